@@ -21,6 +21,7 @@ void installDefaults() {
         [] { return Preferences::standard().boolValue(QStringLiteral("keyIsLogin")); },
         [] { return std::shared_ptr<JSUserProfile>(); },
         [] {},
+        [] { return qint64(0); },
     };
     pushLink = PushLink{[](const QString&) {}};
     editorLink = EditorLink{[] { return QStringList(); }};

@@ -22,6 +22,7 @@ struct AccountLink {
     std::function<bool()> isLogin;                                   // default: stored "keyIsLogin"
     std::function<std::shared_ptr<JSUserProfile>()> currentProfile;  // default: none
     std::function<void()> logout;                                    // default: nothing
+    std::function<qint64()> currentUserId;  // user id of the current profile; default: 0
 };
 AccountLink& account();
 
