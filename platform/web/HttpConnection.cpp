@@ -1,0 +1,256 @@
+#include "web/HttpConnection.h"
+
+#include "core/KXLog.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+constexpr qsizetype kMaxHeadBytes = 32 * 1024;
+constexpr qint64 kChunkBytes = 64 * 1024;
+constexpr qint64 kMaxPendingBytes = 256 * 1024;
+constexpr int kIdleMs = 30 * 1000;
+
+QByteArray reasonFor(int status) {
+    switch (status) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 431: return "Request Header Fields Too Large";
+    case 505: return "HTTP Version Not Supported";
+    default: return "Error";
+    }
+}
+
+}  // namespace
+
+HttpListener::HttpListener(StaticFileResolver resolver, int cacheAge) {
+    m_settings.resolver = std::move(resolver);
+    m_settings.cacheAge = cacheAge;
+}
+
+HttpListener::~HttpListener() { close(); }
+
+quint16 HttpListener::listen(quint16 port, QString* error) {
+    close();
+    auto* v4 = new QTcpServer(this);
+    if (!v4->listen(QHostAddress::LocalHost, port)) {
+        *error = QStringLiteral("127.0.0.1:%1: %2").arg(port).arg(v4->errorString());
+        delete v4;
+        return 0;
+    }
+    const quint16 bound = v4->serverPort();
+    m_servers.append(v4);
+
+    auto* v6 = new QTcpServer(this);
+    if (v6->listen(QHostAddress::LocalHostIPv6, bound)) {
+        m_servers.append(v6);
+    } else if (v6->serverError() == QAbstractSocket::AddressInUseError) {
+        // Someone else answers on [::1] at this port: a page loaded from "localhost" could reach them.
+        *error = QStringLiteral("[::1]:%1: %2").arg(bound).arg(v6->errorString());
+        delete v6;
+        close();
+        return 0;
+    } else {
+        delete v6;  // no IPv6 loopback on this host
+    }
+
+    m_settings.port = bound;
+    for (QTcpServer* server : std::as_const(m_servers))
+        connect(server, &QTcpServer::newConnection, this, [this, server]() { accept(server); });
+    return bound;
+}
+
+void HttpListener::close() {
+    for (QTcpServer* server : std::as_const(m_servers)) {
+        server->close();
+        delete server;
+    }
+    m_servers.clear();
+    const auto connections = findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(connections);
+    m_settings.port = 0;
+}
+
+void HttpListener::accept(QTcpServer* server) {
+    while (QTcpSocket* socket = server->nextPendingConnection())
+        new HttpConnection(socket, &m_settings, this);
+}
+
+HttpConnection::HttpConnection(QTcpSocket* socket, const HttpServerSettings* settings, QObject* parent)
+    : QObject(parent), m_socket(socket), m_settings(settings), m_idle(new QTimer(this)) {
+    m_socket->setParent(this);
+    m_idle->setSingleShot(true);
+    m_idle->setInterval(kIdleMs);
+    connect(m_idle, &QTimer::timeout, this, [this]() { m_socket->abort(); });
+    connect(m_socket, &QTcpSocket::readyRead, this, [this]() { onReadyRead(); });
+    connect(m_socket, &QTcpSocket::bytesWritten, this, [this]() { pump(); });
+    connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    m_idle->start();
+    if (m_socket->bytesAvailable() > 0)
+        onReadyRead();
+}
+
+void HttpConnection::onReadyRead() {
+    m_idle->start();
+    m_buffer.append(m_socket->readAll());
+    processBuffer();
+}
+
+void HttpConnection::processBuffer() {
+    while (!m_responding && m_socket->state() == QAbstractSocket::ConnectedState) {
+        const qsizetype end = m_buffer.indexOf("\r\n\r\n");
+        if (end < 0) {
+            if (m_buffer.size() > kMaxHeadBytes) {
+                m_keepAlive = false;
+                sendStatus(431, reasonFor(431));
+            }
+            return;
+        }
+        if (end > kMaxHeadBytes) {
+            m_keepAlive = false;
+            sendStatus(431, reasonFor(431));
+            return;
+        }
+        const QByteArray head = m_buffer.left(end);
+        m_buffer.remove(0, end + 4);
+        handleRequest(head);
+    }
+}
+
+void HttpConnection::handleRequest(const QByteArray& head) {
+    const QList<QByteArray> lines = head.split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1.")) {
+        m_keepAlive = false;
+        sendStatus(requestLine.size() == 3 && requestLine[2].startsWith("HTTP/") ? 505 : 400,
+                   reasonFor(requestLine.size() == 3 && requestLine[2].startsWith("HTTP/") ? 505 : 400));
+        return;
+    }
+    const QByteArray& method = requestLine[0];
+    const QByteArray& target = requestLine[1];
+    const bool http10 = requestLine[2] == "HTTP/1.0";
+
+    QByteArray host;
+    int hostCount = 0;
+    QByteArray connection;
+    bool hasBody = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0) {
+            m_keepAlive = false;
+            sendStatus(400, reasonFor(400));
+            return;
+        }
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name == "host") {
+            host = value.toLower();
+            ++hostCount;
+        } else if (name == "connection") {
+            connection = value.toLower();
+        } else if (name == "transfer-encoding" || (name == "content-length" && value != "0")) {
+            hasBody = true;
+        }
+    }
+    m_keepAlive = http10 ? connection.contains("keep-alive") : !connection.contains("close");
+    // A body is never read: answer, then close rather than parse it as the next request.
+    if (hasBody)
+        m_keepAlive = false;
+
+    const QByteArray port = QByteArray::number(m_settings->port);
+    const bool hostAllowed = hostCount == 1
+        && (host == "localhost:" + port || host == "127.0.0.1:" + port || host == "[::1]:" + port);
+    if (!hostAllowed) {
+        sendStatus(403, reasonFor(403));
+        return;
+    }
+    if (method != "GET") {
+        sendStatus(405, reasonFor(405), {{"Allow", "GET"}});
+        return;
+    }
+    const QString path = m_settings->resolver.resolve(target);
+    if (path.isEmpty()) {
+        sendStatus(404, reasonFor(404));
+        return;
+    }
+    sendFile(path);
+}
+
+void HttpConnection::writeHead(int status, const QByteArray& reason,
+                               const QList<QPair<QByteArray, QByteArray>>& headers) {
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
+    for (const auto& [name, value] : headers)
+        out += name + ": " + value + "\r\n";
+    out += m_keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
+    out += "\r\n";
+    m_socket->write(out);
+}
+
+void HttpConnection::sendStatus(int status, const QByteArray& reason,
+                                const QList<QPair<QByteArray, QByteArray>>& extra) {
+    const QByteArray body = QByteArray::number(status) + ' ' + reason + '\n';
+    QList<QPair<QByteArray, QByteArray>> headers = {
+        {"Content-Type", "text/plain"},
+        {"Content-Length", QByteArray::number(body.size())},
+        {"Cache-Control", "no-store"},
+    };
+    headers += extra;
+    m_responding = true;
+    writeHead(status, reason, headers);
+    m_socket->write(body);
+    finishResponse();
+}
+
+void HttpConnection::sendFile(const QString& path) {
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        sendStatus(404, reasonFor(404));
+        return;
+    }
+    m_responding = true;
+    writeHead(200, reasonFor(200),
+              {
+                  {"Content-Type", StaticFileResolver::mimeType(path)},
+                  {"Content-Length", QByteArray::number(m_file.size())},
+                  {"Cache-Control", "max-age=" + QByteArray::number(m_settings->cacheAge)},
+                  {"Accept-Ranges", "none"},
+              });
+    pump();
+}
+
+void HttpConnection::pump() {
+    m_idle->start();
+    if (!m_file.isOpen())
+        return;
+    while (m_socket->bytesToWrite() < kMaxPendingBytes) {
+        const QByteArray chunk = m_file.read(kChunkBytes);
+        if (chunk.isEmpty()) {
+            const bool complete = m_file.atEnd();
+            m_file.close();
+            if (!complete) {  // the file shrank or failed: the promised length cannot be kept
+                m_socket->abort();
+                return;
+            }
+            finishResponse();
+            return;
+        }
+        m_socket->write(chunk);
+    }
+}
+
+void HttpConnection::finishResponse() {
+    m_responding = false;
+    if (!m_keepAlive) {
+        m_socket->disconnectFromHost();
+        return;
+    }
+    // Pipelined requests already received are answered in order.
+    QTimer::singleShot(0, this, [this]() { processBuffer(); });
+}

@@ -1,0 +1,51 @@
+#pragma once
+// A static-file HTTP server on the loopback interfaces (127.0.0.1 and ::1), answering on its own
+// thread. It serves an allow-list of folders of one root folder, answers GET only, checks the
+// Host header, sends whole files (Range is ignored) with a short cache age.
+#include "core/KXError.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <optional>
+
+class QThread;
+class HttpListener;
+
+class LocalHttpServer {
+public:
+    static inline const QString kErrorDomain = QStringLiteral("LocalHttpServer");
+    enum ErrorCode { PortUnavailable = 1, AlreadyRunning = 2 };
+
+    LocalHttpServer();
+    ~LocalHttpServer();  // stops the server
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    // Settings read by start(); changing them while running has no effect.
+    void setRoot(const QString& root) { m_root = root; }
+    void setAllowedFolders(const QStringList& folders) { m_folders = folders; }
+    void setCacheAge(int seconds) { m_cacheAge = seconds; }
+
+    // Listens on port (0: a free one) on 127.0.0.1 and, where the host has IPv6, on ::1.
+    // A port taken on either address is a failure: nothing listens then, and the error says why.
+    std::optional<KXError> start(quint16 port);
+    void stop();
+
+    bool isRunning() const { return m_port != 0; }
+    quint16 port() const { return m_port; }
+    QString root() const { return m_root; }
+    // The origins pages of this server have: http://localhost:P, http://127.0.0.1:P, http://[::1]:P.
+    QList<QUrl> origins() const;
+    // http://localhost:P/<path>
+    QUrl url(const QString& path) const;
+
+private:
+    QString m_root;
+    QStringList m_folders;
+    int m_cacheAge = 1;
+    quint16 m_port = 0;
+    QThread* m_thread = nullptr;
+    HttpListener* m_listener = nullptr;  // lives on m_thread
+};
