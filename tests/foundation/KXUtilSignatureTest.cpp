@@ -178,3 +178,14 @@ TEST_F(KXUtilSignature, LogKeepsItsLinesButNoSecrets) {
     EXPECT_FALSE(all.contains(QString::fromLatin1(KXConstants::kDevSigningKey)));
     EXPECT_FALSE(all.contains(QStringLiteral("comment_add")));
 }
+
+TEST_F(KXUtilSignature, DevelopmentDefaultsHaveTheAgreedShape) {
+    static const QRegularExpression hexKey(QStringLiteral("^[0-9a-f]{32}$"));
+    static const QRegularExpression apiBase(QStringLiteral("^http://[^/]+/secure/$"));
+    EXPECT_TRUE(hexKey.match(KXConstants::apiAppKey()).hasMatch());
+    EXPECT_TRUE(hexKey.match(KXConstants::apiSigningKey()).hasMatch());
+    EXPECT_NE(KXConstants::apiAppKey(), KXConstants::apiSigningKey());
+    EXPECT_EQ(KXConstants::comicIdSalt().size(), 16);
+    EXPECT_TRUE(apiBase.match(KXConstants::overseasAPIBase()).hasMatch());
+    EXPECT_TRUE(apiBase.match(KXConstants::domesticAPIBase()).hasMatch());
+}
