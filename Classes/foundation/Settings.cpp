@@ -122,7 +122,9 @@ void Settings::updatePushAliasWithUserId(qint64 userId) {
 }
 
 void Settings::setInstallToken(const QString& token) {
-    SecretStore::setValue(key(SettingsKey::UniqueIdentifier), token);
+    // Kept in the secret store, never in the preference file; the line never shows the token.
+    if (!SecretStore::setValue(key(SettingsKey::UniqueIdentifier), token))
+        KXLog("Settings setInstallToken: the secret store refused the install token");
 }
 
 QString Settings::getInstallToken() {
