@@ -34,10 +34,24 @@ void ensure() {
 }
 } // namespace
 
-ServerLink& server() { ensure(); return serverLink; }
-AccountLink& account() { ensure(); return accountLink; }
-PushLink& push() { ensure(); return pushLink; }
-EditorLink& editor() { ensure(); return editorLink; }
-void reset() { installDefaults(); }
+ServerLink& server() {
+    ensure();
+    return serverLink;
+}
+AccountLink& account() {
+    ensure();
+    return accountLink;
+}
+PushLink& push() {
+    ensure();
+    return pushLink;
+}
+EditorLink& editor() {
+    ensure();
+    return editorLink;
+}
+void reset() {
+    installDefaults();
+}
 
 } // namespace KXLinks

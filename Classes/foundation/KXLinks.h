@@ -12,27 +12,27 @@ class JSUserProfile;
 namespace KXLinks {
 
 struct ServerLink {
-    std::function<QString()> serverURL;     // the configured API base
-    std::function<bool()> isStagingServer;  // environment "staging"
-    std::function<bool()> isUATServer;      // environment "uat"
+    std::function<QString()> serverURL;    // the configured API base
+    std::function<bool()> isStagingServer; // environment "staging"
+    std::function<bool()> isUATServer;     // environment "uat"
 };
 ServerLink& server();
 
 struct AccountLink {
-    std::function<bool()> isLogin;                                   // default: stored "keyIsLogin"
-    std::function<std::shared_ptr<JSUserProfile>()> currentProfile;  // default: none
-    std::function<void()> logout;                                    // default: nothing
-    std::function<qint64()> currentUserId;  // user id of the current profile; default: 0
+    std::function<bool()> isLogin;                                  // default: stored "keyIsLogin"
+    std::function<std::shared_ptr<JSUserProfile>()> currentProfile; // default: none
+    std::function<void()> logout;                                   // default: nothing
+    std::function<qint64()> currentUserId; // user id of the current profile; default: 0
 };
 AccountLink& account();
 
 struct PushLink {
-    std::function<void(const QString& alias)> bindAlias;  // default: nothing (no client yet)
+    std::function<void(const QString& alias)> bindAlias; // default: nothing (no client yet)
 };
 PushLink& push();
 
 struct EditorLink {
-    std::function<QStringList()> keysForRecentData;  // per-kind recent keys; default: none
+    std::function<QStringList()> keysForRecentData; // per-kind recent keys; default: none
 };
 EditorLink& editor();
 

@@ -11,9 +11,13 @@
 
 namespace {
 
-Preferences& prefs() { return Preferences::standard(); }
+Preferences& prefs() {
+    return Preferences::standard();
+}
 
-QString key(const char* name) { return QString::fromLatin1(name); }
+QString key(const char* name) {
+    return QString::fromLatin1(name);
+}
 
 // The seven recent lists that carry registered defaults, in the order they are cleared.
 const char* const kRecentKeys[] = {
@@ -61,8 +65,9 @@ void Settings::registerDefaults() {
     // The token itself lives in the secret store; the empty default answers until one is stored.
     defaults.insert(key(SettingsKey::UniqueIdentifier), QString(""));
     defaults.insert(key(SettingsKey::SettingsSFX), true);
-    defaults.insert(key(SettingsKey::RecentBGColors),
-                    QVariantList{QStringLiteral("#ffffff"), QStringLiteral("#000000"), QStringLiteral("#fc6970")});
+    defaults.insert(
+        key(SettingsKey::RecentBGColors),
+        QVariantList{QStringLiteral("#ffffff"), QStringLiteral("#000000"), QStringLiteral("#fc6970")});
     defaults.insert(key(SettingsKey::RecentBGPhotos), empty);
     defaults.insert(key(SettingsKey::RecentChars), empty);
     defaults.insert(key(SettingsKey::RecentProps), empty);
@@ -101,9 +106,13 @@ void Settings::setUserId(qint64 userId) {
     updatePushAliasWithUserId(userId);
 }
 
-qint64 Settings::getUserId() { return prefs().integerValue(key(SettingsKey::UserId)); }
+qint64 Settings::getUserId() {
+    return prefs().integerValue(key(SettingsKey::UserId));
+}
 
-void Settings::removeUserId() { erase(key(SettingsKey::UserId)); }
+void Settings::removeUserId() {
+    erase(key(SettingsKey::UserId));
+}
 
 void Settings::updatePushAliasWithUserId(qint64 userId) {
     const KXLinks::ServerLink& server = KXLinks::server();
@@ -135,9 +144,13 @@ QString Settings::getInstallToken() {
     return prefs().stringValue(name);
 }
 
-void Settings::removeInstallToken() { SecretStore::remove(key(SettingsKey::UniqueIdentifier)); }
+void Settings::removeInstallToken() {
+    SecretStore::remove(key(SettingsKey::UniqueIdentifier));
+}
 
-void Settings::setLogin(bool login) { write(key(SettingsKey::IsLogin), login); }
+void Settings::setLogin(bool login) {
+    write(key(SettingsKey::IsLogin), login);
+}
 
 bool Settings::isLogin() {
     const auto& isLogin = KXLinks::account().isLogin;
@@ -149,13 +162,17 @@ std::shared_ptr<JSUserProfile> Settings::getUserProfile() {
     return currentProfile ? currentProfile() : nullptr;
 }
 
-void Settings::removeUserProfile() { erase(key(SettingsKey::UserProfile)); }
+void Settings::removeUserProfile() {
+    erase(key(SettingsKey::UserProfile));
+}
 
 void Settings::setBaseAttributes(const QVariantMap& attributes) {
     write(key(SettingsKey::BaseAttributes), attributes);
 }
 
-QVariantMap Settings::getBaseAttributes() { return prefs().value(key(SettingsKey::BaseAttributes)).toMap(); }
+QVariantMap Settings::getBaseAttributes() {
+    return prefs().value(key(SettingsKey::BaseAttributes)).toMap();
+}
 
 // ---- Locale and country ----
 
@@ -186,7 +203,9 @@ QString Settings::getContentLocale() {
     return prefs().contains(name) ? prefs().stringValue(name) : derivedContentLocale(getCountryCode());
 }
 
-void Settings::saveContentLocale(const QString& locale) { write(key(SettingsKey::ContentLocale), locale); }
+void Settings::saveContentLocale(const QString& locale) {
+    write(key(SettingsKey::ContentLocale), locale);
+}
 
 void Settings::saveContentLocaleByCountryCodeOnce(const QString& countryCode) {
     if (!prefs().contains(key(SettingsKey::ContentLocale)))
@@ -202,34 +221,62 @@ QString Settings::getUserLanguage(const QString& language) {
 
 // ---- Plain flags and values ----
 
-bool Settings::getSettingsSFX() { return prefs().boolValue(key(SettingsKey::SettingsSFX)); }
-void Settings::setSettingsSFX(bool on) { write(key(SettingsKey::SettingsSFX), on); }
-void Settings::removeSettingsSFX() { erase(key(SettingsKey::SettingsSFX)); }
+bool Settings::getSettingsSFX() {
+    return prefs().boolValue(key(SettingsKey::SettingsSFX));
+}
+void Settings::setSettingsSFX(bool on) {
+    write(key(SettingsKey::SettingsSFX), on);
+}
+void Settings::removeSettingsSFX() {
+    erase(key(SettingsKey::SettingsSFX));
+}
 
-bool Settings::getDanMaKuStatus() { return prefs().boolValue(key(SettingsKey::DanMaKuStatus)); }
-void Settings::saveDanMaKuStatus(bool on) { write(key(SettingsKey::DanMaKuStatus), on); }
+bool Settings::getDanMaKuStatus() {
+    return prefs().boolValue(key(SettingsKey::DanMaKuStatus));
+}
+void Settings::saveDanMaKuStatus(bool on) {
+    write(key(SettingsKey::DanMaKuStatus), on);
+}
 
-bool Settings::downloadAnyNetworkStatus() { return prefs().boolValue(key(SettingsKey::DownloadAnyNetworkStatus)); }
-void Settings::saveDownloadAnyNetworkStatus(bool on) { write(key(SettingsKey::DownloadAnyNetworkStatus), on); }
+bool Settings::downloadAnyNetworkStatus() {
+    return prefs().boolValue(key(SettingsKey::DownloadAnyNetworkStatus));
+}
+void Settings::saveDownloadAnyNetworkStatus(bool on) {
+    write(key(SettingsKey::DownloadAnyNetworkStatus), on);
+}
 
-bool Settings::getDIYMergeStatus() { return prefs().boolValue(key(SettingsKey::DiyPackageMerge)); }
+bool Settings::getDIYMergeStatus() {
+    return prefs().boolValue(key(SettingsKey::DiyPackageMerge));
+}
 void Settings::setDIYMergeStatus(bool merged) {
     write(key(SettingsKey::DiyPackageMerge), merged);
     setDIYPatchState(true);
 }
 
-bool Settings::getDIYPatchState() { return prefs().integerValue(key(SettingsKey::PatchImportState)) > 0; }
+bool Settings::getDIYPatchState() {
+    return prefs().integerValue(key(SettingsKey::PatchImportState)) > 0;
+}
 void Settings::setDIYPatchState(bool imported) {
     write(key(SettingsKey::PatchImportState), qint64(imported ? 1 : 0));
 }
 
-bool Settings::getImportState() { return prefs().integerValue(key(SettingsKey::ImportState)) > 0; }
-void Settings::setImportState(bool importing) { write(key(SettingsKey::ImportState), qint64(importing ? 1 : 0)); }
+bool Settings::getImportState() {
+    return prefs().integerValue(key(SettingsKey::ImportState)) > 0;
+}
+void Settings::setImportState(bool importing) {
+    write(key(SettingsKey::ImportState), qint64(importing ? 1 : 0));
+}
 
-bool Settings::getDoNotBackupStatus() { return prefs().boolValue(key(SettingsKey::DoNotBackup)); }
-void Settings::setDoNotBackupStatus(bool done) { write(key(SettingsKey::DoNotBackup), done); }
+bool Settings::getDoNotBackupStatus() {
+    return prefs().boolValue(key(SettingsKey::DoNotBackup));
+}
+void Settings::setDoNotBackupStatus(bool done) {
+    write(key(SettingsKey::DoNotBackup), done);
+}
 
-bool Settings::getFacebookState() { return prefs().boolValue(key(SettingsKey::FacebookState)); }
+bool Settings::getFacebookState() {
+    return prefs().boolValue(key(SettingsKey::FacebookState));
+}
 void Settings::saveFacebookState(const QVariant& serverValue) {
     write(key(SettingsKey::FacebookState), integerOf(serverValue) == 1);
 }
@@ -242,16 +289,30 @@ bool Settings::handleFirstTime() {
     return true;
 }
 
-void Settings::setFirstTime() { write(key(SettingsKey::FirstTime), true); }
+void Settings::setFirstTime() {
+    write(key(SettingsKey::FirstTime), true);
+}
 
-bool Settings::getfirstEnterWith(const QString& firstVisitKey) { return prefs().boolValue(firstVisitKey); }
-void Settings::savefirstEnterWithKey(const QString& firstVisitKey) { write(firstVisitKey, true); }
+bool Settings::getfirstEnterWith(const QString& firstVisitKey) {
+    return prefs().boolValue(firstVisitKey);
+}
+void Settings::savefirstEnterWithKey(const QString& firstVisitKey) {
+    write(firstVisitKey, true);
+}
 
-QString Settings::getCurrentVersion() { return prefs().stringValue(key(SettingsKey::CurrentVersion)); }
-void Settings::setCurrentVersion(const QString& version) { write(key(SettingsKey::CurrentVersion), version); }
+QString Settings::getCurrentVersion() {
+    return prefs().stringValue(key(SettingsKey::CurrentVersion));
+}
+void Settings::setCurrentVersion(const QString& version) {
+    write(key(SettingsKey::CurrentVersion), version);
+}
 
-QString Settings::getLastUsingTheme() { return prefs().stringValue(key(SettingsKey::LastUsingTheme)); }
-void Settings::setLastUsingTheme(const QString& themeId) { write(key(SettingsKey::LastUsingTheme), themeId); }
+QString Settings::getLastUsingTheme() {
+    return prefs().stringValue(key(SettingsKey::LastUsingTheme));
+}
+void Settings::setLastUsingTheme(const QString& themeId) {
+    write(key(SettingsKey::LastUsingTheme), themeId);
+}
 
 QDateTime Settings::getLastPlayCardGameDate() {
     return prefs().value(key(SettingsKey::LastPlayCardGameDate)).toDateTime();
@@ -259,4 +320,6 @@ QDateTime Settings::getLastPlayCardGameDate() {
 void Settings::setLastPlayCardGameDate(const QDateTime& date) {
     write(key(SettingsKey::LastPlayCardGameDate), date);
 }
-void Settings::removeCardGameFreeFlag() { erase(key(SettingsKey::LastPlayCardGameDate)); }
+void Settings::removeCardGameFreeFlag() {
+    erase(key(SettingsKey::LastPlayCardGameDate));
+}

@@ -15,7 +15,7 @@ class JSUserProfile;
 // Preference keys read or written through Settings.
 namespace SettingsKey {
 inline constexpr char FirstTime[] = "KeyFirstTime";
-inline constexpr char UniqueIdentifier[] = "KeyUniqueIdentifier";  // install token (secret store)
+inline constexpr char UniqueIdentifier[] = "KeyUniqueIdentifier"; // install token (secret store)
 inline constexpr char UserId[] = "KeyUserId";
 inline constexpr char UserProfile[] = "KeyUserProfile";
 inline constexpr char BaseAttributes[] = "KeyBaseAttributes";
@@ -55,12 +55,12 @@ inline constexpr char PackageSearchHistory[] = "KeyPackageSearchHistory";
 } // namespace SettingsKey
 
 class Settings {
-public:
+  public:
     Settings() = delete;
 
     // ---- Defaults ----
     static void registerDefaults();
-    static void clearDefaults();  // no synchronize
+    static void clearDefaults(); // no synchronize
     static void resetDefaults();
 
     // ---- Identity ----
@@ -96,7 +96,7 @@ public:
     static bool downloadAnyNetworkStatus();
     static void saveDownloadAnyNetworkStatus(bool on);
     static bool getDIYMergeStatus();
-    static void setDIYMergeStatus(bool merged);  // also marks the patch as imported
+    static void setDIYMergeStatus(bool merged); // also marks the patch as imported
     static bool getDIYPatchState();
     static void setDIYPatchState(bool imported);
     static bool getImportState();
@@ -104,7 +104,7 @@ public:
     static bool getDoNotBackupStatus();
     static void setDoNotBackupStatus(bool done);
     static bool getFacebookState();
-    static void saveFacebookState(const QVariant& serverValue);  // YES exactly when it reads as 1
+    static void saveFacebookState(const QVariant& serverValue); // YES exactly when it reads as 1
     static bool handleFirstTime();
     static void setFirstTime();
     static bool getfirstEnterWith(const QString& key);
@@ -159,9 +159,9 @@ public:
     // ---- Task and sign-in records ----
     static std::optional<QVariantMap> getMyTaskData();
     static void saveMyTaskDirectly(const QVariantMap& record);
-    static void removeMyTask();  // no synchronize
+    static void removeMyTask(); // no synchronize
     static void saveMyTaskBy(const QString& type, const QString& time);
-    static qint64 getUndoTaskCount();  // -1 when no count can be given
+    static qint64 getUndoTaskCount(); // -1 when no count can be given
     static std::optional<QVariantMap> getDaySign();
     static qint64 getTodayTaskNum();
     static void saveTodayTaskNum(qint64 number);
@@ -199,7 +199,7 @@ public:
     static QVariantList getPackageSearchHistory();
     static void savePackageSearchHistory(const QVariantList& list);
 
-private:
+  private:
     // Stores a value and synchronizes at once.
     static void write(const QString& key, const QVariant& value);
     // Removes a stored value and synchronizes at once.

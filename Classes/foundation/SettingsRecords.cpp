@@ -8,9 +8,13 @@
 
 namespace {
 
-Preferences& prefs() { return Preferences::standard(); }
+Preferences& prefs() {
+    return Preferences::standard();
+}
 
-QString key(const char* name) { return QString::fromLatin1(name); }
+QString key(const char* name) {
+    return QString::fromLatin1(name);
+}
 
 const QString kTime = QStringLiteral("time");
 const QString kDaySignEntry = QStringLiteral("day_sign");
@@ -78,7 +82,9 @@ void Settings::OnlyInLocalDraftCountMinus() {
     write(key(SettingsKey::CountOnlyInLocal), getOnlyInLocalDraftCount() - 1);
 }
 
-void Settings::OnlyInLocalDraftCountZero() { write(key(SettingsKey::CountOnlyInLocal), qint64(0)); }
+void Settings::OnlyInLocalDraftCountZero() {
+    write(key(SettingsKey::CountOnlyInLocal), qint64(0));
+}
 
 // ---- Task and sign-in records ----
 
@@ -89,14 +95,18 @@ std::optional<QVariantMap> Settings::getMyTaskData() {
     return record.toMap();
 }
 
-void Settings::saveMyTaskDirectly(const QVariantMap& record) { write(key(SettingsKey::TodayTaskDict), record); }
+void Settings::saveMyTaskDirectly(const QVariantMap& record) {
+    write(key(SettingsKey::TodayTaskDict), record);
+}
 
-void Settings::removeMyTask() { prefs().remove(key(SettingsKey::TodayTaskDict)); }
+void Settings::removeMyTask() {
+    prefs().remove(key(SettingsKey::TodayTaskDict));
+}
 
 void Settings::saveMyTaskBy(const QString& type, const QString& time) {
     const std::optional<QVariantMap> stored = getMyTaskData();
     if (!stored)
-        return;  // nothing is recorded until the My Tasks page has stored a record
+        return; // nothing is recorded until the My Tasks page has stored a record
     QVariantMap record = *stored;
 
     const bool dayChanged = differentDays(time, record.value(kTime).toString());
@@ -148,30 +158,60 @@ std::optional<QVariantMap> Settings::getDaySign() {
     return record.toMap();
 }
 
-qint64 Settings::getTodayTaskNum() { return prefs().integerValue(key(SettingsKey::TodayTaskNum)); }
-void Settings::saveTodayTaskNum(qint64 number) { write(key(SettingsKey::TodayTaskNum), number); }
+qint64 Settings::getTodayTaskNum() {
+    return prefs().integerValue(key(SettingsKey::TodayTaskNum));
+}
+void Settings::saveTodayTaskNum(qint64 number) {
+    write(key(SettingsKey::TodayTaskNum), number);
+}
 
-QString Settings::getTodayTaskDate() { return prefs().stringValue(key(SettingsKey::TodayTaskDate)); }
-void Settings::saveTodayTaskDate(const QString& date) { write(key(SettingsKey::TodayTaskDate), date); }
+QString Settings::getTodayTaskDate() {
+    return prefs().stringValue(key(SettingsKey::TodayTaskDate));
+}
+void Settings::saveTodayTaskDate(const QString& date) {
+    write(key(SettingsKey::TodayTaskDate), date);
+}
 
-QString Settings::getDailyTaskDate() { return prefs().stringValue(key(SettingsKey::TodayTopicTaskDate)); }
-void Settings::saveDailyTaskDate(const QString& date) { write(key(SettingsKey::TodayTopicTaskDate), date); }
+QString Settings::getDailyTaskDate() {
+    return prefs().stringValue(key(SettingsKey::TodayTopicTaskDate));
+}
+void Settings::saveDailyTaskDate(const QString& date) {
+    write(key(SettingsKey::TodayTopicTaskDate), date);
+}
 
-qint64 Settings::getTaskSignDays() { return prefs().integerValue(key(SettingsKey::TaskSignDays)); }
-void Settings::saveTaskSignDays(qint64 days) { write(key(SettingsKey::TaskSignDays), days); }
-void Settings::clearTaskSignDays() { erase(key(SettingsKey::TaskSignDays)); }
+qint64 Settings::getTaskSignDays() {
+    return prefs().integerValue(key(SettingsKey::TaskSignDays));
+}
+void Settings::saveTaskSignDays(qint64 days) {
+    write(key(SettingsKey::TaskSignDays), days);
+}
+void Settings::clearTaskSignDays() {
+    erase(key(SettingsKey::TaskSignDays));
+}
 
-QVariant Settings::getTaskSignDate() { return prefs().value(key(SettingsKey::TaskSignDate)); }
-void Settings::saveTaskSignDate(const QVariant& date) { write(key(SettingsKey::TaskSignDate), date); }
+QVariant Settings::getTaskSignDate() {
+    return prefs().value(key(SettingsKey::TaskSignDate));
+}
+void Settings::saveTaskSignDate(const QVariant& date) {
+    write(key(SettingsKey::TaskSignDate), date);
+}
 
-QVariantMap Settings::getSignDayCount() { return prefs().value(key(SettingsKey::SignDayCount)).toMap(); }
-void Settings::saveSignDayCount(const QVariantMap& calendar) { write(key(SettingsKey::SignDayCount), calendar); }
+QVariantMap Settings::getSignDayCount() {
+    return prefs().value(key(SettingsKey::SignDayCount)).toMap();
+}
+void Settings::saveSignDayCount(const QVariantMap& calendar) {
+    write(key(SettingsKey::SignDayCount), calendar);
+}
 
 // ---- Recent materials and search history ----
 
-#define SETTINGS_LIST_ACCESSORS(Getter, Setter, Key)                                      \
-    QVariantList Settings::Getter() { return prefs().value(key(SettingsKey::Key)).toList(); } \
-    void Settings::Setter(const QVariantList& list) { write(key(SettingsKey::Key), list); }
+#define SETTINGS_LIST_ACCESSORS(Getter, Setter, Key)                                                         \
+    QVariantList Settings::Getter() {                                                                        \
+        return prefs().value(key(SettingsKey::Key)).toList();                                                \
+    }                                                                                                        \
+    void Settings::Setter(const QVariantList& list) {                                                        \
+        write(key(SettingsKey::Key), list);                                                                  \
+    }
 
 SETTINGS_LIST_ACCESSORS(getRecentBGColors, saveRecentBGColors, RecentBGColors)
 SETTINGS_LIST_ACCESSORS(getRecentBGPhotos, saveRecentBGPhotos, RecentBGPhotos)
@@ -185,5 +225,9 @@ SETTINGS_LIST_ACCESSORS(getPackageSearchHistory, savePackageSearchHistory, Packa
 
 #undef SETTINGS_LIST_ACCESSORS
 
-QVariantList Settings::getRecentDataBy(const QString& recentKey) { return prefs().value(recentKey).toList(); }
-void Settings::saveRecentData(const QVariantList& list, const QString& recentKey) { write(recentKey, list); }
+QVariantList Settings::getRecentDataBy(const QString& recentKey) {
+    return prefs().value(recentKey).toList();
+}
+void Settings::saveRecentData(const QVariantList& list, const QString& recentKey) {
+    write(recentKey, list);
+}

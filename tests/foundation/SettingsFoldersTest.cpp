@@ -13,7 +13,7 @@ class SettingsFolders : public SettingsTest::Fixture {};
 struct FolderCase {
     const char* operation;
     QString (*path)();
-    const char* relative;  // below the home folder
+    const char* relative; // below the home folder
 };
 
 } // namespace
@@ -28,8 +28,10 @@ TEST_F(SettingsFolders, EveryFolderHasItsPlaceUnderTheHome) {
         {"getUserBGDirectory", &Settings::getUserBGDirectory, "Documents/app/comics/bgs"},
         {"getBookmarkDirectory", &Settings::getBookmarkDirectory, "Documents/app/comics/bookmark"},
         {"getCharacterDirectory", &Settings::getCharacterDirectory, "Documents/app/characters"},
-        {"getCharacterJsonsDirectory", &Settings::getCharacterJsonsDirectory, "Documents/app/characters/jsons"},
-        {"getCharacterTitlesDirectory", &Settings::getCharacterTitlesDirectory, "Documents/app/characters/titles"},
+        {"getCharacterJsonsDirectory", &Settings::getCharacterJsonsDirectory,
+         "Documents/app/characters/jsons"},
+        {"getCharacterTitlesDirectory", &Settings::getCharacterTitlesDirectory,
+         "Documents/app/characters/titles"},
         {"getResourcesDirectory", &Settings::getResourcesDirectory, "Documents/app/resources"},
         {"getFontsDirectory", &Settings::getFontsDirectory, "Documents/app/fonts"},
         {"getMobileDirectory", &Settings::getMobileDirectory, "Documents/mobile"},
@@ -59,7 +61,7 @@ TEST_F(SettingsFolders, EveryFolderHasItsPlaceUnderTheHome) {
 TEST_F(SettingsFolders, UserDataFolderCarriesTheWhole64BitId) {
     const std::pair<qint64, const char*> cases[] = {
         {1234, "data_1234"},
-        {Q_INT64_C(4294967297), "data_4294967297"},  // 2^32 + 1 would read as 1 in 32 bits
+        {Q_INT64_C(4294967297), "data_4294967297"}, // 2^32 + 1 would read as 1 in 32 bits
         {Q_INT64_C(9223372036854775807), "data_9223372036854775807"},
     };
     for (const auto& [userId, folder] : cases) {

@@ -20,7 +20,7 @@ const QStringList kExtraKeys = [] {
 }();
 
 class SettingsPreferences : public SettingsTest::Fixture {
-protected:
+  protected:
     SettingsPreferences() : Fixture(kExtraKeys) {}
 };
 
@@ -45,12 +45,12 @@ TEST_F(SettingsPreferences, FreshInstallReadsTheRegisteredDefaults) {
     const QVariantMap registered = prefs().registeredDefaults();
     const QVariantList empty;
     const std::pair<const char*, QVariant> expected[] = {
-        {SettingsKey::FirstTime, true},           {SettingsKey::UniqueIdentifier, QString()},
-        {SettingsKey::SettingsSFX, true},         {SettingsKey::RecentBGColors, defaultColours()},
-        {SettingsKey::RecentBGPhotos, empty},     {SettingsKey::RecentChars, empty},
-        {SettingsKey::RecentProps, empty},        {SettingsKey::RecentFGs, empty},
-        {SettingsKey::RecentSpecials, empty},     {SettingsKey::RecentDialogs, empty},
-        {SettingsKey::CreateIntro, empty},        {SettingsKey::ImportState, qint64(0)},
+        {SettingsKey::FirstTime, true},       {SettingsKey::UniqueIdentifier, QString()},
+        {SettingsKey::SettingsSFX, true},     {SettingsKey::RecentBGColors, defaultColours()},
+        {SettingsKey::RecentBGPhotos, empty}, {SettingsKey::RecentChars, empty},
+        {SettingsKey::RecentProps, empty},    {SettingsKey::RecentFGs, empty},
+        {SettingsKey::RecentSpecials, empty}, {SettingsKey::RecentDialogs, empty},
+        {SettingsKey::CreateIntro, empty},    {SettingsKey::ImportState, qint64(0)},
         {SettingsKey::DanMaKuStatus, true},
     };
     for (const auto& [key, value] : expected) {
@@ -82,7 +82,7 @@ TEST_F(SettingsPreferences, RegisteredDefaultsNeverOverrideAStoredValue) {
 }
 
 TEST_F(SettingsPreferences, ValuesSurviveAReopenWithTheirTypes) {
-    const qint64 bigId = Q_INT64_C(9007199254740993);  // beyond 32 bits
+    const qint64 bigId = Q_INT64_C(9007199254740993); // beyond 32 bits
     const QDateTime drawn(QDate(2016, 5, 1), QTime(10, 0, 0));
     Settings::setUserId(bigId);
     Settings::setSettingsSFX(false);
@@ -102,7 +102,9 @@ TEST_F(SettingsPreferences, ValuesSurviveAReopenWithTheirTypes) {
     EXPECT_EQ(importState.metaType().id(), QMetaType::LongLong);
     EXPECT_EQ(importState.toLongLong(), 1);
     EXPECT_EQ(reopened.value(QString::fromLatin1(SettingsKey::LastPlayCardGameDate)).toDateTime(), drawn);
-    EXPECT_EQ(reopened.value(QString::fromLatin1(SettingsKey::BaseAttributes)).toMap().value(QStringLiteral("size")),
+    EXPECT_EQ(reopened.value(QString::fromLatin1(SettingsKey::BaseAttributes))
+                  .toMap()
+                  .value(QStringLiteral("size")),
               QVariant(qint64(42)));
     EXPECT_EQ(reopened.value(QString::fromLatin1(SettingsKey::RecentChars)).toList().size(), 2);
 
@@ -162,10 +164,11 @@ TEST_F(SettingsPreferences, ClearDefaultsKeepsFirstTimeTokenAndIntro) {
 
     Settings::clearDefaults();
 
-    for (const char* cleared : {SettingsKey::SettingsSFX, SettingsKey::RecentBGColors, SettingsKey::RecentBGPhotos,
-                                SettingsKey::RecentChars, SettingsKey::RecentProps, SettingsKey::RecentFGs,
-                                SettingsKey::RecentSpecials, SettingsKey::RecentDialogs, SettingsKey::ImportState,
-                                SettingsKey::DanMaKuStatus, "KXRecentKindA", "KXRecentKindB"})
+    for (const char* cleared :
+         {SettingsKey::SettingsSFX, SettingsKey::RecentBGColors, SettingsKey::RecentBGPhotos,
+          SettingsKey::RecentChars, SettingsKey::RecentProps, SettingsKey::RecentFGs,
+          SettingsKey::RecentSpecials, SettingsKey::RecentDialogs, SettingsKey::ImportState,
+          SettingsKey::DanMaKuStatus, "KXRecentKindA", "KXRecentKindB"})
         EXPECT_FALSE(prefs().contains(QString::fromLatin1(cleared))) << cleared;
     EXPECT_TRUE(Settings::getSettingsSFX());
     EXPECT_TRUE(Settings::getDanMaKuStatus());
@@ -194,7 +197,7 @@ TEST_F(SettingsPreferences, InstallTokenLivesInTheSecretStoreOnly) {
 
     Settings::setInstallToken(token);
     Settings::setUserId(77);
-    Settings::setSettingsSFX(false);  // the file is written again after the token was set
+    Settings::setSettingsSFX(false); // the file is written again after the token was set
 
     EXPECT_EQ(Settings::getInstallToken(), token);
     EXPECT_EQ(SecretStore::value(QString::fromLatin1(SettingsKey::UniqueIdentifier)), token);
@@ -231,7 +234,7 @@ struct ContentLocaleCase {
     const char* name;
     QStringList languages;
     QString localeIdentifier;
-    QString storedCountry;  // empty: none stored
+    QString storedCountry; // empty: none stored
     QString expected;
 };
 
@@ -283,11 +286,12 @@ TEST_F(SettingsPreferences, ContentLocaleAndCountryAreStoredOnce) {
 
 TEST_F(SettingsPreferences, UserLanguageAndFullLocale) {
     const std::pair<const char*, const char*> languages[] = {
-        {"zh-Hans", "zh-cn"}, {"zh-Hant", "zh-cn"}, {"zh-HK", "zh-cn"},
-        {"zh-Hans-CN", "en-us"}, {"en", "en-us"}, {"", "en-us"},
+        {"zh-Hans", "zh-cn"},    {"zh-Hant", "zh-cn"}, {"zh-HK", "zh-cn"},
+        {"zh-Hans-CN", "en-us"}, {"en", "en-us"},      {"", "en-us"},
     };
     for (const auto& [language, expected] : languages)
-        EXPECT_EQ(Settings::getUserLanguage(QString::fromLatin1(language)), QString::fromLatin1(expected)) << language;
+        EXPECT_EQ(Settings::getUserLanguage(QString::fromLatin1(language)), QString::fromLatin1(expected))
+            << language;
 
     Device::setLocaleIdentifier(QStringLiteral("zh_Hans_CN"));
     EXPECT_EQ(Settings::getFullLocale(), QStringLiteral("zh-hans-cn"));
@@ -328,7 +332,7 @@ TEST_F(SettingsPreferences, SetUserIdBindsThePushAliasOfTheEnvironment) {
 
 TEST_F(SettingsPreferences, SignInGateAndProfileGoThroughTheAccountManager) {
     Settings::setLogin(true);
-    EXPECT_TRUE(Settings::isLogin());  // the default link reads the stored flag
+    EXPECT_TRUE(Settings::isLogin()); // the default link reads the stored flag
     KXLinks::account().isLogin = [] { return false; };
     EXPECT_FALSE(Settings::isLogin());
     EXPECT_EQ(Settings::getUserProfile(), nullptr);
@@ -357,15 +361,21 @@ TEST_F(SettingsPreferences, FlagsStoredAsIntegersReadAsFlags) {
 
 TEST_F(SettingsPreferences, FacebookStateIsYesExactlyForOne) {
     const std::pair<QVariant, bool> cases[] = {
-        {QVariant(QStringLiteral("1")), true}, {QVariant(1), true},          {QVariant(qint64(1)), true},
-        {QVariant(1.0), true},                 {QVariant(2), false},         {QVariant(), false},
-        {QVariant(QStringLiteral("0")), false}, {QVariant(QStringLiteral("abc")), false},
+        {QVariant(QStringLiteral("1")), true},
+        {QVariant(1), true},
+        {QVariant(qint64(1)), true},
+        {QVariant(1.0), true},
+        {QVariant(2), false},
+        {QVariant(), false},
+        {QVariant(QStringLiteral("0")), false},
+        {QVariant(QStringLiteral("abc")), false},
         {QVariant(QStringLiteral("11")), false},
     };
     for (const auto& [value, expected] : cases) {
         Settings::saveFacebookState(value);
         EXPECT_EQ(Settings::getFacebookState(), expected) << value.toString().toStdString();
-        EXPECT_EQ(prefs().value(QString::fromLatin1(SettingsKey::FacebookState)).metaType().id(), QMetaType::Bool);
+        EXPECT_EQ(prefs().value(QString::fromLatin1(SettingsKey::FacebookState)).metaType().id(),
+                  QMetaType::Bool);
     }
 }
 

@@ -16,15 +16,15 @@ const QString kLike = QStringLiteral("KeyUnreadLike");
 const QString kComment = QStringLiteral("KeyUnreadComment");
 
 class SettingsRecords : public SettingsTest::Fixture {
-protected:
+  protected:
     SettingsRecords() : Fixture({kLike, kComment}) {}
 
     void SetUp() override {
         Fixture::SetUp();
         owner_ = std::make_unique<QObject>();
         for (const QString& name : {kBadge, kProfileChanged})
-            NotificationCenter::defaultCenter().addObserver(owner_.get(), name,
-                                                            [this](const Notification& note) { posted_ << note.name; });
+            NotificationCenter::defaultCenter().addObserver(
+                owner_.get(), name, [this](const Notification& note) { posted_ << note.name; });
     }
     void TearDown() override {
         owner_.reset();
@@ -35,11 +35,13 @@ protected:
 
     QStringList posted_;
 
-private:
+  private:
     std::unique_ptr<QObject> owner_;
 };
 
-QString s(const char* text) { return QString::fromLatin1(text); }
+QString s(const char* text) {
+    return QString::fromLatin1(text);
+}
 
 } // namespace
 
@@ -54,7 +56,7 @@ TEST_F(SettingsRecords, RaisingATypeCounterRaisesTheTotalAndPostsOnce) {
     Settings::increaseUnreadNumberWith(kTotal);
     EXPECT_EQ(Settings::getUnreadNumberWith(kTotal), 2);
     EXPECT_EQ(Settings::getUnreadNumberWith(kLike), 1);
-    EXPECT_EQ(postedCount(kBadge), 1);  // raising the total alone posts nothing
+    EXPECT_EQ(postedCount(kBadge), 1); // raising the total alone posts nothing
 
     // Zeroing or setting a type counter leaves the total as it is.
     Settings::unreadNumberZeroWith(kLike);
@@ -83,7 +85,7 @@ TEST_F(SettingsRecords, NegativeLocalDraftCountIsRepairedOnRead) {
     Settings::OnlyInLocalDraftCountMinus();
     EXPECT_EQ(prefs().integerValue(key), -1);
     EXPECT_EQ(Settings::getOnlyInLocalDraftCount(), 0);
-    EXPECT_EQ(prefs().value(key), QVariant(qint64(0)));  // the read stored the repair
+    EXPECT_EQ(prefs().value(key), QVariant(qint64(0))); // the read stored the repair
 
     Settings::OnlyInLocalDraftCountPlus();
     Settings::OnlyInLocalDraftCountPlus();
@@ -96,26 +98,26 @@ TEST_F(SettingsRecords, NegativeLocalDraftCountIsRepairedOnRead) {
 
 struct TaskCase {
     const char* name;
-    std::optional<QVariantMap> record;  // stored before the call
+    std::optional<QVariantMap> record; // stored before the call
     QString type;
     QString time;
-    std::optional<QVariantMap> expected;  // stored after the call
+    std::optional<QVariantMap> expected; // stored after the call
     int badgePosts;
     int profilePosts;
     qint64 totalRise;
 };
 
 TEST_F(SettingsRecords, SaveMyTaskMarksTheTaskAndTurnsOverTheDay) {
-    const QVariantMap mayFirst{{"time", "2016-05-01 10:00:00"}, {"comic_publish", "0"},
-                               {"comic_share", "1"}, {"day_sign", "0"}};
+    const QVariantMap mayFirst{
+        {"time", "2016-05-01 10:00:00"}, {"comic_publish", "0"}, {"comic_share", "1"}, {"day_sign", "0"}};
     QVariantMap mayFirstPublished = mayFirst;
     mayFirstPublished.insert("comic_publish", "1");
-    const QVariantMap maySecondPublished{{"time", "2016-05-02 08:15:00"}, {"comic_publish", "1"},
-                                         {"comic_share", "0"}, {"day_sign", "0"}};
-    const QVariantMap maySecondShared{{"time", "2016-05-02 08:15:00"}, {"comic_publish", "0"},
-                                      {"comic_share", "1"}, {"day_sign", "0"}};
-    const QVariantMap maySecondNothing{{"time", "2016-05-02 08:15:00"}, {"comic_publish", "0"},
-                                       {"comic_share", "0"}, {"day_sign", "0"}};
+    const QVariantMap maySecondPublished{
+        {"time", "2016-05-02 08:15:00"}, {"comic_publish", "1"}, {"comic_share", "0"}, {"day_sign", "0"}};
+    const QVariantMap maySecondShared{
+        {"time", "2016-05-02 08:15:00"}, {"comic_publish", "0"}, {"comic_share", "1"}, {"day_sign", "0"}};
+    const QVariantMap maySecondNothing{
+        {"time", "2016-05-02 08:15:00"}, {"comic_publish", "0"}, {"comic_share", "0"}, {"day_sign", "0"}};
     QVariantMap shortTime = mayFirst;
     shortTime.insert("time", "2016-05");
     QVariantMap shortTimePublished = shortTime;
@@ -124,7 +126,8 @@ TEST_F(SettingsRecords, SaveMyTaskMarksTheTaskAndTurnsOverTheDay) {
     numericEntry.insert("comic_publish", qint64(0));
 
     const TaskCase cases[] = {
-        {"no record: nothing is recorded", std::nullopt, "comic_publish", "2016-05-01 18:30:00", std::nullopt, 0, 0, 0},
+        {"no record: nothing is recorded", std::nullopt, "comic_publish", "2016-05-01 18:30:00", std::nullopt,
+         0, 0, 0},
         {"same day, open task", mayFirst, "comic_publish", "2016-05-01 18:30:00", mayFirstPublished, 0, 1, 0},
         {"same day, task already done", mayFirstPublished, "comic_publish", "2016-05-01 18:30:00",
          mayFirstPublished, 0, 0, 0},
@@ -135,7 +138,8 @@ TEST_F(SettingsRecords, SaveMyTaskMarksTheTaskAndTurnsOverTheDay) {
          maySecondShared, 1, 1, 1},
         {"new day, unknown type still turns the day", mayFirst, "comic_like", "2016-05-02 08:15:00",
          maySecondNothing, 1, 1, 1},
-        {"short time never counts as another day", mayFirst, "comic_publish", "2016-05", mayFirstPublished, 0, 1, 0},
+        {"short time never counts as another day", mayFirst, "comic_publish", "2016-05", mayFirstPublished, 0,
+         1, 0},
         {"short record time never counts as another day", shortTime, "comic_publish", "2016-05-02 08:15:00",
          shortTimePublished, 0, 1, 0},
         {"an entry that is not text counts as done", numericEntry, "comic_publish", "2016-05-01 18:30:00",
@@ -170,8 +174,8 @@ struct UndoCase {
 
 TEST_F(SettingsRecords, UndoTaskCountCountsTodaysOpenItems) {
     Clock::setFixed(QDateTime(QDate(2016, 5, 1), QTime(12, 0, 0)));
-    const QVariantMap today{{"time", "2016-05-01 08:00:00"}, {"comic_publish", "0"},
-                            {"comic_share", "1"}, {"day_sign", "0"}};
+    const QVariantMap today{
+        {"time", "2016-05-01 08:00:00"}, {"comic_publish", "0"}, {"comic_share", "1"}, {"day_sign", "0"}};
     QVariantMap yesterday = today;
     yesterday.insert("time", "2016-04-30 23:59:59");
     QVariantMap noTime = today;

@@ -16,14 +16,44 @@ namespace SettingsTest {
 inline QStringList settingsKeys() {
     using namespace SettingsKey;
     const char* const names[] = {
-        FirstTime,      UniqueIdentifier, UserId,         UserProfile,        BaseAttributes,
-        IsLogin,        SettingsSFX,      RecentBGColors, RecentBGPhotos,     RecentChars,
-        RecentProps,    RecentFGs,        RecentSpecials, RecentDialogs,      CreateIntro,
-        ImportState,    PatchImportState, DanMaKuStatus,  DownloadAnyNetworkStatus,
-        DiyPackageMerge, DoNotBackup,     CountryCode,    ContentLocale,      LastUsingTheme,
-        CurrentVersion, FacebookState,    LastPlayCardGameDate, UnreadNumber, CountOnlyInLocal,
-        TodayTaskDict,  TodayTaskNum,     TodayTaskDate,  TodayTopicTaskDate, TaskSignDays,
-        TaskSignDate,   SignDayCount,     DaySign,        PackageSearchHistory,
+        FirstTime,
+        UniqueIdentifier,
+        UserId,
+        UserProfile,
+        BaseAttributes,
+        IsLogin,
+        SettingsSFX,
+        RecentBGColors,
+        RecentBGPhotos,
+        RecentChars,
+        RecentProps,
+        RecentFGs,
+        RecentSpecials,
+        RecentDialogs,
+        CreateIntro,
+        ImportState,
+        PatchImportState,
+        DanMaKuStatus,
+        DownloadAnyNetworkStatus,
+        DiyPackageMerge,
+        DoNotBackup,
+        CountryCode,
+        ContentLocale,
+        LastUsingTheme,
+        CurrentVersion,
+        FacebookState,
+        LastPlayCardGameDate,
+        UnreadNumber,
+        CountOnlyInLocal,
+        TodayTaskDict,
+        TodayTaskNum,
+        TodayTaskDate,
+        TodayTopicTaskDate,
+        TaskSignDays,
+        TaskSignDate,
+        SignDayCount,
+        DaySign,
+        PackageSearchHistory,
     };
     QStringList keys;
     for (const char* name : names)
@@ -45,7 +75,7 @@ inline void resetAll(const QStringList& extraKeys) {
 
 // Derive per file; list the extra keys a file writes (per-type counters, first-visit keys…).
 class Fixture : public ::testing::Test {
-protected:
+  protected:
     explicit Fixture(QStringList extraKeys = {}) : extraKeys_(std::move(extraKeys)) {}
     void SetUp() override {
         resetAll(extraKeys_);
@@ -55,7 +85,7 @@ protected:
 
     Preferences& prefs() { return Preferences::standard(); }
 
-private:
+  private:
     QStringList extraKeys_;
 };
 
