@@ -94,7 +94,7 @@ bool StoreContextPrivate::relate(ManagedObject& a, const RelationshipDescription
     return true;
 }
 
-void StoreContextPrivate::unrelate(ManagedObject& a, const RelationshipDescription& r, const ObjectID& id) {
+void StoreContextPrivate::unrelate(ManagedObject& a, const RelationshipDescription& r, ObjectID id) {
     State* sa = state(a, r);
     if (!sa->members.removeOne(id))
         return;
