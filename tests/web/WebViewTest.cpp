@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -402,6 +404,82 @@ TEST_F(WebViewTest, AFailedLoadIsReported) {
     EXPECT_FALSE(navigation.events.contains("finish"));
     ASSERT_TRUE(navigation.lastError.has_value());
     EXPECT_FALSE(navigation.lastError->localizedDescription.isEmpty());
+}
+
+// A page behind HTTP Basic authentication, answered on the test's thread.
+class BasicAuthServer {
+public:
+    BasicAuthServer() {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this]() {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                auto buffer = std::make_shared<QByteArray>();
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer]() {
+                    buffer->append(socket->readAll());
+                    if (!buffer->contains("\r\n\r\n"))
+                        return;
+                    answer(socket, *buffer);
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://localhost:%1/private.html").arg(server.serverPort())); }
+
+    QByteArrayList authorizations;  // every Authorization header received
+
+private:
+    void answer(QTcpSocket* socket, const QByteArray& head) {
+        QByteArray authorization;
+        for (const QByteArray& line : head.split('\n')) {
+            if (line.toLower().startsWith("authorization:"))
+                authorization = line.mid(14).trimmed();
+        }
+        if (!authorization.isEmpty())
+            authorizations.append(authorization);
+        const bool good = authorization == "Basic " + QByteArray("reader:s3cret").toBase64();
+        const QByteArray body = good ? "<html><title>private</title>welcome</html>" : "<html>locked</html>";
+        QByteArray out = good ? "HTTP/1.1 200 OK\r\n"
+                              : "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"Tessel test\"\r\n";
+        out += "Content-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
+        socket->write(out);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer server;
+};
+
+TEST_F(WebViewTest, AuthenticationChallengesGoToTheApp) {
+    for (bool give : {true, false}) {
+        SCOPED_TRACE(give ? "credential given" : "challenge cancelled");
+        BasicAuthServer site;
+        NavigationRecorder navigation;
+        if (give)
+            navigation.credential = URLCredential{"reader", "s3cret"};
+        delete view;
+        view = new WebView(configuration);
+        view->setNavigationDelegate(&navigation);
+        view->load(site.url());
+        ASSERT_TRUE(waitUntil([&navigation]() {
+            return navigation.events.contains("finish") || navigation.events.contains("fail");
+        }, kWaitMs));
+
+        ASSERT_FALSE(navigation.challenges.isEmpty());
+        EXPECT_EQ(navigation.challenges[0].host, "localhost");
+        EXPECT_EQ(navigation.challenges[0].realm, "Tessel test");
+        EXPECT_FALSE(navigation.challenges[0].isProxy);
+        if (give) {
+            // Every request after the challenge carries the credential (the engine may ask twice).
+            ASSERT_FALSE(site.authorizations.isEmpty());
+            for (const QByteArray& authorization : std::as_const(site.authorizations))
+                EXPECT_EQ(authorization, "Basic " + QByteArray("reader:s3cret").toBase64());
+            EXPECT_EQ(evaluate("document.title").result, QJsonValue("private"));
+        } else {
+            EXPECT_TRUE(site.authorizations.isEmpty());
+            EXPECT_NE(evaluate("document.title").result, QJsonValue("private"));
+        }
+    }
 }
 
 }  // namespace
