@@ -79,3 +79,28 @@ TEST_F(SecretStoreTest, ConcurrentWritesAllSurvive) {
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ(SecretStore::value(QStringLiteral("k%1-%2").arg(t).arg(i)), QStringLiteral("v%1").arg(i));
 }
+
+// A session bus address that answers nothing: the keyring is tried (when compiled in), fails fast,
+// and the secret still lands in the file store.
+TEST_F(SecretStoreTest, UnreachableKeyringFallsBackToTheFile) {
+    const QByteArray savedChoice = qgetenv("TESSEL_SECRETS");
+    const QByteArray savedBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qunsetenv("TESSEL_SECRETS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tessel-bus");
+    EXPECT_EQ(SecretStore::backendName(), "file");  // no socket: the keyring is not even tried
+
+    const QString fakeBus = AppPaths::tmp() + "/not-a-bus";
+    ASSERT_TRUE(FileUtil::writeAtomically(fakeBus, "plain file"));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + fakeBus).toUtf8());
+    EXPECT_TRUE(SecretStore::setValue("socialToken", "abc"));
+    EXPECT_EQ(SecretStore::value("socialToken"), "abc");
+    EXPECT_EQ(SecretStore::backendName(), "file");  // stays on the file after the failure
+    bool ok = false;
+    EXPECT_TRUE(FileUtil::readAll(path(), &ok).contains("socialToken"));
+
+    qputenv("TESSEL_SECRETS", savedChoice);
+    if (savedBus.isNull())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", savedBus);
+}
