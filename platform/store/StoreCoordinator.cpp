@@ -3,6 +3,7 @@
 #include "core/Dispatch.h"
 #include "core/KXLog.h"
 #include "store/SqliteConnection.h"
+#include "store/StoreMigration.h"
 #include "store/StoreSql.h"
 
 #include <QDateTime>
@@ -61,9 +62,9 @@ bool StoreCoordinator::addStore(const QString& path, const StoreOptions& options
     bool versionDiffers = false;
     if (QFileInfo::exists(m_path)) {
         SqliteConnection probe;
-        KXError e;
+        KXError e = storeError(StoreErrorSetAside, QStringLiteral("not a store file"));
         std::optional<qint64> version, tables;
-        if (probe.open(m_path, false, m_busyTimeoutMs, &e)) {
+        if (StoreMigration::looksLikeSqlite(m_path) && probe.open(m_path, false, m_busyTimeoutMs, &e)) {
             tables = probe.queryInt("SELECT count(*) FROM sqlite_master", &e);
             if (tables)
                 version = probe.queryInt("PRAGMA user_version", &e);

@@ -97,10 +97,24 @@ std::optional<QList<QVariantList>> MigrationDatabase::query(const QString& sql, 
 
 namespace StoreMigration {
 
+bool looksLikeSqlite(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(16);
+    return header.isEmpty() || header == QByteArray("SQLite format 3\0", 16);
+}
+
 std::optional<int> versionOfStore(const QString& path, KXError* error) {
     if (!QFileInfo::exists(path)) {
         if (error)
             *error = storeError(StoreErrorNoStore, QStringLiteral("No store file at %1").arg(path));
+        return std::nullopt;
+    }
+    // SQLite is not let near a file of another kind: it could discard the companions.
+    if (!looksLikeSqlite(path)) {
+        if (error)
+            *error = storeError(StoreErrorSetAside, QStringLiteral("The file is not a store"));
         return std::nullopt;
     }
     SqliteConnection db;
@@ -125,7 +139,7 @@ bool migrate(const QString& path, int targetVersion, const MigrationOptions& opt
     QStringList backups;
     int done = 0;
     for (int guard = 0; guard <= options.steps.size(); ++guard) {
-        const auto version = settle(path, error);
+        const auto version = versionOfStore(path, error);
         if (!version)
             return false;
         if (*version == targetVersion)
@@ -142,6 +156,8 @@ bool migrate(const QString& path, int targetVersion, const MigrationOptions& opt
                 *error = options.unreachableError;
             return false;
         }
+        if (!settle(path, error))
+            return false;
         // The step works on a copy; the file itself is untouched until the copy is complete.
         const QFileInfo info(path);
         const QString destination = info.dir().filePath(QStringLiteral("%1.%2.%3").arg(info.completeBaseName(), step->name, info.suffix()));

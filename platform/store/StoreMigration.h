@@ -48,6 +48,8 @@ struct MigrationOptions {
 
 namespace StoreMigration {
 
+// True for an empty file or one that starts with the SQLite header.
+bool looksLikeSqlite(const QString& path);
 // PRAGMA user_version of the file; nullopt when it is missing or not a readable SQLite file.
 std::optional<int> versionOfStore(const QString& path, KXError* error = nullptr);
 // The file exists, is readable and its version differs from the model's.
