@@ -63,7 +63,7 @@ QString ScriptBridge::shimSource(const QStringList& names) {
     const QByteArray namesJson = QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact);
     QString source = QString::fromUtf8(kShim);
     source.replace(QStringLiteral("%NAMES%"), QString::fromUtf8(namesJson));
-    source.replace(QStringLiteral("%OBJECT%"), objectName_());
+    source.replace(QStringLiteral("%OBJECT%"), channelObjectName());
     source.replace(QStringLiteral("%QWEBCHANNEL%"), webChannelSource());
     return source;
 }

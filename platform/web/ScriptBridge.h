@@ -13,7 +13,7 @@ public:
     explicit ScriptBridge(Receiver receiver, QObject* parent = nullptr);
 
     // The name the bridge object is published under on the channel.
-    static QString objectName_() { return QStringLiteral("tesselBridge"); }
+    static QString channelObjectName() { return QStringLiteral("tesselBridge"); }
 
     // The user script installed at document creation, in the main world and every frame: it defines
     // window.webkit.messageHandlers.<name>.postMessage(body) for the given names, queues messages

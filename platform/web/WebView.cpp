@@ -76,7 +76,7 @@ WebView::WebView(const WebViewConfiguration& configuration, QWidget* parent)
         },
         this);
     m_channel = new QWebChannel(this);
-    m_channel->registerObject(ScriptBridge::objectName_(), m_bridge);
+    m_channel->registerObject(ScriptBridge::channelObjectName(), m_bridge);
 
     const UserContentController& content = *m_configuration.userContentController;
     QWebEngineScriptCollection& scripts = m_page->scripts();

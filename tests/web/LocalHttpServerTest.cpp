@@ -210,6 +210,13 @@ TEST_F(LocalHttpServerTest, ServesOverIPv6Loopback) {
     EXPECT_EQ(reply.body, "<html>reader</html>");
 }
 
+TEST_F(LocalHttpServerTest, ReadsTheFileAgainForEveryRequest) {
+    writeFile(docs + "/app/comics/jsons/draft.json", "{\"v\":1}");
+    EXPECT_EQ(get(port, "/app/comics/jsons/draft.json").body, "{\"v\":1}");
+    writeFile(docs + "/app/comics/jsons/draft.json", "{\"v\":2,\"saved\":true}");
+    EXPECT_EQ(get(port, "/app/comics/jsons/draft.json").body, "{\"v\":2,\"saved\":true}");
+}
+
 TEST(LocalHttpServerPort, ReportsATakenPort) {
     QTcpServer squatter;
     ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, 0));

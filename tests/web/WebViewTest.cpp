@@ -144,6 +144,26 @@ TEST_F(WebViewTest, MessagesOfEveryBodyKindReachTheirHandlers) {
     EXPECT_TRUE(recorder->find("nothing")->body.isNull());
 }
 
+TEST_F(WebViewTest, AHandlerMayCloseItsWebView) {
+    bool closed = false;
+    configuration.userContentController->addScriptMessageHandler(
+        [this, &closed](const ScriptMessage&) {
+            delete view;  // as a screen does when it moves to another page
+            view = nullptr;
+            closed = true;
+        },
+        "early");
+    view = new WebView(configuration);
+    view->load(server->url("/mobile/bridge.html"));
+    ASSERT_TRUE(waitUntil([&closed]() { return closed; }, kWaitMs));
+
+    // A new view still works afterwards.
+    configuration.userContentController = std::make_shared<UserContentController>();
+    configuration.userContentController->addScriptMessageHandler(recorder, "early");
+    ASSERT_TRUE(open(server->url("/mobile/bridge.html")));
+    EXPECT_TRUE(waitUntil([this]() { return recorder->has("early"); }, kWaitMs));
+}
+
 TEST_F(WebViewTest, UserScriptsRunAtDocumentStartInTheirFrames) {
     configuration.userContentController->addUserScript({"window.injectedAtStart = location.pathname;"});
     configuration.userContentController->addUserScript(
