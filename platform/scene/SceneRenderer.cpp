@@ -1,0 +1,186 @@
+#include "scene/SceneRenderer.h"
+
+#include "scene/CropNode.h"
+#include "scene/EffectNode.h"
+#include "scene/ShapeNode.h"
+#include "scene/SpriteNode.h"
+
+#include <QImage>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+void SceneRenderer::collect(const SceneNode& node, double z, const QTransform& toDevice, double alpha,
+                            bool forDrawing, std::vector<Item>& out, int& order) {
+    for (const auto& child : node.children()) {
+        const SceneNode& c = *child;
+        if (c.isHidden())
+            continue;
+        const double a = alpha * c.alpha();
+        if (forDrawing && a <= 0)
+            continue;
+        const double cz = z + c.zPosition();
+        const QTransform t = c.localTransform() * toDevice;
+        out.push_back(Item{&c, cz, order++, t, a});
+        if (!c.drawsSubtreeAsGroup())
+            collect(c, cz, t, a, forDrawing, out, order);
+    }
+}
+
+void SceneRenderer::render(QPainter& painter, const SceneNode& node, const QTransform& toDevice, double alpha,
+                           bool includeSelf) {
+    std::vector<Item> items;
+    int order = 0;
+    if (includeSelf) {
+        items.push_back(Item{&node, 0, order++, toDevice, alpha});
+        if (node.drawsSubtreeAsGroup()) {
+            drawGroup(painter, items.front());
+            return;
+        }
+    }
+    collect(node, 0, toDevice, alpha, true, items, order);
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
+    for (const Item& item : items) {
+        if (item.node->drawsSubtreeAsGroup())
+            drawGroup(painter, item);
+        else
+            drawItem(painter, item);
+    }
+}
+
+void SceneRenderer::drawingOrder(const SceneNode& node, std::vector<const SceneNode*>& out) {
+    std::vector<Item> items;
+    int order = 0;
+    collect(node, 0, QTransform(), 1.0, false, items, order);
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
+    for (const Item& item : items) {
+        out.push_back(item.node);
+        if (item.node->drawsSubtreeAsGroup())
+            drawingOrder(*item.node, out);
+    }
+}
+
+QPainter::CompositionMode SceneRenderer::compositionMode(SceneBlendMode mode) {
+    switch (mode) {
+    case SceneBlendMode::Alpha:
+        return QPainter::CompositionMode_SourceOver;
+    case SceneBlendMode::Add:
+        return QPainter::CompositionMode_Plus;
+    case SceneBlendMode::Multiply:
+        return QPainter::CompositionMode_Multiply;
+    case SceneBlendMode::Screen:
+        return QPainter::CompositionMode_Screen;
+    case SceneBlendMode::Replace:
+        return QPainter::CompositionMode_Source;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+void SceneRenderer::drawItem(QPainter& painter, const Item& item) {
+    painter.setTransform(item.toDevice);
+    painter.setOpacity(std::clamp(item.alpha, 0.0, 1.0));
+    item.node->drawContent(painter);
+}
+
+bool SceneRenderer::simpleMaskPath(const SceneNode& mask, QPainterPath& path) {
+    if (!mask.children().empty())
+        return false;
+    if (const auto* sprite = mask.as<SpriteNode>(); sprite && !sprite->texture() && sprite->kind() == SceneNode::Kind::Sprite) {
+        path.addRect(sprite->contentRect());
+        return true;
+    }
+    if (const auto* shape = mask.as<ShapeNode>(); shape && shape->fillColor().alpha() > 0) {
+        path = shape->path();
+        path.setFillRule(Qt::WindingFill);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The device rectangle (whole pixels, within the painter's device) that a subtree covers.
+QRect deviceBounds(QPainter& painter, const SceneNode& node, const QTransform& toDevice) {
+    QRectF local;
+    for (const auto& c : node.children())
+        if (!c->isHidden())
+            local = local.united(c->calculateAccumulatedFrame());
+    QRect r = toDevice.mapRect(local).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (painter.device())
+        r = r.intersected(QRect(0, 0, painter.device()->width(), painter.device()->height()));
+    return r;
+}
+
+} // namespace
+
+void SceneRenderer::drawGroup(QPainter& painter, const Item& item) {
+    const SceneNode& node = *item.node;
+    if (const auto* crop = node.as<CropNode>()) {
+        const SceneNodePtr mask = crop->maskNode();
+        if (!mask) {
+            render(painter, node, item.toDevice, item.alpha, false);
+            return;
+        }
+        QPainterPath maskPath;
+        if (simpleMaskPath(*mask, maskPath)) {
+            painter.save();
+            painter.setTransform(item.toDevice);
+            painter.setClipPath(mask->localTransform().map(maskPath), Qt::IntersectClip);
+            render(painter, node, item.toDevice, item.alpha, false);
+            painter.restore();
+            return;
+        }
+        // Any other mask: children and mask drawn offscreen, children kept where the mask draws.
+        const QRect bounds = deviceBounds(painter, node, item.toDevice);
+        if (bounds.isEmpty())
+            return;
+        const QTransform shift = QTransform::fromTranslate(-bounds.x(), -bounds.y());
+        QImage layer(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        QImage maskImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+        maskImage.fill(Qt::transparent);
+        {
+            QPainter lp(&layer);
+            lp.setRenderHints(painter.renderHints());
+            render(lp, node, item.toDevice * shift, item.alpha, false);
+        }
+        {
+            QPainter mp(&maskImage);
+            mp.setRenderHints(painter.renderHints());
+            render(mp, *mask, mask->localTransform() * item.toDevice * shift, mask->alpha(), true);
+        }
+        {
+            QPainter lp(&layer);
+            lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            lp.drawImage(0, 0, maskImage);
+        }
+        painter.save();
+        painter.resetTransform();
+        painter.setOpacity(1.0);
+        painter.drawImage(bounds.topLeft(), layer);
+        painter.restore();
+        return;
+    }
+    if (const auto* effect = node.as<EffectNode>()) {
+        const QRect bounds = deviceBounds(painter, node, item.toDevice);
+        if (bounds.isEmpty())
+            return;
+        QImage layer(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter lp(&layer);
+            lp.setRenderHints(painter.renderHints());
+            render(lp, node, item.toDevice * QTransform::fromTranslate(-bounds.x(), -bounds.y()), 1.0, false);
+        }
+        if (effect->filter())
+            EffectNode::applyFilter(layer, *effect->filter());
+        painter.save();
+        painter.resetTransform();
+        painter.setOpacity(std::clamp(item.alpha, 0.0, 1.0));
+        painter.setCompositionMode(compositionMode(effect->blendMode()));
+        painter.drawImage(bounds.topLeft(), layer);
+        painter.restore();
+        return;
+    }
+    render(painter, node, item.toDevice, item.alpha, false);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Internal: drawing order, drawing and hit-test order of a node tree.
+#include "scene/SceneNode.h"
+
+#include <QPainter>
+#include <QTransform>
+#include <vector>
+
+class SceneRenderer {
+public:
+    struct Item {
+        const SceneNode* node;
+        double z;
+        int order;
+        QTransform toDevice;  // node local → device
+        double alpha;
+    };
+
+    // Draws the children of `node` (and the node's own content when includeSelf) in drawing
+    // order; toDevice maps the node's local coordinates to the painter's device.
+    static void render(QPainter& painter, const SceneNode& node, const QTransform& toDevice, double alpha,
+                       bool includeSelf);
+    // The descendants of `node` in drawing order, groups expanded in place (bottom first);
+    // hidden subtrees left out.
+    static void drawingOrder(const SceneNode& node, std::vector<const SceneNode*>& out);
+    static QPainter::CompositionMode compositionMode(SceneBlendMode mode);
+
+private:
+    static void collect(const SceneNode& node, double z, const QTransform& toDevice, double alpha, bool forDrawing,
+                        std::vector<Item>& out, int& order);
+    static void drawItem(QPainter& painter, const Item& item);
+    static void drawGroup(QPainter& painter, const Item& item);
+    static bool simpleMaskPath(const SceneNode& mask, QPainterPath& path);
+};

@@ -1,0 +1,183 @@
+#include "scene/SceneView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+SceneView::SceneView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(false);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this]() { onTimer(); });
+}
+
+SceneView::~SceneView() {
+    if (m_scene) {
+        m_scene->willMoveFromView(this);
+        m_scene->setView(nullptr);
+    }
+}
+
+void SceneView::presentScene(const ScenePtr& scene) {
+    if (scene == m_scene)
+        return;
+    if (m_scene) {
+        m_scene->cancelAllTouches();
+        m_scene->willMoveFromView(this);
+        m_scene->setView(nullptr);
+    }
+    m_scene = scene;
+    m_mouseDown = false;
+    if (m_scene) {
+        if (m_scene->scaleMode() == Scene::ScaleMode::ResizeFill && width() > 0 && height() > 0)
+            m_scene->setSize(QSizeF(width(), height()));
+        m_scene->setView(this);
+        m_scene->didMoveToView(this);
+    }
+    m_clock.restart();
+    updateTimer();
+    update();
+}
+
+void SceneView::setFrameInterval(int ms) {
+    m_interval = std::max(1, ms);
+    if (m_timer.isActive())
+        m_timer.start(m_interval);
+}
+
+int SceneView::preferredFramesPerSecond() const { return std::max(1, 1000 / m_interval); }
+
+void SceneView::setPreferredFramesPerSecond(int fps) { setFrameInterval(1000 / std::max(1, fps)); }
+
+void SceneView::setPaused(bool paused) {
+    m_paused = paused;
+    if (paused && m_scene)
+        m_scene->cancelAllTouches();
+    m_mouseDown = false;
+    m_clock.restart();
+    updateTimer();
+}
+
+void SceneView::updateTimer() {
+    const bool run = m_scene && !m_paused && isVisible();
+    if (run && !m_timer.isActive()) {
+        m_clock.restart();
+        m_timer.start(m_interval);
+    } else if (!run) {
+        m_timer.stop();
+    }
+}
+
+void SceneView::onTimer() {
+    const double dt = std::min(kMaxStep, m_clock.isValid() ? m_clock.restart() / 1000.0 : m_interval / 1000.0);
+    step(dt);
+}
+
+void SceneView::step(double dt) {
+    if (!m_scene)
+        return;
+    ScenePtr keep = m_scene;
+    keep->tick(dt);
+    update();
+}
+
+QRectF SceneView::sceneRect() const {
+    const QSizeF viewSize(width(), height());
+    if (!m_scene || m_scene->size().isEmpty())
+        return QRectF(QPointF(0, 0), viewSize);
+    const QSizeF s = m_scene->size();
+    switch (m_scene->scaleMode()) {
+    case Scene::ScaleMode::ResizeFill:
+    case Scene::ScaleMode::Fill:
+        return QRectF(QPointF(0, 0), viewSize);
+    case Scene::ScaleMode::AspectFill:
+    case Scene::ScaleMode::AspectFit: {
+        const double kx = viewSize.width() / s.width();
+        const double ky = viewSize.height() / s.height();
+        const double k = m_scene->scaleMode() == Scene::ScaleMode::AspectFill ? std::max(kx, ky) : std::min(kx, ky);
+        const QSizeF shown(s.width() * k, s.height() * k);
+        return QRectF(QPointF((viewSize.width() - shown.width()) / 2, (viewSize.height() - shown.height()) / 2), shown);
+    }
+    }
+    return QRectF(QPointF(0, 0), viewSize);
+}
+
+QPointF SceneView::convertPointToScene(const QPointF& viewPoint) const {
+    if (!m_scene)
+        return viewPoint;
+    bool invertible = false;
+    const QTransform inv = m_scene->sceneToDevice(sceneRect()).inverted(&invertible);
+    return invertible ? inv.map(viewPoint) : viewPoint;
+}
+
+QPointF SceneView::convertPointFromScene(const QPointF& scenePoint) const {
+    if (!m_scene)
+        return scenePoint;
+    return m_scene->sceneToDevice(sceneRect()).map(scenePoint);
+}
+
+QImage SceneView::snapshot() const {
+    const qreal dpr = devicePixelRatioF();
+    QImage image(QSize(int(width() * dpr), int(height() * dpr)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::black);
+    if (m_scene) {
+        QPainter painter(&image);
+        m_scene->render(painter, sceneRect());
+    }
+    return image;
+}
+
+void SceneView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!m_scene) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    const QRectF target = sceneRect();
+    if (target != QRectF(rect()))
+        painter.fillRect(rect(), Qt::black);
+    m_scene->render(painter, target);
+}
+
+void SceneView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_scene && m_scene->scaleMode() == Scene::ScaleMode::ResizeFill)
+        m_scene->setSize(QSizeF(width(), height()));
+}
+
+void SceneView::mousePressEvent(QMouseEvent* event) {
+    if (!m_scene || m_paused || event->button() != Qt::LeftButton)
+        return;
+    m_mouseDown = true;
+    ScenePtr keep = m_scene;
+    keep->beginTouch(1, convertPointToScene(event->position()));
+    event->accept();
+}
+
+void SceneView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_scene || !m_mouseDown)
+        return;
+    ScenePtr keep = m_scene;
+    keep->moveTouch(1, convertPointToScene(event->position()));
+    event->accept();
+}
+
+void SceneView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_scene || !m_mouseDown || event->button() != Qt::LeftButton)
+        return;
+    m_mouseDown = false;
+    ScenePtr keep = m_scene;
+    keep->endTouch(1, convertPointToScene(event->position()));
+    event->accept();
+}
+
+void SceneView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    updateTimer();
+}
+
+void SceneView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    updateTimer();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The widget that shows a scene: a timer ticks the scene (every 33 ms by default, about 30
+// updates per second) and repaints it; mouse presses, moves and releases become touch 1
+// (began, moved, ended), in scene coordinates. With ResizeFill the scene takes the view's size.
+// The only widget class of the scene layer.
+#include "scene/Scene.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+class SceneView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SceneView(QWidget* parent = nullptr);
+    ~SceneView() override;
+
+    // Shows a scene (null: none); the previous one hears willMoveFromView, the new one didMoveToView.
+    void presentScene(const ScenePtr& scene);
+    ScenePtr scene() const { return m_scene; }
+    // Timer interval in milliseconds (33 by default).
+    int frameInterval() const { return m_interval; }
+    void setFrameInterval(int ms);
+    int preferredFramesPerSecond() const;
+    void setPreferredFramesPerSecond(int fps);
+    // A paused view neither ticks nor takes touches (the picture stays).
+    bool isPaused() const { return m_paused; }
+    void setPaused(bool paused);
+    // The scene as shown, at the device pixel ratio (a snapshot).
+    QImage snapshot() const;
+    // The scene point under a widget point and back.
+    QPointF convertPointToScene(const QPointF& viewPoint) const;
+    QPointF convertPointFromScene(const QPointF& scenePoint) const;
+    // Runs one tick with dt seconds and repaints (what the timer does).
+    void step(double dt);
+    // The longest dt a timer tick hands to the scene (after a stall), 0.1 s.
+    static constexpr double kMaxStep = 0.1;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void onTimer();
+    void updateTimer();
+    QRectF sceneRect() const;
+
+    ScenePtr m_scene;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    int m_interval = 33;
+    bool m_paused = false;
+    bool m_mouseDown = false;
+};
