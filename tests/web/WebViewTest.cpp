@@ -166,6 +166,9 @@ TEST_F(WebViewTest, AHandlerMayCloseItsWebView) {
 
 TEST_F(WebViewTest, UserScriptsRunAtDocumentStartInTheirFrames) {
     configuration.userContentController->addUserScript({"window.injectedAtStart = location.pathname;"});
+    // A user script may post at once: the handlers exist before it runs.
+    configuration.userContentController->addUserScript(
+        {"if (window === window.top) window.webkit.messageHandlers.plain.postMessage('from a user script');"});
     configuration.userContentController->addUserScript(
         {"window.mainOnly = true;", UserScript::InjectionTime::AtDocumentStart, true});
     configuration.userContentController->addUserScript(
@@ -182,6 +185,8 @@ TEST_F(WebViewTest, UserScriptsRunAtDocumentStartInTheirFrames) {
     QStringList names = kHandlerNames;
     names.sort();
     EXPECT_EQ(info.value("handlers").toArray(), QJsonArray::fromStringList(names));
+    ASSERT_TRUE(waitUntil([this]() { return recorder->has("plain"); }, kWaitMs));
+    EXPECT_EQ(recorder->find("plain")->body, QJsonValue("from a user script"));
 }
 
 TEST_F(WebViewTest, DropsMessagesOfUnregisteredNamesAndOfSubframes) {
