@@ -1,0 +1,26 @@
+#pragma once
+// Today's horoscope of the signed-in user with the destined person.
+// Every absent value becomes "" on checkValueNull; a number field then reads 0.
+#include "net/JSONModel.h"
+
+class JSHoroscope : public JSModel {
+    TESSEL_JS_MODEL(JSHoroscope)
+  public:
+    JSInt summary;
+    JSInt love;
+    JSInt health;
+    JSInt treasure;
+    JSInt cause;
+    JSText narrate;
+    JSText suitable;
+    JSText unsuitable;
+    JSInt destine_id;
+    JSInt has_unlock;
+    JSText destine_avatar;
+    JSText destine_nickname;
+    JSText constellation;
+    JSInt has_follow;
+
+    static QStringList getProperties();
+    void checkValueNull();
+};
