@@ -15,9 +15,10 @@ void JSONMapping::add(const QString& source, const QString& property, std::share
     e.path = source.split(QLatin1Char('.'), Qt::SkipEmptyParts);
     e.field = index;
     e.nested = std::move(nested);
-    // A later entry for the same reply key replaces the earlier one.
+    // A later entry for the same reply key and field replaces the earlier one; one reply key may
+    // fill several fields, and several keys one field (the last present one wins).
     for (Entry& existing : m_entries) {
-        if (existing.source == source) {
+        if (existing.source == source && existing.field == index) {
             existing = std::move(e);
             return;
         }

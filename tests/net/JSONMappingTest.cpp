@@ -110,6 +110,16 @@ TEST(JSONMapping, ExplicitKeyListsRenamesAndRelationships) {
     EXPECT_EQ(b->photos->size(), 1);
 }
 
+TEST(JSONMapping, OneReplyKeyMayFillTwoFieldsAndTwoKeysOneField) {
+    JSONMapping m = JSONMapping::withKeys<TMAlbum>({"name"}).addRename("name", "label").addRename("title", "name");
+    auto a = m.mapAs<TMAlbum>(obj(R"({"name": "n", "title": "t"})"));
+    EXPECT_EQ(a->label, QStringLiteral("n"));
+    EXPECT_EQ(a->name, QStringLiteral("t"));  // the later entry wins when both are present
+    auto b = m.mapAs<TMAlbum>(obj(R"({"name": "n"})"));
+    EXPECT_EQ(b->name, QStringLiteral("n"));
+    EXPECT_EQ(m.sourceKeys(), (QStringList{"name", "name", "title"}));
+}
+
 TEST(JSONMapper, EnvelopeAtNestedKeyPath) {
     const QJsonObject envelope = obj(R"({"status": "ok", "data": {
         "albums": [{"id": 1, "name": "one"}, {"id": 2, "name": "two"}],
