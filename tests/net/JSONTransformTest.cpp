@@ -1,5 +1,6 @@
 #include "net/JSONTransform.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
