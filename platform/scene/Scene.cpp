@@ -174,10 +174,10 @@ void Scene::render(QPainter& painter, const QRectF& target) const {
     painter.restore();
 }
 
-QImage Scene::renderToImage(qreal scale) const {
+QImage Scene::renderToImage(qreal scale, QImage::Format format) const {
     const QSize px(std::max(1, int(std::ceil(m_size.width() * scale))), std::max(1, int(std::ceil(m_size.height() * scale))));
-    QImage image(px, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image(px, format);
+    image.fill(image.hasAlphaChannel() ? QColor(Qt::transparent) : QColor(Qt::black));
     QPainter painter(&image);
     render(painter, QRectF(0, 0, m_size.width() * scale, m_size.height() * scale));
     return image;

@@ -69,8 +69,9 @@ public:
     SceneNodePtr interactiveNodeAtPoint(const QPointF& point);
 
     // --- Rendering
-    // The scene at scale pixels per point over its background colour.
-    QImage renderToImage(qreal scale = 1.0) const;
+    // The scene at scale pixels per point over its background colour (an opaque format such as
+    // RGB32 suits thumbnails: no alpha to write, and JPEG takes it without a conversion).
+    QImage renderToImage(qreal scale = 1.0, QImage::Format format = QImage::Format_ARGB32_Premultiplied) const;
     // Draws the scene into a painter whose device area `target` (y down) shows the scene.
     void render(QPainter& painter, const QRectF& target) const;
     // The scene → device transform for a target rectangle (maps y up to y down).
