@@ -58,8 +58,7 @@ HttpRequest::~HttpRequest() {
         m_reply->abort();
         m_reply->deleteLater();
     }
-    if (m_spec.multiPart && !m_spec.multiPart->parent())
-        delete m_spec.multiPart;
+    delete m_spec.multiPart;  // never sent
 }
 
 QPointer<HttpRequest> HttpRequest::start(HttpRequestSpec spec, HttpCompletion completion, const QObject* owner) {
@@ -108,7 +107,8 @@ void HttpRequest::begin() {
     QNetworkReply* reply = nullptr;
     if (m_spec.multiPart) {
         reply = manager->sendCustomRequest(request, m_spec.method, m_spec.multiPart);
-        m_spec.multiPart->setParent(reply);
+        m_spec.multiPart->setParent(reply);  // the reply owns it from now on
+        m_spec.multiPart = nullptr;
     } else if (m_spec.method == "GET" || m_spec.method == "HEAD") {
         reply = m_spec.method == "GET" ? manager->get(request) : manager->head(request);
     } else {
