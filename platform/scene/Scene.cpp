@@ -29,18 +29,19 @@ QRectF Scene::contentRect() const {
 // --- Time
 
 void Scene::tick(double dt) {
-    if (isPaused() || dt < 0)
+    if (isPaused() || !(dt >= 0))
         return;
-    SceneNodePtr keep = shared_from_this();
+    SceneNodePtr keep = weak_from_this().lock();  // null for a scene not held by shared_ptr
     m_time += dt;
     ++m_frames;
-    update(m_time);
-    if (m_updateHandler)
-        m_updateHandler(m_time);
-    // Nested ticks (a block that ticks another scene) keep their own pass.
+    // Actions run from inside this tick (update, blocks, completions) start with the next one.
+    // Nested ticks (a block that ticks another scene) take a pass of their own.
     const bool outer = !SceneInternal::g_evaluating;
     ++SceneInternal::g_actionPass;
     SceneInternal::g_evaluating = true;
+    update(m_time);
+    if (m_updateHandler)
+        m_updateHandler(m_time);
     advanceTree(*this, dt);
     if (outer)
         SceneInternal::g_evaluating = false;
@@ -82,7 +83,7 @@ SceneNodePtr Scene::interactiveNodeAtPoint(const QPointF& point) {
         if (!clipped)
             return const_cast<SceneNode*>(n)->shared_from_this();
     }
-    return isUserInteractionEnabled() ? shared_from_this() : nullptr;
+    return isUserInteractionEnabled() ? weak_from_this().lock() : nullptr;
 }
 
 SceneNodePtr Scene::beginTouch(int touchId, const QPointF& point) {

@@ -3,7 +3,8 @@
 // its own state). Time comes only from Scene::tick(dt): an action run between ticks starts with
 // the next tick, which advances it by dt; it ends at the first tick whose accumulated time
 // reaches its duration (leftover time flows on inside sequences, groups and repeats), and its
-// completion runs within that tick, after the node took its end state.
+// completion runs within that tick, after the node took its end state. An action run from
+// inside a tick (the scene's update, a block, a completion) starts with the next tick.
 // Relative actions (move by, rotate by, scale by, fade by) add their change step by step, so
 // they combine with other actions; absolute ones (… to) take the start value on their first tick.
 #include "scene/SceneTexture.h"

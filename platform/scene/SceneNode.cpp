@@ -136,7 +136,7 @@ SceneNodePtr SceneNode::nodeAtPoint(const QPointF& point) {
         if (content.contains(n->convertPointFromNode(point, this)))
             return const_cast<SceneNode*>(n)->shared_from_this();
     }
-    return shared_from_this();
+    return weak_from_this().lock();
 }
 
 namespace {
@@ -165,7 +165,7 @@ std::vector<SceneNodePtr> SceneNode::nodesAtPoint(const QPointF& point) const {
 
 // --- Tree
 
-SceneNodePtr SceneNode::parentPtr() const { return m_parent ? m_parent->shared_from_this() : nullptr; }
+SceneNodePtr SceneNode::parentPtr() const { return m_parent ? m_parent->weak_from_this().lock() : nullptr; }
 
 int SceneNode::indexInParent() const {
     if (!m_parent)
@@ -238,7 +238,9 @@ void SceneNode::removeChildren(const std::vector<SceneNodePtr>& children) {
 void SceneNode::moveToParent(const SceneNodePtr& parent) {
     if (!parent || parent.get() == this)
         return;
-    SceneNodePtr keep = shared_from_this();
+    SceneNodePtr keep = weak_from_this().lock();
+    if (!keep)
+        return;  // only nodes held by shared_ptr can be children
     const QPointF worldPos = m_parent ? m_parent->convertPointToRoot(m_position) : m_position;
     // The rotation of each chain, read from the transforms' x axes.
     const auto angleOf = [](const SceneNode* n) {
@@ -358,7 +360,7 @@ void SceneNode::removeAllActions() {
 void SceneNode::evaluateActions(double dt) {
     if (m_actions.empty())
         return;
-    SceneNodePtr keep = shared_from_this();  // a block may drop the last other owner
+    SceneNodePtr keep = weak_from_this().lock();  // a block may drop the last other owner
     const auto snapshot = m_actions;
     for (const auto& e : snapshot) {
         if (e->removed || (e->bornInPass != 0 && e->bornInPass == SceneInternal::g_actionPass))

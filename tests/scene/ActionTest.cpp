@@ -170,6 +170,20 @@ TEST_F(ActionFixture, ActionAddedFromACompletionStartsWithTheNextTick) {
     EXPECT_NEAR(node->position().x(), 5, 1e-9);
 }
 
+TEST_F(ActionFixture, ActionRunFromTheUpdateStartsWithTheNextTick) {
+    bool started = false;
+    scene->setUpdateHandler([&](double) {
+        if (!started) {
+            started = true;
+            node->runAction(SceneAction::moveBy(10, 0, 0.2));
+        }
+    });
+    ticks(1);
+    EXPECT_EQ(node->position().x(), 0);
+    ticks(1);
+    EXPECT_NEAR(node->position().x(), 5, 1e-9);
+}
+
 TEST_F(ActionFixture, RemoveFromParentEndsTheNodeAndItsCompletionStillRuns) {
     int done = 0;
     node->runAction(SceneAction::sequence({SceneAction::fadeOutWithDuration(0.1), SceneAction::removeFromParent()}),
