@@ -1,0 +1,50 @@
+#pragma once
+// Downloads pictures by URL through the image cache. Requests for one URL that overlap share one
+// transfer; each caller gets its own ImageLoad, which it can cancel. The completion runs on the main
+// thread with (image, error, fromCache); decoding runs on a background queue and is capped (ImageCache::decode).
+#include "net/ImageCache.h"
+#include "net/ImageLoad.h"
+
+#include <QFlags>
+#include <QHash>
+#include <QObject>
+#include <memory>
+
+class ImageDownloader : public QObject {
+    Q_OBJECT
+public:
+    enum Option {
+        NoOptions = 0,
+        RefreshCached = 1,    // skip the cache lookup and download again
+        LowPriority = 2,      // the transfer yields to other requests
+        CacheMemoryOnly = 4,  // keep the download in memory, not on disk
+    };
+    Q_DECLARE_FLAGS(Options, Option)
+
+    static ImageDownloader& shared();
+    explicit ImageDownloader(ImageCache* cache = nullptr, QObject* parent = nullptr);
+    ~ImageDownloader() override;
+
+    ImageCache& cache() const { return *m_cache; }
+    // The cache key of a URL: its absolute text.
+    static QString cacheKeyForURL(const QUrl& url);
+
+    // Call on the main thread. The returned load is owned by the downloader and lives until it completes
+    // or is cancelled.
+    QPointer<ImageLoad> download(const QUrl& url, Options options, ImageCompletion completion);
+
+    int transferCount() const { return int(m_transfers.size()); }
+    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+
+private:
+    struct Transfer;
+    void startTransfer(const std::shared_ptr<Transfer>& transfer);
+    void detach(ImageLoad* load);
+    void complete(const std::shared_ptr<Transfer>& transfer, const QImage& image, std::optional<KXError> error);
+
+    ImageCache* m_cache;
+    QHash<QString, std::shared_ptr<Transfer>> m_transfers;
+    int m_timeoutMs = 60000;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(ImageDownloader::Options)
