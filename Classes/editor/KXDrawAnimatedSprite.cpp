@@ -30,8 +30,9 @@ SceneTexturePtr transparentTexture() {
 
 } // namespace
 
-KXDrawAnimatedSpritePtr KXDrawAnimatedSprite::initWithTexturePath(const QString& path, const QSizeF& size, int cols,
-                                                                  int rows, bool animated, int frames, int fps) {
+KXDrawAnimatedSpritePtr KXDrawAnimatedSprite::initWithTexturePath(const QString& path, const QSizeF& size,
+                                                                  int cols, int rows, bool animated,
+                                                                  int frames, int fps) {
     const QImage image = getTextureImageWithPath(path);
     // An unreadable file still goes through the texture cache, which logs it once and draws a
     // placeholder.
@@ -40,14 +41,16 @@ KXDrawAnimatedSpritePtr KXDrawAnimatedSprite::initWithTexturePath(const QString&
     return initWithTexture(texture, size, cols, rows, animated, frames, fps);
 }
 
-KXDrawAnimatedSpritePtr KXDrawAnimatedSprite::initWithTextureName(const QString& name, const QSizeF& size, int cols,
-                                                                  int rows, bool animated, int frames, int fps) {
-    return initWithTexture(SceneTexture::textureWithImageNamed(name), size, cols, rows, animated, frames, fps);
+KXDrawAnimatedSpritePtr KXDrawAnimatedSprite::initWithTextureName(const QString& name, const QSizeF& size,
+                                                                  int cols, int rows, bool animated,
+                                                                  int frames, int fps) {
+    return initWithTexture(SceneTexture::textureWithImageNamed(name), size, cols, rows, animated, frames,
+                           fps);
 }
 
-KXDrawAnimatedSpritePtr KXDrawAnimatedSprite::initWithTexture(const SceneTexturePtr& texture, const QSizeF& size,
-                                                              int cols, int rows, bool animated, int frames,
-                                                              int fps) {
+KXDrawAnimatedSpritePtr KXDrawAnimatedSprite::initWithTexture(const SceneTexturePtr& texture,
+                                                              const QSizeF& size, int cols, int rows,
+                                                              bool animated, int frames, int fps) {
     auto sprite = std::make_shared<KXDrawAnimatedSprite>();
     sprite->setup(texture, size, cols, rows, animated, frames, fps);
     return sprite;
@@ -78,7 +81,7 @@ void KXDrawAnimatedSprite::setup(const SceneTexturePtr& texture, const QSizeF& s
     else if (usable)
         setTexture(transparentTexture());
     else
-        setTexture(texture ? texture : std::make_shared<SceneTexture>());  // placeholder
+        setTexture(texture ? texture : std::make_shared<SceneTexture>()); // placeholder
     m_hasStarted = false;
     setSize(m_spriteframeSize);
 }
@@ -103,14 +106,16 @@ void KXDrawAnimatedSprite::setupTexture(const SceneTexturePtr& texture) {
     }
 }
 
-double KXDrawAnimatedSprite::timePerFrame() const { return m_fps > 0 ? 2.0 / m_fps : 0.0; }
+double KXDrawAnimatedSprite::timePerFrame() const {
+    return m_fps > 0 ? 2.0 / m_fps : 0.0;
+}
 
 void KXDrawAnimatedSprite::start() {
     if (m_hasStarted || m_textures.isEmpty())
         return;
     const double tpf = timePerFrame();
     if (tpf <= 0)
-        return;  // no frame rate to play at: the first cell stays
+        return; // no frame rate to play at: the first cell stays
     m_hasStarted = true;
     m_counter = 0;
     runAction(SceneAction::repeatActionForever(SceneAction::animateWithTextures(m_textures, tpf)), kLoopKey);

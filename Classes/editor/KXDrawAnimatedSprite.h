@@ -11,23 +11,23 @@ class KXDrawAnimatedSprite;
 using KXDrawAnimatedSpritePtr = std::shared_ptr<KXDrawAnimatedSprite>;
 
 class KXDrawAnimatedSprite : public SpriteNode {
-public:
+  public:
     // The picture read from a file (with a fall-back to the resources cache folder).
-    static KXDrawAnimatedSpritePtr initWithTexturePath(const QString& path, const QSizeF& size, int cols, int rows,
-                                                       bool animated, int frames, int fps);
+    static KXDrawAnimatedSpritePtr initWithTexturePath(const QString& path, const QSizeF& size, int cols,
+                                                       int rows, bool animated, int frames, int fps);
     // The picture by name among the app resources.
-    static KXDrawAnimatedSpritePtr initWithTextureName(const QString& name, const QSizeF& size, int cols, int rows,
-                                                       bool animated, int frames, int fps);
+    static KXDrawAnimatedSpritePtr initWithTextureName(const QString& name, const QSizeF& size, int cols,
+                                                       int rows, bool animated, int frames, int fps);
     // A missing (or null) texture gives a placeholder of the given size that never plays.
-    static KXDrawAnimatedSpritePtr initWithTexture(const SceneTexturePtr& texture, const QSizeF& size, int cols,
-                                                   int rows, bool animated, int frames, int fps);
+    static KXDrawAnimatedSpritePtr initWithTexture(const SceneTexturePtr& texture, const QSizeF& size,
+                                                   int cols, int rows, bool animated, int frames, int fps);
 
-    KXDrawAnimatedSprite() = default;  // use the factories
+    KXDrawAnimatedSprite() = default; // use the factories
 
     void start();
     void stop();
     void reset();
-    void update() {}  // per frame; the loop runs as an action
+    void update() {} // per frame; the loop runs as an action
 
     // The image at the path or, failing that, at the same place under the resources cache folder;
     // a null image when neither can be read.
@@ -47,9 +47,9 @@ public:
     QSizeF spriteframeSize() const { return m_spriteframeSize; }
     void setSpriteframeSize(const QSizeF& size) { m_spriteframeSize = size; }
 
-private:
-    void setup(const SceneTexturePtr& texture, const QSizeF& size, int cols, int rows, bool animated, int frames,
-               int fps);
+  private:
+    void setup(const SceneTexturePtr& texture, const QSizeF& size, int cols, int rows, bool animated,
+               int frames, int fps);
     void setupTexture(const SceneTexturePtr& texture);
     // Seconds per cell, 0 when the frame rate cannot time a loop.
     double timePerFrame() const;

@@ -15,8 +15,8 @@ KXDrawParticlePtr KXDrawParticle::initWithParticleNamed(const QString& name, con
 void KXDrawParticle::setupParticle() {
     m_originalPosition = position();
     if (m_particleName == QLatin1String("fireball")) {
-        auto sprite = KXDrawAnimatedSprite::initWithTextureName(QStringLiteral("fireball"), QSizeF(398, 64), 3, 1,
-                                                                true, 3, 10);
+        auto sprite = KXDrawAnimatedSprite::initWithTextureName(QStringLiteral("fireball"), QSizeF(398, 64),
+                                                                3, 1, true, 3, 10);
         m_isAnimated = true;
         sprite->setFps(10);
         sprite->setZRotation(m_startRotation);
@@ -29,7 +29,7 @@ void KXDrawParticle::setupParticle() {
     // A name without an image draws as the texture layer's placeholder (logged once).
     auto sprite = SpriteNode::spriteNodeWithImageNamed(m_particleName);
     sprite->setSize(QSizeF(64, 64));
-    sprite->setScale(m_blockBounds.width() / 320 * 0.5);  // 64 × 64 page units
+    sprite->setScale(m_blockBounds.width() / 320 * 0.5); // 64 × 64 page units
     sprite->setZRotation(m_startRotation);
     sprite->setUserInteractionEnabled(false);
     addChild(sprite);

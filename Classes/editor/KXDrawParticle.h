@@ -13,11 +13,11 @@ using KXDrawParticlePtr = std::shared_ptr<KXDrawParticle>;
 class SpriteNode;
 
 class KXDrawParticle : public SceneNode {
-public:
+  public:
     // name = the picture's image name; bounds = (W, H), the canvas's width and window height.
     static KXDrawParticlePtr initWithParticleNamed(const QString& name, const QSizeF& bounds);
 
-    KXDrawParticle() = default;  // use the factory
+    KXDrawParticle() = default; // use the factory
 
     // Creates the picture once the starting values are set.
     void setupParticle();
@@ -57,7 +57,7 @@ public:
     QSizeF blockBounds() const { return m_blockBounds; }
     void setBlockBounds(const QSizeF& bounds) { m_blockBounds = bounds; }
 
-private:
+  private:
     QPointF m_originalPosition;
     bool m_shouldShrink = false;
     bool m_isAnimated = false;

@@ -7,7 +7,9 @@
 namespace {
 
 // A fresh uniform number in [0, 1) for every use: a 31-bit draw times 2^−31 in single precision.
-float r() { return float(Random::next() >> 1) * (1.0f / 2147483648.0f); }
+float r() {
+    return float(Random::next() >> 1) * (1.0f / 2147483648.0f);
+}
 
 } // namespace
 
@@ -85,7 +87,7 @@ KXDrawParticlePtr KXDrawParticleEffect::makeParticle(const QString& kind, const 
         p->setShouldShrink(true);
         p->setRotation(dy);
         p->setAcceleration(0);
-    } else {  // ball
+    } else { // ball
         p->setLifetime(qint32(1000 + 1000 * r()));
         p->setPosition(W * r(), 50);
         p->setScale(1.0);

@@ -11,7 +11,7 @@
 #include <vector>
 
 class KXDrawParticleEffect {
-public:
+  public:
     // At most this many particles live in the layer at once.
     static constexpr int kMaxParticles = 100;
 
@@ -48,7 +48,7 @@ public:
     // null for an unknown kind.
     static KXDrawParticlePtr makeParticle(const QString& kind, const QString& image, const QSizeF& bounds);
 
-private:
+  private:
     void removeParticles();
 
     std::weak_ptr<SceneNode> m_layer;

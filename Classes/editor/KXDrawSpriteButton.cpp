@@ -7,7 +7,8 @@ KXDrawSpriteButtonPtr KXDrawSpriteButton::initWithTextureNormal(const SceneTextu
     return button;
 }
 
-KXDrawSpriteButtonPtr KXDrawSpriteButton::initWithImageNamedNormal(const QString& normal, const QString& selected) {
+KXDrawSpriteButtonPtr KXDrawSpriteButton::initWithImageNamedNormal(const QString& normal,
+                                                                   const QString& selected) {
     auto button = std::make_shared<KXDrawSpriteButton>();
     SceneTexturePtr n, s;
     if (!normal.isEmpty()) {

@@ -15,12 +15,13 @@ class KXDrawSpriteButton;
 using KXDrawSpriteButtonPtr = std::shared_ptr<KXDrawSpriteButton>;
 
 class KXDrawSpriteButton : public SpriteNode {
-public:
-    static KXDrawSpriteButtonPtr initWithTextureNormal(const SceneTexturePtr& normal, const SceneTexturePtr& selected);
+  public:
+    static KXDrawSpriteButtonPtr initWithTextureNormal(const SceneTexturePtr& normal,
+                                                       const SceneTexturePtr& selected);
     // Empty names mean no picture for that state.
     static KXDrawSpriteButtonPtr initWithImageNamedNormal(const QString& normal, const QString& selected);
 
-    KXDrawSpriteButton() = default;  // use the factories
+    KXDrawSpriteButton() = default; // use the factories
 
     void setNormalTextureWithImageNamed(const QString& name);
     void setSelectedTextureWithImageNamed(const QString& name);
@@ -70,7 +71,7 @@ public:
     void touchesMoved(const SceneTouchSet& touches) override;
     void touchesEnded(const SceneTouchSet& touches) override;
 
-private:
+  private:
     // Calls the action when the target is alive and the action set; false otherwise.
     using Binding = std::function<bool()>;
 

@@ -5,7 +5,7 @@
 #include <QSizeF>
 
 class KXDrawUtil {
-public:
+  public:
     // The scene size that the editor (or workshop) scene publishes when it lays itself out;
     // (0, 0) until then.
     static void setSceneBounds(const QSizeF& size);

@@ -4,13 +4,21 @@
 
 namespace KXNodeSpace {
 
-double width(const SceneNode& node) { return node.frame().width(); }
+double width(const SceneNode& node) {
+    return node.frame().width();
+}
 
-double height(const SceneNode& node) { return node.frame().height(); }
+double height(const SceneNode& node) {
+    return node.frame().height();
+}
 
-double widthCenter(const SceneNode& node) { return width(node) / 2; }
+double widthCenter(const SceneNode& node) {
+    return width(node) / 2;
+}
 
-double heightCenter(const SceneNode& node) { return height(node) / 2; }
+double heightCenter(const SceneNode& node) {
+    return height(node) / 2;
+}
 
 QPointF topLeft(const SceneNode& node) {
     const QPointF p = node.position();

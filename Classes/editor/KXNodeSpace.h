@@ -8,10 +8,10 @@ class SceneNode;
 
 namespace KXNodeSpace {
 
-double width(const SceneNode& node);   // of the node's frame
+double width(const SceneNode& node); // of the node's frame
 double height(const SceneNode& node);
-double widthCenter(const SceneNode& node);   // width ÷ 2
-double heightCenter(const SceneNode& node);  // height ÷ 2
+double widthCenter(const SceneNode& node);  // width ÷ 2
+double heightCenter(const SceneNode& node); // height ÷ 2
 // (x − widthCenter, y + heightCenter): the top-left corner of a node whose position is its centre.
 QPointF topLeft(const SceneNode& node);
 

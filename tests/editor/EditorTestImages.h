@@ -26,14 +26,15 @@ inline QImage sheet(QSize cell, int cols, int rows, const QList<QColor>& colors)
         for (int col = 0; col < cols; ++col)
             for (int y = 0; y < cell.height(); ++y)
                 for (int x = 0; x < cell.width(); ++x)
-                    image.setPixelColor(col * cell.width() + x, row * cell.height() + y, colors.at(row * cols + col));
+                    image.setPixelColor(col * cell.width() + x, row * cell.height() + y,
+                                        colors.at(row * cols + col));
     return image;
 }
 
 // A temporary resources folder in place of the app's, restored (and the texture cache cleared)
 // when it goes away.
 class ResourceFolder {
-public:
+  public:
     ResourceFolder() : m_previous(Bundle::resourcesPath()) {
         Bundle::setResourcesPath(m_dir.path());
         SceneTexture::clearCache();
@@ -53,7 +54,7 @@ public:
     }
     QString path() const { return m_dir.path(); }
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString m_previous;
 };

@@ -18,7 +18,7 @@ const QColor kBackground(38, 38, 38);
 
 // A scene that shows one sprite in its middle and reports the colour there.
 class AnimatedSpriteTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { scene = Scene::sceneWithSize({400, 400}); }
 
     void show(const KXDrawAnimatedSpritePtr& s) {
@@ -39,8 +39,9 @@ protected:
     static void expectColours(const QList<QColor>& seen, const QList<QColor>& expected) {
         ASSERT_EQ(seen.size(), expected.size());
         for (int i = 0; i < seen.size(); ++i)
-            EXPECT_TRUE(near(seen[i], expected[i])) << "tick " << i + 1 << ": " << seen[i].name().toStdString()
-                                                    << " expected " << expected[i].name().toStdString();
+            EXPECT_TRUE(near(seen[i], expected[i]))
+                << "tick " << i + 1 << ": " << seen[i].name().toStdString() << " expected "
+                << expected[i].name().toStdString();
     }
 
     ResourceFolder resources;
@@ -77,8 +78,7 @@ TEST_F(AnimatedSpriteTest, FiveFramesPerSecondShowEachCellForFourTenths) {
 }
 
 TEST_F(AnimatedSpriteTest, OneFrameKeepsOnlyTheTopLeftCell) {
-    resources.add("nine", sheet({10, 10}, 3, 3,
-                                {kTL, kTR, kBL, kBR, kTR, kBL, kBR, kTR, kBL}));
+    resources.add("nine", sheet({10, 10}, 3, 3, {kTL, kTR, kBL, kBR, kTR, kBL, kBR, kTR, kBL}));
     show(KXDrawAnimatedSprite::initWithTextureName("nine", {90, 90}, 3, 3, true, 1, 10));
     EXPECT_EQ(sprite->size(), QSizeF(10, 10));
     sprite->start();
@@ -98,7 +98,7 @@ TEST_F(AnimatedSpriteTest, StartTwiceRunsOneLoopAndStopStartRestarts) {
     show(KXDrawAnimatedSprite::initWithTextureName("quad", {20, 20}, 2, 2, true, 4, 10));
     sprite->start();
     scene->tick(0.1);
-    sprite->start();  // ignored: the loop keeps its time
+    sprite->start(); // ignored: the loop keeps its time
     scene->tick(0.1);
     EXPECT_TRUE(near(centre(), kTR));
 
@@ -106,7 +106,7 @@ TEST_F(AnimatedSpriteTest, StartTwiceRunsOneLoopAndStopStartRestarts) {
     EXPECT_FALSE(sprite->hasStarted());
     EXPECT_FALSE(sprite->hasActions());
     scene->tick(0.3);
-    EXPECT_TRUE(near(centre(), kTR));  // stopped where it was
+    EXPECT_TRUE(near(centre(), kTR)); // stopped where it was
 
     sprite->start();
     expectColours(run(3, 0.1), {kTL, kTR, kTR});
@@ -128,7 +128,7 @@ TEST_F(AnimatedSpriteTest, StillPictureKeepsTheAskedSize) {
     EXPECT_EQ(sprite->size(), QSizeF(120, 60));
     EXPECT_FALSE(sprite->isAnimated());
     const QImage image = scene->renderToImage();
-    EXPECT_TRUE(near(image.pixelColor(200 - 55, 200), kTR));  // stretched over 120 points
+    EXPECT_TRUE(near(image.pixelColor(200 - 55, 200), kTR)); // stretched over 120 points
     EXPECT_TRUE(near(image.pixelColor(200 - 65, 200), kBackground));
 }
 
@@ -161,8 +161,8 @@ TEST_F(AnimatedSpriteTest, MissingFileDrawsAPlaceholderOfTheAskedSizeAndNeverPla
     EXPECT_FALSE(sprite->hasStarted());
     scene->tick(0.5);
     const QImage image = scene->renderToImage();
-    EXPECT_FALSE(near(image.pixelColor(200, 200), kBackground));   // a visible placeholder
-    EXPECT_TRUE(near(image.pixelColor(200 - 45, 200), kBackground));  // of 80 points across
+    EXPECT_FALSE(near(image.pixelColor(200, 200), kBackground));     // a visible placeholder
+    EXPECT_TRUE(near(image.pixelColor(200 - 45, 200), kBackground)); // of 80 points across
 }
 
 TEST_F(AnimatedSpriteTest, PathFallsBackToTheResourcesCacheFolder) {

@@ -1,5 +1,5 @@
-#include "editor/KXDrawAnimatedSprite.h"
 #include "editor/KXDrawParticle.h"
+#include "editor/KXDrawAnimatedSprite.h"
 #include "editor/KXDrawParticleEffect.h"
 
 #include "EditorTestImages.h"
@@ -18,7 +18,7 @@ namespace {
 // corner (its y axis up, so the window spans y 0 … −H), its effect layer at z 600, and the
 // scene's per-frame update drives the effect as the page canvas does.
 class ParticleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Random::seed(20261213); }
     void TearDown() override { Random::reset(); }
 
@@ -67,13 +67,13 @@ TEST_F(ParticleTest, RainDropFallsFasterEachFrameAndLeavesBelowTheWindow) {
     EXPECT_DOUBLE_EQ(p->position().y(), -269);
     EXPECT_FALSE(p->isDead());
     ticks(1);
-    EXPECT_DOUBLE_EQ(p->position().y(), -304);  // after its 12th update
+    EXPECT_DOUBLE_EQ(p->position().y(), -304); // after its 12th update
     EXPECT_TRUE(p->isDead());
     EXPECT_EQ(p->lifetime(), 300 - 12);
-    ticks(1);  // found dead: not moved again, still on the page
+    ticks(1); // found dead: not moved again, still on the page
     EXPECT_TRUE(inLayer(p));
     EXPECT_DOUBLE_EQ(p->position().y(), -304);
-    ticks(1);  // taken off in the following frame
+    ticks(1); // taken off in the following frame
     EXPECT_FALSE(inLayer(p));
     EXPECT_FALSE(p->particleSprite());
     EXPECT_EQ(layer->childCount(), 0);
@@ -102,17 +102,17 @@ TEST_F(ParticleTest, BallBouncesOnTheFloorInsideThePageOnly) {
     makePage({320, 200});
     auto ball = place("ball", {100, -185}, {0, 10}, 0.6);
     ticks(1);
-    EXPECT_NEAR(ball->position().y(), -195.6, 1e-9);  // fell past the floor this frame
+    EXPECT_NEAR(ball->position().y(), -195.6, 1e-9); // fell past the floor this frame
     ticks(1);
-    EXPECT_DOUBLE_EQ(ball->position().y(), -190);       // back at exactly 10 − H
-    EXPECT_NEAR(ball->velocity().y(), -0.7 * 11.2, 1e-9);  // 70 % of its speed, upwards
+    EXPECT_DOUBLE_EQ(ball->position().y(), -190);         // back at exactly 10 − H
+    EXPECT_NEAR(ball->velocity().y(), -0.7 * 11.2, 1e-9); // 70 % of its speed, upwards
     ticks(1);
     EXPECT_GT(ball->position().y(), -190);
 
     auto outside = place("ball", {-50, -185}, {0, 10}, 0.6);
     for (int i = 0; i < 20 && inLayer(outside); ++i) {
         ticks(1);
-        EXPECT_GT(outside->velocity().y(), 0);  // never bounces
+        EXPECT_GT(outside->velocity().y(), 0); // never bounces
     }
     EXPECT_FALSE(inLayer(outside));
 }
@@ -149,13 +149,13 @@ TEST_F(ParticleTest, BubbleRisesAndSwaysAroundItsStart) {
     }
     EXPECT_GE(lowest, 130);
     EXPECT_LE(highest, 190);
-    EXPECT_GT(highest - lowest, 40);  // a real swing, not a drift
+    EXPECT_GT(highest - lowest, 40); // a real swing, not a drift
 }
 
 TEST_F(ParticleTest, StartingValuesOfEveryKind) {
     const double W = 320, H = 200;
     struct Range {
-        double lo, hi;  // a draw of exactly 1.0 can reach hi
+        double lo, hi; // a draw of exactly 1.0 can reach hi
         bool has(double v) const { return v >= lo && v <= hi; }
     };
     struct Case {
@@ -170,7 +170,14 @@ TEST_F(ParticleTest, StartingValuesOfEveryKind) {
         {"drop", {1000, 2000}, {13, 13}, {1, 1}, {0, 0}, {5, 10}, 0.1, false},
         {"fire", {1000, 2000}, {13, 13}, {0.3, 1.0}, {0, 2}, {5, 10}, 0.1, false},
         {"star", {1000, 2000}, {-H + 10, -H + 20}, {0.5, 1.5}, {-5, 5}, {-17, -5 + 1e-6}, 0.2, false},
-        {"bubble", {1000, 2000}, {-(H + 10), -(H + 10)}, {0.1, 0.7}, {-100, 100}, {-1.5, -0.05 + 1e-9}, 0, true},
+        {"bubble",
+         {1000, 2000},
+         {-(H + 10), -(H + 10)},
+         {0.1, 0.7},
+         {-100, 100},
+         {-1.5, -0.05 + 1e-9},
+         0,
+         true},
         {"ball", {1000, 2000}, {50, 50}, {1, 1}, {-20, 20}, {5, 17}, 0.6, false},
     };
     for (const Case& c : cases) {
@@ -225,7 +232,7 @@ TEST_F(ParticleTest, StartingValuesOfEveryKind) {
                 ++centred;
         }
         if (QString(c.kind) == "bubble") {
-            EXPECT_GT(centred, n * 50 / 100);  // about 60 % rise from the middle
+            EXPECT_GT(centred, n * 50 / 100); // about 60 % rise from the middle
             EXPECT_LT(centred, n * 70 / 100);
         } else {
             EXPECT_LT(centred, n / 20);
@@ -235,7 +242,7 @@ TEST_F(ParticleTest, StartingValuesOfEveryKind) {
 }
 
 TEST_F(ParticleTest, RainIsBornEveryFrameUpToAHundred) {
-    makePage({320, 100000});  // a window deep enough that no drop leaves it
+    makePage({320, 100000}); // a window deep enough that no drop leaves it
     effect.setParticleImage("rain");
     effect.setParticleType("rain");
     ticks(1);
@@ -256,15 +263,12 @@ TEST_F(ParticleTest, RainIsBornEveryFrameUpToAHundred) {
 TEST_F(ParticleTest, BirthPeriodsOfTheKinds) {
     struct Case {
         const char* kind;
-        QList<int> countsAfterTicks;  // after ticks 1, 6, 7, 10, 11, 13, 21
+        QList<int> countsAfterTicks; // after ticks 1, 6, 7, 10, 11, 13, 21
     };
     const Case cases[] = {
-        {"snow", {1, 1, 1, 1, 2, 2, 3}},
-        {"star", {1, 1, 1, 1, 2, 2, 3}},
-        {"bubble", {1, 1, 1, 1, 2, 2, 3}},
-        {"drop", {1, 1, 2, 2, 2, 3, 4}},
-        {"fire", {1, 1, 2, 2, 2, 3, 4}},
-        {"ball", {1, 1, 2, 2, 2, 3, 4}},
+        {"snow", {1, 1, 1, 1, 2, 2, 3}},     {"star", {1, 1, 1, 1, 2, 2, 3}},
+        {"bubble", {1, 1, 1, 1, 2, 2, 3}},   {"drop", {1, 1, 2, 2, 2, 3, 4}},
+        {"fire", {1, 1, 2, 2, 2, 3, 4}},     {"ball", {1, 1, 2, 2, 2, 3, 4}},
         {"vertical", {0, 0, 0, 0, 0, 0, 0}},
     };
     const QList<int> at{1, 6, 7, 10, 11, 13, 21};
@@ -304,14 +308,14 @@ TEST_F(ParticleTest, AnotherPictureRemovesEveryLiveParticleAtOnce) {
     EXPECT_EQ(modified, 1);
     ticks(20);
     ASSERT_EQ(layer->childCount(), 20);
-    auto keep = SceneNode::node();  // not a particle: left alone
+    auto keep = SceneNode::node(); // not a particle: left alone
     layer->addChild(keep);
 
     effect.setParticleImage("snow");
     EXPECT_EQ(modified, 2);
     EXPECT_EQ(layer->childCount(), 1);
     effect.setParticleType("snow");
-    ticks(1);  // the counter went on from 20, a multiple of the snow period
+    ticks(1); // the counter went on from 20, a multiple of the snow period
     EXPECT_EQ(layer->childCount(), 2);
 
     effect.reset();
@@ -378,7 +382,7 @@ TEST_F(ParticleTest, MissingPictureStillMovesAndDies) {
     makePage({320, 200});
     auto p = KXDrawParticleEffect::makeParticle("rain", "no_such_picture", {320, 200});
     ASSERT_TRUE(p->particleSprite());
-    EXPECT_TRUE(p->particleSprite()->texture()->isMissing());  // drawn as a placeholder
+    EXPECT_TRUE(p->particleSprite()->texture()->isMissing()); // drawn as a placeholder
     layer->addChild(p);
     for (int i = 0; i < 30 && inLayer(p); ++i)
         ticks(1);

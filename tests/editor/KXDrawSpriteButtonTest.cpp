@@ -16,7 +16,7 @@ const QColor kBackground(38, 38, 38);
 
 // Counts what a button tells it; an owner node, as elements and bars are.
 class Receiver : public SceneNode {
-public:
+  public:
     void down() { ++downs; }
     void move() { ++moves; }
     void up() { ++ups; }
@@ -25,7 +25,7 @@ public:
 };
 
 class QtReceiver : public QObject {
-public:
+  public:
     void upInside() { ++upInsides; }
     int upInsides = 0;
 };
@@ -33,7 +33,7 @@ public:
 // A 200 × 200 scene with a 40 × 40 button whose centre is at (100, 100) in the scene; the button
 // sits in a holder node moved by (30, 20), so that "in the parent's coordinates" matters.
 class SpriteButtonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resources.add("btn_normal", solid({40, 40}, kNormal));
         resources.add("btn_selected", solid({40, 40}, kSelected));
@@ -46,7 +46,7 @@ protected:
     }
     void place(const KXDrawSpriteButtonPtr& b) {
         button = b;
-        button->setPosition(70, 80);  // (100, 100) in the scene
+        button->setPosition(70, 80); // (100, 100) in the scene
         holder->addChild(button);
         button->setTouchDownTarget(receiver, &Receiver::down);
         button->setTouchMoveTarget(receiver, &Receiver::move);
@@ -73,7 +73,7 @@ TEST_F(SpriteButtonTest, TapShowsTheSelectedPictureAndReportsEveryStep) {
     EXPECT_EQ(receiver->downs, 1);
     EXPECT_TRUE(button->isSelected());
     EXPECT_TRUE(near(centre(), kSelected));
-    EXPECT_EQ(button->lastTouchPoint(), QPointF(75, 75));  // in the holder's coordinates
+    EXPECT_EQ(button->lastTouchPoint(), QPointF(75, 75)); // in the holder's coordinates
 
     scene->moveTouch(1, {110, 90});
     EXPECT_EQ(receiver->moves, 1);
@@ -89,7 +89,7 @@ TEST_F(SpriteButtonTest, TapShowsTheSelectedPictureAndReportsEveryStep) {
 TEST_F(SpriteButtonTest, ReleasingOutsideSendsTouchUpButNotTouchUpInside) {
     place(KXDrawSpriteButton::initWithImageNamedNormal("btn_normal", "btn_selected"));
     scene->beginTouch(1, {100, 100});
-    scene->moveTouch(1, {180, 180});  // the finger leaves; the touch stays with the button
+    scene->moveTouch(1, {180, 180}); // the finger leaves; the touch stays with the button
     EXPECT_EQ(receiver->moves, 1);
     EXPECT_TRUE(button->isSelected());
     EXPECT_TRUE(near(centre(), kSelected));
@@ -138,7 +138,7 @@ TEST_F(SpriteButtonTest, DisabledButtonOnlyReportsTheFinalTouchUp) {
     EXPECT_EQ(receiver->downs, 0);
     EXPECT_EQ(receiver->moves, 0);
     EXPECT_FALSE(button->isSelected());
-    EXPECT_TRUE(near(centre(), greyed));  // no selected look
+    EXPECT_TRUE(near(centre(), greyed)); // no selected look
     scene->endTouch(1, {100, 100});
     EXPECT_EQ(receiver->ups, 1);
     EXPECT_EQ(receiver->upInsides, 0);
@@ -177,7 +177,7 @@ TEST_F(SpriteButtonTest, WithoutASelectedPictureTheNormalOneStays) {
 
 TEST_F(SpriteButtonTest, GoneTargetsReceiveNothingAndTheButtonStillWorks) {
     place(KXDrawSpriteButton::initWithImageNamedNormal("btn_normal", "btn_selected"));
-    receiver.reset();  // the button did not own it
+    receiver.reset(); // the button did not own it
     scene->beginTouch(1, {100, 100});
     EXPECT_TRUE(near(centre(), kSelected));
     scene->endTouch(1, {100, 100});
@@ -190,7 +190,7 @@ TEST_F(SpriteButtonTest, GoneTargetsReceiveNothingAndTheButtonStillWorks) {
     EXPECT_EQ(qt->upInsides, 1);
     qt.reset();
     scene->beginTouch(3, {100, 100});
-    scene->endTouch(3, {100, 100});  // a deleted QObject target is skipped
+    scene->endTouch(3, {100, 100}); // a deleted QObject target is skipped
     EXPECT_FALSE(button->isSelected());
 }
 

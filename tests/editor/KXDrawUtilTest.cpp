@@ -13,8 +13,8 @@ TEST(KXDrawUtilTest, LayoutTypeOfPictureSizes) {
         int type;
     };
     const Case cases[] = {
-        {{640, 400}, 1},  {{640, 800}, 2},  {{640, 412}, 1},   {{640, 413}, -1}, {{639, 400}, -1},
-        {{640, 388}, 1},  {{640, 387}, -1}, {{640, 753}, 2},   {{640, 752}, -1}, {{640, 853}, 2},
+        {{640, 400}, 1},  {{640, 800}, 2},  {{640, 412}, 1},   {{640, 413}, -1},  {{639, 400}, -1},
+        {{640, 388}, 1},  {{640, 387}, -1}, {{640, 753}, 2},   {{640, 752}, -1},  {{640, 853}, 2},
         {{640, 854}, -1}, {{640, 0}, -1},   {{640, -400}, -1}, {{1280, 800}, -1},
     };
     for (const Case& c : cases)
@@ -28,7 +28,7 @@ TEST(KXDrawUtilTest, InvertingPointsBetweenPageAndScene) {
     const QSizeF before = KXDrawUtil::getSceneBounds();
     KXDrawUtil::setSceneBounds({375, 667});
     EXPECT_EQ(KXDrawUtil::getSceneBounds(), QSizeF(375, 667));
-    EXPECT_EQ(KXDrawUtil::invertSpace({0, 0}), QPointF(0, 667));  // the top-left corner in scene coordinates
+    EXPECT_EQ(KXDrawUtil::invertSpace({0, 0}), QPointF(0, 667)); // the top-left corner in scene coordinates
     EXPECT_EQ(KXDrawUtil::invertSpace({30, 600}), QPointF(30, 67));
     KXDrawUtil::setSceneBounds(before);
 }
