@@ -9,9 +9,12 @@
 
 struct ObjectChange {
     ObjectID id;
-    // Attribute index -> new value (invalid QVariant = absent). Inserted objects carry every
-    // attribute; updated ones only the changed attributes.
-    std::vector<std::pair<int, QVariant>> values;
+    // New values (invalid QVariant = absent). With attributeIndexes empty, values holds every
+    // attribute in declaration order (inserted objects); else values[i] belongs to the attribute
+    // attributeIndexes[i] (the changed attributes of updated objects).
+    QList<QVariant> values;
+    std::vector<int> attributeIndexes;
+    int attributeIndex(qsizetype i) const { return attributeIndexes.empty() ? int(i) : attributeIndexes[size_t(i)]; }
     QStringList changedRelationships;  // names whose members changed
 };
 

@@ -6,19 +6,60 @@
 #include "store/StoreSql.h"
 
 #include <algorithm>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
 
-bool step(SqliteConnection& db, sqlite3_stmt* stmt, KXError* error, const QString& what) {
+bool step(SqliteConnection& db, sqlite3_stmt* stmt, KXError* error, const char* what, const QString& name) {
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     if (rc == SQLITE_DONE || rc == SQLITE_ROW)
         return true;
     if (error)
-        *error = db.lastError(what);
+        *error = db.lastError(QString::fromLatin1(what).arg(name));
     return false;
 }
+
+QByteArray insertSql(const EntityDescription& e) {
+    QByteArray columns, marks;
+    for (const auto& a : e.attributes()) {
+        columns += (columns.isEmpty() ? "" : ", ") + StoreSql::quote(a.name);
+        marks += marks.isEmpty() ? "?" : ", ?";
+    }
+    return columns.isEmpty() ? "INSERT INTO " + StoreSql::quote(e.tableName()) + " DEFAULT VALUES"
+                             : "INSERT INTO " + StoreSql::quote(e.tableName()) + " (" + columns + ") VALUES (" + marks + ")";
+}
+
+// Row ids given to the objects inserted by one save, by temporary id: a dense table when the
+// temporary ids are close together (the usual case), else a hash.
+class NewRows {
+public:
+    explicit NewRows(const QList<ManagedObject*>& inserted, quint64 minTemp, quint64 maxTemp)
+        : m_min(minTemp), m_dense(!inserted.isEmpty() && maxTemp - minTemp < quint64(inserted.size()) * 4 + 1024) {
+        if (m_dense)
+            m_rows.assign(size_t(maxTemp - minTemp + 1), 0);
+        else
+            m_hash.reserve(inserted.size());
+    }
+    void set(quint64 temp, qint64 row) {
+        if (m_dense)
+            m_rows[size_t(temp - m_min)] = row;
+        else
+            m_hash.insert(temp, row);
+    }
+    qint64 get(quint64 temp) const {
+        if (m_dense)
+            return temp >= m_min && temp - m_min < m_rows.size() ? m_rows[size_t(temp - m_min)] : 0;
+        return m_hash.value(temp, 0);
+    }
+
+private:
+    quint64 m_min;
+    bool m_dense;
+    std::vector<qint64> m_rows;
+    QHash<quint64, qint64> m_hash;
+};
 
 } // namespace
 
@@ -50,9 +91,14 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
 
     if (!db.exec("BEGIN IMMEDIATE", error))
         return false;
-    QHash<quint64, qint64> newRows;  // temporary id -> rowid, applied only after COMMIT
+    quint64 minTemp = std::numeric_limits<quint64>::max(), maxTemp = 0;
+    for (const ManagedObject* o : std::as_const(inserted)) {
+        minTemp = std::min(minTemp, o->m_id.temporaryId());
+        maxTemp = std::max(maxTemp, o->m_id.temporaryId());
+    }
+    NewRows newRows(inserted, minTemp, maxTemp);  // applied to the objects only after COMMIT
     auto rowOf = [&newRows](const ObjectID& id) -> qint64 {
-        return id.isTemporary() ? newRows.value(id.temporaryId(), 0) : id.rowId();
+        return id.isTemporary() ? newRows.get(id.temporaryId()) : id.rowId();
     };
     auto fail = [&db]() {
         db.exec("ROLLBACK");
@@ -60,24 +106,22 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
     };
 
     // Rows of inserted objects.
+    const EntityDescription* lastEntity = nullptr;
+    QByteArray sql;
     for (ManagedObject* o : std::as_const(inserted)) {
         const EntityDescription& e = *o->m_entity;
-        QByteArray columns, marks;
-        for (const auto& a : e.attributes()) {
-            columns += (columns.isEmpty() ? "" : ", ") + StoreSql::quote(a.name);
-            marks += marks.isEmpty() ? "?" : ", ?";
+        if (&e != lastEntity) {
+            sql = insertSql(e);
+            lastEntity = &e;
         }
-        const QByteArray sql = columns.isEmpty()
-            ? "INSERT INTO " + StoreSql::quote(e.tableName()) + " DEFAULT VALUES"
-            : "INSERT INTO " + StoreSql::quote(e.tableName()) + " (" + columns + ") VALUES (" + marks + ")";
         sqlite3_stmt* stmt = db.prepare(sql, error);
         if (!stmt)
             return fail();
-        for (size_t i = 0; i < o->m_values.size(); ++i)
-            SqliteConnection::bind(stmt, int(i) + 1, o->m_values[i]);
-        if (!step(db, stmt, error, QStringLiteral("Cannot insert into %1").arg(e.name())))
+        for (qsizetype i = 0; i < o->m_values.size(); ++i)
+            SqliteConnection::bind(stmt, int(i) + 1, o->m_values.at(i));
+        if (!step(db, stmt, error, "Cannot insert into %1", e.name()))
             return fail();
-        newRows.insert(o->m_id.temporaryId(), sqlite3_last_insert_rowid(db.handle()));
+        newRows.set(o->m_id.temporaryId(), sqlite3_last_insert_rowid(db.handle()));
     }
     // Changed columns of updated objects.
     for (ManagedObject* o : std::as_const(changed)) {
@@ -85,10 +129,10 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
         QByteArray sets;
         QVariantList values;
         for (const auto& a : e.attributes()) {
-            if (!o->m_changed[size_t(a.index)])
+            if (!o->m_changed.test(size_t(a.index)))
                 continue;
             sets += (sets.isEmpty() ? "" : ", ") + StoreSql::quote(a.name) + " = ?";
-            values.append(o->m_values[size_t(a.index)]);
+            values.append(o->m_values.at(a.index));
         }
         if (sets.isEmpty())
             continue;
@@ -98,10 +142,11 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
         for (int i = 0; i < values.size(); ++i)
             SqliteConnection::bind(stmt, i + 1, values[i]);
         sqlite3_bind_int64(stmt, int(values.size()) + 1, o->m_id.rowId());
-        if (!step(db, stmt, error, QStringLiteral("Cannot update %1").arg(e.name())))
+        if (!step(db, stmt, error, "Cannot update %1", e.name()))
             return fail();
     }
     // Links: each changed relationship is written whole from the side that owns its table.
+    QHash<const RelationshipDescription*, std::pair<QByteArray, QByteArray>> linkSql;
     for (const QList<ManagedObject*>* group : {&inserted, &changed}) {
         for (ManagedObject* o : *group) {
             const auto& relationships = o->m_entity->relationships();
@@ -109,17 +154,22 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
                 const State& st = o->m_relationships[size_t(r.index)];
                 if (!st.dirty || !st.loaded || !r.canonical)
                     continue;
-                const QByteArray link = StoreSql::quote(r.linkTable);
+                auto cached = linkSql.constFind(&r);
+                if (cached == linkSql.cend()) {
+                    const QByteArray link = StoreSql::quote(r.linkTable);
+                    cached = linkSql.insert(&r, {"DELETE FROM " + link + " WHERE \"_owner\" = ?",
+                                                 "INSERT INTO " + link + " (\"_owner\", \"_member\", \"_position\") VALUES (?, ?, ?)"});
+                }
                 const qint64 owner = rowOf(o->m_id);
                 if (!o->m_inserted) {
-                    sqlite3_stmt* del = db.prepare("DELETE FROM " + link + " WHERE \"_owner\" = ?", error);
+                    sqlite3_stmt* del = db.prepare(cached->first, error);
                     if (!del)
                         return fail();
                     sqlite3_bind_int64(del, 1, owner);
-                    if (!step(db, del, error, QStringLiteral("Cannot write %1").arg(r.name)))
+                    if (!step(db, del, error, "Cannot write %1", r.name))
                         return fail();
                 }
-                sqlite3_stmt* ins = db.prepare("INSERT INTO " + link + " (\"_owner\", \"_member\", \"_position\") VALUES (?, ?, ?)", error);
+                sqlite3_stmt* ins = db.prepare(cached->second, error);
                 if (!ins)
                     return fail();
                 qint64 position = 0;
@@ -130,7 +180,7 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
                     sqlite3_bind_int64(ins, 1, owner);
                     sqlite3_bind_int64(ins, 2, member);
                     sqlite3_bind_int64(ins, 3, position++);
-                    if (!step(db, ins, error, QStringLiteral("Cannot write %1").arg(r.name)))
+                    if (!step(db, ins, error, "Cannot write %1", r.name))
                         return fail();
                 }
             }
@@ -144,7 +194,7 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
         if (!stmt)
             return fail();
         sqlite3_bind_int64(stmt, 1, o->m_id.rowId());
-        if (!step(db, stmt, error, QStringLiteral("Cannot delete from %1").arg(e.name())))
+        if (!step(db, stmt, error, "Cannot delete from %1", e.name()))
             return fail();
         for (const EntityDescription* other : entities) {
             for (const auto& r : other->relationships()) {
@@ -158,7 +208,7 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
                     if (!del)
                         return fail();
                     sqlite3_bind_int64(del, 1, o->m_id.rowId());
-                    if (!step(db, del, error, QStringLiteral("Cannot delete links of %1").arg(e.name())))
+                    if (!step(db, del, error, "Cannot delete links of %1", e.name()))
                         return fail();
                 }
             }
@@ -169,38 +219,52 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
 
     // Committed: the objects take their permanent ids and forget their changes.
     auto changes = std::make_shared<ChangeSet>();
-    auto relationshipNames = [](const ManagedObject& o) {
-        QStringList names;
-        for (const auto& r : o.m_entity->relationships()) {
-            if (o.m_relationships[size_t(r.index)].dirty)
-                names.append(r.name);
+    // One shared list per entity and set of changed relationships.
+    QHash<std::pair<const EntityDescription*, quint64>, QStringList> nameLists;
+    auto relationshipNames = [&nameLists](const ManagedObject& o) {
+        quint64 mask = 0;
+        for (size_t i = 0; i < o.m_relationships.size() && i < 64; ++i) {
+            if (o.m_relationships[i].dirty)
+                mask |= quint64(1) << i;
         }
-        return names;
+        if (!mask)
+            return QStringList();
+        auto it = nameLists.constFind({o.m_entity, mask});
+        if (it == nameLists.cend()) {
+            QStringList names;
+            for (const auto& r : o.m_entity->relationships()) {
+                if (o.m_relationships[size_t(r.index)].dirty)
+                    names.append(r.name);
+            }
+            it = nameLists.insert({o.m_entity, mask}, names);
+        }
+        return *it;
     };
+    context.m_registered.reserve(context.m_registered.size() + inserted.size());
     changes->inserted.reserve(inserted.size());
     for (ManagedObject* o : std::as_const(inserted)) {
         const ObjectID old = o->m_id;
-        o->m_id = ObjectID::permanent(o->m_entity, newRows.value(old.temporaryId()));
+        o->m_id = ObjectID::permanent(o->m_entity, newRows.get(old.temporaryId()));
         context.m_registered.remove(old);
         context.m_registered.insert(o->m_id, o->weak_from_this());
         ObjectChange change;
         change.id = o->m_id;
-        change.values.reserve(o->m_values.size());
-        for (size_t i = 0; i < o->m_values.size(); ++i)
-            change.values.emplace_back(int(i), o->m_values[i]);
+        change.values = o->m_values;
         change.changedRelationships = relationshipNames(*o);
         changes->inserted.append(std::move(change));
     }
     if (!inserted.isEmpty()) {
-        // Members that were temporary take their permanent ids too.
-        for (auto it = context.m_registered.begin(); it != context.m_registered.end(); ++it) {
-            auto o = it.value().lock();
-            if (!o)
-                continue;
-            for (auto& st : o->m_relationships) {
-                for (auto& id : st.members) {
-                    if (id.isTemporary() && newRows.contains(id.temporaryId()))
-                        id = ObjectID::permanent(id.entity(), newRows.value(id.temporaryId()));
+        // Members that were temporary take their permanent ids too. Only changed objects can
+        // hold them: every edit marks both sides.
+        for (const QList<ManagedObject*>* group : {&inserted, &changed}) {
+            for (ManagedObject* o : *group) {
+                for (auto& st : o->m_relationships) {
+                    for (auto& id : st.members) {
+                        if (id.isTemporary()) {
+                            if (const qint64 row = newRows.get(id.temporaryId()))
+                                id = ObjectID::permanent(id.entity(), row);
+                        }
+                    }
                 }
             }
         }
@@ -208,9 +272,11 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
     for (ManagedObject* o : std::as_const(changed)) {
         ObjectChange change;
         change.id = o->m_id;
-        for (size_t i = 0; i < o->m_values.size(); ++i) {
-            if (o->m_changed[i])
-                change.values.emplace_back(int(i), o->m_values[i]);
+        for (qsizetype i = 0; i < o->m_values.size(); ++i) {
+            if (o->m_changed.test(size_t(i))) {
+                change.attributeIndexes.push_back(int(i));
+                change.values.push_back(o->m_values.at(i));
+            }
         }
         change.changedRelationships = relationshipNames(*o);
         if (!change.values.empty() || !change.changedRelationships.isEmpty())
@@ -223,7 +289,7 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
     for (ManagedObject* o : std::as_const(inserted) + changed) {
         o->m_inserted = false;
         o->m_anyChanged = false;
-        std::fill(o->m_changed.begin(), o->m_changed.end(), false);
+        o->m_changed.clear();
         for (auto& st : o->m_relationships)
             st.dirty = false;
     }
@@ -247,7 +313,7 @@ void ManagedObjectContext::rollback() {
         }
         o->m_deleted = false;
         o->m_anyChanged = false;
-        std::fill(o->m_changed.begin(), o->m_changed.end(), false);
+        o->m_changed.clear();
         for (auto& st : o->m_relationships) {
             st = ManagedObject::RelationshipState();
         }
@@ -277,8 +343,8 @@ void ManagedObjectContext::refreshObject(const ManagedObjectPtr& object) {
     if (sqlite3_step(stmt) != SQLITE_ROW)
         return;
     for (const auto& a : e.attributes()) {
-        if (!object->m_changed[size_t(a.index)])
-            object->m_values[size_t(a.index)] = StoreSql::readColumn(stmt, a.index + 1, a.kind);
+        if (!object->m_changed.test(size_t(a.index)))
+            object->m_values[a.index] = StoreSql::readColumn(stmt, a.index + 1, a.kind);
     }
     for (auto& st : object->m_relationships) {
         if (!st.dirty)
@@ -308,9 +374,10 @@ void ManagedObjectContext::mergeChanges(const ChangeSet& changes) {
         auto o = m_registered.value(change.id).lock();
         if (!o || o->m_deleted)
             continue;
-        for (const auto& [index, value] : change.values) {
-            if (!o->m_changed[size_t(index)])
-                o->m_values[size_t(index)] = value;
+        for (qsizetype i = 0; i < change.values.size(); ++i) {
+            const int index = change.attributeIndex(i);
+            if (index < o->m_values.size() && !o->m_changed.test(size_t(index)))
+                o->m_values[index] = change.values.at(i);
         }
         for (const auto& name : change.changedRelationships) {
             const int index = o->m_entity->relationshipIndex(name);

@@ -17,9 +17,9 @@ QVariant ManagedObject::value(const QString& name) const {
 }
 
 QVariant ManagedObject::value(int index) const {
-    if (index < 0 || size_t(index) >= m_values.size())
+    if (index < 0 || index >= m_values.size())
         return QVariant();
-    return m_values[size_t(index)];
+    return m_values.at(index);
 }
 
 bool ManagedObject::setValue(const QString& name, const QVariant& v) {
@@ -27,17 +27,17 @@ bool ManagedObject::setValue(const QString& name, const QVariant& v) {
 }
 
 bool ManagedObject::setValue(int index, const QVariant& v) {
-    if (!m_entity || index < 0 || size_t(index) >= m_values.size())
+    if (!m_entity || index < 0 || index >= m_values.size())
         return false;
     QVariant converted;
     if (!StoreSql::convert(m_entity->attributes()[index].kind, v, &converted))
         return false;
-    QVariant& slot = m_values[size_t(index)];
+    QVariant& slot = m_values[index];
     if (slot.isValid() == converted.isValid() && (!slot.isValid() || slot == converted))
         return true;
     slot = std::move(converted);
     if (!m_inserted) {
-        m_changed[size_t(index)] = true;
+        m_changed.set(size_t(index));
         StoreContextPrivate::markChanged(*this);
     }
     return true;
@@ -55,8 +55,8 @@ QVariantMap ManagedObject::dictionaryWithValues() const {
     if (!m_entity)
         return map;
     for (const auto& a : m_entity->attributes()) {
-        if (m_values[size_t(a.index)].isValid())
-            map.insert(a.name, m_values[size_t(a.index)]);
+        if (m_values.at(a.index).isValid())
+            map.insert(a.name, m_values.at(a.index));
     }
     return map;
 }
@@ -66,7 +66,7 @@ QStringList ManagedObject::changedAttributeNames() const {
     if (!m_entity)
         return names;
     for (const auto& a : m_entity->attributes()) {
-        if (m_inserted ? m_values[size_t(a.index)].isValid() : bool(m_changed[size_t(a.index)]))
+        if (m_inserted ? m_values.at(a.index).isValid() : m_changed.test(size_t(a.index)))
             names.append(a.name);
     }
     return names;

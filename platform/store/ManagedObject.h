@@ -9,10 +9,36 @@
 #include <QDateTime>
 #include <QList>
 #include <QVariant>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 class ManagedObjectContext;
+
+// Which attributes changed: one bit each (a word for the first 64, a vector beyond).
+class ChangedAttributes {
+public:
+    bool test(size_t i) const { return i < 64 ? (m_bits >> i) & 1u : (i - 64 < m_more.size() && m_more[i - 64]); }
+    void set(size_t i) {
+        if (i < 64) {
+            m_bits |= quint64(1) << i;
+            return;
+        }
+        if (m_more.size() <= i - 64)
+            m_more.resize(i - 63, false);
+        m_more[i - 64] = true;
+    }
+    bool any() const { return m_bits != 0 || std::find(m_more.begin(), m_more.end(), true) != m_more.end(); }
+    void clear() {
+        m_bits = 0;
+        m_more.clear();
+    }
+
+private:
+    quint64 m_bits = 0;
+    std::vector<bool> m_more;
+};
+
 using ManagedObjectPtr = std::shared_ptr<ManagedObject>;
 
 class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
@@ -98,8 +124,8 @@ private:
     std::weak_ptr<ManagedObjectContext> m_context;
     ManagedObjectContext* m_contextRaw = nullptr;
     ObjectID m_id;
-    std::vector<QVariant> m_values;
-    std::vector<bool> m_changed;
+    QList<QVariant> m_values;  // shared with the change sets of saves (copied on write)
+    ChangedAttributes m_changed;
     std::vector<RelationshipState> m_relationships;
     bool m_inserted = false;
     bool m_deleted = false;

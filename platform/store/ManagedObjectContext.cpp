@@ -17,7 +17,7 @@ KXError noStore() { return storeError(StoreErrorNoStore, QStringLiteral("The sto
 // ---------------------------------------------------------------- StoreContextPrivate
 
 bool StoreContextPrivate::attributesChanged(const ManagedObject& o) {
-    return std::any_of(o.m_changed.begin(), o.m_changed.end(), [](bool b) { return b; });
+    return o.m_changed.any();
 }
 
 void StoreContextPrivate::markChanged(ManagedObject& object) {
@@ -118,7 +118,7 @@ ManagedObjectPtr StoreContextPrivate::objectFromRow(ManagedObjectContext& contex
     if (auto existing = context.m_registered.value(id).lock()) {
         if (!context.m_dirty.contains(existing.get())) {
             for (const auto& a : attributes)
-                existing->m_values[size_t(a.index)] = StoreSql::readColumn(stmt, a.index + 1, a.kind);
+                existing->m_values[a.index] = StoreSql::readColumn(stmt, a.index + 1, a.kind);
         }
         return existing;
     }
@@ -127,11 +127,11 @@ ManagedObjectPtr StoreContextPrivate::objectFromRow(ManagedObjectContext& contex
     object->m_context = context.weak_from_this();
     object->m_contextRaw = &context;
     object->m_id = id;
-    object->m_values.resize(size_t(attributes.size()));
-    object->m_changed.assign(size_t(attributes.size()), false);
+    object->m_values.resize(attributes.size());
+    object->m_changed.clear();
     object->m_relationships.resize(size_t(entity.relationships().size()));
     for (const auto& a : attributes)
-        object->m_values[size_t(a.index)] = StoreSql::readColumn(stmt, a.index + 1, a.kind);
+        object->m_values[a.index] = StoreSql::readColumn(stmt, a.index + 1, a.kind);
     if (--context.m_sweepCountdown <= 0) {
         for (auto it = context.m_registered.begin(); it != context.m_registered.end();)
             it = it.value().expired() ? context.m_registered.erase(it) : std::next(it);
@@ -165,14 +165,14 @@ ManagedObjectPtr ManagedObjectContext::insertNewObject(const QString& entityName
     object->m_context = weak_from_this();
     object->m_contextRaw = this;
     object->m_id = ObjectID::temporary(entity, m_coordinator->nextTemporaryId());
-    object->m_values.resize(size_t(attributes.size()));
-    object->m_changed.assign(size_t(attributes.size()), false);
+    object->m_values.resize(attributes.size());
+    object->m_changed.clear();
     object->m_relationships.resize(size_t(entity->relationships().size()));
     for (auto& st : object->m_relationships)
         st.loaded = true;
     for (const auto& a : attributes) {
         if (a.options.defaultValue.isValid())
-            StoreSql::convert(a.kind, a.options.defaultValue, &object->m_values[size_t(a.index)]);
+            StoreSql::convert(a.kind, a.options.defaultValue, &object->m_values[a.index]);
     }
     object->m_inserted = true;
     object->m_sequence = m_nextSequence++;

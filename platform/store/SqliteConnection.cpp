@@ -1,6 +1,7 @@
 #include "store/SqliteConnection.h"
 
 #include "store/ObjectModel.h"
+#include "store/StoreSql.h"
 
 #include <QDateTime>
 #include <sqlite3.h>
@@ -129,7 +130,7 @@ bool SqliteConnection::bind(sqlite3_stmt* stmt, int index, const QVariant& value
     case QMetaType::Float:
         return sqlite3_bind_double(stmt, index, value.toDouble()) == SQLITE_OK;
     case QMetaType::QDateTime:
-        return sqlite3_bind_int64(stmt, index, value.toDateTime().toMSecsSinceEpoch()) == SQLITE_OK;
+        return sqlite3_bind_int64(stmt, index, StoreSql::epochMs(value.toDateTime())) == SQLITE_OK;
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         return sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT) == SQLITE_OK;

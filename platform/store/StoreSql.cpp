@@ -295,7 +295,7 @@ int compare(AttributeKind kind, const QVariant& a, const QVariant& b, bool caseI
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     case AttributeKind::Date: {
-        const qint64 x = a.toDateTime().toMSecsSinceEpoch(), y = b.toDateTime().toMSecsSinceEpoch();
+        const qint64 x = epochMs(a.toDateTime()), y = epochMs(b.toDateTime());
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     case AttributeKind::UInt64: {
@@ -308,6 +308,28 @@ int compare(AttributeKind kind, const QVariant& a, const QVariant& b, bool caseI
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     }
+}
+
+qint64 epochMs(const QDateTime& date) {
+    if (date.timeSpec() != Qt::LocalTime)
+        return date.toMSecsSinceEpoch();
+    constexpr qint64 hour = 3600000;
+    const qint64 local = QDateTime(date.date(), date.time(), Qt::UTC).toMSecsSinceEpoch();
+    const qint64 bucket = local >= 0 ? local / hour : (local - hour + 1) / hour;
+    thread_local QHash<qint64, qint64> offsets;  // local hour -> offset in ms, or a marker
+    constexpr qint64 unstable = std::numeric_limits<qint64>::min();
+    auto it = offsets.constFind(bucket);
+    if (it == offsets.cend()) {
+        auto offsetAt = [](qint64 localMs) {
+            const QDateTime utcFields = QDateTime::fromMSecsSinceEpoch(localMs, Qt::UTC);
+            return localMs - QDateTime(utcFields.date(), utcFields.time(), Qt::LocalTime).toMSecsSinceEpoch();
+        };
+        const qint64 first = offsetAt(bucket * hour), last = offsetAt(bucket * hour + hour - 1);
+        if (offsets.size() > 4096)
+            offsets.clear();
+        it = offsets.insert(bucket, first == last ? first : unstable);
+    }
+    return *it == unstable ? date.toMSecsSinceEpoch() : local - *it;
 }
 
 bool evaluate(const Predicate& predicate, const ManagedObject& object) { return eval(predicate, object) == 1; }

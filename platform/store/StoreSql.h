@@ -7,6 +7,7 @@
 #include "store/Predicate.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QVariant>
 #include <optional>
 
@@ -41,5 +42,9 @@ bool evaluate(const Predicate& predicate, const ManagedObject& object);
 int compare(AttributeKind kind, const QVariant& a, const QVariant& b, bool caseInsensitive = false);
 
 QString escapeLike(const QString& text);
+
+// Milliseconds since the epoch of a date, without a time-zone lookup per call for local times
+// (offsets are cached per hour that has no offset change).
+qint64 epochMs(const QDateTime& date);
 
 } // namespace StoreSql
