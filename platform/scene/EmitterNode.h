@@ -37,7 +37,7 @@ public:
     EmitterNode();
     static EmitterNodePtr emitterNode() { return std::make_shared<EmitterNode>(); }
 
-    // Settings (SpriteKit-like names, radians for angles).
+    // Settings (angles in radians, rates per second).
     SceneTexturePtr particleTexture;
     QSizeF particleSize;               // empty: the texture's size
     QColor particleColor{Qt::white};

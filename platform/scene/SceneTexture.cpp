@@ -6,13 +6,16 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QMutex>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+// Textures are made on the main thread; the lock only keeps a stray background caller safe.
 struct TextureCache {
+    QMutex mutex;
     QHash<QString, SceneTexturePtr> byName;
     QHash<QString, SceneTexturePtr> byPath;
     QSet<QString> logged;
@@ -24,10 +27,23 @@ TextureCache& cache() {
 }
 
 void logMissingOnce(const QString& what) {
-    if (cache().logged.contains(what))
-        return;
-    cache().logged.insert(what);
+    {
+        QMutexLocker lock(&cache().mutex);
+        if (cache().logged.contains(what))
+            return;
+        cache().logged.insert(what);
+    }
     KXLog("SceneTexture image not found: %@", what);
+}
+
+SceneTexturePtr cached(const QHash<QString, SceneTexturePtr>& table, const QString& key) {
+    QMutexLocker lock(&cache().mutex);
+    return table.value(key);
+}
+
+void store(QHash<QString, SceneTexturePtr>& table, const QString& key, const SceneTexturePtr& texture) {
+    QMutexLocker lock(&cache().mutex);
+    table.insert(key, texture);
 }
 
 QImage loadImage(const QString& path) {
@@ -75,8 +91,8 @@ QImage SceneTexture::imageNamed(const QString& name) {
 }
 
 SceneTexturePtr SceneTexture::textureWithImageNamed(const QString& name) {
-    if (auto it = cache().byName.constFind(name); it != cache().byName.constEnd())
-        return *it;
+    if (auto hit = cached(cache().byName, name))
+        return hit;
     const QString path = pathForImageNamed(name);
     std::shared_ptr<SceneTexture> t;
     if (!path.isEmpty()) {
@@ -90,13 +106,13 @@ SceneTexturePtr SceneTexture::textureWithImageNamed(const QString& name) {
         t = missing();
     }
     t->m_name = name;
-    cache().byName.insert(name, t);
+    store(cache().byName, name, t);
     return t;
 }
 
 SceneTexturePtr SceneTexture::textureWithImagePath(const QString& path) {
-    if (auto it = cache().byPath.constFind(path); it != cache().byPath.constEnd())
-        return *it;
+    if (auto hit = cached(cache().byPath, path))
+        return hit;
     std::shared_ptr<SceneTexture> t;
     const QImage image = path.isEmpty() ? QImage() : loadImage(path);
     if (!image.isNull())
@@ -106,7 +122,7 @@ SceneTexturePtr SceneTexture::textureWithImagePath(const QString& path) {
         t = missing();
     }
     t->m_name = path;
-    cache().byPath.insert(path, t);
+    store(cache().byPath, path, t);
     return t;
 }
 
@@ -160,6 +176,7 @@ SceneTexturePtr SceneTexture::textureWithPointRect(const QRectF& pointRect, cons
 }
 
 void SceneTexture::clearCache() {
+    QMutexLocker lock(&cache().mutex);
     cache().byName.clear();
     cache().byPath.clear();
     cache().logged.clear();

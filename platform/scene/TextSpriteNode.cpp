@@ -73,7 +73,7 @@ double TextSpriteNode::effectiveParagraphWidth() const {
 
 QString TextSpriteNode::wrappedText() const {
     QString out;
-    for (const QString& line : m_lines) {
+    for (const QString& line : m_allLines) {
         if (!out.isEmpty() && !out.endsWith(QLatin1Char('\n')))
             out += QLatin1Char('\n');
         out += line;
@@ -83,6 +83,7 @@ QString TextSpriteNode::wrappedText() const {
 
 void TextSpriteNode::retexture() {
     m_lines.clear();
+    m_allLines.clear();
     setAnchorPoint(QPointF(0.5, 0.5));
     if (m_text.isEmpty() || m_fontSize <= 0) {
         setTexture(nullptr);
@@ -105,25 +106,28 @@ void TextSpriteNode::retexture() {
         int start, length;
         double y, width;
     };
-    std::vector<Line> lines;
+    std::vector<Line> lines;  // the lines shown
     double y = 0;
     double width = 0;
     const double limit = m_maxHeight > 0 ? m_maxHeight / s : 0;
+    bool full = false;
     layout.beginLayout();
     while (true) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(wrapWidth);
-        const double h = line.height() * m_lineSpacing;
-        if (limit > 0 && !lines.empty() && y + line.height() > limit)
-            break;
         line.setPosition(QPointF(0, y));
+        m_allLines.append(m_text.mid(line.textStart(), line.textLength()));
+        if (full || (limit > 0 && !lines.empty() && y + line.height() > limit)) {
+            full = true;  // laid out for wrappedText() only
+            continue;
+        }
         lines.push_back(Line{line.textStart(), line.textLength(), y, line.naturalTextWidth()});
         width = std::max(width, line.naturalTextWidth());
-        y += h;
+        y += line.height() * m_lineSpacing;
         if (limit > 0 && y >= limit)
-            break;
+            full = true;
     }
     layout.endLayout();
     for (const Line& l : lines)

@@ -43,7 +43,7 @@ public:
     QStringList lines() const { return m_lines; }
     int lineCount() const { return int(m_lines.size()); }
     // The text with a "\n" before each line that does not already follow a line break: the
-    // wrap points made explicit.
+    // wrap points made explicit (every line of the paragraph, maxHeight not applied).
     QString wrappedText() const;
     // The paragraph width actually used (after the 0 rule).
     double effectiveParagraphWidth() const;
@@ -62,4 +62,5 @@ private:
     double m_maxHeight = 0;
     double m_lineSpacing = 1;
     QStringList m_lines;
+    QStringList m_allLines;
 };

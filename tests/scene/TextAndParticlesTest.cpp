@@ -69,8 +69,11 @@ TEST(TextSprite, ZeroWidthMeansTheScenesWidthAndMaxHeightCutsLines) {
     EXPECT_GT(text->lineCount(), detachedLines);
     const int all = text->lineCount();
     const double lineHeight = text->size().height() / all;
+    const QString wrapped = text->wrappedText();
     text->setMaxHeight(lineHeight * 2.5);
     EXPECT_EQ(text->lineCount(), 2);
+    EXPECT_NEAR(text->size().height(), 2 * lineHeight, 1.0);
+    EXPECT_EQ(text->wrappedText(), wrapped);  // the paragraph's breaks, whatever is shown
 }
 
 TEST(SceneFonts, HouseNamesMapAndUnknownNamesAreReported) {
