@@ -1,0 +1,117 @@
+#include "ui/Storyboard.h"
+
+#include "core/KXLog.h"
+#include "ui/NavigationController.h"
+#include "ui/ViewController.h"
+
+#include <QHash>
+
+namespace {
+
+struct SegueDef {
+    QString destination;
+    StoryboardSegue::Kind kind;
+    QString source;
+    Storyboard::Performer performer;
+};
+
+struct Board {
+    QHash<QString, Storyboard::Factory> factories;
+    QString initial;
+    QMultiHash<QString, SegueDef> segues;
+};
+
+QHash<QString, Board>& boards() {
+    static QHash<QString, Board> b;
+    return b;
+}
+
+} // namespace
+
+void Storyboard::registerViewController(const QString& storyboard, const QString& identifier, Factory factory) {
+    boards()[storyboard].factories.insert(identifier, std::move(factory));
+}
+
+void Storyboard::setInitialViewController(const QString& storyboard, const QString& identifier) {
+    boards()[storyboard].initial = identifier;
+}
+
+void Storyboard::registerSegue(const QString& storyboard, const QString& identifier, const QString& destination,
+                               StoryboardSegue::Kind kind, const QString& sourceIdentifier, Performer performer) {
+    boards()[storyboard].segues.insert(identifier, SegueDef{destination, kind, sourceIdentifier, std::move(performer)});
+}
+
+void Storyboard::clear(const QString& storyboard) { boards().remove(storyboard); }
+
+Storyboard Storyboard::storyboardWithName(const QString& name) { return Storyboard(name); }
+
+bool Storyboard::isValid() const { return boards().contains(m_name); }
+
+ViewController* Storyboard::instantiateViewController(const QString& identifier) const {
+    const auto board = boards().constFind(m_name);
+    if (board == boards().constEnd() || !board->factories.contains(identifier)) {
+        KXLog("Storyboard (%@) doesn't contain a view controller with identifier '%@'", m_name, identifier);
+        return nullptr;
+    }
+    ViewController* controller = board->factories.value(identifier)();
+    if (controller)
+        controller->setStoryboardOrigin(m_name, identifier);
+    return controller;
+}
+
+ViewController* Storyboard::instantiateInitialViewController() const {
+    const auto board = boards().constFind(m_name);
+    if (board == boards().constEnd() || board->initial.isEmpty())
+        return nullptr;
+    return instantiateViewController(board->initial);
+}
+
+bool Storyboard::performSegue(ViewController* source, const QString& identifier, QObject* sender) {
+    if (!source)
+        return false;
+    const QString name = source->storyboardName();
+    const auto board = boards().constFind(name);
+    std::optional<SegueDef> found;
+    if (board != boards().constEnd()) {
+        // A segue bound to this screen wins over one any screen of the storyboard may use.
+        for (auto it = board->segues.constFind(identifier); it != board->segues.constEnd() && it.key() == identifier; ++it) {
+            if (it->source == source->storyboardIdentifier())
+                found = *it;
+            else if (it->source.isEmpty() && !found)
+                found = *it;
+        }
+    }
+    if (!found) {
+        KXLog("Receiver (%@) has no segue with identifier '%@'", QString::fromLatin1(source->metaObject()->className()),
+              identifier);
+        return false;
+    }
+    ViewController* destination = Storyboard(name).instantiateViewController(found->destination);
+    if (!destination)
+        return false;
+    QPointer<ViewController> guard(destination);
+    StoryboardSegue segue(identifier, source, destination, found->kind);
+    source->prepareForSegue(segue, sender);
+    switch (found->kind) {
+    case StoryboardSegue::Kind::Show:
+        if (NavigationController* nav = source->navigationController()) {
+            nav->pushViewController(destination, true);
+            break;
+        }
+        source->presentViewController(destination, true);
+        break;
+    case StoryboardSegue::Kind::Present:
+        source->presentViewController(destination, true);
+        break;
+    case StoryboardSegue::Kind::Custom:
+        if (found->performer)
+            found->performer(segue);
+        else
+            delete destination;
+        break;
+    }
+    // A destination nobody took (the presentation was refused) does not leak.
+    if (guard && !guard->parent())
+        guard->deleteLater();
+    return true;
+}

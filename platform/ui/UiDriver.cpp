@@ -1,0 +1,166 @@
+#include "ui/UiDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace UiDriver {
+
+namespace {
+
+// Synthetic event times, always increasing across calls.
+quint64 g_time = 1'000'000;
+
+QString plainButtonText(const QAbstractButton* button) {
+    QString text = button->text();
+    text.remove(QLatin1Char('&'));
+    if (text.startsWith(QStringLiteral("‹ ")))
+        text = text.mid(2);
+    return text;
+}
+
+bool visibleUnder(const QWidget* w, const QWidget* root) { return w == root || w->isVisibleTo(root); }
+
+// Records which widgets a press reaches; the last one is the one that took it.
+class PressWatcher : public QObject {
+public:
+    QPointer<QWidget> last;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            if (auto* w = qobject_cast<QWidget*>(watched))
+                last = w;
+        }
+        return false;
+    }
+};
+
+void sendMouse(QWidget* target, QEvent::Type type, const QPoint& local, Qt::MouseButtons buttons) {
+    if (!target)
+        return;
+    const QPointF global = target->mapToGlobal(QPointF(local));
+    QMouseEvent event(type, QPointF(local), global, global, Qt::LeftButton, buttons, Qt::NoModifier);
+    event.setTimestamp(g_time);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+// Presses at a point; returns the widget that took the press (or the deepest one there).
+QWidget* press(QWidget* widget, const QPoint& pos) {
+    QWidget* deepest = widget->childAt(pos);
+    if (!deepest)
+        deepest = widget;
+    PressWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    sendMouse(deepest, QEvent::MouseButtonPress, deepest->mapFrom(widget, pos), Qt::LeftButton);
+    qApp->removeEventFilter(&watcher);
+    return watcher.last ? watcher.last.data() : deepest;
+}
+
+} // namespace
+
+QAbstractButton* findButton(QWidget* root, const QString& textOrName) {
+    if (!root)
+        return nullptr;
+    const auto buttons = root->findChildren<QAbstractButton*>();
+    for (QAbstractButton* b : buttons) {
+        if (visibleUnder(b, root) && (plainButtonText(b) == textOrName || b->objectName() == textOrName))
+            return b;
+    }
+    if (auto* self = qobject_cast<QAbstractButton*>(root); self && (plainButtonText(self) == textOrName || self->objectName() == textOrName))
+        return self;
+    return nullptr;
+}
+
+QWidget* findWidget(QWidget* root, const QString& objectName) {
+    if (!root)
+        return nullptr;
+    const auto widgets = root->findChildren<QWidget*>(objectName);
+    for (QWidget* w : widgets) {
+        if (visibleUnder(w, root))
+            return w;
+    }
+    return nullptr;
+}
+
+bool showsText(QWidget* root, const QString& text) {
+    if (!root)
+        return false;
+    for (QLabel* l : root->findChildren<QLabel*>()) {
+        if (visibleUnder(l, root) && l->text() == text)
+            return true;
+    }
+    return findButton(root, text) != nullptr;
+}
+
+bool tap(QWidget* root, const QString& textOrName) {
+    QAbstractButton* button = findButton(root, textOrName);
+    if (!button || !button->isEnabled())
+        return false;
+    tapAt(button, button->rect().center());
+    return true;
+}
+
+void tapAt(QWidget* widget, const QPoint& pos) {
+    if (!widget)
+        return;
+    ++g_time;
+    QPointer<QWidget> target = press(widget, pos);
+    g_time += 50;
+    if (target)
+        sendMouse(target, QEvent::MouseButtonRelease, target->mapFromGlobal(widget->mapToGlobal(pos)), Qt::NoButton);
+}
+
+void drag(QWidget* widget, const QPoint& from, const QPoint& to, int durationMs, int steps, int holdMs) {
+    if (!widget)
+        return;
+    steps = qMax(1, steps);
+    // The pointer moves over the screen: fix its path before anything under it moves.
+    const QPoint globalFrom = widget->mapToGlobal(from);
+    const QPoint globalTo = widget->mapToGlobal(to);
+    ++g_time;
+    QPointer<QWidget> target = press(widget, from);
+    for (int i = 1; i <= steps && target; ++i) {
+        g_time += quint64(qMax(1, durationMs / steps));
+        const QPoint g = globalFrom + (globalTo - globalFrom) * i / steps;
+        sendMouse(target, QEvent::MouseMove, target->mapFromGlobal(g), Qt::LeftButton);
+    }
+    g_time += quint64(qMax(0, holdMs));
+    if (target)
+        sendMouse(target, QEvent::MouseButtonRelease, target->mapFromGlobal(globalTo), Qt::NoButton);
+}
+
+bool typeText(QWidget* root, const QString& nameOrPlaceholder, const QString& text) {
+    if (!root)
+        return false;
+    for (QLineEdit* e : root->findChildren<QLineEdit*>()) {
+        if (visibleUnder(e, root) && (e->objectName() == nameOrPlaceholder || e->placeholderText() == nameOrPlaceholder)) {
+            e->setFocus();
+            e->insert(text);
+            return true;
+        }
+    }
+    for (QTextEdit* e : root->findChildren<QTextEdit*>()) {
+        if (visibleUnder(e, root) &&
+            (e->objectName() == nameOrPlaceholder || e->placeholderText() == nameOrPlaceholder)) {
+            e->setFocus();
+            e->insertPlainText(text);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool saveScreenshot(QWidget* widget, const QString& path) {
+    if (!widget)
+        return false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return widget->grab().save(path, "PNG");
+}
+
+} // namespace UiDriver

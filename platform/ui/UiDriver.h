@@ -1,0 +1,33 @@
+#pragma once
+// Drives widgets the way a user would, for tests of screens: taps buttons found by their text
+// or object name, taps points, drags with timed moves, types text, and saves a screen as PNG.
+// Mouse events go through the application (event filters, gestures and propagation included).
+#include <QPoint>
+#include <QString>
+
+class QAbstractButton;
+class QWidget;
+
+namespace UiDriver {
+
+// The first visible button under root whose text (without '&' or a leading "‹ ") or object
+// name is `textOrName`.
+QAbstractButton* findButton(QWidget* root, const QString& textOrName);
+// A visible widget under root with this object name.
+QWidget* findWidget(QWidget* root, const QString& objectName);
+// Whether some visible label or button under root shows this text.
+bool showsText(QWidget* root, const QString& text);
+
+// Taps a visible, enabled button; false when there is none.
+bool tap(QWidget* root, const QString& textOrName);
+// Presses and releases at a point of the widget (the deepest child there gets the events).
+void tapAt(QWidget* widget, const QPoint& pos);
+// Drags from one point of the widget to another in `steps` moves over `durationMs`, then
+// lifts after `holdMs` (a rest before lifting means no velocity). Event times are synthetic.
+void drag(QWidget* widget, const QPoint& from, const QPoint& to, int durationMs = 100, int steps = 5, int holdMs = 0);
+// Types into a line or text edit found by object name or placeholder; false when none.
+bool typeText(QWidget* root, const QString& nameOrPlaceholder, const QString& text);
+// Renders the widget (and its children) to a PNG file; false when it could not be written.
+bool saveScreenshot(QWidget* widget, const QString& path);
+
+} // namespace UiDriver

@@ -1,0 +1,288 @@
+#include "ui/ViewController.h"
+
+#include "core/KXLog.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/Screen.h"
+#include "ui/Storyboard.h"
+#include "ui/TabBarController.h"
+#include "ui/TabBarItem.h"
+#include "ui/UiEvents.h"
+#include "ui/Window.h"
+
+#include <QWidget>
+
+namespace {
+constexpr const char* kControllerProperty = "_tesselViewController";
+
+QString describeController(const ViewController* c) {
+    return c ? QString::fromLatin1(c->metaObject()->className()) : QStringLiteral("(null)");
+}
+} // namespace
+
+ViewController::ViewController(QObject* parent) : QObject(parent) {}
+
+ViewController::~ViewController() {
+    // The view goes with its controller, wherever it was placed.
+    delete m_view.data();
+}
+
+QWidget* ViewController::view() {
+    if (!m_view && !m_loadingView) {
+        m_loadingView = true;
+        loadView();
+        if (!m_view)
+            setView(new QWidget);
+        m_loadingView = false;
+        viewDidLoad();
+    }
+    return m_view;
+}
+
+void ViewController::loadView() {
+    auto* v = new QWidget;
+    v->resize(Screen::size());
+    setView(v);
+}
+
+void ViewController::setView(QWidget* view) {
+    m_view = view;
+    if (view)
+        view->setProperty(kControllerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+}
+
+ViewController* ViewController::controllerForView(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant v = w->property(kControllerProperty);
+        if (v.isValid())
+            return qobject_cast<ViewController*>(v.value<QObject*>());
+    }
+    return nullptr;
+}
+
+void ViewController::setTitle(const QString& title) {
+    if (m_title == title)
+        return;
+    m_title = title;
+    if (m_navigationItem)
+        m_navigationItem->setTitle(title);
+    if (m_tabBarItem)
+        m_tabBarItem->setTitle(title);
+    emit titleChanged(title);
+}
+
+NavigationItem* ViewController::navigationItem() {
+    if (!m_navigationItem) {
+        m_navigationItem = new NavigationItem(this);
+        m_navigationItem->setTitle(m_title);
+    }
+    return m_navigationItem;
+}
+
+TabBarItem* ViewController::tabBarItem() {
+    if (!m_tabBarItem) {
+        m_tabBarItem = new TabBarItem(this);
+        m_tabBarItem->setTitle(m_title);
+    }
+    return m_tabBarItem;
+}
+
+void ViewController::addChildViewController(ViewController* child) {
+    if (!child || child == this || m_children.contains(child))
+        return;
+    if (child->m_parentController)
+        child->removeFromParentViewController();
+    child->willMoveToParentViewController(this);
+    child->setParent(this);
+    child->m_parentController = this;
+    m_children.append(child);
+    connect(child, &QObject::destroyed, this, [this](QObject* gone) {
+        m_children.removeAll(static_cast<ViewController*>(gone));
+    });
+}
+
+void ViewController::removeFromParentViewController() {
+    ViewController* parent = m_parentController;
+    if (!parent)
+        return;
+    parent->m_children.removeAll(this);
+    disconnect(this, &QObject::destroyed, parent, nullptr);
+    m_parentController = nullptr;
+    didMoveToParentViewController(nullptr);
+}
+
+void ViewController::willMoveToParentViewController(ViewController* parent) { Q_UNUSED(parent) }
+void ViewController::didMoveToParentViewController(ViewController* parent) { Q_UNUSED(parent) }
+
+NavigationController* ViewController::navigationController() const {
+    for (ViewController* p = m_parentController; p; p = p->m_parentController) {
+        if (auto* nav = qobject_cast<NavigationController*>(p))
+            return nav;
+    }
+    return nullptr;
+}
+
+TabBarController* ViewController::tabBarController() const {
+    for (ViewController* p = m_parentController; p; p = p->m_parentController) {
+        if (auto* tabs = qobject_cast<TabBarController*>(p))
+            return tabs;
+    }
+    return nullptr;
+}
+
+ViewController* ViewController::rootController() {
+    ViewController* c = this;
+    while (c->m_parentController)
+        c = c->m_parentController;
+    return c;
+}
+
+ViewController* ViewController::topmostPresentedViewController() {
+    ViewController* c = rootController();
+    while (c->m_presented)
+        c = c->m_presented;
+    return c;
+}
+
+void ViewController::releaseController() {
+    if (m_view)
+        m_view->hide();
+    deleteLater();
+}
+
+void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
+    if (appearing) {
+        if (m_appearance == Appearance::Appearing || m_appearance == Appearance::Appeared)
+            return;
+        loadViewIfNeeded();
+        m_appearance = Appearance::Appearing;
+        m_animatedTransition = animated;
+        viewWillAppear(animated);
+    } else {
+        if (m_appearance == Appearance::Disappearing || m_appearance == Appearance::Disappeared)
+            return;
+        m_appearance = Appearance::Disappearing;
+        m_animatedTransition = animated;
+        viewWillDisappear(animated);
+    }
+    const QList<ViewController*> children = childViewControllersForAppearance();
+    for (ViewController* child : children)
+        child->beginAppearanceTransition(appearing, animated);
+}
+
+void ViewController::endAppearanceTransition() {
+    if (m_appearance == Appearance::Appearing) {
+        m_appearance = Appearance::Appeared;
+        viewDidAppear(m_animatedTransition);
+    } else if (m_appearance == Appearance::Disappearing) {
+        m_appearance = Appearance::Disappeared;
+        viewDidDisappear(m_animatedTransition);
+    } else {
+        return;
+    }
+    const QList<ViewController*> children = childViewControllersForAppearance();
+    for (ViewController* child : children)
+        child->endAppearanceTransition();
+}
+
+void ViewController::presentViewController(ViewController* controller, bool animated, Completion completion) {
+    if (!controller || controller == this)
+        return;
+    ViewController* host = rootController();
+    if (controller->m_presenting || controller->m_parentController || controller == host) {
+        KXLog("Application tried to present %@, which is already on screen", describeController(controller));
+        return;
+    }
+    if (host->m_presented) {
+        KXLog("Attempt to present %@ on %@ which is already presenting %@", describeController(controller),
+              describeController(host), describeController(host->m_presented));
+        return;
+    }
+    host->m_presented = controller;
+    controller->m_presenting = host;
+    controller->setParent(host);
+
+    QWidget* hostView = host->view();
+    QWidget* container = hostView->parentWidget();
+    QWidget* v = controller->view();
+    v->setParent(container);
+    v->setGeometry(container ? container->rect() : QRect(QPoint(), Screen::size()));
+
+    const bool onScreen = host->appearance() == Appearance::Appeared || host->appearance() == Appearance::Appearing;
+    const bool fullScreen = controller->m_modalStyle == ModalPresentationStyle::FullScreen;
+    controller->m_presenterHidden = fullScreen && onScreen;
+    if (onScreen) {
+        if (fullScreen)
+            host->beginAppearanceTransition(false, animated);
+        controller->beginAppearanceTransition(true, animated);
+    }
+    if (container) {
+        v->show();
+        v->raise();
+        if (auto* window = qobject_cast<Window*>(container))
+            window->raiseOverlays();
+    }
+    if (fullScreen)
+        hostView->hide();
+    if (onScreen) {
+        if (fullScreen)
+            host->endAppearanceTransition();
+        controller->endAppearanceTransition();
+    }
+    emit UiEvents::instance()->presented(host, controller);
+    if (completion)
+        completion();
+}
+
+void ViewController::dismissViewController(bool animated, Completion completion) {
+    ViewController* root = rootController();
+    ViewController* presenter = root->m_presented ? root : root->m_presenting.data();
+    if (!presenter || !presenter->m_presented) {
+        KXLog("Nothing to dismiss from %@", describeController(this));
+        return;
+    }
+    QList<ViewController*> chain;
+    for (ViewController* p = presenter->m_presented; p; p = p->m_presented)
+        chain.append(p);
+    ViewController* first = chain.first();
+    const bool presenterReappears = first->m_presenterHidden;
+
+    for (auto it = chain.crbegin(); it != chain.crend(); ++it)
+        (*it)->beginAppearanceTransition(false, animated);
+    if (presenterReappears)
+        presenter->beginAppearanceTransition(true, animated);
+    if (presenter->view()->parentWidget())
+        presenter->view()->show();
+    for (ViewController* c : chain) {
+        if (c->m_view)
+            c->m_view->hide();
+    }
+    for (auto it = chain.crbegin(); it != chain.crend(); ++it)
+        (*it)->endAppearanceTransition();
+    if (presenterReappears)
+        presenter->endAppearanceTransition();
+
+    presenter->m_presented = nullptr;
+    for (ViewController* c : chain) {
+        c->m_presented = nullptr;
+        c->m_presenting = nullptr;
+    }
+    emit UiEvents::instance()->dismissed(presenter, first);
+    first->releaseController();
+    if (completion)
+        completion();
+}
+
+void ViewController::setStoryboardOrigin(const QString& storyboard, const QString& identifier) {
+    m_storyboardName = storyboard;
+    m_storyboardIdentifier = identifier;
+}
+
+bool ViewController::performSegue(const QString& identifier, QObject* sender) {
+    return Storyboard::performSegue(this, identifier, sender);
+}
+
+void ViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender) {
+    Q_UNUSED(segue)
+    Q_UNUSED(sender)
+}
