@@ -72,9 +72,13 @@ void JSComicGroup::loadFromDictionary(const QJsonObject& dictionary) {
                     created = QDateTime::currentDateTime();
                 continue;
             }
+            // "created" is a device-time date; "featured_time" is read like a mapped server time,
+            // so that scheduleTimeWithFormat shows the day the server wrote.
+            const QTimeZone zone = key == QLatin1String("created") ? QTimeZone::systemTimeZone()
+                                                                   : JSONTransform::serverTimeZone();
             QDateTime date = QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             if (date.isValid())
-                date.setTimeZone(QTimeZone::systemTimeZone());
+                date.setTimeZone(zone);
             (key == QLatin1String("created") ? created : featured_time) =
                 date.isValid() ? JSDate(date) : std::nullopt;
             continue;

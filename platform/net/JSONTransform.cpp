@@ -168,6 +168,8 @@ QString dateText(const QDateTime& date, const QTimeZone& zone) {
     return date.toTimeZone(zone).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QString dateText(const QDateTime& date) { return dateText(date, serverTimeZone()); }
+QString dateText(const QDateTime& date) {
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+}
 
 } // namespace JSONTransform

@@ -35,8 +35,10 @@ std::optional<QDateTime> toDate(const QJsonValue& value);  // in serverTimeZone(
 // mapped date in UTC gives back the server's own day and time.
 QTimeZone serverTimeZone();
 
-// "yyyy-MM-dd HH:mm:ss" in the given zone (how a date field reads back as text).
+// "yyyy-MM-dd HH:mm:ss" in the given zone.
 QString dateText(const QDateTime& date, const QTimeZone& zone);
-QString dateText(const QDateTime& date);  // in serverTimeZone()
+// "yyyy-MM-dd HH:mm:ss" in the date's own zone: how a date field reads back as text, so a mapped
+// server time (UTC wall time) and a device-time date both give back the text they were read from.
+QString dateText(const QDateTime& date);
 
 } // namespace JSONTransform

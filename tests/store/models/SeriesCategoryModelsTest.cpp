@@ -3,6 +3,7 @@
 #include "store/JSCategory.h"
 
 #include <QTimeZone>
+#include <ctime>
 
 using ModelFixtures::load;
 using ModelFixtures::parse;
@@ -68,7 +69,29 @@ TEST(JSComicGroup, ScheduleTimeIsUtcWhateverTheDeviceZone) {
     EXPECT_TRUE(g.scheduleTimeWithFormat(QString()).isNull());
 }
 
+// Runs the body in a device time zone far from UTC, so zone mix-ups show.
+class DeviceZone {
+public:
+    explicit DeviceZone(const char* zone) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~DeviceZone() {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray m_old;
+    bool m_had;
+};
+
 TEST(JSComicGroup, LoadFromDictionary) {
+    DeviceZone zone("Asia/Tokyo");
+    ASSERT_EQ(QTimeZone::systemTimeZone().offsetFromUtc(QDateTime::currentDateTimeUtc()), 9 * 3600);
     JSComicGroup g;
     g.name = "kept";
     const QDateTime before = QDateTime::currentDateTime();
@@ -83,7 +106,14 @@ TEST(JSComicGroup, LoadFromDictionary) {
     EXPECT_FALSE(g.comics);
     EXPECT_EQ(g.summary, QStringLiteral("s"));
     ASSERT_TRUE(g.featured_time);
-    EXPECT_EQ(g.featured_time->timeZone(), QTimeZone::systemTimeZone());
+    EXPECT_EQ(g.scheduleTimeWithFormat("MM-dd"), QStringLiteral("03-02"));
+    EXPECT_EQ(g.valueForKey("featured_time").toString(), QStringLiteral("2026-03-02 00:30:00"));
+
+    // A device-time date reads back as the text it came from.
+    JSComicGroup local;
+    local.loadFromDictionary(parse(R"({"created": "2026-02-01 23:30:00"})"));
+    EXPECT_EQ(local.created, QDateTime(QDate(2026, 2, 1), QTime(23, 30), QTimeZone::systemTimeZone()));
+    EXPECT_EQ(local.valueForKey("created").toString(), QStringLiteral("2026-02-01 23:30:00"));
 
     JSComicGroup bad;
     bad.loadFromDictionary(parse(R"({"created": "31/12/2026"})"));
