@@ -1,0 +1,5 @@
+#include "store/_KXCharacter.h"
+
+#include "store/KXCharacter.h"
+
+KX_ENTITY_INSERT(_KXCharacter, KXCharacter)

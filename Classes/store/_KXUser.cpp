@@ -1,0 +1,5 @@
+#include "store/_KXUser.h"
+
+#include "store/KXUser.h"
+
+KX_ENTITY_INSERT(_KXUser, KXUser)
