@@ -186,6 +186,7 @@ void ScrollView::mousePressEvent(QMouseEvent* event) {
     m_pressed = true;
     m_dragging = false;
     m_pressPos = event->position();
+    m_pressTime = qint64(event->timestamp());
     event->accept();
 }
 
@@ -201,14 +202,16 @@ void ScrollView::mouseMoveEvent(QMouseEvent* event) {
         if (!m_scrollEnabled || (pos - m_pressPos).manhattanLength() < kDragThreshold)
             return;
         m_dragging = true;
-        m_physics.beginDrag(pos, time, m_offset);
+        // The content follows the pointer from where it was pressed, the slop included.
+        m_physics.beginDrag(m_pressPos, m_pressTime, m_offset);
         QPointer<ScrollView> self(this);
         if (ScrollViewDelegate* d = scrollDelegate())
             d->scrollViewWillBeginDragging(this);
         if (!self)
             return;
         emit willBeginDragging();
-        return;
+        if (!self || !m_dragging)
+            return;
     }
     applyOffset(m_physics.dragTo(pos, time));
 }

@@ -118,5 +118,6 @@ private:
     bool m_dragging = false;
     bool m_decelerating = false;
     QPointF m_pressPos;
+    qint64 m_pressTime = 0;
     int m_animation = 0;
 };

@@ -1,0 +1,254 @@
+#include "UiTestSupport.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/UiDriver.h"
+
+#include <QLabel>
+
+namespace {
+
+class CountingCell : public TableViewCell {
+public:
+    static int created;
+    int reuses = 0;
+    CountingCell() : TableViewCell(Style::Default) { ++created; }
+    void prepareForReuse() override {
+        TableViewCell::prepareForReuse();
+        ++reuses;
+    }
+};
+int CountingCell::created = 0;
+
+// Three sections of 30 rows; section titles; row heights fixed unless `tall` names rows.
+class Source : public QObject, public TableViewDataSource, public TableViewDelegate {
+public:
+    QList<int> rows{30, 30, 30};
+    QHash<IndexPath, double> heights;
+    QStringList events;
+    QList<IndexPath> asked;
+    bool allowTop = true;
+
+    int numberOfSectionsInTableView(TableView*) override { return int(rows.size()); }
+    int numberOfRowsInSection(TableView*, int section) override { return rows.at(section); }
+    TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& ip) override {
+        asked.append(ip);
+        auto* cell = table->dequeueReusableCellWithIdentifier("row");
+        cell->textLabel()->setText(QStringLiteral("%1-%2").arg(ip.section).arg(ip.row));
+        return cell;
+    }
+    QString titleForHeaderInSection(TableView*, int section) override { return QStringLiteral("Section %1").arg(section); }
+    double heightForRowAtIndexPath(TableView*, const IndexPath& ip) override { return heights.value(ip, -1); }
+    void didSelectRowAtIndexPath(TableView*, const IndexPath& ip) override {
+        events << QStringLiteral("select %1-%2").arg(ip.section).arg(ip.row);
+    }
+    void didDeselectRowAtIndexPath(TableView*, const IndexPath& ip) override {
+        events << QStringLiteral("deselect %1-%2").arg(ip.section).arg(ip.row);
+    }
+    // Scroll phases.
+    void scrollViewWillBeginDragging(ScrollView*) override { events << "willBeginDragging"; }
+    void scrollViewWillEndDragging(ScrollView*, const QPointF& velocity, QPointF*) override {
+        events << (velocity.isNull() ? "willEndDragging(still)" : "willEndDragging(moving)");
+    }
+    void scrollViewDidEndDragging(ScrollView*, bool decelerate) override {
+        events << (decelerate ? "didEndDragging(decelerate)" : "didEndDragging");
+    }
+    void scrollViewWillBeginDecelerating(ScrollView*) override { events << "willBeginDecelerating"; }
+    void scrollViewDidEndDecelerating(ScrollView*) override { events << "didEndDecelerating"; }
+    void scrollViewDidScroll(ScrollView*) override {
+        if (events.isEmpty() || events.last() != "didScroll")
+            events << "didScroll";
+    }
+    bool scrollViewShouldScrollToTop(ScrollView*) override { return allowTop; }
+    void scrollViewDidScrollToTop(ScrollView*) override { events << "didScrollToTop"; }
+};
+
+class TableViewTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        CountingCell::created = 0;
+        table = new TableView(TableView::Style::Plain, window.get());
+        table->setGeometry(0, 0, 375, 440);
+        table->registerCell("row", []() { return new CountingCell; });
+        table->setDataSource(&source);
+        table->setDelegate(&source);
+        table->reloadData();
+        window->makeKeyAndVisible();
+    }
+    QStringList visibleTexts() const {
+        QStringList texts;
+        for (TableViewCell* c : table->visibleCells())
+            texts << c->textLabel()->text();
+        return texts;
+    }
+    Source source;
+    TableView* table = nullptr;
+};
+
+} // namespace
+
+TEST_F(TableViewTest, SectionsRowsAndContentHeight) {
+    EXPECT_EQ(table->numberOfSections(), 3);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 30);
+    // 3 × (28 title header + 30 × 44 rows).
+    EXPECT_DOUBLE_EQ(table->contentSize().height(), 3 * (28 + 30 * 44));
+    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}), QRectF(0, 28 + 30 * 44 + 28, 375, 44));
+    // 440 points show the header and rows 0…9 (the tenth cut off at 28 + 440).
+    const QList<IndexPath> visible = table->indexPathsForVisibleRows();
+    ASSERT_EQ(visible.size(), 10);
+    EXPECT_EQ(visible.first(), (IndexPath{0, 0}));
+    EXPECT_EQ(visible.last(), (IndexPath{0, 9}));
+    EXPECT_EQ(visibleTexts().first(), "0-0");
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 3})->geometry(), QRect(0, 28 + 3 * 44, 375, 44));
+    EXPECT_NE(table->headerViewForSection(0), nullptr);
+}
+
+TEST_F(TableViewTest, ScrollingReusesCellsAndShowsTheRowsThere) {
+    const int createdAtStart = CountingCell::created;
+    table->setContentOffset(QPointF(0, 2000));
+    // Row tops in section 1 start at 28 + 1320 + 28 = 1376: 2000 falls in row (2000-1376)/44 = 14.
+    const QList<IndexPath> visible = table->indexPathsForVisibleRows();
+    EXPECT_EQ(visible.first(), (IndexPath{1, 14}));
+    EXPECT_EQ(visibleTexts().first(), "1-14");
+    EXPECT_EQ(table->visibleCells().size(), visible.size());
+    EXPECT_LE(CountingCell::created, createdAtStart + 1); // the scrolled-out cells came back
+    int reused = 0;
+    for (TableViewCell* c : table->visibleCells())
+        reused += static_cast<CountingCell*>(c)->reuses;
+    EXPECT_GT(reused, 0);
+    // The floating header of section 1 sits at the top of the visible rect.
+    ASSERT_NE(table->headerViewForSection(1), nullptr);
+    EXPECT_EQ(table->headerViewForSection(1)->geometry().top(), 2000);
+    EXPECT_EQ(table->indexPathForCell(table->visibleCells().first()), (IndexPath{1, 14}));
+}
+
+TEST_F(TableViewTest, ComputedHeightsAndReloads) {
+    source.heights.insert({0, 1}, 100);
+    table->reloadData();
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 2}).top(), 28 + 44 + 100);
+
+    source.heights.insert({0, 0}, 10);
+    source.asked.clear();
+    table->reloadRowsAtIndexPaths({{0, 0}});
+    EXPECT_EQ(source.asked, QList<IndexPath>({{0, 0}})); // only that row was asked again
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 2}).top(), 28 + 10 + 100);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 2})->y(), 28 + 10 + 100); // shown cells moved with it
+
+    // With the end of section 0 and the start of section 1 on screen, reloading section 1 asks
+    // for its shown rows only.
+    table->setContentOffset(QPointF(0, 1200));
+    source.asked.clear();
+    table->reloadSections({1});
+    ASSERT_FALSE(source.asked.isEmpty());
+    for (const IndexPath& ip : source.asked)
+        EXPECT_EQ(ip.section, 1);
+    EXPECT_EQ(table->visibleCells().size(), table->indexPathsForVisibleRows().size());
+
+    source.rows[0] = 2;
+    table->setContentOffset(QPointF(0, 0));
+    table->reloadSections({0});
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(visibleTexts().mid(0, 3), QStringList({"0-0", "0-1", "1-0"}));
+
+    source.rows = {};
+    table->reloadData();
+    EXPECT_TRUE(table->visibleCells().isEmpty());
+    EXPECT_EQ(table->contentSize().height(), 0);
+}
+
+TEST_F(TableViewTest, TapSelectsAndTellsTheDelegate) {
+    UiDriver::tapAt(table, QPoint(100, 28 + 44 + 10)); // row 0-1
+    UiDriver::tapAt(table, QPoint(100, 28 + 3 * 44 + 10)); // row 0-3
+    EXPECT_EQ(source.events.filter("select"), QStringList({"select 0-1", "deselect 0-1", "select 0-3"}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 3}));
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 3})->isSelected());
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 1})->isSelected());
+    // A tap on a header selects nothing.
+    UiDriver::tapAt(table, QPoint(100, 10));
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 3}));
+    table->deselectRowAtIndexPath({0, 3}, false);
+    EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
+}
+
+TEST_F(TableViewTest, ScrollToRowPositions) {
+    table->scrollToRowAtIndexPath({1, 5}, TableView::ScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y(), table->rectForRowAtIndexPath({1, 5}).top());
+    table->scrollToRowAtIndexPath({1, 5}, TableView::ScrollPosition::Bottom, false);
+    EXPECT_EQ(table->contentOffset().y(), table->rectForRowAtIndexPath({1, 5}).bottom() - 440);
+    // Already visible: no movement.
+    const QPointF before = table->contentOffset();
+    table->scrollToRowAtIndexPath({1, 3}, TableView::ScrollPosition::None, false);
+    EXPECT_EQ(table->contentOffset(), before);
+    // Near the end: clamped to the last possible offset.
+    table->scrollToRowAtIndexPath({2, 29}, TableView::ScrollPosition::Top, true);
+    AnimationClock::finishAll();
+    EXPECT_EQ(table->contentOffset().y(), table->contentSize().height() - 440);
+}
+
+TEST_F(TableViewTest, ScrollPhasesOfADragThatDecelerates) {
+    source.events.clear();
+    UiDriver::drag(table, QPoint(200, 400), QPoint(200, 100), 100, 5, 0);
+    AnimationClock::finishAll();
+    EXPECT_EQ(source.events, QStringList({"willBeginDragging", "didScroll", "willEndDragging(moving)",
+                                          "didEndDragging(decelerate)", "willBeginDecelerating", "didScroll",
+                                          "didEndDecelerating"}));
+    EXPECT_GT(table->contentOffset().y(), 300); // it went on past the finger
+    EXPECT_FALSE(table->isDecelerating());
+}
+
+TEST_F(TableViewTest, ScrollPhasesOfADragThatStops) {
+    source.events.clear();
+    // The pointer rests before it is lifted: no velocity, no deceleration.
+    UiDriver::drag(table, QPoint(200, 400), QPoint(200, 100), 100, 5, 300);
+    AnimationClock::finishAll();
+    EXPECT_EQ(source.events,
+              QStringList({"willBeginDragging", "didScroll", "willEndDragging(still)", "didEndDragging"}));
+    EXPECT_EQ(table->contentOffset().y(), 300); // follows the pointer
+}
+
+TEST_F(TableViewTest, PullingPastTheTopBouncesBack) {
+    source.events.clear();
+    UiDriver::drag(table, QPoint(200, 100), QPoint(200, 300), 100, 5, 300);
+    EXPECT_LT(table->contentOffset().y(), 0); // rubber band: half the distance
+    EXPECT_GT(table->contentOffset().y(), -200);
+    EXPECT_TRUE(source.events.contains("didEndDragging(decelerate)"));
+    AnimationClock::finishAll();
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    EXPECT_EQ(source.events.last(), "didEndDecelerating");
+}
+
+TEST_F(TableViewTest, ScrollToTopAsksTheDelegate) {
+    table->setContentOffset(QPointF(0, 900));
+    source.events.clear();
+    source.allowTop = false;
+    EXPECT_FALSE(table->scrollToTop());
+    source.allowTop = true;
+    EXPECT_TRUE(table->scrollToTop());
+    AnimationClock::finishAll();
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    EXPECT_EQ(source.events.last(), "didScrollToTop");
+    table->setScrollsToTop(false);
+    EXPECT_FALSE(table->scrollToTop());
+}
+
+TEST(TableLayout, RowsInRectAndAtPoint) {
+    TableLayout layout;
+    layout.setWidth(100);
+    layout.setTableHeaderHeight(50);
+    layout.setSections({{20, 10, {30, 0, 30}}, {0, 0, {40}}});
+    EXPECT_DOUBLE_EQ(layout.contentHeight(), 50 + 20 + 60 + 10 + 40);
+    // The zero-height row is never visible; a rect ending exactly at a row's top excludes it.
+    EXPECT_EQ(layout.indexPathsForRowsInRect(QRectF(0, 0, 100, 100)), QList<IndexPath>({{0, 0}}));
+    EXPECT_EQ(layout.indexPathsForRowsInRect(QRectF(0, 60, 100, 200)), QList<IndexPath>({{0, 0}, {0, 2}, {1, 0}}));
+    EXPECT_EQ(layout.indexPathForRowAtPoint(QPointF(10, 71)), (IndexPath{0, 0}));
+    EXPECT_EQ(layout.indexPathForRowAtPoint(QPointF(10, 60)), std::nullopt); // the header
+    EXPECT_EQ(layout.indexPathForRowAtPoint(QPointF(10, 135)), std::nullopt); // the footer
+    EXPECT_EQ(layout.indexPathForRowAtPoint(QPointF(150, 71)), std::nullopt);
+    EXPECT_EQ(layout.rectForFooter(0), QRectF(0, 130, 100, 10));
+    // The header floats at the visible top, then is pushed up by the section's end.
+    EXPECT_EQ(layout.pinnedRectForHeader(0, 0).top(), 50);
+    EXPECT_EQ(layout.pinnedRectForHeader(0, 90).top(), 90);
+    EXPECT_EQ(layout.pinnedRectForHeader(0, 200).top(), 140 - 20);
+    EXPECT_FALSE(layout.isValid({2, 0}));
+    EXPECT_TRUE(layout.rectForRow({0, 9}).isNull());
+}
