@@ -1,7 +1,10 @@
 #include "store/JSShopItem.h"
 
+#include "core/KXLog.h"
 #include "net/FieldTable.h"
 #include "net/JSONMapping.h"
+#include "store/ManagedObjectContext.h"
+#include "store/Predicate.h"
 
 const ModelDescriptor& JSShopItem::staticDescriptor() {
     using S = JSShopItem;
@@ -71,23 +74,49 @@ QString JSShopItem::packageIdentifier() const {
     return package && package->packageId ? QString::number(*package->packageId) : QString();
 }
 
-QJsonObject JSShopItem::generateRelatedItem() const {
-    QJsonObject r;
-    auto put = [&r](const char* key, const QJsonValue& v) {
-        if (!v.isNull() && !v.isUndefined())
-            r.insert(QLatin1String(key), v);
-    };
+QVariantMap JSShopItem::generateRelatedItem() const {
+    QVariantMap item;
     if (package) {
-        put("package_location", package->valueForKey(QStringLiteral("package_location")));
-        put("thumb", package->valueForKey(QStringLiteral("thumb")));
-        put("detail_image", package->valueForKey(QStringLiteral("detail_image")));
-        put("intro", package->valueForKey(QStringLiteral("intro")));
-        put("package_id", package->valueForKey(QStringLiteral("packageId")));
+        if (package->package_location)
+            item.insert(QStringLiteral("package_location"), *package->package_location);
+        if (package->thumb)
+            item.insert(QStringLiteral("thumb"), *package->thumb);
+        if (package->detail_image)
+            item.insert(QStringLiteral("detail_image"), *package->detail_image);
+        if (package->intro)
+            item.insert(QStringLiteral("intro"), *package->intro);
+        if (package->packageId)
+            item.insert(QStringLiteral("package_id"), *package->packageId);
     }
-    put("count", valueForKey(QStringLiteral("count")));
-    put("item_id", valueForKey(QStringLiteral("itemId")));
-    r.insert(QStringLiteral("hide"), 0);
-    put("name", valueForKey(QStringLiteral("name")));
-    r.insert(QStringLiteral("downloaded"), 1);
-    return r;
+    if (count)
+        item.insert(QStringLiteral("count"), *count);
+    if (itemId)
+        item.insert(QStringLiteral("item_id"), *itemId);
+    item.insert(QStringLiteral("hide"), 0);
+    if (name)
+        item.insert(QStringLiteral("name"), *name);
+    item.insert(QStringLiteral("downloaded"), 1);
+    return item;
+}
+
+void JSShopItem::storeDataWithContext(const std::shared_ptr<ManagedObjectContext>& context) const {
+    if (!context || !package || !package->name)
+        return;
+    KXError error;
+    const QList<ManagedObjectPtr> rows = context->fetch(
+        FetchRequest(QStringLiteral("Package"), Predicate::equal(QStringLiteral("name"), *package->name)),
+        &error);
+    if (rows.isEmpty()) {
+        if (!error.domain.isEmpty() || error.code != 0)
+            KXLog("JSShopItem Store error %@", error.description());
+        return;
+    }
+    const ManagedObjectPtr& row = rows.first();
+    auto text = [](const JSText& v) { return v ? QVariant(*v) : QVariant(); };
+    row->setValue(QStringLiteral("package_location"), text(package->package_location));
+    row->setValue(QStringLiteral("thumb"), text(package->thumb));
+    row->setValue(QStringLiteral("detail_image"), text(package->detail_image));
+    row->setValue(QStringLiteral("intro"), text(package->intro));
+    if (!context->save(&error))
+        KXLog("JSShopItem Store error %@", error.description());
 }

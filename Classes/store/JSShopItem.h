@@ -3,10 +3,12 @@
 // of the package download queue.
 #include "net/JSONModel.h"
 #include "store/JSPackage.h"
+#include "store/KXDownloadItem.h"
 
 class JSONMapping;
+class ManagedObjectContext;
 
-class JSShopItem : public JSModel {
+class JSShopItem : public JSModel, public KXDownloadItem {
     TESSEL_JS_MODEL(JSShopItem)
   public:
     JSInt itemId;
@@ -38,8 +40,14 @@ class JSShopItem : public JSModel {
     static JSONMapping purchaseListMapping();
 
     // The download queue's view of the item.
-    QString downloadUrl() const;        // package.package_location unchanged
-    QString downloadIdentifier() const; // itemId as decimal text
-    QString packageIdentifier() const;  // package.packageId as decimal text
-    QJsonObject generateRelatedItem() const;
+    QString downloadUrl() const override;        // package.package_location unchanged
+    QString downloadIdentifier() const override; // itemId as decimal text
+    QString packageIdentifier() const override;  // package.packageId as decimal text
+    // The package's location, thumb, detail image, intro and id, the item's count, id and name
+    // (absent values left out), "hide" 0 and "downloaded" 1.
+    QVariantMap generateRelatedItem() const override;
+
+    // Writes the package's location, thumb, detail image and intro into the first stored package
+    // row of the same name and saves; no row, no change. Failures are logged.
+    void storeDataWithContext(const std::shared_ptr<ManagedObjectContext>& context) const;
 };

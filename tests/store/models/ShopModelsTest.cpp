@@ -9,6 +9,11 @@
 #include "store/JSShopClassify.h"
 #include "store/JSShopItem.h"
 
+#include "store/KXModelSchema.h"
+#include "store/KXPackage.h"
+#include "store/StoreCoordinator.h"
+
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 using ModelFixtures::load;
@@ -63,10 +68,11 @@ TEST(ShopModels, ItemListWithPackageAndCounts) {
 TEST(ShopModels, DownloadItemOutputs) {
     const QJsonObject data = load("shop_items.json").value("data").toObject();
     auto item = JSShopItem::mapItemList(data.value("item_list")).first();
-    EXPECT_EQ(item->downloadUrl(), QStringLiteral("http://files.example.com/pkg/12.zip"));
-    EXPECT_EQ(item->downloadIdentifier(), QStringLiteral("7"));
-    EXPECT_EQ(item->packageIdentifier(), QStringLiteral("12"));
-    const QJsonObject related = item->generateRelatedItem();
+    const KXDownloadItem& download = *item; // what the download queue sees
+    EXPECT_EQ(download.downloadUrl(), QStringLiteral("http://files.example.com/pkg/12.zip"));
+    EXPECT_EQ(download.downloadIdentifier(), QStringLiteral("7"));
+    EXPECT_EQ(download.packageIdentifier(), QStringLiteral("12"));
+    const QJsonObject related = QJsonObject::fromVariantMap(download.generateRelatedItem());
     EXPECT_EQ(related,
               parse(R"({"package_location": "http://files.example.com/pkg/12.zip", "thumb": "pt/12.jpg",
                                  "detail_image": "pd/12.jpg", "package_id": 12, "count": 3, "item_id": 7,
@@ -74,7 +80,8 @@ TEST(ShopModels, DownloadItemOutputs) {
     EXPECT_FALSE(related.contains("intro"));
 
     JSShopItem bare; // nothing set: only the fixed keys
-    EXPECT_EQ(bare.generateRelatedItem(), parse(R"({"hide": 0, "downloaded": 1})"));
+    EXPECT_EQ(QJsonObject::fromVariantMap(bare.generateRelatedItem()),
+              parse(R"({"hide": 0, "downloaded": 1})"));
     EXPECT_TRUE(bare.downloadUrl().isEmpty());
     EXPECT_TRUE(bare.downloadIdentifier().isEmpty());
     EXPECT_TRUE(bare.packageIdentifier().isEmpty());
@@ -165,6 +172,45 @@ TEST(ShopModels, CharacterMappedAndTurnedIntoARowDictionary) {
     EXPECT_FALSE(partial.contains("db_id"));
     EXPECT_TRUE(partial.value("json_data").isNull()); // absent values stand as null
     EXPECT_EQ(partial.value("name"), QStringLiteral("Draft"));
+}
+
+TEST(ShopModels, StoreDataWritesTheFirstPackageRowOfTheSameName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto coordinator = StoreCoordinator::create(KXModelSchema::makeCurrentModel());
+    KXError error;
+    ASSERT_TRUE(coordinator->addStore(dir.filePath("KXModel.sqlite"), {}, &error))
+        << error.description().toStdString();
+    auto context = coordinator->mainContext();
+    for (const char* name : {"forest", "forest", "sea"}) {
+        auto row = KXPackage::insertInManagedObjectContext(context);
+        row->setName(QString::fromLatin1(name));
+        row->setThumb(QStringLiteral("old.jpg"));
+    }
+    ASSERT_TRUE(context->save(&error));
+
+    const QJsonObject data = load("shop_items.json").value("data").toObject();
+    auto item = JSShopItem::mapItemList(data.value("item_list")).first();
+    item->storeDataWithContext(context);
+
+    const auto forests = context->fetch(FetchRequest("Package", Predicate::equal("name", "forest")));
+    ASSERT_EQ(forests.size(), 2);
+    EXPECT_EQ(forests[0]->value("package_location").toString(),
+              QStringLiteral("http://files.example.com/pkg/12.zip"));
+    EXPECT_EQ(forests[0]->value("thumb").toString(), QStringLiteral("pt/12.jpg"));
+    EXPECT_EQ(forests[0]->value("detail_image").toString(), QStringLiteral("pd/12.jpg"));
+    EXPECT_FALSE(forests[0]->value("intro").isValid());
+    EXPECT_EQ(forests[1]->value("thumb").toString(), QStringLiteral("old.jpg"));
+    EXPECT_FALSE(context->hasChanges()); // saved
+
+    // A package without a stored row: nothing is written or created.
+    JSShopItem other;
+    other.package = std::make_shared<JSPackage>();
+    other.package->name = QStringLiteral("mountain");
+    other.package->thumb = QStringLiteral("m.jpg");
+    other.storeDataWithContext(context);
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_EQ(context->count(FetchRequest("Package")), 3);
 }
 
 } // namespace
