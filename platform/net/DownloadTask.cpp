@@ -115,13 +115,15 @@ void DownloadTask::onMetaData() {
     if (status == 0 || (status >= 300 && status < 400))
         return;  // no head yet, or a redirect on its way
     m_status = status;
-    if (m_callbacks.firstResponse) {
+    if (auto firstResponse = m_callbacks.firstResponse) {  // a copy: the callback may cancel this task
         HttpResponse head;
         head.statusCode = status;
         head.url = m_reply->url();
         for (const auto& pair : m_reply->rawHeaderPairs())
             head.headers.append(pair);
-        m_callbacks.firstResponse(head);
+        firstResponse(head);
+        if (!m_reply || m_state != State::Running)
+            return;  // paused or cancelled from the callback
     }
     const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (status == 206) {
@@ -165,13 +167,13 @@ void DownloadTask::onReadyRead() {
     if (!m_reply || m_state != State::Running)
         return;
     onMetaData();
-    if (!m_reply)
+    if (!m_reply || m_state != State::Running)
         return;
     if (!writeChunk()) {
         m_reply->abort();
         return;
     }
-    if (m_accepting && m_callbacks.progress) {
+    if (auto report = m_callbacks.progress; m_accepting && report) {
         DownloadProgress progress;
         progress.received = m_received;
         progress.expected = m_expected;
@@ -182,7 +184,7 @@ void DownloadTask::onReadyRead() {
             progress.remainingSeconds = qint64(double(m_expected - m_received) * double(elapsed) / double(thisRun) / 1000.0);
         else if (m_expected > 0 && m_expected <= m_received)
             progress.remainingSeconds = 0;
-        m_callbacks.progress(progress);
+        report(progress);  // may pause or cancel this task; nothing follows
     }
 }
 
@@ -199,10 +201,12 @@ void DownloadTask::stopReply() {
 }
 
 void DownloadTask::onFinished() {
+    if (!m_reply || m_state != State::Running)
+        return;
+    onMetaData();
     QNetworkReply* reply = m_reply;
     if (!reply || m_state != State::Running)
         return;
-    onMetaData();
     if (m_accepting && !m_abortReason && !m_writeError)
         writeChunk();
     const QNetworkReply::NetworkError networkError = reply->error();

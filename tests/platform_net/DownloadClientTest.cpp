@@ -241,6 +241,36 @@ TEST_F(DownloadClientTest, CancelDeletesThePartialFileAndCallsNothing) {
     EXPECT_FALSE(QFile::exists(folder.filePath("p.zip")));
 }
 
+TEST_F(DownloadClientTest, CallbacksMayCancelTheirOwnTask) {
+    chunkSize = 20000;
+    chunkDelay = 20;
+    Transfer fromProgress;
+    QPointer<DownloadTask> a = client.start(server.url("/a.zip"), folder.path(), fromProgress.callbacks());
+    fromProgress.onProgress = [&a](const DownloadProgress&) {
+        if (a)
+            a->cancel();
+    };
+    Transfer fromHead;
+    DownloadCallbacks headCallbacks = fromHead.callbacks();
+    QPointer<DownloadTask> b;
+    headCallbacks.firstResponse = [&b, &fromHead](const HttpResponse& head) {
+        ++fromHead.firstResponses;
+        EXPECT_EQ(head.statusCode, 200);
+        if (b)
+            b->cancel();
+    };
+    b = client.start(server.url("/b.zip"), folder.path(), headCallbacks);
+    ASSERT_TRUE(waitUntil([&] { return fromProgress.progressCalls > 0 && fromHead.firstResponses > 0; }));
+    settle(300);
+    EXPECT_EQ(fromProgress.progressCalls, 1);
+    EXPECT_FALSE(fromProgress.done());
+    EXPECT_EQ(fromHead.progressCalls, 0);
+    EXPECT_FALSE(fromHead.done());
+    EXPECT_EQ(client.transferCount(), 0);
+    EXPECT_FALSE(QFile::exists(folder.filePath("a.zip")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("b.zip")));
+}
+
 TEST_F(DownloadClientTest, AtMostTwoTransfersRunAtOnceAndTheRestWaitInOrder) {
     hold = true;
     QList<std::shared_ptr<Transfer>> transfers;
