@@ -15,7 +15,8 @@ namespace {
 
 constexpr int kResCount = 100000;
 constexpr int kAtomsPerRes = 2;
-double g_rawSeconds = 0;
+double g_rawSeconds = 0;  // mean of the raw runs
+int g_rawRuns = 0;
 
 std::shared_ptr<ObjectModel> benchModel() {
     auto model = std::make_shared<ObjectModel>(1);
@@ -147,13 +148,17 @@ void BM_RawSqliteImport(benchmark::State& state) {
         sqlite3_finalize(insAtom);
         sqlite3_finalize(insLink);
         sqlite3_close_v2(db);
-        g_rawSeconds = timer.nsecsElapsed() / 1e9;
-        state.SetIterationTime(g_rawSeconds);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        g_rawSeconds = (g_rawSeconds * g_rawRuns + seconds) / (g_rawRuns + 1);
+        ++g_rawRuns;
+        state.SetIterationTime(seconds);
     }
     state.counters["rows"] = kResCount * (1 + kAtomsPerRes);
 }
 
 void BM_StoreImportAndMerge(benchmark::State& state) {
+    double total = 0;
+    int runs = 0;
     for (auto _ : state) {
         QTemporaryDir dir;
         auto coordinator = StoreCoordinator::create(benchModel());
@@ -171,11 +176,13 @@ void BM_StoreImportAndMerge(benchmark::State& state) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double seconds = timer.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
-        if (g_rawSeconds > 0)
-            state.counters["x_raw"] = seconds / g_rawSeconds;
+        total += seconds;
+        ++runs;
         if (main->count(FetchRequest(QStringLiteral("Resatom"))) != kResCount * kAtomsPerRes)
             state.SkipWithError("rows missing");
     }
+    if (g_rawSeconds > 0 && runs > 0)
+        state.counters["x_raw"] = total / runs / g_rawSeconds;  // mean store time / mean raw time
 }
 
 void BM_FetchIndexed10k(benchmark::State& state) {
@@ -183,8 +190,9 @@ void BM_FetchIndexed10k(benchmark::State& state) {
     auto coordinator = StoreCoordinator::create(benchModel());
     coordinator->addStore(dir.filePath(QStringLiteral("fetch.sqlite")));
     importThroughStore(coordinator);
+    // Objects are held weakly by a context: each pass builds its 10,000 objects afresh.
+    auto context = coordinator->newContext(ContextKind::Main);
     for (auto _ : state) {
-        auto context = coordinator->newContext(ContextKind::Main);  // nothing registered yet
         const auto rows = context->fetch(FetchRequest(QStringLiteral("Res"), Predicate::equal(QStringLiteral("category_id"), 3)));
         if (rows.size() != kResCount / 10)
             state.SkipWithError("wrong row count");

@@ -115,7 +115,8 @@ void StoreContextPrivate::unrelate(ManagedObject& a, const RelationshipDescripti
 ManagedObjectPtr StoreContextPrivate::objectFromRow(ManagedObjectContext& context, const EntityDescription& entity, sqlite3_stmt* stmt) {
     const ObjectID id = ObjectID::permanent(&entity, sqlite3_column_int64(stmt, 0));
     const auto& attributes = entity.attributes();
-    if (auto existing = context.m_registered.value(id).lock()) {
+    std::weak_ptr<ManagedObject>& slot = context.m_registered[id];  // one lookup for both cases
+    if (auto existing = slot.lock()) {
         if (!context.m_dirty.contains(existing.get())) {
             for (const auto& a : attributes)
                 existing->m_values[a.index] = StoreSql::readColumn(stmt, a.index + 1, a.kind);
@@ -132,12 +133,13 @@ ManagedObjectPtr StoreContextPrivate::objectFromRow(ManagedObjectContext& contex
     object->m_relationships.resize(size_t(entity.relationships().size()));
     for (const auto& a : attributes)
         object->m_values[a.index] = StoreSql::readColumn(stmt, a.index + 1, a.kind);
+    slot = object;
     if (--context.m_sweepCountdown <= 0) {
+        // Forget objects nobody holds any more (the slot reference is not used past this point).
         for (auto it = context.m_registered.begin(); it != context.m_registered.end();)
             it = it.value().expired() ? context.m_registered.erase(it) : std::next(it);
         context.m_sweepCountdown = std::max<int>(1024, int(context.m_registered.size()));
     }
-    context.m_registered.insert(id, object);
     object->awakeFromFetch();
     return object;
 }

@@ -15,7 +15,9 @@ struct KXError;
 //   UInt64              INTEGER holding the same 64 bits (values above 2^63 read back unchanged;
 //                       equality works, but ordering and < > compare them as negative numbers)
 //   String              TEXT
-//   Date                INTEGER, milliseconds since 1970-01-01 UTC (time-zone free, orders correctly)
+//   Date                INTEGER, milliseconds since 1970-01-01 UTC (time-zone free, orders correctly);
+//                       read back as a QDateTime showing local wall-clock time (a fixed offset equal
+//                       to the local offset at that instant): compare dates as instants (==, <)
 // An absent value is SQL NULL and reads as an invalid QVariant; it is never the same as 0.
 enum class AttributeKind { Int16, Int64, UInt64, Bool, String, Date };
 

@@ -279,7 +279,7 @@ QVariant readColumn(sqlite3_stmt* stmt, int column, AttributeKind kind) {
         return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
     }
     case AttributeKind::Date:
-        return QVariant(QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(stmt, column)));
+        return QVariant(dateFromEpochMs(sqlite3_column_int64(stmt, column)));
     }
     return QVariant();
 }
@@ -330,6 +330,22 @@ qint64 epochMs(const QDateTime& date) {
         it = offsets.insert(bucket, first == last ? first : unstable);
     }
     return *it == unstable ? date.toMSecsSinceEpoch() : local - *it;
+}
+
+QDateTime dateFromEpochMs(qint64 ms) {
+    constexpr qint64 hour = 3600000;
+    const qint64 bucket = ms >= 0 ? ms / hour : (ms - hour + 1) / hour;
+    thread_local QHash<qint64, int> offsets;  // UTC hour -> offset in seconds, or a marker
+    constexpr int unstable = std::numeric_limits<int>::min();
+    auto it = offsets.constFind(bucket);
+    if (it == offsets.cend()) {
+        const int first = QDateTime::fromMSecsSinceEpoch(bucket * hour).offsetFromUtc();
+        const int last = QDateTime::fromMSecsSinceEpoch(bucket * hour + hour - 1).offsetFromUtc();
+        if (offsets.size() > 4096)
+            offsets.clear();
+        it = offsets.insert(bucket, first == last ? first : unstable);
+    }
+    return *it == unstable ? QDateTime::fromMSecsSinceEpoch(ms) : QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, *it);
 }
 
 bool evaluate(const Predicate& predicate, const ManagedObject& object) { return eval(predicate, object) == 1; }

@@ -46,5 +46,8 @@ QString escapeLike(const QString& text);
 // Milliseconds since the epoch of a date, without a time-zone lookup per call for local times
 // (offsets are cached per hour that has no offset change).
 qint64 epochMs(const QDateTime& date);
+// A stored date as a QDateTime that shows local wall-clock time: a fixed offset equal to the
+// local offset at that instant (cached per hour), or local time itself near an offset change.
+QDateTime dateFromEpochMs(qint64 ms);
 
 } // namespace StoreSql
