@@ -104,8 +104,6 @@ Page buildPage() {
         page.velocity.emplace_back(4 * Random::unit() - 2, 2 + 3 * Random::unit());
     }
     // The per-frame update moves the particles and wraps them around the page.
-    Page* self = nullptr;
-    (void)self;
     auto particles = page.particles;
     auto velocity = page.velocity;
     page.scene->setUpdateHandler([particles, velocity](double) {

@@ -169,9 +169,8 @@ void Scene::render(QPainter& painter, const QRectF& target) const {
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     painter.setClipRect(target, Qt::IntersectClip);
-    if (m_background.alpha() > 0)
-        painter.fillRect(target, m_background);
-    SceneRenderer::render(painter, *this, sceneToDevice(target), alpha(), false);
+    SceneRenderer::renderInBands(painter, *this, sceneToDevice(target), alpha(),
+                                 painter.transform().mapRect(target), m_background);
     painter.restore();
 }
 

@@ -30,10 +30,16 @@ QImage tinted(const QImage& source, const QColor& color, double factor) {
 
 void drawImageUpright(QPainter& painter, const QRectF& r, const QImage& image, const QRectF& source, bool smooth) {
     const QTransform flip(1, 0, 0, -1, r.x(), r.y() + r.height());
-    painter.setTransform(flip * painter.transform());
+    const QTransform before = painter.transform();
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setTransform(flip * before);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    // Filtering gives soft edges already (pictures have transparent margins); edge antialiasing
+    // would only add coverage spans, which makes the raster engine split small fills over threads.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.drawImage(QRectF(0, 0, r.width(), r.height()), image, source);
-    painter.setTransform(flip.inverted() * painter.transform());
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    painter.setTransform(before);
 }
 
 void drawPlaceholder(QPainter& painter, const QRectF& r) {

@@ -28,13 +28,13 @@ void SceneRenderer::collect(const SceneNode& node, double z, const QTransform& t
 }
 
 void SceneRenderer::render(QPainter& painter, const SceneNode& node, const QTransform& toDevice, double alpha,
-                           bool includeSelf) {
+                           bool includeSelf, const QRectF& cull) {
     std::vector<Item> items;
     int order = 0;
     if (includeSelf) {
         items.push_back(Item{&node, 0, order++, toDevice, alpha});
         if (node.drawsSubtreeAsGroup()) {
-            drawGroup(painter, items.front());
+            drawGroup(painter, items.front(), cull);
             return;
         }
     }
@@ -42,9 +42,35 @@ void SceneRenderer::render(QPainter& painter, const SceneNode& node, const QTran
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
     for (const Item& item : items) {
         if (item.node->drawsSubtreeAsGroup())
-            drawGroup(painter, item);
+            drawGroup(painter, item, cull);
         else
-            drawItem(painter, item);
+            drawItem(painter, item, cull);
+    }
+}
+
+void SceneRenderer::renderInBands(QPainter& painter, const SceneNode& node, const QTransform& toDevice, double alpha,
+                                  const QRectF& deviceRect, const QColor& background) {
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const double band = std::max(8.0, 48.0 / std::max<qreal>(1.0, dpr));  // in logical rows
+    // One list for all bands: collect and sort once.
+    std::vector<Item> items;
+    int order = 0;
+    collect(node, 0, toDevice, alpha, true, items, order);
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
+    for (double y = deviceRect.top(); y < deviceRect.bottom(); y += band) {
+        const QRectF cull(deviceRect.left(), y, deviceRect.width(), std::min(band, deviceRect.bottom() - y));
+        painter.save();
+        painter.resetTransform();
+        painter.setClipRect(cull, Qt::IntersectClip);
+        if (background.alpha() > 0)
+            painter.fillRect(cull, background);
+        for (const Item& item : items) {
+            if (item.node->drawsSubtreeAsGroup())
+                drawGroup(painter, item, cull);
+            else
+                drawItem(painter, item, cull);
+        }
+        painter.restore();
     }
 }
 
@@ -76,7 +102,12 @@ QPainter::CompositionMode SceneRenderer::compositionMode(SceneBlendMode mode) {
     return QPainter::CompositionMode_SourceOver;
 }
 
-void SceneRenderer::drawItem(QPainter& painter, const Item& item) {
+void SceneRenderer::drawItem(QPainter& painter, const Item& item, const QRectF& cull) {
+    if (!cull.isEmpty()) {
+        const QRectF content = item.node->contentRect();
+        if (!content.isNull() && !item.toDevice.mapRect(content).intersects(cull))
+            return;
+    }
     painter.setTransform(item.toDevice);
     painter.setOpacity(std::clamp(item.alpha, 0.0, 1.0));
     item.node->drawContent(painter);
@@ -100,7 +131,7 @@ bool SceneRenderer::simpleMaskPath(const SceneNode& mask, QPainterPath& path) {
 namespace {
 
 // The device rectangle (whole pixels, within the painter's device) that a subtree covers.
-QRect deviceBounds(QPainter& painter, const SceneNode& node, const QTransform& toDevice) {
+QRect deviceBounds(QPainter& painter, const SceneNode& node, const QTransform& toDevice, const QRectF& cull) {
     QRectF local;
     for (const auto& c : node.children())
         if (!c->isHidden())
@@ -108,30 +139,47 @@ QRect deviceBounds(QPainter& painter, const SceneNode& node, const QTransform& t
     QRect r = toDevice.mapRect(local).toAlignedRect().adjusted(-1, -1, 1, 1);
     if (painter.device())
         r = r.intersected(QRect(0, 0, painter.device()->width(), painter.device()->height()));
+    if (!cull.isEmpty())
+        r = r.intersected(cull.toAlignedRect());
     return r;
 }
 
 } // namespace
 
-void SceneRenderer::drawGroup(QPainter& painter, const Item& item) {
+void SceneRenderer::drawGroup(QPainter& painter, const Item& item, const QRectF& cull) {
     const SceneNode& node = *item.node;
     if (const auto* crop = node.as<CropNode>()) {
         const SceneNodePtr mask = crop->maskNode();
         if (!mask) {
-            render(painter, node, item.toDevice, item.alpha, false);
+            render(painter, node, item.toDevice, item.alpha, false, cull);
             return;
         }
         QPainterPath maskPath;
         if (simpleMaskPath(*mask, maskPath)) {
+            const QTransform maskToDevice = mask->localTransform() * item.toDevice;
+            const QRectF bounds = maskPath.boundingRect();
+            if (maskToDevice.type() <= QTransform::TxScale && maskPath == [&bounds]() {
+                    QPainterPath r;
+                    r.addRect(bounds);
+                    return r;
+                }()) {
+                // An upright rectangle: a rectangle clip keeps the fast paths of the raster engine.
+                painter.save();
+                painter.resetTransform();
+                painter.setClipRect(maskToDevice.mapRect(bounds), Qt::IntersectClip);
+                render(painter, node, item.toDevice, item.alpha, false, cull);
+                painter.restore();
+                return;
+            }
             painter.save();
             painter.setTransform(item.toDevice);
             painter.setClipPath(mask->localTransform().map(maskPath), Qt::IntersectClip);
-            render(painter, node, item.toDevice, item.alpha, false);
+            render(painter, node, item.toDevice, item.alpha, false, cull);
             painter.restore();
             return;
         }
         // Any other mask: children and mask drawn offscreen, children kept where the mask draws.
-        const QRect bounds = deviceBounds(painter, node, item.toDevice);
+        const QRect bounds = deviceBounds(painter, node, item.toDevice, cull);
         if (bounds.isEmpty())
             return;
         const QTransform shift = QTransform::fromTranslate(-bounds.x(), -bounds.y());
@@ -162,7 +210,7 @@ void SceneRenderer::drawGroup(QPainter& painter, const Item& item) {
         return;
     }
     if (const auto* effect = node.as<EffectNode>()) {
-        const QRect bounds = deviceBounds(painter, node, item.toDevice);
+        const QRect bounds = deviceBounds(painter, node, item.toDevice, cull);
         if (bounds.isEmpty())
             return;
         QImage layer(bounds.size(), QImage::Format_ARGB32_Premultiplied);
@@ -182,5 +230,5 @@ void SceneRenderer::drawGroup(QPainter& painter, const Item& item) {
         painter.restore();
         return;
     }
-    render(painter, node, item.toDevice, item.alpha, false);
+    render(painter, node, item.toDevice, item.alpha, false, cull);
 }
