@@ -51,24 +51,27 @@ void SceneRenderer::render(QPainter& painter, const SceneNode& node, const QTran
 void SceneRenderer::renderInBands(QPainter& painter, const SceneNode& node, const QTransform& toDevice, double alpha,
                                   const QRectF& deviceRect, const QColor& background) {
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    const double band = std::max(8.0, 48.0 / std::max<qreal>(1.0, dpr));  // in logical rows
+    const double band = std::max(8.0, std::floor(48.0 / std::max<qreal>(1.0, dpr)));  // in logical rows
     // One list for all bands: collect and sort once.
     std::vector<Item> items;
     int order = 0;
     collect(node, 0, toDevice, alpha, true, items, order);
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
-    for (double y = deviceRect.top(); y < deviceRect.bottom(); y += band) {
-        const QRectF cull(deviceRect.left(), y, deviceRect.width(), std::min(band, deviceRect.bottom() - y));
+    // Whole device rows, so that neighbouring bands neither overlap nor leave a seam.
+    const QRect rows = deviceRect.toAlignedRect();
+    const int step = int(band);
+    for (int y = rows.top(); y <= rows.bottom(); y += step) {
+        const QRect cull(rows.left(), y, rows.width(), std::min(step, rows.bottom() + 1 - y));
         painter.save();
         painter.resetTransform();
         painter.setClipRect(cull, Qt::IntersectClip);
         if (background.alpha() > 0)
-            painter.fillRect(cull, background);
+            painter.fillRect(QRectF(cull).intersected(deviceRect), background);
         for (const Item& item : items) {
             if (item.node->drawsSubtreeAsGroup())
-                drawGroup(painter, item, cull);
+                drawGroup(painter, item, QRectF(cull));
             else
-                drawItem(painter, item, cull);
+                drawItem(painter, item, QRectF(cull));
         }
         painter.restore();
     }

@@ -118,6 +118,24 @@ TEST(SceneRender, DrawingOrderFollowsAccumulatedZThenTreeOrder) {
     EXPECT_COLOR(at(scene->renderToImage(), 20, 20), Qt::red);
 }
 
+TEST(SceneRender, BandedDrawingLeavesNoSeams) {
+    // The scene is drawn in horizontal bands: no row may be missed or drawn twice.
+    auto scene = Scene::sceneWithSize({100, 130});
+    scene->setBackgroundColor(Qt::black);
+    auto veil = SpriteNode::spriteNodeWithColor(QColor(255, 255, 255, 128), {400, 400});
+    veil->setPosition(50, 65);
+    veil->setZRotation(0.3);
+    scene->addChild(veil);
+    for (qreal scale : {1.0, 1.5, 2.0}) {
+        const QImage image = scene->renderToImage(scale);
+        int odd = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); x += 7)
+                odd += near(image.pixelColor(x, y), QColor(128, 128, 128), 3) ? 0 : 1;
+        EXPECT_EQ(odd, 0) << "scale " << scale;
+    }
+}
+
 TEST(SceneRender, CropNodeClipsToItsMask) {
     auto scene = Scene::sceneWithSize({100, 100});
     scene->setBackgroundColor(Qt::black);
@@ -133,6 +151,13 @@ TEST(SceneRender, CropNodeClipsToItsMask) {
     EXPECT_COLOR(at(image, 58, 42), Qt::red);
     EXPECT_COLOR(at(image, 65, 50), Qt::black);
     EXPECT_COLOR(at(image, 50, 35), Qt::black);
+
+    // Turned by 45°, the mask is a diamond: its corner reaches 14 points out along the x axis.
+    crop->setZRotation(M_PI / 4);
+    image = scene->renderToImage();
+    EXPECT_COLOR(at(image, 62, 50), Qt::red);
+    EXPECT_COLOR(at(image, 58, 58), Qt::black);
+    crop->setZRotation(0);
 
     // A textured mask clips by its pixels: only the left half of this one is opaque.
     QImage maskImage(20, 20, QImage::Format_ARGB32_Premultiplied);
