@@ -231,6 +231,9 @@ void ScrollView::mouseReleaseEvent(QMouseEvent* event) {
     const ScrollPhysics::Release release = m_physics.endDrag(qint64(event->timestamp()));
     QPointF target = release.target;
     QPointer<ScrollView> self(this);
+    emit willEndDragging(release.velocity / 1000.0, &target);
+    if (!self)
+        return;
     // The delegate sees the velocity in points per millisecond, as on the phone platform.
     if (ScrollViewDelegate* d = scrollDelegate())
         d->scrollViewWillEndDragging(this, release.velocity / 1000.0, &target);

@@ -81,6 +81,8 @@ public:
 signals:
     void didScroll(const QPointF& offset);
     void willBeginDragging();
+    // Before the delegate hears it; attached controls may move the target (refresh controls).
+    void willEndDragging(const QPointF& velocity, QPointF* targetContentOffset);
     void didEndDragging(bool decelerate);
     void didEndDecelerating();
     // A press and release without a drag, in content coordinates.

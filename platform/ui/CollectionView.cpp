@@ -1,0 +1,255 @@
+#include "ui/CollectionView.h"
+
+#include "core/KXLog.h"
+
+const QString CollectionView::kSectionHeader = QStringLiteral("UICollectionElementKindSectionHeader");
+const QString CollectionView::kSectionFooter = QStringLiteral("UICollectionElementKindSectionFooter");
+
+namespace {
+QString supplementaryKey(const QString& kind, const QString& identifier) { return kind + QLatin1Char('/') + identifier; }
+} // namespace
+
+CollectionViewCell::CollectionViewCell(QWidget* parent) : ReusableView({}, parent) {
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("cell.content"));
+}
+
+void CollectionViewCell::resizeEvent(QResizeEvent* event) {
+    ReusableView::resizeEvent(event);
+    m_content->setGeometry(rect());
+}
+
+CollectionView::CollectionView(QWidget* parent) : ReusingScrollView(parent) {
+    setObjectName(QStringLiteral("collectionView"));
+    connect(this, &ScrollView::tapped, this, [this](const QPointF& point) {
+        if (const std::optional<IndexPath> ip = indexPathForItemAtPoint(point))
+            tapItem(*ip);
+    });
+}
+
+CollectionViewDataSource* CollectionView::dataSource() const {
+    return dynamic_cast<CollectionViewDataSource*>(m_dataSource.data());
+}
+
+CollectionViewDelegate* CollectionView::delegate() const {
+    return dynamic_cast<CollectionViewDelegate*>(delegateObject());
+}
+
+void CollectionView::registerCell(const QString& identifier, std::function<CollectionViewCell*()> factory) {
+    registerReusableView(identifier, [factory]() -> ReusableView* { return factory ? factory() : nullptr; });
+}
+
+void CollectionView::registerSupplementaryView(const QString& kind, const QString& identifier,
+                                               std::function<ReusableView*()> factory) {
+    registerReusableView(supplementaryKey(kind, identifier), std::move(factory));
+}
+
+CollectionViewCell* CollectionView::dequeueReusableCell(const QString& identifier, const IndexPath& indexPath) {
+    Q_UNUSED(indexPath)
+    auto* cell = qobject_cast<CollectionViewCell*>(dequeueReusableView(identifier));
+    if (!cell)
+        KXLog("Could not dequeue a cell with identifier %@: register a factory first", identifier);
+    return cell;
+}
+
+ReusableView* CollectionView::dequeueReusableSupplementaryView(const QString& kind, const QString& identifier,
+                                                              const IndexPath& indexPath) {
+    Q_UNUSED(indexPath)
+    return dequeueReusableView(supplementaryKey(kind, identifier));
+}
+
+FlowLayout::Section CollectionView::measureSection(int section) {
+    FlowLayout::Section s;
+    s.inset = m_sectionInset;
+    s.lineSpacing = m_lineSpacing;
+    s.interitemSpacing = m_interitemSpacing;
+    s.headerSize = m_headerSize;
+    s.footerSize = m_footerSize;
+    CollectionViewDataSource* source = dataSource();
+    CollectionViewDelegate* d = delegate();
+    if (!source)
+        return s;
+    const int items = qMax(0, source->numberOfItemsInSection(this, section));
+    for (int i = 0; i < items; ++i) {
+        const QSizeF size = d ? d->sizeForItemAtIndexPath(this, IndexPath{section, i}) : QSizeF();
+        s.itemSizes.append(size.isEmpty() ? m_itemSize : size);
+    }
+    if (d) {
+        if (const std::optional<QSizeF> h = d->referenceSizeForHeaderInSection(this, section))
+            s.headerSize = *h;
+        if (const std::optional<QSizeF> f = d->referenceSizeForFooterInSection(this, section))
+            s.footerSize = *f;
+    }
+    return s;
+}
+
+void CollectionView::reloadData() {
+    QList<FlowLayout::Section> sections;
+    if (CollectionViewDataSource* source = dataSource()) {
+        const int count = qMax(0, source->numberOfSectionsInCollectionView(this));
+        for (int s = 0; s < count; ++s)
+            sections.append(measureSection(s));
+    }
+    m_layout.setViewportSize(QSizeF(size()));
+    m_layout.setSections(sections);
+    if (m_selected && m_layout.frameForItem(*m_selected).isNull())
+        m_selected.reset();
+    discardVisible();
+    applyLayout();
+}
+
+void CollectionView::reloadSections(const QList<int>& sections) {
+    Q_UNUSED(sections)
+    // Sizes of one section move every later one: measure again, ask again for those sections.
+    CollectionViewDataSource* source = dataSource();
+    QList<FlowLayout::Section> all;
+    const int count = source ? qMax(0, source->numberOfSectionsInCollectionView(this)) : 0;
+    for (int s = 0; s < count; ++s)
+        all.append(measureSection(s));
+    m_layout.setSections(all);
+    discardVisible([&sections](ElementKind, const IndexPath& ip) { return sections.contains(ip.section); });
+    applyLayout();
+}
+
+void CollectionView::reloadItemsAtIndexPaths(const QList<IndexPath>& indexPaths) {
+    CollectionViewDataSource* source = dataSource();
+    QList<FlowLayout::Section> all;
+    const int count = source ? qMax(0, source->numberOfSectionsInCollectionView(this)) : 0;
+    for (int s = 0; s < count; ++s)
+        all.append(measureSection(s));
+    m_layout.setSections(all);
+    discardVisible([&indexPaths](ElementKind kind, const IndexPath& ip) { return kind == Cell && indexPaths.contains(ip); });
+    applyLayout();
+}
+
+void CollectionView::applyLayout() {
+    m_layout.setViewportSize(QSizeF(size()));
+    m_layout.prepare();
+    setContentSize(m_layout.contentSize());
+    layoutContent();
+}
+
+void CollectionView::resizeEvent(QResizeEvent* event) {
+    ReusingScrollView::resizeEvent(event);
+    applyLayout();
+}
+
+QList<ReusingScrollView::Element> CollectionView::elementsInRect(const QRectF& rect) const {
+    QList<Element> list;
+    for (const FlowLayout::Attributes& a : m_layout.attributesInRect(rect)) {
+        const ElementKind kind = a.kind == FlowLayout::Kind::Cell ? Cell : (a.kind == FlowLayout::Kind::Header ? Header : Footer);
+        list.append(Element{kind, a.indexPath, a.frame});
+    }
+    return list;
+}
+
+QWidget* CollectionView::viewForElement(const Element& element) {
+    CollectionViewDataSource* source = dataSource();
+    if (!source)
+        return nullptr;
+    if (element.kind == Cell)
+        return source->cellForItemAtIndexPath(this, element.indexPath);
+    return source->viewForSupplementaryElementOfKind(this, element.kind == Header ? kSectionHeader : kSectionFooter,
+                                                     element.indexPath);
+}
+
+void CollectionView::willDisplay(const Element& element, QWidget* view) {
+    if (element.kind != Cell)
+        return;
+    if (auto* cell = qobject_cast<CollectionViewCell*>(view)) {
+        cell->setSelected(m_selected == element.indexPath);
+        if (CollectionViewDelegate* d = delegate())
+            d->willDisplayCell(this, cell, element.indexPath);
+    }
+}
+
+QList<IndexPath> CollectionView::indexPathsForVisibleItems() const {
+    QList<IndexPath> list;
+    for (const FlowLayout::Attributes& a : m_layout.attributesInRect(visibleRect())) {
+        if (a.kind == FlowLayout::Kind::Cell)
+            list.append(a.indexPath);
+    }
+    return list;
+}
+
+QList<CollectionViewCell*> CollectionView::visibleCells() const {
+    QList<CollectionViewCell*> cells;
+    for (const IndexPath& ip : visibleIndexPaths(Cell)) {
+        if (auto* cell = qobject_cast<CollectionViewCell*>(visibleView(Cell, ip)))
+            cells.append(cell);
+    }
+    return cells;
+}
+
+CollectionViewCell* CollectionView::cellForItemAtIndexPath(const IndexPath& indexPath) const {
+    return qobject_cast<CollectionViewCell*>(visibleView(Cell, indexPath));
+}
+
+std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(const QPointF& contentPoint) const {
+    return m_layout.indexPathForItemAtPoint(contentPoint);
+}
+
+ReusableView* CollectionView::supplementaryView(const QString& kind, const IndexPath& indexPath) const {
+    return qobject_cast<ReusableView*>(visibleView(kind == kSectionHeader ? Header : Footer, IndexPath{indexPath.section, 0}));
+}
+
+void CollectionView::selectItemAtIndexPath(const IndexPath& indexPath, bool animated, ScrollPosition position) {
+    if (m_layout.frameForItem(indexPath).isNull())
+        return;
+    if (m_selected) {
+        if (CollectionViewCell* old = cellForItemAtIndexPath(*m_selected))
+            old->setSelected(false);
+    }
+    m_selected = indexPath;
+    if (CollectionViewCell* cell = cellForItemAtIndexPath(indexPath))
+        cell->setSelected(true);
+    if (position != ScrollPosition::None)
+        scrollToItemAtIndexPath(indexPath, position, animated);
+}
+
+void CollectionView::tapItem(const IndexPath& indexPath) {
+    selectItemAtIndexPath(indexPath, false);
+    if (CollectionViewDelegate* d = delegate())
+        d->didSelectItemAtIndexPath(this, indexPath);
+}
+
+void CollectionView::scrollToItemAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated) {
+    const QRectF frame = m_layout.frameForItem(indexPath);
+    if (frame.isNull())
+        return;
+    const bool horizontal = m_layout.direction() == FlowLayout::Direction::Horizontal;
+    const double start = horizontal ? frame.left() : frame.top();
+    const double end = horizontal ? frame.right() : frame.bottom();
+    const double extent = horizontal ? width() : height();
+    const double current = horizontal ? contentOffset().x() : contentOffset().y();
+    double to = current;
+    switch (position) {
+    case ScrollPosition::Start:
+        to = start;
+        break;
+    case ScrollPosition::Center:
+        to = (start + end - extent) / 2.0;
+        break;
+    case ScrollPosition::End:
+        to = end - extent;
+        break;
+    case ScrollPosition::None:
+        if (start < current)
+            to = start;
+        else if (end > current + extent)
+            to = end - extent;
+        break;
+    }
+    ScrollPhysics bounds;
+    bounds.setGeometry(QSizeF(size()), contentSize(), contentInset());
+    const QPointF target = horizontal ? QPointF(to, contentOffset().y()) : QPointF(contentOffset().x(), to);
+    setContentOffset(bounds.clamp(target), animated);
+}
+
+int CollectionView::currentPage() const {
+    const bool horizontal = m_layout.direction() == FlowLayout::Direction::Horizontal;
+    const double extent = horizontal ? width() : height();
+    if (extent <= 0)
+        return 0;
+    return qRound((horizontal ? contentOffset().x() : contentOffset().y()) / extent);
+}
