@@ -1,5 +1,8 @@
 #include "store/Predicate.h"
 
+#include "store/ManagedObject.h"
+#include "store/StoreSql.h"
+
 #include <QStringList>
 
 Predicate Predicate::equal(const QString& a, const QVariant& v) { return Predicate(Op::Equal, a, v); }
@@ -83,4 +86,8 @@ QString Predicate::description() const {
     case Op::Not: return QStringLiteral("NOT ") + (m_parts.isEmpty() ? QString() : m_parts.first().description());
     }
     return QString();
+}
+
+bool Predicate::matches(const ManagedObject& object) const {
+    return object.entity() && StoreSql::evaluate(*this, object);
 }

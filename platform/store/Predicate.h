@@ -52,6 +52,9 @@ public:
     bool caseInsensitive() const { return m_caseInsensitive; }
     const QList<Predicate>& parts() const { return m_parts; }
     bool isTrue() const { return m_op == Op::True; }
+    // Evaluates the predicate on an object's current values, as a fetch would (for filtering
+    // objects already in memory, e.g. the members of a relationship). Unknown names never match.
+    bool matches(const ManagedObject& object) const;
     // For logs: a readable form ("comic_id == 12 AND title BEGINSWITH \"a\"").
     QString description() const;
 

@@ -55,8 +55,16 @@ TEST_F(PredicateTest, HostileValuesBindAsPlainText) {
                        && Predicate::notEqual(kName, QStringLiteral("plain")), {"abc", "it's"}},
         {"matching map", Predicate::matching({{QStringLiteral("category_id"), 2}, {kName, QStringLiteral("it's")}}), {"it's"}},
     };
-    for (const auto& c : cases)
+    auto all = coordinator->newContext(ContextKind::Main)->fetch(FetchRequest(kRes, {}, {{kName, true}}));
+    for (const auto& c : cases) {
         EXPECT_EQ(matches(c.predicate), c.expected) << c.what;
+        QStringList inMemory;  // the same predicate on objects already loaded
+        for (const auto& o : all)
+            if (c.predicate.matches(*o))
+                inMemory.append(o->stringValue(kName));
+        EXPECT_EQ(inMemory, c.expected) << c.what;
+    }
+    EXPECT_FALSE(Predicate::equal(QStringLiteral("nmae"), 1).matches(*all.first()));
     EXPECT_EQ(coordinator->mainContext()->count(FetchRequest(kRes)), 9);  // nothing was dropped
 }
 
