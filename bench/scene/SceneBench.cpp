@@ -143,7 +143,7 @@ void BM_JpegThumbnail(benchmark::State& state) {
     Page page = buildPage();
     page.scene->tick(1.0 / 30);
     for (auto _ : state) {
-        const QImage image = page.scene->renderToImage(1.0, QImage::Format_RGB32);
+        const QImage image = page.scene->renderToImage(1.0, QImage::Format(state.range(0)));
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -151,7 +151,7 @@ void BM_JpegThumbnail(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes.size());
     }
 }
-BENCHMARK(BM_JpegThumbnail)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegThumbnail)->Arg(QImage::Format_RGB32)->Arg(QImage::Format_ARGB32_Premultiplied)->Unit(benchmark::kMillisecond);
 
 // The encoder alone, for reading the thumbnail figure.
 void BM_JpegEncodeOnly(benchmark::State& state) {
