@@ -174,6 +174,14 @@ TEST_F(ProfileLinks, AchievementOfAProfileEditAddsCoinsAndShowsItsMessage) {
     EXPECT_EQ(empty.gems, 1);
 }
 
+TEST_F(ProfileLinks, CountsAreAskedThroughTheInstalledClient) {
+    JSUserProfile::updateComicGroupCountFromNet(); // nothing installed: nothing happens
+    int calls = 0;
+    JSUserProfile::links().updateComicGroupCount = [&calls]() { ++calls; };
+    JSUserProfile::updateComicGroupCountFromNet();
+    EXPECT_EQ(calls, 1);
+}
+
 TEST(JSUserProfile, ComicAndSeriesCountsOnlyWhenPresent) {
     JSUserProfile p;
     p.mycomic_count = 4;
