@@ -23,18 +23,25 @@ void DownloadClient::setMaxConcurrentDownloads(int count) {
     pump();
 }
 
-QString DownloadClient::defaultFolder() const { return m_defaultFolder.isEmpty() ? AppPaths::tmp() : m_defaultFolder; }
+QString DownloadClient::defaultFolder() const {
+    return m_defaultFolder.isEmpty() ? AppPaths::tmp() : m_defaultFolder;
+}
 
-QString DownloadClient::partialFolder() { return AppPaths::tmp() + QStringLiteral("/downloads"); }
+QString DownloadClient::partialFolder() {
+    return AppPaths::tmp() + QStringLiteral("/downloads");
+}
 
-QPointer<DownloadTask> DownloadClient::start(const QUrl& url, const QString& folder, DownloadCallbacks callbacks,
-                                             const QString& fileName) {
-    const QString targetFolder = QDir::cleanPath(QDir(folder.isEmpty() ? defaultFolder() : folder).absolutePath());
-    const QString name = FileUtil::safeFileName(fileName.isEmpty() ? url.fileName(QUrl::FullyDecoded) : fileName);
+QPointer<DownloadTask> DownloadClient::start(const QUrl& url, const QString& folder,
+                                             DownloadCallbacks callbacks, const QString& fileName) {
+    const QString targetFolder =
+        QDir::cleanPath(QDir(folder.isEmpty() ? defaultFolder() : folder).absolutePath());
+    const QString name =
+        FileUtil::safeFileName(fileName.isEmpty() ? url.fileName(QUrl::FullyDecoded) : fileName);
     const QString destination = name.isEmpty() ? QString() : targetFolder + QLatin1Char('/') + name;
-    const QString partial = partialFolder() + QLatin1Char('/') +
-                            Digest::md5Hex((url.toString(QUrl::FullyEncoded) + QLatin1Char('\n') + destination).toUtf8()) +
-                            QStringLiteral(".part");
+    const QString partial =
+        partialFolder() + QLatin1Char('/') +
+        Digest::md5Hex((url.toString(QUrl::FullyEncoded) + QLatin1Char('\n') + destination).toUtf8()) +
+        QStringLiteral(".part");
     auto* task = new DownloadTask(this, url, destination, partial, std::move(callbacks), m_timeoutMs);
     QPointer<DownloadTask> handle(task);
 
@@ -42,17 +49,20 @@ QPointer<DownloadTask> DownloadClient::start(const QUrl& url, const QString& fol
     if (!url.isValid() || url.isRelative()) {
         refusal = NetError::make(NetError::BadURL, QStringLiteral("unsupported URL"), url);
     } else if (destination.isEmpty() || !FileUtil::isInside(targetFolder, destination)) {
-        KXLog("DownloadClient refused file name %@", fileName.isEmpty() ? url.fileName(QUrl::FullyDecoded) : fileName);
+        KXLog("DownloadClient refused file name %@",
+              fileName.isEmpty() ? url.fileName(QUrl::FullyDecoded) : fileName);
         refusal = NetError::make(NetError::BadFileName, QStringLiteral("The file name is not allowed."), url);
     } else {
         for (const auto& other : std::as_const(m_running) + m_waiting) {
             if (other && other->partialPath() == partial)
-                refusal = NetError::make(NetError::CannotWriteToFile, QStringLiteral("The file is already being downloaded."), url);
+                refusal = NetError::make(NetError::CannotWriteToFile,
+                                         QStringLiteral("The file is already being downloaded."), url);
         }
     }
     if (refusal) {
         // Reported from the event loop, like every other outcome.
-        QMetaObject::invokeMethod(task, [task, error = *refusal]() { task->fail(error, false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            task, [task, error = *refusal]() { task->fail(error, false); }, Qt::QueuedConnection);
         return handle;
     }
     enqueue(task);
@@ -81,7 +91,8 @@ void DownloadClient::pump() {
         // so that no callback runs inside the caller's start().
         next->m_state = DownloadTask::State::Running;
         DownloadTask* task = next;
-        QMetaObject::invokeMethod(task, [task]() { task->begin(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            task, [task]() { task->begin(); }, Qt::QueuedConnection);
     }
 }
 

@@ -12,16 +12,16 @@
 
 class DownloadClient : public QObject {
     Q_OBJECT
-public:
+  public:
     static DownloadClient& shared();
     explicit DownloadClient(QObject* parent = nullptr);
 
     void setMaxConcurrentDownloads(int count);
     int maxConcurrentDownloads() const { return m_maxConcurrent; }
     void setDefaultFolder(const QString& folder) { m_defaultFolder = folder; }
-    QString defaultFolder() const;                 // <tmp> when not set
-    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }  // idle time-out, 30 s by default
-    static QString partialFolder();                // <tmp>/downloads
+    QString defaultFolder() const;                                    // <tmp> when not set
+    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; } // idle time-out, 30 s by default
+    static QString partialFolder();                                   // <tmp>/downloads
 
     // Starts (or queues) a transfer of the URL into the folder (the default folder when empty). The
     // file name is fileName when given, else the URL's last path component. Call on the main thread.
@@ -33,7 +33,7 @@ public:
     // Cancels every running and waiting transfer and deletes their partial files.
     void cancelAll();
 
-private:
+  private:
     friend class DownloadTask;
     void enqueue(DownloadTask* task);
     void release(DownloadTask* task);

@@ -41,7 +41,7 @@ DownloadTask::~DownloadTask() {
 
 void DownloadTask::begin() {
     if (m_state != State::Running || m_reply)
-        return;  // paused or cancelled before it started
+        return; // paused or cancelled before it started
     m_status = 0;
     m_accepting = false;
     m_abortReason = 0;
@@ -49,9 +49,11 @@ void DownloadTask::begin() {
     m_expected = 0;
 
     if (!HttpClient::isAllowedURL(m_url)) {
-        fail(NetError::make(NetError::InsecureConnectionRefused,
-                            QStringLiteral("The file could not be loaded because plain http is not allowed for this host."),
-                            m_url),
+        fail(NetError::make(
+                 NetError::InsecureConnectionRefused,
+                 QStringLiteral(
+                     "The file could not be loaded because plain http is not allowed for this host."),
+                 m_url),
              false);
         return;
     }
@@ -59,7 +61,9 @@ void DownloadTask::begin() {
     FileUtil::makePath(QFileInfo(m_destination).absolutePath());
     m_file.setFileName(m_partialPath);
     if (!m_file.open(QIODevice::ReadWrite)) {
-        fail(NetError::make(NetError::CannotWriteToFile, QStringLiteral("The file could not be written."), m_url), false);
+        fail(NetError::make(NetError::CannotWriteToFile, QStringLiteral("The file could not be written."),
+                            m_url),
+             false);
         return;
     }
     m_offset = quint64(m_file.size());
@@ -67,7 +71,8 @@ void DownloadTask::begin() {
     m_received = m_offset;
 
     QNetworkRequest request(m_url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     // Byte ranges count stored bytes: no transparent compression.
     request.setRawHeader("Accept-Encoding", "identity");
     if (m_offset > 0)
@@ -113,9 +118,9 @@ void DownloadTask::onMetaData() {
         return;
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 0 || (status >= 300 && status < 400))
-        return;  // no head yet, or a redirect on its way
+        return; // no head yet, or a redirect on its way
     m_status = status;
-    if (auto firstResponse = m_callbacks.firstResponse) {  // a copy: the callback may cancel this task
+    if (auto firstResponse = m_callbacks.firstResponse) { // a copy: the callback may cancel this task
         HttpResponse head;
         head.statusCode = status;
         head.url = m_reply->url();
@@ -123,16 +128,17 @@ void DownloadTask::onMetaData() {
             head.headers.append(pair);
         firstResponse(head);
         if (!m_reply || m_state != State::Running)
-            return;  // paused or cancelled from the callback
+            return; // paused or cancelled from the callback
     }
     const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (status == 206) {
         qint64 start = 0;
         qint64 total = -1;
-        if (!parseContentRange(m_reply->rawHeader("Content-Range"), &start, &total) || quint64(start) != m_offset) {
+        if (!parseContentRange(m_reply->rawHeader("Content-Range"), &start, &total) ||
+            quint64(start) != m_offset) {
             // A range we did not ask for: the bytes cannot be appended.
-            m_writeError = NetError::make(NetError::BadServerResponse, QStringLiteral("The server sent the wrong range."),
-                                          m_url, status);
+            m_writeError = NetError::make(NetError::BadServerResponse,
+                                          QStringLiteral("The server sent the wrong range."), m_url, status);
             m_reply->abort();
             return;
         }
@@ -141,7 +147,8 @@ void DownloadTask::onMetaData() {
     } else if (status == 200) {
         // The whole file: the server ignored our range (or we sent none). Start from zero.
         if (m_offset > 0)
-            KXLog("DownloadClient range ignored, restarting %@", m_url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+            KXLog("DownloadClient range ignored, restarting %@",
+                  m_url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
         m_file.resize(0);
         m_file.seek(0);
         m_offset = 0;
@@ -156,7 +163,8 @@ bool DownloadTask::writeChunk() {
     if (!m_accepting || data.isEmpty())
         return true;
     if (m_file.write(data) != data.size()) {
-        m_writeError = NetError::make(NetError::CannotWriteToFile, QStringLiteral("The file could not be written."), m_url);
+        m_writeError = NetError::make(NetError::CannotWriteToFile,
+                                      QStringLiteral("The file could not be written."), m_url);
         return false;
     }
     m_received += quint64(data.size());
@@ -181,10 +189,11 @@ void DownloadTask::onReadyRead() {
         const qint64 elapsed = m_clock.elapsed();
         const quint64 thisRun = m_received - m_offset;
         if (m_expected > m_received && elapsed > 0 && thisRun > 0)
-            progress.remainingSeconds = qint64(double(m_expected - m_received) * double(elapsed) / double(thisRun) / 1000.0);
+            progress.remainingSeconds =
+                qint64(double(m_expected - m_received) * double(elapsed) / double(thisRun) / 1000.0);
         else if (m_expected > 0 && m_expected <= m_received)
             progress.remainingSeconds = 0;
-        report(progress);  // may pause or cancel this task; nothing follows
+        report(progress); // may pause or cancel this task; nothing follows
     }
 }
 
@@ -229,26 +238,29 @@ void DownloadTask::onFinished() {
         KXLog("DownloadClient timed out %@", m_url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
         fail(NetError::make(NetError::TimedOut, QStringLiteral("The request timed out."), m_url), false);
     } else if (m_abortReason == NetError::InsecureConnectionRefused) {
-        fail(NetError::make(NetError::InsecureConnectionRefused, QStringLiteral("A redirect to a plain http host was refused."),
-                            m_url),
+        fail(NetError::make(NetError::InsecureConnectionRefused,
+                            QStringLiteral("A redirect to a plain http host was refused."), m_url),
              false);
     } else if (m_status >= 400) {
         // The partial bytes may no longer match what the server has (416 above all): start afresh next time.
-        fail(NetError::make(NetError::BadServerResponse, QStringLiteral("Request failed: (%1)").arg(m_status), m_url,
-                            m_status),
+        fail(NetError::make(NetError::BadServerResponse, QStringLiteral("Request failed: (%1)").arg(m_status),
+                            m_url, m_status),
              true);
     } else if (networkError != QNetworkReply::NoError) {
         const int code = networkError == QNetworkReply::ConnectionRefusedError ? NetError::CannotConnectToHost
                          : networkError == QNetworkReply::HostNotFoundError    ? NetError::CannotFindHost
-                         : networkError == QNetworkReply::RemoteHostClosedError ? NetError::NetworkConnectionLost
-                                                                                : NetError::Unknown;
+                         : networkError == QNetworkReply::RemoteHostClosedError
+                             ? NetError::NetworkConnectionLost
+                             : NetError::Unknown;
         fail(NetError::make(code, errorText, m_url, m_status), false);
     } else if (m_status != 200 && m_status != 206) {
-        fail(NetError::make(NetError::BadServerResponse, QStringLiteral("Unexpected reply (%1)").arg(m_status), m_url,
-                            m_status),
+        fail(NetError::make(NetError::BadServerResponse,
+                            QStringLiteral("Unexpected reply (%1)").arg(m_status), m_url, m_status),
              true);
     } else if (m_expected > 0 && m_received != m_expected) {
-        fail(NetError::make(NetError::NetworkConnectionLost, QStringLiteral("The transfer ended early."), m_url), false);
+        fail(NetError::make(NetError::NetworkConnectionLost, QStringLiteral("The transfer ended early."),
+                            m_url),
+             false);
     } else {
         finishWithFile();
     }
@@ -272,7 +284,8 @@ void DownloadTask::finishWithFile() {
         }
     }
     if (!moved) {
-        fail(NetError::make(NetError::CannotWriteToFile, QStringLiteral("The file could not be moved into place."), m_url),
+        fail(NetError::make(NetError::CannotWriteToFile,
+                            QStringLiteral("The file could not be moved into place."), m_url),
              false);
         return;
     }
@@ -310,9 +323,9 @@ void DownloadTask::pause() {
         endRun(State::Paused);
     } else if (m_state == State::Running && m_reply) {
         m_abortReason = kPauseReason;
-        m_reply->abort();  // onFinished keeps the partial file
+        m_reply->abort(); // onFinished keeps the partial file
     } else if (m_state == State::Running) {
-        endRun(State::Paused);  // its transfer had not begun yet
+        endRun(State::Paused); // its transfer had not begun yet
         m_client->pump();
     }
 }

@@ -26,15 +26,15 @@ struct DownloadProgress {
 // Every callback runs on the main thread. A cancelled task calls none of them any more; a failed one
 // calls failed once, a finished one finished once with the file's path.
 struct DownloadCallbacks {
-    std::function<void(const HttpResponse& head)> firstResponse;  // status and headers, body empty
+    std::function<void(const HttpResponse& head)> firstResponse; // status and headers, body empty
     std::function<void(const DownloadProgress& progress)> progress;
-    std::function<void(const KXError& error)> failed;  // userInfo "statusCode" carries an HTTP status
+    std::function<void(const KXError& error)> failed; // userInfo "statusCode" carries an HTTP status
     std::function<void(const QString& path)> finished;
 };
 
 class DownloadTask : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class State { Waiting, Running, Paused, Finished, Failed, Cancelled };
 
     ~DownloadTask() override;
@@ -51,7 +51,7 @@ public:
     // Stops the transfer, deletes the partial file; no callback is called any more.
     void cancel();
 
-private:
+  private:
     friend class DownloadClient;
     DownloadTask(DownloadClient* client, QUrl url, QString destination, QString partialPath,
                  DownloadCallbacks callbacks, int timeoutMs);
@@ -76,11 +76,11 @@ private:
     QFile m_file;
     QTimer* m_idleTimer = nullptr;
     QElapsedTimer m_clock;
-    quint64 m_offset = 0;         // bytes in the partial file when this run started
+    quint64 m_offset = 0; // bytes in the partial file when this run started
     quint64 m_received = 0;
     quint64 m_expected = 0;
     int m_status = 0;
-    bool m_accepting = false;     // this run's reply is being written to the file
-    int m_abortReason = 0;        // 0, or NetError::Cancelled / TimedOut for our own aborts; 1 = pause
+    bool m_accepting = false; // this run's reply is being written to the file
+    int m_abortReason = 0;    // 0, or NetError::Cancelled / TimedOut for our own aborts; 1 = pause
     std::optional<KXError> m_writeError;
 };

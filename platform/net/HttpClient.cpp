@@ -20,17 +20,27 @@ std::optional<bool> g_allowDevelopmentHosts;
 
 int mapNetworkError(QNetworkReply::NetworkError error) {
     switch (error) {
-    case QNetworkReply::ConnectionRefusedError: return NetError::CannotConnectToHost;
-    case QNetworkReply::HostNotFoundError: return NetError::CannotFindHost;
-    case QNetworkReply::TimeoutError: return NetError::TimedOut;
-    case QNetworkReply::RemoteHostClosedError: return NetError::NetworkConnectionLost;
-    case QNetworkReply::OperationCanceledError: return NetError::Cancelled;
-    case QNetworkReply::SslHandshakeFailedError: return NetError::SecureConnectionFailed;
+    case QNetworkReply::ConnectionRefusedError:
+        return NetError::CannotConnectToHost;
+    case QNetworkReply::HostNotFoundError:
+        return NetError::CannotFindHost;
+    case QNetworkReply::TimeoutError:
+        return NetError::TimedOut;
+    case QNetworkReply::RemoteHostClosedError:
+        return NetError::NetworkConnectionLost;
+    case QNetworkReply::OperationCanceledError:
+        return NetError::Cancelled;
+    case QNetworkReply::SslHandshakeFailedError:
+        return NetError::SecureConnectionFailed;
     case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError: return NetError::NotConnectedToInternet;
-    case QNetworkReply::ProtocolUnknownError: return NetError::UnsupportedURL;
-    case QNetworkReply::InsecureRedirectError: return NetError::InsecureConnectionRefused;
-    default: return NetError::Unknown;
+    case QNetworkReply::TemporaryNetworkFailureError:
+        return NetError::NotConnectedToInternet;
+    case QNetworkReply::ProtocolUnknownError:
+        return NetError::UnsupportedURL;
+    case QNetworkReply::InsecureRedirectError:
+        return NetError::InsecureConnectionRefused;
+    default:
+        return NetError::Unknown;
     }
 }
 
@@ -49,7 +59,8 @@ QByteArray HttpResponse::header(const QByteArray& name) const {
 // ---- HttpRequest
 
 HttpRequest::HttpRequest(HttpRequestSpec spec, HttpCompletion completion, const QObject* owner)
-    : m_spec(std::move(spec)), m_completion(std::move(completion)), m_owner(owner), m_hasOwner(owner != nullptr) {}
+    : m_spec(std::move(spec)), m_completion(std::move(completion)), m_owner(owner),
+      m_hasOwner(owner != nullptr) {}
 
 HttpRequest::~HttpRequest() {
     m_abandoned = true;
@@ -58,10 +69,11 @@ HttpRequest::~HttpRequest() {
         m_reply->abort();
         m_reply->deleteLater();
     }
-    delete m_spec.multiPart;  // never sent
+    delete m_spec.multiPart; // never sent
 }
 
-QPointer<HttpRequest> HttpRequest::start(HttpRequestSpec spec, HttpCompletion completion, const QObject* owner) {
+QPointer<HttpRequest> HttpRequest::start(HttpRequestSpec spec, HttpCompletion completion,
+                                         const QObject* owner) {
     auto* request = new HttpRequest(std::move(spec), std::move(completion), owner);
     QObject* app = QCoreApplication::instance();
     if (app && request->thread() != app->thread()) {
@@ -76,7 +88,8 @@ QPointer<HttpRequest> HttpRequest::start(HttpRequestSpec spec, HttpCompletion co
     if (Dispatch::isMainThread())
         request->begin();
     else
-        QMetaObject::invokeMethod(request, [request]() { request->begin(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            request, [request]() { request->begin(); }, Qt::QueuedConnection);
     return handle;
 }
 
@@ -90,16 +103,20 @@ void HttpRequest::begin() {
     }
     if (!HttpClient::isAllowedURL(url)) {
         KXLog("HttpClient refused insecure URL %@", url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
-        finish({}, NetError::make(NetError::InsecureConnectionRefused,
-                                  QStringLiteral("The resource could not be loaded because plain http is not allowed for this host."),
-                                  url));
+        finish({},
+               NetError::make(
+                   NetError::InsecureConnectionRefused,
+                   QStringLiteral(
+                       "The resource could not be loaded because plain http is not allowed for this host."),
+                   url));
         return;
     }
 
     QNetworkRequest request(url);
     for (const auto& [name, value] : m_spec.headers)
         request.setRawHeader(name, value);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     if (m_spec.lowPriority)
         request.setPriority(QNetworkRequest::LowPriority);
 
@@ -107,7 +124,7 @@ void HttpRequest::begin() {
     QNetworkReply* reply = nullptr;
     if (m_spec.multiPart) {
         reply = manager->sendCustomRequest(request, m_spec.method, m_spec.multiPart);
-        m_spec.multiPart->setParent(reply);  // the reply owns it from now on
+        m_spec.multiPart->setParent(reply); // the reply owns it from now on
         m_spec.multiPart = nullptr;
     } else if (m_spec.method == "GET" || m_spec.method == "HEAD") {
         reply = m_spec.method == "GET" ? manager->get(request) : manager->head(request);
@@ -168,7 +185,7 @@ void HttpRequest::abortWith(int code) {
     if (!m_abortCode)
         m_abortCode = code;
     if (m_reply)
-        m_reply->abort();  // emits finished, which reports m_abortCode
+        m_reply->abort(); // emits finished, which reports m_abortCode
     else
         onFinished();
 }
@@ -215,14 +232,16 @@ void HttpRequest::onFinished() {
         error = NetError::make(NetError::InsecureConnectionRefused,
                                QStringLiteral("A redirect to a plain http host was refused."), url);
     } else if (response.statusCode >= 400) {
-        error = NetError::make(NetError::BadServerResponse,
-                               QStringLiteral("Request failed: %1 (%2)")
-                                   .arg(reply ? reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()
-                                              : QString())
-                                   .arg(response.statusCode),
-                               url, response.statusCode);
+        error = NetError::make(
+            NetError::BadServerResponse,
+            QStringLiteral("Request failed: %1 (%2)")
+                .arg(reply ? reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()
+                           : QString())
+                .arg(response.statusCode),
+            url, response.statusCode);
     } else if (reply && reply->error() != QNetworkReply::NoError) {
-        error = NetError::make(mapNetworkError(reply->error()), reply->errorString(), url, response.statusCode);
+        error =
+            NetError::make(mapNetworkError(reply->error()), reply->errorString(), url, response.statusCode);
     } else if (response.statusCode == 0) {
         error = NetError::make(NetError::BadServerResponse, QStringLiteral("no reply"), url);
     }
@@ -276,13 +295,17 @@ QUrl HttpClient::urlFor(const QString& path) const {
     return m_baseUrl.resolved(relative);
 }
 
-QByteArray HttpClient::formEncode(const QString& text) { return QUrl::toPercentEncoding(text); }
+QByteArray HttpClient::formEncode(const QString& text) {
+    return QUrl::toPercentEncoding(text);
+}
 
-QString HttpClient::textOf(const QVariant& value) { return KXLogging::describe(value); }
+QString HttpClient::textOf(const QVariant& value) {
+    return KXLogging::describe(value);
+}
 
 QByteArray HttpClient::queryString(const QVariantMap& parameters) {
     QByteArray out;
-    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {  // QMap: ascending key order
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) { // QMap: ascending key order
         if (!out.isEmpty())
             out += '&';
         out += formEncode(it.key()) + '=' + formEncode(textOf(it.value()));
@@ -301,8 +324,8 @@ QByteArray HttpClient::formBody(const QList<QPair<QString, QVariant>>& fields, c
     return out;
 }
 
-QPointer<HttpRequest> HttpClient::get(const QString& path, const QVariantMap& parameters, HttpCompletion completion,
-                                      const QObject* owner) const {
+QPointer<HttpRequest> HttpClient::get(const QString& path, const QVariantMap& parameters,
+                                      HttpCompletion completion, const QObject* owner) const {
     HttpRequestSpec spec;
     spec.method = "GET";
     QUrl url = urlFor(path);
@@ -328,7 +351,8 @@ QPointer<HttpRequest> HttpClient::post(const QString& path, const QList<QPair<QS
     return send(std::move(spec), std::move(completion), owner);
 }
 
-QPointer<HttpRequest> HttpClient::send(HttpRequestSpec spec, HttpCompletion completion, const QObject* owner) const {
+QPointer<HttpRequest> HttpClient::send(HttpRequestSpec spec, HttpCompletion completion,
+                                       const QObject* owner) const {
     HttpHeaders headers = m_headers;
     for (const auto& header : spec.headers) {
         for (int i = headers.size() - 1; i >= 0; --i) {
@@ -349,7 +373,9 @@ bool HttpClient::isLoopbackHost(const QString& host) {
     return address.setAddress(host) && address.isLoopback();
 }
 
-void HttpClient::setAllowsDevelopmentHostsOverride(std::optional<bool> allow) { g_allowDevelopmentHosts = allow; }
+void HttpClient::setAllowsDevelopmentHostsOverride(std::optional<bool> allow) {
+    g_allowDevelopmentHosts = allow;
+}
 
 bool HttpClient::allowsDevelopmentHosts() {
     if (g_allowDevelopmentHosts)

@@ -32,12 +32,12 @@ class QTimer;
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
 struct HttpResponse {
-    int statusCode = 0;  // 0 when no reply arrived
+    int statusCode = 0; // 0 when no reply arrived
     HttpHeaders headers;
     QByteArray body;
-    QUrl url;            // the final URL, after redirects
+    QUrl url; // the final URL, after redirects
 
-    QByteArray header(const QByteArray& name) const;  // case-insensitive; empty when absent
+    QByteArray header(const QByteArray& name) const; // case-insensitive; empty when absent
 };
 
 // Result first, error last. On an HTTP status of 400 or more both are set: the reply as received and
@@ -50,17 +50,17 @@ struct HttpRequestSpec {
     QUrl url;
     HttpHeaders headers;
     QByteArray body;
-    QHttpMultiPart* multiPart = nullptr;  // taken over by the request when set (body is then ignored)
-    int timeoutMs = 60000;                // idle time-out: restarted whenever bytes move; 0 = none
+    QHttpMultiPart* multiPart = nullptr; // taken over by the request when set (body is then ignored)
+    int timeoutMs = 60000;               // idle time-out: restarted whenever bytes move; 0 = none
     bool lowPriority = false;
     std::function<void(qint64 sent, qint64 total)> uploadProgress;
     std::function<void(qint64 received, qint64 total)> downloadProgress;
-    std::function<bool()> cancellationSignal;  // asked while the transfer runs; true cancels it
+    std::function<bool()> cancellationSignal; // asked while the transfer runs; true cancels it
 };
 
 class HttpRequest : public QObject {
     Q_OBJECT
-public:
+  public:
     // Starts the request (on the main thread; a call from another thread is handed over to it).
     static QPointer<HttpRequest> start(HttpRequestSpec spec, HttpCompletion completion,
                                        const QObject* owner = nullptr);
@@ -71,13 +71,13 @@ public:
     bool isFinished() const { return m_finished; }
     QUrl url() const { return m_spec.url; }
 
-private:
+  private:
     HttpRequest(HttpRequestSpec spec, HttpCompletion completion, const QObject* owner);
     void begin();
     void onFinished();
     void onProgress();
     void finish(HttpResponse response, std::optional<KXError> error);
-    void abandon();  // the owner went away: abort, never call back
+    void abandon(); // the owner went away: abort, never call back
     void abortWith(int code);
 
     HttpRequestSpec m_spec;
@@ -87,19 +87,19 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer* m_idleTimer = nullptr;
     QTimer* m_pollTimer = nullptr;
-    int m_abortCode = 0;  // why we aborted: Cancelled, TimedOut, InsecureConnectionRefused
+    int m_abortCode = 0; // why we aborted: Cancelled, TimedOut, InsecureConnectionRefused
     bool m_finished = false;
     bool m_abandoned = false;
 };
 
 class HttpClient {
-public:
+  public:
     using ValueEncoder = std::function<QByteArray(const QString&)>;
 
     explicit HttpClient(QUrl baseUrl = {});
 
     QUrl baseUrl() const { return m_baseUrl; }
-    void setDefaultHeader(const QByteArray& name, const QByteArray& value);  // empty value removes it
+    void setDefaultHeader(const QByteArray& name, const QByteArray& value); // empty value removes it
     const HttpHeaders& defaultHeaders() const { return m_headers; }
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     int timeout() const { return m_timeoutMs; }
@@ -117,25 +117,27 @@ public:
                                HttpCompletion completion, const QObject* owner = nullptr,
                                const ValueEncoder& encoder = {}) const;
     // Any request: the client's default headers and time-out are added to the spec's own.
-    QPointer<HttpRequest> send(HttpRequestSpec spec, HttpCompletion completion, const QObject* owner = nullptr) const;
+    QPointer<HttpRequest> send(HttpRequestSpec spec, HttpCompletion completion,
+                               const QObject* owner = nullptr) const;
 
     // Encodings shared with the callers that sign what they send.
-    static QByteArray formEncode(const QString& text);  // percent-encoding of UTF-8, RFC 3986 unreserved kept
-    static QString textOf(const QVariant& value);       // the "%@" text: numbers in decimal, bools 1/0
+    static QByteArray formEncode(const QString& text); // percent-encoding of UTF-8, RFC 3986 unreserved kept
+    static QString textOf(const QVariant& value);      // the "%@" text: numbers in decimal, bools 1/0
     static QByteArray queryString(const QVariantMap& parameters);
-    static QByteArray formBody(const QList<QPair<QString, QVariant>>& fields, const ValueEncoder& encoder = {});
-    static const QByteArray kFormContentType;  // "application/x-www-form-urlencoded; charset=utf-8"
+    static QByteArray formBody(const QList<QPair<QString, QVariant>>& fields,
+                               const ValueEncoder& encoder = {});
+    static const QByteArray kFormContentType; // "application/x-www-form-urlencoded; charset=utf-8"
 
     // Scheme policy shared by every client of this library.
     static bool isAllowedURL(const QUrl& url);
     static bool isLoopbackHost(const QString& host);
-    static void setAllowsDevelopmentHostsOverride(std::optional<bool> allow);  // tests
+    static void setAllowsDevelopmentHostsOverride(std::optional<bool> allow); // tests
     static bool allowsDevelopmentHosts();
 
     // The main thread's access manager.
     static QNetworkAccessManager* networkAccessManager();
 
-private:
+  private:
     QUrl m_baseUrl;
     HttpHeaders m_headers;
     int m_timeoutMs = 60000;

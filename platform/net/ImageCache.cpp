@@ -26,7 +26,9 @@ ImageCache::ImageCache(QString diskFolder, qint64 memoryLimitBytes) : m_diskFold
     m_memory.setMaxCost(std::max<qint64>(1, memoryLimitBytes / 1024));
 }
 
-qint64 ImageCache::costOf(const QImage& image) { return std::max<qint64>(1, image.sizeInBytes() / 1024); }
+qint64 ImageCache::costOf(const QImage& image) {
+    return std::max<qint64>(1, image.sizeInBytes() / 1024);
+}
 
 QString ImageCache::diskFolder() const {
     // Follows the current home, so that tests which switch homes get their own folder.
@@ -63,7 +65,9 @@ QImage ImageCache::imageFromDisk(const QString& key) {
     return image;
 }
 
-bool ImageCache::diskImageExists(const QString& key) const { return QFile::exists(diskPathForKey(key)); }
+bool ImageCache::diskImageExists(const QString& key) const {
+    return QFile::exists(diskPathForKey(key));
+}
 
 void ImageCache::store(const QImage& image, const QString& key, bool toDisk) {
     if (image.isNull() || key.isEmpty())
@@ -99,11 +103,17 @@ void ImageCache::clearMemory() {
     m_memory.clear();
 }
 
-void ImageCache::clearDisk() { QDir(diskFolder()).removeRecursively(); }
+void ImageCache::clearDisk() {
+    QDir(diskFolder()).removeRecursively();
+}
 
-int ImageCache::maxDimension() { return g_maxDimension.load(); }
+int ImageCache::maxDimension() {
+    return g_maxDimension.load();
+}
 
-void ImageCache::setMaxDimension(int pixels) { g_maxDimension.store(std::max(1, pixels)); }
+void ImageCache::setMaxDimension(int pixels) {
+    g_maxDimension.store(std::max(1, pixels));
+}
 
 QImage ImageCache::decode(const QByteArray& data, std::optional<KXError>* error) {
     auto fail = [error](int code, const QString& text) {
@@ -118,7 +128,7 @@ QImage ImageCache::decode(const QByteArray& data, std::optional<KXError>* error)
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead())
         return fail(CorruptImage, QStringLiteral("The data is not an image."));
-    const QSize size = reader.size();  // from the header only
+    const QSize size = reader.size(); // from the header only
     const int limit = maxDimension();
     if (!size.isValid() || size.isEmpty())
         return fail(CorruptImage, QStringLiteral("The image header cannot be read."));

@@ -14,7 +14,7 @@
 #include <optional>
 
 class ImageCache {
-public:
+  public:
     static ImageCache& shared();
     // A cache with its own disk folder (tests); empty = <caches>/images of the current home.
     explicit ImageCache(QString diskFolder = {}, qint64 memoryLimitBytes = 64LL * 1024 * 1024);
@@ -34,11 +34,11 @@ public:
     // Safe decoding of downloaded or stored bytes.
     static QImage decode(const QByteArray& data, std::optional<KXError>* error = nullptr);
     static int maxDimension();
-    static void setMaxDimension(int pixels);  // default 8192
+    static void setMaxDimension(int pixels); // default 8192
     static inline const QString kErrorDomain = QStringLiteral("TesselImageErrorDomain");
     enum ErrorCode { CorruptImage = 1, ImageTooLarge = 2 };
 
-private:
+  private:
     static qint64 costOf(const QImage& image);
 
     mutable QMutex m_mutex;

@@ -29,27 +29,33 @@ ImageDownloader::ImageDownloader(ImageCache* cache, QObject* parent)
 ImageDownloader::~ImageDownloader() {
     for (const auto& transfer : std::as_const(m_transfers)) {
         if (transfer->request)
-            transfer->request->deleteLater();  // its owner (this) is going: no callback
+            transfer->request->deleteLater(); // its owner (this) is going: no callback
     }
 }
 
-QString ImageDownloader::cacheKeyForURL(const QUrl& url) { return url.toString(QUrl::FullyEncoded); }
+QString ImageDownloader::cacheKeyForURL(const QUrl& url) {
+    return url.toString(QUrl::FullyEncoded);
+}
 
 QPointer<ImageLoad> ImageDownloader::download(const QUrl& url, Options options, ImageCompletion completion) {
     auto* load = new ImageLoad(url, std::move(completion), this);
     QPointer<ImageLoad> handle(load);
     if (!url.isValid() || url.isRelative()) {
         QMetaObject::invokeMethod(
-            load, [load, url]() { load->deliver({}, NetError::make(NetError::BadURL, QStringLiteral("unsupported URL"), url), false); },
+            load,
+            [load, url]() {
+                load->deliver({}, NetError::make(NetError::BadURL, QStringLiteral("unsupported URL"), url),
+                              false);
+            },
             Qt::QueuedConnection);
         return handle;
     }
     const QString key = cacheKeyForURL(url);
     if (!options.testFlag(RefreshCached)) {
-        const QImage cached = m_cache->imageFromDisk(key);  // memory first, then disk
+        const QImage cached = m_cache->imageFromDisk(key); // memory first, then disk
         if (!cached.isNull()) {
-            QMetaObject::invokeMethod(load, [load, cached]() { load->deliver(cached, std::nullopt, true); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                load, [load, cached]() { load->deliver(cached, std::nullopt, true); }, Qt::QueuedConnection);
             return handle;
         }
     }
@@ -112,7 +118,8 @@ void ImageDownloader::complete(const std::shared_ptr<Transfer>& transfer, const 
     if (!error && !image.isNull())
         m_cache->store(image, transfer->key, transfer->toDisk);
     if (error)
-        KXLog("ImageDownloader failed %@ %@", transfer->url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery), error);
+        KXLog("ImageDownloader failed %@ %@",
+              transfer->url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery), error);
     const QList<QPointer<ImageLoad>> loads = transfer->loads;
     transfer->loads.clear();
     for (const QPointer<ImageLoad>& load : loads) {

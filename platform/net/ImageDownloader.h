@@ -1,7 +1,8 @@
 #pragma once
 // Downloads pictures by URL through the image cache. Requests for one URL that overlap share one
 // transfer; each caller gets its own ImageLoad, which it can cancel. The completion runs on the main
-// thread with (image, error, fromCache); decoding runs on a background queue and is capped (ImageCache::decode).
+// thread with (image, error, fromCache); decoding runs on a background queue and is capped
+// (ImageCache::decode).
 #include "net/ImageCache.h"
 #include "net/ImageLoad.h"
 
@@ -12,12 +13,12 @@
 
 class ImageDownloader : public QObject {
     Q_OBJECT
-public:
+  public:
     enum Option {
         NoOptions = 0,
-        RefreshCached = 1,    // skip the cache lookup and download again
-        LowPriority = 2,      // the transfer yields to other requests
-        CacheMemoryOnly = 4,  // keep the download in memory, not on disk
+        RefreshCached = 1,   // skip the cache lookup and download again
+        LowPriority = 2,     // the transfer yields to other requests
+        CacheMemoryOnly = 4, // keep the download in memory, not on disk
     };
     Q_DECLARE_FLAGS(Options, Option)
 
@@ -36,11 +37,12 @@ public:
     int transferCount() const { return int(m_transfers.size()); }
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
 
-private:
+  private:
     struct Transfer;
     void startTransfer(const std::shared_ptr<Transfer>& transfer);
     void detach(ImageLoad* load);
-    void complete(const std::shared_ptr<Transfer>& transfer, const QImage& image, std::optional<KXError> error);
+    void complete(const std::shared_ptr<Transfer>& transfer, const QImage& image,
+                  std::optional<KXError> error);
 
     ImageCache* m_cache;
     QHash<QString, std::shared_ptr<Transfer>> m_transfers;

@@ -11,11 +11,12 @@
 #include <functional>
 #include <optional>
 
-using ImageCompletion = std::function<void(const QImage& image, std::optional<KXError> error, bool fromCache)>;
+using ImageCompletion =
+    std::function<void(const QImage& image, std::optional<KXError> error, bool fromCache)>;
 
 class ImageLoad : public QObject {
     Q_OBJECT
-public:
+  public:
     QUrl url() const { return m_url; }
     bool isCancelled() const { return m_cancelled; }
     bool isFinished() const { return m_finished; }
@@ -27,7 +28,7 @@ public:
     static void cancelCurrentLoad(QObject* view);
     static ImageLoad* currentLoad(QObject* view);
 
-private:
+  private:
     friend class ImageDownloader;
     ImageLoad(QUrl url, ImageCompletion completion, QObject* parent);
     void deliver(const QImage& image, std::optional<KXError> error, bool fromCache);

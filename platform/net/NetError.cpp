@@ -11,6 +11,8 @@ KXError make(int code, const QString& description, const QUrl& url, int statusCo
     return KXError(kDomain, code, description, info);
 }
 
-int statusCode(const KXError& error) { return error.userInfo.value(kStatusCodeKey).toInt(); }
+int statusCode(const KXError& error) {
+    return error.userInfo.value(kStatusCodeKey).toInt();
+}
 
 } // namespace NetError

@@ -9,8 +9,8 @@ namespace NetError {
 
 inline const QString kDomain = QStringLiteral("TesselNetErrorDomain");
 // userInfo keys
-inline const QString kStatusCodeKey = QStringLiteral("statusCode");    // int, HTTP status when there was one
-inline const QString kURLKey = QStringLiteral("url");                  // QString
+inline const QString kStatusCodeKey = QStringLiteral("statusCode"); // int, HTTP status when there was one
+inline const QString kURLKey = QStringLiteral("url");               // QString
 
 enum Code {
     Unknown = -1,
@@ -24,7 +24,7 @@ enum Code {
     NotConnectedToInternet = -1009,
     BadServerResponse = -1011,
     CannotDecodeContentData = -1016,
-    InsecureConnectionRefused = -1022,  // plain http to a host that is not allowed
+    InsecureConnectionRefused = -1022, // plain http to a host that is not allowed
     SecureConnectionFailed = -1200,
     CannotWriteToFile = -3003,
     BadFileName = -3004,

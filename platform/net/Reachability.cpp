@@ -30,7 +30,9 @@ Reachability::Reachability(QObject* parent) : QObject(parent) {
     m_last = systemStatus();
 }
 
-Reachability::Status Reachability::status() const { return m_override ? *m_override : systemStatus(); }
+Reachability::Status Reachability::status() const {
+    return m_override ? *m_override : systemStatus();
+}
 
 void Reachability::setOverride(std::optional<Status> status) {
     const Status before = this->status();
@@ -55,7 +57,8 @@ Reachability::Status Reachability::fromSystem(int reachability, int transportMed
     case QNetworkInformation::Reachability::Online:
     case QNetworkInformation::Reachability::Site:
     case QNetworkInformation::Reachability::Local:
-        return QNetworkInformation::TransportMedium(transportMedium) == QNetworkInformation::TransportMedium::Cellular
+        return QNetworkInformation::TransportMedium(transportMedium) ==
+                       QNetworkInformation::TransportMedium::Cellular
                    ? ReachableViaWWAN
                    : ReachableViaWiFi;
     case QNetworkInformation::Reachability::Unknown:

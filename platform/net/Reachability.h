@@ -9,7 +9,7 @@ class QTimer;
 
 class Reachability : public QObject {
     Q_OBJECT
-public:
+  public:
     // The values the app compares against (Wi-Fi is 2).
     enum Status { Unknown = -1, NotReachable = 0, ReachableViaWWAN = 1, ReachableViaWiFi = 2 };
     Q_ENUM(Status)
@@ -30,10 +30,10 @@ public:
     // Unknown when the system cannot tell.
     static Status fromSystem(int reachability, int transportMedium);
 
-signals:
+  signals:
     void statusChanged(Reachability::Status status);
 
-private:
+  private:
     Status systemStatus() const;
     static Status interfaceStatus();
 

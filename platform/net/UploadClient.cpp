@@ -47,8 +47,9 @@ QPointer<HttpRequest> UploadClient::putData(const QByteArray& data, const QStrin
     const QByteArray fileName = dispositionName(options.fileName.isEmpty() ? key : options.fileName);
     file.setHeader(QNetworkRequest::ContentDispositionHeader,
                    QByteArray("form-data; name=\"file\"; filename=\"" + fileName + "\""));
-    file.setHeader(QNetworkRequest::ContentTypeHeader,
-                   options.mimeType.isEmpty() ? QByteArray("application/octet-stream") : options.mimeType.toUtf8());
+    file.setHeader(QNetworkRequest::ContentTypeHeader, options.mimeType.isEmpty()
+                                                           ? QByteArray("application/octet-stream")
+                                                           : options.mimeType.toUtf8());
     file.setBody(data);
     multiPart->append(file);
 
@@ -67,7 +68,8 @@ QPointer<HttpRequest> UploadClient::putData(const QByteArray& data, const QStrin
     const QUrl url = m_uploadUrl;
     return HttpRequest::start(
         std::move(spec),
-        [completion = std::move(completion), url](const HttpResponse& response, std::optional<KXError> error) {
+        [completion = std::move(completion), url](const HttpResponse& response,
+                                                  std::optional<KXError> error) {
             if (!completion)
                 return;
             const QJsonDocument document = QJsonDocument::fromJson(response.body);
@@ -80,7 +82,8 @@ QPointer<HttpRequest> UploadClient::putData(const QByteArray& data, const QStrin
                 return;
             }
             if (!document.isObject()) {
-                completion({}, KXError(kErrorDomain, BadReply, QStringLiteral("The upload reply is not a JSON object."),
+                completion({}, KXError(kErrorDomain, BadReply,
+                                       QStringLiteral("The upload reply is not a JSON object."),
                                        {{NetError::kStatusCodeKey, response.statusCode}}));
                 return;
             }
@@ -100,7 +103,8 @@ QPointer<HttpRequest> UploadClient::putFile(const QString& filePath, const QStri
         Dispatch::main([completion = std::move(completion), guard, hasOwner, filePath]() {
             if (completion && (!hasOwner || guard))
                 completion({}, KXError(kErrorDomain, FileUnreadable,
-                                       QStringLiteral("The file could not be read."), {{QStringLiteral("path"), filePath}}));
+                                       QStringLiteral("The file could not be read."),
+                                       {{QStringLiteral("path"), filePath}}));
         });
         return {};
     }

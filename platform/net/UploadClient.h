@@ -15,17 +15,17 @@
 #include <QJsonObject>
 
 struct UploadOptions {
-    QString mimeType;  // "application/octet-stream" when empty
-    QString fileName;  // the key's last path component when empty
+    QString mimeType; // "application/octet-stream" when empty
+    QString fileName; // the key's last path component when empty
     std::function<void(const QString& key, double fraction)> progress;
-    std::function<bool()> cancellationSignal;  // asked while the upload runs; true cancels it
-    int timeoutMs = 0;                         // idle time-out; 0 = none
+    std::function<bool()> cancellationSignal; // asked while the upload runs; true cancels it
+    int timeoutMs = 0;                        // idle time-out; 0 = none
 };
 
 using UploadCompletion = std::function<void(const QJsonObject& reply, std::optional<KXError> error)>;
 
 class UploadClient {
-public:
+  public:
     explicit UploadClient(QUrl uploadUrl);
     QUrl uploadUrl() const { return m_uploadUrl; }
 
@@ -40,6 +40,6 @@ public:
     static inline const QString kErrorDomain = QStringLiteral("TesselUploadErrorDomain");
     enum ErrorCode { FileUnreadable = 1, BadReply = 2 };
 
-private:
+  private:
     QUrl m_uploadUrl;
 };

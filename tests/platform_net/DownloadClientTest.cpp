@@ -78,7 +78,7 @@ struct Transfer {
 };
 
 class DownloadClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         QDir(DownloadClient::partialFolder()).removeRecursively();
         client.setDefaultFolder(folder.filePath("temp"));
@@ -87,7 +87,7 @@ protected:
     QByteArray archive = fileBytes(300000);
     bool honorRange = true;
     bool hold = false;
-    int cutAfter = -1;  // the next reply is cut after this many bytes
+    int cutAfter = -1; // the next reply is cut after this many bytes
     int chunkSize = 0;
     int chunkDelay = 0;
     TestHttpServer server{[this](const TestRequest& request) {
@@ -142,9 +142,10 @@ TEST_F(DownloadClientTest, ACutTransferResumesFromThePartialFileWithARange) {
 
     chunkSize = 0;
     Transfer second;
-    QPointer<DownloadTask> task = client.start(server.url("/packages/p.zip"), folder.path(), second.callbacks());
+    QPointer<DownloadTask> task =
+        client.start(server.url("/packages/p.zip"), folder.path(), second.callbacks());
     const QString partial = task->partialPath();
-    EXPECT_EQ(QFileInfo(partial).size(), 120000);  // kept from the first attempt
+    EXPECT_EQ(QFileInfo(partial).size(), 120000); // kept from the first attempt
     ASSERT_TRUE(waitUntil([&] { return second.done(); }));
     ASSERT_EQ(second.failedCalls, 0) << second.error->description().toStdString();
     EXPECT_EQ(server.requests().last().header("Range"), QByteArray("bytes=120000-"));
@@ -160,24 +161,24 @@ TEST_F(DownloadClientTest, AServerThatIgnoresTheRangeIsReadFromTheStartAgain) {
     ASSERT_TRUE(waitUntil([&] { return first.done(); }));
     ASSERT_EQ(first.failedCalls, 1);
 
-    honorRange = false;  // answers 200 with the whole file
+    honorRange = false; // answers 200 with the whole file
     Transfer second;
     client.start(server.url("/p.zip"), folder.path(), second.callbacks());
     ASSERT_TRUE(waitUntil([&] { return second.done(); }));
     ASSERT_EQ(second.failedCalls, 0);
     EXPECT_EQ(server.requests().last().header("Range"), QByteArray("bytes=100000-"));
-    EXPECT_EQ(readFile(folder.filePath("p.zip")), archive);  // not the first bytes twice
+    EXPECT_EQ(readFile(folder.filePath("p.zip")), archive); // not the first bytes twice
 }
 
 TEST_F(DownloadClientTest, A416AnswerFailsWithItsStatusAndDropsThePartialFile) {
     Transfer t;
     QPointer<DownloadTask> task = client.start(server.url("/p.zip"), folder.path(), t.callbacks());
-    task->pause();  // before it begins
+    task->pause(); // before it begins
     EXPECT_EQ(task->state(), DownloadTask::State::Paused);
     QDir().mkpath(QFileInfo(task->partialPath()).absolutePath());
     QFile partial(task->partialPath());
     ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
-    partial.write(fileBytes(400000));  // longer than the file on the server
+    partial.write(fileBytes(400000)); // longer than the file on the server
     partial.close();
     task->resume();
     ASSERT_TRUE(waitUntil([&] { return t.done(); }));
@@ -276,7 +277,8 @@ TEST_F(DownloadClientTest, AtMostTwoTransfersRunAtOnceAndTheRestWaitInOrder) {
     QList<std::shared_ptr<Transfer>> transfers;
     for (int i = 0; i < 5; ++i) {
         transfers.append(std::make_shared<Transfer>());
-        client.start(server.url(QStringLiteral("/file_%1.zip").arg(i)), folder.path(), transfers.last()->callbacks());
+        client.start(server.url(QStringLiteral("/file_%1.zip").arg(i)), folder.path(),
+                     transfers.last()->callbacks());
     }
     EXPECT_EQ(client.transferCount(), 5);
     ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 2; }));
@@ -304,8 +306,8 @@ TEST_F(DownloadClientTest, AtMostTwoTransfersRunAtOnceAndTheRestWaitInOrder) {
 TEST_F(DownloadClientTest, FileNamesFromOutsideNeverLeaveTheFolder) {
     struct Case {
         const char* path;
-        QString fileName;   // the caller's name, when given
-        QString landsAs;    // empty: refused
+        QString fileName; // the caller's name, when given
+        QString landsAs;  // empty: refused
     };
     const QList<Case> cases{
         {"/files/..%2F..%2Fevil.zip", {}, "evil.zip"},
@@ -326,7 +328,7 @@ TEST_F(DownloadClientTest, FileNamesFromOutsideNeverLeaveTheFolder) {
         if (c.landsAs.isEmpty()) {
             ASSERT_EQ(t.failedCalls, 1);
             EXPECT_EQ(t.error->code, NetError::BadFileName);
-            EXPECT_EQ(server.requestCount(), before);  // nothing was fetched
+            EXPECT_EQ(server.requestCount(), before); // nothing was fetched
         } else {
             ASSERT_EQ(t.finishedCalls, 1);
             EXPECT_EQ(t.path, inside + "/" + c.landsAs);

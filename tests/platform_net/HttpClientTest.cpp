@@ -24,7 +24,8 @@ struct Outcome {
     HttpCompletion completion() {
         return [this](const HttpResponse& r, std::optional<KXError> e) {
             ++calls;
-            allOnMainThread = allOnMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+            allOnMainThread =
+                allOnMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
             response = r;
             error = e;
         };
@@ -40,7 +41,7 @@ void settle(int ms = 150) {
 }
 
 class HttpClientTest : public ::testing::Test {
-protected:
+  protected:
     TestHttpServer server{[](const TestRequest&) {
         TestResponse r;
         r.addHeader("Content-Type", "application/json");
@@ -55,7 +56,8 @@ TEST_F(HttpClientTest, GetPutsParametersInAscendingKeyOrderAfterTheQueryAndSends
     client.setDefaultHeader("Locale", "zh-cn");
     client.setDefaultHeader("device", "ios");
     Outcome outcome;
-    const QVariantMap parameters{{"version", 1}, {"b", "x y"}, {"a", QString::fromUtf8("é/&=")}, {"flag", true}};
+    const QVariantMap parameters{
+        {"version", 1}, {"b", "x y"}, {"a", QString::fromUtf8("é/&=")}, {"flag", true}};
     client.get("?m=Api&c=App&a=sync", parameters, outcome.completion());
 
     ASSERT_TRUE(waitUntil([&] { return outcome.calls > 0; }));
@@ -70,7 +72,8 @@ TEST_F(HttpClientTest, GetPutsParametersInAscendingKeyOrderAfterTheQueryAndSends
     ASSERT_EQ(server.requestCount(), 1);
     const TestRequest& request = server.requests().first();
     EXPECT_EQ(request.method, QByteArray("GET"));
-    EXPECT_EQ(request.target, QByteArray("/secure/?m=Api&c=App&a=sync&a=%C3%A9%2F%26%3D&b=x%20y&flag=1&version=1"));
+    EXPECT_EQ(request.target,
+              QByteArray("/secure/?m=Api&c=App&a=sync&a=%C3%A9%2F%26%3D&b=x%20y&flag=1&version=1"));
     EXPECT_EQ(request.header("MAuthorization"), QByteArray("appkey::c2lnbg=="));
     EXPECT_EQ(request.header("Locale"), QByteArray("zh-cn"));
     EXPECT_EQ(request.header("device"), QByteArray("ios"));
@@ -97,9 +100,13 @@ TEST_F(HttpClientTest, PostBodyKeepsTheCallersKeyOrderByteForByte) {
         return out;
     };
     const QList<Case> cases{
-        {"standard encoding", {{"zeta", "1"}, {"alpha", "a/b c\n"}, {"n", 5}, {"flag", false}}, {},
+        {"standard encoding",
+         {{"zeta", "1"}, {"alpha", "a/b c\n"}, {"n", 5}, {"flag", false}},
+         {},
          "zeta=1&alpha=a%2Fb%20c%0A&n=5&flag=0"},
-        {"caller's encoder", {{"title", QString::fromUtf8("漫画 one/two")}, {"id", 42}}, appEncoder,
+        {"caller's encoder",
+         {{"title", QString::fromUtf8("漫画 one/two")}, {"id", 42}},
+         appEncoder,
          "title=" + QString::fromUtf8("漫画").toUtf8() + "+one%2Ftwo&id=42"},
         {"no fields", {}, {}, ""},
     };
@@ -114,7 +121,8 @@ TEST_F(HttpClientTest, PostBodyKeepsTheCallersKeyOrderByteForByte) {
         const TestRequest& request = server.requests().last();
         EXPECT_EQ(request.method, QByteArray("POST"));
         EXPECT_EQ(request.target, QByteArray("/secure/?m=Api&c=User&a=edit"));
-        EXPECT_EQ(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded; charset=utf-8"));
+        EXPECT_EQ(request.header("Content-Type"),
+                  QByteArray("application/x-www-form-urlencoded; charset=utf-8"));
         EXPECT_EQ(request.body, c.body);
         EXPECT_EQ(outcome.calls, 1);
     }
@@ -161,7 +169,7 @@ TEST_F(HttpClientTest, RepliesOtherThanSuccessArePassedThroughWithTheirStatus) {
 TEST_F(HttpClientTest, TimeOutCompletesOnceWithTheTimeOutError) {
     server.setHandler([](const TestRequest&) {
         TestResponse r;
-        r.hold = true;  // never answered
+        r.hold = true; // never answered
         return r;
     });
     HttpClient client(server.url("/"));
@@ -175,7 +183,7 @@ TEST_F(HttpClientTest, TimeOutCompletesOnceWithTheTimeOutError) {
     ASSERT_TRUE(outcome.error.has_value());
     EXPECT_EQ(outcome.error->code, NetError::TimedOut);
     EXPECT_EQ(outcome.response.statusCode, 0);
-    EXPECT_TRUE(waitUntil([&] { return request.isNull(); }));  // the request object went away
+    EXPECT_TRUE(waitUntil([&] { return request.isNull(); })); // the request object went away
 }
 
 TEST_F(HttpClientTest, CancelCompletesOnceWithTheCancelErrorAndNeverInsideCancel) {
@@ -191,9 +199,9 @@ TEST_F(HttpClientTest, CancelCompletesOnceWithTheCancelErrorAndNeverInsideCancel
     ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
     ASSERT_TRUE(request);
     request->cancel();
-    EXPECT_EQ(outcome.calls, 0);  // delivered from the event loop, not from within cancel()
+    EXPECT_EQ(outcome.calls, 0); // delivered from the event loop, not from within cancel()
     if (request)
-        request->cancel();  // a second cancel changes nothing
+        request->cancel(); // a second cancel changes nothing
     ASSERT_TRUE(waitUntil([&] { return outcome.calls > 0; }));
     server.releaseAll();
     settle();
@@ -251,10 +259,14 @@ TEST_F(HttpClientTest, PlainHttpOnlyToLoopbackUnlessDevelopmentHostsAreAllowed) 
         bool allowedByDefault;
     };
     const QList<Case> cases{
-        {"https://api.example.com/secure/", true}, {"http://127.0.0.1:8080/", true},
-        {"http://localhost/x", true},              {"http://[::1]:99/", true},
-        {"http://api.example.com/secure/", false}, {"http://10.0.0.2/", false},
-        {"ftp://127.0.0.1/file", false},           {"file:///etc/passwd", false},
+        {"https://api.example.com/secure/", true},
+        {"http://127.0.0.1:8080/", true},
+        {"http://localhost/x", true},
+        {"http://[::1]:99/", true},
+        {"http://api.example.com/secure/", false},
+        {"http://10.0.0.2/", false},
+        {"ftp://127.0.0.1/file", false},
+        {"file:///etc/passwd", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);

@@ -78,7 +78,7 @@ void settle(int ms = 150) {
 }
 
 class ImageDownloaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ImageCache::setMaxDimension(8192); }
     void TearDown() override { ImageCache::setMaxDimension(8192); }
 
@@ -122,7 +122,7 @@ TEST_F(ImageDownloaderTest, SecondRequestIsServedFromMemoryThenFromDiskWithoutAT
 
     ImageOutcome memoryHit;
     downloader.download(url, ImageDownloader::NoOptions, memoryHit.completion());
-    EXPECT_EQ(memoryHit.calls, 0);  // never inside the call
+    EXPECT_EQ(memoryHit.calls, 0); // never inside the call
     ASSERT_TRUE(waitUntil([&] { return memoryHit.calls > 0; }));
     EXPECT_TRUE(memoryHit.fromCache);
     EXPECT_EQ(memoryHit.image.size(), QSize(24, 16));
@@ -137,7 +137,8 @@ TEST_F(ImageDownloaderTest, SecondRequestIsServedFromMemoryThenFromDiskWithoutAT
 
     // A refresh goes to the network again.
     ImageOutcome refreshed;
-    downloader.download(url, ImageDownloader::RefreshCached | ImageDownloader::LowPriority, refreshed.completion());
+    downloader.download(url, ImageDownloader::RefreshCached | ImageDownloader::LowPriority,
+                        refreshed.completion());
     ASSERT_TRUE(waitUntil([&] { return refreshed.calls > 0; }));
     EXPECT_FALSE(refreshed.fromCache);
     EXPECT_EQ(server.requestCount(), 2);
@@ -178,13 +179,13 @@ TEST_F(ImageDownloaderTest, OverlappingRequestsForOneURLShareOneTransfer) {
 
 TEST_F(ImageDownloaderTest, AReusedViewCancelsItsPendingLoadWhoseCompletionNeverRuns) {
     holdReplies = true;
-    QObject cell;  // stands for a list cell that is reused
+    QObject cell; // stands for a list cell that is reused
     ImageOutcome old, current;
     ImageLoad::cancelCurrentLoad(&cell);
     ImageLoad::setCurrentLoad(&cell, downloader.download(server.url("/img/red.png"), {}, old.completion()));
     ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
 
-    ImageLoad::cancelCurrentLoad(&cell);  // reused for another row
+    ImageLoad::cancelCurrentLoad(&cell); // reused for another row
     QPointer<ImageLoad> second = downloader.download(server.url("/img/blue.png"), {}, current.completion());
     ImageLoad::setCurrentLoad(&cell, second);
     EXPECT_EQ(ImageLoad::currentLoad(&cell), second.data());
@@ -220,7 +221,8 @@ TEST_F(ImageDownloaderTest, AViewThatGoesAwayCancelsItsLoad) {
     holdReplies = true;
     auto* view = new QObject;
     ImageOutcome outcome;
-    ImageLoad::setCurrentLoad(view, downloader.download(server.url("/img/red.png"), {}, outcome.completion()));
+    ImageLoad::setCurrentLoad(view,
+                              downloader.download(server.url("/img/red.png"), {}, outcome.completion()));
     ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
     delete view;
     EXPECT_EQ(ImageLoad::currentLoad(view), nullptr);
@@ -278,17 +280,18 @@ TEST(ImageCacheTest, StoreLookUpAndRemoveByKeyKeepTransparencyOnDisk) {
     QImage rounded(20, 20, QImage::Format_ARGB32);
     rounded.fill(Qt::transparent);
     rounded.setPixelColor(10, 10, QColor(255, 0, 0, 255));
-    const QString key = "http://x/a.png" + QStringLiteral("radiusWebCache_c0_s{40, 40}_b(null)_b1_c18446744073709551615");
+    const QString key =
+        "http://x/a.png" + QStringLiteral("radiusWebCache_c0_s{40, 40}_b(null)_b1_c18446744073709551615");
     cache.store(rounded, key);
     EXPECT_TRUE(cache.diskImageExists(key));
 
-    ImageCache reopened(dir.filePath("images"));  // a new process: memory empty
+    ImageCache reopened(dir.filePath("images")); // a new process: memory empty
     EXPECT_TRUE(reopened.imageFromMemory(key).isNull());
     const QImage fromDisk = reopened.imageFromDisk(key);
     ASSERT_FALSE(fromDisk.isNull());
     EXPECT_EQ(fromDisk.pixelColor(0, 0).alpha(), 0);
     EXPECT_EQ(fromDisk.pixelColor(10, 10), QColor(255, 0, 0, 255));
-    EXPECT_FALSE(reopened.imageFromMemory(key).isNull());  // promoted
+    EXPECT_FALSE(reopened.imageFromMemory(key).isNull()); // promoted
 
     reopened.remove(key);
     EXPECT_TRUE(reopened.imageFromDisk(key).isNull());
@@ -307,7 +310,7 @@ TEST(ImageCacheTest, StoreLookUpAndRemoveByKeyKeepTransparencyOnDisk) {
 
 TEST(ImageCacheTest, MemoryCacheEvictsByByteCost) {
     QTemporaryDir dir;
-    ImageCache cache(dir.filePath("images"), 100 * 1024);  // room for about one 128x128 ARGB picture (64 KB)
+    ImageCache cache(dir.filePath("images"), 100 * 1024); // room for about one 128x128 ARGB picture (64 KB)
     cache.store(picture(Qt::red, 128, 128), "a", false);
     cache.store(picture(Qt::blue, 128, 128), "b", false);
     EXPECT_TRUE(cache.imageFromMemory("a").isNull());

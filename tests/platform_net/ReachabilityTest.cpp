@@ -18,12 +18,12 @@ TEST(ReachabilityTest, OverrideSetsTheStatusAndAnnouncesOnlyChanges) {
     EXPECT_EQ(reachability.status(), Reachability::ReachableViaWWAN);
     EXPECT_TRUE(reachability.isReachable());
     EXPECT_FALSE(reachability.isReachableViaWiFi());
-    reachability.setOverride(Reachability::ReachableViaWWAN);  // no change, no signal
+    reachability.setOverride(Reachability::ReachableViaWWAN); // no change, no signal
     reachability.setOverride(Reachability::NotReachable);
     EXPECT_FALSE(reachability.isReachable());
     reachability.setOverride(Reachability::ReachableViaWiFi);
     EXPECT_TRUE(reachability.isReachableViaWiFi());
-    EXPECT_EQ(int(Reachability::ReachableViaWiFi), 2);  // the value the download queue compares with
+    EXPECT_EQ(int(Reachability::ReachableViaWiFi), 2); // the value the download queue compares with
 
     const int expected = 3;
     ASSERT_EQ(spy.count(), expected);

@@ -58,7 +58,8 @@ void TestHttpServer::onNewConnection() {
         connection->socket = socket;
         connection->timer = new QTimer(socket);
         connection->timer->setSingleShot(true);
-        connect(connection->timer, &QTimer::timeout, this, [this, connection]() { sendNextChunk(connection); });
+        connect(connection->timer, &QTimer::timeout, this,
+                [this, connection]() { sendNextChunk(connection); });
         m_connections.append(connection);
         connect(socket, &QTcpSocket::readyRead, this, [this, connection]() { onReadyRead(connection); });
         connect(socket, &QTcpSocket::disconnected, this, [this, connection]() {
@@ -93,7 +94,7 @@ void TestHttpServer::onReadyRead(Connection* connection) {
             length = line.mid(colon + 1).trimmed().toLongLong();
     }
     if (connection->buffer.size() - (headerEnd + 4) < length)
-        return;  // body still on its way
+        return; // body still on its way
     request.body = connection->buffer.mid(headerEnd + 4, int(length));
     connection->requestDone = true;
     connection->counted = true;
@@ -184,7 +185,7 @@ QList<MultipartPart> TestHttpServer::parseMultipart(const QByteArray& contentTyp
         pos += delimiter.size();
         if (body.mid(pos, 2) == "--")
             break;
-        pos += 2;  // CRLF after the delimiter
+        pos += 2; // CRLF after the delimiter
         const int headerEnd = body.indexOf("\r\n\r\n", pos);
         const int next = body.indexOf("\r\n" + delimiter, headerEnd);
         if (headerEnd < 0 || next < 0)

@@ -15,7 +15,7 @@ class QTcpSocket;
 
 struct TestRequest {
     QByteArray method;
-    QByteArray target;  // path and query as sent
+    QByteArray target; // path and query as sent
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
 
@@ -28,12 +28,14 @@ struct TestResponse {
     int status = 200;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    bool hold = false;        // kept until release...() (never sent when not released)
-    int chunkSize = 0;        // > 0: the body goes in chunks of this size...
-    int chunkDelayMs = 0;     // ...with this pause between them
-    int cutAfterBytes = -1;   // >= 0: the connection is closed after this many body bytes
+    bool hold = false;      // kept until release...() (never sent when not released)
+    int chunkSize = 0;      // > 0: the body goes in chunks of this size...
+    int chunkDelayMs = 0;   // ...with this pause between them
+    int cutAfterBytes = -1; // >= 0: the connection is closed after this many body bytes
 
-    void addHeader(const QByteArray& name, const QByteArray& value) { headers.append(qMakePair(name, value)); }
+    void addHeader(const QByteArray& name, const QByteArray& value) {
+        headers.append(qMakePair(name, value));
+    }
 };
 
 struct MultipartPart {
@@ -45,7 +47,7 @@ struct MultipartPart {
 
 class TestHttpServer : public QObject {
     Q_OBJECT
-public:
+  public:
     using Handler = std::function<TestResponse(const TestRequest&)>;
 
     explicit TestHttpServer(Handler handler = {});
@@ -58,14 +60,14 @@ public:
     const QList<TestRequest>& requests() const { return m_requests; }
     int requestCount() const { return int(m_requests.size()); }
     int heldCount() const { return int(m_held.size()); }
-    int activeResponses() const { return m_active; }  // requests received and not yet fully answered
+    int activeResponses() const { return m_active; } // requests received and not yet fully answered
     int maxActiveResponses() const { return m_maxActive; }
     void releaseFirst();
     void releaseAll();
 
     static QList<MultipartPart> parseMultipart(const QByteArray& contentType, const QByteArray& body);
 
-private:
+  private:
     struct Connection;
     void onNewConnection();
     void onReadyRead(Connection* connection);

@@ -34,14 +34,18 @@ struct UploadOutcome {
 
 // The store: fields token, key and file; answers {"key", "hash"} or a 401 for a bad token.
 TestResponse storeReply(const TestRequest& request, QList<QList<MultipartPart>>* seen) {
-    const QList<MultipartPart> parts = TestHttpServer::parseMultipart(request.header("Content-Type"), request.body);
+    const QList<MultipartPart> parts =
+        TestHttpServer::parseMultipart(request.header("Content-Type"), request.body);
     if (seen)
         seen->append(parts);
     QByteArray token, key, data;
     for (const MultipartPart& part : parts) {
-        if (part.name == "token") token = part.data;
-        if (part.name == "key") key = part.data;
-        if (part.name == "file") data = part.data;
+        if (part.name == "token")
+            token = part.data;
+        if (part.name == "key")
+            key = part.data;
+        if (part.name == "file")
+            data = part.data;
     }
     TestResponse r;
     r.addHeader("Content-Type", "application/json");
@@ -50,12 +54,13 @@ TestResponse storeReply(const TestRequest& request, QList<QList<MultipartPart>>*
         r.body = R"({"error":"bad token"})";
         return r;
     }
-    r.body = QJsonDocument(QJsonObject{{"key", QString::fromUtf8(key)}, {"hash", Digest::md5Hex(data)}}).toJson();
+    r.body =
+        QJsonDocument(QJsonObject{{"key", QString::fromUtf8(key)}, {"hash", Digest::md5Hex(data)}}).toJson();
     return r;
 }
 
 class UploadClientTest : public ::testing::Test {
-protected:
+  protected:
     QList<QList<MultipartPart>> seen;
     TestHttpServer server{[this](const TestRequest& request) { return storeReply(request, &seen); }};
     UploadClient client{server.url("/upload")};
@@ -65,7 +70,7 @@ TEST_F(UploadClientTest, PostsTokenKeyAndFileAsMultipartAndHandsBackTheStoresRep
     QByteArray bytes;
     for (int i = 0; i < 200000; ++i)
         bytes += char(i * 7);
-    bytes += "\r\n--not-a-boundary\r\n";  // bytes that look like multipart syntax travel unchanged
+    bytes += "\r\n--not-a-boundary\r\n"; // bytes that look like multipart syntax travel unchanged
 
     QList<double> fractions;
     UploadOptions options;
@@ -75,18 +80,21 @@ TEST_F(UploadClientTest, PostsTokenKeyAndFileAsMultipartAndHandsBackTheStoresRep
         fractions.append(fraction);
     };
     UploadOutcome outcome;
-    client.putData(bytes, "app/users/avatars/avatar_1234_20160301090507.jpg", "good-token", options, outcome.completion());
+    client.putData(bytes, "app/users/avatars/avatar_1234_20160301090507.jpg", "good-token", options,
+                   outcome.completion());
     ASSERT_TRUE(waitUntil([&] { return outcome.calls > 0; }));
 
     EXPECT_TRUE(outcome.onMain);
     ASSERT_FALSE(outcome.error.has_value()) << outcome.error->description().toStdString();
-    EXPECT_EQ(outcome.reply.value("key").toString(), QStringLiteral("app/users/avatars/avatar_1234_20160301090507.jpg"));
+    EXPECT_EQ(outcome.reply.value("key").toString(),
+              QStringLiteral("app/users/avatars/avatar_1234_20160301090507.jpg"));
     EXPECT_EQ(outcome.reply.value("hash").toString(), Digest::md5Hex(bytes));
 
     ASSERT_EQ(server.requestCount(), 1);
     EXPECT_EQ(server.requests().first().method, QByteArray("POST"));
     EXPECT_EQ(server.requests().first().path(), QByteArray("/upload"));
-    EXPECT_TRUE(server.requests().first().header("Content-Type").startsWith("multipart/form-data; boundary="));
+    EXPECT_TRUE(
+        server.requests().first().header("Content-Type").startsWith("multipart/form-data; boundary="));
     ASSERT_EQ(seen.size(), 1);
     const QList<MultipartPart>& parts = seen.first();
     ASSERT_EQ(parts.size(), 3);
@@ -130,8 +138,9 @@ TEST_F(UploadClientTest, EmptyDataAndFilesFromDiskAreUploadedToo) {
 
     UploadOutcome missing;
     const int before = server.requestCount();
-    client.putFile(dir.filePath("absent.jpg"), "app/comics/titles/absent.jpg", "good-token", {}, missing.completion());
-    EXPECT_EQ(missing.calls, 0);  // never inside the call
+    client.putFile(dir.filePath("absent.jpg"), "app/comics/titles/absent.jpg", "good-token", {},
+                   missing.completion());
+    EXPECT_EQ(missing.calls, 0); // never inside the call
     ASSERT_TRUE(waitUntil([&] { return missing.calls > 0; }));
     ASSERT_TRUE(missing.error.has_value());
     EXPECT_EQ(missing.error->code, UploadClient::FileUnreadable);
@@ -162,8 +171,10 @@ TEST_F(UploadClientTest, TwoUploadsRunIndependentlyAndCancellingOneLeavesTheOthe
         return r;
     });
     UploadOutcome first, second;
-    QPointer<HttpRequest> a = client.putData("AAAA", "app/comics/jsons/a.json", "good-token", {}, first.completion());
-    QPointer<HttpRequest> b = client.putData("BBBB", "app/comics/jsons/b.json", "good-token", {}, second.completion());
+    QPointer<HttpRequest> a =
+        client.putData("AAAA", "app/comics/jsons/a.json", "good-token", {}, first.completion());
+    QPointer<HttpRequest> b =
+        client.putData("BBBB", "app/comics/jsons/b.json", "good-token", {}, second.completion());
     ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 2; }));
     ASSERT_TRUE(a);
     a->cancel();
@@ -183,7 +194,7 @@ TEST_F(UploadClientTest, TwoUploadsRunIndependentlyAndCancellingOneLeavesTheOthe
 TEST_F(UploadClientTest, CancellationSignalIsAskedWhileTheUploadRuns) {
     server.setHandler([](const TestRequest&) {
         TestResponse r;
-        r.hold = true;  // the store takes its time
+        r.hold = true; // the store takes its time
         return r;
     });
     bool flag = false;
@@ -197,7 +208,7 @@ TEST_F(UploadClientTest, CancellationSignalIsAskedWhileTheUploadRuns) {
     client.putData("title", "app/comics/titles/t.jpg", "good-token", options, outcome.completion());
     ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1 && asked > 0; }));
     EXPECT_EQ(outcome.calls, 0);
-    flag = true;  // what the 60-second timer does
+    flag = true; // what the 60-second timer does
     ASSERT_TRUE(waitUntil([&] { return outcome.calls > 0; }));
     ASSERT_TRUE(outcome.error.has_value());
     EXPECT_EQ(outcome.error->code, NetError::Cancelled);
