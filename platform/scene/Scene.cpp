@@ -169,8 +169,10 @@ void Scene::render(QPainter& painter, const QRectF& target) const {
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     painter.setClipRect(target, Qt::IntersectClip);
-    SceneRenderer::renderInBands(painter, *this, sceneToDevice(target), alpha(),
-                                 painter.transform().mapRect(target), m_background);
+    // The painter's own transform (a caller drawing the scene into part of a picture) applies on top.
+    const QTransform base = painter.transform();
+    SceneRenderer::renderInBands(painter, *this, sceneToDevice(target) * base, alpha(), base.mapRect(target),
+                                 m_background);
     painter.restore();
 }
 

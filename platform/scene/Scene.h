@@ -72,7 +72,8 @@ public:
     // The scene at scale pixels per point over its background colour (an opaque format such as
     // RGB32 suits thumbnails: no alpha to write, and JPEG takes it without a conversion).
     QImage renderToImage(qreal scale = 1.0, QImage::Format format = QImage::Format_ARGB32_Premultiplied) const;
-    // Draws the scene into a painter whose device area `target` (y down) shows the scene.
+    // Draws the scene into the painter's area `target` (y down, in the painter's current
+    // coordinates; its transform may translate or scale).
     void render(QPainter& painter, const QRectF& target) const;
     // The scene → device transform for a target rectangle (maps y up to y down).
     QTransform sceneToDevice(const QRectF& target) const;

@@ -118,6 +118,24 @@ TEST(SceneRender, DrawingOrderFollowsAccumulatedZThenTreeOrder) {
     EXPECT_COLOR(at(scene->renderToImage(), 20, 20), Qt::red);
 }
 
+TEST(SceneRender, SceneDrawsIntoAnyAreaOfAPainter) {
+    auto scene = Scene::sceneWithSize({40, 20});
+    scene->setBackgroundColor(Qt::blue);
+    auto dot = SpriteNode::spriteNodeWithColor(Qt::red, {4, 4});
+    dot->setPosition(4, 4);  // near the bottom left
+    scene->addChild(dot);
+    QImage canvas(100, 100, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.translate(10, 20);
+    scene->render(painter, QRectF(0, 0, 80, 40));  // shown twice as large at (10, 20)
+    painter.end();
+    EXPECT_COLOR(canvas.pixelColor(5, 5), Qt::white);
+    EXPECT_COLOR(canvas.pixelColor(12, 22), Qt::blue);
+    EXPECT_COLOR(canvas.pixelColor(18, 52), Qt::red);   // scene (4, 4) → (10 + 8, 20 + 40 − 8)
+    EXPECT_COLOR(canvas.pixelColor(95, 95), Qt::white);
+}
+
 TEST(SceneRender, BandedDrawingLeavesNoSeams) {
     // The scene is drawn in horizontal bands: no row may be missed or drawn twice.
     auto scene = Scene::sceneWithSize({100, 130});
