@@ -245,7 +245,6 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
     for (ManagedObject* o : std::as_const(inserted)) {
         const ObjectID old = o->m_id;
         o->m_id = ObjectID::permanent(o->m_entity, newRows.get(old.temporaryId()));
-        context.m_registered.remove(old);
         context.m_registered.insert(o->m_id, o->weak_from_this());
         ObjectChange change;
         change.id = o->m_id;
@@ -253,6 +252,7 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
         change.changedRelationships = relationshipNames(*o);
         changes->inserted.append(std::move(change));
     }
+    context.m_temporary.clear();  // every inserted object was saved (dropped ones left it at deletion)
     if (!inserted.isEmpty()) {
         // Members that were temporary take their permanent ids too. Only changed objects can
         // hold them: every edit marks both sides.
@@ -307,7 +307,7 @@ void ManagedObjectContext::rollback() {
     m_dirty.clear();
     for (const auto& o : dirty) {
         if (o->m_inserted) {
-            m_registered.remove(o->m_id);
+            m_temporary.remove(o->m_id.temporaryId());
             o->m_deleted = true;
             continue;
         }

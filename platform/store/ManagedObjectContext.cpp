@@ -56,7 +56,7 @@ StoreContextPrivate::State* StoreContextPrivate::state(ManagedObject& object, co
 }
 
 ManagedObjectPtr StoreContextPrivate::resolve(ManagedObjectContext& context, const ObjectID& id) {
-    if (auto object = context.m_registered.value(id).lock())
+    if (auto object = context.lookup(id).lock())
         return object;
     return context.existingObject(id);
 }
@@ -178,7 +178,7 @@ ManagedObjectPtr ManagedObjectContext::insertNewObject(const QString& entityName
     }
     object->m_inserted = true;
     object->m_sequence = m_nextSequence++;
-    m_registered.insert(object->m_id, object);
+    m_temporary.insert(object->m_id.temporaryId(), object);
     m_dirty.insert(object.get(), object);
     object->awakeFromInsert();
     return object;
@@ -199,7 +199,7 @@ void ManagedObjectContext::deleteObject(const ManagedObjectPtr& object) {
     }
     object->m_deleted = true;
     if (object->m_inserted) {
-        m_registered.remove(object->m_id);
+        m_temporary.remove(object->m_id.temporaryId());
         m_dirty.remove(object.get());
     } else {
         m_dirty.insert(object.get(), object);
@@ -209,14 +209,14 @@ void ManagedObjectContext::deleteObject(const ManagedObjectPtr& object) {
 }
 
 ManagedObjectPtr ManagedObjectContext::registeredObject(const ObjectID& id) const {
-    auto object = m_registered.value(id).lock();
+    auto object = lookup(id).lock();
     return (object && !object->m_deleted) ? object : nullptr;
 }
 
 ManagedObjectPtr ManagedObjectContext::existingObject(const ObjectID& id, KXError* error) {
     if (id.isNull())
         return nullptr;
-    if (auto object = m_registered.value(id).lock())
+    if (auto object = lookup(id).lock())
         return object->m_deleted ? nullptr : object;
     if (id.isTemporary())
         return nullptr;

@@ -89,7 +89,11 @@ private:
     ContextKind m_kind;
     std::unique_ptr<SqliteConnection> m_connection;
     // Unchanged objects are held weakly; changed (inserted, updated, deleted) ones strongly.
-    QHash<ObjectID, std::weak_ptr<ManagedObject>> m_registered;
+    QHash<ObjectID, std::weak_ptr<ManagedObject>> m_registered;  // permanent ids
+    QHash<quint64, std::weak_ptr<ManagedObject>> m_temporary;     // inserted, not saved yet
+    std::weak_ptr<ManagedObject> lookup(const ObjectID& id) const {
+        return id.isTemporary() ? m_temporary.value(id.temporaryId()) : m_registered.value(id);
+    }
     QHash<ManagedObject*, ManagedObjectPtr> m_dirty;
     quint64 m_nextSequence = 1;
     int m_sweepCountdown = 1024;
