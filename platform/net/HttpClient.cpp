@@ -153,6 +153,8 @@ void HttpRequest::begin() {
             m_spec.downloadProgress(received, total);
     });
 
+    if (m_spec.timeoutMs < 0)
+        m_spec.timeoutMs = 60000;
     if (m_spec.timeoutMs > 0) {
         m_idleTimer = new QTimer(this);
         m_idleTimer->setSingleShot(true);
@@ -362,7 +364,8 @@ QPointer<HttpRequest> HttpClient::send(HttpRequestSpec spec, HttpCompletion comp
         headers.append(header);
     }
     spec.headers = headers;
-    spec.timeoutMs = m_timeoutMs;
+    if (spec.timeoutMs < 0)
+        spec.timeoutMs = m_timeoutMs;
     return HttpRequest::start(std::move(spec), std::move(completion), owner);
 }
 

@@ -51,7 +51,7 @@ struct HttpRequestSpec {
     HttpHeaders headers;
     QByteArray body;
     QHttpMultiPart* multiPart = nullptr; // taken over by the request when set (body is then ignored)
-    int timeoutMs = 60000;               // idle time-out: restarted whenever bytes move; 0 = none
+    int timeoutMs = -1; // idle time-out, restarted whenever bytes move; 0 = none; -1 = the client's (60 s)
     bool lowPriority = false;
     std::function<void(qint64 sent, qint64 total)> uploadProgress;
     std::function<void(qint64 received, qint64 total)> downloadProgress;
