@@ -106,15 +106,13 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
     };
 
     // Rows of inserted objects.
-    const EntityDescription* lastEntity = nullptr;
-    QByteArray sql;
+    QHash<const EntityDescription*, QByteArray> insertSqls;
     for (ManagedObject* o : std::as_const(inserted)) {
         const EntityDescription& e = *o->m_entity;
-        if (&e != lastEntity) {
-            sql = insertSql(e);
-            lastEntity = &e;
-        }
-        sqlite3_stmt* stmt = db.prepare(sql, error);
+        auto sql = insertSqls.constFind(&e);
+        if (sql == insertSqls.cend())
+            sql = insertSqls.insert(&e, insertSql(e));
+        sqlite3_stmt* stmt = db.prepare(*sql, error);
         if (!stmt)
             return fail();
         for (qsizetype i = 0; i < o->m_values.size(); ++i)
@@ -246,11 +244,10 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
         const ObjectID old = o->m_id;
         o->m_id = ObjectID::permanent(o->m_entity, newRows.get(old.temporaryId()));
         context.m_registered.insert(o->m_id, o->weak_from_this());
-        ObjectChange change;
+        ObjectChange& change = changes->inserted.emplaceBack();
         change.id = o->m_id;
         change.values = o->m_values;
         change.changedRelationships = relationshipNames(*o);
-        changes->inserted.append(std::move(change));
     }
     context.m_temporary.clear();  // every inserted object was saved (dropped ones left it at deletion)
     if (!inserted.isEmpty()) {
