@@ -2,8 +2,8 @@
 
 #include "core/KXLog.h"
 
-const QString CollectionView::kSectionHeader = QStringLiteral("UICollectionElementKindSectionHeader");
-const QString CollectionView::kSectionFooter = QStringLiteral("UICollectionElementKindSectionFooter");
+const QString CollectionView::kSectionHeader = QStringLiteral("SectionHeader");
+const QString CollectionView::kSectionFooter = QStringLiteral("SectionFooter");
 
 namespace {
 QString supplementaryKey(const QString& kind, const QString& identifier) { return kind + QLatin1Char('/') + identifier; }

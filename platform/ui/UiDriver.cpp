@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 namespace UiDriver {
 
@@ -28,19 +29,6 @@ QString plainButtonText(const QAbstractButton* button) {
 
 bool visibleUnder(const QWidget* w, const QWidget* root) { return w == root || w->isVisibleTo(root); }
 
-// Records which widgets a press reaches; the last one is the one that took it.
-class PressWatcher : public QObject {
-public:
-    QPointer<QWidget> last;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress) {
-            if (auto* w = qobject_cast<QWidget*>(watched))
-                last = w;
-        }
-        return false;
-    }
-};
-
 void sendMouse(QWidget* target, QEvent::Type type, const QPoint& local, Qt::MouseButtons buttons) {
     if (!target)
         return;
@@ -50,16 +38,14 @@ void sendMouse(QWidget* target, QEvent::Type type, const QPoint& local, Qt::Mous
     QCoreApplication::sendEvent(target, &event);
 }
 
-// Presses at a point; returns the widget that took the press (or the deepest one there).
+// Presses at a point. As with a real pointer, the widget under the press gets the moves and
+// the release that follow; the application passes what it ignores on to its parents.
 QWidget* press(QWidget* widget, const QPoint& pos) {
     QWidget* deepest = widget->childAt(pos);
     if (!deepest)
         deepest = widget;
-    PressWatcher watcher;
-    qApp->installEventFilter(&watcher);
     sendMouse(deepest, QEvent::MouseButtonPress, deepest->mapFrom(widget, pos), Qt::LeftButton);
-    qApp->removeEventFilter(&watcher);
-    return watcher.last ? watcher.last.data() : deepest;
+    return deepest;
 }
 
 } // namespace
@@ -133,6 +119,23 @@ void drag(QWidget* widget, const QPoint& from, const QPoint& to, int durationMs,
     g_time += quint64(qMax(0, holdMs));
     if (target)
         sendMouse(target, QEvent::MouseButtonRelease, target->mapFromGlobal(globalTo), Qt::NoButton);
+}
+
+void wheel(QWidget* widget, const QPoint& pos, double notches, Qt::KeyboardModifiers modifiers) {
+    if (!widget)
+        return;
+    const QPointF global = widget->mapToGlobal(QPointF(pos));
+    const QPoint delta(0, qRound(notches * 120));
+    g_time += 20;
+    // Qt passes a synthetic wheel event to no parent: go up by hand, as a real wheel would.
+    for (QWidget* w = widget->childAt(pos) ? widget->childAt(pos) : widget; w; w = w->parentWidget()) {
+        QWheelEvent event(w->mapFromGlobal(global), global, QPoint(), delta, Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                          false);
+        event.setTimestamp(g_time);
+        QCoreApplication::sendEvent(w, &event);
+        if (event.isAccepted() || w->isWindow())
+            break;
+    }
 }
 
 bool typeText(QWidget* root, const QString& nameOrPlaceholder, const QString& text) {

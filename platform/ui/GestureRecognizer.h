@@ -1,0 +1,58 @@
+#pragma once
+// The base of gesture recognisers: one watches a view's mouse and wheel events (its own and
+// those its children pass on), moves through the phone platform's states, and calls its
+// targets. Discrete gestures (tap, swipe) go straight to Ended; continuous ones (long press,
+// pan, pinch, rotation) go Began, Changed…, Ended. A delegate may refuse the beginning.
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <functional>
+
+class QWheelEvent;
+class QWidget;
+
+class GestureRecognizer : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Possible, Began, Changed, Ended, Cancelled, Failed };
+    using Target = std::function<void(GestureRecognizer*)>;
+
+    // The recogniser belongs to the view (QObject child) and watches it from now on.
+    explicit GestureRecognizer(QWidget* view);
+    ~GestureRecognizer() override;
+
+    QWidget* view() const { return m_view; }
+    State state() const { return m_state; }
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    // A QObject implementing GestureRecognizerDelegate, held weakly.
+    void setDelegate(QObject* delegate) { m_delegate = delegate; }
+    void addTarget(Target target) { m_targets.append(std::move(target)); }
+    // Where the gesture is, in the view's coordinates (or another widget's).
+    QPointF locationInView(const QWidget* view = nullptr) const;
+
+signals:
+    void triggered(GestureRecognizer* recognizer);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Subclasses: positions are in view coordinates, times in ms; answer true to consume.
+    virtual bool pressed(const QPointF& pos, qint64 time) { (void)pos, (void)time; return false; }
+    virtual bool moved(const QPointF& pos, qint64 time) { (void)pos, (void)time; return false; }
+    virtual bool released(const QPointF& pos, qint64 time) { (void)pos, (void)time; return false; }
+    virtual bool wheeled(QWheelEvent* event) { (void)event; return false; }
+    virtual void reset() {}
+
+    // Moves to a state: Began asks the delegate (refused: Failed); Began, Changed and Ended
+    // call the targets; Ended, Cancelled and Failed end in Possible again after the call.
+    void setState(State state);
+    void setLocation(const QPointF& pos) { m_location = pos; }
+
+private:
+    QPointer<QWidget> m_view;
+    QPointer<QObject> m_delegate;
+    QList<Target> m_targets;
+    State m_state = State::Possible;
+    QPointF m_location;
+    bool m_enabled = true;
+};

@@ -1,0 +1,123 @@
+#include "UiTestSupport.h"
+#include "ui/Fonts.h"
+#include "ui/Keyboard.h"
+#include "ui/ViewAnimation.h"
+#include "core/NotificationCenter.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace ViewAnimation;
+
+TEST_F(UiFixture, AnimationsMoveWithTheClockAndFinishAtOnce) {
+    auto* view = new QWidget(window.get());
+    view->setGeometry(0, 0, 100, 100);
+    QList<bool> done;
+    animate(1000, {frameTo(view, QRect(200, 0, 100, 100)), alphaTo(view, 0.0)},
+            [&done](bool finished) { done << finished; }, 0, Curve::Linear);
+    AnimationClock::advance(500);
+    EXPECT_EQ(view->x(), 100);
+    EXPECT_NEAR(ViewAnimation::alpha(view), 0.5, 1e-9);
+    EXPECT_TRUE(done.isEmpty());
+    AnimationClock::finishAll();
+    EXPECT_EQ(view->geometry(), QRect(200, 0, 100, 100));
+    EXPECT_EQ(ViewAnimation::alpha(view), 0.0);
+    EXPECT_EQ(done, QList<bool>({true}));
+
+    // Delay: nothing moves before it; a removed animation tells its completion false.
+    animate(200, {transformTo(view, QTransform::fromScale(2, 2))}, [&done](bool finished) { done << finished; }, 300);
+    AnimationClock::advance(250);
+    EXPECT_EQ(ViewAnimation::transform(view), QTransform());
+    removeAllAnimations(view);
+    EXPECT_EQ(done, QList<bool>({true, false}));
+
+    // No duration: applied at once, completion at once.
+    animate(0, {alphaTo(view, 1.0)}, [&done](bool finished) { done << finished; });
+    EXPECT_EQ(ViewAnimation::alpha(view), 1.0);
+    EXPECT_EQ(done.size(), 3);
+}
+
+TEST(ViewAnimationMath, CurvesAndSprings) {
+    for (Curve c : {Curve::Linear, Curve::EaseIn, Curve::EaseOut, Curve::EaseInOut}) {
+        EXPECT_DOUBLE_EQ(curveValue(c, 0), 0);
+        EXPECT_DOUBLE_EQ(curveValue(c, 1), 1);
+    }
+    EXPECT_LT(curveValue(Curve::EaseIn, 0.5), 0.5);
+    EXPECT_GT(curveValue(Curve::EaseOut, 0.5), 0.5);
+    // A bouncy spring overshoots; a critically damped one never does; both settle at the end.
+    double peak = 0;
+    double criticalPeak = 0;
+    for (int i = 0; i <= 100; ++i) {
+        peak = std::max(peak, springValue(0.3, 0, i / 100.0));
+        criticalPeak = std::max(criticalPeak, springValue(1.0, 0, i / 100.0));
+    }
+    EXPECT_GT(peak, 1.05);
+    EXPECT_LE(criticalPeak, 1.0 + 1e-9);
+    EXPECT_DOUBLE_EQ(springValue(0.3, 0, 1.0), 1.0);
+    EXPECT_NEAR(springValue(0.7, 0, 0.999), 1.0, 0.01);
+}
+
+TEST_F(UiFixture, SpringAnimationEndsOnTarget) {
+    auto* view = new QWidget(window.get());
+    view->setGeometry(0, 0, 50, 50);
+    bool finished = false;
+    animateWithSpring(500, 0, 0.5, 0, {frameTo(view, QRect(100, 100, 50, 50))}, [&finished](bool f) { finished = f; });
+    AnimationClock::advance(200);
+    EXPECT_GT(view->x(), 50); // well on its way
+    AnimationClock::finishAll();
+    EXPECT_EQ(view->geometry(), QRect(100, 100, 50, 50));
+    EXPECT_TRUE(finished);
+}
+
+TEST_F(UiFixture, KeyboardFollowsTextFocus) {
+    Keyboard* keyboard = Keyboard::instance();
+    QStringList names;
+    QRect shownFrame;
+    QObject owner;
+    for (const QString& name : {Keyboard::kWillShow, Keyboard::kDidShow, Keyboard::kWillHide, Keyboard::kDidHide}) {
+        NotificationCenter::defaultCenter().addObserver(&owner, name, [&names, &shownFrame](const Notification& n) {
+            names << n.name;
+            if (n.name == Keyboard::kWillShow)
+                shownFrame = n.userInfo.value(Keyboard::kFrameEndKey).toRect();
+        });
+    }
+    auto* field = new QLineEdit(window.get());
+    auto* button = new QPushButton(QStringLiteral("Go"), window.get());
+    window->makeKeyAndVisible();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    field->setFocus();
+    EXPECT_TRUE(keyboard->isVisible());
+    EXPECT_EQ(shownFrame, QRect(0, 667 - 216, 375, 216));
+    button->setFocus();
+    EXPECT_FALSE(keyboard->isVisible());
+    EXPECT_EQ(names, QStringList({Keyboard::kWillShow, Keyboard::kDidShow, Keyboard::kWillHide, Keyboard::kDidHide}));
+    EXPECT_TRUE(keyboard->frame().isEmpty());
+}
+
+TEST(Fonts, HouseNamesMapToInstalledFonts) {
+    struct Case {
+        const char* name;
+        const char* family;
+        QFont::Weight weight;
+    };
+    const Case cases[] = {
+        {"HelveticaNeue-Light", "DejaVu Sans", QFont::Light},
+        {"HelveticaNeue-Medium", "DejaVu Sans", QFont::Medium},
+        {"HelveticaNeue-Bold", "DejaVu Sans", QFont::Bold},
+        {"HelveticaNeue", "DejaVu Sans", QFont::Normal},
+        {"PingFangSC-Regular", "Noto Sans CJK SC", QFont::Normal},
+        {"NotoSansCJKsc-Bold", "Noto Sans CJK SC", QFont::Bold},
+        {"NoSuchFont-Whatever", "DejaVu Sans", QFont::Normal},
+    };
+    for (const Case& c : cases) {
+        const QFont f = Fonts::font(QString::fromLatin1(c.name), 12);
+        EXPECT_EQ(f.family(), QString::fromLatin1(c.family)) << c.name;
+        EXPECT_EQ(f.weight(), c.weight) << c.name;
+        EXPECT_EQ(f.pixelSize(), 12);
+    }
+    EXPECT_TRUE(Fonts::isInstalled("DejaVu Sans"));
+    EXPECT_TRUE(Fonts::isInstalled("Noto Sans CJK SC"));
+    EXPECT_EQ(Fonts::familyFor("DejaVu Sans Mono"), "DejaVu Sans Mono"); // an installed family as it is
+}
