@@ -2,16 +2,22 @@
 
 #include "ui/GestureRecognizerDelegate.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
 
 GestureRecognizer::GestureRecognizer(QWidget* view) : QObject(view), m_view(view) {
-    if (view)
-        view->installEventFilter(this);
+    // Like touches, events meant for the view's children count too: watch the application.
+    if (qApp)
+        qApp->installEventFilter(this);
 }
 
-GestureRecognizer::~GestureRecognizer() = default;
+GestureRecognizer::~GestureRecognizer() {
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
 
 void GestureRecognizer::setEnabled(bool enabled) {
     m_enabled = enabled;
@@ -37,6 +43,8 @@ void GestureRecognizer::setState(State state) {
         }
     }
     m_state = state;
+    if (state == State::Ended)
+        m_endedNow = true;
     QPointer<GestureRecognizer> self(this);
     if (state == State::Began || state == State::Changed || state == State::Ended || state == State::Cancelled) {
         const QList<Target> targets = m_targets;
@@ -56,25 +64,54 @@ void GestureRecognizer::setState(State state) {
 }
 
 bool GestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_enabled || !m_view)
+    if (!m_enabled || !m_view || s_cancelling)
+        return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
+        type != QEvent::Wheel)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || !(widget == m_view || m_view->isAncestorOf(widget)))
+    if (!widget || !(widget == m_view || m_view->isAncestorOf(widget)) || !m_view->isVisible())
         return false;
-    switch (event->type()) {
+    auto* input = static_cast<QSinglePointEvent*>(event);
+    // An event a child ignored comes again for its parent: handle each one once.
+    const Seen seen{int(type), input->timestamp(), input->globalPosition()};
+    if (seen == m_lastSeen)
+        return false;
+    m_lastSeen = seen;
+    switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (event->type() != QEvent::MouseMove && mouse->button() != Qt::LeftButton)
+        if (type != QEvent::MouseMove && mouse->button() != Qt::LeftButton)
             return false;
         const QPointF pos = m_view->mapFromGlobal(mouse->globalPosition());
         const qint64 time = qint64(mouse->timestamp());
-        if (event->type() == QEvent::MouseButtonPress)
+        if (type == QEvent::MouseButtonPress) {
+            m_pressOnControl = false;
+            for (QWidget* w = widget; w && w != m_view; w = w->parentWidget()) {
+                if (qobject_cast<QAbstractButton*>(w))
+                    m_pressOnControl = true;
+            }
+        }
+        if (type == QEvent::MouseButtonPress)
             return pressed(pos, time);
-        if (event->type() == QEvent::MouseMove)
+        if (type == QEvent::MouseMove)
             return (mouse->buttons() & Qt::LeftButton) ? moved(pos, time) : false;
-        return released(pos, time);
+        m_endedNow = false;
+        const bool consumed = released(pos, time);
+        if (m_endedNow && widget != m_view) {
+            // A recognised gesture takes the touch from the child under it (a swipe across a
+            // button is no click): the child sees its press end far away first.
+            const QPointF far(-1e6, -1e6);
+            QMouseEvent cancel(QEvent::MouseButtonRelease, far, far, far, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            s_cancelling = true;
+            QCoreApplication::sendEvent(widget, &cancel);
+            s_cancelling = false;
+            return consumed; // the other recognisers of the view still see the release
+        }
+        return consumed;
     }
     case QEvent::Wheel:
         return wheeled(static_cast<QWheelEvent*>(event));

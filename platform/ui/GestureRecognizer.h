@@ -3,6 +3,8 @@
 // those its children pass on), moves through the phone platform's states, and calls its
 // targets. Discrete gestures (tap, swipe) go straight to Ended; continuous ones (long press,
 // pan, pinch, rotation) go Began, Changed…, Ended. A delegate may refuse the beginning.
+// Presses on the view's children count (as touches in subviews do), except that taps and long
+// presses leave a button's own taps to the button.
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -47,6 +49,8 @@ protected:
     // call the targets; Ended, Cancelled and Failed end in Possible again after the call.
     void setState(State state);
     void setLocation(const QPointF& pos) { m_location = pos; }
+    // Whether the current press began on a button inside the view (buttons keep their taps).
+    bool pressStartedOnControl() const { return m_pressOnControl; }
 
 private:
     QPointer<QWidget> m_view;
@@ -55,4 +59,14 @@ private:
     State m_state = State::Possible;
     QPointF m_location;
     bool m_enabled = true;
+    bool m_pressOnControl = false;
+    bool m_endedNow = false;
+    static inline bool s_cancelling = false; // every recogniser ignores the cancelling release
+    struct Seen {
+        int type = 0;
+        quint64 time = 0;
+        QPointF global;
+        bool operator==(const Seen&) const = default;
+    };
+    Seen m_lastSeen;
 };

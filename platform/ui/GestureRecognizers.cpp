@@ -10,6 +10,10 @@
 // Tap ---------------------------------------------------------------------------------------
 
 bool TapGestureRecognizer::pressed(const QPointF& pos, qint64 time) {
+    if (pressStartedOnControl()) {
+        m_down = false;
+        return false;
+    }
     if (m_count > 0 && time - m_lastRelease > kMultiTapIntervalMs)
         m_count = 0;
     m_down = true;
@@ -57,6 +61,8 @@ LongPressGestureRecognizer::~LongPressGestureRecognizer() {
 
 bool LongPressGestureRecognizer::pressed(const QPointF& pos, qint64) {
     reset();
+    if (pressStartedOnControl())
+        return false;
     m_down = true;
     m_start = pos;
     setLocation(pos);

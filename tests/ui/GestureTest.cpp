@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <cmath>
 
 namespace {
@@ -152,4 +153,30 @@ TEST_F(GestureTest, PinchAndRotationFromModifiedWheel) {
     UiDriver::wheel(view, QPoint(100, 300), -1);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_GT(scroll->contentOffset().y(), 0);
+}
+
+TEST_F(GestureTest, ButtonsKeepTheirTapsButSwipesCrossThem) {
+    auto* button = new QPushButton(QStringLiteral("Tab"), view);
+    button->setGeometry(0, 200, 375, 49);
+    button->show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks]() { ++clicks; });
+    auto* tap = new TapGestureRecognizer(view);
+    auto* swipe = new SwipeGestureRecognizer(view);
+    swipe->setDirection(SwipeGestureRecognizer::Left | SwipeGestureRecognizer::Right);
+    int taps = 0;
+    int swipes = 0;
+    tap->addTarget([&taps](GestureRecognizer*) { ++taps; });
+    swipe->addTarget([&swipes](GestureRecognizer*) { ++swipes; });
+
+    ASSERT_TRUE(UiDriver::tap(window.get(), "Tab"));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(taps, 0);
+    UiDriver::drag(view, QPoint(300, 220), QPoint(100, 220)); // across the button
+    EXPECT_EQ(swipes, 1);
+    EXPECT_EQ(clicks, 1);
+    // Disabled recognisers see nothing.
+    swipe->setEnabled(false);
+    UiDriver::drag(view, QPoint(300, 220), QPoint(100, 220));
+    EXPECT_EQ(swipes, 1);
 }
