@@ -1,20 +1,26 @@
 #include "ui/Window.h"
 
 #include "ui/Screen.h"
+#include "ui/ScrollView.h"
 #include "ui/ViewController.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTime>
 
-// The status bar: a strip with the time, transparent to the mouse.
+// The status bar: a strip with the time; a tap on it scrolls the screen's list to the top.
 class StatusBarView : public QWidget {
 public:
-    explicit StatusBarView(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
+    explicit StatusBarView(Window* window) : QWidget(window), m_window(window) {
         setObjectName(QStringLiteral("statusBar"));
     }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (rect().contains(event->position().toPoint()))
+            m_window->tapStatusBar();
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         QFont f = font();
@@ -23,6 +29,9 @@ protected:
         p.setFont(f);
         p.drawText(rect(), Qt::AlignCenter, QTime::currentTime().toString(QStringLiteral("HH:mm")));
     }
+
+private:
+    Window* m_window;
 };
 
 namespace {
@@ -99,6 +108,19 @@ void Window::setStatusBarHidden(bool hidden) {
 }
 
 void Window::raiseOverlays() { m_statusBar->raise(); }
+
+bool Window::tapStatusBar() {
+    ViewController* top = topmostViewController();
+    if (!top || !top->isViewLoaded())
+        return false;
+    // The first shown list that scrolls to the top, outermost first.
+    const QList<ScrollView*> lists = top->view()->findChildren<ScrollView*>();
+    for (ScrollView* list : lists) {
+        if (list->isVisible() && list->scrollsToTop())
+            return list->scrollToTop();
+    }
+    return false;
+}
 
 void Window::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

@@ -28,6 +28,9 @@ public:
     QSize screenSize() const { return m_screenSize; }
     bool isStatusBarHidden() const;
     void setStatusBarHidden(bool hidden);
+    // What a tap on the status bar does: the topmost screen's first shown scroll view that
+    // scrolls to the top does so; false when there is none (or its delegate refused).
+    bool tapStatusBar();
     // Keeps the status bar above presented views.
     void raiseOverlays();
 

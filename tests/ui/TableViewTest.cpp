@@ -252,3 +252,21 @@ TEST(TableLayout, RowsInRectAndAtPoint) {
     EXPECT_FALSE(layout.isValid({2, 0}));
     EXPECT_TRUE(layout.rectForRow({0, 9}).isNull());
 }
+
+TEST_F(UiFixture, StatusBarTapScrollsTheScreensListToTheTop) {
+    Source source;
+    auto* screen = new ViewController;
+    window->setRootViewController(screen);
+    auto* table = new TableView(TableView::Style::Plain, screen->view());
+    table->setGeometry(0, 20, 375, 600);
+    table->registerCell("row", []() { return new TableViewCell; });
+    table->setDataSource(&source);
+    table->setDelegate(&source);
+    table->reloadData();
+    window->makeKeyAndVisible();
+    table->setContentOffset(QPointF(0, 1500));
+    UiDriver::tapAt(window.get(), QPoint(187, 10));
+    AnimationClock::finishAll();
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    EXPECT_EQ(source.events.last(), "didScrollToTop");
+}
