@@ -9,13 +9,13 @@ ServerLink serverLink;
 AccountLink accountLink;
 PushLink pushLink;
 EditorLink editorLink;
+SignOutLink signOutLink;
 bool initialised = false;
 
 void installDefaults() {
     serverLink = ServerLink{
-        [] { return QString(); },
-        [] { return false; },
-        [] { return false; },
+        [] { return QString(); }, [] { return false; }, [] { return false; },
+        [] { return QString(); }, [] { return QString(); },
     };
     accountLink = AccountLink{
         [] { return Preferences::standard().boolValue(QStringLiteral("keyIsLogin")); },
@@ -25,6 +25,10 @@ void installDefaults() {
     };
     pushLink = PushLink{[](const QString&) {}};
     editorLink = EditorLink{[] { return QStringList(); }};
+    signOutLink = SignOutLink{
+        [] {}, [] {}, [](const QVariant&) {}, [](const QVariant&) {}, [] {}, [] {},
+        [] { return false; }, [] { return QString(); },
+    };
     initialised = true;
 }
 
@@ -49,6 +53,10 @@ PushLink& push() {
 EditorLink& editor() {
     ensure();
     return editorLink;
+}
+SignOutLink& signOut() {
+    ensure();
+    return signOutLink;
 }
 void reset() {
     installDefaults();

@@ -4,6 +4,7 @@
 // implementation at start; until then the defaults answer as a fresh install would.
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,8 @@ struct ServerLink {
     std::function<QString()> serverURL;    // the configured API base
     std::function<bool()> isStagingServer; // environment "staging"
     std::function<bool()> isUATServer;     // environment "uat"
+    std::function<QString()> qiniuServer;  // base of the users' files in cloud storage
+    std::function<QString()> qiniuPubilc;  // base of public resource files in cloud storage
 };
 ServerLink& server();
 
@@ -35,6 +38,20 @@ struct EditorLink {
     std::function<QStringList()> keysForRecentData; // per-kind recent keys; default: none
 };
 EditorLink& editor();
+
+// Sign-out and the clean-up at sign-in run on the object store, which lies above the
+// foundation; the store installs them (KXStoreLinks::install). Default: nothing happens.
+struct SignOutLink {
+    std::function<void()> logout;
+    std::function<void()> cleanWhenLogin;
+    std::function<void(const QVariant& userId)> clearUserComics;
+    std::function<void(const QVariant& userId)> clearUserGroups;
+    std::function<void()> clearCurrentUserComics;
+    std::function<void()> clearCurrentUserGroups;
+    std::function<bool()> comicsExist;
+    std::function<QString()> checkComicOnlyInLocal;
+};
+SignOutLink& signOut();
 
 // Back to the defaults (tests).
 void reset();

@@ -75,6 +75,16 @@ class Settings {
     static bool isLogin();
     static std::shared_ptr<JSUserProfile> getUserProfile();
     static void removeUserProfile();
+
+    // Sign-out and the clean-up at sign-in (carried out by the object store's side).
+    static void logout();
+    static void cleanWhenLogin();
+    static void clearUserComics(const QVariant& userId);
+    static void clearUserGroups(const QVariant& userId);
+    static void clearCurrentUserComics();
+    static void clearCurrentUserGroups();
+    static bool comicsExist();
+    static QString checkComicOnlyInLocal();  // empty when no comic exists only here
     static void setBaseAttributes(const QVariantMap& attributes);
     static QVariantMap getBaseAttributes();
 

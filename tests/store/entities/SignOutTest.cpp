@@ -9,6 +9,7 @@
 #include "store/KXGroup.h"
 #include "store/KXPackage.h"
 #include "store/KXSignOut.h"
+#include "store/KXStoreLinks.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         KXLinks::reset();
+        KXStoreLinks::install();  // Settings' sign-out reaches the store through the links
         KXLinks::account().currentUserId = [] { return qint64(42); };
         KXLinks::account().logout = [this] { ++accountLogouts; };
         Settings::setUserId(42);
@@ -83,7 +85,7 @@ protected:
 };
 
 TEST_F(SignOut, LogoutClearsTheSignedOutUserOnly) {
-    KXSignOut::logout();
+    Settings::logout();
     EXPECT_FALSE(Settings::isLogin());
     EXPECT_EQ(Settings::getUserId(), 0);
     EXPECT_EQ(Settings::getInstallToken(), QString());
@@ -123,7 +125,7 @@ TEST_F(SignOut, TheLocalDraftShowsAgainForItsAuthor) {
 }
 
 TEST_F(SignOut, CleanWhenLoginKeepsIdentityAndComics) {
-    KXSignOut::cleanWhenLogin();
+    Settings::cleanWhenLogin();
     EXPECT_EQ(Settings::getUserId(), 42);
     EXPECT_EQ(Settings::getInstallToken(), QStringLiteral("token-42"));
     EXPECT_TRUE(Settings::isLogin());

@@ -1,5 +1,6 @@
 #include "ModelFixtures.h"
 #include "net/JSONMapper.h"
+#include "foundation/KXLinks.h"
 #include "store/JSCloudBanner.h"
 #include "store/JSCloudClothesModel.h"
 #include "store/JSCloudFullModel.h"
@@ -56,7 +57,10 @@ TEST(CloudModels, FeaturedPageWithNestedItemsImagesAndArchive) {
     EXPECT_EQ(p.diy_package->downloads, 512);
     EXPECT_EQ(p.diy_package->created, 1767225600);
 
-    EXPECT_EQ(p.downloadUrl(), JSServerBases::qiniuPubilc() + QStringLiteral("zip/42.zip"));
+    KXLinks::server().qiniuPubilc = [] { return QStringLiteral("http://pub.test/"); };
+    EXPECT_EQ(p.downloadUrl(), QStringLiteral("http://pub.test/zip/42.zip"));
+    KXLinks::reset();
+    EXPECT_EQ(p.downloadUrl(), QStringLiteral("zip/42.zip"));  // no configuration yet: the bare path
     EXPECT_EQ(p.downloadIdentifier(), QStringLiteral("42"));
     EXPECT_EQ(p.packageIdentifier(), QStringLiteral("42"));
     const QVariantMap related = p.generateRelatedItem();
