@@ -62,7 +62,8 @@ void KXComic::updateWithComics(const QList<std::shared_ptr<JSComic>>& comics, co
         if (!c)
             continue;
         items.append(c);
-        ids.append(c->comic_id ? QVariant(qlonglong(*c->comic_id)) : QVariant());
+        const qint64 id = c->comicId();  // "comic_id", else the reply's "id"
+        ids.append(id != 0 ? QVariant(qlonglong(id)) : QVariant());
     }
     upsertByComicId(ids, context, [&items](const std::shared_ptr<KXComic>& comic, qsizetype i) { comic->loadFromComicModel(items[i]); });
 }

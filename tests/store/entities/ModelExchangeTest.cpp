@@ -55,6 +55,15 @@ TEST_F(ModelExchange, UpsertsFromModels) {
     ASSERT_EQ(comics.size(), 1);
     EXPECT_EQ(comics.first()->stringValue(QStringLiteral("title")), QStringLiteral("two"));
 
+    // A reply that names the comic only by "id" updates the same row.
+    auto byId = std::make_shared<JSComic>();
+    byId->id = 21;
+    byId->title = QStringLiteral("three");
+    KXComic::updateWithComics({byId}, context);
+    const auto again = rowsOnDisk(FetchRequest(KXComic::entityName()));
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_EQ(again.first()->stringValue(QStringLiteral("title")), QStringLiteral("three"));
+
     auto series = KXGroup::insertInManagedObjectContext(context);
     series->setGroup_idValue(6);
     series->setName(QStringLiteral("Old"));
