@@ -16,10 +16,10 @@ namespace {
 
 // The dimmed backdrop that takes every tap around the panel.
 class AlertBackdrop : public QWidget {
-public:
+  public:
     explicit AlertBackdrop(QWidget* parent = nullptr) : QWidget(parent) {}
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), QColor(0, 0, 0, 100));
@@ -28,15 +28,16 @@ protected:
 
 // Calls back when the watched widget is resized.
 class ResizeWatcher : public QObject {
-public:
-    ResizeWatcher(std::function<void()> onResize, QObject* parent) : QObject(parent), m_onResize(std::move(onResize)) {}
+  public:
+    ResizeWatcher(std::function<void()> onResize, QObject* parent)
+        : QObject(parent), m_onResize(std::move(onResize)) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Resize)
             m_onResize();
         return false;
     }
 
-private:
+  private:
     std::function<void()> m_onResize;
 };
 
@@ -47,7 +48,9 @@ AlertController::AlertController(const QString& title, const QString& message, S
     setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
 }
 
-void AlertController::addAction(const AlertAction& action) { m_actions.append(action); }
+void AlertController::addAction(const AlertAction& action) {
+    m_actions.append(action);
+}
 
 void AlertController::addTextField(const std::function<void(QLineEdit*)>& configure) {
     m_fieldConfigs.append(configure);
@@ -135,7 +138,7 @@ void AlertController::loadView() {
         const QSize s = panel->sizeHint().expandedTo(QSize(panel->width(), 0));
         const int x = (backdrop->width() - panel->width()) / 2;
         const int y = m_style == Style::ActionSheet ? backdrop->height() - s.height() - 8
-                                                   : (backdrop->height() - s.height()) / 2;
+                                                    : (backdrop->height() - s.height()) / 2;
         panel->setGeometry(x, y, panel->width(), s.height());
     };
     place();
@@ -177,8 +180,9 @@ bool AlertController::show(AlertController* alert) {
     return alert->presentingViewController() != nullptr;
 }
 
-AlertController* AlertController::show(const QString& title, const QString& message, const QString& cancelTitle,
-                                       const QStringList& otherTitles, std::function<void(int)> handler) {
+AlertController* AlertController::show(const QString& title, const QString& message,
+                                       const QString& cancelTitle, const QStringList& otherTitles,
+                                       std::function<void(int)> handler) {
     auto* alert = new AlertController(title, message);
     if (!cancelTitle.isEmpty()) {
         alert->addAction({cancelTitle, AlertAction::Style::Cancel, [handler](const AlertAction&) {

@@ -20,10 +20,11 @@ struct AlertAction {
 
 class AlertController : public ViewController {
     Q_OBJECT
-public:
+  public:
     enum class Style { Alert, ActionSheet };
 
-    AlertController(const QString& title, const QString& message, Style style = Style::Alert, QObject* parent = nullptr);
+    AlertController(const QString& title, const QString& message, Style style = Style::Alert,
+                    QObject* parent = nullptr);
 
     QString alertTitle() const { return m_alertTitle; }
     QString message() const { return m_message; }
@@ -43,11 +44,11 @@ public:
     static AlertController* show(const QString& title, const QString& message, const QString& cancelTitle,
                                  const QStringList& otherTitles, std::function<void(int)> handler = {});
 
-protected:
+  protected:
     void loadView() override;
     void viewDidAppear(bool animated) override;
 
-private:
+  private:
     QString m_alertTitle;
     QString m_message;
     Style m_style;

@@ -11,7 +11,9 @@ AnimationClock::AnimationClock() {
     m_elapsed.start();
 }
 
-qint64 AnimationClock::now() const { return m_manual ? m_manualNow : m_elapsed.elapsed(); }
+qint64 AnimationClock::now() const {
+    return m_manual ? m_manualNow : m_elapsed.elapsed();
+}
 
 int AnimationClock::start(QObject* owner, Step step, Done done) {
     const int id = m_nextId++;
@@ -72,7 +74,9 @@ void AnimationClock::run(qint64 time, bool finishing) {
         m_timer.stop();
 }
 
-void AnimationClock::tick() { run(now(), false); }
+void AnimationClock::tick() {
+    run(now(), false);
+}
 
 void AnimationClock::setManual(bool manual) {
     AnimationClock* c = instance();
@@ -84,7 +88,9 @@ void AnimationClock::setManual(bool manual) {
     }
 }
 
-bool AnimationClock::isManual() { return instance()->m_manual; }
+bool AnimationClock::isManual() {
+    return instance()->m_manual;
+}
 
 void AnimationClock::advance(qint64 milliseconds) {
     AnimationClock* c = instance();

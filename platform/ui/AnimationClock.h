@@ -11,7 +11,7 @@
 
 class AnimationClock : public QObject {
     Q_OBJECT
-public:
+  public:
     // A step gets the milliseconds since its start and answers whether it is still running.
     // Asked with kFinish it must settle in its final state and answer false.
     using Step = std::function<bool(qint64 elapsedMs)>;
@@ -35,7 +35,7 @@ public:
     static void advance(qint64 milliseconds);
     static void finishAll();
 
-private:
+  private:
     AnimationClock();
     struct Animation {
         QPointer<QObject> owner;

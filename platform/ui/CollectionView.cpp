@@ -6,7 +6,9 @@ const QString CollectionView::kSectionHeader = QStringLiteral("SectionHeader");
 const QString CollectionView::kSectionFooter = QStringLiteral("SectionFooter");
 
 namespace {
-QString supplementaryKey(const QString& kind, const QString& identifier) { return kind + QLatin1Char('/') + identifier; }
+QString supplementaryKey(const QString& kind, const QString& identifier) {
+    return kind + QLatin1Char('/') + identifier;
+}
 } // namespace
 
 CollectionViewCell::CollectionViewCell(QWidget* parent) : ReusableView({}, parent) {
@@ -44,7 +46,8 @@ void CollectionView::registerSupplementaryView(const QString& kind, const QStrin
     registerReusableView(supplementaryKey(kind, identifier), std::move(factory));
 }
 
-CollectionViewCell* CollectionView::dequeueReusableCell(const QString& identifier, const IndexPath& indexPath) {
+CollectionViewCell* CollectionView::dequeueReusableCell(const QString& identifier,
+                                                        const IndexPath& indexPath) {
     Q_UNUSED(indexPath)
     auto* cell = qobject_cast<CollectionViewCell*>(dequeueReusableView(identifier));
     if (!cell)
@@ -53,7 +56,7 @@ CollectionViewCell* CollectionView::dequeueReusableCell(const QString& identifie
 }
 
 ReusableView* CollectionView::dequeueReusableSupplementaryView(const QString& kind, const QString& identifier,
-                                                              const IndexPath& indexPath) {
+                                                               const IndexPath& indexPath) {
     Q_UNUSED(indexPath)
     return dequeueReusableView(supplementaryKey(kind, identifier));
 }
@@ -118,7 +121,9 @@ void CollectionView::reloadItemsAtIndexPaths(const QList<IndexPath>& indexPaths)
     for (int s = 0; s < count; ++s)
         all.append(measureSection(s));
     m_layout.setSections(all);
-    discardVisible([&indexPaths](ElementKind kind, const IndexPath& ip) { return kind == Cell && indexPaths.contains(ip); });
+    discardVisible([&indexPaths](ElementKind kind, const IndexPath& ip) {
+        return kind == Cell && indexPaths.contains(ip);
+    });
     applyLayout();
 }
 
@@ -137,7 +142,8 @@ void CollectionView::resizeEvent(QResizeEvent* event) {
 QList<ReusingScrollView::Element> CollectionView::elementsInRect(const QRectF& rect) const {
     QList<Element> list;
     for (const FlowLayout::Attributes& a : m_layout.attributesInRect(rect)) {
-        const ElementKind kind = a.kind == FlowLayout::Kind::Cell ? Cell : (a.kind == FlowLayout::Kind::Header ? Header : Footer);
+        const ElementKind kind =
+            a.kind == FlowLayout::Kind::Cell ? Cell : (a.kind == FlowLayout::Kind::Header ? Header : Footer);
         list.append(Element{kind, a.indexPath, a.frame});
     }
     return list;
@@ -149,8 +155,8 @@ QWidget* CollectionView::viewForElement(const Element& element) {
         return nullptr;
     if (element.kind == Cell)
         return source->cellForItemAtIndexPath(this, element.indexPath);
-    return source->viewForSupplementaryElementOfKind(this, element.kind == Header ? kSectionHeader : kSectionFooter,
-                                                     element.indexPath);
+    return source->viewForSupplementaryElementOfKind(
+        this, element.kind == Header ? kSectionHeader : kSectionFooter, element.indexPath);
 }
 
 void CollectionView::willDisplay(const Element& element, QWidget* view) {
@@ -190,10 +196,12 @@ std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(const QPointF& 
 }
 
 ReusableView* CollectionView::supplementaryView(const QString& kind, const IndexPath& indexPath) const {
-    return qobject_cast<ReusableView*>(visibleView(kind == kSectionHeader ? Header : Footer, IndexPath{indexPath.section, 0}));
+    return qobject_cast<ReusableView*>(
+        visibleView(kind == kSectionHeader ? Header : Footer, IndexPath{indexPath.section, 0}));
 }
 
-void CollectionView::selectItemAtIndexPath(const IndexPath& indexPath, bool animated, ScrollPosition position) {
+void CollectionView::selectItemAtIndexPath(const IndexPath& indexPath, bool animated,
+                                           ScrollPosition position) {
     if (m_layout.frameForItem(indexPath).isNull())
         return;
     if (m_selected) {
@@ -213,7 +221,8 @@ void CollectionView::tapItem(const IndexPath& indexPath) {
         d->didSelectItemAtIndexPath(this, indexPath);
 }
 
-void CollectionView::scrollToItemAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated) {
+void CollectionView::scrollToItemAtIndexPath(const IndexPath& indexPath, ScrollPosition position,
+                                             bool animated) {
     const QRectF frame = m_layout.frameForItem(indexPath);
     if (frame.isNull())
         return;

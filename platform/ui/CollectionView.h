@@ -12,7 +12,7 @@ class CollectionView;
 class CollectionViewCell;
 
 class CollectionViewDataSource {
-public:
+  public:
     virtual ~CollectionViewDataSource() = default;
     virtual int numberOfSectionsInCollectionView(CollectionView* view) {
         (void)view;
@@ -29,7 +29,7 @@ public:
 };
 
 class CollectionViewDelegate : public ScrollViewDelegate {
-public:
+  public:
     // An empty size means "the layout's default".
     virtual QSizeF sizeForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) {
         (void)view, (void)indexPath;
@@ -53,24 +53,24 @@ public:
 
 class CollectionViewCell : public ReusableView {
     Q_OBJECT
-public:
+  public:
     explicit CollectionViewCell(QWidget* parent = nullptr);
     QWidget* contentView() const { return m_content; }
     bool isSelected() const { return m_selected; }
     virtual void setSelected(bool selected) { m_selected = selected; }
     void prepareForReuse() override { m_selected = false; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QWidget* m_content;
     bool m_selected = false;
 };
 
 class CollectionView : public ReusingScrollView {
     Q_OBJECT
-public:
+  public:
     static const QString kSectionHeader;
     static const QString kSectionFooter;
     enum class ScrollPosition { None, Start, Center, End };
@@ -93,9 +93,11 @@ public:
     const FlowLayout& layout() const { return m_layout; }
 
     void registerCell(const QString& identifier, std::function<CollectionViewCell*()> factory);
-    void registerSupplementaryView(const QString& kind, const QString& identifier, std::function<ReusableView*()> factory);
+    void registerSupplementaryView(const QString& kind, const QString& identifier,
+                                   std::function<ReusableView*()> factory);
     CollectionViewCell* dequeueReusableCell(const QString& identifier, const IndexPath& indexPath);
-    ReusableView* dequeueReusableSupplementaryView(const QString& kind, const QString& identifier, const IndexPath& indexPath);
+    ReusableView* dequeueReusableSupplementaryView(const QString& kind, const QString& identifier,
+                                                   const IndexPath& indexPath);
 
     void reloadData();
     void reloadSections(const QList<int>& sections);
@@ -109,20 +111,21 @@ public:
     std::optional<IndexPath> indexPathForItemAtPoint(const QPointF& contentPoint) const;
     ReusableView* supplementaryView(const QString& kind, const IndexPath& indexPath) const;
 
-    void selectItemAtIndexPath(const IndexPath& indexPath, bool animated, ScrollPosition position = ScrollPosition::None);
+    void selectItemAtIndexPath(const IndexPath& indexPath, bool animated,
+                               ScrollPosition position = ScrollPosition::None);
     std::optional<IndexPath> indexPathForSelectedItem() const { return m_selected; }
     void scrollToItemAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated);
     // The page shown when paging (offset divided by the page size, rounded).
     int currentPage() const;
     void tapItem(const IndexPath& indexPath);
 
-protected:
+  protected:
     QList<Element> elementsInRect(const QRectF& rect) const override;
     QWidget* viewForElement(const Element& element) override;
     void willDisplay(const Element& element, QWidget* view) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     FlowLayout::Section measureSection(int section);
     void applyLayout();
 

@@ -3,9 +3,15 @@
 namespace {
 
 // Horizontal layouts are computed as vertical ones with the axes swapped.
-QSizeF swap(const QSizeF& s) { return QSizeF(s.height(), s.width()); }
-QRectF swap(const QRectF& r) { return QRectF(r.y(), r.x(), r.height(), r.width()); }
-QMarginsF swap(const QMarginsF& m) { return QMarginsF(m.top(), m.left(), m.bottom(), m.right()); }
+QSizeF swap(const QSizeF& s) {
+    return QSizeF(s.height(), s.width());
+}
+QRectF swap(const QRectF& r) {
+    return QRectF(r.y(), r.x(), r.height(), r.width());
+}
+QMarginsF swap(const QMarginsF& m) {
+    return QMarginsF(m.top(), m.left(), m.bottom(), m.right());
+}
 
 } // namespace
 
@@ -96,13 +102,18 @@ void FlowLayout::prepare() {
 }
 
 QRectF FlowLayout::frameForItem(const IndexPath& ip) const {
-    if (ip.section < 0 || ip.section >= m_items.size() || ip.row < 0 || ip.row >= m_items.at(ip.section).size())
+    if (ip.section < 0 || ip.section >= m_items.size() || ip.row < 0 ||
+        ip.row >= m_items.at(ip.section).size())
         return {};
     return m_items.at(ip.section).at(ip.row);
 }
 
-QRectF FlowLayout::frameForHeader(int section) const { return m_headers.value(section); }
-QRectF FlowLayout::frameForFooter(int section) const { return m_footers.value(section); }
+QRectF FlowLayout::frameForHeader(int section) const {
+    return m_headers.value(section);
+}
+QRectF FlowLayout::frameForFooter(int section) const {
+    return m_footers.value(section);
+}
 
 QList<FlowLayout::Attributes> FlowLayout::attributesInRect(const QRectF& rect) const {
     QList<Attributes> list;

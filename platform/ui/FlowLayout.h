@@ -12,7 +12,7 @@
 #include <optional>
 
 class FlowLayout {
-public:
+  public:
     enum class Direction { Vertical, Horizontal };
     enum class Kind { Cell, Header, Footer };
 
@@ -46,7 +46,7 @@ public:
     QList<Attributes> attributesInRect(const QRectF& rect) const;
     std::optional<IndexPath> indexPathForItemAtPoint(const QPointF& point) const;
 
-private:
+  private:
     QList<Section> m_sections;
     Direction m_direction = Direction::Vertical;
     QSizeF m_viewport;

@@ -16,7 +16,7 @@ struct Family {
 };
 
 const Family kFamilies[] = {
-    {"HelveticaNeue", &kLatin}, {"Helvetica", &kLatin},     {"Arial", &kLatin},
+    {"HelveticaNeue", &kLatin}, {"Helvetica", &kLatin},       {"Arial", &kLatin},
     {"PingFangSC", &kChinese},  {"NotoSansCJKsc", &kChinese}, {"STHeitiSC", &kChinese},
 };
 
@@ -69,8 +69,12 @@ QFont font(const QString& name, double pointSize) {
     return f;
 }
 
-QFont systemFont(double pointSize) { return font(QStringLiteral("HelveticaNeue"), pointSize); }
+QFont systemFont(double pointSize) {
+    return font(QStringLiteral("HelveticaNeue"), pointSize);
+}
 
-QFont boldSystemFont(double pointSize) { return font(QStringLiteral("HelveticaNeue-Bold"), pointSize); }
+QFont boldSystemFont(double pointSize) {
+    return font(QStringLiteral("HelveticaNeue-Bold"), pointSize);
+}
 
 } // namespace Fonts

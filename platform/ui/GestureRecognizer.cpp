@@ -35,7 +35,8 @@ QPointF GestureRecognizer::locationInView(const QWidget* view) const {
 
 void GestureRecognizer::setState(State state) {
     if (state == State::Began) {
-        if (auto* d = dynamic_cast<GestureRecognizerDelegate*>(m_delegate.data()); d && !d->gestureRecognizerShouldBegin(this)) {
+        if (auto* d = dynamic_cast<GestureRecognizerDelegate*>(m_delegate.data());
+            d && !d->gestureRecognizerShouldBegin(this)) {
             m_state = State::Failed;
             reset();
             m_state = State::Possible;
@@ -46,7 +47,8 @@ void GestureRecognizer::setState(State state) {
     if (state == State::Ended)
         m_endedNow = true;
     QPointer<GestureRecognizer> self(this);
-    if (state == State::Began || state == State::Changed || state == State::Ended || state == State::Cancelled) {
+    if (state == State::Began || state == State::Changed || state == State::Ended ||
+        state == State::Cancelled) {
         const QList<Target> targets = m_targets;
         for (const Target& t : targets) {
             t(this);
@@ -105,7 +107,8 @@ bool GestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
             // A recognised gesture takes the touch from the child under it (a swipe across a
             // button is no click): the child sees its press end far away first.
             const QPointF far(-1e6, -1e6);
-            QMouseEvent cancel(QEvent::MouseButtonRelease, far, far, far, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QMouseEvent cancel(QEvent::MouseButtonRelease, far, far, far, Qt::LeftButton, Qt::NoButton,
+                               Qt::NoModifier);
             s_cancelling = true;
             QCoreApplication::sendEvent(widget, &cancel);
             s_cancelling = false;

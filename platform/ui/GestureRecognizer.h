@@ -15,7 +15,7 @@ class QWidget;
 
 class GestureRecognizer : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class State { Possible, Began, Changed, Ended, Cancelled, Failed };
     using Target = std::function<void(GestureRecognizer*)>;
 
@@ -33,16 +33,28 @@ public:
     // Where the gesture is, in the view's coordinates (or another widget's).
     QPointF locationInView(const QWidget* view = nullptr) const;
 
-signals:
+  signals:
     void triggered(GestureRecognizer* recognizer);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Subclasses: positions are in view coordinates, times in ms; answer true to consume.
-    virtual bool pressed(const QPointF& pos, qint64 time) { (void)pos, (void)time; return false; }
-    virtual bool moved(const QPointF& pos, qint64 time) { (void)pos, (void)time; return false; }
-    virtual bool released(const QPointF& pos, qint64 time) { (void)pos, (void)time; return false; }
-    virtual bool wheeled(QWheelEvent* event) { (void)event; return false; }
+    virtual bool pressed(const QPointF& pos, qint64 time) {
+        (void)pos, (void)time;
+        return false;
+    }
+    virtual bool moved(const QPointF& pos, qint64 time) {
+        (void)pos, (void)time;
+        return false;
+    }
+    virtual bool released(const QPointF& pos, qint64 time) {
+        (void)pos, (void)time;
+        return false;
+    }
+    virtual bool wheeled(QWheelEvent* event) {
+        (void)event;
+        return false;
+    }
     virtual void reset() {}
 
     // Moves to a state: Began asks the delegate (refused: Failed); Began, Changed and Ended
@@ -52,7 +64,7 @@ protected:
     // Whether the current press began on a button inside the view (buttons keep their taps).
     bool pressStartedOnControl() const { return m_pressOnControl; }
 
-private:
+  private:
     QPointer<QWidget> m_view;
     QPointer<QObject> m_delegate;
     QList<Target> m_targets;

@@ -4,7 +4,7 @@
 class QObject;
 
 class GestureRecognizerDelegate {
-public:
+  public:
     virtual ~GestureRecognizerDelegate() = default;
     // Whether the recogniser may leave the possible state and begin.
     virtual bool gestureRecognizerShouldBegin(QObject* recognizer) {

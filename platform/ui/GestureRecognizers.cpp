@@ -193,7 +193,9 @@ bool PanGestureRecognizer::released(const QPointF& pos, qint64 time) {
     return true;
 }
 
-void PanGestureRecognizer::reset() { m_down = false; }
+void PanGestureRecognizer::reset() {
+    m_down = false;
+}
 
 // Wheel gestures ----------------------------------------------------------------------------
 
@@ -241,14 +243,18 @@ void WheelGestureRecognizer::reset() {
     }
 }
 
-void PinchGestureRecognizer::addNotches(double notches) { m_scale *= std::pow(kStepFactor, notches); }
+void PinchGestureRecognizer::addNotches(double notches) {
+    m_scale *= std::pow(kStepFactor, notches);
+}
 
 void PinchGestureRecognizer::reset() {
     WheelGestureRecognizer::reset();
     m_scale = 1;
 }
 
-void RotationGestureRecognizer::addNotches(double notches) { m_rotation += notches * kStepRadians; }
+void RotationGestureRecognizer::addNotches(double notches) {
+    m_rotation += notches * kStepRadians;
+}
 
 void RotationGestureRecognizer::reset() {
     WheelGestureRecognizer::reset();

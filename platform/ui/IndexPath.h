@@ -14,6 +14,8 @@ struct IndexPath {
     auto operator<=>(const IndexPath&) const = default;
 };
 
-inline size_t qHash(const IndexPath& ip, size_t seed = 0) { return qHashMulti(seed, ip.section, ip.row); }
+inline size_t qHash(const IndexPath& ip, size_t seed = 0) {
+    return qHashMulti(seed, ip.section, ip.row);
+}
 
 Q_DECLARE_METATYPE(IndexPath)

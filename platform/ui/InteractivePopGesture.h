@@ -12,7 +12,7 @@ class QWidget;
 
 class InteractivePopGesture : public QObject {
     Q_OBJECT
-public:
+  public:
     static constexpr int kEdgeWidth = 20;
     static constexpr int kStartDistance = 10;
 
@@ -26,14 +26,14 @@ public:
     QObject* delegate() const { return m_delegate; }
     bool isActive() const { return m_active; }
 
-signals:
+  signals:
     void began();
     void ended(bool popped);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     bool startsHere(QWidget* target, const QPoint& globalPos) const;
     bool mayBegin() const;
     void reset();

@@ -11,7 +11,7 @@ class QWidget;
 
 class Keyboard : public QObject {
     Q_OBJECT
-public:
+  public:
     static inline const QString kWillShow = QStringLiteral("KeyboardWillShowNotification");
     static inline const QString kDidShow = QStringLiteral("KeyboardDidShowNotification");
     static inline const QString kWillHide = QStringLiteral("KeyboardWillHideNotification");
@@ -32,7 +32,7 @@ public:
     void hide();
     static bool isTextInput(const QWidget* widget);
 
-private:
+  private:
     Keyboard();
     void post(const QString& name, const QRect& frame);
 

@@ -6,7 +6,7 @@
 
 class LayoutView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit LayoutView(QWidget* parent = nullptr) : QWidget(parent) {}
     void setLayoutHandler(std::function<void()> handler) { m_handler = std::move(handler); }
     void relayout() {
@@ -14,12 +14,12 @@ public:
             m_handler();
     }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
         relayout();
     }
 
-private:
+  private:
     std::function<void()> m_handler;
 };

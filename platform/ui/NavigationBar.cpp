@@ -29,7 +29,9 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
     rebuild();
 }
 
-int NavigationBar::barHeight() const { return Screen::statusBarHeight() + Screen::kNavigationBarHeight; }
+int NavigationBar::barHeight() const {
+    return Screen::statusBarHeight() + Screen::kNavigationBarHeight;
+}
 
 void NavigationBar::setItems(NavigationItem* top, NavigationItem* previous, bool showBack) {
     if (m_top)
@@ -46,7 +48,9 @@ void NavigationBar::setItems(NavigationItem* top, NavigationItem* previous, bool
     rebuild();
 }
 
-QString NavigationBar::titleText() const { return m_title->isVisible() ? m_title->text() : QString(); }
+QString NavigationBar::titleText() const {
+    return m_title->isVisible() ? m_title->text() : QString();
+}
 
 void NavigationBar::setTintColor(const QColor& color) {
     m_tint = color;
@@ -122,7 +126,8 @@ void NavigationBar::rebuild() {
     const bool back = m_showBack && m_top && !m_top->hidesBackButton() && !hasLeft;
     QString backTitle;
     if (m_previous)
-        backTitle = !m_previous->backButtonTitle().isEmpty() ? m_previous->backButtonTitle() : m_previous->title();
+        backTitle =
+            !m_previous->backButtonTitle().isEmpty() ? m_previous->backButtonTitle() : m_previous->title();
     if (backTitle.isEmpty())
         backTitle = tr("Back");
     m_back->setText(QStringLiteral("‹ ") + backTitle);
@@ -183,7 +188,8 @@ void NavigationBar::layoutContents() {
     if (m_titleView) {
         QSize s = m_titleView->size().isEmpty() ? m_titleView->sizeHint() : m_titleView->size();
         s = s.boundedTo(titleRect.size());
-        m_titleView->setGeometry(QRect(QPoint(0, 0), s).translated(titleRect.center() - QPoint(s.width() / 2, s.height() / 2)));
+        m_titleView->setGeometry(
+            QRect(QPoint(0, 0), s).translated(titleRect.center() - QPoint(s.width() / 2, s.height() / 2)));
     }
     m_title->setGeometry(titleRect);
 }

@@ -14,7 +14,7 @@ class QToolButton;
 
 class NavigationBar : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit NavigationBar(QWidget* parent = nullptr);
 
     // The item to show and the one below it (for the back button's title), with or without back.
@@ -35,14 +35,14 @@ public:
     QToolButton* backButton() const { return m_back; }
     QString titleText() const;
 
-signals:
+  signals:
     void backRequested();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void rebuild();
     void layoutContents();
     QWidget* makeItemWidget(class BarButtonItem* item);

@@ -154,7 +154,8 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
 void NavigationController::pushViewController(ViewController* controller, bool animated) {
     if (!controller || m_stack.contains(controller) || controller == this) {
         KXLog("Pushing %@ that is already in the stack is not supported",
-              controller ? QString::fromLatin1(controller->metaObject()->className()) : QStringLiteral("(null)"));
+              controller ? QString::fromLatin1(controller->metaObject()->className())
+                         : QStringLiteral("(null)"));
         return;
     }
     ViewController* from = topViewController();

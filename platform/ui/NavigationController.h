@@ -11,19 +11,21 @@ class NavigationBar;
 class NavigationController;
 
 class NavigationControllerDelegate {
-public:
+  public:
     virtual ~NavigationControllerDelegate() = default;
-    virtual void willShowViewController(NavigationController* navigation, ViewController* controller, bool animated) {
+    virtual void willShowViewController(NavigationController* navigation, ViewController* controller,
+                                        bool animated) {
         (void)navigation, (void)controller, (void)animated;
     }
-    virtual void didShowViewController(NavigationController* navigation, ViewController* controller, bool animated) {
+    virtual void didShowViewController(NavigationController* navigation, ViewController* controller,
+                                       bool animated) {
         (void)navigation, (void)controller, (void)animated;
     }
 };
 
 class NavigationController : public ViewController {
     Q_OBJECT
-public:
+  public:
     explicit NavigationController(ViewController* root = nullptr, QObject* parent = nullptr);
     ~NavigationController() override;
 
@@ -50,14 +52,15 @@ public:
     // Where the top screen's view goes (below the bar unless the bar is hidden).
     QRect contentRect() const;
 
-protected:
+  protected:
     void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     QList<ViewController*> childViewControllersForAppearance() const override;
 
-private:
-    void transition(ViewController* from, ViewController* to, bool animated, const std::function<void()>& swap);
+  private:
+    void transition(ViewController* from, ViewController* to, bool animated,
+                    const std::function<void()>& swap);
     void adopt(ViewController* controller);
     void release(ViewController* controller);
     void showTop();

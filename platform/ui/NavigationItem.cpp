@@ -6,9 +6,12 @@ BarButtonItem::BarButtonItem(const QString& title, std::function<void()> action,
 BarButtonItem::BarButtonItem(const QIcon& image, std::function<void()> action, QObject* parent)
     : QObject(parent), m_image(image), m_action(std::move(action)) {}
 
-BarButtonItem::BarButtonItem(QWidget* customView, QObject* parent) : QObject(parent), m_customView(customView) {}
+BarButtonItem::BarButtonItem(QWidget* customView, QObject* parent)
+    : QObject(parent), m_customView(customView) {}
 
-BarButtonItem::~BarButtonItem() { delete m_customView.data(); }
+BarButtonItem::~BarButtonItem() {
+    delete m_customView.data();
+}
 
 void BarButtonItem::setTitle(const QString& title) {
     m_title = title;
@@ -37,7 +40,9 @@ void BarButtonItem::trigger() {
         emit triggered();
 }
 
-NavigationItem::~NavigationItem() { delete m_titleView.data(); }
+NavigationItem::~NavigationItem() {
+    delete m_titleView.data();
+}
 
 void NavigationItem::setTitle(const QString& title) {
     m_title = title;
@@ -73,8 +78,12 @@ void NavigationItem::setLeftBarButtonItem(BarButtonItem* item) {
 void NavigationItem::setRightBarButtonItem(BarButtonItem* item) {
     adopt(item ? QList<BarButtonItem*>{item} : QList<BarButtonItem*>{}, m_right);
 }
-void NavigationItem::setLeftBarButtonItems(const QList<BarButtonItem*>& items) { adopt(items, m_left); }
-void NavigationItem::setRightBarButtonItems(const QList<BarButtonItem*>& items) { adopt(items, m_right); }
+void NavigationItem::setLeftBarButtonItems(const QList<BarButtonItem*>& items) {
+    adopt(items, m_left);
+}
+void NavigationItem::setRightBarButtonItems(const QList<BarButtonItem*>& items) {
+    adopt(items, m_right);
+}
 
 void NavigationItem::setHidesBackButton(bool hides) {
     m_hidesBack = hides;

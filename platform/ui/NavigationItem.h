@@ -11,8 +11,9 @@
 
 class BarButtonItem : public QObject {
     Q_OBJECT
-public:
-    explicit BarButtonItem(const QString& title, std::function<void()> action = {}, QObject* parent = nullptr);
+  public:
+    explicit BarButtonItem(const QString& title, std::function<void()> action = {},
+                           QObject* parent = nullptr);
     BarButtonItem(const QIcon& image, std::function<void()> action = {}, QObject* parent = nullptr);
     // A custom view (the item takes it; the bar shows it as it is).
     explicit BarButtonItem(QWidget* customView, QObject* parent = nullptr);
@@ -29,11 +30,11 @@ public:
     // What a tap on the item does: the action, then triggered().
     void trigger();
 
-signals:
+  signals:
     void triggered();
     void changed();
 
-private:
+  private:
     QString m_title;
     QIcon m_image;
     QPointer<QWidget> m_customView;
@@ -43,7 +44,7 @@ private:
 
 class NavigationItem : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit NavigationItem(QObject* parent = nullptr) : QObject(parent) {}
     ~NavigationItem() override;
 
@@ -65,10 +66,10 @@ public:
     QString backButtonTitle() const { return m_backTitle; }
     void setBackButtonTitle(const QString& title);
 
-signals:
+  signals:
     void changed();
 
-private:
+  private:
     void adopt(const QList<BarButtonItem*>& items, QList<BarButtonItem*>& slot);
 
     QString m_title;

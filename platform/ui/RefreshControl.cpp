@@ -27,7 +27,9 @@ void RefreshControl::setTitles(const QString& idle, const QString& pulling, cons
     m_label->setText(currentTitle());
 }
 
-QString RefreshControl::currentTitle() const { return m_titles[int(m_state)]; }
+QString RefreshControl::currentTitle() const {
+    return m_titles[int(m_state)];
+}
 
 void RefreshControl::setState(State state) {
     if (state == m_state)
@@ -104,7 +106,9 @@ void LoadMoreControl::setTitles(const QString& idle, const QString& loading, con
     m_label->setText(currentTitle());
 }
 
-QString LoadMoreControl::currentTitle() const { return m_titles[int(m_state)]; }
+QString LoadMoreControl::currentTitle() const {
+    return m_titles[int(m_state)];
+}
 
 void LoadMoreControl::setState(State state) {
     if (state == m_state)
@@ -145,7 +149,8 @@ void LoadMoreControl::onScroll() {
     const double bottom = m_scroll->contentOffset().y() + m_scroll->height();
     const bool reached = m_trigger == Trigger::ReachEnd
                              ? bottom >= content + m_scroll->contentInset().bottom()
-                             : m_scroll->isDragging() && bottom > content + m_scroll->contentInset().bottom() &&
+                             : m_scroll->isDragging() &&
+                                   bottom > content + m_scroll->contentInset().bottom() &&
                                    content + m_scroll->contentInset().bottom() >= m_scroll->height();
     if (!reached)
         return;
@@ -158,6 +163,10 @@ void LoadMoreControl::endLoading() {
         setState(State::Idle);
 }
 
-void LoadMoreControl::setNoMoreData() { setState(State::NoMoreData); }
+void LoadMoreControl::setNoMoreData() {
+    setState(State::NoMoreData);
+}
 
-void LoadMoreControl::reset() { setState(State::Idle); }
+void LoadMoreControl::reset() {
+    setState(State::Idle);
+}

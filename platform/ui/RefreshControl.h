@@ -16,7 +16,7 @@ class QLabel;
 
 class RefreshControl : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum class State { Idle, Pulling, Refreshing };
     static constexpr double kHeight = 60;
 
@@ -30,11 +30,11 @@ public:
     void setTitles(const QString& idle, const QString& pulling, const QString& refreshing);
     QString currentTitle() const;
 
-signals:
+  signals:
     void refreshRequested();
     void stateChanged(RefreshControl::State state);
 
-private:
+  private:
     void onScroll();
     void onWillEndDragging(QPointF* target);
     void setState(State state);
@@ -49,7 +49,7 @@ private:
 
 class LoadMoreControl : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum class State { Idle, Loading, NoMoreData };
     enum class Trigger { ReachEnd, DragPastEnd };
     static constexpr double kHeight = 44;
@@ -62,11 +62,11 @@ public:
     void setTitles(const QString& idle, const QString& loading, const QString& noMoreData);
     QString currentTitle() const;
 
-signals:
+  signals:
     void loadMoreRequested();
     void stateChanged(LoadMoreControl::State state);
 
-private:
+  private:
     void onScroll();
     void setState(State state);
     void place();

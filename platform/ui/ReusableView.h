@@ -6,7 +6,7 @@
 
 class ReusableView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ReusableView(const QString& reuseIdentifier = {}, QWidget* parent = nullptr)
         : QWidget(parent), m_reuseIdentifier(reuseIdentifier) {}
     QString reuseIdentifier() const { return m_reuseIdentifier; }
@@ -14,6 +14,6 @@ public:
     // Resets what the last use left (texts, images, selection).
     virtual void prepareForReuse() {}
 
-private:
+  private:
     QString m_reuseIdentifier;
 };

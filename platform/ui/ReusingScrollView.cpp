@@ -29,7 +29,9 @@ ReusableView* ReusingScrollView::dequeueReusableView(const QString& identifier) 
     return view;
 }
 
-int ReusingScrollView::pooledCount(const QString& identifier) const { return int(m_pool.value(identifier).size()); }
+int ReusingScrollView::pooledCount(const QString& identifier) const {
+    return int(m_pool.value(identifier).size());
+}
 
 QWidget* ReusingScrollView::visibleView(ElementKind kind, const IndexPath& indexPath) const {
     return m_visible.value(Key(int(kind), indexPath));

@@ -12,7 +12,7 @@
 
 class ReusingScrollView : public ScrollView {
     Q_OBJECT
-public:
+  public:
     enum ElementKind { Cell = 0, Header = 1, Footer = 2, TableHeader = 3, TableFooter = 4 };
     struct Element {
         ElementKind kind;
@@ -34,7 +34,7 @@ public:
     QWidget* visibleView(ElementKind kind, const IndexPath& indexPath) const;
     QList<IndexPath> visibleIndexPaths(ElementKind kind) const;
 
-protected:
+  protected:
     // Elements that meet a rect, in content coordinates.
     virtual QList<Element> elementsInRect(const QRectF& rect) const = 0;
     // A view for an element coming into view (null: nothing shown there).
@@ -50,7 +50,7 @@ protected:
     // Gives a view back: pooled when reusable, deleted otherwise.
     void recycle(QWidget* view);
 
-private:
+  private:
     using Key = QPair<int, IndexPath>;
     QMap<Key, QWidget*> m_visible;
     QHash<QString, Factory> m_factories;

@@ -35,15 +35,27 @@ std::optional<QSize> sizeFromArguments(const QStringList& arguments) {
     return std::nullopt;
 }
 
-QSize size() { return g_size; }
+QSize size() {
+    return g_size;
+}
 void setSize(const QSize& size) {
     if (size.isValid() && !size.isEmpty())
         g_size = size;
 }
-QRect bounds() { return QRect(QPoint(0, 0), g_size); }
-bool isTablet() { return g_size.width() >= kTabletSize.width(); }
-int statusBarHeight() { return g_statusBarHidden ? 0 : kStatusBarHeight; }
-void setStatusBarHidden(bool hidden) { g_statusBarHidden = hidden; }
-bool isStatusBarHidden() { return g_statusBarHidden; }
+QRect bounds() {
+    return QRect(QPoint(0, 0), g_size);
+}
+bool isTablet() {
+    return g_size.width() >= kTabletSize.width();
+}
+int statusBarHeight() {
+    return g_statusBarHidden ? 0 : kStatusBarHeight;
+}
+void setStatusBarHidden(bool hidden) {
+    g_statusBarHidden = hidden;
+}
+bool isStatusBarHidden() {
+    return g_statusBarHidden;
+}
 
 } // namespace Screen

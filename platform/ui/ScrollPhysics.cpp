@@ -13,7 +13,9 @@ void ScrollPhysics::setAxes(bool horizontal, bool vertical) {
     m_vertical = vertical;
 }
 
-QPointF ScrollPhysics::minimumOffset() const { return QPointF(-m_inset.left(), -m_inset.top()); }
+QPointF ScrollPhysics::minimumOffset() const {
+    return QPointF(-m_inset.left(), -m_inset.top());
+}
 
 QPointF ScrollPhysics::maximumOffset() const {
     const QPointF low = minimumOffset();
@@ -95,8 +97,9 @@ QPointF ScrollPhysics::targetFor(const QPointF& offset, const QPointF& velocity)
         };
         const QPointF low = minimumOffset();
         const QPointF high = maximumOffset();
-        target = QPointF(m_horizontal ? page(offset.x(), velocity.x(), m_viewport.width(), low.x(), high.x()) : offset.x(),
-                         m_vertical ? page(offset.y(), velocity.y(), m_viewport.height(), low.y(), high.y()) : offset.y());
+        target = QPointF(
+            m_horizontal ? page(offset.x(), velocity.x(), m_viewport.width(), low.x(), high.x()) : offset.x(),
+            m_vertical ? page(offset.y(), velocity.y(), m_viewport.height(), low.y(), high.y()) : offset.y());
     }
     return clamp(target);
 }
@@ -109,7 +112,8 @@ ScrollPhysics::Release ScrollPhysics::endDrag(qint64 timeMs) const {
     return r;
 }
 
-QPointF ScrollPhysics::decelerationOffset(const QPointF& from, const QPointF& to, qint64 elapsedMs, bool* done) {
+QPointF ScrollPhysics::decelerationOffset(const QPointF& from, const QPointF& to, qint64 elapsedMs,
+                                          bool* done) {
     // Exponential approach: the remaining distance shrinks like the velocity does.
     const double remaining = std::pow(kDecelerationRate, double(qMax<qint64>(0, elapsedMs)));
     const QPointF delta = to - from;

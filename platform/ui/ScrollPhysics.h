@@ -8,7 +8,7 @@
 #include <QSizeF>
 
 class ScrollPhysics {
-public:
+  public:
     // The phone platform's normal deceleration: the velocity keeps 0.998 of itself each ms.
     static constexpr double kDecelerationRate = 0.998;
     // Below this speed (points per second) a release does not decelerate.
@@ -43,7 +43,7 @@ public:
     // The offset `elapsedMs` into a deceleration from `from` towards `to`; at rest when done.
     static QPointF decelerationOffset(const QPointF& from, const QPointF& to, qint64 elapsedMs, bool* done);
 
-private:
+  private:
     double rubber(double value, double low, double high) const;
 
     QSizeF m_viewport;

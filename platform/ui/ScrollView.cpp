@@ -23,9 +23,13 @@ ScrollView::ScrollView(QWidget* parent) : QWidget(parent) {
     updatePhysics();
 }
 
-ScrollView::~ScrollView() { stopAnimation(); }
+ScrollView::~ScrollView() {
+    stopAnimation();
+}
 
-ScrollViewDelegate* ScrollView::scrollDelegate() const { return dynamic_cast<ScrollViewDelegate*>(m_delegate.data()); }
+ScrollViewDelegate* ScrollView::scrollDelegate() const {
+    return dynamic_cast<ScrollViewDelegate*>(m_delegate.data());
+}
 
 void ScrollView::setContentSize(const QSizeF& size) {
     m_contentSize = size;
@@ -41,8 +45,10 @@ void ScrollView::setContentInset(const QMarginsF& inset) {
 
 void ScrollView::updatePhysics() {
     m_physics.setGeometry(QSizeF(size()), m_contentSize, m_inset);
-    const bool horizontal = m_contentSize.width() + m_inset.left() + m_inset.right() > width() || m_alwaysBounceHorizontal;
-    const bool vertical = m_contentSize.height() + m_inset.top() + m_inset.bottom() > height() || m_alwaysBounceVertical;
+    const bool horizontal =
+        m_contentSize.width() + m_inset.left() + m_inset.right() > width() || m_alwaysBounceHorizontal;
+    const bool vertical =
+        m_contentSize.height() + m_inset.top() + m_inset.bottom() > height() || m_alwaysBounceVertical;
     m_physics.setAxes(horizontal, vertical);
     m_physics.setBounces(m_bounces);
     m_physics.setPagingEnabled(m_paging);
@@ -156,7 +162,9 @@ void ScrollView::cancelTracking() {
     m_pressed = false;
 }
 
-bool ScrollView::shouldYieldToEdgeSwipe() const { return edgeSwipePolicy() ? edgeSwipePolicy()(this) : false; }
+bool ScrollView::shouldYieldToEdgeSwipe() const {
+    return edgeSwipePolicy() ? edgeSwipePolicy()(this) : false;
+}
 
 void ScrollView::setEdgeSwipePolicy(std::function<bool(const ScrollView*)> policy) {
     edgeSwipePolicy() = std::move(policy);

@@ -14,14 +14,17 @@
 class ScrollView;
 
 class ScrollViewDelegate {
-public:
+  public:
     virtual ~ScrollViewDelegate() = default;
     virtual void scrollViewDidScroll(ScrollView* scrollView) { (void)scrollView; }
     virtual void scrollViewWillBeginDragging(ScrollView* scrollView) { (void)scrollView; }
-    virtual void scrollViewWillEndDragging(ScrollView* scrollView, const QPointF& velocity, QPointF* targetContentOffset) {
+    virtual void scrollViewWillEndDragging(ScrollView* scrollView, const QPointF& velocity,
+                                           QPointF* targetContentOffset) {
         (void)scrollView, (void)velocity, (void)targetContentOffset;
     }
-    virtual void scrollViewDidEndDragging(ScrollView* scrollView, bool decelerate) { (void)scrollView, (void)decelerate; }
+    virtual void scrollViewDidEndDragging(ScrollView* scrollView, bool decelerate) {
+        (void)scrollView, (void)decelerate;
+    }
     virtual void scrollViewWillBeginDecelerating(ScrollView* scrollView) { (void)scrollView; }
     virtual void scrollViewDidEndDecelerating(ScrollView* scrollView) { (void)scrollView; }
     virtual void scrollViewDidEndScrollingAnimation(ScrollView* scrollView) { (void)scrollView; }
@@ -34,7 +37,7 @@ public:
 
 class ScrollView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ScrollView(QWidget* parent = nullptr);
     ~ScrollView() override;
 
@@ -78,7 +81,7 @@ public:
     void setDelegate(QObject* delegate) { m_delegate = delegate; }
     QObject* delegateObject() const { return m_delegate; }
 
-signals:
+  signals:
     void didScroll(const QPointF& offset);
     void willBeginDragging();
     // Before the delegate hears it; attached controls may move the target (refresh controls).
@@ -88,7 +91,7 @@ signals:
     // A press and release without a drag, in content coordinates.
     void tapped(const QPointF& contentPoint);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -98,7 +101,7 @@ protected:
     virtual void layoutContent() {}
     ScrollViewDelegate* scrollDelegate() const;
 
-private:
+  private:
     void applyOffset(const QPointF& offset);
     void updatePhysics();
     void startDeceleration(const QPointF& target);

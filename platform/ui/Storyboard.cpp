@@ -28,7 +28,8 @@ QHash<QString, Board>& boards() {
 
 } // namespace
 
-void Storyboard::registerViewController(const QString& storyboard, const QString& identifier, Factory factory) {
+void Storyboard::registerViewController(const QString& storyboard, const QString& identifier,
+                                        Factory factory) {
     boards()[storyboard].factories.insert(identifier, std::move(factory));
 }
 
@@ -36,16 +37,24 @@ void Storyboard::setInitialViewController(const QString& storyboard, const QStri
     boards()[storyboard].initial = identifier;
 }
 
-void Storyboard::registerSegue(const QString& storyboard, const QString& identifier, const QString& destination,
-                               StoryboardSegue::Kind kind, const QString& sourceIdentifier, Performer performer) {
-    boards()[storyboard].segues.insert(identifier, SegueDef{destination, kind, sourceIdentifier, std::move(performer)});
+void Storyboard::registerSegue(const QString& storyboard, const QString& identifier,
+                               const QString& destination, StoryboardSegue::Kind kind,
+                               const QString& sourceIdentifier, Performer performer) {
+    boards()[storyboard].segues.insert(identifier,
+                                       SegueDef{destination, kind, sourceIdentifier, std::move(performer)});
 }
 
-void Storyboard::clear(const QString& storyboard) { boards().remove(storyboard); }
+void Storyboard::clear(const QString& storyboard) {
+    boards().remove(storyboard);
+}
 
-Storyboard Storyboard::storyboardWithName(const QString& name) { return Storyboard(name); }
+Storyboard Storyboard::storyboardWithName(const QString& name) {
+    return Storyboard(name);
+}
 
-bool Storyboard::isValid() const { return boards().contains(m_name); }
+bool Storyboard::isValid() const {
+    return boards().contains(m_name);
+}
 
 ViewController* Storyboard::instantiateViewController(const QString& identifier) const {
     const auto board = boards().constFind(m_name);
@@ -74,7 +83,8 @@ bool Storyboard::performSegue(ViewController* source, const QString& identifier,
     std::optional<SegueDef> found;
     if (board != boards().constEnd()) {
         // A segue bound to this screen wins over one any screen of the storyboard may use.
-        for (auto it = board->segues.constFind(identifier); it != board->segues.constEnd() && it.key() == identifier; ++it) {
+        for (auto it = board->segues.constFind(identifier);
+             it != board->segues.constEnd() && it.key() == identifier; ++it) {
             if (it->source == source->storyboardIdentifier())
                 found = *it;
             else if (it->source.isEmpty() && !found)
@@ -82,8 +92,8 @@ bool Storyboard::performSegue(ViewController* source, const QString& identifier,
         }
     }
     if (!found) {
-        KXLog("Receiver (%@) has no segue with identifier '%@'", QString::fromLatin1(source->metaObject()->className()),
-              identifier);
+        KXLog("Receiver (%@) has no segue with identifier '%@'",
+              QString::fromLatin1(source->metaObject()->className()), identifier);
         return false;
     }
     ViewController* destination = Storyboard(name).instantiateViewController(found->destination);

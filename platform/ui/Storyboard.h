@@ -9,7 +9,7 @@
 class ViewController;
 
 class StoryboardSegue {
-public:
+  public:
     enum class Kind {
         Show,    // push onto the source's navigation controller, else present
         Present, // present modally
@@ -22,7 +22,7 @@ public:
     ViewController* destinationViewController() const { return m_destination; }
     Kind kind() const { return m_kind; }
 
-private:
+  private:
     QString m_identifier;
     QPointer<ViewController> m_source;
     QPointer<ViewController> m_destination;
@@ -30,7 +30,7 @@ private:
 };
 
 class Storyboard {
-public:
+  public:
     using Factory = std::function<ViewController*()>;
     using Performer = std::function<void(StoryboardSegue& segue)>;
 
@@ -39,7 +39,8 @@ public:
     static void setInitialViewController(const QString& storyboard, const QString& identifier);
     // A segue named `identifier` from screens of the storyboard (from one source identifier
     // only when given) to the destination identifier.
-    static void registerSegue(const QString& storyboard, const QString& identifier, const QString& destination,
+    static void registerSegue(const QString& storyboard, const QString& identifier,
+                              const QString& destination,
                               StoryboardSegue::Kind kind = StoryboardSegue::Kind::Show,
                               const QString& sourceIdentifier = {}, Performer performer = {});
     static void clear(const QString& storyboard);
@@ -55,7 +56,7 @@ public:
     // What ViewController::performSegue does.
     static bool performSegue(ViewController* source, const QString& identifier, QObject* sender);
 
-private:
+  private:
     explicit Storyboard(const QString& name) : m_name(name) {}
     QString m_name;
 };

@@ -7,7 +7,7 @@
 
 // One tab: image above title, the badge at the image's top right.
 class TabBarButton : public QAbstractButton {
-public:
+  public:
     TabBarButton(TabBarItem* item, TabBar* bar) : QAbstractButton(bar), m_item(item), m_bar(bar) {
         refresh();
         QObject::connect(item, &TabBarItem::changed, this, [this]() { refresh(); });
@@ -26,13 +26,14 @@ public:
         update();
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         if (!m_item)
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QIcon icon = m_selected && !m_item->selectedImage().isNull() ? m_item->selectedImage() : m_item->image();
+        const QIcon icon =
+            m_selected && !m_item->selectedImage().isNull() ? m_item->selectedImage() : m_item->image();
         const QRect iconRect(width() / 2 - 15, 4, 30, 30);
         if (!icon.isNull())
             icon.paint(&p, iconRect);
@@ -61,13 +62,15 @@ protected:
         }
     }
 
-private:
+  private:
     QPointer<TabBarItem> m_item;
     TabBar* m_bar;
     bool m_selected = false;
 };
 
-TabBar::TabBar(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("tabBar")); }
+TabBar::TabBar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("tabBar"));
+}
 
 void TabBar::setItems(const QList<TabBarItem*>& items) {
     qDeleteAll(m_buttons);
@@ -97,7 +100,9 @@ void TabBar::setSelectedIndex(int index) {
         m_buttons.at(i)->setSelected(i == index);
 }
 
-QWidget* TabBar::buttonAt(int index) const { return index >= 0 && index < m_buttons.size() ? m_buttons.at(index) : nullptr; }
+QWidget* TabBar::buttonAt(int index) const {
+    return index >= 0 && index < m_buttons.size() ? m_buttons.at(index) : nullptr;
+}
 
 void TabBar::setTintColor(const QColor& color) {
     m_tint = color;

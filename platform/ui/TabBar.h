@@ -12,7 +12,7 @@ class TabBarButton;
 
 class TabBar : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TabBar(QWidget* parent = nullptr);
 
     void setItems(const QList<TabBarItem*>& items);
@@ -29,14 +29,14 @@ public:
     void setTranslucent(bool translucent) { m_translucent = translucent; }
     bool isTranslucent() const { return m_translucent; }
 
-signals:
+  signals:
     void itemTapped(int index);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void layoutButtons();
 
     QList<TabBarButton*> m_buttons;

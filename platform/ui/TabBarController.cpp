@@ -81,9 +81,8 @@ void TabBarController::setViewControllers(const QList<ViewController*>& controll
             continue;
         if (!previous.contains(c)) {
             addChildViewController(c);
-            connect(c, &QObject::destroyed, this, [this](QObject* gone) {
-                m_tabs.removeAll(static_cast<ViewController*>(gone));
-            });
+            connect(c, &QObject::destroyed, this,
+                    [this](QObject* gone) { m_tabs.removeAll(static_cast<ViewController*>(gone)); });
         }
         m_tabs.append(c);
     }

@@ -10,7 +10,7 @@ class TabBar;
 class TabBarController;
 
 class TabBarControllerDelegate {
-public:
+  public:
     virtual ~TabBarControllerDelegate() = default;
     virtual bool shouldSelectViewController(TabBarController* tabs, ViewController* controller) {
         (void)tabs, (void)controller;
@@ -23,7 +23,7 @@ public:
 
 class TabBarController : public ViewController {
     Q_OBJECT
-public:
+  public:
     explicit TabBarController(QObject* parent = nullptr);
     ~TabBarController() override;
 
@@ -43,14 +43,14 @@ public:
     void setDelegate(QObject* delegate) { m_delegate = delegate; }
     TabBarControllerDelegate* delegate() const;
 
-signals:
+  signals:
     void selectedIndexChanged(int index);
 
-protected:
+  protected:
     void loadView() override;
     QList<ViewController*> childViewControllersForAppearance() const override;
 
-private:
+  private:
     void layout();
     void showSelected();
 

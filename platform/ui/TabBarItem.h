@@ -9,15 +9,21 @@
 
 class TabBarItem : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit TabBarItem(QObject* parent = nullptr) : QObject(parent) {}
 
     QString title() const { return m_title; }
     void setTitle(const QString& title) { set(m_title, title); }
     QIcon image() const { return m_image; }
-    void setImage(const QIcon& image) { m_image = image; emit changed(); }
+    void setImage(const QIcon& image) {
+        m_image = image;
+        emit changed();
+    }
     QIcon selectedImage() const { return m_selectedImage; }
-    void setSelectedImage(const QIcon& image) { m_selectedImage = image; emit changed(); }
+    void setSelectedImage(const QIcon& image) {
+        m_selectedImage = image;
+        emit changed();
+    }
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { set(m_enabled, enabled); }
     // Offset of the title from its place (points; negative y moves it up).
@@ -40,10 +46,10 @@ public:
     QColor badgeTextColor() const { return m_badgeTextColor; }
     QColor badgeColor() const { return m_badgeColor; }
 
-signals:
+  signals:
     void changed();
 
-private:
+  private:
     template <typename T> void set(T& slot, const T& value) {
         if (slot == value)
             return;

@@ -55,15 +55,19 @@ int TableLayout::numberOfRows(int section) const {
 }
 
 bool TableLayout::isValid(const IndexPath& ip) const {
-    return ip.section >= 0 && ip.section < m_sections.size() && ip.row >= 0 && ip.row < numberOfRows(ip.section);
+    return ip.section >= 0 && ip.section < m_sections.size() && ip.row >= 0 &&
+           ip.row < numberOfRows(ip.section);
 }
 
-double TableLayout::contentHeight() const { return m_sectionsBottom + m_tableFooter; }
+double TableLayout::contentHeight() const {
+    return m_sectionsBottom + m_tableFooter;
+}
 
 QRectF TableLayout::rectForRow(const IndexPath& ip) const {
     if (!isValid(ip))
         return {};
-    return QRectF(0, m_rowTop.at(ip.section).at(ip.row), m_width, qMax(0.0, m_sections.at(ip.section).rowHeights.at(ip.row)));
+    return QRectF(0, m_rowTop.at(ip.section).at(ip.row), m_width,
+                  qMax(0.0, m_sections.at(ip.section).rowHeights.at(ip.row)));
 }
 
 QRectF TableLayout::rectForHeader(int section) const {
@@ -88,7 +92,9 @@ QRectF TableLayout::rectForFooter(int section) const {
     return QRectF(0, s.bottom() - h, m_width, h);
 }
 
-QRectF TableLayout::rectForTableFooter() const { return QRectF(0, m_sectionsBottom, m_width, m_tableFooter); }
+QRectF TableLayout::rectForTableFooter() const {
+    return QRectF(0, m_sectionsBottom, m_width, m_tableFooter);
+}
 
 QRectF TableLayout::pinnedRectForHeader(int section, double visibleTop) const {
     const QRectF header = rectForHeader(section);

@@ -9,7 +9,7 @@
 #include <optional>
 
 class TableLayout {
-public:
+  public:
     struct Section {
         double headerHeight = 0;
         double footerHeight = 0;
@@ -30,7 +30,7 @@ public:
     bool isValid(const IndexPath& indexPath) const;
     double contentHeight() const;
 
-    QRectF rectForRow(const IndexPath& indexPath) const;        // empty when invalid
+    QRectF rectForRow(const IndexPath& indexPath) const; // empty when invalid
     QRectF rectForHeader(int section) const;
     QRectF rectForFooter(int section) const;
     QRectF rectForSection(int section) const;
@@ -43,7 +43,7 @@ public:
     QList<int> sectionsInRect(const QRectF& rect) const;
     std::optional<IndexPath> indexPathForRowAtPoint(const QPointF& point) const;
 
-private:
+  private:
     void recompute();
     // Section tops, and row tops per section relative to the content top.
     QList<double> m_sectionTop;

@@ -11,7 +11,7 @@ const QString kTitleHeaderIdentifier = QStringLiteral("_tableTitleHeader");
 
 // The header or footer a table shows for a section title.
 class TitleHeaderView : public ReusableView {
-public:
+  public:
     TitleHeaderView() : ReusableView(kTitleHeaderIdentifier) {
         setAutoFillBackground(true);
         QPalette pal = palette();
@@ -22,13 +22,13 @@ public:
     }
     void setTitle(const QString& title) { m_label->setText(title); }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override {
         ReusableView::resizeEvent(event);
         m_label->setGeometry(15, 0, qMax(0, width() - 30), height());
     }
 
-private:
+  private:
     QLabel* m_label;
 };
 
@@ -43,9 +43,13 @@ TableView::TableView(Style style, QWidget* parent) : ReusingScrollView(parent), 
     });
 }
 
-TableViewDataSource* TableView::dataSource() const { return dynamic_cast<TableViewDataSource*>(m_dataSource.data()); }
+TableViewDataSource* TableView::dataSource() const {
+    return dynamic_cast<TableViewDataSource*>(m_dataSource.data());
+}
 
-TableViewDelegate* TableView::delegate() const { return dynamic_cast<TableViewDelegate*>(delegateObject()); }
+TableViewDelegate* TableView::delegate() const {
+    return dynamic_cast<TableViewDelegate*>(delegateObject());
+}
 
 void TableView::registerCell(const QString& identifier, std::function<TableViewCell*()> factory) {
     registerReusableView(identifier, [factory]() -> ReusableView* { return factory ? factory() : nullptr; });
@@ -91,12 +95,16 @@ TableLayout::Section TableView::measureSection(int section) {
     }
     double header = d ? d->heightForHeaderInSection(this, section) : -1;
     if (header < 0)
-        header = m_headerHeight >= 0 ? m_headerHeight
-                                     : (source->titleForHeaderInSection(this, section).isEmpty() ? 0 : kDefaultTitleHeaderHeight);
+        header =
+            m_headerHeight >= 0
+                ? m_headerHeight
+                : (source->titleForHeaderInSection(this, section).isEmpty() ? 0 : kDefaultTitleHeaderHeight);
     double footer = d ? d->heightForFooterInSection(this, section) : -1;
     if (footer < 0)
-        footer = m_footerHeight >= 0 ? m_footerHeight
-                                     : (source->titleForFooterInSection(this, section).isEmpty() ? 0 : kDefaultTitleHeaderHeight);
+        footer =
+            m_footerHeight >= 0
+                ? m_footerHeight
+                : (source->titleForFooterInSection(this, section).isEmpty() ? 0 : kDefaultTitleHeaderHeight);
     s.headerHeight = header;
     s.footerHeight = footer;
     return s;
@@ -138,7 +146,9 @@ void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths) {
         const double h = d ? d->heightForRowAtIndexPath(this, ip) : -1;
         m_layout.setRowHeight(ip, h >= 0 ? h : m_rowHeight);
     }
-    discardVisible([&indexPaths](ElementKind kind, const IndexPath& ip) { return kind == Cell && indexPaths.contains(ip); });
+    discardVisible([&indexPaths](ElementKind kind, const IndexPath& ip) {
+        return kind == Cell && indexPaths.contains(ip);
+    });
     applyLayout();
 }
 
@@ -177,7 +187,8 @@ QList<ReusingScrollView::Element> TableView::elementsInRect(const QRectF& rect) 
 
 QRectF TableView::displayFrame(const Element& element) const {
     if (element.kind == Header && m_style == Style::Plain)
-        return m_layout.pinnedRectForHeader(element.indexPath.section, contentOffset().y() + contentInset().top());
+        return m_layout.pinnedRectForHeader(element.indexPath.section,
+                                            contentOffset().y() + contentInset().top());
     if (element.kind == Header)
         return m_layout.rectForHeader(element.indexPath.section);
     if (element.kind == Footer)
@@ -194,17 +205,19 @@ QWidget* TableView::viewForElement(const Element& element) {
     if (element.kind == Cell) {
         TableViewCell* cell = source->cellForRowAtIndexPath(this, element.indexPath);
         if (!cell) {
-            KXLog("The table's data source returned no cell for row %ld in section %ld", element.indexPath.row, section);
+            KXLog("The table's data source returned no cell for row %ld in section %ld",
+                  element.indexPath.row, section);
             cell = new TableViewCell;
         }
         return cell;
     }
     const bool header = element.kind == Header;
-    if (QWidget* custom = d ? (header ? d->viewForHeaderInSection(this, section) : d->viewForFooterInSection(this, section))
-                            : nullptr)
+    if (QWidget* custom =
+            d ? (header ? d->viewForHeaderInSection(this, section) : d->viewForFooterInSection(this, section))
+              : nullptr)
         return custom;
-    const QString title =
-        header ? source->titleForHeaderInSection(this, section) : source->titleForFooterInSection(this, section);
+    const QString title = header ? source->titleForHeaderInSection(this, section)
+                                 : source->titleForFooterInSection(this, section);
     if (title.isEmpty())
         return nullptr;
     auto* view = static_cast<TitleHeaderView*>(dequeueReusableView(kTitleHeaderIdentifier));
@@ -234,7 +247,9 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF& conten
     return m_layout.indexPathForRowAtPoint(contentPoint);
 }
 
-QList<IndexPath> TableView::indexPathsForVisibleRows() const { return m_layout.indexPathsForRowsInRect(visibleRect()); }
+QList<IndexPath> TableView::indexPathsForVisibleRows() const {
+    return m_layout.indexPathsForRowsInRect(visibleRect());
+}
 
 QList<TableViewCell*> TableView::visibleCells() const {
     QList<TableViewCell*> cells;
@@ -257,7 +272,9 @@ std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) 
     return std::nullopt;
 }
 
-QWidget* TableView::headerViewForSection(int section) const { return visibleView(Header, IndexPath{section, 0}); }
+QWidget* TableView::headerViewForSection(int section) const {
+    return visibleView(Header, IndexPath{section, 0});
+}
 
 void TableView::selectRowAtIndexPath(const IndexPath& indexPath, bool animated, ScrollPosition position) {
     if (!m_layout.isValid(indexPath))
@@ -324,5 +341,6 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPositio
     }
     ScrollPhysics bounds;
     bounds.setGeometry(QSizeF(size()), contentSize(), contentInset());
-    setContentOffset(QPointF(contentOffset().x(), bounds.clamp(QPointF(contentOffset().x(), y)).y()), animated);
+    setContentOffset(QPointF(contentOffset().x(), bounds.clamp(QPointF(contentOffset().x(), y)).y()),
+                     animated);
 }

@@ -12,7 +12,7 @@ class TableView;
 class TableViewCell;
 
 class TableViewDataSource {
-public:
+  public:
     virtual ~TableViewDataSource() = default;
     virtual int numberOfSectionsInTableView(TableView* tableView) {
         (void)tableView;
@@ -31,7 +31,7 @@ public:
 };
 
 class TableViewDelegate : public ScrollViewDelegate {
-public:
+  public:
     // A negative answer means "the table's default".
     virtual double heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
         (void)tableView, (void)indexPath;
@@ -70,7 +70,7 @@ public:
 
 class TableView : public ReusingScrollView {
     Q_OBJECT
-public:
+  public:
     enum class Style { Plain, Grouped };
     enum class ScrollPosition { None, Top, Middle, Bottom };
     static constexpr double kDefaultRowHeight = 44;
@@ -115,7 +115,8 @@ public:
     std::optional<IndexPath> indexPathForCell(const TableViewCell* cell) const;
     QWidget* headerViewForSection(int section) const;
 
-    void selectRowAtIndexPath(const IndexPath& indexPath, bool animated, ScrollPosition position = ScrollPosition::None);
+    void selectRowAtIndexPath(const IndexPath& indexPath, bool animated,
+                              ScrollPosition position = ScrollPosition::None);
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
     std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
     bool allowsSelection() const { return m_allowsSelection; }
@@ -125,7 +126,7 @@ public:
     // What a tap on a row does: select it and tell the delegate.
     void tapRow(const IndexPath& indexPath);
 
-protected:
+  protected:
     QList<Element> elementsInRect(const QRectF& rect) const override;
     QWidget* viewForElement(const Element& element) override;
     void willDisplay(const Element& element, QWidget* view) override;
@@ -133,7 +134,7 @@ protected:
     QRectF displayFrame(const Element& element) const override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     TableLayout::Section measureSection(int section);
     void applyLayout();
 

@@ -7,12 +7,13 @@ class QLabel;
 
 class TableViewCell : public ReusableView {
     Q_OBJECT
-public:
+  public:
     enum class Style { Default, Subtitle, Value1 };
     enum class Accessory { None, DisclosureIndicator, Checkmark };
     enum class SelectionStyle { None, Gray };
 
-    explicit TableViewCell(Style style = Style::Default, const QString& reuseIdentifier = {}, QWidget* parent = nullptr);
+    explicit TableViewCell(Style style = Style::Default, const QString& reuseIdentifier = {},
+                           QWidget* parent = nullptr);
 
     QWidget* contentView() const { return m_content; }
     QLabel* textLabel() const { return m_text; }
@@ -27,12 +28,12 @@ public:
 
     void prepareForReuse() override;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     virtual void layoutSubviews();
 
-private:
+  private:
     Style m_style;
     QWidget* m_content;
     QLabel* m_text;

@@ -27,7 +27,9 @@ QString plainButtonText(const QAbstractButton* button) {
     return text;
 }
 
-bool visibleUnder(const QWidget* w, const QWidget* root) { return w == root || w->isVisibleTo(root); }
+bool visibleUnder(const QWidget* w, const QWidget* root) {
+    return w == root || w->isVisibleTo(root);
+}
 
 void sendMouse(QWidget* target, QEvent::Type type, const QPoint& local, Qt::MouseButtons buttons) {
     if (!target)
@@ -58,7 +60,8 @@ QAbstractButton* findButton(QWidget* root, const QString& textOrName) {
         if (visibleUnder(b, root) && (plainButtonText(b) == textOrName || b->objectName() == textOrName))
             return b;
     }
-    if (auto* self = qobject_cast<QAbstractButton*>(root); self && (plainButtonText(self) == textOrName || self->objectName() == textOrName))
+    if (auto* self = qobject_cast<QAbstractButton*>(root);
+        self && (plainButtonText(self) == textOrName || self->objectName() == textOrName))
         return self;
     return nullptr;
 }
@@ -99,7 +102,8 @@ void tapAt(QWidget* widget, const QPoint& pos) {
     QPointer<QWidget> target = press(widget, pos);
     g_time += 50;
     if (target)
-        sendMouse(target, QEvent::MouseButtonRelease, target->mapFromGlobal(widget->mapToGlobal(pos)), Qt::NoButton);
+        sendMouse(target, QEvent::MouseButtonRelease, target->mapFromGlobal(widget->mapToGlobal(pos)),
+                  Qt::NoButton);
 }
 
 void drag(QWidget* widget, const QPoint& from, const QPoint& to, int durationMs, int steps, int holdMs) {
@@ -129,8 +133,8 @@ void wheel(QWidget* widget, const QPoint& pos, double notches, Qt::KeyboardModif
     g_time += 20;
     // Qt passes a synthetic wheel event to no parent: go up by hand, as a real wheel would.
     for (QWidget* w = widget->childAt(pos) ? widget->childAt(pos) : widget; w; w = w->parentWidget()) {
-        QWheelEvent event(w->mapFromGlobal(global), global, QPoint(), delta, Qt::NoButton, modifiers, Qt::NoScrollPhase,
-                          false);
+        QWheelEvent event(w->mapFromGlobal(global), global, QPoint(), delta, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
         event.setTimestamp(g_time);
         QCoreApplication::sendEvent(w, &event);
         if (event.isAccepted() || w->isWindow())
@@ -142,7 +146,8 @@ bool typeText(QWidget* root, const QString& nameOrPlaceholder, const QString& te
     if (!root)
         return false;
     for (QLineEdit* e : root->findChildren<QLineEdit*>()) {
-        if (visibleUnder(e, root) && (e->objectName() == nameOrPlaceholder || e->placeholderText() == nameOrPlaceholder)) {
+        if (visibleUnder(e, root) &&
+            (e->objectName() == nameOrPlaceholder || e->placeholderText() == nameOrPlaceholder)) {
             e->setFocus();
             e->insert(text);
             return true;

@@ -24,10 +24,12 @@ bool tap(QWidget* root, const QString& textOrName);
 void tapAt(QWidget* widget, const QPoint& pos);
 // Drags from one point of the widget to another in `steps` moves over `durationMs`, then
 // lifts after `holdMs` (a rest before lifting means no velocity). Event times are synthetic.
-void drag(QWidget* widget, const QPoint& from, const QPoint& to, int durationMs = 100, int steps = 5, int holdMs = 0);
+void drag(QWidget* widget, const QPoint& from, const QPoint& to, int durationMs = 100, int steps = 5,
+          int holdMs = 0);
 // Turns the wheel over a point: notches (positive: away from the user) with modifiers
 // (Ctrl: pinch, Alt: rotation).
-void wheel(QWidget* widget, const QPoint& pos, double notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void wheel(QWidget* widget, const QPoint& pos, double notches,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Types into a line or text edit found by object name or placeholder; false when none.
 bool typeText(QWidget* root, const QString& nameOrPlaceholder, const QString& text);
 // Renders the widget (and its children) to a PNG file; false when it could not be written.

@@ -5,4 +5,6 @@ UiEvents* UiEvents::instance() {
     return hub;
 }
 
-void UiEvents::postToast(const QString& text) { emit instance()->toastShown(text); }
+void UiEvents::postToast(const QString& text) {
+    emit instance()->toastShown(text);
+}

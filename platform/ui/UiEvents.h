@@ -11,11 +11,11 @@ class AlertController;
 
 class UiEvents : public QObject {
     Q_OBJECT
-public:
+  public:
     static UiEvents* instance();
     static void postToast(const QString& text);
 
-signals:
+  signals:
     void pushed(NavigationController* navigation, ViewController* controller);
     void popped(NavigationController* navigation, ViewController* controller);
     void presented(ViewController* presenter, ViewController* controller);
@@ -23,6 +23,6 @@ signals:
     void alertShown(AlertController* alert);
     void toastShown(const QString& text);
 
-private:
+  private:
     UiEvents() = default;
 };

@@ -26,7 +26,8 @@ UiRecorder::UiRecorder(QObject* parent) : QObject(parent) {
 }
 
 UiRecorder::Screen UiRecorder::describe(ViewController* controller) {
-    return Screen{QString::fromLatin1(controller->metaObject()->className()), controller->title(), controller};
+    return Screen{QString::fromLatin1(controller->metaObject()->className()), controller->title(),
+                  controller};
 }
 
 QStringList UiRecorder::pushedClasses() const {

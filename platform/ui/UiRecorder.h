@@ -11,7 +11,7 @@ class ViewController;
 
 class UiRecorder : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Screen {
         QString className;
         QString title;
@@ -37,7 +37,7 @@ public:
     QStringList presentedClasses() const;
     void clear();
 
-private:
+  private:
     static Screen describe(ViewController* controller);
 
     QStringList m_toasts;

@@ -24,7 +24,8 @@ QTransform lerp(const QTransform& a, const QTransform& b, double t) {
 
 QRect lerp(const QRect& a, const QRect& b, double t) {
     auto mix = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
-    return QRect(mix(a.x(), b.x()), mix(a.y(), b.y()), mix(a.width(), b.width()), mix(a.height(), b.height()));
+    return QRect(mix(a.x(), b.x()), mix(a.y(), b.y()), mix(a.width(), b.width()),
+                 mix(a.height(), b.height()));
 }
 
 struct Running {
@@ -141,15 +142,17 @@ double springValue(double damping, double initialVelocity, double t) {
     if (zeta >= 1.0)
         return 1.0 - std::exp(-omega * t) * (1.0 + (omega - v) * t);
     const double wd = omega * std::sqrt(1.0 - zeta * zeta);
-    return 1.0 - std::exp(-zeta * omega * t) * (std::cos(wd * t) + (zeta * omega - v) / wd * std::sin(wd * t));
+    return 1.0 -
+           std::exp(-zeta * omega * t) * (std::cos(wd * t) + (zeta * omega - v) / wd * std::sin(wd * t));
 }
 
 int animate(int durationMs, const QList<Change>& changes, Completion completion, int delayMs, Curve curve) {
-    return run(durationMs, delayMs, changes, std::move(completion), [curve](double t) { return curveValue(curve, t); });
+    return run(durationMs, delayMs, changes, std::move(completion),
+               [curve](double t) { return curveValue(curve, t); });
 }
 
-int animateWithSpring(int durationMs, int delayMs, double damping, double initialVelocity, const QList<Change>& changes,
-                      Completion completion) {
+int animateWithSpring(int durationMs, int delayMs, double damping, double initialVelocity,
+                      const QList<Change>& changes, Completion completion) {
     return run(durationMs, delayMs, changes, std::move(completion),
                [damping, initialVelocity](double t) { return springValue(damping, initialVelocity, t); });
 }

@@ -23,8 +23,12 @@ struct Change {
     QTransform transform;
 };
 
-inline Change alphaTo(QWidget* view, double alpha) { return Change{view, Change::Kind::Alpha, alpha, {}, {}}; }
-inline Change frameTo(QWidget* view, const QRect& frame) { return Change{view, Change::Kind::Frame, 1, frame, {}}; }
+inline Change alphaTo(QWidget* view, double alpha) {
+    return Change{view, Change::Kind::Alpha, alpha, {}, {}};
+}
+inline Change frameTo(QWidget* view, const QRect& frame) {
+    return Change{view, Change::Kind::Frame, 1, frame, {}};
+}
 inline Change transformTo(QWidget* view, const QTransform& transform) {
     return Change{view, Change::Kind::Transform, 1, {}, transform};
 }
@@ -36,8 +40,8 @@ using Completion = std::function<void(bool finished)>;
 int animate(int durationMs, const QList<Change>& changes, Completion completion = {}, int delayMs = 0,
             Curve curve = Curve::EaseInOut);
 // A spring: damping ratio in (0, 1] (lower bounces more), initial velocity in distances per second.
-int animateWithSpring(int durationMs, int delayMs, double damping, double initialVelocity, const QList<Change>& changes,
-                      Completion completion = {});
+int animateWithSpring(int durationMs, int delayMs, double damping, double initialVelocity,
+                      const QList<Change>& changes, Completion completion = {});
 // Stops every animation of the view where it is (completions hear false).
 void removeAllAnimations(QWidget* view);
 

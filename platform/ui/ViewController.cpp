@@ -96,9 +96,8 @@ void ViewController::addChildViewController(ViewController* child) {
     child->setParent(this);
     child->m_parentController = this;
     m_children.append(child);
-    connect(child, &QObject::destroyed, this, [this](QObject* gone) {
-        m_children.removeAll(static_cast<ViewController*>(gone));
-    });
+    connect(child, &QObject::destroyed, this,
+            [this](QObject* gone) { m_children.removeAll(static_cast<ViewController*>(gone)); });
 }
 
 void ViewController::removeFromParentViewController() {
@@ -111,8 +110,12 @@ void ViewController::removeFromParentViewController() {
     didMoveToParentViewController(nullptr);
 }
 
-void ViewController::willMoveToParentViewController(ViewController* parent) { Q_UNUSED(parent) }
-void ViewController::didMoveToParentViewController(ViewController* parent) { Q_UNUSED(parent) }
+void ViewController::willMoveToParentViewController(ViewController* parent) {
+    Q_UNUSED(parent)
+}
+void ViewController::didMoveToParentViewController(ViewController* parent) {
+    Q_UNUSED(parent)
+}
 
 NavigationController* ViewController::navigationController() const {
     for (ViewController* p = m_parentController; p; p = p->m_parentController) {
@@ -208,7 +211,8 @@ void ViewController::presentViewController(ViewController* controller, bool anim
     v->setParent(container);
     v->setGeometry(container ? container->rect() : QRect(QPoint(), Screen::size()));
 
-    const bool onScreen = host->appearance() == Appearance::Appeared || host->appearance() == Appearance::Appearing;
+    const bool onScreen =
+        host->appearance() == Appearance::Appeared || host->appearance() == Appearance::Appearing;
     const bool fullScreen = controller->m_modalStyle == ModalPresentationStyle::FullScreen;
     controller->m_presenterHidden = fullScreen && onScreen;
     if (onScreen) {

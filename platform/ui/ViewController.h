@@ -18,7 +18,7 @@ class StoryboardSegue;
 
 class ViewController : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class ModalPresentationStyle {
         FullScreen,     // the presenter disappears underneath
         OverFullScreen, // the presenter stays visible (alerts, popups)
@@ -85,10 +85,10 @@ public:
     virtual void willMoveToParentViewController(ViewController* parent);
     virtual void didMoveToParentViewController(ViewController* parent);
 
-signals:
+  signals:
     void titleChanged(const QString& title);
 
-protected:
+  protected:
     // Builds the view; the default is an empty widget of the screen's size.
     virtual void loadView();
     void setView(QWidget* view);
@@ -100,7 +100,7 @@ protected:
     // The children that appear and disappear with this controller (all children by default).
     virtual QList<ViewController*> childViewControllersForAppearance() const { return m_children; }
 
-private:
+  private:
     friend class ModalPresentation;
     ViewController* rootController();
     void releaseController();

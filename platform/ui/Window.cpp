@@ -10,12 +10,12 @@
 
 // The status bar: a strip with the time; a tap on it scrolls the screen's list to the top.
 class StatusBarView : public QWidget {
-public:
+  public:
     explicit StatusBarView(Window* window) : QWidget(window), m_window(window) {
         setObjectName(QStringLiteral("statusBar"));
     }
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (rect().contains(event->position().toPoint()))
@@ -30,7 +30,7 @@ protected:
         p.drawText(rect(), Qt::AlignCenter, QTime::currentTime().toString(QStringLiteral("HH:mm")));
     }
 
-private:
+  private:
     Window* m_window;
 };
 
@@ -94,20 +94,26 @@ void Window::makeKeyAndVisible() {
     }
 }
 
-Window* Window::keyWindow() { return g_keyWindow; }
+Window* Window::keyWindow() {
+    return g_keyWindow;
+}
 
 ViewController* Window::topmostViewController() const {
     return m_root ? m_root->topmostPresentedViewController() : nullptr;
 }
 
-bool Window::isStatusBarHidden() const { return Screen::isStatusBarHidden(); }
+bool Window::isStatusBarHidden() const {
+    return Screen::isStatusBarHidden();
+}
 
 void Window::setStatusBarHidden(bool hidden) {
     Screen::setStatusBarHidden(hidden);
     m_statusBar->setVisible(!hidden);
 }
 
-void Window::raiseOverlays() { m_statusBar->raise(); }
+void Window::raiseOverlays() {
+    m_statusBar->raise();
+}
 
 bool Window::tapStatusBar() {
     ViewController* top = topmostViewController();

@@ -11,7 +11,7 @@ class StatusBarView;
 
 class Window : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Window(const QSize& screenSize = {}, QWidget* parent = nullptr);
     ~Window() override;
 
@@ -34,10 +34,10 @@ public:
     // Keeps the status bar above presented views.
     void raiseOverlays();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QSize m_screenSize;
     QPointer<ViewController> m_root;
     StatusBarView* m_statusBar = nullptr;

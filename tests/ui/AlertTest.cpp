@@ -11,7 +11,7 @@
 namespace {
 
 class AlertTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         root = make("Root");
@@ -28,7 +28,8 @@ TEST_F(AlertTest, ActionHandlerRunsAfterTheAlertIsDismissed) {
     UiRecorder recorder;
     QStringList handled;
     auto* alert = new AlertController("Delete comic", "This cannot be undone.");
-    alert->addAction({"Cancel", AlertAction::Style::Cancel, [&handled](const AlertAction& a) { handled << a.title; }});
+    alert->addAction(
+        {"Cancel", AlertAction::Style::Cancel, [&handled](const AlertAction& a) { handled << a.title; }});
     alert->addAction({"Delete", AlertAction::Style::Destructive, [&handled, this](const AlertAction& a) {
                           // Dismissed already: the handler may show the next screen.
                           handled << a.title + (root->presentedViewController() ? " (still shown)" : "");
@@ -68,11 +69,14 @@ TEST_F(AlertTest, TextInputAlertHandsTheTypedText) {
 
 TEST_F(AlertTest, ConvenienceAlertReportsTheButtonIndex) {
     int tapped = -1;
-    ASSERT_NE(AlertController::show("Title", "Message", "Cancel", {"First", "Second"}, [&tapped](int i) { tapped = i; }),
+    ASSERT_NE(AlertController::show("Title", "Message", "Cancel", {"First", "Second"},
+                                    [&tapped](int i) { tapped = i; }),
               nullptr);
     ASSERT_TRUE(UiDriver::tap(window.get(), "Second"));
     EXPECT_EQ(tapped, 2);
-    ASSERT_NE(AlertController::show("Title", "Message", "Cancel", {"First"}, [&tapped](int i) { tapped = i; }), nullptr);
+    ASSERT_NE(
+        AlertController::show("Title", "Message", "Cancel", {"First"}, [&tapped](int i) { tapped = i; }),
+        nullptr);
     ASSERT_TRUE(UiDriver::tap(window.get(), "Cancel"));
     EXPECT_EQ(tapped, 0);
 }

@@ -1,8 +1,8 @@
 #include "UiTestSupport.h"
+#include "core/NotificationCenter.h"
 #include "ui/Fonts.h"
 #include "ui/Keyboard.h"
 #include "ui/ViewAnimation.h"
-#include "core/NotificationCenter.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -14,8 +14,9 @@ TEST_F(UiFixture, AnimationsMoveWithTheClockAndFinishAtOnce) {
     auto* view = new QWidget(window.get());
     view->setGeometry(0, 0, 100, 100);
     QList<bool> done;
-    animate(1000, {frameTo(view, QRect(200, 0, 100, 100)), alphaTo(view, 0.0)},
-            [&done](bool finished) { done << finished; }, 0, Curve::Linear);
+    animate(
+        1000, {frameTo(view, QRect(200, 0, 100, 100)), alphaTo(view, 0.0)},
+        [&done](bool finished) { done << finished; }, 0, Curve::Linear);
     AnimationClock::advance(500);
     EXPECT_EQ(view->x(), 100);
     EXPECT_NEAR(ViewAnimation::alpha(view), 0.5, 1e-9);
@@ -26,7 +27,9 @@ TEST_F(UiFixture, AnimationsMoveWithTheClockAndFinishAtOnce) {
     EXPECT_EQ(done, QList<bool>({true}));
 
     // Delay: nothing moves before it; a removed animation tells its completion false.
-    animate(200, {transformTo(view, QTransform::fromScale(2, 2))}, [&done](bool finished) { done << finished; }, 300);
+    animate(
+        200, {transformTo(view, QTransform::fromScale(2, 2))}, [&done](bool finished) { done << finished; },
+        300);
     AnimationClock::advance(250);
     EXPECT_EQ(ViewAnimation::transform(view), QTransform());
     removeAllAnimations(view);
@@ -62,7 +65,8 @@ TEST_F(UiFixture, SpringAnimationEndsOnTarget) {
     auto* view = new QWidget(window.get());
     view->setGeometry(0, 0, 50, 50);
     bool finished = false;
-    animateWithSpring(500, 0, 0.5, 0, {frameTo(view, QRect(100, 100, 50, 50))}, [&finished](bool f) { finished = f; });
+    animateWithSpring(500, 0, 0.5, 0, {frameTo(view, QRect(100, 100, 50, 50))},
+                      [&finished](bool f) { finished = f; });
     AnimationClock::advance(200);
     EXPECT_GT(view->x(), 50); // well on its way
     AnimationClock::finishAll();
@@ -75,12 +79,14 @@ TEST_F(UiFixture, KeyboardFollowsTextFocus) {
     QStringList names;
     QRect shownFrame;
     QObject owner;
-    for (const QString& name : {Keyboard::kWillShow, Keyboard::kDidShow, Keyboard::kWillHide, Keyboard::kDidHide}) {
-        NotificationCenter::defaultCenter().addObserver(&owner, name, [&names, &shownFrame](const Notification& n) {
-            names << n.name;
-            if (n.name == Keyboard::kWillShow)
-                shownFrame = n.userInfo.value(Keyboard::kFrameEndKey).toRect();
-        });
+    for (const QString& name :
+         {Keyboard::kWillShow, Keyboard::kDidShow, Keyboard::kWillHide, Keyboard::kDidHide}) {
+        NotificationCenter::defaultCenter().addObserver(
+            &owner, name, [&names, &shownFrame](const Notification& n) {
+                names << n.name;
+                if (n.name == Keyboard::kWillShow)
+                    shownFrame = n.userInfo.value(Keyboard::kFrameEndKey).toRect();
+            });
     }
     auto* field = new QLineEdit(window.get());
     auto* button = new QPushButton(QStringLiteral("Go"), window.get());
@@ -92,7 +98,8 @@ TEST_F(UiFixture, KeyboardFollowsTextFocus) {
     EXPECT_EQ(shownFrame, QRect(0, 667 - 216, 375, 216));
     button->setFocus();
     EXPECT_FALSE(keyboard->isVisible());
-    EXPECT_EQ(names, QStringList({Keyboard::kWillShow, Keyboard::kDidShow, Keyboard::kWillHide, Keyboard::kDidHide}));
+    EXPECT_EQ(names, QStringList(
+                         {Keyboard::kWillShow, Keyboard::kDidShow, Keyboard::kWillHide, Keyboard::kDidHide}));
     EXPECT_TRUE(keyboard->frame().isEmpty());
 }
 

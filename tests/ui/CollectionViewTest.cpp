@@ -1,11 +1,11 @@
-#include "UiTestSupport.h"
 #include "ui/CollectionView.h"
+#include "UiTestSupport.h"
 #include "ui/UiDriver.h"
 
 namespace {
 
 class GridSource : public QObject, public CollectionViewDataSource, public CollectionViewDelegate {
-public:
+  public:
     QList<int> items{10, 5};
     QStringList events;
     int numberOfSectionsInCollectionView(CollectionView*) override { return int(items.size()); }
@@ -15,7 +15,8 @@ public:
         cell->setProperty("label", QStringLiteral("%1-%2").arg(ip.section).arg(ip.item()));
         return cell;
     }
-    ReusableView* viewForSupplementaryElementOfKind(CollectionView* view, const QString& kind, const IndexPath& ip) override {
+    ReusableView* viewForSupplementaryElementOfKind(CollectionView* view, const QString& kind,
+                                                    const IndexPath& ip) override {
         return view->dequeueReusableSupplementaryView(kind, "head", ip);
     }
     void didSelectItemAtIndexPath(CollectionView*, const IndexPath& ip) override {
@@ -82,7 +83,8 @@ TEST_F(UiFixture, CollectionViewShowsReusesAndSelects) {
         ++made;
         return new CollectionViewCell;
     });
-    grid->registerSupplementaryView(CollectionView::kSectionHeader, "head", []() { return new ReusableView; });
+    grid->registerSupplementaryView(CollectionView::kSectionHeader, "head",
+                                    []() { return new ReusableView; });
     grid->setDataSource(&source);
     grid->setDelegate(&source);
     grid->reloadData();

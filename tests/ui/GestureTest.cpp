@@ -14,7 +14,7 @@ namespace {
 using State = GestureRecognizer::State;
 
 class GestureTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         view = new QWidget(window.get());
@@ -36,7 +36,7 @@ protected:
 };
 
 class Refuser : public QObject, public GestureRecognizerDelegate {
-public:
+  public:
     bool gestureRecognizerShouldBegin(QObject*) override { return false; }
 };
 
@@ -70,8 +70,8 @@ TEST_F(GestureTest, LongPressBeginsAfterItsDuration) {
     AnimationClock::advance(600);
     EXPECT_TRUE(calls.isEmpty());
     // Held: begins once the time is up, then moves and ends with the pointer.
-    QMouseEvent down(QEvent::MouseButtonPress, QPointF(100, 100), view->mapToGlobal(QPointF(100, 100)), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(100, 100), view->mapToGlobal(QPointF(100, 100)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &down);
     AnimationClock::advance(400);
     EXPECT_TRUE(calls.isEmpty());
@@ -80,8 +80,8 @@ TEST_F(GestureTest, LongPressBeginsAfterItsDuration) {
     QMouseEvent move(QEvent::MouseMove, QPointF(140, 100), view->mapToGlobal(QPointF(140, 100)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &move);
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(140, 100), view->mapToGlobal(QPointF(140, 100)), Qt::LeftButton,
-                   Qt::NoButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(140, 100), view->mapToGlobal(QPointF(140, 100)),
+                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &up);
     EXPECT_EQ(calls, QStringList({"Began", "Changed", "Ended"}));
     EXPECT_EQ(press->locationInView(), QPointF(140, 100));
@@ -129,7 +129,8 @@ TEST_F(GestureTest, PinchAndRotationFromModifiedWheel) {
     auto* pinch = new PinchGestureRecognizer(view);
     auto* rotation = new RotationGestureRecognizer(view);
     QList<double> scales;
-    pinch->addTarget([&scales](GestureRecognizer* g) { scales << static_cast<PinchGestureRecognizer*>(g)->scale(); });
+    pinch->addTarget(
+        [&scales](GestureRecognizer* g) { scales << static_cast<PinchGestureRecognizer*>(g)->scale(); });
     record(pinch);
     auto* scroll = new ScrollView(view); // a scroll view under the pointer does not eat the gesture
     scroll->setGeometry(0, 200, 375, 200);
@@ -144,7 +145,8 @@ TEST_F(GestureTest, PinchAndRotationFromModifiedWheel) {
     EXPECT_EQ(calls.last(), "Ended");
 
     double angle = 0;
-    rotation->addTarget([&angle](GestureRecognizer* g) { angle = static_cast<RotationGestureRecognizer*>(g)->rotation(); });
+    rotation->addTarget(
+        [&angle](GestureRecognizer* g) { angle = static_cast<RotationGestureRecognizer*>(g)->rotation(); });
     UiDriver::wheel(view, QPoint(100, 300), -2, Qt::AltModifier);
     EXPECT_NEAR(angle, -2 * RotationGestureRecognizer::kStepRadians, 1e-9);
     EXPECT_EQ(scroll->contentOffset(), QPointF(0, 0));

@@ -13,7 +13,7 @@
 namespace {
 
 class NavigationTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         root = make("A");
@@ -27,9 +27,11 @@ protected:
 };
 
 class DelegateLog : public QObject, public NavigationControllerDelegate {
-public:
+  public:
     QStringList shown;
-    void didShowViewController(NavigationController*, ViewController* c, bool) override { shown << c->title(); }
+    void didShowViewController(NavigationController*, ViewController* c, bool) override {
+        shown << c->title();
+    }
 };
 
 } // namespace
@@ -38,8 +40,8 @@ TEST_F(NavigationTest, PushCallsTheLifeCycleInPlatformOrder) {
     UiRecorder recorder;
     auto* b = make("B");
     nav->pushViewController(b, true);
-    EXPECT_EQ(log, QStringList({"B.viewDidLoad", "A.viewWillDisappear", "B.viewWillAppear", "A.viewDidDisappear",
-                                "B.viewDidAppear"}));
+    EXPECT_EQ(log, QStringList({"B.viewDidLoad", "A.viewWillDisappear", "B.viewWillAppear",
+                                "A.viewDidDisappear", "B.viewDidAppear"}));
     EXPECT_EQ(nav->topViewController(), b);
     EXPECT_EQ(b->navigationController(), nav);
     EXPECT_TRUE(b->view()->isVisible());
@@ -53,7 +55,8 @@ TEST_F(NavigationTest, PopMirrorsPushAndReleasesThePoppedScreen) {
     nav->pushViewController(b, false);
     log.clear();
     EXPECT_EQ(nav->popViewController(true), b.data());
-    EXPECT_EQ(log, QStringList({"B.viewWillDisappear", "A.viewWillAppear", "B.viewDidDisappear", "A.viewDidAppear"}));
+    EXPECT_EQ(log, QStringList(
+                       {"B.viewWillDisappear", "A.viewWillAppear", "B.viewDidDisappear", "A.viewDidAppear"}));
     EXPECT_EQ(nav->viewControllers(), QList<ViewController*>({root}));
     flushDeletes();
     EXPECT_TRUE(b.isNull());
@@ -69,7 +72,8 @@ TEST_F(NavigationTest, PopToRootSkipsTheScreensInBetween) {
     log.clear();
     const QList<ViewController*> popped = nav->popToRootViewController(true);
     EXPECT_EQ(popped, QList<ViewController*>({b.data(), c.data()}));
-    EXPECT_EQ(log, QStringList({"C.viewWillDisappear", "A.viewWillAppear", "C.viewDidDisappear", "A.viewDidAppear"}));
+    EXPECT_EQ(log, QStringList(
+                       {"C.viewWillDisappear", "A.viewWillAppear", "C.viewDidDisappear", "A.viewDidAppear"}));
     flushDeletes();
     EXPECT_TRUE(b.isNull());
     EXPECT_TRUE(c.isNull());
@@ -96,8 +100,8 @@ TEST_F(NavigationTest, StackFilteringReplacesTheStack) {
     nav->setViewControllers(kept, true);
 
     EXPECT_EQ(nav->viewControllers(), QList<ViewController*>({root, b, fresh}));
-    EXPECT_EQ(log, QStringList({"R3.viewDidLoad", "R2.viewWillDisappear", "R3.viewWillAppear", "R2.viewDidDisappear",
-                                "R3.viewDidAppear"}));
+    EXPECT_EQ(log, QStringList({"R3.viewDidLoad", "R2.viewWillDisappear", "R3.viewWillAppear",
+                                "R2.viewDidDisappear", "R3.viewDidAppear"}));
     flushDeletes();
     EXPECT_TRUE(r1.isNull());
     EXPECT_TRUE(r2.isNull());

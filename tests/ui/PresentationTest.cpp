@@ -5,7 +5,7 @@
 namespace {
 
 class PresentationTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         root = make("A");
@@ -22,8 +22,8 @@ TEST_F(PresentationTest, PresentAndDismissCallTheLifeCycleThenTheCompletion) {
     UiRecorder recorder;
     QPointer<ViewController> b = make("B");
     root->presentViewController(b, true, [this]() { log << "presented"; });
-    EXPECT_EQ(log, QStringList({"B.viewDidLoad", "A.viewWillDisappear", "B.viewWillAppear", "A.viewDidDisappear",
-                                "B.viewDidAppear", "presented"}));
+    EXPECT_EQ(log, QStringList({"B.viewDidLoad", "A.viewWillDisappear", "B.viewWillAppear",
+                                "A.viewDidDisappear", "B.viewDidAppear", "presented"}));
     EXPECT_EQ(root->presentedViewController(), b.data());
     EXPECT_EQ(b->presentingViewController(), root);
     EXPECT_TRUE(b->view()->isVisible());
@@ -33,8 +33,8 @@ TEST_F(PresentationTest, PresentAndDismissCallTheLifeCycleThenTheCompletion) {
 
     log.clear();
     b->dismissViewController(true, [this]() { log << "dismissed"; });
-    EXPECT_EQ(log, QStringList({"B.viewWillDisappear", "A.viewWillAppear", "B.viewDidDisappear", "A.viewDidAppear",
-                                "dismissed"}));
+    EXPECT_EQ(log, QStringList({"B.viewWillDisappear", "A.viewWillAppear", "B.viewDidDisappear",
+                                "A.viewDidAppear", "dismissed"}));
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_TRUE(root->view()->isVisible());
     EXPECT_EQ(recorder.dismissCount(), 1);
@@ -65,7 +65,8 @@ TEST_F(PresentationTest, DismissingFromTheMiddleTakesTheWholeChain) {
     log.clear();
     root->dismissViewController(false);
     // Only the screen on top was visible; the presenter comes back.
-    EXPECT_EQ(log, QStringList({"C.viewWillDisappear", "A.viewWillAppear", "C.viewDidDisappear", "A.viewDidAppear"}));
+    EXPECT_EQ(log, QStringList(
+                       {"C.viewWillDisappear", "A.viewWillAppear", "C.viewDidDisappear", "A.viewDidAppear"}));
     EXPECT_EQ(root->presentedViewController(), nullptr);
     flushDeletes();
     EXPECT_TRUE(c.isNull());
@@ -81,7 +82,8 @@ TEST_F(PresentationTest, ScreensInsideANavigationControllerPresentFromItsRoot) {
     log.clear();
     // A screen inside the presented navigation controller dismisses the whole presentation.
     navRoot->dismissViewController(false);
-    EXPECT_EQ(log, QStringList({"N.viewWillDisappear", "A.viewWillAppear", "N.viewDidDisappear", "A.viewDidAppear"}));
+    EXPECT_EQ(log, QStringList(
+                       {"N.viewWillDisappear", "A.viewWillAppear", "N.viewDidDisappear", "A.viewDidAppear"}));
     EXPECT_EQ(root->presentedViewController(), nullptr);
 }
 
@@ -105,6 +107,6 @@ TEST_F(PresentationTest, DismissWithNothingPresentedDoesNothing) {
 
 TEST_F(PresentationTest, ReplacingTheRootSwapsAppearance) {
     window->setRootViewController(make("R"));
-    EXPECT_EQ(log, QStringList({"A.viewWillDisappear", "R.viewDidLoad", "R.viewWillAppear", "A.viewDidDisappear",
-                                "R.viewDidAppear"}));
+    EXPECT_EQ(log, QStringList({"A.viewWillDisappear", "R.viewDidLoad", "R.viewWillAppear",
+                                "A.viewDidDisappear", "R.viewDidAppear"}));
 }

@@ -1,12 +1,12 @@
-#include "UiTestSupport.h"
 #include "ui/RefreshControl.h"
+#include "UiTestSupport.h"
 #include "ui/ScrollView.h"
 #include "ui/UiDriver.h"
 
 namespace {
 
 class RefreshTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         scroll = new ScrollView(window.get());
@@ -33,9 +33,11 @@ TEST_F(RefreshTest, PullPastTheThresholdRefreshesOnce) {
 
     // A long pull arms it; the release starts refreshing, and the list rests below the control.
     QList<RefreshControl::State> states;
-    QObject::connect(refresh, &RefreshControl::stateChanged, [&states](RefreshControl::State s) { states << s; });
+    QObject::connect(refresh, &RefreshControl::stateChanged,
+                     [&states](RefreshControl::State s) { states << s; });
     UiDriver::drag(scroll, QPoint(200, 50), QPoint(200, 250), 100, 5, 300);
-    EXPECT_EQ(states, QList<RefreshControl::State>({RefreshControl::State::Pulling, RefreshControl::State::Refreshing}));
+    EXPECT_EQ(states, QList<RefreshControl::State>(
+                          {RefreshControl::State::Pulling, RefreshControl::State::Refreshing}));
     EXPECT_EQ(requests, 1);
     AnimationClock::finishAll();
     EXPECT_EQ(scroll->contentOffset().y(), -RefreshControl::kHeight);

@@ -9,8 +9,8 @@ TEST(Screen, ParsesSizes) {
     };
     const Case cases[] = {
         {"414x736", QSize(414, 736)}, {"768X1024", QSize(768, 1024)}, {" 375 x 667 ", QSize(375, 667)},
-        {"375", std::nullopt},        {"x667", std::nullopt},        {"-375x667", std::nullopt},
-        {"99x667", std::nullopt},     {"375x99999", std::nullopt},   {"375x667x2", std::nullopt},
+        {"375", std::nullopt},        {"x667", std::nullopt},         {"-375x667", std::nullopt},
+        {"99x667", std::nullopt},     {"375x99999", std::nullopt},    {"375x667x2", std::nullopt},
         {"", std::nullopt},           {"abcxdef", std::nullopt},
     };
     for (const Case& c : cases)
@@ -19,7 +19,8 @@ TEST(Screen, ParsesSizes) {
 
 TEST(Screen, ReadsTheScreenArgument) {
     EXPECT_EQ(Screen::sizeFromArguments({"tessel", "--screen", "414x736"}), QSize(414, 736));
-    EXPECT_EQ(Screen::sizeFromArguments({"tessel", "--home", "/tmp/x", "--screen=768x1024"}), QSize(768, 1024));
+    EXPECT_EQ(Screen::sizeFromArguments({"tessel", "--home", "/tmp/x", "--screen=768x1024"}),
+              QSize(768, 1024));
     EXPECT_EQ(Screen::sizeFromArguments({"tessel", "--screen"}), std::nullopt);
     EXPECT_EQ(Screen::sizeFromArguments({"tessel", "--screen", "big"}), std::nullopt);
     EXPECT_EQ(Screen::sizeFromArguments({"tessel"}), std::nullopt);

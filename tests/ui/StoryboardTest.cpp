@@ -1,12 +1,12 @@
+#include "ui/Storyboard.h"
 #include "UiTestSupport.h"
 #include "ui/NavigationController.h"
-#include "ui/Storyboard.h"
 
 namespace {
 
 class SourceController : public LoggingController {
     Q_OBJECT
-public:
+  public:
     using LoggingController::LoggingController;
     QString preparedIdentifier;
     QPointer<ViewController> preparedDestination;
@@ -21,10 +21,11 @@ public:
 };
 
 class StoryboardTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
-        Storyboard::registerViewController("Main", "Start", [this]() { return new SourceController("Start", &log); });
+        Storyboard::registerViewController("Main", "Start",
+                                           [this]() { return new SourceController("Start", &log); });
         Storyboard::registerViewController("Main", "Detail", [this]() { return make("Detail"); });
         Storyboard::registerViewController("Main", "Other", [this]() { return make("Other"); });
         Storyboard::setInitialViewController("Main", "Start");
@@ -57,7 +58,8 @@ TEST_F(StoryboardTest, InstantiatesRegisteredScreens) {
 }
 
 TEST_F(StoryboardTest, ShowSeguePreparesThenPushes) {
-    auto* start = static_cast<SourceController*>(Storyboard::storyboardWithName("Main").instantiateViewController("Start"));
+    auto* start = static_cast<SourceController*>(
+        Storyboard::storyboardWithName("Main").instantiateViewController("Start"));
     auto* nav = new NavigationController(start);
     window->setRootViewController(nav);
     window->makeKeyAndVisible();
@@ -73,7 +75,8 @@ TEST_F(StoryboardTest, ShowSeguePreparesThenPushes) {
 }
 
 TEST_F(StoryboardTest, PresentSegueAndScreenBoundSegues) {
-    auto* start = static_cast<SourceController*>(Storyboard::storyboardWithName("Main").instantiateViewController("Start"));
+    auto* start = static_cast<SourceController*>(
+        Storyboard::storyboardWithName("Main").instantiateViewController("Start"));
     auto* nav = new NavigationController(start);
     window->setRootViewController(nav);
     window->makeKeyAndVisible();
@@ -87,7 +90,8 @@ TEST_F(StoryboardTest, PresentSegueAndScreenBoundSegues) {
 }
 
 TEST_F(StoryboardTest, ShowWithoutANavigationControllerPresents) {
-    auto* start = static_cast<SourceController*>(Storyboard::storyboardWithName("Main").instantiateViewController("Start"));
+    auto* start = static_cast<SourceController*>(
+        Storyboard::storyboardWithName("Main").instantiateViewController("Start"));
     window->setRootViewController(start);
     window->makeKeyAndVisible();
     ASSERT_TRUE(start->performSegue("showDetail"));

@@ -1,6 +1,6 @@
+#include "ui/TabBar.h"
 #include "UiTestSupport.h"
 #include "ui/NavigationController.h"
-#include "ui/TabBar.h"
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
 #include "ui/UiDriver.h"
@@ -10,18 +10,20 @@
 namespace {
 
 class TabDelegate : public QObject, public TabBarControllerDelegate {
-public:
+  public:
     QStringList calls;
     bool allow = true;
     bool shouldSelectViewController(TabBarController*, ViewController* c) override {
         calls << "should:" + c->title();
         return allow;
     }
-    void didSelectViewController(TabBarController*, ViewController* c) override { calls << "did:" + c->title(); }
+    void didSelectViewController(TabBarController*, ViewController* c) override {
+        calls << "did:" + c->title();
+    }
 };
 
 class TabBarTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         tabs = new TabBarController;

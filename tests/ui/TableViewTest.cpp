@@ -1,5 +1,5 @@
-#include "UiTestSupport.h"
 #include "ui/TableView.h"
+#include "UiTestSupport.h"
 #include "ui/TableViewCell.h"
 #include "ui/UiDriver.h"
 
@@ -8,7 +8,7 @@
 namespace {
 
 class CountingCell : public TableViewCell {
-public:
+  public:
     static int created;
     int reuses = 0;
     CountingCell() : TableViewCell(Style::Default) { ++created; }
@@ -21,7 +21,7 @@ int CountingCell::created = 0;
 
 // Three sections of 30 rows; section titles; row heights fixed unless `tall` names rows.
 class Source : public QObject, public TableViewDataSource, public TableViewDelegate {
-public:
+  public:
     QList<int> rows{30, 30, 30};
     QHash<IndexPath, double> heights;
     QStringList events;
@@ -36,7 +36,9 @@ public:
         cell->textLabel()->setText(QStringLiteral("%1-%2").arg(ip.section).arg(ip.row));
         return cell;
     }
-    QString titleForHeaderInSection(TableView*, int section) override { return QStringLiteral("Section %1").arg(section); }
+    QString titleForHeaderInSection(TableView*, int section) override {
+        return QStringLiteral("Section %1").arg(section);
+    }
     double heightForRowAtIndexPath(TableView*, const IndexPath& ip) override { return heights.value(ip, -1); }
     void didSelectRowAtIndexPath(TableView*, const IndexPath& ip) override {
         events << QStringLiteral("select %1-%2").arg(ip.section).arg(ip.row);
@@ -63,7 +65,7 @@ public:
 };
 
 class TableViewTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         CountingCell::created = 0;
@@ -157,7 +159,7 @@ TEST_F(TableViewTest, ComputedHeightsAndReloads) {
 }
 
 TEST_F(TableViewTest, TapSelectsAndTellsTheDelegate) {
-    UiDriver::tapAt(table, QPoint(100, 28 + 44 + 10)); // row 0-1
+    UiDriver::tapAt(table, QPoint(100, 28 + 44 + 10));     // row 0-1
     UiDriver::tapAt(table, QPoint(100, 28 + 3 * 44 + 10)); // row 0-3
     EXPECT_EQ(source.events.filter("select"), QStringList({"select 0-1", "deselect 0-1", "select 0-3"}));
     EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 3}));
@@ -239,9 +241,10 @@ TEST(TableLayout, RowsInRectAndAtPoint) {
     EXPECT_DOUBLE_EQ(layout.contentHeight(), 50 + 20 + 60 + 10 + 40);
     // The zero-height row is never visible; a rect ending exactly at a row's top excludes it.
     EXPECT_EQ(layout.indexPathsForRowsInRect(QRectF(0, 0, 100, 100)), QList<IndexPath>({{0, 0}}));
-    EXPECT_EQ(layout.indexPathsForRowsInRect(QRectF(0, 60, 100, 200)), QList<IndexPath>({{0, 0}, {0, 2}, {1, 0}}));
+    EXPECT_EQ(layout.indexPathsForRowsInRect(QRectF(0, 60, 100, 200)),
+              QList<IndexPath>({{0, 0}, {0, 2}, {1, 0}}));
     EXPECT_EQ(layout.indexPathForRowAtPoint(QPointF(10, 71)), (IndexPath{0, 0}));
-    EXPECT_EQ(layout.indexPathForRowAtPoint(QPointF(10, 60)), std::nullopt); // the header
+    EXPECT_EQ(layout.indexPathForRowAtPoint(QPointF(10, 60)), std::nullopt);  // the header
     EXPECT_EQ(layout.indexPathForRowAtPoint(QPointF(10, 135)), std::nullopt); // the footer
     EXPECT_EQ(layout.indexPathForRowAtPoint(QPointF(150, 71)), std::nullopt);
     EXPECT_EQ(layout.rectForFooter(0), QRectF(0, 130, 100, 10));

@@ -12,11 +12,11 @@
 
 class LoggingController : public ViewController {
     Q_OBJECT
-public:
+  public:
     LoggingController(const QString& name, QStringList* log) : m_name(name), m_log(log) { setTitle(name); }
     int loads = 0;
 
-protected:
+  protected:
     void viewDidLoad() override {
         ++loads;
         add("viewDidLoad");
@@ -26,7 +26,7 @@ protected:
     void viewWillDisappear(bool) override { add("viewWillDisappear"); }
     void viewDidDisappear(bool) override { add("viewDidDisappear"); }
 
-private:
+  private:
     void add(const char* event) {
         if (m_log)
             m_log->append(m_name + QLatin1Char('.') + QLatin1String(event));
@@ -37,12 +37,12 @@ private:
 
 class OtherController : public LoggingController {
     Q_OBJECT
-public:
+  public:
     using LoggingController::LoggingController;
 };
 
 class UiFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         AnimationClock::setManual(true);
         window = std::make_unique<Window>();
