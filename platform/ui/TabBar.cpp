@@ -73,7 +73,11 @@ TabBar::TabBar(QWidget* parent) : QWidget(parent) {
 }
 
 void TabBar::setItems(const QList<TabBarItem*>& items) {
-    qDeleteAll(m_buttons);
+    // Items may change from a tap's own handler: the old buttons go at the next turn of the loop.
+    for (TabBarButton* b : std::as_const(m_buttons)) {
+        b->hide();
+        b->deleteLater();
+    }
     m_buttons.clear();
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new TabBarButton(items.at(i), this);
