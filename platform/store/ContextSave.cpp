@@ -147,6 +147,8 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
     QHash<const RelationshipDescription*, std::pair<QByteArray, QByteArray>> linkSql;
     for (const QList<ManagedObject*>* group : {&inserted, &changed}) {
         for (ManagedObject* o : *group) {
+            if (o->m_relationships.empty())
+                continue;
             const auto& relationships = o->m_entity->relationships();
             for (const auto& r : relationships) {
                 const State& st = o->m_relationships[size_t(r.index)];
@@ -378,7 +380,7 @@ void ManagedObjectContext::mergeChanges(const ChangeSet& changes) {
         }
         for (const auto& name : change.changedRelationships) {
             const int index = o->m_entity->relationshipIndex(name);
-            if (index >= 0 && !o->m_relationships[size_t(index)].dirty)
+            if (index >= 0 && size_t(index) < o->m_relationships.size() && !o->m_relationships[size_t(index)].dirty)
                 o->m_relationships[size_t(index)] = ManagedObject::RelationshipState();
         }
     }

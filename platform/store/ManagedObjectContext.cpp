@@ -27,6 +27,9 @@ void StoreContextPrivate::markChanged(ManagedObject& object) {
 }
 
 StoreContextPrivate::State* StoreContextPrivate::state(ManagedObject& object, const RelationshipDescription& r) {
+    // Sized on first use, once, so that pointers into it stay valid.
+    if (object.m_relationships.empty())
+        object.m_relationships.resize(size_t(object.m_entity->relationships().size()));
     State& st = object.m_relationships[size_t(r.index)];
     if (st.loaded)
         return &st;
@@ -130,7 +133,6 @@ ManagedObjectPtr StoreContextPrivate::objectFromRow(ManagedObjectContext& contex
     object->m_id = id;
     object->m_values.resize(attributes.size());
     object->m_changed.clear();
-    object->m_relationships.resize(size_t(entity.relationships().size()));
     for (const auto& a : attributes)
         object->m_values[a.index] = StoreSql::readColumn(stmt, a.index + 1, a.kind);
     slot = object;
@@ -169,9 +171,6 @@ ManagedObjectPtr ManagedObjectContext::insertNewObject(const QString& entityName
     object->m_id = ObjectID::temporary(entity, m_coordinator->nextTemporaryId());
     object->m_values.resize(attributes.size());
     object->m_changed.clear();
-    object->m_relationships.resize(size_t(entity->relationships().size()));
-    for (auto& st : object->m_relationships)
-        st.loaded = true;
     for (const auto& a : attributes) {
         if (a.options.defaultValue.isValid())
             StoreSql::convert(a.kind, a.options.defaultValue, &object->m_values[a.index]);
