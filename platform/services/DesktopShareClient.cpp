@@ -1,0 +1,63 @@
+#include "services/DesktopShareClient.h"
+
+#include "core/Dispatch.h"
+
+void DesktopShareClient::registerApp(const QString& appKey) {
+    appKey_ = appKey;
+}
+
+void DesktopShareClient::setPlatform(SharePlatform platform, const SharePlatformKeys& keys) {
+    platforms_.insert(int(platform), keys);
+}
+
+bool DesktopShareClient::isConfigured(SharePlatform platform) const {
+    const auto it = platforms_.constFind(int(platform));
+    return it != platforms_.constEnd() && !it->appKey.isEmpty();
+}
+
+bool DesktopShareClient::isInstalled(SharePlatform) const {
+    return false;
+}
+
+QString DesktopShareClient::platformName(SharePlatform platform) {
+    switch (platform) {
+    case SharePlatform::WechatSession:
+        return QStringLiteral("WeChat");
+    case SharePlatform::WechatTimeline:
+        return QStringLiteral("WeChat Moments");
+    case SharePlatform::Sina:
+        return QStringLiteral("Sina Weibo");
+    case SharePlatform::QQ:
+        return QStringLiteral("QQ");
+    case SharePlatform::QZone:
+        return QStringLiteral("QZone");
+    case SharePlatform::Facebook:
+        return QStringLiteral("Facebook");
+    case SharePlatform::Twitter:
+        return QStringLiteral("Twitter");
+    }
+    return {};
+}
+
+KXError DesktopShareClient::notAvailableError(SharePlatform platform) {
+    return KXError(kErrorDomain, NotAvailable,
+                   QStringLiteral("%1 is not available on this device.").arg(platformName(platform)));
+}
+
+void DesktopShareClient::share(SharePlatform platform, const ShareContent&, ShareCompletion completion) {
+    if (!completion)
+        return;
+    Dispatch::main([completion, platform]() { completion(notAvailableError(platform)); });
+}
+
+void DesktopShareClient::authorize(SharePlatform platform, AuthCompletion completion) {
+    if (!completion)
+        return;
+    Dispatch::main([completion, platform]() { completion(std::nullopt, notAvailableError(platform)); });
+}
+
+void DesktopShareClient::cancelAuthorization(SharePlatform) {}
+
+bool DesktopShareClient::handleOpenURL(const QUrl&) {
+    return false;
+}
