@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -98,6 +99,7 @@ TEST_F(WordFilterResource, PreloadWhileOtherThreadsFilter) {
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_TRUE(TestSupport::waitUntil([&filter]() { return filter.isLoaded(); }));
     EXPECT_EQ(filter.words().size(), 5001);
+    QThreadPool::globalInstance()->waitForDone();  // the preload task must not outlive the filter
 }
 
 } // namespace
