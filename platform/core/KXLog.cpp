@@ -78,19 +78,19 @@ QString compact(const QJsonValue& json) {
 }
 
 // One printf-style conversion: "%[flags][width][.precision][length]conversion".
-struct Spec {
+struct Directive {
     QString flags;
     int width = -1;
     int precision = -1;
     QChar conversion;
 };
 
-QString padded(QString text, const Spec& spec) {
-    if (spec.width > text.size()) {
-        const bool left = spec.flags.contains(QLatin1Char('-'));
-        const bool zero = spec.flags.contains(QLatin1Char('0')) && !left && spec.conversion != QLatin1Char('@')
-                          && spec.conversion != QLatin1Char('s');
-        const qsizetype fill = spec.width - text.size();
+QString padded(QString text, const Directive& directive) {
+    if (directive.width > text.size()) {
+        const bool left = directive.flags.contains(QLatin1Char('-'));
+        const bool zero = directive.flags.contains(QLatin1Char('0')) && !left && directive.conversion != QLatin1Char('@')
+                          && directive.conversion != QLatin1Char('s');
+        const qsizetype fill = directive.width - text.size();
         if (left)
             text += QString(fill, QLatin1Char(' '));
         else if (zero && (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))))
@@ -120,39 +120,39 @@ bool isNumber(const QVariant& value) {
     }
 }
 
-QString convert(const Spec& spec, const QVariant& arg) {
-    const char c = spec.conversion.toLatin1();
+QString convert(const Directive& directive, const QVariant& arg) {
+    const char c = directive.conversion.toLatin1();
     const bool secret = arg.metaType().id() == qMetaTypeId<KXLogSecret>();
     if (secret)
-        return padded(QString::fromLatin1(KXLogging::kRedacted), spec);
+        return padded(QString::fromLatin1(KXLogging::kRedacted), directive);
     const bool missing = !arg.isValid() || arg.isNull();
     switch (c) {
     case 'd':
     case 'i': {
         if (missing || !isNumber(arg))
-            return padded(missing ? QStringLiteral("0") : KXLogging::describe(arg), spec);
+            return padded(missing ? QStringLiteral("0") : KXLogging::describe(arg), directive);
         QString text = QString::number(arg.toLongLong());
-        if (spec.precision > 0 && text.size() < spec.precision)
-            text.prepend(QString(spec.precision - text.size(), QLatin1Char('0')));
-        if (spec.flags.contains(QLatin1Char('+')) && !text.startsWith(QLatin1Char('-')))
+        if (directive.precision > 0 && text.size() < directive.precision)
+            text.prepend(QString(directive.precision - text.size(), QLatin1Char('0')));
+        if (directive.flags.contains(QLatin1Char('+')) && !text.startsWith(QLatin1Char('-')))
             text.prepend(QLatin1Char('+'));
-        return padded(text, spec);
+        return padded(text, directive);
     }
     case 'u':
     case 'x':
     case 'X':
     case 'o': {
         if (missing || !isNumber(arg))
-            return padded(missing ? QStringLiteral("0") : KXLogging::describe(arg), spec);
+            return padded(missing ? QStringLiteral("0") : KXLogging::describe(arg), directive);
         const int base = c == 'u' ? 10 : (c == 'o' ? 8 : 16);
         const quint64 number = arg.metaType().id() == QMetaType::ULongLong ? arg.toULongLong()
                                                                            : quint64(arg.toLongLong());
         QString text = QString::number(number, base);
         if (c == 'X')
             text = text.toUpper();
-        if (spec.precision > 0 && text.size() < spec.precision)
-            text.prepend(QString(spec.precision - text.size(), QLatin1Char('0')));
-        return padded(text, spec);
+        if (directive.precision > 0 && text.size() < directive.precision)
+            text.prepend(QString(directive.precision - text.size(), QLatin1Char('0')));
+        return padded(text, directive);
     }
     case 'f':
     case 'F':
@@ -161,24 +161,24 @@ QString convert(const Spec& spec, const QVariant& arg) {
     case 'g':
     case 'G': {
         const double number = missing ? 0.0 : arg.toDouble();
-        const int precision = spec.precision >= 0 ? spec.precision : 6;
+        const int precision = directive.precision >= 0 ? directive.precision : 6;
         // The C library's rounding, so "%.0f" of 2.5 prints "2" as the app's lines expect.
         const char pattern[] = {'%', '.', '*', c, '\0'};
         char buffer[512];
         const int length = std::snprintf(buffer, sizeof buffer, pattern, std::min(precision, 100), number);
-        return padded(QString::fromLatin1(buffer, std::clamp(length, 0, int(sizeof buffer) - 1)), spec);
+        return padded(QString::fromLatin1(buffer, std::clamp(length, 0, int(sizeof buffer) - 1)), directive);
     }
     case 'c':
         if (isNumber(arg))
-            return padded(QString(QChar(char16_t(arg.toUInt()))), spec);
-        return padded(KXLogging::describe(arg), spec);
+            return padded(QString(QChar(char16_t(arg.toUInt()))), directive);
+        return padded(KXLogging::describe(arg), directive);
     case 'p':
-        return padded(missing ? QStringLiteral("0x0") : KXLogging::describe(arg), spec);
+        return padded(missing ? QStringLiteral("0x0") : KXLogging::describe(arg), directive);
     default: {  // '@', 's' and anything else: the description
         QString text = KXLogging::describe(arg);
-        if (spec.precision >= 0 && c == 's')
-            text.truncate(spec.precision);
-        return padded(text, spec);
+        if (directive.precision >= 0 && c == 's')
+            text.truncate(directive.precision);
+        return padded(text, directive);
     }
     }
 }
@@ -291,19 +291,19 @@ QString format(const QString& format, const QVariantList& args) {
             continue;
         }
         qsizetype j = i + 1;
-        Spec spec;
+        Directive directive;
         while (j < n && QStringLiteral("-+ #0").contains(format.at(j)))
-            spec.flags += format.at(j++);
+            directive.flags += format.at(j++);
         qsizetype start = j;
         while (j < n && format.at(j).isDigit())
             ++j;
         if (j > start)
-            spec.width = format.mid(start, j - start).toInt();
+            directive.width = format.mid(start, j - start).toInt();
         if (j < n && format.at(j) == QLatin1Char('.')) {
             start = ++j;
             while (j < n && format.at(j).isDigit())
                 ++j;
-            spec.precision = format.mid(start, j - start).toInt();
+            directive.precision = format.mid(start, j - start).toInt();
         }
         while (j < n && QStringLiteral("hlqLzjt").contains(format.at(j)))
             ++j;
@@ -311,10 +311,10 @@ QString format(const QString& format, const QVariantList& args) {
             out += ch;  // not a conversion: keep the text as written
             continue;
         }
-        spec.conversion = format.at(j);
+        directive.conversion = format.at(j);
         const QVariant arg = next < args.size() ? args.at(next) : QVariant();
         ++next;
-        out += convert(spec, arg);
+        out += convert(directive, arg);
         i = j;
     }
     return out;
