@@ -58,8 +58,8 @@ QByteArray HttpResponse::header(const QByteArray& name) const {
 
 // ---- HttpRequest
 
-HttpRequest::HttpRequest(HttpRequestSpec spec, HttpCompletion completion, const QObject* owner)
-    : m_spec(std::move(spec)), m_completion(std::move(completion)), m_owner(owner),
+HttpRequest::HttpRequest(HttpRequestInfo info, HttpCompletion completion, const QObject* owner)
+    : m_info(std::move(info)), m_completion(std::move(completion)), m_owner(owner),
       m_hasOwner(owner != nullptr) {}
 
 HttpRequest::~HttpRequest() {
@@ -69,16 +69,16 @@ HttpRequest::~HttpRequest() {
         m_reply->abort();
         m_reply->deleteLater();
     }
-    delete m_spec.multiPart; // never sent
+    delete m_info.multiPart; // never sent
 }
 
-QPointer<HttpRequest> HttpRequest::start(HttpRequestSpec spec, HttpCompletion completion,
+QPointer<HttpRequest> HttpRequest::start(HttpRequestInfo info, HttpCompletion completion,
                                          const QObject* owner) {
-    auto* request = new HttpRequest(std::move(spec), std::move(completion), owner);
+    auto* request = new HttpRequest(std::move(info), std::move(completion), owner);
     QObject* app = QCoreApplication::instance();
     if (app && request->thread() != app->thread()) {
-        if (request->m_spec.multiPart)
-            request->m_spec.multiPart->moveToThread(app->thread());
+        if (request->m_info.multiPart)
+            request->m_info.multiPart->moveToThread(app->thread());
         request->moveToThread(app->thread());
     }
     if (owner) {
@@ -96,7 +96,7 @@ QPointer<HttpRequest> HttpRequest::start(HttpRequestSpec spec, HttpCompletion co
 void HttpRequest::begin() {
     if (m_finished || m_abandoned)
         return;
-    const QUrl& url = m_spec.url;
+    const QUrl& url = m_info.url;
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
         finish({}, NetError::make(NetError::BadURL, QStringLiteral("unsupported URL"), url));
         return;
@@ -113,23 +113,23 @@ void HttpRequest::begin() {
     }
 
     QNetworkRequest request(url);
-    for (const auto& [name, value] : m_spec.headers)
+    for (const auto& [name, value] : m_info.headers)
         request.setRawHeader(name, value);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
-    if (m_spec.lowPriority)
+    if (m_info.lowPriority)
         request.setPriority(QNetworkRequest::LowPriority);
 
     QNetworkAccessManager* manager = HttpClient::networkAccessManager();
     QNetworkReply* reply = nullptr;
-    if (m_spec.multiPart) {
-        reply = manager->sendCustomRequest(request, m_spec.method, m_spec.multiPart);
-        m_spec.multiPart->setParent(reply); // the reply owns it from now on
-        m_spec.multiPart = nullptr;
-    } else if (m_spec.method == "GET" || m_spec.method == "HEAD") {
-        reply = m_spec.method == "GET" ? manager->get(request) : manager->head(request);
+    if (m_info.multiPart) {
+        reply = manager->sendCustomRequest(request, m_info.method, m_info.multiPart);
+        m_info.multiPart->setParent(reply); // the reply owns it from now on
+        m_info.multiPart = nullptr;
+    } else if (m_info.method == "GET" || m_info.method == "HEAD") {
+        reply = m_info.method == "GET" ? manager->get(request) : manager->head(request);
     } else {
-        reply = manager->sendCustomRequest(request, m_spec.method, m_spec.body);
+        reply = manager->sendCustomRequest(request, m_info.method, m_info.body);
     }
     m_reply = reply;
 
@@ -144,25 +144,25 @@ void HttpRequest::begin() {
     });
     connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
         onProgress();
-        if (m_spec.uploadProgress && !m_finished && !m_abandoned)
-            m_spec.uploadProgress(sent, total);
+        if (m_info.uploadProgress && !m_finished && !m_abandoned)
+            m_info.uploadProgress(sent, total);
     });
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
         onProgress();
-        if (m_spec.downloadProgress && !m_finished && !m_abandoned)
-            m_spec.downloadProgress(received, total);
+        if (m_info.downloadProgress && !m_finished && !m_abandoned)
+            m_info.downloadProgress(received, total);
     });
 
-    if (m_spec.timeoutMs < 0)
-        m_spec.timeoutMs = 60000;
-    if (m_spec.timeoutMs > 0) {
+    if (m_info.timeoutMs < 0)
+        m_info.timeoutMs = 60000;
+    if (m_info.timeoutMs > 0) {
         m_idleTimer = new QTimer(this);
         m_idleTimer->setSingleShot(true);
-        m_idleTimer->setInterval(m_spec.timeoutMs);
+        m_idleTimer->setInterval(m_info.timeoutMs);
         connect(m_idleTimer, &QTimer::timeout, this, [this]() { abortWith(NetError::TimedOut); });
         m_idleTimer->start();
     }
-    if (m_spec.cancellationSignal) {
+    if (m_info.cancellationSignal) {
         m_pollTimer = new QTimer(this);
         m_pollTimer->setInterval(100);
         connect(m_pollTimer, &QTimer::timeout, this, &HttpRequest::onProgress);
@@ -173,7 +173,7 @@ void HttpRequest::begin() {
 void HttpRequest::onProgress() {
     if (m_finished || m_abandoned)
         return;
-    if (m_spec.cancellationSignal && m_spec.cancellationSignal()) {
+    if (m_info.cancellationSignal && m_info.cancellationSignal()) {
         abortWith(NetError::Cancelled);
         return;
     }
@@ -215,7 +215,7 @@ void HttpRequest::onFinished() {
         return;
     HttpResponse response;
     std::optional<KXError> error;
-    const QUrl url = m_spec.url;
+    const QUrl url = m_info.url;
     QNetworkReply* reply = m_reply;
     if (reply) {
         reply->disconnect(this);
@@ -328,8 +328,8 @@ QByteArray HttpClient::formBody(const QList<QPair<QString, QVariant>>& fields, c
 
 QPointer<HttpRequest> HttpClient::get(const QString& path, const QVariantMap& parameters,
                                       HttpCompletion completion, const QObject* owner) const {
-    HttpRequestSpec spec;
-    spec.method = "GET";
+    HttpRequestInfo info;
+    info.method = "GET";
     QUrl url = urlFor(path);
     if (!parameters.isEmpty()) {
         QByteArray query = url.query(QUrl::FullyEncoded).toUtf8();
@@ -338,35 +338,35 @@ QPointer<HttpRequest> HttpClient::get(const QString& path, const QVariantMap& pa
         query += queryString(parameters);
         url.setQuery(QString::fromUtf8(query), QUrl::StrictMode);
     }
-    spec.url = url;
-    return send(std::move(spec), std::move(completion), owner);
+    info.url = url;
+    return send(std::move(info), std::move(completion), owner);
 }
 
 QPointer<HttpRequest> HttpClient::post(const QString& path, const QList<QPair<QString, QVariant>>& fields,
                                        HttpCompletion completion, const QObject* owner,
                                        const ValueEncoder& encoder) const {
-    HttpRequestSpec spec;
-    spec.method = "POST";
-    spec.url = urlFor(path);
-    spec.body = formBody(fields, encoder);
-    spec.headers.append({"Content-Type", kFormContentType});
-    return send(std::move(spec), std::move(completion), owner);
+    HttpRequestInfo info;
+    info.method = "POST";
+    info.url = urlFor(path);
+    info.body = formBody(fields, encoder);
+    info.headers.append({"Content-Type", kFormContentType});
+    return send(std::move(info), std::move(completion), owner);
 }
 
-QPointer<HttpRequest> HttpClient::send(HttpRequestSpec spec, HttpCompletion completion,
+QPointer<HttpRequest> HttpClient::send(HttpRequestInfo info, HttpCompletion completion,
                                        const QObject* owner) const {
     HttpHeaders headers = m_headers;
-    for (const auto& header : spec.headers) {
+    for (const auto& header : info.headers) {
         for (int i = headers.size() - 1; i >= 0; --i) {
             if (headers.at(i).first.compare(header.first, Qt::CaseInsensitive) == 0)
                 headers.removeAt(i);
         }
         headers.append(header);
     }
-    spec.headers = headers;
-    if (spec.timeoutMs < 0)
-        spec.timeoutMs = m_timeoutMs;
-    return HttpRequest::start(std::move(spec), std::move(completion), owner);
+    info.headers = headers;
+    if (info.timeoutMs < 0)
+        info.timeoutMs = m_timeoutMs;
+    return HttpRequest::start(std::move(info), std::move(completion), owner);
 }
 
 bool HttpClient::isLoopbackHost(const QString& host) {

@@ -45,7 +45,7 @@ struct HttpResponse {
 using HttpCompletion = std::function<void(const HttpResponse& response, std::optional<KXError> error)>;
 
 // Everything one request sends. HttpClient fills it from its base URL and defaults.
-struct HttpRequestSpec {
+struct HttpRequestInfo {
     QByteArray method = "GET";
     QUrl url;
     HttpHeaders headers;
@@ -62,17 +62,17 @@ class HttpRequest : public QObject {
     Q_OBJECT
   public:
     // Starts the request (on the main thread; a call from another thread is handed over to it).
-    static QPointer<HttpRequest> start(HttpRequestSpec spec, HttpCompletion completion,
+    static QPointer<HttpRequest> start(HttpRequestInfo info, HttpCompletion completion,
                                        const QObject* owner = nullptr);
     ~HttpRequest() override;
 
     // Stops the transfer; the completion gets NetError::Cancelled. Nothing happens once finished.
     void cancel();
     bool isFinished() const { return m_finished; }
-    QUrl url() const { return m_spec.url; }
+    QUrl url() const { return m_info.url; }
 
   private:
-    HttpRequest(HttpRequestSpec spec, HttpCompletion completion, const QObject* owner);
+    HttpRequest(HttpRequestInfo info, HttpCompletion completion, const QObject* owner);
     void begin();
     void onFinished();
     void onProgress();
@@ -80,7 +80,7 @@ class HttpRequest : public QObject {
     void abandon(); // the owner went away: abort, never call back
     void abortWith(int code);
 
-    HttpRequestSpec m_spec;
+    HttpRequestInfo m_info;
     HttpCompletion m_completion;
     QPointer<const QObject> m_owner;
     bool m_hasOwner = false;
@@ -116,8 +116,8 @@ class HttpClient {
     QPointer<HttpRequest> post(const QString& path, const QList<QPair<QString, QVariant>>& fields,
                                HttpCompletion completion, const QObject* owner = nullptr,
                                const ValueEncoder& encoder = {}) const;
-    // Any request: the client's default headers and time-out are added to the spec's own.
-    QPointer<HttpRequest> send(HttpRequestSpec spec, HttpCompletion completion,
+    // Any request: the client's default headers and time-out are added to the request's own.
+    QPointer<HttpRequest> send(HttpRequestInfo info, HttpCompletion completion,
                                const QObject* owner = nullptr) const;
 
     // Encodings shared with the callers that sign what they send.

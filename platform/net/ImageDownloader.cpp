@@ -78,15 +78,15 @@ QPointer<ImageLoad> ImageDownloader::download(const QUrl& url, Options options, 
 }
 
 void ImageDownloader::startTransfer(const std::shared_ptr<Transfer>& transfer) {
-    HttpRequestSpec spec;
-    spec.method = "GET";
-    spec.url = transfer->url;
-    spec.timeoutMs = m_timeoutMs;
-    spec.lowPriority = transfer->lowPriority;
-    spec.headers.append(qMakePair(QByteArray("Accept"), QByteArray("image/*")));
+    HttpRequestInfo info;
+    info.method = "GET";
+    info.url = transfer->url;
+    info.timeoutMs = m_timeoutMs;
+    info.lowPriority = transfer->lowPriority;
+    info.headers.append(qMakePair(QByteArray("Accept"), QByteArray("image/*")));
     std::weak_ptr<Transfer> weak = transfer;
     transfer->request = HttpRequest::start(
-        std::move(spec),
+        std::move(info),
         [this, weak](const HttpResponse& response, std::optional<KXError> error) {
             std::shared_ptr<Transfer> current = weak.lock();
             if (!current)

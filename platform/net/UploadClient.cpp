@@ -53,21 +53,21 @@ QPointer<HttpRequest> UploadClient::putData(const QByteArray& data, const QStrin
     file.setBody(data);
     multiPart->append(file);
 
-    HttpRequestSpec spec;
-    spec.method = "POST";
-    spec.url = m_uploadUrl;
-    spec.multiPart = multiPart;
-    spec.timeoutMs = options.timeoutMs;
-    spec.cancellationSignal = options.cancellationSignal;
+    HttpRequestInfo info;
+    info.method = "POST";
+    info.url = m_uploadUrl;
+    info.multiPart = multiPart;
+    info.timeoutMs = options.timeoutMs;
+    info.cancellationSignal = options.cancellationSignal;
     if (options.progress) {
-        spec.uploadProgress = [progress = options.progress, key](qint64 sent, qint64 total) {
+        info.uploadProgress = [progress = options.progress, key](qint64 sent, qint64 total) {
             if (total > 0)
                 progress(key, double(sent) / double(total));
         };
     }
     const QUrl url = m_uploadUrl;
     return HttpRequest::start(
-        std::move(spec),
+        std::move(info),
         [completion = std::move(completion), url](const HttpResponse& response,
                                                   std::optional<KXError> error) {
             if (!completion)
