@@ -2,6 +2,8 @@
 
 #include "core/HouseFonts.h"
 
+#include <QStringList>
+
 namespace Fonts {
 
 bool isInstalled(const QString& family) { return HouseFonts::isInstalled(family); }

@@ -3,6 +3,7 @@
 #include "core/FileUtil.h"
 #include "core/SecretStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>

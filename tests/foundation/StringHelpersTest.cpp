@@ -5,6 +5,7 @@
 #include "foundation/ParseData.h"
 #include "foundation/StringHelpers.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <gtest/gtest.h>

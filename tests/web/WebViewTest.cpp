@@ -7,6 +7,8 @@
 #include "web/LocalHttpServer.h"
 #include "web/WebView.h"
 
+#include <QJsonObject>
+#include <QJsonArray>
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>

@@ -3,6 +3,8 @@
 #include "net/JSONMapper.h"
 #include "store/KXTask.h"
 
+#include <QJsonObject>
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 namespace {
