@@ -58,6 +58,8 @@ class JSUserInfo : public JSModel {
     JSList<JSSystemTag> sys_tags;
     JSJson user_tags; // a list of texts
 
+    // The account keys that every user key list starts with ("avatar" … "gems", with "user_id").
+    static QStringList accountPropertyKeys();
     static QStringList getProperties();          // 37 keys: user info and new-user recommendation
     static QStringList getFollowersProperties(); // 11 keys: followers
     static QStringList getFollowingProperties(); // 18 keys: followings
