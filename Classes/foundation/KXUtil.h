@@ -5,11 +5,22 @@
 #include "core/Clock.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
+#include <QVariantMap>
 #include <QString>
 #include <QUrl>
 #include <functional>
 #include <utility>
+
+class ViewController;
+class NavigationController;
+class QImage;
+class QLabel;
+class QObject;
+class QWidget;
+struct QMetaObject;
+class AlertController;
 
 class KXUtil {
 public:
@@ -78,4 +89,58 @@ public:
         }
         return result;
     }
+
+    // --- Dates (KXUtilDates.cpp): device calendar, time zone and locale -------------------
+    static QString currentDateString();                                        // "yyyyMMddHHmmss"
+    static QString getDateString(const QDateTime& date, const QString& format = {}); // default "yyyy-MM-dd HH:mm:ss"
+    static QDateTime getDateFromString(const QString& text);                   // invalid when it does not match
+    static int getNumberOfDaysInMonth();
+    static bool dateInLast24Hours(const QDateTime& date);
+    static bool dateInLast7Days(const QDateTime& date);
+
+    // --- Category names (KXUtilDates.cpp) ---------------------------------------------------
+    static QString getStringByCategoryTag(const QString& tag);
+    static QString getStringByCategoryTagWithoutLocalized(const QString& tag);
+    static QString getCategoryNameBy(const QString& tags);
+
+    // --- Toasts, alerts, server images, screens and analytics --------------------------------
+    // Defined in the UI kit (uikit/KXUtilUI.cpp): they need widgets and the platform services,
+    // so only code that links kx_uikit calls them.
+    static void showAlertToastWithMessage(const QString& message, const QString& identifier = {});
+    static void showTostWithMessage(const QString& message, const QString& identifier = {});
+    static void showActivityToastWithDuration(double seconds, const QString& message);
+    static void showActivityToastWithDuration(double seconds);
+    static void hideActivityToast();
+    static void showActivityToastInView(QWidget* view);
+    static void hideActivityToastInView(QWidget* view);
+    static AlertController* showAlertWithCancel(const QString& message, const QString& title, const QString& cancelTitle);
+    using AlertHandler = std::function<void(int buttonIndex, const QString& buttonTitle, bool cancelled)>;
+    static AlertController* showBAlertWithCancel(const QString& message, const QString& title,
+                                                 const QString& cancelTitle, AlertHandler handler);
+    static AlertController* showBAlertWith(const QString& message, const QString& title, const QString& cancelTitle,
+                                           const QString& otherTitle, AlertHandler handler);
+    // Not shown: the caller shows it with its own handler and reads the text field.
+    static AlertController* showBAlertWithTextField(const QString& placeholder, const QString& title,
+                                                    const QString& cancelTitle, const QString& otherTitle);
+    // imageView is a KXImageView-like widget with setImage/loadURL (see uikit/KXUtilUI.cpp).
+    static void setImageView(QWidget* imageView, const QString& urlString, const QString& placeholder);
+    static void setAvatarImageView(QWidget* imageView, const QString& urlString, const QString& placeholder);
+    static void setImageView(QWidget* imageView, const QString& urlString, double radius, const QString& placeholder);
+    // The address an image text loads from: absolute ("http:"/"https:") as it is, else on the
+    // user file base (with the avatar thumbnail suffix when asked).
+    static QString imageURLFor(const QString& urlString, bool avatar);
+    static void updateImageView(QWidget* imageView, const QImage& image, bool fading);
+    static QList<QImage> imageArrayWithImageAssets(const QStringList& names);
+    static void rotateView(QWidget* view, double seconds, bool clockwise, int repeatCount);
+    static void openSafari(const QString& url);
+    static ViewController* getViewControllerFromStoryboard(const QString& storyboard, const QString& identifier);
+    static NavigationController* getMallNavigationController();
+    static QList<ViewController*> filterClass(const QMetaObject* type, const QList<ViewController*>& stack);
+    static void beginLogPageView(const QString& page);
+    static void endLogPageView(const QString& page);
+    static void clickEvent(const QString& eventId);
+    static void clickEvent(const QString& eventId, const QVariantMap& attributes);
+    static ViewController* getFeedbackViewController();
+    static ViewController* getFeedbackModalViewController();
+    static void getFeedbackReply();
 };

@@ -1,0 +1,99 @@
+// Dates and comic category names of KXUtil.
+#include "foundation/KXUtil.h"
+
+#include "core/Clock.h"
+#include "core/Localization.h"
+
+#include <QDate>
+#include <QLocale>
+
+namespace {
+const QString kStoreFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+struct TagName {
+    QStringList tags;
+    const char* name;
+};
+
+// Localised display names, tested in this order.
+const TagName kLocalizedNames[] = {
+    {{QStringLiteral("category:original")}, "Original"},
+    {{QStringLiteral("category:doujinshi"), QStringLiteral("category:anime"), QStringLiteral("category:comics")}, "Doujinshi"},
+    {{QStringLiteral("category:mood"), QStringLiteral("category:pet"), QStringLiteral("category:art")}, "Mood"},
+    {{QStringLiteral("category:joke")}, "Jokes"},
+    {{QStringLiteral("category:school")}, "School"},
+    {{QStringLiteral("category:movie")}, "Movies"},
+    {{QStringLiteral("category:vintage")}, "Vintage"},
+    {{QStringLiteral("category:love")}, "Love"},
+    {{QStringLiteral("category:cos")}, "Cosplay"},
+    {{QStringLiteral("category:adventure")}, "Adventure"},
+    {{QStringLiteral("category:game")}, "Games"},
+    {{QStringLiteral("category:star")}, "Stars"},
+    {{QStringLiteral("category:otaku"), QStringLiteral("category:fujoshi")}, "Otaku"},
+    {{QStringLiteral("category:serial")}, "Serial"},
+    {{QStringLiteral("category:daily")}, "Daily"},
+    {{QStringLiteral("category:manga")}, "Manga"},
+    {{QStringLiteral("hot")}, "Hot"},
+};
+
+// English names; aliases of the localised table are not known here.
+const TagName kEnglishNames[] = {
+    {{QStringLiteral("category:original")}, "Original"},   {{QStringLiteral("category:doujinshi")}, "Doujinshi"},
+    {{QStringLiteral("category:mood")}, "Mood"},           {{QStringLiteral("category:joke")}, "Jokes"},
+    {{QStringLiteral("category:love")}, "Love"},           {{QStringLiteral("category:movie")}, "Movies"},
+    {{QStringLiteral("category:vintage")}, "Vintage"},     {{QStringLiteral("category:adventure")}, "Adventure"},
+    {{QStringLiteral("category:cos")}, "Cosplay"},         {{QStringLiteral("category:daily")}, "Daily"},
+    {{QStringLiteral("category:game")}, "Games"},          {{QStringLiteral("category:star")}, "Stars"},
+    {{QStringLiteral("category:otaku")}, "Otaku"},         {{QStringLiteral("category:serial")}, "Serial"},
+    {{QStringLiteral("category:school")}, "School"},       {{QStringLiteral("hot")}, "Hot"},
+};
+
+template <size_t N> const char* nameFor(const TagName (&table)[N], const QString& tag, const char* fallback) {
+    for (const TagName& entry : table)
+        if (entry.tags.contains(tag))
+            return entry.name;
+    return fallback;
+}
+
+} // namespace
+
+QString KXUtil::currentDateString() { return Clock::now().toString(QStringLiteral("yyyyMMddHHmmss")); }
+
+QString KXUtil::getDateString(const QDateTime& date, const QString& format) {
+    return date.toString(format.isEmpty() ? kStoreFormat : format);
+}
+
+QDateTime KXUtil::getDateFromString(const QString& text) {
+    QDateTime date = QDateTime::fromString(text, kStoreFormat);
+    return date.isValid() ? date : QDateTime();
+}
+
+int KXUtil::getNumberOfDaysInMonth() { return Clock::now().date().daysInMonth(); }
+
+// The date's interval from now is negative for past dates, so every past date answers yes.
+bool KXUtil::dateInLast24Hours(const QDateTime& date) {
+    return date.isValid() && Clock::now().secsTo(date) < 86400;
+}
+
+bool KXUtil::dateInLast7Days(const QDateTime& date) {
+    return date.isValid() && Clock::now().secsTo(date) < 604800;
+}
+
+QString KXUtil::getStringByCategoryTag(const QString& tag) {
+    return KXLocalizedString(nameFor(kLocalizedNames, tag, "Serial"));
+}
+
+QString KXUtil::getStringByCategoryTagWithoutLocalized(const QString& tag) {
+    return QString::fromLatin1(nameFor(kEnglishNames, tag, "Manga"));
+}
+
+QString KXUtil::getCategoryNameBy(const QString& tags) {
+    for (const QString& tag : tags.split(QLatin1Char(','))) {
+        if (tag == QLatin1String("category:manga"))
+            continue;
+        const QString english = getStringByCategoryTagWithoutLocalized(tag);
+        const QString key = english == QLatin1String("Manga") ? tag : QStringLiteral("%1 Long").arg(english);
+        return KXLocalizedString(key);
+    }
+    return KXLocalizedString("Manga");
+}
