@@ -1,0 +1,328 @@
+#include "testserver/TestServer.h"
+
+#include "core/Device.h"
+#include "testserver/TestServerShared.h"
+#include "testserver/TestServerWorker.h"
+#include "testserver/handlers/Handlers.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QMutexLocker>
+#include <QThread>
+
+#ifndef TESSEL_TESTSERVER_FIXTURES
+#define TESSEL_TESTSERVER_FIXTURES ""
+#endif
+
+// ---- RecordedRequest / ApiRequest ----------------------------------------------------------------
+
+QByteArray RecordedRequest::header(const QByteArray& name) const {
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+bool RecordedRequest::hasHeader(const QByteArray& name) const {
+    for (const auto& header : headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+QString lastValue(const QList<QPair<QString, QString>>& items, const QString& key, const QString& fallback = {}) {
+    for (qsizetype i = items.size() - 1; i >= 0; --i) {
+        if (items.at(i).first == key)
+            return items.at(i).second;
+    }
+    return fallback;
+}
+} // namespace
+
+QString RecordedRequest::queryValue(const QString& key) const { return lastValue(query, key); }
+QString RecordedRequest::formValue(const QString& key) const { return lastValue(form, key); }
+
+bool ApiRequest::has(const QString& key) const {
+    for (const auto& item : params) {
+        if (item.first == key)
+            return true;
+    }
+    return false;
+}
+
+QString ApiRequest::value(const QString& key, const QString& fallback) const {
+    return lastValue(params, key, fallback);
+}
+
+QJsonObject ApiRequest::paramsObject() const {
+    QJsonObject object;
+    for (const auto& [key, value] : params)
+        object.insert(key, value);
+    return object;
+}
+
+// ---- TestReply ---------------------------------------------------------------------------------------
+
+TestReply TestReply::json(const QJsonObject& envelope, int status) {
+    TestReply reply;
+    reply.status = status;
+    reply.body = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
+    return reply;
+}
+
+TestReply TestReply::ok(const QJsonValue& data, const QString& message) {
+    return json(QJsonObject{{"status", "ok"}, {"message", message}, {"data", data}});
+}
+
+TestReply TestReply::error(const QString& key, const QString& message) {
+    return json(QJsonObject{{"status", "error"},
+                            {"message", QJsonObject{{"message", message}, {"key", key}}},
+                            {"data", QJsonValue::Null}});
+}
+
+TestReply TestReply::raw(int status, const QByteArray& body, const QByteArray& contentType) {
+    TestReply reply;
+    reply.status = status;
+    reply.body = body;
+    reply.contentType = contentType;
+    return reply;
+}
+
+TestReply TestReply::html(const QByteArray& body, int status) {
+    return raw(status, body, "text/html; charset=utf-8");
+}
+
+TestReply TestReply::silence() {
+    TestReply reply;
+    reply.never = true;
+    return reply;
+}
+
+TestReply TestReply::delayed(int ms) const {
+    TestReply copy = *this;
+    copy.delayMs = ms;
+    return copy;
+}
+
+// ---- Shared --------------------------------------------------------------------------------------
+
+std::optional<TestReply> TestServer::Shared::takeOverride(QHash<QString, Override>& table, const QString& key) {
+    QMutexLocker lock(&mutex);
+    const auto it = table.find(key);
+    if (it == table.end())
+        return std::nullopt;
+    TestReply reply = it->reply;
+    if (it->remaining > 0 && --it->remaining == 0)
+        table.erase(it);
+    return reply;
+}
+
+void TestServer::Shared::record(const RecordedRequest& request) {
+    QMutexLocker lock(&mutex);
+    requests.append(request);
+}
+
+// ---- TestServer ----------------------------------------------------------------------------------
+
+TestServer::TestServer() : TestServer(Options{}) {}
+
+TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
+    m_shared->options = options;
+    m_shared->dataDir = options.dataDir.isEmpty() ? defaultDataDir() : QDir(options.dataDir).absolutePath();
+    if (options.filesDir.isEmpty()) {
+        m_shared->tempFiles = std::make_unique<QTemporaryDir>();
+        m_shared->filesDir = m_shared->tempFiles->path();
+    } else {
+        m_shared->filesDir = QDir(options.filesDir).absolutePath();
+        QDir().mkpath(m_shared->filesDir);
+    }
+    m_shared->state.load(m_shared->dataDir + QStringLiteral("/_state"));
+    registerCoreHandlers(*this);
+    registerAccountHandlers(*this);
+    registerComicHandlers(*this);
+    registerShopHandlers(*this);
+}
+
+TestServer::~TestServer() { stop(); }
+
+QString TestServer::defaultDataDir() { return QStringLiteral(TESSEL_TESTSERVER_FIXTURES); }
+
+bool TestServer::start() {
+    if (m_thread)
+        return true;
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("TestServer"));
+    m_worker = new TestServerWorker(m_shared, this);
+    m_worker->moveToThread(m_thread);
+    m_thread->start();
+    bool listening = false;
+    QString error;
+    quint16 port = 0;
+    TestServerWorker* worker = m_worker;
+    const quint16 wanted = m_shared->options.port;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [worker, wanted, &listening, &error, &port] {
+            listening = worker->listen(wanted, &error);
+            port = worker->port();
+        },
+        Qt::BlockingQueuedConnection);
+    if (!listening) {
+        m_error = error;
+        stop();
+        return false;
+    }
+    m_port = port;
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        m_shared->base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    }
+    return true;
+}
+
+void TestServer::stop() {
+    if (!m_thread)
+        return;
+    TestServerWorker* worker = m_worker;
+    QMetaObject::invokeMethod(
+        worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
+    m_worker = nullptr;
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+}
+
+bool TestServer::isRunning() const { return m_thread != nullptr; }
+QString TestServer::errorString() const { return m_error; }
+quint16 TestServer::port() const { return m_port; }
+QString TestServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
+QString TestServer::apiBase() const { return baseUrl() + QStringLiteral("secure/"); }
+QString TestServer::configHost() const { return baseUrl(); }
+QString TestServer::userFilesBase() const { return baseUrl() + QStringLiteral("files/"); }
+QString TestServer::publicFilesBase() const { return baseUrl() + QStringLiteral("resources/"); }
+QString TestServer::uploadUrl() const { return baseUrl() + QStringLiteral("upload"); }
+QString TestServer::shareBase() const { return baseUrl(); }
+QString TestServer::dataDir() const { return m_shared->dataDir; }
+QString TestServer::filesDir() const { return m_shared->filesDir; }
+
+void TestServer::addHandler(const QString& controller, const QString& action, ApiHandler handler) {
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->handlers.insert(Shared::key(controller, action), std::move(handler));
+}
+
+void TestServer::setSignedKeys(const QString& controller, const QString& action, const QStringList& keys) {
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->signedKeys.insert(Shared::key(controller, action), keys);
+}
+
+void TestServer::setOverride(const QString& controller, const QString& action, const TestReply& reply, int times) {
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->overrides.insert(Shared::key(controller, action), Shared::Override{reply, times > 0 ? times : -1});
+}
+
+void TestServer::setPathOverride(const QString& path, const TestReply& reply, int times) {
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->pathOverrides.insert(path, Shared::Override{reply, times > 0 ? times : -1});
+}
+
+void TestServer::clearOverrides() {
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->overrides.clear();
+    m_shared->pathOverrides.clear();
+}
+
+QJsonObject TestServer::defaultConfigDocument() const {
+    const QString base = baseUrl();
+    const QJsonObject entry{{"version", Device::appVersion()},
+                            {"environment", "production"},
+                            {"api", apiBase()},
+                            {"queue", base.chopped(1)},
+                            {"qiniu_public", publicFilesBase()},
+                            {"qiniu_server", userFilesBase()},
+                            {"share_external", shareBase()}};
+    return QJsonObject{{"config", QJsonObject{{"versions", QJsonArray{entry}}}}};
+}
+
+void TestServer::setConfigDocument(const QJsonObject& document) {
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->configDocument = document;
+}
+
+void TestServer::resetConfigDocument() {
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->configDocument.reset();
+}
+
+QJsonObject TestServer::configDocument() const {
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        if (m_shared->configDocument)
+            return *m_shared->configDocument;
+    }
+    return defaultConfigDocument();
+}
+
+QList<RecordedRequest> TestServer::requests() const {
+    QMutexLocker lock(&m_shared->mutex);
+    return m_shared->requests;
+}
+
+qsizetype TestServer::requestCount() const {
+    QMutexLocker lock(&m_shared->mutex);
+    return m_shared->requests.size();
+}
+
+std::optional<RecordedRequest> TestServer::lastRequest() const {
+    QMutexLocker lock(&m_shared->mutex);
+    if (m_shared->requests.isEmpty())
+        return std::nullopt;
+    return m_shared->requests.constLast();
+}
+
+std::optional<RecordedRequest> TestServer::lastRequest(const QString& controller, const QString& action) const {
+    QMutexLocker lock(&m_shared->mutex);
+    for (qsizetype i = m_shared->requests.size() - 1; i >= 0; --i) {
+        const RecordedRequest& r = m_shared->requests.at(i);
+        if (r.controller == controller && r.action == action)
+            return r;
+    }
+    return std::nullopt;
+}
+
+QList<RecordedRequest> TestServer::requestsFor(const QString& controller, const QString& action) const {
+    QMutexLocker lock(&m_shared->mutex);
+    QList<RecordedRequest> found;
+    for (const RecordedRequest& r : std::as_const(m_shared->requests)) {
+        if (r.controller == controller && r.action == action)
+            found << r;
+    }
+    return found;
+}
+
+void TestServer::clearRequests() {
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->requests.clear();
+}
+
+TestServerState& TestServer::state() { return m_shared->state; }
+const TestServerState& TestServer::state() const { return m_shared->state; }
+
+bool TestServer::reloadState() {
+    return m_shared->state.load(m_shared->dataDir + QStringLiteral("/_state")).isEmpty();
+}
+
+std::optional<QByteArray> TestServer::userFile(const QString& key) const {
+    return TestFileStore::read(m_shared->filesDir + QStringLiteral("/user"), key);
+}
+
+bool TestServer::putUserFile(const QString& key, const QByteArray& bytes) {
+    return TestFileStore::write(m_shared->filesDir + QStringLiteral("/user"), key, bytes);
+}
+
+bool TestServer::putPublicFile(const QString& path, const QByteArray& bytes) {
+    return TestFileStore::write(m_shared->filesDir + QStringLiteral("/public"), path, bytes);
+}

@@ -1,0 +1,252 @@
+// The router: API actions (signature check, session, override, handler, fixture), the configuration
+// document, uploads, file downloads and share pages.
+#include "foundation/KXConstants.h"
+#include "testserver/RequestSignature.h"
+#include "testserver/TestServerShared.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutexLocker>
+#include <QRegularExpression>
+
+namespace {
+
+bool isName(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_]{1,64}$"));
+    return pattern.match(text).hasMatch();
+}
+
+TestReply badRequest(RecordedRequest& request, const QString& why) {
+    request.refusal = why;
+    return TestReply::raw(400, why.toUtf8());
+}
+
+// The fixture file of an action: {"keys": [...], "reply": {...}}; nullopt when missing or broken.
+std::optional<QJsonObject> readFixture(const QString& dataDir, const QString& controller, const QString& action,
+                                       bool* broken = nullptr) {
+    if (!isName(controller) || !isName(action) || dataDir.isEmpty())
+        return std::nullopt;
+    QFile file(dataDir + QLatin1Char('/') + controller + QLatin1Char('/') + action + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        if (broken)
+            *broken = true;
+        return std::nullopt;
+    }
+    return document.object();
+}
+
+QString htmlEscape(const QString& text) { return text.toHtmlEscaped(); }
+
+} // namespace
+
+std::optional<QJsonObject> TestServer::fixtureReply(const QString& controller, const QString& action) const {
+    const auto fixture = readFixture(m_shared->dataDir, controller, action);
+    if (!fixture || !fixture->value(QStringLiteral("reply")).isObject())
+        return std::nullopt;
+    return fixture->value(QStringLiteral("reply")).toObject();
+}
+
+std::optional<QStringList> TestServer::fixtureKeys(const QString& controller, const QString& action) const {
+    const auto fixture = readFixture(m_shared->dataDir, controller, action);
+    if (!fixture || !fixture->value(QStringLiteral("keys")).isArray())
+        return std::nullopt;
+    QStringList keys;
+    for (const QJsonValue& key : fixture->value(QStringLiteral("keys")).toArray())
+        keys << key.toString();
+    return keys;
+}
+
+TestReply TestServer::Shared::route(RecordedRequest& request, TestServer& server) {
+    if (auto reply = takeOverride(pathOverrides, request.path))
+        return *reply;
+    const QString& path = request.path;
+    if (path == QLatin1String("/secure/") || path == QLatin1String("/secure"))
+        return routeApi(request, server);
+    if (path == QLatin1String("/config/ios.json"))
+        return routeConfig(request, server);
+    if (path == QLatin1String("/upload"))
+        return routeUpload(request);
+    if (path.startsWith(QLatin1String("/files/")))
+        return routeFile(request, false);
+    if (path.startsWith(QLatin1String("/resources/")))
+        return routeFile(request, true);
+    if (path == QLatin1String("/") || path == QLatin1String("/shareApp.html") ||
+        path == QLatin1String("/shareTopic.html"))
+        return routeShare(request);
+    return TestReply::raw(404, "not found");
+}
+
+TestReply TestServer::Shared::routeApi(RecordedRequest& request, TestServer& server) {
+    // The route: the last of equal keys wins. The signed query: the first "m", "c" and "a" in URL order.
+    QString module, controller, action;
+    QStringList signedQuery;
+    QSet<QString> seen;
+    QList<QPair<QString, QString>> urlParams;
+    for (const auto& [key, value] : request.query) {
+        const bool routeKey = key == QLatin1String("m") || key == QLatin1String("c") || key == QLatin1String("a");
+        if (routeKey) {
+            (key == QLatin1String("m") ? module : key == QLatin1String("c") ? controller : action) = value;
+            if (!seen.contains(key)) {
+                seen.insert(key);
+                signedQuery << key + QLatin1Char('=') + value;
+                continue;
+            }
+        }
+        urlParams.append({key, value});
+    }
+    if (module != QLatin1String("Api") || !isName(controller) || !isName(action))
+        return badRequest(request, QStringLiteral("no action in the query"));
+    request.controller = controller;
+    request.action = action;
+    const bool isGet = request.method == "GET";
+    if (!isGet && request.method != "POST") {
+        request.refusal = QStringLiteral("method not allowed");
+        return TestReply::raw(405, "method not allowed");
+    }
+    if (!isGet && !request.body.isEmpty() &&
+        !request.header("Content-Type").toLower().startsWith("application/x-www-form-urlencoded"))
+        return badRequest(request, QStringLiteral("body is not a form"));
+
+    const QList<QPair<QString, QString>> params = isGet ? urlParams : request.form;
+
+    // The signature.
+    QString appKey, token, signature;
+    const QString header = QString::fromUtf8(request.header("MAuthorization"));
+    if (!RequestSignature::splitHeader(header, &appKey, &token, &signature)) {
+        request.refusal = QStringLiteral("no MAuthorization");
+        return TestReply::error(QStringLiteral("error_401"), QStringLiteral("Missing authorization"));
+    }
+    request.installToken = token;
+    if (!RequestSignature::sameText(appKey, KXConstants::apiAppKey())) {
+        request.refusal = QStringLiteral("wrong app key");
+        return TestReply::error(QStringLiteral("error_401"), QStringLiteral("Unknown app key"));
+    }
+    std::optional<QStringList> keys = server.fixtureKeys(controller, action);
+    if (!keys) {
+        QMutexLocker lock(&mutex);
+        const auto it = signedKeys.constFind(key(controller, action));
+        if (it != signedKeys.cend())
+            keys = *it;
+    }
+    const QString query = signedQuery.join(QLatin1Char('&'));
+    QStringList candidates;
+    if (isGet) {
+        if (keys) {
+            RequestSignature::Items ordered;
+            for (const QString& k : *keys) {
+                for (qsizetype i = params.size() - 1; i >= 0; --i) {
+                    if (params.at(i).first == k) {
+                        ordered.append(params.at(i));
+                        break;
+                    }
+                }
+            }
+            candidates << RequestSignature::getData(query, ordered);
+        }
+        candidates << RequestSignature::getData(query, {});
+        RequestSignature::Items ascending = params;
+        std::stable_sort(ascending.begin(), ascending.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        candidates << RequestSignature::getData(query, ascending);
+    } else {
+        candidates << RequestSignature::postData(query, params);
+        if (keys && keys->isEmpty())
+            candidates << RequestSignature::postData(query, {});
+    }
+    const QString appKeyValue = KXConstants::apiAppKey();
+    const QString signingKey = KXConstants::apiSigningKey();
+    for (const QString& data : std::as_const(candidates)) {
+        if (RequestSignature::sameText(RequestSignature::sign(data, appKeyValue, signingKey), signature)) {
+            request.signatureValid = true;
+            request.signedData = data;
+            break;
+        }
+    }
+    if (!request.signatureValid) {
+        request.refusal = QStringLiteral("signature mismatch");
+        return TestReply::error(QStringLiteral("error_401"), QStringLiteral("Signature refused"));
+    }
+    request.userId = state.sessionUser(token);
+
+    if (auto reply = takeOverride(overrides, key(controller, action)))
+        return *reply;
+    ApiHandler handler;
+    {
+        QMutexLocker lock(&mutex);
+        handler = handlers.value(key(controller, action));
+    }
+    if (handler) {
+        ApiRequest api{controller, action, request.method, params, token, request};
+        return handler(api, state, request.userId);
+    }
+    bool broken = false;
+    const auto fixture = readFixture(dataDir, controller, action, &broken);
+    if (fixture && fixture->value(QStringLiteral("reply")).isObject())
+        return TestReply::json(fixture->value(QStringLiteral("reply")).toObject());
+    return TestReply::error(QStringLiteral("error_900"),
+                            (broken ? QStringLiteral("Broken fixture for %1/%2") : QStringLiteral("No fixture for %1/%2"))
+                                .arg(controller, action));
+}
+
+TestReply TestServer::Shared::routeConfig(const RecordedRequest& request, const TestServer& server) {
+    if (request.method != "GET")
+        return TestReply::raw(405, "method not allowed");
+    return TestReply::json(server.configDocument());
+}
+
+TestReply TestServer::Shared::routeFile(const RecordedRequest& request, bool publicFile) {
+    if (request.method != "GET" && request.method != "HEAD")
+        return TestReply::raw(405, "method not allowed");
+    const QString key = request.path.mid(publicFile ? 11 : 7); // after "/resources/" or "/files/"
+    if (!TestFileStore::isSafeKey(key))
+        return TestReply::raw(400, "bad key");
+    std::optional<QByteArray> bytes;
+    if (publicFile) {
+        bytes = TestFileStore::read(filesDir + QStringLiteral("/public"), key);
+        if (!bytes)
+            bytes = TestFileStore::read(dataDir + QStringLiteral("/_public"), key);
+    } else {
+        bytes = TestFileStore::read(filesDir + QStringLiteral("/user"), key);
+    }
+    if (!bytes)
+        return TestReply::raw(404, "not found");
+    TestReply reply = TestReply::raw(200, request.method == "HEAD" ? QByteArray() : *bytes,
+                                     TestFileStore::contentType(key));
+    return reply;
+}
+
+TestReply TestServer::Shared::routeShare(const RecordedRequest& request) {
+    if (request.method != "GET")
+        return TestReply::raw(405, "method not allowed");
+    QString title;
+    QString detail;
+    if (request.path == QLatin1String("/shareApp.html")) {
+        title = QStringLiteral("Tessel");
+        detail = QStringLiteral("user ") + request.queryValue(QStringLiteral("user_id"));
+    } else if (request.path == QLatin1String("/shareTopic.html")) {
+        title = QStringLiteral("Topic");
+        detail = QStringLiteral("topic ") + request.queryValue(QStringLiteral("topic_id")) + QStringLiteral(" (") +
+                 request.queryValue(QStringLiteral("mode")) + QLatin1Char(')');
+    } else if (!request.queryValue(QStringLiteral("json_id")).isEmpty()) {
+        title = QStringLiteral("Comic");
+        detail = QStringLiteral("comic ") + request.queryValue(QStringLiteral("json_id"));
+    } else if (!request.queryValue(QStringLiteral("group_id")).isEmpty()) {
+        title = QStringLiteral("Series");
+        detail = QStringLiteral("series ") + request.queryValue(QStringLiteral("group_id"));
+    } else if (!request.queryValue(QStringLiteral("news_id")).isEmpty()) {
+        title = QStringLiteral("News");
+        detail = QStringLiteral("news ") + request.queryValue(QStringLiteral("news_id"));
+    } else {
+        return TestReply::raw(404, "not found");
+    }
+    const QString page = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                                        "<body><h1>%1</h1><p>%2</p></body></html>\n")
+                             .arg(htmlEscape(title), htmlEscape(detail));
+    return TestReply::html(page.toUtf8());
+}

@@ -1,0 +1,59 @@
+#pragma once
+// What the TestServer object and its worker thread share. Internal to the test server.
+#include "testserver/TestServer.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QTemporaryDir>
+#include <memory>
+
+struct TestServer::Shared {
+    struct Override {
+        TestReply reply;
+        int remaining = -1; // -1: until cleared
+    };
+
+    Options options;
+    QString dataDir;
+    QString filesDir;
+    std::unique_ptr<QTemporaryDir> tempFiles;
+    QString base; // "http://127.0.0.1:<port>/" once started
+
+    mutable QMutex mutex; // guards everything below except the state, which locks itself
+    QHash<QString, ApiHandler> handlers;    // "Controller/action"
+    QHash<QString, QStringList> signedKeys; // "Controller/action"
+    QHash<QString, Override> overrides;     // "Controller/action"
+    QHash<QString, Override> pathOverrides; // decoded path
+    std::optional<QJsonObject> configDocument;
+    QList<RecordedRequest> requests;
+
+    TestServerState state;
+
+    static QString key(const QString& controller, const QString& action) {
+        return controller + QLatin1Char('/') + action;
+    }
+    // Takes one answer of a matching override, if any.
+    std::optional<TestReply> takeOverride(QHash<QString, Override>& table, const QString& key);
+    void record(const RecordedRequest& request);
+
+    // Answers one request; fills the request's API fields (controller, action, session, refusal).
+    TestReply route(RecordedRequest& request, TestServer& server);
+
+  private:
+    TestReply routeApi(RecordedRequest& request, TestServer& server);
+    TestReply routeConfig(const RecordedRequest& request, const TestServer& server);
+    TestReply routeUpload(RecordedRequest& request);
+    TestReply routeFile(const RecordedRequest& request, bool publicFile);
+    TestReply routeShare(const RecordedRequest& request);
+};
+
+// Safe cloud keys and the folders behind them.
+namespace TestFileStore {
+// A key is one or more non-empty path segments: no "..", ".", leading "/", backslash or control characters.
+bool isSafeKey(const QString& key);
+QString pathFor(const QString& root, const QString& key); // empty for an unsafe key
+std::optional<QByteArray> read(const QString& root, const QString& key);
+bool write(const QString& root, const QString& key, const QByteArray& bytes);
+bool remove(const QString& root, const QString& key);
+QByteArray contentType(const QString& key);
+} // namespace TestFileStore

@@ -1,0 +1,182 @@
+// Install, sign-in sessions, upload and delete tokens, and server-side file removal.
+#include "testserver/TestServer.h"
+#include "testserver/TestServerShared.h"
+#include "testserver/handlers/Handlers.h"
+
+#include <QJsonArray>
+#include <QRandomGenerator>
+
+namespace {
+
+const QString kUsers = QStringLiteral("users");
+
+// A user row as the profile of a reply: no password material, "user_id" set.
+QJsonObject profileOf(QJsonObject user) {
+    user.remove(QStringLiteral("password"));
+    user.remove(QStringLiteral("password_hash"));
+    user.insert(QStringLiteral("user_id"), user.value(QStringLiteral("id")));
+    return user;
+}
+
+// Signs the user in: a fresh install token on the caller's device, bound to the user.
+TestReply signIn(const ApiRequest& request, TestServerState& state, const QJsonObject& user) {
+    QJsonObject device = state.device(request.installToken);
+    const QString token = state.createInstall(device);
+    const qint64 id = user.value(QStringLiteral("id")).toInteger();
+    state.setSessionUser(token, id);
+    QJsonArray accounts;
+    for (const QJsonObject& account : state.find(QStringLiteral("accounts"), [id](const QJsonObject& row) {
+             return row.value(QStringLiteral("user_id")).toInteger() == id;
+         }))
+        accounts.append(QJsonObject{{"name", account.value(QStringLiteral("name"))},
+                                    {"token", account.value(QStringLiteral("token"))},
+                                    {"username", account.value(QStringLiteral("username"))}});
+    return TestReply::ok(QJsonObject{{"install_token", token},
+                                     {"user_id", id},
+                                     {"profile", profileOf(user)},
+                                     {"accounts", accounts}});
+}
+
+std::optional<QJsonObject> userWhere(const TestServerState& state, const QString& field, const QString& value) {
+    if (value.isEmpty())
+        return std::nullopt;
+    return state.findFirst(kUsers, [&field, &value](const QJsonObject& row) {
+        const QJsonValue v = row.value(field);
+        return (v.isString() && v.toString() == value) ||
+               (v.isDouble() && QString::number(v.toInteger()) == value);
+    });
+}
+
+TestReply wrongPassword() { return TestReply::error(QStringLiteral("error_303"), QStringLiteral("wrong password")); }
+
+QString newCheckCode() { return QString::number(100000 + QRandomGenerator::global()->bounded(900000)); }
+
+} // namespace
+
+void registerCoreHandlers(TestServer& server) {
+    server.addHandler("App", "install", [](const ApiRequest& request, TestServerState& state, qint64) {
+        QJsonObject device;
+        for (const char* key : {"device_brand", "device_token", "device_type", "device_model", "language"})
+            device.insert(QLatin1String(key), request.value(QLatin1String(key)));
+        const QString token = state.createInstall(device);
+        // Every install starts as a guest user of its own.
+        const qint64 userId = state.insert(kUsers, QJsonObject{{"guest", true}, {"nickname", ""}});
+        state.setSessionUser(token, userId);
+        return TestReply::ok(QJsonObject{{"install_token", token}, {"user_id", userId}});
+    });
+
+    // Sign-in by user name, phone number or e-mail and password.
+    server.addHandler("User", "login", [](const ApiRequest& request, TestServerState& state, qint64) {
+        const QString name = request.value(QStringLiteral("user"));
+        std::optional<QJsonObject> user = userWhere(state, QStringLiteral("username"), name);
+        if (!user)
+            user = userWhere(state, QStringLiteral("mobile"), name);
+        if (!user)
+            user = userWhere(state, QStringLiteral("email"), name);
+        if (!user || !TestServerState::checkPassword(request.value(QStringLiteral("password")),
+                                                     user->value(QStringLiteral("password_hash")).toString()))
+            return wrongPassword();
+        return signIn(request, state, *user);
+    });
+
+    server.addHandler("User", "register", [](const ApiRequest& request, TestServerState& state, qint64) {
+        const QString email = request.value(QStringLiteral("email"));
+        const QString password = request.value(QStringLiteral("password"));
+        if (!email.contains(QLatin1Char('@')) || password.size() < 6)
+            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("invalid e-mail or password"));
+        if (userWhere(state, QStringLiteral("email"), email))
+            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("e-mail already registered"));
+        QJsonObject user{{"email", email},
+                         {"username", email},
+                         {"nickname", email.section(QLatin1Char('@'), 0, 0)},
+                         {"password_hash", TestServerState::hashPassword(password)}};
+        user.insert(QStringLiteral("id"), state.insert(kUsers, user));
+        return signIn(request, state, user);
+    });
+
+    // The SMS check code is kept in the state ("check_code:<phone>") where tests can read it.
+    server.addHandler("User", "get_verified", [](const ApiRequest& request, TestServerState& state, qint64) {
+        const QString phone = request.value(QStringLiteral("phone_num"));
+        if (phone.isEmpty())
+            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("phone number required"));
+        state.setValue(QStringLiteral("check_code:") + phone, newCheckCode());
+        return TestReply::ok(QJsonObject{{"sent", true}});
+    });
+
+    server.addHandler("User", "check_phone", [](const ApiRequest& request, TestServerState& state, qint64) {
+        const bool registered = userWhere(state, QStringLiteral("mobile"), request.value(QStringLiteral("phone_num")))
+                                    .has_value();
+        return TestReply::ok(QJsonObject{{"check_flag", registered ? 1 : 0}});
+    });
+
+    const auto checkCode = [](const ApiRequest& request, TestServerState& state) {
+        const QString phone = request.value(QStringLiteral("phone_num"));
+        const QJsonValue expected = state.value(QStringLiteral("check_code:") + phone);
+        return !phone.isEmpty() && expected.isString() &&
+               expected.toString() == request.value(QStringLiteral("check_code"));
+    };
+
+    server.addHandler("User", "new_register",
+                      [checkCode](const ApiRequest& request, TestServerState& state, qint64) {
+                          const QString phone = request.value(QStringLiteral("phone_num"));
+                          const QString password = request.value(QStringLiteral("pwd"));
+                          if (!checkCode(request, state))
+                              return TestReply::error(QStringLiteral("error_888"), QStringLiteral("wrong check code"));
+                          if (password.size() < 6)
+                              return TestReply::error(QStringLiteral("error_888"), QStringLiteral("password too short"));
+                          if (userWhere(state, QStringLiteral("mobile"), phone))
+                              return TestReply::error(QStringLiteral("error_888"), QStringLiteral("already registered"));
+                          state.setValue(QStringLiteral("check_code:") + phone, QJsonValue());
+                          const qint64 id = state.insert(kUsers, QJsonObject{{"mobile", phone},
+                                                                             {"username", phone},
+                                                                             {"nickname", ""},
+                                                                             {"password_hash",
+                                                                              TestServerState::hashPassword(password)}});
+                          return TestReply::ok(QJsonObject{{"user_id", id}});
+                      });
+
+    server.addHandler("User", "reset_pwd", [checkCode](const ApiRequest& request, TestServerState& state, qint64) {
+        const QString password = request.value(QStringLiteral("pwd"));
+        const auto user = userWhere(state, QStringLiteral("mobile"), request.value(QStringLiteral("phone_num")));
+        if (!user || !checkCode(request, state))
+            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("wrong check code"));
+        if (password.size() < 6)
+            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("password too short"));
+        state.setValue(QStringLiteral("check_code:") + request.value(QStringLiteral("phone_num")), QJsonValue());
+        state.update(kUsers, user->value(QStringLiteral("id")).toInteger(),
+                     QJsonObject{{"password_hash", TestServerState::hashPassword(password)}});
+        return TestReply::ok(QJsonValue());
+    });
+
+    server.addHandler("User", "forgot", [](const ApiRequest& request, TestServerState&, qint64) {
+        if (!request.value(QStringLiteral("email")).contains(QLatin1Char('@')))
+            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("invalid e-mail"));
+        return TestReply::ok(QJsonValue());
+    });
+
+    // Upload and delete tokens belong to a known install.
+    server.addHandler("App", "qiniu_grant_token", [](const ApiRequest& request, TestServerState& state, qint64 userId) {
+        if (!state.hasInstall(request.installToken))
+            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("unknown install"));
+        const QString action = request.value(QStringLiteral("action"));
+        if (action != QLatin1String("upload") && action != QLatin1String("delete"))
+            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("unknown token action"));
+        const QString token = QStringLiteral("%1-%2").arg(action, TestServerState::randomToken());
+        state.insert(QStringLiteral("upload_tokens"), QJsonObject{{"token", token},
+                                                                  {"action", action},
+                                                                  {"user_id", userId},
+                                                                  {"install_token", request.installToken}});
+        return TestReply::ok(QJsonObject{{"auth_token", token}});
+    });
+
+    TestServer* s = &server;
+    server.addHandler("App", "qiniu_delete_file", [s](const ApiRequest& request, TestServerState& state, qint64) {
+        if (!state.hasInstall(request.installToken))
+            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("unknown install"));
+        const QString key = request.value(QStringLiteral("key"));
+        if (!TestFileStore::isSafeKey(key))
+            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("invalid key"));
+        TestFileStore::remove(s->filesDir() + QStringLiteral("/user"), key);
+        return TestReply::ok(QJsonValue(), QStringLiteral("File removed"));
+    });
+}
