@@ -1,0 +1,225 @@
+#include "DrawnImages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSaveFile>
+#include <cmath>
+
+namespace DrawnImages {
+
+namespace {
+
+QImage canvas(int w, int h) {
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QPainterPath star(QPointF c, double outer, double inner, int points) {
+    QPainterPath path;
+    for (int i = 0; i < points * 2; ++i) {
+        const double a = -M_PI / 2 + M_PI * i / points;
+        const double r = (i % 2 == 0) ? outer : inner;
+        const QPointF p(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+        i == 0 ? path.moveTo(p) : path.lineTo(p);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+} // namespace
+
+QImage part(Shape shape, const QColor& color, int size) {
+    QImage image = canvas(size, size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 128.0, size / 128.0);
+    p.setPen(QPen(color.darker(160), 3));
+    p.setBrush(color);
+    switch (shape) {
+    case Shape::Hair: {
+        QPainterPath path;
+        path.moveTo(14, 70);
+        path.cubicTo(10, 10, 118, 10, 114, 70);
+        path.lineTo(96, 52);
+        path.lineTo(80, 66);
+        path.lineTo(64, 48);
+        path.lineTo(48, 66);
+        path.lineTo(32, 52);
+        path.closeSubpath();
+        p.drawPath(path);
+        break;
+    }
+    case Shape::HairBack:
+        p.drawRoundedRect(QRectF(18, 20, 92, 100), 40, 40);
+        break;
+    case Shape::Top:
+        p.drawPolygon(QPolygonF({{34, 20}, {94, 20}, {120, 50}, {104, 62}, {96, 54}, {96, 116}, {32, 116},
+                                 {32, 54}, {24, 62}, {8, 50}}));
+        break;
+    case Shape::Bottom:
+        p.drawPolygon(QPolygonF({{32, 12}, {96, 12}, {104, 120}, {72, 120}, {64, 48}, {56, 120}, {24, 120}}));
+        break;
+    case Shape::Skirt:
+        p.drawPolygon(QPolygonF({{40, 16}, {88, 16}, {116, 108}, {12, 108}}));
+        break;
+    case Shape::Shoes:
+        p.drawRoundedRect(QRectF(10, 72, 48, 28), 12, 12);
+        p.drawRoundedRect(QRectF(70, 72, 48, 28), 12, 12);
+        break;
+    case Shape::Face:
+        p.drawEllipse(QRectF(18, 12, 92, 108));
+        break;
+    case Shape::Eyes:
+        p.drawEllipse(QRectF(26, 48, 26, 32));
+        p.drawEllipse(QRectF(76, 48, 26, 32));
+        p.setBrush(Qt::white);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(32, 54, 8, 8));
+        p.drawEllipse(QRectF(82, 54, 8, 8));
+        break;
+    case Shape::Brows:
+        p.setPen(QPen(color, 8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(24, 56), QPointF(52, 48));
+        p.drawLine(QPointF(76, 48), QPointF(104, 56));
+        break;
+    case Shape::Mouth: {
+        QPainterPath path;
+        path.moveTo(40, 60);
+        path.quadTo(64, 92, 88, 60);
+        path.quadTo(64, 72, 40, 60);
+        p.drawPath(path);
+        break;
+    }
+    case Shape::Nose:
+        p.drawEllipse(QRectF(56, 52, 16, 24));
+        break;
+    case Shape::Body:
+        p.drawEllipse(QRectF(52, 4, 24, 24));
+        p.drawRoundedRect(QRectF(36, 28, 56, 64), 16, 16);
+        p.drawRect(QRectF(40, 88, 18, 36));
+        p.drawRect(QRectF(70, 88, 18, 36));
+        break;
+    case Shape::Hand:
+        p.drawEllipse(QRectF(40, 44, 48, 44));
+        for (int i = 0; i < 4; ++i)
+            p.drawRoundedRect(QRectF(40 + i * 12, 24, 10, 28), 5, 5);
+        break;
+    case Shape::Accessory:
+        p.drawPath(star(QPointF(64, 64), 54, 24, 5));
+        break;
+    case Shape::Sticker:
+        p.drawEllipse(QRectF(16, 16, 96, 96));
+        p.setBrush(color.lighter(150));
+        p.drawPath(star(QPointF(64, 64), 34, 14, 6));
+        break;
+    case Shape::Feature:
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(20, 70, 22, 14));
+        p.drawEllipse(QRectF(86, 70, 22, 14));
+        break;
+    }
+    return image;
+}
+
+QImage particle(const QString& name) {
+    QImage image = canvas(64, 64);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    if (name == QLatin1String("rain")) {
+        p.setBrush(QColor(120, 170, 255, 220));
+        p.drawRoundedRect(QRectF(28, 4, 8, 56), 4, 4);
+    } else if (name == QLatin1String("snow")) {
+        QRadialGradient g(QPointF(32, 32), 28);
+        g.setColorAt(0, Qt::white);
+        g.setColorAt(1, QColor(255, 255, 255, 0));
+        p.setBrush(g);
+        p.drawEllipse(QRectF(4, 4, 56, 56));
+    } else if (name == QLatin1String("starglow") || name == QLatin1String("starwhite")) {
+        const QColor c = name == QLatin1String("starglow") ? QColor(255, 214, 90) : QColor(255, 255, 255);
+        p.setBrush(c);
+        p.drawPath(star(QPointF(32, 32), 30, 12, 5));
+    } else if (name == QLatin1String("bubble") || name == QLatin1String("bubbleyellow")) {
+        const QColor c = name == QLatin1String("bubble") ? QColor(160, 220, 255) : QColor(255, 230, 120);
+        p.setPen(QPen(c, 3));
+        p.setBrush(QColor(c.red(), c.green(), c.blue(), 70));
+        p.drawEllipse(QRectF(6, 6, 52, 52));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 200));
+        p.drawEllipse(QRectF(18, 16, 10, 8));
+    } else {
+        // The drops: one shape per family (the digits after "dongtu-"), one colour per variant.
+        const int code = name.mid(7, 4).toInt();
+        const int family = code / 100;
+        const QColor c = QColor::fromHsv((code * 47) % 360, 160, 240);
+        p.setBrush(c);
+        switch (family % 4) {
+        case 0:
+            p.drawEllipse(QRectF(12, 12, 40, 40));
+            break;
+        case 1:
+            p.drawPath(star(QPointF(32, 32), 28, 12, 5));
+            break;
+        case 2: {
+            QPainterPath heart;
+            heart.moveTo(32, 56);
+            heart.cubicTo(-8, 28, 16, -4, 32, 18);
+            heart.cubicTo(48, -4, 72, 28, 32, 56);
+            p.drawPath(heart);
+            break;
+        }
+        default:
+            p.drawPolygon(QPolygonF({{32, 4}, {60, 32}, {32, 60}, {4, 32}}));
+            break;
+        }
+    }
+    return image;
+}
+
+QImage fireballSheet() {
+    QImage image = canvas(3 * 128, 64);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 3; ++i) {
+        const double x = i * 128.0;
+        QLinearGradient tail(x + 8, 32, x + 100, 32);
+        tail.setColorAt(0, QColor(255, 80, 0, 0));
+        tail.setColorAt(1, QColor(255, 140, 0, 220));
+        p.setBrush(tail);
+        p.drawEllipse(QRectF(x + 8 + i * 4, 18 - i * 2, 92, 28 + i * 4));
+        QRadialGradient core(QPointF(x + 100, 32), 22);
+        core.setColorAt(0, QColor(255, 250, 200));
+        core.setColorAt(1, QColor(255, 90, 0, 0));
+        p.setBrush(core);
+        p.drawEllipse(QRectF(x + 78, 10, 44, 44));
+    }
+    return image;
+}
+
+QImage thumbnail(int seed, int size) {
+    QImage image = canvas(size, size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromHsv((seed * 53) % 360, 90, 250));
+    p.drawEllipse(QRectF(2, 2, size - 4, size - 4));
+    p.setBrush(QColor::fromHsv((seed * 53 + 180) % 360, 200, 220));
+    p.drawPath(star(QPointF(size / 2.0, size / 2.0), size * 0.32, size * 0.14, 4 + seed % 4));
+    return image;
+}
+
+bool savePng(const QImage& image, const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!image.save(&file, "PNG"))
+        return false;
+    return file.commit();
+}
+
+} // namespace DrawnImages
