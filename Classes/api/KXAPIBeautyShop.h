@@ -1,5 +1,27 @@
 #pragma once
-// KXAPI's BeautyShop actions (static members; callers write KXAPI::<action>). Rows and bodies in KXAPIBeautyShop.cpp.
-#include "api/KXAPICore.h"
+// The beauty shop: clothes packages for beauty characters, by category or recommended, a
+// package's parts for the preview, and buying a package with coins.
+#include "api/KXAPIAction.h"
 
-class KXAPIBeautyShop {};
+#include <QList>
+#include <QString>
+#include <memory>
+
+class JSSPDIYPackage;
+
+class KXAPIBeautyShop {
+  public:
+    using Packages = QList<std::shared_ptr<JSSPDIYPackage>>;
+
+    // The list actions refresh the user's coins and gems from any reply first.
+    static void getBeautyShopMessageWithCategoryID(int categoryId, int sex, int page, int pageSize,
+                                                   KXResultCompletion<Packages> completion);
+    // Page and page size both go out as 0 when either is below 1.
+    static void getBeautyShopRecommendMessageWithPage(int page, int sex, int pageSize,
+                                                      KXResultCompletion<Packages> completion);
+    static void getBeautyShopActionPackageWithPackage_id(int packageId,
+                                                         KXResultCompletion<std::shared_ptr<JSSPDIYPackage>> completion);
+    // Sets the user's coins from any reply's asset, then succeeds only on status "ok" with the
+    // server's message text and the reply's "data"."status" text; too few coins is code 340.
+    static void getBeautyShopBuyPackageWithPackage_id(int packageId, KXPairCompletion<QString, QString> completion);
+};

@@ -1,5 +1,48 @@
 #pragma once
-// KXAPI's CloudPackage actions (static members; callers write KXAPI::<action>). Rows and bodies in KXAPICloudPackage.cpp.
-#include "api/KXAPICore.h"
+// The cloud package shop: front page, category columns, the user's own packages, package detail,
+// search, buying with coins and counting a finished download.
+#include "api/KXAPIAction.h"
 
-class KXAPICloudPackage {};
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+
+class JSCloudBanner;
+class JSCloudFullModel;
+class JSCloudMyInFo;
+class JSCloudPackage;
+class KXAsset;
+
+// Shared by the purchase actions.
+namespace KXAPIPurchase {
+// Sets the signed-in user's coins from a purchase reply's asset (unchanged without one) and
+// announces the profile change.
+void applyCoins(const std::shared_ptr<KXAsset>& asset);
+} // namespace KXAPIPurchase
+
+class KXAPICloudPackage {
+  public:
+    using Envelope = std::shared_ptr<JSResponse>;
+    using Packages = QList<std::shared_ptr<JSCloudPackage>>;
+    using Columns = QList<std::shared_ptr<JSCloudFullModel>>;
+
+    static void getCloundPackageDataWithCompletion(
+        KXPairCompletion<QList<std::shared_ptr<JSCloudBanner>>, Packages> completion);
+    static void getCloundFullDataWithPamars(const QVariantMap& parameters, KXResultCompletion<Columns> completion);
+    static void getMyPackageDataWithCompletion(KXResultCompletion<QList<std::shared_ptr<JSCloudMyInFo>>> completion);
+    static void getMyPackageListWithCategoryID(const QVariant& categoryId, const QVariant& spType,
+                                               KXResultCompletion<Packages> completion);
+    // An id that is no number of at least 1 fails at once; nothing is sent.
+    static void getCloudPackageInfoWithID(const QString& packageId,
+                                          KXResultCompletion<std::shared_ptr<JSCloudPackage>> completion);
+    static void searchShopPackagesWithKeyword(const QString& keyword, KXResultCompletion<Packages> completion);
+    // Sets the user's coins from the reply's asset (any reply), then succeeds only on status "ok"
+    // with the server's message text; too few coins is the error with code 340.
+    static void purchaseShopPackage(const QString& packageId, KXResultCompletion<QString> completion);
+    static void getCloudPackageDiyInfoWithCompletion(KXResultCompletion<Columns> completion);
+    static void getDIYPackageInfoWith(const QVariant& packageId,
+                                      KXResultCompletion<std::shared_ptr<JSCloudPackage>> completion);
+    static void cloudPackageDownloadsWith(const QVariantMap& parameters, KXResultCompletion<Envelope> completion);
+};

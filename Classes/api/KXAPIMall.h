@@ -1,5 +1,50 @@
 #pragma once
-// KXAPI's Mall actions (static members; callers write KXAPI::<action>). Rows and bodies in KXAPIMall.cpp.
-#include "api/KXAPICore.h"
+// The coin mall: home lists, items, exchanges (orders), exchange records, delivery addresses and
+// the city table of the address form.
+#include "api/KXAPIAction.h"
 
-class KXAPIMall {};
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+
+class JSAddress;
+class JSCity;
+class JSMItem;
+class JSOrder;
+class JSOrderBackInfo;
+
+class KXAPIMall {
+  public:
+    using Envelope = std::shared_ptr<JSResponse>;
+    using Items = QList<std::shared_ptr<JSMItem>>;
+
+    // The lists under "data.limit_list", "data.recom_list" and "data.latest_list" (empty when the
+    // reply has none), then the reply's data as sent.
+    static void getMallHomeListWithParameter(const QVariantMap& parameters, const QStringList& keys,
+                                             KXPairCompletion<QMap<QString, Items>, QJsonObject> completion);
+    static void getMallDetailItemWithParameter(const QVariantMap& parameters,
+                                               KXResultCompletion<std::shared_ptr<JSMItem>> completion);
+    static void getMallRelativeItemsWithParameter(const QVariantMap& parameters, KXResultCompletion<Items> completion);
+    static void getMallClassifyItemsWithParameter(const QVariantMap& parameters, KXResultCompletion<Items> completion);
+    static void getMallExchangeRecordWithParameter(const QVariantMap& parameters,
+                                                   KXResultCompletion<QList<std::shared_ptr<JSOrder>>> completion);
+    // An exchange succeeds only on status "ok"; too few coins is the error with code 340.
+    static void getMallExchangeBackInfoParameter(const QVariantMap& parameters,
+                                                 KXResultCompletion<std::shared_ptr<JSOrderBackInfo>> completion);
+    static void getDetailOrderInfoParameter(const QVariantMap& parameters,
+                                            KXResultCompletion<std::shared_ptr<JSOrder>> completion);
+    static void getAddressListWithParameter(const QVariantMap& parameters, const QStringList& keys,
+                                            KXResultCompletion<QList<std::shared_ptr<JSAddress>>> completion);
+    static void saveAddressWithParameter(const QVariantMap& parameters, const QStringList& keys,
+                                         KXResultCompletion<Envelope> completion);
+    static void editAddressWithParameter(const QVariantMap& parameters, const QStringList& keys,
+                                         KXResultCompletion<Envelope> completion);
+    static void deleteAddressWithParameter(const QVariantMap& parameters, const QStringList& keys,
+                                           KXResultCompletion<Envelope> completion);
+    static void getCityInfoWithParameter(const QVariantMap& parameters, const QStringList& keys,
+                                         KXResultCompletion<QList<std::shared_ptr<JSCity>>> completion);
+};

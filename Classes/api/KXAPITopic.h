@@ -1,5 +1,34 @@
 #pragma once
-// KXAPI's Topic actions (static members; callers write KXAPI::<action>). Rows and bodies in KXAPITopic.cpp.
-#include "api/KXAPICore.h"
+// Drawing topics: lists, a topic's comics with the topic, comics without a topic, following, and
+// the material packages a topic offers.
+#include "api/KXAPIAction.h"
 
-class KXAPITopic {};
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+
+class JSCloudPackage;
+class JSComic;
+class JSDrawTopic;
+
+class KXAPITopic {
+  public:
+    using Comics = QList<std::shared_ptr<JSComic>>;
+
+    static void getAllDrawTopics(const QVariantMap& parameters, const QStringList& keys,
+                                 KXResultCompletion<QList<std::shared_ptr<JSDrawTopic>>> completion);
+    // The topic is never null: a reply without exactly one topic gives an empty one.
+    static void getDrawTopicComicList(const QVariantMap& parameters, const QStringList& keys,
+                                      KXPairCompletion<Comics, std::shared_ptr<JSDrawTopic>> completion);
+    static void getMyComicNothaveTopic(const QVariantMap& parameters, const QStringList& keys,
+                                       KXResultCompletion<Comics> completion);
+    static void followDrawTopic(const QVariantMap& parameters, const QStringList& keys,
+                                KXResultCompletion<std::shared_ptr<JSResponse>> completion);
+    static void unFollowDrawTopic(const QVariantMap& parameters, const QStringList& keys,
+                                  KXResultCompletion<std::shared_ptr<JSResponse>> completion);
+    // Judged by the packages alone: a non-empty list succeeds whatever the status says.
+    static void getTopicItemsByTopicId(const QVariant& topicId,
+                                       KXResultCompletion<QList<std::shared_ptr<JSCloudPackage>>> completion);
+};

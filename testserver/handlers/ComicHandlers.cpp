@@ -1,7 +1,500 @@
-// Handlers for comic editing, series, comments and likes. See testserver/TestServer.h for how to add one.
+// Handlers for comic editing, series, comments, likes and favourites. See testserver/TestServer.h
+// for how to add one. The acting user is always the session's; a change to another user's comic or
+// series is refused.
 #include "testserver/TestServer.h"
 #include "testserver/handlers/Handlers.h"
 
+#include <QDateTime>
+#include <QJsonArray>
+#include <QSet>
+
+namespace {
+
+const QString kComics = QStringLiteral("comics");
+const QString kSeries = QStringLiteral("series");
+const QString kComments = QStringLiteral("comments");
+const QString kLikes = QStringLiteral("likes");
+const QString kFavorites = QStringLiteral("favorites");
+const QString kUsers = QStringLiteral("users");
+
+QString now() { return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+TestReply notSignedIn() { return TestReply::error(QStringLiteral("error_888"), QStringLiteral("请先登录")); }
+TestReply notFound() { return TestReply::error(QStringLiteral("error_900"), QStringLiteral("内容不存在")); }
+TestReply notYours() { return TestReply::error(QStringLiteral("error_900"), QStringLiteral("没有权限修改")); }
+TestReply badParameter() { return TestReply::error(QStringLiteral("error_900"), QStringLiteral("参数错误")); }
+
+qint64 number(const ApiRequest& request, const QString& key) { return request.value(key).trimmed().toLongLong(); }
+qint64 idOf(const QJsonObject& row) { return row.value(QStringLiteral("id")).toInteger(); }
+
+// "5001,5002" → the ids in order; empty when any entry is not a positive number.
+QList<qint64> idList(const QString& text) {
+    QList<qint64> ids;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = part.trimmed().toLongLong(&ok);
+        if (!ok || id <= 0)
+            return {};
+        ids.append(id);
+    }
+    return ids;
+}
+
+bool hasRow(const TestServerState& state, const QString& table, qint64 userId, qint64 comicId) {
+    return state
+        .findFirst(table,
+                   [userId, comicId](const QJsonObject& r) {
+                       return r.value("user_id").toInteger() == userId && r.value("comic_id").toInteger() == comicId;
+                   })
+        .has_value();
+}
+
+// A comic as the client reads it: "comic_id" and "id", the author's name and picture, the viewer's marks.
+QJsonObject comicReply(const TestServerState& state, QJsonObject row, qint64 viewer) {
+    const qint64 id = idOf(row);
+    row.insert("comic_id", id);
+    if (const auto author = state.row(kUsers, row.value("author_id").toInteger())) {
+        row.insert("nickname", author->value("nickname"));
+        row.insert("avatar", author->value("avatar"));
+        row.insert("sex", author->value("sex"));
+        row.insert("location", author->value("location"));
+    }
+    if (const auto series = state.row(kSeries, row.value("group_id").toInteger()))
+        row.insert("group_name", series->value("name"));
+    row.insert("has_like", hasRow(state, kLikes, viewer, id) ? 1 : 0);
+    row.insert("has_favorite", hasRow(state, kFavorites, viewer, id) ? 1 : 0);
+    return row;
+}
+
+QJsonObject seriesReply(const TestServerState& state, QJsonObject row) {
+    row.insert("group_id", row.value("id"));
+    row.insert("count", row.value("comic_ids").toArray().size());
+    if (const auto owner = state.row(kUsers, row.value("user_id").toInteger())) {
+        row.insert("nickname", owner->value("nickname"));
+        row.insert("avatar", owner->value("avatar"));
+    }
+    return row;
+}
+
+QJsonObject commentReply(const TestServerState& state, QJsonObject row) {
+    if (const auto user = state.row(kUsers, row.value("user_id").toInteger())) {
+        row.insert("nickname", user->value("nickname"));
+        row.insert("avatar", user->value("avatar"));
+    }
+    row.insert("commenter_id", row.value("user_id"));
+    if (const auto replied = state.row(kComments, row.value("reply_to").toInteger()))
+        if (const auto user = state.row(kUsers, replied->value("user_id").toInteger()))
+            row.insert("reply_to_user", user->value("nickname"));
+    return row;
+}
+
+QList<qint64> memberIds(const QJsonObject& series) {
+    QList<qint64> ids;
+    for (const QJsonValue v : series.value("comic_ids").toArray())
+        ids.append(v.toInteger());
+    return ids;
+}
+
+QJsonArray toArray(const QList<qint64>& ids) {
+    QJsonArray a;
+    for (qint64 id : ids)
+        a.append(id);
+    return a;
+}
+
+// The comic's own fields a save may set.
+const QStringList& editableComicKeys() {
+    static const QStringList keys{"title",    "font_face",   "data_json", "title_image", "tags",
+                                  "category", "block_count", "topic_id",  "group_id"};
+    return keys;
+}
+
+TestReply comicEdit(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    const qint64 id = number(request, "id");
+    QJsonObject fields;
+    for (const QString& key : editableComicKeys()) {
+        if (!request.has(key))
+            continue;
+        const bool numeric = key == QLatin1String("block_count") || key == QLatin1String("topic_id") ||
+                             key == QLatin1String("group_id");
+        fields.insert(key, numeric ? QJsonValue(number(request, key)) : QJsonValue(request.value(key)));
+    }
+    if (fields.value("group_id").toInteger() != 0) {
+        const auto series = state.row(kSeries, fields.value("group_id").toInteger());
+        if (!series || series->value("user_id").toInteger() != userId)
+            return notYours();
+    }
+    const bool publish = number(request, "auto") == 1;
+    fields.insert("last_updated", now());
+    bool firstTime = false;
+    qint64 comicId = id;
+    if (id == 0) {
+        fields.insert("author_id", userId);
+        fields.insert("created", now());
+        fields.insert("state", publish ? 1 : 0);
+        fields.insert("published", publish ? now() : QString());
+        fields.insert("likes", 0);
+        fields.insert("comments", 0);
+        fields.insert("views", 0);
+        fields.insert("share", 0);
+        fields.insert("comic_token", TestServerState::randomToken());
+        firstTime = publish;
+        comicId = state.insert(kComics, fields);
+    } else {
+        const auto existing = state.row(kComics, id);
+        if (!existing)
+            return notFound();
+        if (existing->value("author_id").toInteger() != userId)
+            return notYours();
+        if (publish && existing->value("state").toInteger() != 1) {
+            fields.insert("state", 1);
+            fields.insert("published", now());
+            firstTime = existing->value("published").toString().isEmpty();
+        }
+        state.update(kComics, id, fields);
+    }
+    if (const qint64 groupId = fields.value("group_id").toInteger()) {
+        QJsonObject series = *state.row(kSeries, groupId);
+        QList<qint64> members = memberIds(series);
+        if (!members.contains(comicId)) {
+            members.prepend(comicId);
+            state.update(kSeries, groupId, {{"comic_ids", toArray(members)}});
+        }
+    }
+    QJsonObject comic = comicReply(state, *state.row(kComics, comicId), userId);
+    comic.insert("firsttime", firstTime ? 1 : 0);
+    QJsonObject data{{"data", comic}};
+    if (firstTime)
+        data.insert("achievement", QJsonObject{{"id", 9000 + comicId % 1000},
+                                               {"type", "first_publish"},
+                                               {"user_id", userId},
+                                               {"num", 10},
+                                               {"unit", "coins"},
+                                               {"message", "首次发布 +10 金币"},
+                                               {"state", 1},
+                                               {"created", now()}});
+    return TestReply::ok(data, QStringLiteral("保存成功"));
+}
+
+// Every listed comic must exist and belong to the user.
+bool ownsComics(const TestServerState& state, const QList<qint64>& ids, qint64 userId) {
+    for (qint64 id : ids) {
+        const auto comic = state.row(kComics, id);
+        if (!comic || comic->value("author_id").toInteger() != userId)
+            return false;
+    }
+    return true;
+}
+
+void dropFromSeries(TestServerState& state, qint64 comicId) {
+    for (const QJsonObject& series : state.rows(kSeries)) {
+        QList<qint64> members = memberIds(series);
+        if (members.removeAll(comicId) > 0)
+            state.update(kSeries, idOf(series), {{"comic_ids", toArray(members)}});
+    }
+}
+
+TestReply comicToGroup(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    const QList<qint64> ids = idList(request.value("ids"));
+    const qint64 groupId = number(request, "group_id");
+    if (ids.isEmpty())
+        return badParameter();
+    if (!ownsComics(state, ids, userId))
+        return notYours();
+    std::optional<QJsonObject> target;
+    if (groupId != 0) {
+        target = state.row(kSeries, groupId);
+        if (!target)
+            return notFound();
+        if (target->value("user_id").toInteger() != userId)
+            return notYours();
+    }
+    state.mutate([&](TestServerState& s) {
+        for (qint64 id : ids) {
+            dropFromSeries(s, id);
+            s.update(kComics, id, {{"group_id", groupId}});
+        }
+        if (groupId != 0) {
+            QList<qint64> members = memberIds(*s.row(kSeries, groupId));
+            for (qint64 id : ids)
+                members.prepend(id);
+            s.update(kSeries, groupId, {{"comic_ids", toArray(members)}});
+        }
+    });
+    return TestReply::ok(QJsonObject(), QStringLiteral("操作成功"));
+}
+
+// "ids" fill the positions start-n+1 … start (1-based) of the series' order, in the given order;
+// they must be exactly the comics standing there now.
+TestReply comicSort(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    const auto series = state.row(kSeries, number(request, "group_id"));
+    if (!series)
+        return notFound();
+    if (series->value("user_id").toInteger() != userId)
+        return notYours();
+    const QList<qint64> ids = idList(request.value("ids"));
+    const qint64 start = number(request, "start");
+    QList<qint64> members = memberIds(*series);
+    const qint64 first = start - ids.size();
+    if (ids.isEmpty() || first < 0 || start > members.size())
+        return badParameter();
+    const QList<qint64> stretch = members.mid(first, ids.size());
+    if (QSet<qint64>(stretch.begin(), stretch.end()) != QSet<qint64>(ids.begin(), ids.end()) ||
+        QSet<qint64>(ids.begin(), ids.end()).size() != ids.size())
+        return badParameter();
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        members[first + i] = ids.at(i);
+    state.update(kSeries, idOf(*series), {{"comic_ids", toArray(members)}});
+    return TestReply::ok(QJsonObject(), QStringLiteral("排序成功"));
+}
+
+TestReply seriesOperation(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    QJsonObject fields;
+    for (const char* key : {"name", "title_image", "tags", "summary"})
+        if (request.has(QLatin1String(key)))
+            fields.insert(QLatin1String(key), request.value(QLatin1String(key)));
+    if (request.action == QLatin1String("group_add")) {
+        if (fields.value("name").toString().trimmed().isEmpty())
+            return badParameter();
+        fields.insert("user_id", userId);
+        fields.insert("created", now());
+        fields.insert("status", 0);
+        fields.insert("views", 0);
+        fields.insert("fans", 0);
+        fields.insert("comic_ids", QJsonArray());
+        const qint64 id = state.insert(kSeries, fields);
+        return TestReply::ok(seriesReply(state, *state.row(kSeries, id)), QStringLiteral("创建成功"));
+    }
+    const auto series = state.row(kSeries, number(request, "id"));
+    if (!series)
+        return notFound();
+    if (series->value("user_id").toInteger() != userId)
+        return notYours();
+    if (request.action == QLatin1String("group_del")) {
+        state.mutate([&](TestServerState& s) {
+            for (qint64 comicId : memberIds(*series))
+                s.update(kComics, comicId, {{"group_id", 0}});
+            s.remove(kSeries, idOf(*series));
+        });
+        return TestReply::ok(QJsonObject(), QStringLiteral("删除成功"));
+    }
+    state.update(kSeries, idOf(*series), fields);
+    return TestReply::ok(QJsonObject(), QStringLiteral("修改成功"));
+}
+
+QJsonArray comicsOfSeries(const TestServerState& state, const QJsonObject& series, qint64 viewer) {
+    QJsonArray list;
+    for (qint64 id : memberIds(series))
+        if (const auto comic = state.row(kComics, id))
+            list.append(comicReply(state, *comic, viewer));
+    return list;
+}
+
+TestReply sortList(const ApiRequest& request, TestServerState& state, qint64) {
+    const auto series = state.row(kSeries, number(request, "group_id"));
+    if (!series)
+        return notFound();
+    QJsonArray list;
+    for (qint64 id : memberIds(*series))
+        if (const auto comic = state.row(kComics, id))
+            list.append(QJsonObject{{"comic_id", id},
+                                    {"title", comic->value("title")},
+                                    {"title_image", comic->value("title_image")}});
+    return TestReply::ok(QJsonObject{{"list", list}, {"group_id", idOf(*series)}});
+}
+
+TestReply groupComics(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    const auto series = state.row(kSeries, number(request, "id"));
+    if (!series)
+        return notFound();
+    QJsonArray all = comicsOfSeries(state, *series, userId);
+    if (request.value("order") == QLatin1String("asc")) {
+        QJsonArray reversed;
+        for (const QJsonValue v : all)
+            reversed.prepend(v);
+        all = reversed;
+    }
+    const qint64 page = qMax<qint64>(1, number(request, "page"));
+    const qint64 size = qMax<qint64>(1, request.has("pagesize") ? number(request, "pagesize") : 20);
+    QJsonArray pageList;
+    for (qint64 i = (page - 1) * size; i < all.size() && i < page * size; ++i)
+        pageList.append(all.at(i));
+    for (qsizetype i = 0; i < pageList.size(); ++i) {
+        QJsonObject c = pageList.at(i).toObject();
+        c.remove("comic_id"); // this list sends the comic's id as "id"
+        pageList[i] = c;
+    }
+    return TestReply::ok(QJsonObject{{"group_comic_list", pageList}});
+}
+
+TestReply groupInfo(const ApiRequest& request, TestServerState& state, qint64) {
+    const auto series = state.row(kSeries, number(request, "id"));
+    if (!series)
+        return notFound();
+    return TestReply::ok(QJsonObject{{"group_info", seriesReply(state, *series)}, {"group_alert", QJsonObject()}});
+}
+
+TestReply counts(const ApiRequest&, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    const auto mine = [userId](const QString& field) {
+        return [userId, field](const QJsonObject& r) { return r.value(field).toInteger() == userId; };
+    };
+    return TestReply::ok(QJsonObject{{"mycomic_count", state.find(kComics, mine("author_id")).size()},
+                                     {"mygroup_count", state.find(kSeries, mine("user_id")).size()}});
+}
+
+QList<QJsonObject> commentsOf(const TestServerState& state, qint64 comicId) {
+    QList<QJsonObject> list = state.find(
+        kComments, [comicId](const QJsonObject& r) { return r.value("comic_id").toInteger() == comicId; });
+    std::reverse(list.begin(), list.end()); // newest first
+    return list;
+}
+
+TestReply comicInfo(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    const auto comic = state.row(kComics, number(request, "id"));
+    if (!comic)
+        return notFound();
+    QJsonObject reply = comicReply(state, *comic, userId);
+    reply.remove("comic_id"); // this action sends the comic's id as "id"
+    QJsonArray comments;
+    for (const QJsonObject& c : commentsOf(state, idOf(*comic)).mid(0, 10))
+        comments.append(commentReply(state, c));
+    reply.insert("comment_list", comments);
+    return TestReply::ok(reply);
+}
+
+TestReply commentList(const ApiRequest& request, TestServerState& state, qint64) {
+    const qint64 comicId = number(request, "comic_id");
+    if (!state.row(kComics, comicId))
+        return notFound();
+    const QList<QJsonObject> all = commentsOf(state, comicId);
+    const qint64 page = qMax<qint64>(1, number(request, "page"));
+    const qint64 size = qMax<qint64>(1, request.has("pagesize") ? number(request, "pagesize") : 20);
+    QJsonArray list;
+    for (const QJsonObject& c : all.mid((page - 1) * size, size))
+        list.append(commentReply(state, c));
+    return TestReply::ok(QJsonObject{{"comments", list}, {"count", all.size()}});
+}
+
+TestReply commentAdd(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    const qint64 comicId = number(request, "comic_id");
+    const auto comic = state.row(kComics, comicId);
+    if (!comic)
+        return notFound();
+    const QString message = request.value("message");
+    if (message.trimmed().isEmpty())
+        return badParameter();
+    const qint64 replyTo = number(request, "reply_to");
+    if (replyTo != 0) {
+        const auto replied = state.row(kComments, replyTo);
+        if (!replied || replied->value("comic_id").toInteger() != comicId)
+            return badParameter();
+    }
+    const qint64 id = state.insert(kComments, QJsonObject{{"comic_id", comicId},
+                                                          {"user_id", userId},
+                                                          {"message", message},
+                                                          {"reply_to", replyTo},
+                                                          {"created", now()}});
+    state.update(kComics, comicId, {{"comments", comic->value("comments").toInteger() + 1}});
+    return TestReply::ok(QJsonObject{{"comment_id", id}}, QStringLiteral("评论成功"));
+}
+
+TestReply like(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    const qint64 comicId = number(request, "comic_id");
+    const auto comic = state.row(kComics, comicId);
+    if (!comic)
+        return notFound();
+    if (hasRow(state, kLikes, userId, comicId))
+        return TestReply::error(QStringLiteral("error_900"), QStringLiteral("已经赞过了"));
+    state.insert(kLikes, QJsonObject{{"user_id", userId}, {"comic_id", comicId}});
+    state.update(kComics, comicId, {{"likes", comic->value("likes").toInteger() + 1}});
+    return TestReply::ok(QJsonObject{{"achievement", QJsonObject{{"id", 9902},
+                                                                 {"type", "like"},
+                                                                 {"user_id", userId},
+                                                                 {"num", 1},
+                                                                 {"unit", "experience"},
+                                                                 {"message", "点赞 +1 经验"},
+                                                                 {"state", 1},
+                                                                 {"created", now()}}}},
+                         QStringLiteral("点赞成功"));
+}
+
+TestReply favorite(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    const qint64 comicId = number(request, "comic_id");
+    if (!state.row(kComics, comicId))
+        return notFound();
+    const auto match = [userId, comicId](const QJsonObject& r) {
+        return r.value("user_id").toInteger() == userId && r.value("comic_id").toInteger() == comicId;
+    };
+    if (request.action == QLatin1String("favorite_remove")) {
+        state.removeWhere(kFavorites, match);
+        return TestReply::ok(QJsonObject(), QStringLiteral("取消收藏成功"));
+    }
+    if (!state.findFirst(kFavorites, match))
+        state.insert(kFavorites, QJsonObject{{"user_id", userId}, {"comic_id", comicId}});
+    return TestReply::ok(QJsonObject(), QStringLiteral("收藏成功"));
+}
+
+TestReply comicDelete(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    const QList<qint64> ids = idList(request.value("id"));
+    if (ids.isEmpty())
+        return badParameter();
+    if (!ownsComics(state, ids, userId))
+        return notYours();
+    state.mutate([&ids](TestServerState& s) {
+        for (qint64 id : ids) {
+            dropFromSeries(s, id);
+            s.remove(kComics, id);
+        }
+    });
+    return TestReply::ok(QJsonObject(), QStringLiteral("删除成功"));
+}
+
+TestReply publishRemove(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    const qint64 comicId = number(request, "comic_id");
+    if (!ownsComics(state, {comicId}, userId))
+        return notYours();
+    state.update(kComics, comicId, {{"state", 0}, {"published", ""}});
+    return TestReply::ok(QJsonObject(), QStringLiteral("已取消发布"));
+}
+
+} // namespace
+
 void registerComicHandlers(TestServer& server) {
-    (void)server;
+    server.addHandler("Comic", "comic_edit", comicEdit);
+    for (const char* action : {"group_add", "group_edit", "group_del"})
+        server.addHandler("Comic", QLatin1String(action), seriesOperation);
+    server.addHandler("Comic", "comic_to_group", comicToGroup);
+    server.addHandler("Comic", "group_comic_sort", comicSort);
+    server.addHandler("Comic", "group_sort_list", sortList);
+    server.addHandler("Comic", "group_comics", groupComics);
+    server.addHandler("Comic", "group_info", groupInfo);
+    server.addHandler("Comic", "myComicGroupCount", counts);
+    server.addHandler("Comic", "comic_info", comicInfo);
+    server.addHandler("Comic", "comment_list", commentList);
+    server.addHandler("Comic", "comment_add", commentAdd);
+    server.addHandler("Comic", "like", like);
+    server.addHandler("Comic", "favorite", favorite);
+    server.addHandler("Comic", "favorite_remove", favorite);
+    server.addHandler("Comic", "comic_del", comicDelete);
+    server.addHandler("Comic", "publish_remove", publishRemove);
 }
