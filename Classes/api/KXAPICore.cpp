@@ -138,15 +138,16 @@ QString KXAPICore::createMAuth(const QString& query, const QString& data) {
 }
 
 KXError KXAPICore::parseError(const std::shared_ptr<JSResponse>& response) {
-    QString text;
+    return response ? parseError(*response) : parseError(JSResponse());
+}
+
+KXError KXAPICore::parseError(const JSResponse& response) {
+    QString text = response.messageText();
     QString key;
-    if (response) {
-        text = response->messageText();
-        if (response->message && response->message->isObject()) {
-            const QJsonValue k = response->message->toObject().value(QLatin1String("key"));
-            if (k.isString())
-                key = k.toString();
-        }
+    if (response.message && response.message->isObject()) {
+        const QJsonValue k = response.message->toObject().value(QLatin1String("key"));
+        if (k.isString())
+            key = k.toString();
     }
     int code = 900;
     if (key == QLatin1String("error_888"))

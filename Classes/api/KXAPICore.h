@@ -59,6 +59,7 @@ class KXAPICore {
     // The error of an envelope that is not "ok" (or lacks its payload): domain the API base URL, code
     // by the message's "key" (888, 371, 357, 340; "error_303" is 888 with "密码错误"; else 900).
     static KXError parseError(const std::shared_ptr<JSResponse>& response);
+    static KXError parseError(const JSResponse& response);
 
     // The signed texts of a call, as the core sender builds them (also used by tests).
     struct Signed {
