@@ -83,9 +83,9 @@ TestReply TestServer::Shared::route(RecordedRequest& request, TestServer& server
 }
 
 TestReply TestServer::Shared::routeApi(RecordedRequest& request, TestServer& server) {
-    // The route: the last of equal keys wins. The signed query: the first "m", "c" and "a" in URL order.
+    // The route: the last of equal keys wins. A handler's parameters: every item but the first "m", "c"
+    // and "a" (so "ids=&ids=1,2" gives "ids" = "1,2").
     QString module, controller, action;
-    QStringList signedQuery;
     QSet<QString> seen;
     QList<QPair<QString, QString>> urlParams;
     for (const auto& [key, value] : request.query) {
@@ -94,7 +94,6 @@ TestReply TestServer::Shared::routeApi(RecordedRequest& request, TestServer& ser
             (key == QLatin1String("m") ? module : key == QLatin1String("c") ? controller : action) = value;
             if (!seen.contains(key)) {
                 seen.insert(key);
-                signedQuery << key + QLatin1Char('=') + value;
                 continue;
             }
         }
@@ -134,30 +133,60 @@ TestReply TestServer::Shared::routeApi(RecordedRequest& request, TestServer& ser
         if (it != signedKeys.cend())
             keys = *it;
     }
-    const QString query = signedQuery.join(QLatin1Char('&'));
+    // The client signs its action query as written (which may end in items of its own, such as "&ids=")
+    // followed by the parameters it appends; the server does not know where the one ends and the other
+    // begins, so it tries every split after the first "m", "c" and "a".
+    const QByteArray rawQuery = request.target.mid(request.target.indexOf('?') + 1);
+    QStringList segments;
+    if (request.target.contains('?')) {
+        for (const QByteArray& segment : rawQuery.split('&')) {
+            if (!segment.isEmpty())
+                segments << QString::fromUtf8(QByteArray::fromPercentEncoding(segment));
+        }
+    }
+    qsizetype firstSplit = 0;
+    {
+        QSet<QString> found;
+        for (qsizetype i = 0; i < request.query.size() && found.size() < 3; ++i) {
+            const QString& k = request.query.at(i).first;
+            if (k == QLatin1String("m") || k == QLatin1String("c") || k == QLatin1String("a"))
+                found.insert(k);
+            firstSplit = i + 1;
+        }
+    }
     QStringList candidates;
+    const auto addCandidate = [&candidates](const QString& data) {
+        if (!candidates.contains(data))
+            candidates << data;
+    };
     if (isGet) {
-        if (keys) {
-            RequestSignature::Items ordered;
-            for (const QString& k : *keys) {
-                for (qsizetype i = params.size() - 1; i >= 0; --i) {
-                    if (params.at(i).first == k) {
-                        ordered.append(params.at(i));
-                        break;
+        const qsizetype lastSplit = segments.size() == request.query.size() ? segments.size() : firstSplit;
+        for (qsizetype split = firstSplit; split <= lastSplit; ++split) {
+            const QString query = QStringList(segments.mid(0, split)).join(QLatin1Char('&'));
+            const RequestSignature::Items rest = request.query.mid(split);
+            if (keys) {
+                RequestSignature::Items ordered;
+                for (const QString& k : *keys) {
+                    for (qsizetype i = rest.size() - 1; i >= 0; --i) {
+                        if (rest.at(i).first == k) {
+                            ordered.append(rest.at(i));
+                            break;
+                        }
                     }
                 }
+                addCandidate(RequestSignature::getData(query, ordered));
             }
-            candidates << RequestSignature::getData(query, ordered);
+            addCandidate(RequestSignature::getData(query, {}));
+            RequestSignature::Items ascending = rest;
+            std::stable_sort(ascending.begin(), ascending.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            addCandidate(RequestSignature::getData(query, ascending));
         }
-        candidates << RequestSignature::getData(query, {});
-        RequestSignature::Items ascending = params;
-        std::stable_sort(ascending.begin(), ascending.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        candidates << RequestSignature::getData(query, ascending);
     } else {
-        candidates << RequestSignature::postData(query, params);
+        const QString query = segments.join(QLatin1Char('&'));
+        addCandidate(RequestSignature::postData(query, params));
         if (keys && keys->isEmpty())
-            candidates << RequestSignature::postData(query, {});
+            addCandidate(RequestSignature::postData(query, {}));
     }
     const QString appKeyValue = KXConstants::apiAppKey();
     const QString signingKey = KXConstants::apiSigningKey();
