@@ -1,0 +1,235 @@
+// Package archives on their road into the library: the built-in merge over the generated
+// archives, images that are already there, and hostile or missing archives that must leave the
+// store and the folders as they were.
+#include "MaterialsFixture.h"
+
+#include "core/Bundle.h"
+#include "core/Dispatch.h"
+#include "materials/KXResLoadingView.h"
+#include "materials/KXResManager.h"
+#include "store/KXCategory.h"
+#include "store/KXPackage.h"
+#include "store/KXRes.h"
+#include "store/KXResatom.h"
+#include "support/TestHome.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+#include <QWidget>
+
+using namespace MaterialsTest;
+
+namespace {
+
+class ArchiveImport : public Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        ASSERT_FALSE(Bundle::pathForResource("diy_male_01", "zip").isEmpty())
+            << "the generated resources are missing: " << Bundle::resourcesPath().toStdString();
+    }
+    // Imports one archive as a download would (no related item), waiting on the import queue.
+    std::optional<KXError> importNow(const QString& archive, ProgressLog& progress) {
+        std::optional<KXError> result;
+        bool done = false;
+        const auto store = coordinator;
+        KXResArchive::enqueue([&result, &done, archive, store, &progress]() {
+            result = KXResArchive::importArchive(archive, store, KXResArchive::Plan{}, progress.block(), std::nullopt);
+            done = true;
+        });
+        KXResArchive::waitForQueue();
+        EXPECT_TRUE(done);
+        // Let the main context take in what the worker saved.
+        QCoreApplication::processEvents();
+        return result;
+    }
+    QString library(const QString& relative) const { return QDir(Settings::getResourcesDirectory()).filePath(relative); }
+};
+
+QList<qint32> expectedMergeProgress() {
+    QList<qint32> values;
+    for (int k = 0; k < 5; ++k)
+        for (int v : {5, 5, 6, 7, 8, 9, 10, 15, 20})
+            values.append(20 * k + v);
+    return values;
+}
+
+TEST_F(ArchiveImport, MergesTheFiveBuiltInPackagesInOrderWithTheirProgress) {
+    ProgressLog progress;
+    std::optional<std::optional<KXError>> finished;
+    KXResManager::sharedInstance()->mergePackages(progress.block(),
+                                                  [&finished](std::optional<KXError> error) { finished = error; });
+    ASSERT_TRUE(TestSupport::waitUntil([&finished]() { return finished.has_value(); }, 30000));
+    EXPECT_FALSE(finished->has_value());
+    EXPECT_EQ(progress.taken(), expectedMergeProgress());
+
+    // The rows reached the main context, one package per archive, each with its resources.
+    QStringList names;
+    for (quint64 id = 9001; id <= 9005; ++id) {
+        auto package = row<KXPackage>(id);
+        ASSERT_TRUE(package) << id;
+        names.append(package->name());
+        EXPECT_FALSE(package->reses().isEmpty()) << id;
+        for (const auto& res : package->reses())
+            EXPECT_EQ(res->resatoms().size(), 1) << res->db_idValue();
+    }
+    EXPECT_EQ(names, (QStringList{"Boys", "Girls", "Accessories", "Bodies", "Heads"}));
+    EXPECT_FALSE(row<KXPackage>(9006)); // the patch is not a built-in merge package
+    // Every atom's image is in the library.
+    for (const auto& atom : rows<KXResatom>())
+        EXPECT_TRUE(QFileInfo(library(atom->filename())).isFile()) << atom->filename().toStdString();
+    // Nothing is left in the temporary folder.
+    EXPECT_TRUE(stagingLeftovers().isEmpty()) << stagingLeftovers().join(", ").toStdString();
+}
+
+TEST_F(ArchiveImport, AnImageAlreadyInTheLibraryIsNotReplaced) {
+    const QString mine = library("diy/diy_patch_01/stickers_1.png");
+    ASSERT_TRUE(writeFile(mine, "my own picture"));
+    ProgressLog progress;
+    ASSERT_FALSE(importNow(Bundle::pathForResource("diy_patch_01", "zip"), progress).has_value());
+    EXPECT_EQ(readFile(mine), QByteArray("my own picture"));
+    EXPECT_TRUE(QImage(library("diy/diy_patch_01/stickers_2.png")).width() > 0);
+    EXPECT_TRUE(row<KXPackage>(9006));
+}
+
+TEST_F(ArchiveImport, TheGenericRoadReportsUnpackTablesImagesAndEnd) {
+    const QString archive = Bundle::pathForResource("diy_patch_01", "zip");
+    // The entries below app/resources, as the copy step counts them.
+    qint64 n = 0;
+    for (const ZipEntry& e : ZipArchive::entries(archive)) {
+        const QString name = e.isDirectory && e.name.endsWith('/') ? e.name.chopped(1) : e.name;
+        n += name.startsWith("app/resources/") ? 1 : 0;
+    }
+    ASSERT_GT(n, 0);
+    QList<qint32> expected{50, 50, 51, 52, 53, 54, 55, 59, 60};
+    for (qint64 i = 0; i < n; ++i)
+        expected.append(qint32(60 + (30 * i) / n));
+    expected.append(90);
+    ProgressLog progress;
+    ASSERT_FALSE(importNow(archive, progress).has_value());
+    EXPECT_EQ(progress.taken(), expected);
+}
+
+TEST_F(ArchiveImport, HostileArchivesAreRefusedWithNothingWrittenAnywhere) {
+    // Each archive carries a good package table, so an importer that went ahead would leave a row.
+    const QByteArray table = R"([{"db_id": "777", "name": "Evil"}])";
+    const QByteArray png = "\x89PNG fake";
+    struct Case {
+        const char* what;
+        QList<RawEntry> entries;
+        QString outside; // a path the archive aims at, relative to Documents/temp
+    };
+    const QList<Case> cases{
+        {"parent folder", {{"app/jsons/package.json", table}, {"../../escape.png", png}}, "../escape.png"},
+        {"parent in the middle", {{"app/jsons/package.json", table}, {"app/resources/../../../up.png", png}}, "../up.png"},
+        {"absolute name", {{"app/jsons/package.json", table}, {"/tmp/tessel-absolute-entry.png", png}}, {}},
+        {"link", {{"app/jsons/package.json", table}, {"app/resources/link.png", "/etc/passwd", true}}, {}},
+        {"link then write through it", {{"app/resources/dir", "..", true}, {"app/resources/dir/through.png", png}},
+         "through.png"},
+    };
+    QTemporaryDir archives;
+    int index = 0;
+    for (const Case& c : cases) {
+        const QString path = archives.filePath(QStringLiteral("hostile-%1.zip").arg(++index));
+        ASSERT_TRUE(writeRawZip(path, c.entries)) << c.what;
+        ProgressLog progress;
+        const auto error = importNow(path, progress);
+        ASSERT_TRUE(error.has_value()) << c.what;
+        EXPECT_EQ(error->domain, ZipArchive::kErrorDomain) << c.what;
+        EXPECT_TRUE(progress.taken().isEmpty()) << c.what; // neither the unpacked nor the finished value
+        EXPECT_TRUE(rows<KXPackage>().isEmpty()) << c.what;
+        EXPECT_EQ(rowsOnDisk<KXPackage>(), 0) << c.what;
+        EXPECT_TRUE(stagingLeftovers().isEmpty()) << c.what << ": " << stagingLeftovers().join(", ").toStdString();
+        if (!c.outside.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(QDir(Settings::getTempDirectory()).filePath(c.outside))) << c.what;
+        }
+        EXPECT_TRUE(QDir(Settings::getResourcesDirectory()).isEmpty()) << c.what;
+    }
+    EXPECT_FALSE(QFileInfo::exists("/tmp/tessel-absolute-entry.png"));
+}
+
+TEST_F(ArchiveImport, AMissingOrDamagedArchiveIsAFailureNotAFinish) {
+    QTemporaryDir archives;
+    const QString damaged = archives.filePath("damaged.zip");
+    ASSERT_TRUE(writeFile(damaged, "PK\x03\x04 this is not really an archive"));
+    for (const QString& archive : {archives.filePath("missing.zip"), damaged}) {
+        ProgressLog progress;
+        const auto error = importNow(archive, progress);
+        EXPECT_TRUE(error.has_value()) << archive.toStdString();
+        EXPECT_FALSE(progress.taken().contains(90)) << archive.toStdString();
+        EXPECT_TRUE(stagingLeftovers().isEmpty());
+    }
+}
+
+TEST_F(ArchiveImport, AMergeThatFailsStopsAndDoesNotReachTheEnd) {
+    // Resources where only the first two built-in archives exist.
+    QTemporaryDir resources;
+    for (const char* name : {"diy_male_01", "diy_female_01"})
+        ASSERT_TRUE(QFile::copy(Bundle::pathForResource(name, "zip"), resources.filePath(QString(name) + ".zip")));
+    const QString saved = Bundle::resourcesPath();
+    Bundle::setResourcesPath(resources.path());
+    ProgressLog progress;
+    std::optional<std::optional<KXError>> finished;
+    KXResManager::sharedInstance()->mergePackages(progress.block(),
+                                                  [&finished](std::optional<KXError> error) { finished = error; });
+    const bool done = TestSupport::waitUntil([&finished]() { return finished.has_value(); }, 30000);
+    Bundle::setResourcesPath(saved);
+    ASSERT_TRUE(done);
+    ASSERT_TRUE(finished->has_value());
+    const QList<qint32> values = progress.taken();
+    EXPECT_EQ(values, expectedMergeProgress().mid(0, 18)); // the two packages that exist, then nothing
+    EXPECT_TRUE(row<KXPackage>(9001) && row<KXPackage>(9002));
+    EXPECT_FALSE(row<KXPackage>(9003));
+}
+
+TEST_F(ArchiveImport, AnImportOfNoNamesDoesNothing) {
+    ProgressLog progress;
+    EXPECT_FALSE(KXResManager::sharedInstance()->importResourcesArray({}, 0, 0.0, progress.block(), coordinator));
+    EXPECT_FALSE(KXResManager::sharedInstance()->importResourcesArray({"diy_male_01"}, 1, 0.0, progress.block(),
+                                                                      coordinator));
+    EXPECT_TRUE(progress.taken().isEmpty());
+    EXPECT_TRUE(rows<KXPackage>().isEmpty());
+}
+
+TEST(ResLoadingView, TheBarAndLabelFollowTheProgress) {
+    KXResLoadingView view;
+    EXPECT_EQ(view.maskWidth(), 20.0);
+    EXPECT_EQ(view.percentageText(), "0");
+    EXPECT_TRUE(view.isTurning());
+    struct Case {
+        double progress;
+        double width;
+        QString label;
+    };
+    for (const Case& c : QList<Case>{{0.5, 130, "50"}, {1.0, 240, "100"}, {1.2, 240, "100"}, {0.0, 20, "0"}}) {
+        view.setProgress(c.progress);
+        EXPECT_EQ(view.maskWidth(), c.width) << c.progress;
+        EXPECT_EQ(view.percentageText(), c.label) << c.progress;
+    }
+    view.setTotal(100);
+    view.setProgress(0.5);
+    EXPECT_EQ(view.maskWidth(), 70.0);
+}
+
+TEST_F(ArchiveImport, TheMergeBehindTheLoadingViewRecordsItselfAndRemovesTheView) {
+    Settings::setDIYMergeStatus(false);
+    QWidget window;
+    window.resize(375, 667);
+    window.show();
+    std::optional<std::optional<KXError>> finished;
+    QList<QString> labelsSeen;
+    KXResManager::sharedInstance()->importDIYDataWithCompletion(
+        [&finished](std::optional<KXError> error) { finished = error; });
+    QPointer<KXResLoadingView> view = KXResManager::sharedInstance()->loadingView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->parentWidget(), Window::keyWindow() ? static_cast<QWidget*>(Window::keyWindow()) : &window);
+    EXPECT_EQ(view->geometry(), window.rect());
+    ASSERT_TRUE(TestSupport::waitUntil([&finished]() { return finished.has_value(); }, 30000));
+    EXPECT_FALSE(finished->has_value());
+    EXPECT_TRUE(Settings::getDIYMergeStatus());
+    ASSERT_TRUE(TestSupport::waitUntil([&view]() { return view.isNull(); }));
+    EXPECT_EQ(rows<KXPackage>().size(), 5);
+    Settings::setDIYMergeStatus(false);
+}
+
+} // namespace
