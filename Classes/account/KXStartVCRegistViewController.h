@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <functional>
 
-class QPushButton;
+#include <QPushButton>
 
 class KXStartVCRegistViewController : public BaseViewController {
     Q_OBJECT
