@@ -315,6 +315,12 @@ bool TestServer::reloadState() {
     return m_shared->state.load(m_shared->dataDir + QStringLiteral("/_state")).isEmpty();
 }
 
+QString TestServer::signIn(qint64 userId, const QJsonObject& device) {
+    const QString token = m_shared->state.createInstall(device);
+    m_shared->state.setSessionUser(token, userId);
+    return token;
+}
+
 std::optional<QByteArray> TestServer::userFile(const QString& key) const {
     return TestFileStore::read(m_shared->filesDir + QStringLiteral("/user"), key);
 }

@@ -39,6 +39,10 @@
 //   "user_id" the client sends; 0 when the session has none. request.params() are the action's
 //   parameters in wire order (GET: URL query without m/c/a; POST: the form body).
 //   server.fixtureReply(c, a) gives the fixture's envelope when a handler wants to start from it.
+//   Taken by the server's own handlers (handlers/CoreHandlers.cpp): App/install, App/qiniu_grant_token,
+//   App/qiniu_delete_file, User/login, register, thirdparty_login, get_verified, check_phone, new_register,
+//   reset_pwd, forgot. Sign-ins issue a fresh install token bound to the user; the "accounts" table holds
+//   social accounts; an SMS check code is kept as state value "check_code:<phone>".
 //
 // Tests start it in-process on a free port:
 //       TestServer server;  ASSERT_TRUE(server.start());
@@ -129,7 +133,7 @@ class TestServer {
   public:
     struct Options {
         QString dataDir;  // fixtures, _state/, _public/; empty: the source fixture folder
-        QString filesDir; // where uploaded files live; empty: a temporary folder removed on stop
+        QString filesDir; // where uploaded files live; empty: a temporary folder removed with the server
         quint16 port = 0; // 0: a free port
     };
 
@@ -185,6 +189,8 @@ class TestServer {
     TestServerState& state();
     const TestServerState& state() const;
     bool reloadState(); // drops the state and seeds it again from <data>/_state
+    // A signed-in session without going through install and sign-in: a new install token bound to the user.
+    QString signIn(qint64 userId, const QJsonObject& device = {});
     // Bytes stored under a user file key, or nullopt when there is none (hostile keys: nullopt).
     std::optional<QByteArray> userFile(const QString& key) const;
     bool putUserFile(const QString& key, const QByteArray& bytes);

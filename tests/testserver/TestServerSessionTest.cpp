@@ -5,6 +5,8 @@
 #include "net/NetError.h"
 #include "support/TestHome.h"
 
+#include <QJsonArray>
+
 using namespace Harness;
 
 namespace {
@@ -93,6 +95,64 @@ TEST_F(SessionTest, InstallThenSignInBindsTheSessionToTheUser) {
     const auto recorded = server->lastRequest("Probe", "whoami");
     ASSERT_TRUE(recorded.has_value());
     EXPECT_EQ(recorded->userId, 0);
+}
+
+TEST_F(SessionTest, PhoneRegistrationNeedsTheCheckCodeAndThenSignsIn) {
+    const QByteArray phone = "phone_num=13900000009";
+    const QByteArray registerBody = phone + "&pwd=long-enough&check_code=123456";
+    const auto registerRequest = post("/secure/?m=Api&c=User&a=new_register", registerBody,
+                                      auth("boUqB08cONc2RRC9LjMLm+jkffU="));
+    const auto checkPhone = post("/secure/?m=Api&c=User&a=check_phone", phone, auth("zyQssLX+JvsIIZzwH6MAFW8jJaE="));
+    EXPECT_EQ(send(checkPhone).json().value("data").toObject().value("check_flag").toInt(), 0);
+
+    // No code was sent yet: refused, nobody registered.
+    EXPECT_EQ(send(registerRequest).json().value("status").toString(), "error");
+    ASSERT_EQ(send(post("/secure/?m=Api&c=User&a=get_verified", phone, auth("QvVNd9y93u+K3nRjIyiLYBCPpFg=")))
+                  .json()
+                  .value("status")
+                  .toString(),
+              "ok");
+    const QString sent = server->state().value("check_code:13900000009").toString();
+    EXPECT_EQ(sent.size(), 6);
+    if (sent != "123456") {
+        // A code other than the one sent is refused.
+        EXPECT_EQ(send(registerRequest).json().value("status").toString(), "error");
+    }
+    server->state().setValue("check_code:13900000009", QString("123456")); // the code the test signs with
+    ASSERT_EQ(send(registerRequest).json().value("status").toString(), "ok");
+    EXPECT_EQ(send(checkPhone).json().value("data").toObject().value("check_flag").toInt(), 1);
+    // The code is used up.
+    EXPECT_EQ(send(registerRequest).json().value("status").toString(), "error");
+
+    const RawReply login = send(post("/secure/?m=Api&c=User&a=login", "user=13900000009&password=long-enough",
+                                     auth("M0JzOS3TcMsvGHIJQsSaWAE8bIw=")));
+    ASSERT_EQ(login.json().value("status").toString(), "ok");
+    const QJsonObject profile = login.json().value("data").toObject().value("profile").toObject();
+    EXPECT_EQ(profile.value("mobile").toString(), "13900000009");
+    EXPECT_EQ(whoami(login.json().value("data").toObject().value("install_token").toString().toLatin1()),
+              profile.value("user_id").toInteger());
+}
+
+TEST_F(SessionTest, SocialSignInKeepsOneUserPerPlatformAccount) {
+    const auto social = post("/secure/?m=Api&c=User&a=thirdparty_login",
+                             "name=wechat&username=wx_1&session_token=tok&version=1", auth("wfnaSQE4hBUdMG3gK8UjjcQIyVc="));
+    const QJsonObject first = send(social).json().value("data").toObject();
+    const QJsonObject second = send(social).json().value("data").toObject();
+    const qint64 userId = first.value("profile").toObject().value("user_id").toInteger();
+    ASSERT_GT(userId, 0);
+    EXPECT_EQ(second.value("profile").toObject().value("user_id").toInteger(), userId);
+    EXPECT_NE(first.value("install_token").toString(), second.value("install_token").toString());
+    const QJsonArray accounts = second.value("accounts").toArray();
+    ASSERT_EQ(accounts.size(), 1);
+    EXPECT_EQ(accounts.at(0).toObject().value("username").toString(), "wx_1");
+    EXPECT_EQ(whoami(second.value("install_token").toString().toLatin1()), userId);
+}
+
+TEST_F(SessionTest, SignInHelperMakesASessionForTests) {
+    const QString token = server->signIn(7);
+    EXPECT_EQ(whoami(token.toLatin1()), 7);
+    server->state().setSessionUser(token, 0); // signed out
+    EXPECT_EQ(whoami(token.toLatin1()), 0);
 }
 
 TEST_F(SessionTest, OverridesAnswerInsteadOfFixturesUntilCleared) {

@@ -69,6 +69,13 @@ CASES = [
                                                                   ("version", "1")])),
     ("grant_delete", post_data("m=Api&c=App&a=qiniu_grant_token", [("action", "delete"), ("query", ""),
                                                                   ("version", "1")])),
+    ("get_verified", post_data("m=Api&c=User&a=get_verified", [("phone_num", "13900000009")])),
+    ("check_phone", post_data("m=Api&c=User&a=check_phone", [("phone_num", "13900000009")])),
+    ("new_register", post_data("m=Api&c=User&a=new_register", [("phone_num", "13900000009"), ("pwd", "long-enough"),
+                                                               ("check_code", "123456")])),
+    ("login_phone", post_data("m=Api&c=User&a=login", [("user", "13900000009"), ("password", "long-enough")])),
+    ("thirdparty", post_data("m=Api&c=User&a=thirdparty_login", [("name", "wechat"), ("username", "wx_1"),
+                                                                 ("session_token", "tok"), ("version", "1")])),
     ("delete_file", post_data("m=Api&c=App&a=qiniu_delete_file", [("key", "app/comics/jsons/c1.json")])),
 ]
 

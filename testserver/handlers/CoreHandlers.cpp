@@ -94,6 +94,29 @@ void registerCoreHandlers(TestServer& server) {
         return signIn(request, state, user);
     });
 
+    // Social sign-in: the platform account ("accounts" table: name, username, user_id, token) names the
+    // user; an account seen for the first time gets a new user of its own.
+    server.addHandler("User", "thirdparty_login", [](const ApiRequest& request, TestServerState& state, qint64) {
+        const QString name = request.value(QStringLiteral("name"));
+        const QString username = request.value(QStringLiteral("username"));
+        const QString token = request.value(QStringLiteral("session_token"));
+        if (name.isEmpty() || username.isEmpty() || token.isEmpty())
+            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("incomplete account"));
+        const auto account = state.findFirst(QStringLiteral("accounts"), [&name, &username](const QJsonObject& row) {
+            return row.value(QStringLiteral("name")).toString() == name &&
+                   row.value(QStringLiteral("username")).toString() == username;
+        });
+        qint64 userId = account ? account->value(QStringLiteral("user_id")).toInteger() : 0;
+        std::optional<QJsonObject> user = userId > 0 ? state.row(kUsers, userId) : std::nullopt;
+        if (!user) {
+            userId = state.insert(kUsers, QJsonObject{{"nickname", ""}, {"username", name + QLatin1Char('_') + username}});
+            user = state.row(kUsers, userId);
+            state.insert(QStringLiteral("accounts"),
+                         QJsonObject{{"name", name}, {"username", username}, {"user_id", userId}, {"token", token}});
+        }
+        return signIn(request, state, *user);
+    });
+
     // The SMS check code is kept in the state ("check_code:<phone>") where tests can read it.
     server.addHandler("User", "get_verified", [](const ApiRequest& request, TestServerState& state, qint64) {
         const QString phone = request.value(QStringLiteral("phone_num"));
