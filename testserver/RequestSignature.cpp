@@ -38,7 +38,8 @@ QString postData(const QString& query, const Items& fields) {
     for (const auto& [key, value] : fields) {
         if (!members.isEmpty())
             members += QLatin1Char(',');
-        members += QLatin1Char('"') + key + QStringLiteral("\":\"") + escapeValue(value, true) + QLatin1Char('"');
+        members +=
+            QLatin1Char('"') + key + QStringLiteral("\":\"") + escapeValue(value, true) + QLatin1Char('"');
     }
     return QStringLiteral("{\"query\":\"") + query + QStringLiteral("\",\"post\":{") + members +
            QStringLiteral("}}");
@@ -48,11 +49,13 @@ QString sign(const QString& data, const QString& appKey, const QString& signingK
     // The keyed transform: Base64 of ten zeros and the signed text, each character shifted by the
     // matching character of the key's MD5 digest, Base64 again; then HMAC-SHA1 with the signing key.
     const QByteArray signedText = (appKey + data).toLatin1();
-    const QByteArray keyDigest = QCryptographicHash::hash(signingKey.toUtf8(), QCryptographicHash::Md5).toHex();
+    const QByteArray keyDigest =
+        QCryptographicHash::hash(signingKey.toUtf8(), QCryptographicHash::Md5).toHex();
     const QByteArray first = (QByteArray(10, '0') + signedText).toBase64();
     QByteArray shifted(first.size(), '\0');
     for (qsizetype j = 0; j < first.size(); ++j) {
-        const int sum = static_cast<unsigned char>(first.at(j)) + static_cast<unsigned char>(keyDigest.at(j % 32));
+        const int sum =
+            static_cast<unsigned char>(first.at(j)) + static_cast<unsigned char>(keyDigest.at(j % 32));
         shifted[j] = static_cast<char>(sum & 0xff);
     }
     const QByteArray transformed = shifted.toBase64();

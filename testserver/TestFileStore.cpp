@@ -11,7 +11,8 @@
 namespace TestFileStore {
 
 bool isSafeKey(const QString& key) {
-    if (key.isEmpty() || key.size() > 1024 || key.startsWith(QLatin1Char('/')) || key.contains(QLatin1Char('\\')))
+    if (key.isEmpty() || key.size() > 1024 || key.startsWith(QLatin1Char('/')) ||
+        key.contains(QLatin1Char('\\')))
         return false;
     for (const QChar ch : key) {
         if (ch.unicode() < 32 || ch.unicode() == 127)
@@ -183,6 +184,7 @@ TestReply TestServer::Shared::routeUpload(RecordedRequest& request) {
     } else if (!TestFileStore::write(root, key, *bytes)) {
         return uploadError(request, 500, QStringLiteral("cannot store the file"));
     }
-    const QByteArray hash = QCryptographicHash::hash(deletion ? QByteArray() : *bytes, QCryptographicHash::Md5);
+    const QByteArray hash =
+        QCryptographicHash::hash(deletion ? QByteArray() : *bytes, QCryptographicHash::Md5);
     return TestReply::json(QJsonObject{{"key", key}, {"hash", QString::fromLatin1(hash.toHex())}});
 }

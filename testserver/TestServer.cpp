@@ -33,7 +33,8 @@ bool RecordedRequest::hasHeader(const QByteArray& name) const {
 }
 
 namespace {
-QString lastValue(const QList<QPair<QString, QString>>& items, const QString& key, const QString& fallback = {}) {
+QString lastValue(const QList<QPair<QString, QString>>& items, const QString& key,
+                  const QString& fallback = {}) {
     for (qsizetype i = items.size() - 1; i >= 0; --i) {
         if (items.at(i).first == key)
             return items.at(i).second;
@@ -42,8 +43,12 @@ QString lastValue(const QList<QPair<QString, QString>>& items, const QString& ke
 }
 } // namespace
 
-QString RecordedRequest::queryValue(const QString& key) const { return lastValue(query, key); }
-QString RecordedRequest::formValue(const QString& key) const { return lastValue(form, key); }
+QString RecordedRequest::queryValue(const QString& key) const {
+    return lastValue(query, key);
+}
+QString RecordedRequest::formValue(const QString& key) const {
+    return lastValue(form, key);
+}
 
 bool ApiRequest::has(const QString& key) const {
     for (const auto& item : params) {
@@ -109,7 +114,8 @@ TestReply TestReply::delayed(int ms) const {
 
 // ---- Shared --------------------------------------------------------------------------------------
 
-std::optional<TestReply> TestServer::Shared::takeOverride(QHash<QString, Override>& table, const QString& key) {
+std::optional<TestReply> TestServer::Shared::takeOverride(QHash<QString, Override>& table,
+                                                          const QString& key) {
     QMutexLocker lock(&mutex);
     const auto it = table.find(key);
     if (it == table.end())
@@ -146,9 +152,13 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerShopHandlers(*this);
 }
 
-TestServer::~TestServer() { stop(); }
+TestServer::~TestServer() {
+    stop();
+}
 
-QString TestServer::defaultDataDir() { return QStringLiteral(TESSEL_TESTSERVER_FIXTURES); }
+QString TestServer::defaultDataDir() {
+    return QStringLiteral(TESSEL_TESTSERVER_FIXTURES);
+}
 
 bool TestServer::start() {
     if (m_thread)
@@ -196,18 +206,42 @@ void TestServer::stop() {
     m_thread = nullptr;
 }
 
-bool TestServer::isRunning() const { return m_thread != nullptr; }
-QString TestServer::errorString() const { return m_error; }
-quint16 TestServer::port() const { return m_port; }
-QString TestServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
-QString TestServer::apiBase() const { return baseUrl() + QStringLiteral("secure/"); }
-QString TestServer::configHost() const { return baseUrl(); }
-QString TestServer::userFilesBase() const { return baseUrl() + QStringLiteral("files/"); }
-QString TestServer::publicFilesBase() const { return baseUrl() + QStringLiteral("resources/"); }
-QString TestServer::uploadUrl() const { return baseUrl() + QStringLiteral("upload"); }
-QString TestServer::shareBase() const { return baseUrl(); }
-QString TestServer::dataDir() const { return m_shared->dataDir; }
-QString TestServer::filesDir() const { return m_shared->filesDir; }
+bool TestServer::isRunning() const {
+    return m_thread != nullptr;
+}
+QString TestServer::errorString() const {
+    return m_error;
+}
+quint16 TestServer::port() const {
+    return m_port;
+}
+QString TestServer::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
+}
+QString TestServer::apiBase() const {
+    return baseUrl() + QStringLiteral("secure/");
+}
+QString TestServer::configHost() const {
+    return baseUrl();
+}
+QString TestServer::userFilesBase() const {
+    return baseUrl() + QStringLiteral("files/");
+}
+QString TestServer::publicFilesBase() const {
+    return baseUrl() + QStringLiteral("resources/");
+}
+QString TestServer::uploadUrl() const {
+    return baseUrl() + QStringLiteral("upload");
+}
+QString TestServer::shareBase() const {
+    return baseUrl();
+}
+QString TestServer::dataDir() const {
+    return m_shared->dataDir;
+}
+QString TestServer::filesDir() const {
+    return m_shared->filesDir;
+}
 
 void TestServer::addHandler(const QString& controller, const QString& action, ApiHandler handler) {
     QMutexLocker lock(&m_shared->mutex);
@@ -219,9 +253,11 @@ void TestServer::setSignedKeys(const QString& controller, const QString& action,
     m_shared->signedKeys.insert(Shared::key(controller, action), keys);
 }
 
-void TestServer::setOverride(const QString& controller, const QString& action, const TestReply& reply, int times) {
+void TestServer::setOverride(const QString& controller, const QString& action, const TestReply& reply,
+                             int times) {
     QMutexLocker lock(&m_shared->mutex);
-    m_shared->overrides.insert(Shared::key(controller, action), Shared::Override{reply, times > 0 ? times : -1});
+    m_shared->overrides.insert(Shared::key(controller, action),
+                               Shared::Override{reply, times > 0 ? times : -1});
 }
 
 void TestServer::setPathOverride(const QString& path, const TestReply& reply, int times) {
@@ -283,7 +319,8 @@ std::optional<RecordedRequest> TestServer::lastRequest() const {
     return m_shared->requests.constLast();
 }
 
-std::optional<RecordedRequest> TestServer::lastRequest(const QString& controller, const QString& action) const {
+std::optional<RecordedRequest> TestServer::lastRequest(const QString& controller,
+                                                       const QString& action) const {
     QMutexLocker lock(&m_shared->mutex);
     for (qsizetype i = m_shared->requests.size() - 1; i >= 0; --i) {
         const RecordedRequest& r = m_shared->requests.at(i);
@@ -308,8 +345,12 @@ void TestServer::clearRequests() {
     m_shared->requests.clear();
 }
 
-TestServerState& TestServer::state() { return m_shared->state; }
-const TestServerState& TestServer::state() const { return m_shared->state; }
+TestServerState& TestServer::state() {
+    return m_shared->state;
+}
+const TestServerState& TestServer::state() const {
+    return m_shared->state;
+}
 
 bool TestServer::reloadState() {
     return m_shared->state.load(m_shared->dataDir + QStringLiteral("/_state")).isEmpty();

@@ -70,21 +70,21 @@ class TestServerWorker;
 
 // One HTTP request as the server received it (every request, API or not, is recorded).
 struct RecordedRequest {
-    QByteArray method;                           // "GET", "POST", ...
-    QString path;                                // decoded path, e.g. "/secure/"
-    QByteArray target;                           // the raw request target, e.g. "/secure/?m=Api&c=App&a=sync"
-    QList<QPair<QString, QString>> query;        // decoded query items in URL order
+    QByteArray method;                    // "GET", "POST", ...
+    QString path;                         // decoded path, e.g. "/secure/"
+    QByteArray target;                    // the raw request target, e.g. "/secure/?m=Api&c=App&a=sync"
+    QList<QPair<QString, QString>> query; // decoded query items in URL order
     QList<QPair<QByteArray, QByteArray>> headers; // in the order received, names as sent
-    QByteArray body;                             // raw body (after de-chunking)
-    QList<QPair<QString, QString>> form;         // decoded form fields in body order (url-encoded bodies)
-    QString controller;                          // API requests: the last "c" of the query
-    QString action;                              // API requests: the last "a" of the query
-    QString installToken;                        // middle field of "MAuthorization"
-    qint64 userId = 0;                           // user of the session, 0 when none
-    bool signatureValid = false;                 // API requests: the signature matched
-    QString signedData;                          // API requests: the data text that matched (empty if none)
-    QString refusal;                             // why the request was refused, empty when it was not
-    int replyStatus = 0;                         // HTTP status answered (0: not answered yet, or never)
+    QByteArray body;                              // raw body (after de-chunking)
+    QList<QPair<QString, QString>> form;          // decoded form fields in body order (url-encoded bodies)
+    QString controller;                           // API requests: the last "c" of the query
+    QString action;                               // API requests: the last "a" of the query
+    QString installToken;                         // middle field of "MAuthorization"
+    qint64 userId = 0;                            // user of the session, 0 when none
+    bool signatureValid = false;                  // API requests: the signature matched
+    QString signedData;                           // API requests: the data text that matched (empty if none)
+    QString refusal;                              // why the request was refused, empty when it was not
+    int replyStatus = 0;                          // HTTP status answered (0: not answered yet, or never)
     QByteArray replyBody;
 
     QByteArray header(const QByteArray& name) const; // case-insensitive, first match; empty when absent
@@ -105,7 +105,7 @@ struct ApiRequest {
 
     bool has(const QString& key) const;
     QString value(const QString& key, const QString& fallback = {}) const; // last one wins
-    QJsonObject paramsObject() const;                                     // texts, last one wins
+    QJsonObject paramsObject() const;                                      // texts, last one wins
 };
 
 // A reply: a JSON envelope, or any status and body, optionally late or never.
@@ -143,19 +143,19 @@ class TestServer {
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
 
-    bool start();  // listens on 127.0.0.1; false when the port cannot be taken
-    void stop();   // closes every connection and the thread; safe to call twice
+    bool start(); // listens on 127.0.0.1; false when the port cannot be taken
+    void stop();  // closes every connection and the thread; safe to call twice
     bool isRunning() const;
     QString errorString() const;
 
     quint16 port() const;
-    QString baseUrl() const;        // "http://127.0.0.1:<port>/": configuration host and share base
-    QString apiBase() const;        // baseUrl() + "secure/"
-    QString configHost() const;     // baseUrl()
-    QString userFilesBase() const;  // baseUrl() + "files/"
+    QString baseUrl() const;         // "http://127.0.0.1:<port>/": configuration host and share base
+    QString apiBase() const;         // baseUrl() + "secure/"
+    QString configHost() const;      // baseUrl()
+    QString userFilesBase() const;   // baseUrl() + "files/"
     QString publicFilesBase() const; // baseUrl() + "resources/"
-    QString uploadUrl() const;      // baseUrl() + "upload"
-    QString shareBase() const;      // baseUrl()
+    QString uploadUrl() const;       // baseUrl() + "upload"
+    QString shareBase() const;       // baseUrl()
     QString dataDir() const;
     QString filesDir() const;
 
@@ -167,8 +167,10 @@ class TestServer {
     std::optional<QStringList> fixtureKeys(const QString& controller, const QString& action) const;
 
     // ---- per-test overrides (persistent until cleared; times > 0 answers that many requests) ----
-    void setOverride(const QString& controller, const QString& action, const TestReply& reply, int times = -1);
-    void setPathOverride(const QString& path, const TestReply& reply, int times = -1); // e.g. "/config/ios.json"
+    void setOverride(const QString& controller, const QString& action, const TestReply& reply,
+                     int times = -1);
+    void setPathOverride(const QString& path, const TestReply& reply,
+                         int times = -1); // e.g. "/config/ios.json"
     void clearOverrides();
 
     // ---- configuration document ----

@@ -24,8 +24,8 @@ TestReply badRequest(RecordedRequest& request, const QString& why) {
 }
 
 // The fixture file of an action: {"keys": [...], "reply": {...}}; nullopt when missing or broken.
-std::optional<QJsonObject> readFixture(const QString& dataDir, const QString& controller, const QString& action,
-                                       bool* broken = nullptr) {
+std::optional<QJsonObject> readFixture(const QString& dataDir, const QString& controller,
+                                       const QString& action, bool* broken = nullptr) {
     if (!isName(controller) || !isName(action) || dataDir.isEmpty())
         return std::nullopt;
     QFile file(dataDir + QLatin1Char('/') + controller + QLatin1Char('/') + action + QStringLiteral(".json"));
@@ -41,7 +41,9 @@ std::optional<QJsonObject> readFixture(const QString& dataDir, const QString& co
     return document.object();
 }
 
-QString htmlEscape(const QString& text) { return text.toHtmlEscaped(); }
+QString htmlEscape(const QString& text) {
+    return text.toHtmlEscaped();
+}
 
 } // namespace
 
@@ -89,7 +91,8 @@ TestReply TestServer::Shared::routeApi(RecordedRequest& request, TestServer& ser
     QSet<QString> seen;
     QList<QPair<QString, QString>> urlParams;
     for (const auto& [key, value] : request.query) {
-        const bool routeKey = key == QLatin1String("m") || key == QLatin1String("c") || key == QLatin1String("a");
+        const bool routeKey =
+            key == QLatin1String("m") || key == QLatin1String("c") || key == QLatin1String("a");
         if (routeKey) {
             (key == QLatin1String("m") ? module : key == QLatin1String("c") ? controller : action) = value;
             if (!seen.contains(key)) {
@@ -218,9 +221,9 @@ TestReply TestServer::Shared::routeApi(RecordedRequest& request, TestServer& ser
     const auto fixture = readFixture(dataDir, controller, action, &broken);
     if (fixture && fixture->value(QStringLiteral("reply")).isObject())
         return TestReply::json(fixture->value(QStringLiteral("reply")).toObject());
-    return TestReply::error(QStringLiteral("error_900"),
-                            (broken ? QStringLiteral("Broken fixture for %1/%2") : QStringLiteral("No fixture for %1/%2"))
-                                .arg(controller, action));
+    return TestReply::error(QStringLiteral("error_900"), (broken ? QStringLiteral("Broken fixture for %1/%2")
+                                                                 : QStringLiteral("No fixture for %1/%2"))
+                                                             .arg(controller, action));
 }
 
 TestReply TestServer::Shared::routeConfig(const RecordedRequest& request, const TestServer& server) {
@@ -260,8 +263,8 @@ TestReply TestServer::Shared::routeShare(const RecordedRequest& request) {
         detail = QStringLiteral("user ") + request.queryValue(QStringLiteral("user_id"));
     } else if (request.path == QLatin1String("/shareTopic.html")) {
         title = QStringLiteral("Topic");
-        detail = QStringLiteral("topic ") + request.queryValue(QStringLiteral("topic_id")) + QStringLiteral(" (") +
-                 request.queryValue(QStringLiteral("mode")) + QLatin1Char(')');
+        detail = QStringLiteral("topic ") + request.queryValue(QStringLiteral("topic_id")) +
+                 QStringLiteral(" (") + request.queryValue(QStringLiteral("mode")) + QLatin1Char(')');
     } else if (!request.queryValue(QStringLiteral("json_id")).isEmpty()) {
         title = QStringLiteral("Comic");
         detail = QStringLiteral("comic ") + request.queryValue(QStringLiteral("json_id"));
@@ -274,8 +277,9 @@ TestReply TestServer::Shared::routeShare(const RecordedRequest& request) {
     } else {
         return TestReply::raw(404, "not found");
     }
-    const QString page = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title></head>"
-                                        "<body><h1>%1</h1><p>%2</p></body></html>\n")
-                             .arg(htmlEscape(title), htmlEscape(detail));
+    const QString page =
+        QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                       "<body><h1>%1</h1><p>%2</p></body></html>\n")
+            .arg(htmlEscape(title), htmlEscape(detail));
     return TestReply::html(page.toUtf8());
 }

@@ -19,7 +19,7 @@ struct TestServer::Shared {
     std::unique_ptr<QTemporaryDir> tempFiles;
     QString base; // "http://127.0.0.1:<port>/" once started
 
-    mutable QMutex mutex; // guards everything below except the state, which locks itself
+    mutable QMutex mutex;                   // guards everything below except the state, which locks itself
     QHash<QString, ApiHandler> handlers;    // "Controller/action"
     QHash<QString, QStringList> signedKeys; // "Controller/action"
     QHash<QString, Override> overrides;     // "Controller/action"

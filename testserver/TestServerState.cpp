@@ -125,8 +125,8 @@ QList<QJsonObject> TestServerState::find(const QString& table,
     return found;
 }
 
-std::optional<QJsonObject> TestServerState::findFirst(const QString& table,
-                                                      const std::function<bool(const QJsonObject&)>& match) const {
+std::optional<QJsonObject>
+TestServerState::findFirst(const QString& table, const std::function<bool(const QJsonObject&)>& match) const {
     QMutexLocker lock(&m_mutex);
     const auto it = m_tables.constFind(table);
     if (it == m_tables.cend())
@@ -297,8 +297,8 @@ bool TestServerState::checkPassword(const QString& password, const QString& stor
     const QByteArray expected = QByteArray::fromHex(parts.at(3).toLatin1());
     if (salt.isEmpty() || expected.isEmpty())
         return false;
-    const QByteArray actual = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(),
-                                                                 salt, iterations, expected.size());
+    const QByteArray actual = QPasswordDigestor::deriveKeyPbkdf2(
+        QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, expected.size());
     // Compare without an early exit.
     if (actual.size() != expected.size())
         return false;

@@ -9,20 +9,34 @@ constexpr qsizetype kMaxBodyBytes = 64 * 1024 * 1024;
 
 QByteArray reasonPhrase(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 413: return "Payload Too Large";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 413:
+        return "Payload Too Large";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -108,7 +122,9 @@ bool dechunk(const QByteArray& data, qsizetype start, QByteArray* body, qsizetyp
 TestServerWorker::TestServerWorker(std::shared_ptr<TestServer::Shared> shared, TestServer* server)
     : m_shared(std::move(shared)), m_server(server) {}
 
-TestServerWorker::~TestServerWorker() { shutdown(); }
+TestServerWorker::~TestServerWorker() {
+    shutdown();
+}
 
 bool TestServerWorker::listen(quint16 port, QString* error) {
     m_listener = new QTcpServer(this);
@@ -122,7 +138,9 @@ bool TestServerWorker::listen(quint16 port, QString* error) {
     return true;
 }
 
-quint16 TestServerWorker::port() const { return m_listener ? m_listener->serverPort() : 0; }
+quint16 TestServerWorker::port() const {
+    return m_listener ? m_listener->serverPort() : 0;
+}
 
 void TestServerWorker::shutdown() {
     if (m_listener) {
@@ -179,7 +197,8 @@ void TestServerWorker::onReadyRead(QTcpSocket* socket) {
     }
 }
 
-TestServerWorker::Parse TestServerWorker::parseOne(QByteArray& buffer, RecordedRequest* request, bool* keepAlive) {
+TestServerWorker::Parse TestServerWorker::parseOne(QByteArray& buffer, RecordedRequest* request,
+                                                   bool* keepAlive) {
     const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
     if (headerEnd < 0)
         return buffer.size() > kMaxHeaderBytes ? Parse::TooLarge : Parse::NeedMore;
@@ -235,8 +254,9 @@ TestServerWorker::Parse TestServerWorker::parseOne(QByteArray& buffer, RecordedR
     if (chunked) {
         bool bad = false;
         if (!dechunk(buffer, bodyStart, &request->body, &end, &bad))
-            return bad ? Parse::Bad : (buffer.size() - bodyStart > kMaxBodyBytes + 4096 ? Parse::TooLarge
-                                                                                      : Parse::NeedMore);
+            return bad ? Parse::Bad
+                       : (buffer.size() - bodyStart > kMaxBodyBytes + 4096 ? Parse::TooLarge
+                                                                           : Parse::NeedMore);
     } else if (contentLength > 0) {
         if (buffer.size() < bodyStart + contentLength)
             return Parse::NeedMore;
@@ -283,7 +303,8 @@ void TestServerWorker::answer(QTcpSocket* socket, RecordedRequest request, bool 
 }
 
 void TestServerWorker::sendNow(QTcpSocket* socket, const TestReply& reply, bool keepAlive) {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     for (const auto& [name, value] : reply.headers)

@@ -14,7 +14,8 @@ using namespace Harness;
 
 namespace {
 
-const QByteArray kInstallBody = "device_brand=apple&device_token=dev-1&device_type=1&device_model=Desk&language=en";
+const QByteArray kInstallBody =
+    "device_brand=apple&device_token=dev-1&device_type=1&device_model=Desk&language=en";
 const QByteArray kInstallSignature = "vl1cfhMlU5zdKt3NLt6H9v2V+d0=";
 const QByteArray kGrantUploadSignature = "r0dHRE7WOFNySyEeTZY3vQqTA78=";
 const QByteArray kGrantDeleteSignature = "njLB4L76MuT4o+l6m9o1UbSHBXk=";
@@ -31,7 +32,8 @@ class FileStoreTest : public ::testing::Test {
     void SetUp() override {
         server = std::make_unique<TestServer>(TestServer::Options{data.path(), {}, 0});
         ASSERT_TRUE(server->start());
-        const RawReply installed = send(post("/secure/?m=Api&c=App&a=install", kInstallBody, auth(kInstallSignature)));
+        const RawReply installed =
+            send(post("/secure/?m=Api&c=App&a=install", kInstallBody, auth(kInstallSignature)));
         installToken = installed.json().value("data").toObject().value("install_token").toString().toLatin1();
         ASSERT_FALSE(installToken.isEmpty());
     }
@@ -40,7 +42,8 @@ class FileStoreTest : public ::testing::Test {
 
     QString grant(const char* action) {
         const QByteArray body = QByteArray("action=") + action + "&query=&version=1";
-        const QByteArray signature = qstrcmp(action, "upload") == 0 ? kGrantUploadSignature : kGrantDeleteSignature;
+        const QByteArray signature =
+            qstrcmp(action, "upload") == 0 ? kGrantUploadSignature : kGrantDeleteSignature;
         const RawReply reply =
             send(post("/secure/?m=Api&c=App&a=qiniu_grant_token", body, auth(signature, installToken)));
         return reply.json().value("data").toObject().value("auth_token").toString();
@@ -49,15 +52,17 @@ class FileStoreTest : public ::testing::Test {
     std::shared_ptr<Outcome> upload(const QByteArray& bytes, const QString& key, const QString& token) {
         auto outcome = std::make_shared<Outcome>();
         UploadClient(QUrl(server->uploadUrl()))
-            .putData(bytes, key, token, UploadOptions{}, [outcome](const QJsonObject& reply, std::optional<KXError> e) {
-                outcome->reply = reply;
-                outcome->error = e;
-                outcome->done = true;
-            });
+            .putData(bytes, key, token, UploadOptions{},
+                     [outcome](const QJsonObject& reply, std::optional<KXError> e) {
+                         outcome->reply = reply;
+                         outcome->error = e;
+                         outcome->done = true;
+                     });
         return outcome;
     }
 
-    std::shared_ptr<Outcome> uploadAndWait(const QByteArray& bytes, const QString& key, const QString& token) {
+    std::shared_ptr<Outcome> uploadAndWait(const QByteArray& bytes, const QString& key,
+                                           const QString& token) {
         auto outcome = upload(bytes, key, token);
         EXPECT_TRUE(TestSupport::waitUntil([outcome] { return outcome->done; }, 10000));
         return outcome;
@@ -118,8 +123,9 @@ TEST_F(FileStoreTest, UploadDownloadAndDeleteUnderTheExactKey) {
 
 TEST_F(FileStoreTest, ServerSideRemovalAndUnknownTokens) {
     ASSERT_TRUE(server->putUserFile("app/comics/jsons/c1.json", "old"));
-    const RawReply removed = send(post("/secure/?m=Api&c=App&a=qiniu_delete_file", "key=app%2Fcomics%2Fjsons%2Fc1.json",
-                                       auth(kDeleteFileSignature, installToken)));
+    const RawReply removed =
+        send(post("/secure/?m=Api&c=App&a=qiniu_delete_file", "key=app%2Fcomics%2Fjsons%2Fc1.json",
+                  auth(kDeleteFileSignature, installToken)));
     EXPECT_EQ(removed.json().value("status").toString(), "ok");
     EXPECT_FALSE(server->userFile("app/comics/jsons/c1.json").has_value());
 
@@ -129,8 +135,9 @@ TEST_F(FileStoreTest, ServerSideRemovalAndUnknownTokens) {
     EXPECT_FALSE(server->userFile("app/comics/bgs/b.png").has_value());
 
     // Tokens are only granted to a known install.
-    const RawReply refused = send(post("/secure/?m=Api&c=App&a=qiniu_grant_token", "action=upload&query=&version=1",
-                                       auth(kGrantUploadSignature, "unknown")));
+    const RawReply refused =
+        send(post("/secure/?m=Api&c=App&a=qiniu_grant_token", "action=upload&query=&version=1",
+                  auth(kGrantUploadSignature, "unknown")));
     EXPECT_EQ(refused.json().value("status").toString(), "error");
 }
 
@@ -147,8 +154,9 @@ TEST_F(FileStoreTest, TwoUploadsAtOnceBothLand) {
 
 TEST_F(FileStoreTest, HostileKeysAreRefusedAndNothingLeavesTheStore) {
     const QString token = grant("upload");
-    const QStringList keys = {"../escape.txt", "app/../../escape.txt", "/etc/escape.txt", "app\\escape.txt",
-                              "app//x.txt",    "./x.txt",              "app/.",           "app/x\n.txt"};
+    const QStringList keys = {"../escape.txt",   "app/../../escape.txt", "/etc/escape.txt",
+                              "app\\escape.txt", "app//x.txt",           "./x.txt",
+                              "app/.",           "app/x\n.txt"};
     for (const QString& key : keys) {
         SCOPED_TRACE(key.toStdString());
         auto outcome = uploadAndWait("bad", key, token);
@@ -195,7 +203,8 @@ TEST_F(FileStoreTest, ConfigurationDocumentPointsAtThisServerAndCanBeReplaced) {
     EXPECT_EQ(entry.value("share_external").toString(), server->configHost());
     EXPECT_TRUE(server->apiBase().endsWith("/secure/"));
 
-    const QJsonObject staging{{"config", QJsonObject{{"versions", QJsonArray{QJsonObject{{"environment", "staging"}}}}}}};
+    const QJsonObject staging{
+        {"config", QJsonObject{{"versions", QJsonArray{QJsonObject{{"environment", "staging"}}}}}}};
     server->setConfigDocument(staging);
     EXPECT_EQ(send(get("/config/ios.json", QByteArray())).json(), staging);
     server->setPathOverride("/config/ios.json", TestReply::raw(200, "not json"));

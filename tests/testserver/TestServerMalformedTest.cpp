@@ -10,7 +10,8 @@ namespace {
 
 TEST(TestServerMalformed, BadRequestsGetAnErrorStatusAndTheServerGoesOn) {
     DataDir data;
-    data.write("App/sync.json", R"({"keys": ["version"], "reply": {"status": "ok", "message": "synced", "data": {}}})");
+    data.write("App/sync.json",
+               R"({"keys": ["version"], "reply": {"status": "ok", "message": "synced", "data": {}}})");
     TestServer server(TestServer::Options{data.path(), {}, 0});
     ASSERT_TRUE(server.start());
     const QByteArray syncAuth = auth("UGUDWgCldvVsAYJMAf8sfWYQn6c=");
@@ -26,26 +27,32 @@ TEST(TestServerMalformed, BadRequestsGetAnErrorStatusAndTheServerGoesOn) {
         {"header without a colon", "GET /config/ios.json HTTP/1.1\r\nHost x\r\n\r\n", 400},
         {"length that is not a number", "POST /upload HTTP/1.1\r\nContent-Length: abc\r\n\r\n", 400},
         {"negative length", "POST /upload HTTP/1.1\r\nContent-Length: -5\r\n\r\n", 400},
-        {"two different lengths", "POST /upload HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", 400},
+        {"two different lengths", "POST /upload HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab",
+         400},
         {"huge length", "POST /upload HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n", 413},
-        {"broken chunk", "POST /upload HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nab\r\n0\r\n\r\n", 400},
+        {"broken chunk", "POST /upload HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nab\r\n0\r\n\r\n",
+         400},
         {"unknown transfer coding", "POST /upload HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", 400},
         {"NUL in the path", "GET /files/a%00b HTTP/1.1\r\n\r\n", 400},
         {"API call without an action", get("/secure/?m=Api&c=App", syncAuth), 400},
         {"API call with a path in the controller", get("/secure/?m=Api&c=..%2FApp&a=sync", syncAuth), 400},
         {"API call of another module", get("/secure/?m=Web&c=App&a=sync", syncAuth), 400},
-        {"API call with PUT", "PUT /secure/?m=Api&c=App&a=sync HTTP/1.1\r\nMAuthorization: " + syncAuth +
-                                  "\r\nContent-Length: 0\r\n\r\n",
+        {"API call with PUT",
+         "PUT /secure/?m=Api&c=App&a=sync HTTP/1.1\r\nMAuthorization: " + syncAuth +
+             "\r\nContent-Length: 0\r\n\r\n",
          405},
-        {"API POST with a JSON body", post("/secure/?m=Api&c=App&a=sync", "{}", syncAuth, "application/json"), 400},
-        {"upload that is not multipart", post("/upload", "token=a&key=b", QByteArray()), 400},
-        {"multipart without its boundary", post("/upload", "--x\r\n", QByteArray(), "multipart/form-data"), 400},
-        {"multipart cut short", post("/upload", "--b\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\nabc",
-                                     QByteArray(), "multipart/form-data; boundary=b"),
+        {"API POST with a JSON body", post("/secure/?m=Api&c=App&a=sync", "{}", syncAuth, "application/json"),
          400},
-        {"multipart without a file", post("/upload",
-                                          "--b\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\nt\r\n--b--\r\n",
-                                          QByteArray(), "multipart/form-data; boundary=b"),
+        {"upload that is not multipart", post("/upload", "token=a&key=b", QByteArray()), 400},
+        {"multipart without its boundary", post("/upload", "--x\r\n", QByteArray(), "multipart/form-data"),
+         400},
+        {"multipart cut short",
+         post("/upload", "--b\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\nabc", QByteArray(),
+              "multipart/form-data; boundary=b"),
+         400},
+        {"multipart without a file",
+         post("/upload", "--b\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\nt\r\n--b--\r\n",
+              QByteArray(), "multipart/form-data; boundary=b"),
          400},
     };
     for (const Row& row : rows) {
@@ -54,7 +61,9 @@ TEST(TestServerMalformed, BadRequestsGetAnErrorStatusAndTheServerGoesOn) {
         ASSERT_TRUE(reply.answered);
         EXPECT_EQ(reply.status, row.status);
         // The server still answers a good request afterwards.
-        EXPECT_EQ(exchange(server.port(), get("/secure/?m=Api&c=App&a=sync&version=1", syncAuth)).json().value("message"),
+        EXPECT_EQ(exchange(server.port(), get("/secure/?m=Api&c=App&a=sync&version=1", syncAuth))
+                      .json()
+                      .value("message"),
                   "synced");
     }
     // A request cut off mid-header, then the connection closed: nothing to answer, nothing broken.
@@ -74,8 +83,9 @@ TEST(TestServerMalformed, ChunkedBodiesAndKeepAliveRequestsAreRead) {
     TestServer server(TestServer::Options{data.path(), {}, 0});
     ASSERT_TRUE(server.start());
     // Two requests on one connection, the first with a chunked body.
-    const QByteArray first = "POST /upload HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Type: text/plain\r\n\r\n"
-                             "3\r\nabc\r\n2;ext=1\r\nde\r\n0\r\n\r\n";
+    const QByteArray first =
+        "POST /upload HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Type: text/plain\r\n\r\n"
+        "3\r\nabc\r\n2;ext=1\r\nde\r\n0\r\n\r\n";
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, server.port());
     ASSERT_TRUE(socket.waitForConnected(5000));
@@ -94,7 +104,8 @@ TEST(TestServerMalformed, ChunkedBodiesAndKeepAliveRequestsAreRead) {
 
 TEST(TestServerStandalone, RunsOnItsOwnAndStopsOnSigterm) {
     DataDir data;
-    data.write("App/sync.json", R"({"keys": ["version"], "reply": {"status": "ok", "message": "standalone", "data": {}}})");
+    data.write("App/sync.json",
+               R"({"keys": ["version"], "reply": {"status": "ok", "message": "standalone", "data": {}}})");
     QProcess process;
     process.start(QStringLiteral(TESSEL_TESTSERVER_EXE), {"--port", "0", "--data", data.path()});
     ASSERT_TRUE(process.waitForStarted(10000));
@@ -104,8 +115,9 @@ TEST(TestServerStandalone, RunsOnItsOwnAndStopsOnSigterm) {
     ASSERT_EQ(base.scheme(), "http") << line.toStdString();
     ASSERT_EQ(base.host(), "127.0.0.1");
     ASSERT_GT(base.port(), 0);
-    const RawReply reply = exchange(static_cast<quint16>(base.port()),
-                                    get("/secure/?m=Api&c=App&a=sync&version=1", auth("UGUDWgCldvVsAYJMAf8sfWYQn6c=")));
+    const RawReply reply =
+        exchange(static_cast<quint16>(base.port()),
+                 get("/secure/?m=Api&c=App&a=sync&version=1", auth("UGUDWgCldvVsAYJMAf8sfWYQn6c=")));
     EXPECT_EQ(reply.json().value("message").toString(), "standalone");
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
     ASSERT_TRUE(process.waitForFinished(10000));

@@ -11,7 +11,8 @@ using namespace Harness;
 
 namespace {
 
-const QByteArray kInstallBody = "device_brand=apple&device_token=dev-1&device_type=1&device_model=Desk&language=en";
+const QByteArray kInstallBody =
+    "device_brand=apple&device_token=dev-1&device_type=1&device_model=Desk&language=en";
 const QByteArray kInstallSignature = "vl1cfhMlU5zdKt3NLt6H9v2V+d0=";
 const QByteArray kLoginAnaSignature = "vTiyRf9O1SuQ0gP0bHWrPXJzGHQ=";
 const QByteArray kLoginAnaWrongSignature = "Jc8tRNA0DpS6+h9Y2KHTYETT6z8=";
@@ -21,8 +22,10 @@ const QByteArray kSyncSignature = "UGUDWgCldvVsAYJMAf8sfWYQn6c=";
 class SessionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        data.write("_state/users.json", R"([{"id": 7, "username": "ana", "nickname": "Ana", "password": "s3cret-pass"}])");
-        data.write("App/sync.json", R"({"keys": ["version"], "reply": {"status": "ok", "message": "synced", "data": {}}})");
+        data.write("_state/users.json",
+                   R"([{"id": 7, "username": "ana", "nickname": "Ana", "password": "s3cret-pass"}])");
+        data.write("App/sync.json",
+                   R"({"keys": ["version"], "reply": {"status": "ok", "message": "synced", "data": {}}})");
         server = std::make_unique<TestServer>(TestServer::Options{data.path(), {}, 0});
         server->addHandler("Probe", "whoami", [](const ApiRequest& request, TestServerState&, qint64 userId) {
             // A "user_id" the client sends must not matter.
@@ -33,8 +36,14 @@ class SessionTest : public ::testing::Test {
 
     RawReply send(const QByteArray& bytes) { return exchange(server->port(), bytes); }
     qint64 whoami(const QByteArray& token, const QByteArray& claimed = {}) {
-        const QByteArray target = "/secure/?m=Api&c=Probe&a=whoami" + (claimed.isEmpty() ? "" : "&user_id=" + claimed);
-        return send(get(target, auth(kWhoamiSignature, token))).json().value("data").toObject().value("user").toInteger();
+        const QByteArray target =
+            "/secure/?m=Api&c=Probe&a=whoami" + (claimed.isEmpty() ? "" : "&user_id=" + claimed);
+        return send(get(target, auth(kWhoamiSignature, token)))
+            .json()
+            .value("data")
+            .toObject()
+            .value("user")
+            .toInteger();
     }
 
     DataDir data;
@@ -57,7 +66,8 @@ TEST_F(SessionTest, SeedPasswordsAreKeptOnlyAsSaltedHashes) {
 }
 
 TEST_F(SessionTest, InstallThenSignInBindsTheSessionToTheUser) {
-    const RawReply installed = send(post("/secure/?m=Api&c=App&a=install", kInstallBody, auth(kInstallSignature)));
+    const RawReply installed =
+        send(post("/secure/?m=Api&c=App&a=install", kInstallBody, auth(kInstallSignature)));
     const QJsonObject installData = installed.json().value("data").toObject();
     const QByteArray installToken = installData.value("install_token").toString().toLatin1();
     const qint64 guestId = installData.value("user_id").toInteger();
@@ -65,7 +75,8 @@ TEST_F(SessionTest, InstallThenSignInBindsTheSessionToTheUser) {
     ASSERT_GT(guestId, 0);
     EXPECT_NE(guestId, 7);
     EXPECT_TRUE(server->state().hasInstall(QString::fromLatin1(installToken)));
-    EXPECT_EQ(server->state().device(QString::fromLatin1(installToken)).value("device_model").toString(), "Desk");
+    EXPECT_EQ(server->state().device(QString::fromLatin1(installToken)).value("device_model").toString(),
+              "Desk");
     EXPECT_EQ(whoami(installToken), guestId);
 
     // A wrong password: an error envelope, and the session stays the guest's.
@@ -100,9 +111,10 @@ TEST_F(SessionTest, InstallThenSignInBindsTheSessionToTheUser) {
 TEST_F(SessionTest, PhoneRegistrationNeedsTheCheckCodeAndThenSignsIn) {
     const QByteArray phone = "phone_num=13900000009";
     const QByteArray registerBody = phone + "&pwd=long-enough&check_code=123456";
-    const auto registerRequest = post("/secure/?m=Api&c=User&a=new_register", registerBody,
-                                      auth("boUqB08cONc2RRC9LjMLm+jkffU="));
-    const auto checkPhone = post("/secure/?m=Api&c=User&a=check_phone", phone, auth("zyQssLX+JvsIIZzwH6MAFW8jJaE="));
+    const auto registerRequest =
+        post("/secure/?m=Api&c=User&a=new_register", registerBody, auth("boUqB08cONc2RRC9LjMLm+jkffU="));
+    const auto checkPhone =
+        post("/secure/?m=Api&c=User&a=check_phone", phone, auth("zyQssLX+JvsIIZzwH6MAFW8jJaE="));
     EXPECT_EQ(send(checkPhone).json().value("data").toObject().value("check_flag").toInt(), 0);
 
     // No code was sent yet: refused, nobody registered.
@@ -134,8 +146,9 @@ TEST_F(SessionTest, PhoneRegistrationNeedsTheCheckCodeAndThenSignsIn) {
 }
 
 TEST_F(SessionTest, SocialSignInKeepsOneUserPerPlatformAccount) {
-    const auto social = post("/secure/?m=Api&c=User&a=thirdparty_login",
-                             "name=wechat&username=wx_1&session_token=tok&version=1", auth("wfnaSQE4hBUdMG3gK8UjjcQIyVc="));
+    const auto social =
+        post("/secure/?m=Api&c=User&a=thirdparty_login",
+             "name=wechat&username=wx_1&session_token=tok&version=1", auth("wfnaSQE4hBUdMG3gK8UjjcQIyVc="));
     const QJsonObject first = send(social).json().value("data").toObject();
     const QJsonObject second = send(social).json().value("data").toObject();
     const qint64 userId = first.value("profile").toObject().value("user_id").toInteger();

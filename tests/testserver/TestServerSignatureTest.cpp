@@ -26,13 +26,16 @@ class SignedRouteTest : public ::testing::Test {
     void SetUp() override {
         data.write("Probe/list.json", R"({"keys": ["page", "id", "sort"],
             "reply": {"status": "ok", "message": "listed", "data": {"items": [1, 2]}}})");
-        data.write("Probe/echo.json", R"({"keys": ["text"], "reply": {"status": "ok", "message": "x", "data": null}})");
-        data.write("App/sync.json", R"({"keys": ["version"], "reply": {"status": "ok", "message": "synced", "data": {}}})");
+        data.write("Probe/echo.json",
+                   R"({"keys": ["text"], "reply": {"status": "ok", "message": "x", "data": null}})");
+        data.write("App/sync.json",
+                   R"({"keys": ["version"], "reply": {"status": "ok", "message": "synced", "data": {}}})");
         server = std::make_unique<TestServer>(TestServer::Options{data.path(), {}, 0});
         // Handlers answer with the parameters they were given, so the tests see what the server parsed.
         for (const char* action : {"echo", "multi", "post"}) {
             server->addHandler("Probe", action, [](const ApiRequest& request, TestServerState&, qint64) {
-                return TestReply::ok(QJsonObject{{"params", request.paramsObject()}, {"action", request.action}});
+                return TestReply::ok(
+                    QJsonObject{{"params", request.paramsObject()}, {"action", request.action}});
             });
         }
         ASSERT_TRUE(server->start()) << server->errorString().toStdString();
@@ -55,10 +58,10 @@ TEST_F(SignedRouteTest, AcceptsExactlyTheSignaturesOfTheWireRules) {
     const QByteArray key = KXConstants::kDevAppKey;
     const QList<SignatureCase> cases = {
         {"GET in the fixture's key order",
-         get("/secure/?m=Api&c=Probe&a=list&id=7&page=2&sort=new", auth(kVectors["list_key_order"])), true, ""},
-        {"GET signed without its keys", get("/secure/?m=Api&c=Probe&a=list&id=7&page=2&sort=new",
-                                             auth(kVectors["list_no_keys"])),
-         true, ""},
+         get("/secure/?m=Api&c=Probe&a=list&id=7&page=2&sort=new", auth(kVectors["list_key_order"])), true,
+         ""},
+        {"GET signed without its keys",
+         get("/secure/?m=Api&c=Probe&a=list&id=7&page=2&sort=new", auth(kVectors["list_no_keys"])), true, ""},
         {"GET in an order that is neither the fixture's nor ascending",
          get("/secure/?m=Api&c=Probe&a=list&id=7&page=2&sort=new", auth(kVectors["list_wrong_order"])), false,
          "signature mismatch"},
@@ -66,30 +69,34 @@ TEST_F(SignedRouteTest, AcceptsExactlyTheSignaturesOfTheWireRules) {
          get("/secure/?m=Api&c=Probe&a=list&id=8&page=2&sort=new", auth(kVectors["list_key_order"])), false,
          "signature mismatch"},
         {"GET with escaped quote, backslash, line feed, CJK and slash",
-         get("/secure/?m=Api&c=Probe&a=echo&text=a%20%22q%22%20%5C%20b%0A%E4%B8%AD%2F", auth(kVectors["echo_text"])),
+         get("/secure/?m=Api&c=Probe&a=echo&text=a%20%22q%22%20%5C%20b%0A%E4%B8%AD%2F",
+             auth(kVectors["echo_text"])),
          true, ""},
-        {"GET sync with a token of any install", get("/secure/?m=Api&c=App&a=sync&version=1",
-                                                      auth(kVectors["sync"], "not-a-known-token")),
-         true, ""},
-        {"wrong app key", get("/secure/?m=Api&c=App&a=sync&version=1",
-                               auth(kVectors["sync"], {}, "00000000000000000000000000000000")),
+        {"GET sync with a token of any install",
+         get("/secure/?m=Api&c=App&a=sync&version=1", auth(kVectors["sync"], "not-a-known-token")), true, ""},
+        {"wrong app key",
+         get("/secure/?m=Api&c=App&a=sync&version=1",
+             auth(kVectors["sync"], {}, "00000000000000000000000000000000")),
          false, "wrong app key"},
-        {"no MAuthorization", get("/secure/?m=Api&c=App&a=sync&version=1", QByteArray()), false, "no MAuthorization"},
+        {"no MAuthorization", get("/secure/?m=Api&c=App&a=sync&version=1", QByteArray()), false,
+         "no MAuthorization"},
         {"two fields only", get("/secure/?m=Api&c=App&a=sync&version=1", key + ":" + kVectors["sync"]), false,
          "no MAuthorization"},
-        {"signature of another action", get("/secure/?m=Api&c=App&a=sync&version=1", auth(kVectors["list_no_keys"])),
-         false, "signature mismatch"},
-        {"POST in body order", post("/secure/?m=Api&c=Probe&a=post", "user=demo&password=p%2Fw+d",
-                                    auth(kVectors["post_login"])),
+        {"signature of another action",
+         get("/secure/?m=Api&c=App&a=sync&version=1", auth(kVectors["list_no_keys"])), false,
+         "signature mismatch"},
+        {"POST in body order",
+         post("/secure/?m=Api&c=Probe&a=post", "user=demo&password=p%2Fw+d", auth(kVectors["post_login"])),
          true, ""},
-        {"POST body in another order than signed", post("/secure/?m=Api&c=Probe&a=post", "password=p%2Fw+d&user=demo",
-                                                        auth(kVectors["post_login"])),
+        {"POST body in another order than signed",
+         post("/secure/?m=Api&c=Probe&a=post", "password=p%2Fw+d&user=demo", auth(kVectors["post_login"])),
          false, "signature mismatch"},
-        {"POST signed in reversed order", post("/secure/?m=Api&c=Probe&a=post", "user=demo&password=p%2Fw+d",
-                                               auth(kVectors["post_reversed"])),
+        {"POST signed in reversed order",
+         post("/secure/?m=Api&c=Probe&a=post", "user=demo&password=p%2Fw+d", auth(kVectors["post_reversed"])),
          false, "signature mismatch"},
-        {"POST with raw UTF-8 and a line feed", post("/secure/?m=Api&c=Probe&a=post", "user=\xe4\xb8\xad\xe6\x96\x87%0A",
-                                                     auth(kVectors["post_unicode"])),
+        {"POST with raw UTF-8 and a line feed",
+         post("/secure/?m=Api&c=Probe&a=post", "user=\xe4\xb8\xad\xe6\x96\x87%0A",
+              auth(kVectors["post_unicode"])),
          true, ""},
     };
     for (const SignatureCase& c : cases) {
@@ -130,7 +137,8 @@ TEST_F(SignedRouteTest, TheLastOfTwoEqualQueryKeysWins) {
     // An action query that ends in "&ids=" followed by the appended "ids" parameter.
     RawReply reply = send(get("/secure/?m=Api&c=Probe&a=multi&ids=&ids=1%2C2", auth(kVectors["multi_ids"])));
     ASSERT_EQ(reply.json().value("status").toString(), "ok");
-    EXPECT_EQ(reply.json().value("data").toObject().value("params").toObject().value("ids").toString(), "1,2");
+    EXPECT_EQ(reply.json().value("data").toObject().value("params").toObject().value("ids").toString(),
+              "1,2");
     auto recorded = server->lastRequest();
     ASSERT_TRUE(recorded.has_value());
     EXPECT_EQ(recorded->signedData, R"({"query":"m=Api&c=Probe&a=multi&ids=&ids=1,2"})");
@@ -146,7 +154,8 @@ TEST_F(SignedRouteTest, TheLastOfTwoEqualQueryKeysWins) {
 }
 
 TEST_F(SignedRouteTest, FixturesAnswerAndMissingOnesGiveAnErrorEnvelope) {
-    RawReply reply = send(get("/secure/?m=Api&c=Probe&a=list&id=7&page=2&sort=new", auth(kVectors["list_key_order"])));
+    RawReply reply =
+        send(get("/secure/?m=Api&c=Probe&a=list&id=7&page=2&sort=new", auth(kVectors["list_key_order"])));
     EXPECT_EQ(reply.json().value("message").toString(), "listed");
     EXPECT_EQ(reply.json().value("data").toObject().value("items").toArray().size(), 2);
 
@@ -170,7 +179,8 @@ TEST_F(SignedRouteTest, RecordsHeadersQueryAndBodyAsSent) {
     EXPECT_EQ(recorded->method, "GET");
     EXPECT_EQ(recorded->path, "/secure/");
     EXPECT_EQ(recorded->target, "/secure/?m=Api&c=App&a=sync&version=1");
-    const QList<QPair<QString, QString>> query = {{"m", "Api"}, {"c", "App"}, {"a", "sync"}, {"version", "1"}};
+    const QList<QPair<QString, QString>> query = {
+        {"m", "Api"}, {"c", "App"}, {"a", "sync"}, {"version", "1"}};
     EXPECT_EQ(recorded->query, query);
     EXPECT_EQ(recorded->header("MAuthorization"), auth(kVectors["sync"]));
     EXPECT_EQ(recorded->installToken, "");

@@ -31,13 +31,12 @@ TestReply signIn(const ApiRequest& request, TestServerState& state, const QJsonO
         accounts.append(QJsonObject{{"name", account.value(QStringLiteral("name"))},
                                     {"token", account.value(QStringLiteral("token"))},
                                     {"username", account.value(QStringLiteral("username"))}});
-    return TestReply::ok(QJsonObject{{"install_token", token},
-                                     {"user_id", id},
-                                     {"profile", profileOf(user)},
-                                     {"accounts", accounts}});
+    return TestReply::ok(QJsonObject{
+        {"install_token", token}, {"user_id", id}, {"profile", profileOf(user)}, {"accounts", accounts}});
 }
 
-std::optional<QJsonObject> userWhere(const TestServerState& state, const QString& field, const QString& value) {
+std::optional<QJsonObject> userWhere(const TestServerState& state, const QString& field,
+                                     const QString& value) {
     if (value.isEmpty())
         return std::nullopt;
     return state.findFirst(kUsers, [&field, &value](const QJsonObject& row) {
@@ -47,9 +46,13 @@ std::optional<QJsonObject> userWhere(const TestServerState& state, const QString
     });
 }
 
-TestReply wrongPassword() { return TestReply::error(QStringLiteral("error_303"), QStringLiteral("wrong password")); }
+TestReply wrongPassword() {
+    return TestReply::error(QStringLiteral("error_303"), QStringLiteral("wrong password"));
+}
 
-QString newCheckCode() { return QString::number(100000 + QRandomGenerator::global()->bounded(900000)); }
+QString newCheckCode() {
+    return QString::number(100000 + QRandomGenerator::global()->bounded(900000));
+}
 
 } // namespace
 
@@ -83,7 +86,8 @@ void registerCoreHandlers(TestServer& server) {
         const QString email = request.value(QStringLiteral("email"));
         const QString password = request.value(QStringLiteral("password"));
         if (!email.contains(QLatin1Char('@')) || password.size() < 6)
-            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("invalid e-mail or password"));
+            return TestReply::error(QStringLiteral("error_888"),
+                                    QStringLiteral("invalid e-mail or password"));
         if (userWhere(state, QStringLiteral("email"), email))
             return TestReply::error(QStringLiteral("error_888"), QStringLiteral("e-mail already registered"));
         QJsonObject user{{"email", email},
@@ -96,26 +100,31 @@ void registerCoreHandlers(TestServer& server) {
 
     // Social sign-in: the platform account ("accounts" table: name, username, user_id, token) names the
     // user; an account seen for the first time gets a new user of its own.
-    server.addHandler("User", "thirdparty_login", [](const ApiRequest& request, TestServerState& state, qint64) {
-        const QString name = request.value(QStringLiteral("name"));
-        const QString username = request.value(QStringLiteral("username"));
-        const QString token = request.value(QStringLiteral("session_token"));
-        if (name.isEmpty() || username.isEmpty() || token.isEmpty())
-            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("incomplete account"));
-        const auto account = state.findFirst(QStringLiteral("accounts"), [&name, &username](const QJsonObject& row) {
-            return row.value(QStringLiteral("name")).toString() == name &&
-                   row.value(QStringLiteral("username")).toString() == username;
+    server.addHandler(
+        "User", "thirdparty_login", [](const ApiRequest& request, TestServerState& state, qint64) {
+            const QString name = request.value(QStringLiteral("name"));
+            const QString username = request.value(QStringLiteral("username"));
+            const QString token = request.value(QStringLiteral("session_token"));
+            if (name.isEmpty() || username.isEmpty() || token.isEmpty())
+                return TestReply::error(QStringLiteral("error_888"), QStringLiteral("incomplete account"));
+            const auto account =
+                state.findFirst(QStringLiteral("accounts"), [&name, &username](const QJsonObject& row) {
+                    return row.value(QStringLiteral("name")).toString() == name &&
+                           row.value(QStringLiteral("username")).toString() == username;
+                });
+            qint64 userId = account ? account->value(QStringLiteral("user_id")).toInteger() : 0;
+            std::optional<QJsonObject> user = userId > 0 ? state.row(kUsers, userId) : std::nullopt;
+            if (!user) {
+                userId = state.insert(
+                    kUsers, QJsonObject{{"nickname", ""}, {"username", name + QLatin1Char('_') + username}});
+                user = state.row(kUsers, userId);
+                state.insert(QStringLiteral("accounts"), QJsonObject{{"name", name},
+                                                                     {"username", username},
+                                                                     {"user_id", userId},
+                                                                     {"token", token}});
+            }
+            return signIn(request, state, *user);
         });
-        qint64 userId = account ? account->value(QStringLiteral("user_id")).toInteger() : 0;
-        std::optional<QJsonObject> user = userId > 0 ? state.row(kUsers, userId) : std::nullopt;
-        if (!user) {
-            userId = state.insert(kUsers, QJsonObject{{"nickname", ""}, {"username", name + QLatin1Char('_') + username}});
-            user = state.row(kUsers, userId);
-            state.insert(QStringLiteral("accounts"),
-                         QJsonObject{{"name", name}, {"username", username}, {"user_id", userId}, {"token", token}});
-        }
-        return signIn(request, state, *user);
-    });
 
     // The SMS check code is kept in the state ("check_code:<phone>") where tests can read it.
     server.addHandler("User", "get_verified", [](const ApiRequest& request, TestServerState& state, qint64) {
@@ -127,8 +136,9 @@ void registerCoreHandlers(TestServer& server) {
     });
 
     server.addHandler("User", "check_phone", [](const ApiRequest& request, TestServerState& state, qint64) {
-        const bool registered = userWhere(state, QStringLiteral("mobile"), request.value(QStringLiteral("phone_num")))
-                                    .has_value();
+        const bool registered =
+            userWhere(state, QStringLiteral("mobile"), request.value(QStringLiteral("phone_num")))
+                .has_value();
         return TestReply::ok(QJsonObject{{"check_flag", registered ? 1 : 0}});
     });
 
@@ -139,37 +149,40 @@ void registerCoreHandlers(TestServer& server) {
                expected.toString() == request.value(QStringLiteral("check_code"));
     };
 
-    server.addHandler("User", "new_register",
-                      [checkCode](const ApiRequest& request, TestServerState& state, qint64) {
-                          const QString phone = request.value(QStringLiteral("phone_num"));
-                          const QString password = request.value(QStringLiteral("pwd"));
-                          if (!checkCode(request, state))
-                              return TestReply::error(QStringLiteral("error_888"), QStringLiteral("wrong check code"));
-                          if (password.size() < 6)
-                              return TestReply::error(QStringLiteral("error_888"), QStringLiteral("password too short"));
-                          if (userWhere(state, QStringLiteral("mobile"), phone))
-                              return TestReply::error(QStringLiteral("error_888"), QStringLiteral("already registered"));
-                          state.setValue(QStringLiteral("check_code:") + phone, QJsonValue());
-                          const qint64 id = state.insert(kUsers, QJsonObject{{"mobile", phone},
-                                                                             {"username", phone},
-                                                                             {"nickname", ""},
-                                                                             {"password_hash",
-                                                                              TestServerState::hashPassword(password)}});
-                          return TestReply::ok(QJsonObject{{"user_id", id}});
-                      });
+    server.addHandler(
+        "User", "new_register", [checkCode](const ApiRequest& request, TestServerState& state, qint64) {
+            const QString phone = request.value(QStringLiteral("phone_num"));
+            const QString password = request.value(QStringLiteral("pwd"));
+            if (!checkCode(request, state))
+                return TestReply::error(QStringLiteral("error_888"), QStringLiteral("wrong check code"));
+            if (password.size() < 6)
+                return TestReply::error(QStringLiteral("error_888"), QStringLiteral("password too short"));
+            if (userWhere(state, QStringLiteral("mobile"), phone))
+                return TestReply::error(QStringLiteral("error_888"), QStringLiteral("already registered"));
+            state.setValue(QStringLiteral("check_code:") + phone, QJsonValue());
+            const qint64 id =
+                state.insert(kUsers, QJsonObject{{"mobile", phone},
+                                                 {"username", phone},
+                                                 {"nickname", ""},
+                                                 {"password_hash", TestServerState::hashPassword(password)}});
+            return TestReply::ok(QJsonObject{{"user_id", id}});
+        });
 
-    server.addHandler("User", "reset_pwd", [checkCode](const ApiRequest& request, TestServerState& state, qint64) {
-        const QString password = request.value(QStringLiteral("pwd"));
-        const auto user = userWhere(state, QStringLiteral("mobile"), request.value(QStringLiteral("phone_num")));
-        if (!user || !checkCode(request, state))
-            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("wrong check code"));
-        if (password.size() < 6)
-            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("password too short"));
-        state.setValue(QStringLiteral("check_code:") + request.value(QStringLiteral("phone_num")), QJsonValue());
-        state.update(kUsers, user->value(QStringLiteral("id")).toInteger(),
-                     QJsonObject{{"password_hash", TestServerState::hashPassword(password)}});
-        return TestReply::ok(QJsonValue());
-    });
+    server.addHandler(
+        "User", "reset_pwd", [checkCode](const ApiRequest& request, TestServerState& state, qint64) {
+            const QString password = request.value(QStringLiteral("pwd"));
+            const auto user =
+                userWhere(state, QStringLiteral("mobile"), request.value(QStringLiteral("phone_num")));
+            if (!user || !checkCode(request, state))
+                return TestReply::error(QStringLiteral("error_888"), QStringLiteral("wrong check code"));
+            if (password.size() < 6)
+                return TestReply::error(QStringLiteral("error_888"), QStringLiteral("password too short"));
+            state.setValue(QStringLiteral("check_code:") + request.value(QStringLiteral("phone_num")),
+                           QJsonValue());
+            state.update(kUsers, user->value(QStringLiteral("id")).toInteger(),
+                         QJsonObject{{"password_hash", TestServerState::hashPassword(password)}});
+            return TestReply::ok(QJsonValue());
+        });
 
     server.addHandler("User", "forgot", [](const ApiRequest& request, TestServerState&, qint64) {
         if (!request.value(QStringLiteral("email")).contains(QLatin1Char('@')))
@@ -178,28 +191,31 @@ void registerCoreHandlers(TestServer& server) {
     });
 
     // Upload and delete tokens belong to a known install.
-    server.addHandler("App", "qiniu_grant_token", [](const ApiRequest& request, TestServerState& state, qint64 userId) {
-        if (!state.hasInstall(request.installToken))
-            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("unknown install"));
-        const QString action = request.value(QStringLiteral("action"));
-        if (action != QLatin1String("upload") && action != QLatin1String("delete"))
-            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("unknown token action"));
-        const QString token = QStringLiteral("%1-%2").arg(action, TestServerState::randomToken());
-        state.insert(QStringLiteral("upload_tokens"), QJsonObject{{"token", token},
-                                                                  {"action", action},
-                                                                  {"user_id", userId},
-                                                                  {"install_token", request.installToken}});
-        return TestReply::ok(QJsonObject{{"auth_token", token}});
-    });
+    server.addHandler(
+        "App", "qiniu_grant_token", [](const ApiRequest& request, TestServerState& state, qint64 userId) {
+            if (!state.hasInstall(request.installToken))
+                return TestReply::error(QStringLiteral("error_888"), QStringLiteral("unknown install"));
+            const QString action = request.value(QStringLiteral("action"));
+            if (action != QLatin1String("upload") && action != QLatin1String("delete"))
+                return TestReply::error(QStringLiteral("error_888"), QStringLiteral("unknown token action"));
+            const QString token = QStringLiteral("%1-%2").arg(action, TestServerState::randomToken());
+            state.insert(QStringLiteral("upload_tokens"),
+                         QJsonObject{{"token", token},
+                                     {"action", action},
+                                     {"user_id", userId},
+                                     {"install_token", request.installToken}});
+            return TestReply::ok(QJsonObject{{"auth_token", token}});
+        });
 
     TestServer* s = &server;
-    server.addHandler("App", "qiniu_delete_file", [s](const ApiRequest& request, TestServerState& state, qint64) {
-        if (!state.hasInstall(request.installToken))
-            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("unknown install"));
-        const QString key = request.value(QStringLiteral("key"));
-        if (!TestFileStore::isSafeKey(key))
-            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("invalid key"));
-        TestFileStore::remove(s->filesDir() + QStringLiteral("/user"), key);
-        return TestReply::ok(QJsonValue(), QStringLiteral("File removed"));
-    });
+    server.addHandler(
+        "App", "qiniu_delete_file", [s](const ApiRequest& request, TestServerState& state, qint64) {
+            if (!state.hasInstall(request.installToken))
+                return TestReply::error(QStringLiteral("error_888"), QStringLiteral("unknown install"));
+            const QString key = request.value(QStringLiteral("key"));
+            if (!TestFileStore::isSafeKey(key))
+                return TestReply::error(QStringLiteral("error_888"), QStringLiteral("invalid key"));
+            TestFileStore::remove(s->filesDir() + QStringLiteral("/user"), key);
+            return TestReply::ok(QJsonValue(), QStringLiteral("File removed"));
+        });
 }
