@@ -55,17 +55,18 @@ void KXPickerView::hide() {
     const QRectF f = KXModalHost::frame(m_picker);
     const QRectF target(f.x(), KXModalHost::frame(this).height(), f.width(), f.height());
     QPointer<KXPickerView> self = this;
-    ViewAnimation::animate(kSlideMs, {ViewAnimation::frameTo(m_picker, target.toRect())}, [self, target](bool) {
-        if (!self)
-            return;
-        KXModalHost::setFrame(self->m_picker, target);
-        if (!self->parentWidget())
-            return;
-        self->setVisible(false);
-        self->setParent(nullptr);
-        if (self->m_autoDelete)
-            self->deleteLater();
-    });
+    ViewAnimation::animate(kSlideMs, {ViewAnimation::frameTo(m_picker, target.toRect())},
+                           [self, target](bool) {
+                               if (!self)
+                                   return;
+                               KXModalHost::setFrame(self->m_picker, target);
+                               if (!self->parentWidget())
+                                   return;
+                               self->setVisible(false);
+                               self->setParent(nullptr);
+                               if (self->m_autoDelete)
+                                   self->deleteLater();
+                           });
 }
 
 void KXPickerView::mousePressEvent(QMouseEvent* event) {

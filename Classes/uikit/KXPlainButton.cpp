@@ -86,7 +86,8 @@ void KXPlainButton::paintEvent(QPaintEvent*) {
     const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     QPainterPath shape;
     shape.addRoundedRect(box, m_cornerRadius, m_cornerRadius);
-    const QColor fill = isDown() && m_highlightedBackground.isValid() ? m_highlightedBackground : m_background;
+    const QColor fill =
+        isDown() && m_highlightedBackground.isValid() ? m_highlightedBackground : m_background;
     if (fill.alpha() > 0)
         painter.fillPath(shape, fill);
     if (m_borderWidth > 0 && m_borderColor.alpha() > 0) {

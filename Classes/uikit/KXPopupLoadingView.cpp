@@ -19,10 +19,12 @@ KXPopupLoadingView::KXPopupLoadingView(const QString& title) : QWidget(nullptr) 
 
     const double w = qMin(width() - 2 * kMergin, kMaxPanelWidth);
     m_popupView = new KXPanelView(Qt::white, 5, this);
-    KXModalHost::setFrame(m_popupView, KXModalHost::centredAt(QSizeF(w, kPanelHeight), QRectF(rect()).center()));
+    KXModalHost::setFrame(m_popupView,
+                          KXModalHost::centredAt(QSizeF(w, kPanelHeight), QRectF(rect()).center()));
 
     if (!title.isEmpty()) {
-        m_titleLabel = KXModalHost::makeLabel(m_popupView, title, KXStyle::kLightFont, 11, KXStyle::greyText());
+        m_titleLabel =
+            KXModalHost::makeLabel(m_popupView, title, KXStyle::kLightFont, 11, KXStyle::greyText());
         KXModalHost::setFrame(m_titleLabel, QRectF(QPointF(kPaddingX, 50), QSizeF(m_titleLabel->size())));
     }
 
@@ -99,8 +101,8 @@ void KXPopupLoadingView::setButtonHidden(bool hidden) {
 void KXPopupLoadingView::hideWithResultMessage(const QString& message) {
     const QString trimmed = message.trimmed();
     if (!m_resultLabel) {
-        m_resultLabel = KXModalHost::makeLabel(m_popupView, QString(), KXStyle::kLightFont, 13,
-                                               KXStyle::confirmColor());
+        m_resultLabel =
+            KXModalHost::makeLabel(m_popupView, QString(), KXStyle::kLightFont, 13, KXStyle::confirmColor());
         ViewAnimation::setAlpha(m_resultLabel, 0);
     }
     if (trimmed.isEmpty())
@@ -108,8 +110,9 @@ void KXPopupLoadingView::hideWithResultMessage(const QString& message) {
     m_resultLabel->setText(trimmed);
     KXModalHost::sizeToFit(m_resultLabel);
     const QSizeF panel = KXModalHost::frame(m_popupView).size();
-    KXModalHost::setFrame(m_resultLabel, KXModalHost::centredAt(QSizeF(m_resultLabel->size()),
-                                                                QPointF(panel.width() / 2, panel.height() / 2)));
+    KXModalHost::setFrame(m_resultLabel,
+                          KXModalHost::centredAt(QSizeF(m_resultLabel->size()),
+                                                 QPointF(panel.width() / 2, panel.height() / 2)));
     m_resultLabel->show();
     QList<ViewAnimation::Change> changes{ViewAnimation::alphaTo(m_resultLabel, 1),
                                          ViewAnimation::alphaTo(m_progressView, 0)};

@@ -91,8 +91,8 @@ KXPopupView* KXPopupView::initWithButtons(const QList<QAbstractButton*>& buttons
     popup->m_margin = 15;
     popup->m_paddingY = 15;
     popup->m_rows = 3;
-    popup->m_paddingX = (popup->width() - kAssumedButtonWidth * popup->m_rows - 2 * popup->m_margin) /
-                        (popup->m_rows + 1);
+    popup->m_paddingX =
+        (popup->width() - kAssumedButtonWidth * popup->m_rows - 2 * popup->m_margin) / (popup->m_rows + 1);
     for (QAbstractButton* b : buttons)
         popup->m_buttons.append(b);
     popup->initializeButtonsViewWithBackgroundColor(Qt::white, popup->m_type);
@@ -224,8 +224,8 @@ void KXPopupView::initializeLongButtonsViewandMessage() {
         const double cy = d + m_paddingY + h / 2 + i * (h + m_paddingY);
         button->setParent(m_buttonsView);
         KXModalHost::setFrame(button, KXModalHost::centredAt(size, QPointF(c / 2, cy)));
-        styleButtonTitle(button, i == 0 ? QColor(QString::fromLatin1(kLongFirstButtonColor)) : QColor(Qt::black),
-                         i == 0);
+        styleButtonTitle(
+            button, i == 0 ? QColor(QString::fromLatin1(kLongFirstButtonColor)) : QColor(Qt::black), i == 0);
         button->show();
         KXLog("y=====%f", cy);
     }

@@ -44,7 +44,7 @@ class KXPopupView : public QWidget {
     static constexpr int kTipConfirmTag = 200; // tip alert OK
     static constexpr int kCancelTag = 110;
     static constexpr double kGrowScale = 0.3;
-    static constexpr double kAssumedButtonWidth = 50;  // grid sheets space columns for it
+    static constexpr double kAssumedButtonWidth = 50; // grid sheets space columns for it
     static constexpr double kBigButtonFallbackWidth = 70;
     static constexpr QSizeF kSheetCancelSize{100, 48};
     static constexpr double kKeyboardLift = 50;

@@ -41,7 +41,8 @@ QUrl coverURL(const QString& path) {
 
 QPixmap placeholderImage() {
     for (const char* ext : {"png", "svg"}) {
-        const QString path = Bundle::pathForResource(QString::fromLatin1(kCoverPlaceholder), QString::fromLatin1(ext));
+        const QString path =
+            Bundle::pathForResource(QString::fromLatin1(kCoverPlaceholder), QString::fromLatin1(ext));
         if (!path.isEmpty())
             return QPixmap(path);
     }
@@ -50,7 +51,8 @@ QPixmap placeholderImage() {
 
 } // namespace
 
-KXPlainButton* KXPopupView::makeDialogButton(const QString& title, const QColor& color, int tag, bool confirming) {
+KXPlainButton* KXPopupView::makeDialogButton(const QString& title, const QColor& color, int tag,
+                                             bool confirming) {
     auto* button = new KXPlainButton(title, m_buttonsView);
     button->setTitleFont(KXStyle::kLightFont, 15);
     button->setTitleColor(color);
@@ -120,10 +122,11 @@ void KXPopupView::initializeInPutView() {
     makeTextField(QRectF(m_margin / 2, t + m_paddingY, b - m_margin, kFieldHeight));
     const double l = t + m_paddingY + kFieldHeight;
     KXPlainButton* ok = makeDialogButton(KXLocalizedString("OK"), KXStyle::confirmColor(), kConfirmTag, true);
-    const QRectF okFrame(b - m_margin / 2 - kDialogButtonSize.width(), l + m_paddingY, kDialogButtonSize.width(),
-                         kDialogButtonSize.height());
+    const QRectF okFrame(b - m_margin / 2 - kDialogButtonSize.width(), l + m_paddingY,
+                         kDialogButtonSize.width(), kDialogButtonSize.height());
     KXModalHost::setFrame(ok, okFrame);
-    KXPlainButton* cancel = makeDialogButton(KXLocalizedString("CANCEL"), KXStyle::cancelColor(), kCancelTag, false);
+    KXPlainButton* cancel =
+        makeDialogButton(KXLocalizedString("CANCEL"), KXStyle::cancelColor(), kCancelTag, false);
     KXModalHost::setFrame(cancel, okFrame.translated(-kDialogButtonSize.width(), 0));
     finishPanel(b, l + kDialogButtonSize.height() + 2 * m_paddingY, 10, Qt::white);
 }
@@ -141,8 +144,8 @@ void KXPopupView::initializeTipAlertView() {
         c = c + m_paddingY + 20;
     }
     m_sureBtn = makeDialogButton(KXLocalizedString("OK"), KXStyle::confirmColor(), kTipConfirmTag, true);
-    const QRectF okFrame(b - m_margin / 2 - kDialogButtonSize.width(), c + m_paddingY, kDialogButtonSize.width(),
-                         kDialogButtonSize.height());
+    const QRectF okFrame(b - m_margin / 2 - kDialogButtonSize.width(), c + m_paddingY,
+                         kDialogButtonSize.width(), kDialogButtonSize.height());
     KXModalHost::setFrame(m_sureBtn, okFrame);
     m_cancelBtn = makeDialogButton(KXLocalizedString("CANCEL"), KXStyle::cancelColor(), kCancelTag, false);
     KXModalHost::setFrame(m_cancelBtn, okFrame.translated(-kDialogButtonSize.width(), 0));
@@ -155,8 +158,8 @@ void KXPopupView::setUpAddComicShowView(const JSComic& comic) {
     const double p = m_paddingX;
     const double q = m_paddingY;
 
-    QLabel* caption = KXModalHost::makeLabel(m_buttonsView, KXLocalizedString("Title"), KXStyle::kLightFont, 15,
-                                             Qt::black);
+    QLabel* caption =
+        KXModalHost::makeLabel(m_buttonsView, KXLocalizedString("Title"), KXStyle::kLightFont, 15, Qt::black);
     KXModalHost::setFrame(caption, QRectF(10, 2 * q, p - 20, 30));
     double v = KXModalHost::frame(caption).bottom();
 
@@ -177,7 +180,8 @@ void KXPopupView::setUpAddComicShowView(const JSComic& comic) {
     if (url.isValid() && !url.isEmpty()) {
         QPointer<QLabel> target = cover;
         QPointer<ImageLoad> load = ImageDownloader::shared().download(
-            url, ImageDownloader::NoOptions, [target](const QImage& image, std::optional<KXError> error, bool) {
+            url, ImageDownloader::NoOptions,
+            [target](const QImage& image, std::optional<KXError> error, bool) {
                 if (target && !error && !image.isNull())
                     target->setPixmap(QPixmap::fromImage(image));
             });
@@ -186,12 +190,12 @@ void KXPopupView::setUpAddComicShowView(const JSComic& comic) {
     }
     v = v + q + KXModalHost::frame(cover).height();
 
-    QLabel* tagCaption = KXModalHost::makeLabel(m_buttonsView, KXLocalizedString("Tag"), KXStyle::kLightFont, 15,
-                                                Qt::black);
+    QLabel* tagCaption =
+        KXModalHost::makeLabel(m_buttonsView, KXLocalizedString("Tag"), KXStyle::kLightFont, 15, Qt::black);
     KXModalHost::setFrame(tagCaption, QRectF(10, v + 3 * q, p - 20, 30));
     if (!m_showTagLabel) {
-        m_showTagLabel = KXModalHost::makeLabel(m_buttonsView, KXLocalizedString("Tag"), KXStyle::kLightFont, 15,
-                                                Qt::black);
+        m_showTagLabel = KXModalHost::makeLabel(m_buttonsView, KXLocalizedString("Tag"), KXStyle::kLightFont,
+                                                15, Qt::black);
         KXModalHost::setFrame(m_showTagLabel, QRectF(p, v + 3 * q, a - 120, 30));
     }
     auto* choose = new KXPlainButton(KXLocalizedString("Choose Tags"), m_buttonsView);
@@ -210,7 +214,8 @@ void KXPopupView::setUpAddComicShowView(const JSComic& comic) {
     v = v + 30 + 3 * q;
 
     const double buttonWidth = (a + 20 - 2 * p - 25) / 2;
-    KXPlainButton* cancel = makeDialogButton(KXLocalizedString("CANCEL"), KXStyle::cancelColor(), kCancelTag, false);
+    KXPlainButton* cancel =
+        makeDialogButton(KXLocalizedString("CANCEL"), KXStyle::cancelColor(), kCancelTag, false);
     cancel->setBorder(1, KXStyle::greyText());
     cancel->setCornerRadius(3);
     KXModalHost::setFrame(cancel, QRectF(p - 10, v + q, buttonWidth, 30));

@@ -32,13 +32,15 @@ KXReloadAlertView::KXReloadAlertView(bool showCancelButton, Block refreshBlock, 
     dim.setAlphaF(kMaskAlpha);
     m_mask = new KXPanelView(dim, 0, this);
     m_container = new KXPanelView(Qt::white, 6, this);
-    m_titleLabel = KXModalHost::makeLabel(m_container, KXLocalizedString("Bad network traffic, please try again"),
-                                          KXStyle::kLightFont, 15, kTitleColor);
+    m_titleLabel =
+        KXModalHost::makeLabel(m_container, KXLocalizedString("Bad network traffic, please try again"),
+                               KXStyle::kLightFont, 15, kTitleColor);
     if (m_showCancelButton) {
         m_cancelButton = makeButton(KXLocalizedString("Cancel"), kTitleColor, kCancelBorder);
         connect(m_cancelButton, &QAbstractButton::clicked, this, &KXReloadAlertView::tapCancelButton);
     }
-    m_reloadButton = makeButton(KXLocalizedString("Reload"), KXStyle::confirmColor(), KXStyle::confirmColor());
+    m_reloadButton =
+        makeButton(KXLocalizedString("Reload"), KXStyle::confirmColor(), KXStyle::confirmColor());
     connect(m_reloadButton, &QAbstractButton::clicked, this, &KXReloadAlertView::tapReloadButton);
     if (QWidget* window = KXModalHost::keyWindow()) {
         KXModalHost::setFrame(this, QRectF(window->rect()));
@@ -72,8 +74,8 @@ void KXReloadAlertView::makeConstrains() {
         KXModalHost::setFrame(m_cancelButton, QRectF(25, top, w, kButtonHeight));
         KXModalHost::setFrame(m_reloadButton, QRectF(25 + w + 20, top, w, kButtonHeight));
     } else {
-        KXModalHost::setFrame(m_reloadButton,
-                              QRectF(kBoxSize.width() / 2 - kButtonWidth / 2, top, kButtonWidth, kButtonHeight));
+        KXModalHost::setFrame(m_reloadButton, QRectF(kBoxSize.width() / 2 - kButtonWidth / 2, top,
+                                                     kButtonWidth, kButtonHeight));
     }
 }
 

@@ -33,7 +33,8 @@ class ProgressHUDView : public QWidget {
         const QFontMetrics metrics(font());
         QSizeF content;
         const bool spinner = m_hud->m_form == ProgressHUD::Form::Spinner;
-        const bool icon = m_hud->m_form == ProgressHUD::Form::Error || m_hud->m_form == ProgressHUD::Form::Info ||
+        const bool icon = m_hud->m_form == ProgressHUD::Form::Error ||
+                          m_hud->m_form == ProgressHUD::Form::Info ||
                           m_hud->m_form == ProgressHUD::Form::Success;
         const QRect text = m_hud->m_status.isEmpty()
                                ? QRect()
@@ -106,11 +107,14 @@ class ProgressHUDView : public QWidget {
         const QPointF c = r.center();
         const double h = r.width() / 2;
         if (form == ProgressHUD::Form::Success) {
-            painter.drawPolyline(QPolygonF{QPointF(c.x() - h * 0.7, c.y()), QPointF(c.x() - h * 0.2, c.y() + h * 0.5),
+            painter.drawPolyline(QPolygonF{QPointF(c.x() - h * 0.7, c.y()),
+                                           QPointF(c.x() - h * 0.2, c.y() + h * 0.5),
                                            QPointF(c.x() + h * 0.7, c.y() - h * 0.5)});
         } else if (form == ProgressHUD::Form::Error) {
-            painter.drawLine(QPointF(c.x() - h * 0.6, c.y() - h * 0.6), QPointF(c.x() + h * 0.6, c.y() + h * 0.6));
-            painter.drawLine(QPointF(c.x() + h * 0.6, c.y() - h * 0.6), QPointF(c.x() - h * 0.6, c.y() + h * 0.6));
+            painter.drawLine(QPointF(c.x() - h * 0.6, c.y() - h * 0.6),
+                             QPointF(c.x() + h * 0.6, c.y() + h * 0.6));
+            painter.drawLine(QPointF(c.x() + h * 0.6, c.y() - h * 0.6),
+                             QPointF(c.x() - h * 0.6, c.y() + h * 0.6));
         } else {
             painter.drawEllipse(r.adjusted(2, 2, -2, -2));
             painter.drawLine(QPointF(c.x(), c.y() - h * 0.1), QPointF(c.x(), c.y() + h * 0.5));

@@ -82,6 +82,7 @@ void ActivityIndicatorView::paintEvent(QPaintEvent*) {
         c.setAlphaF(1.0 - 0.7 * age / double(kSpokes - 1));
         painter.setPen(QPen(c, qMax(2.0, side / 11), Qt::SolidLine, Qt::RoundCap));
         const double a = qDegreesToRadians(i * 360.0 / kSpokes - 90.0);
-        painter.drawLine(QPointF(inner * qCos(a), inner * qSin(a)), QPointF(outer * qCos(a), outer * qSin(a)));
+        painter.drawLine(QPointF(inner * qCos(a), inner * qSin(a)),
+                         QPointF(outer * qCos(a), outer * qSin(a)));
     }
 }

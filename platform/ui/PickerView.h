@@ -24,7 +24,9 @@ class PickerViewDelegate {
         (void)picker, (void)row, (void)component;
         return {};
     }
-    virtual void didSelectRow(PickerView* picker, int row, int component) { (void)picker, (void)row, (void)component; }
+    virtual void didSelectRow(PickerView* picker, int row, int component) {
+        (void)picker, (void)row, (void)component;
+    }
 };
 
 class PickerView : public QWidget {

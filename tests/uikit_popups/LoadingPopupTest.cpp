@@ -136,7 +136,8 @@ class ReloadAlertTest : public PopupFixture {
 };
 
 TEST_F(ReloadAlertTest, WithoutCancelOneReloadButtonIsCentredUnderTheTitle) {
-    auto* alert = new KXReloadAlertView(false, [] {}, [] {});
+    auto* alert = new KXReloadAlertView(
+        false, [] {}, [] {});
     alert->show();
     AnimationClock::finishAll();
     EXPECT_EQ(alert->parentWidget(), window.get());

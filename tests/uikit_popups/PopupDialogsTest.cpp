@@ -91,11 +91,13 @@ TEST_F(PopupDialogsTest, ConfirmingReportsTheTagAndKeepsTheDialog) {
         int tag;
     };
     const QList<Case> cases{
-        {"input box", [] { return KXPopupView::initWithInputTittle(QStringLiteral("Title")); }, QStringLiteral("OK"),
-         100},
-        {"tip alert", [] { return KXPopupView::initWithTipTittle(QStringLiteral("Save?"), QStringLiteral("Sure")); },
+        {"input box", [] { return KXPopupView::initWithInputTittle(QStringLiteral("Title")); },
+         QStringLiteral("OK"), 100},
+        {"tip alert",
+         [] { return KXPopupView::initWithTipTittle(QStringLiteral("Save?"), QStringLiteral("Sure")); },
          QStringLiteral("OK"), 200},
-        {"comic form", [] { return KXPopupView::initWithComicInfo(comic(QStringLiteral("Cats"), QString())); },
+        {"comic form",
+         [] { return KXPopupView::initWithComicInfo(comic(QStringLiteral("Cats"), QString())); },
          QStringLiteral("Publish"), 100},
     };
     for (const Case& c : cases) {
@@ -155,7 +157,7 @@ TEST_F(PopupDialogsTest, TipAlertButtonsAreKeptAndSitUnderTheTitleWithoutMessage
 
     // With a message the buttons go one line (20) and a padding lower.
     KXPopupView* withMessage = KXPopupView::initWithTipTittle(QStringLiteral("Leave the editor?"),
-                                                             QStringLiteral("Unsaved pages are lost"));
+                                                              QStringLiteral("Unsaved pages are lost"));
     EXPECT_DOUBLE_EQ(frameOf(withMessage->sureBtn()).top(), frameOf(popup->sureBtn()).top() + 35);
     // A caller retitles them before showing.
     withMessage->sureBtn()->setText(QStringLiteral("Save"));

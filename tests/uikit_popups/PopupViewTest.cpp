@@ -201,8 +201,8 @@ TEST_F(PopupViewTest, GrowsThePanelFromAThirdOverThreeTenths) {
 
 TEST_F(PopupViewTest, LongColumnColoursOnlyItsFirstButtonAndLeavesClosingToTheCaller) {
     const auto buttons = makeButtons(3, QSize(200, 40));
-    QPointer<KXPopupView> popup =
-        KXPopupView::initWithLongButtons(buttons, QStringLiteral("Delete?"), QStringLiteral("It cannot be undone"));
+    QPointer<KXPopupView> popup = KXPopupView::initWithLongButtons(buttons, QStringLiteral("Delete?"),
+                                                                   QStringLiteral("It cannot be undone"));
     popup->popup();
     AnimationClock::finishAll();
     auto* first = qobject_cast<KXPlainButton*>(buttons[0]);
@@ -242,7 +242,8 @@ TEST_F(PopupViewTest, GridAtAFrameHasNoBackdropAndSpacesThreeColumns) {
 TEST_F(PopupViewTest, BadgeShowsItsTitleAndDot) {
     QImage dot(5, 5, QImage::Format_ARGB32);
     dot.fill(Qt::red);
-    QPointer<KXPopupView> badge = KXPopupView::initWithFrame(QRectF(100, 100, 40, 25), dot, QStringLiteral("New"));
+    QPointer<KXPopupView> badge =
+        KXPopupView::initWithFrame(QRectF(100, 100, 40, 25), dot, QStringLiteral("New"));
     badge->popup();
     AnimationClock::finishAll();
     const auto labels = badge->findChildren<QLabel*>();

@@ -97,7 +97,8 @@ TEST_F(SheetTest, ReloadAsksTheDataSourceAgain) {
 TEST_F(SheetTest, LoadingViewCaptionAndSpinner) {
     KXUILoadingView view(QRectF(0, 0, 200, 200), QColor(), window.get());
     EXPECT_EQ(view.bgColor(), QColor(255, 255, 255, qRound(255 * 0.9)));
-    EXPECT_EQ(frameOf(view.indicator()).topLeft(), QPointF(90, 100)) << "the spinner's top edge on the middle";
+    EXPECT_EQ(frameOf(view.indicator()).topLeft(), QPointF(90, 100))
+        << "the spinner's top edge on the middle";
     EXPECT_EQ(view.label(), nullptr);
     view.show();
     view.start();
@@ -140,7 +141,8 @@ TEST_F(TransitionTest, OutMovesTowardsTheDirectionAndEndsHiddenAtHome) {
         int direction;
         QPointF offset;
     };
-    for (const Case c : {Case{0, {0, -50}}, Case{1, {-50, 0}}, Case{2, {0, 50}}, Case{3, {50, 0}}, Case{7, {0, 0}}}) {
+    for (const Case c :
+         {Case{0, {0, -50}}, Case{1, {-50, 0}}, Case{2, {0, 50}}, Case{3, {50, 0}}, Case{7, {0, 0}}}) {
         SCOPED_TRACE(c.direction);
         EXPECT_EQ(TransitionInOut::offsetForDirection(c.direction), c.offset);
         int blocks = 0;
