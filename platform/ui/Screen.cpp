@@ -58,4 +58,14 @@ bool isStatusBarHidden() {
     return g_statusBarHidden;
 }
 
+namespace {
+StatusBarStyle g_statusBarStyle = StatusBarStyle::Default;
+}
+StatusBarStyle statusBarStyle() {
+    return g_statusBarStyle;
+}
+void setStatusBarStyle(StatusBarStyle style) {
+    g_statusBarStyle = style;
+}
+
 } // namespace Screen

@@ -28,5 +28,9 @@ bool isTablet();
 int statusBarHeight();
 void setStatusBarHidden(bool hidden);
 bool isStatusBarHidden();
+// The status bar's text colour: dark (the default) or light, over dark bars.
+enum class StatusBarStyle { Default, LightContent };
+StatusBarStyle statusBarStyle();
+void setStatusBarStyle(StatusBarStyle style);
 
 } // namespace Screen
