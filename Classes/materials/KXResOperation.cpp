@@ -137,6 +137,12 @@ void KXResOperation::importDataProgressBegin(qint32 begin, qint32 end, const Pro
     const ProgressBlock& report = block ? block : kNoProgress;
     const qint32 step = (end - begin) / 6;
     m_error.reset();
+    if (!m_context) {
+        m_error = KXError(kErrorDomain, SaveFailed, QStringLiteral("There is no store to import into."));
+        if (auto delegate = m_delegate.lock())
+            delegate->resOperation(this, false, m_error);
+        return;
+    }
     importPackage();
     report(begin);
     importRes();
