@@ -268,7 +268,6 @@ void KXPopupView::popup() {
 void KXPopupView::popupInView(QWidget* view) {
     if (!KXModalHost::attach(this, view))
         return;
-    setFocus();
     if (m_buttonsView) {
         ViewAnimation::setTransform(m_buttonsView, QTransform::fromScale(kGrowScale, kGrowScale));
         ViewAnimation::setAlpha(m_buttonsView, 1);

@@ -19,6 +19,10 @@ const QColor kHighlightedBackground(QStringLiteral("#F2F2F2"));
 
 KXReloadAlertView* KXReloadAlertView::showWithRefreshBlock(Block refreshBlock, Block cancelBlock) {
     auto* alert = new KXReloadAlertView(true, std::move(refreshBlock), std::move(cancelBlock));
+    if (!alert->parentWidget()) {
+        alert->deleteLater(); // no window: nothing to ask the user in
+        return nullptr;
+    }
     alert->show();
     return alert;
 }
@@ -85,6 +89,8 @@ void KXReloadAlertView::resizeEvent(QResizeEvent* event) {
 }
 
 void KXReloadAlertView::show() {
+    if (!parentWidget())
+        return; // no window to show it in
     setVisible(true);
     ViewAnimation::animate(kShowMs, {ViewAnimation::alphaTo(this, 1)});
 }

@@ -21,7 +21,7 @@ class KXReloadAlertView : public QWidget {
     static constexpr int kHideMs = 200;
     static constexpr double kMaskAlpha = 0.2;
 
-    // An alert with a Cancel button, shown at once.
+    // An alert with a Cancel button, shown at once; null when the app has no window.
     static KXReloadAlertView* showWithRefreshBlock(Block refreshBlock, Block cancelBlock);
 
     KXReloadAlertView(bool showCancelButton, Block refreshBlock, Block cancelBlock);

@@ -179,3 +179,21 @@ TEST_F(ReloadAlertTest, EachButtonRunsOnlyItsBlockOnceAndTheAlertLeaves) {
 }
 
 } // namespace
+
+namespace {
+
+// Nothing to lay over: the modal widgets do nothing visible and nothing crashes.
+TEST_F(LoadingPopupTest, WithoutAnyWindowModalWidgetsStayOut) {
+    ASSERT_EQ(KXModalHost::keyWindow(), nullptr);
+    int reloads = 0;
+    EXPECT_EQ(KXReloadAlertView::showWithRefreshBlock([&reloads] { ++reloads; }, [] {}), nullptr);
+    QPointer<KXPopupLoadingView> loading = new KXPopupLoadingView(QStringLiteral("Downloading"));
+    loading->popup(false);
+    EXPECT_EQ(loading->parentWidget(), nullptr);
+    EXPECT_FALSE(loading->isVisible());
+    delete loading;
+    flushDeletes();
+    EXPECT_EQ(reloads, 0);
+}
+
+} // namespace
