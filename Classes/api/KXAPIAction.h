@@ -19,8 +19,10 @@
 //       return row;
 //   }
 //   void KXAPIFeed::getTopicComicListWithParameter(const QVariantMap& parameters,
-//                                                  KXResultCompletion<QList<std::shared_ptr<JSComic>>> completion) {
-//       KXAPICore::send(topicComicsRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSComic>(), completion));
+//                                                  KXResultCompletion<QList<std::shared_ptr<JSComic>>>
+//                                                  completion) {
+//       KXAPICore::send(topicComicsRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSComic>(),
+//       completion));
 //   }
 //
 // A special case reads the whole reply itself; the reward record is already parsed (before the
@@ -58,7 +60,16 @@ class JSAchievement;
 
 // Request method numbers of the mapping layer. Actions send GET or POST; a reply descriptor may apply
 // to any method.
-enum class KXMethod : int { GET = 1, POST = 2, PUT = 4, DELETE = 8, HEAD = 16, PATCH = 32, OPTIONS = 64, Any = 127 };
+enum class KXMethod : int {
+    GET = 1,
+    POST = 2,
+    PUT = 4,
+    DELETE = 8,
+    HEAD = 16,
+    PATCH = 32,
+    OPTIONS = 64,
+    Any = 127
+};
 
 enum class KXVerb : int { Get = 1, Post = 2 };
 
@@ -80,19 +91,19 @@ struct KXReplyDescriptor {
 };
 
 struct KXAPIAction {
-    QString controller;                 // "App", "User", "Comic", ...
-    QString action;                     // "sync"
+    QString controller; // "App", "User", "Comic", ...
+    QString action;     // "sync"
     KXVerb verb = KXVerb::Get;
-    QStringList keys;                   // key order of the parameters (signed, and the POST body order)
-    bool withoutKeys = false;           // no key list at all (see KXAPICore::callApi)
-    bool appendVersion = false;         // sets "version" = 1 and appends "version" to the keys
-    QList<KXReplyDescriptor> replies;   // models mapped out of the reply
-    QStringList requiredPaths;          // reply key paths ("data.notification_status") an "ok" reply must hold
-    QStringList requiredParameters;     // without a non-empty value for each, fail at once, nothing sent
+    QStringList keys;                 // key order of the parameters (signed, and the POST body order)
+    bool withoutKeys = false;         // no key list at all (see KXAPICore::callApi)
+    bool appendVersion = false;       // sets "version" = 1 and appends "version" to the keys
+    QList<KXReplyDescriptor> replies; // models mapped out of the reply
+    QStringList requiredPaths;        // reply key paths ("data.notification_status") an "ok" reply must hold
+    QStringList requiredParameters;   // without a non-empty value for each, fail at once, nothing sent
     KXReward reward = KXReward::None;
-    QString log;                        // the method name of the log lines ("KXAPI <log>() success ...");
-                                        // empty: no success/failure lines
-    bool quietSuccess = false;          // no success line (the failure line stays)
+    QString log;               // the method name of the log lines ("KXAPI <log>() success ...");
+                               // empty: no success/failure lines
+    bool quietSuccess = false; // no success line (the failure line stays)
 
     // "?m=Api&c=<controller>&a=<action>"
     QString query() const { return QStringLiteral("?m=Api&c=%1&a=%2").arg(controller, action); }
@@ -128,14 +139,20 @@ struct KXAPIReply {
     KXMappingResult result;
     std::shared_ptr<JSAchievement> reward; // KXReward::Pass only
     std::optional<KXError> error;
-    QString primaryPath;                   // key path of the row's first descriptor
+    QString primaryPath; // key path of the row's first descriptor
 
     bool ok() const { return !error; }
     QJsonValue data() const { return response ? response->data.value_or(QJsonValue()) : QJsonValue(); }
     // The value at a key path of the reply document ("data.auth_token"); Undefined when missing.
-    QJsonValue value(const QString& keyPath) const { return JSONMapper::valueAtKeyPath(result.document, keyPath); }
-    template <class T> QList<std::shared_ptr<T>> list(const QString& keyPath) const { return result.list<T>(keyPath); }
-    template <class T> std::shared_ptr<T> first(const QString& keyPath) const { return result.first<T>(keyPath); }
+    QJsonValue value(const QString& keyPath) const {
+        return JSONMapper::valueAtKeyPath(result.document, keyPath);
+    }
+    template <class T> QList<std::shared_ptr<T>> list(const QString& keyPath) const {
+        return result.list<T>(keyPath);
+    }
+    template <class T> std::shared_ptr<T> first(const QString& keyPath) const {
+        return result.first<T>(keyPath);
+    }
 };
 
 using KXAPIDone = std::function<void(const KXAPIReply& reply)>;
@@ -146,7 +163,8 @@ template <class R> using KXResultCompletion = std::function<void(R result, std::
 template <class R>
 using KXRewardCompletion =
     std::function<void(R result, std::shared_ptr<JSAchievement> reward, std::optional<KXError> error)>;
-template <class R, class S> using KXPairCompletion = std::function<void(R result, S second, std::optional<KXError> error)>;
+template <class R, class S>
+using KXPairCompletion = std::function<void(R result, S second, std::optional<KXError> error)>;
 
 // What a completion receives out of a successful reply.
 template <class R> using KXPick = std::function<R(const KXAPIReply& reply)>;
@@ -208,7 +226,8 @@ template <class R> KXAPIDone reward(KXPick<R> pick, KXRewardCompletion<R> comple
     };
 }
 // (result, second result, error)
-template <class R, class S> KXAPIDone pair(KXPick<R> first, KXPick<S> second, KXPairCompletion<R, S> completion) {
+template <class R, class S>
+KXAPIDone pair(KXPick<R> first, KXPick<S> second, KXPairCompletion<R, S> completion) {
     return [first, second, completion](const KXAPIReply& r) {
         if (!completion)
             return;

@@ -132,7 +132,8 @@ KXAPICore::Signed KXAPICore::sign(const QVariantMap& parameters, const std::opti
 
 QString KXAPICore::createMAuth(const QString& query, const QString& data) {
     const QString signature = KXUtil::getSignature(query, data);
-    const QString value = QStringLiteral("%1:%2:%3").arg(KXConstants::apiAppKey(), Settings::getInstallToken(), signature);
+    const QString value =
+        QStringLiteral("%1:%2:%3").arg(KXConstants::apiAppKey(), Settings::getInstallToken(), signature);
     KXLog("KXAPI createMAuth %@", KXLogSecret(value));
     return value;
 }
@@ -191,8 +192,9 @@ std::shared_ptr<KXObjectManager> KXAPICore::callApi(const QVariantMap& parameter
     auto manager = std::make_shared<KXObjectManager>(HttpClient(baseUrl));
     if (!isAcceptableBase(baseUrl)) {
         // Nothing leaves the process for a host outside the rule.
-        const KXError error = NetError::make(NetError::InsecureConnectionRefused,
-                                             KXLocalizedString("The server address is not allowed."), baseUrl);
+        const KXError error =
+            NetError::make(NetError::InsecureConnectionRefused,
+                           KXLocalizedString("The server address is not allowed."), baseUrl);
         Dispatch::main([failure, error] {
             if (failure)
                 failure(error);
@@ -223,46 +225,45 @@ std::shared_ptr<KXObjectManager> KXAPICore::callApi(const QVariantMap& parameter
 
     HttpRequestInfo info = manager->requestWithMethod(methodText(method), query, s.parameters);
     const QList<KXReplyDescriptor> own = descriptors;
-    manager->client().send(
-        std::move(info),
-        [manager, own, method, success, failure](const HttpResponse& response, std::optional<KXError> error) {
-            if (!error && response.statusCode != 200)
-                error = NetError::make(NetError::BadServerResponse,
-                                       KXLocalizedString("The server answered with an unexpected status."),
-                                       response.url, response.statusCode);
-            if (error) {
-                if (failure)
-                    failure(*error);
-                return;
-            }
-            QJsonParseError parseError;
-            const QJsonDocument document = QJsonDocument::fromJson(response.body, &parseError);
-            if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-                if (failure)
-                    failure(mappingError(response.url, KXLocalizedString("The reply could not be read.")));
-                return;
-            }
-            KXMappingResult result;
-            result.document = document.object();
-            auto envelope = JSResponse::fromJson(result.document);
-            bool mappedAnything = envelope->status || envelope->message || envelope->data;
-            result.array.append(envelope);
-            for (const KXReplyDescriptor& d : own) {
-                if (d.method != KXMethod::Any && d.method != method)
-                    continue;
-                JSONMapper::Result r = JSONMapper::mapModels(result.document, d.keyPath, d.mapping);
-                mappedAnything = mappedAnything || r.found;
-                result.array.append(r.models);
-                result.dictionary.insert(d.keyPath, r);
-            }
-            if (!mappedAnything) {
-                if (failure)
-                    failure(mappingError(response.url, KXLocalizedString("The reply could not be read.")));
-                return;
-            }
-            if (success)
-                success(result);
-        });
+    manager->client().send(std::move(info), [manager, own, method, success, failure](
+                                                const HttpResponse& response, std::optional<KXError> error) {
+        if (!error && response.statusCode != 200)
+            error = NetError::make(NetError::BadServerResponse,
+                                   KXLocalizedString("The server answered with an unexpected status."),
+                                   response.url, response.statusCode);
+        if (error) {
+            if (failure)
+                failure(*error);
+            return;
+        }
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(response.body, &parseError);
+        if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+            if (failure)
+                failure(mappingError(response.url, KXLocalizedString("The reply could not be read.")));
+            return;
+        }
+        KXMappingResult result;
+        result.document = document.object();
+        auto envelope = JSResponse::fromJson(result.document);
+        bool mappedAnything = envelope->status || envelope->message || envelope->data;
+        result.array.append(envelope);
+        for (const KXReplyDescriptor& d : own) {
+            if (d.method != KXMethod::Any && d.method != method)
+                continue;
+            JSONMapper::Result r = JSONMapper::mapModels(result.document, d.keyPath, d.mapping);
+            mappedAnything = mappedAnything || r.found;
+            result.array.append(r.models);
+            result.dictionary.insert(d.keyPath, r);
+        }
+        if (!mappedAnything) {
+            if (failure)
+                failure(mappingError(response.url, KXLocalizedString("The reply could not be read.")));
+            return;
+        }
+        if (success)
+            success(result);
+    });
     return manager;
 }
 
@@ -287,13 +288,14 @@ void KXAPICore::send(const KXAPIAction& row, const QVariantMap& parameters, KXAP
             const KXError error(KXUtil::baseAPIURL(), 900,
                                 KXLocalizedString("The request is missing a required value."));
             logFailure(error);
-            Dispatch::main([done, error, primary = row.replies.isEmpty() ? QString() : row.replies.first().keyPath] {
-                KXAPIReply reply;
-                reply.error = error;
-                reply.primaryPath = primary;
-                if (done)
-                    done(reply);
-            });
+            Dispatch::main(
+                [done, error, primary = row.replies.isEmpty() ? QString() : row.replies.first().keyPath] {
+                    KXAPIReply reply;
+                    reply.error = error;
+                    reply.primaryPath = primary;
+                    if (done)
+                        done(reply);
+                });
             return;
         }
     }
@@ -337,8 +339,8 @@ void KXAPICore::send(const KXAPIAction& row, const QVariantMap& parameters, KXAP
             if (done)
                 done(reply);
         },
-        [done, logFailure, primary = row.replies.isEmpty() ? QString() : row.replies.first().keyPath](
-            const KXError& error) {
+        [done, logFailure,
+         primary = row.replies.isEmpty() ? QString() : row.replies.first().keyPath](const KXError& error) {
             logFailure(error);
             KXAPIReply reply;
             reply.error = error;

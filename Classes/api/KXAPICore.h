@@ -37,13 +37,15 @@ class KXAPICore {
     // "?m=Api&c=..&a=.."; descriptors: the action's reply mappings. `success` runs for an HTTP 200
     // JSON reply whose envelope could be mapped (whatever its status); `failure` for everything else.
     // Exactly one of them runs, once, on the main thread.
-    std::shared_ptr<KXObjectManager> callApi(const QVariantMap& parameters, const std::optional<QStringList>& keys,
-                                             KXMethod method, const QString& query,
-                                             const QList<KXReplyDescriptor>& descriptors, KXAPISuccess success,
-                                             KXAPIFailure failure);
+    std::shared_ptr<KXObjectManager> callApi(const QVariantMap& parameters,
+                                             const std::optional<QStringList>& keys, KXMethod method,
+                                             const QString& query,
+                                             const QList<KXReplyDescriptor>& descriptors,
+                                             KXAPISuccess success, KXAPIFailure failure);
     // The one-descriptor twin.
-    std::shared_ptr<KXObjectManager> callApi(const QVariantMap& parameters, const std::optional<QStringList>& keys,
-                                             KXMethod method, const QString& query,
+    std::shared_ptr<KXObjectManager> callApi(const QVariantMap& parameters,
+                                             const std::optional<QStringList>& keys, KXMethod method,
+                                             const QString& query,
                                              const std::optional<KXReplyDescriptor>& descriptor,
                                              KXAPISuccess success, KXAPIFailure failure);
 
@@ -63,9 +65,9 @@ class KXAPICore {
 
     // The signed texts of a call, as the core sender builds them (also used by tests).
     struct Signed {
-        QString query;              // the query without "?", GET keys appended
-        QString data;               // {"query":..} or {"query":..,"post":{..}}
-        QVariantMap parameters;     // the working parameters: signed values replaced by their texts
+        QString query;          // the query without "?", GET keys appended
+        QString data;           // {"query":..} or {"query":..,"post":{..}}
+        QVariantMap parameters; // the working parameters: signed values replaced by their texts
         std::optional<QStringList> bodyKeyOrder; // for a POST the key list chosen, else the call's keys
     };
     static Signed sign(const QVariantMap& parameters, const std::optional<QStringList>& keys, KXMethod method,

@@ -4,8 +4,8 @@
 
 bool KXAPIRoadLog::isSecretKey(const QString& key) {
     const QString k = key.toLower();
-    static const char* const parts[] = {"password", "passwd", "pwd", "token", "secret", "check_code", "verify_code",
-                                        "sms_code", "auth"};
+    static const char* const parts[] = {"password",   "passwd",      "pwd",      "token", "secret",
+                                        "check_code", "verify_code", "sms_code", "auth"};
     for (const char* part : parts)
         if (k.contains(QLatin1String(part)))
             return true;

@@ -5,11 +5,12 @@
 namespace {
 
 const KXAPIAction& grantTokenRow() {
-    static const KXAPIAction row{.controller = QStringLiteral("App"),
-                                 .action = QStringLiteral("qiniu_grant_token"),
-                                 .verb = KXVerb::Post,
-                                 .keys = {QStringLiteral("action"), QStringLiteral("query"), QStringLiteral("version")},
-                                 .log = QStringLiteral("getUploadToken")};
+    static const KXAPIAction row{
+        .controller = QStringLiteral("App"),
+        .action = QStringLiteral("qiniu_grant_token"),
+        .verb = KXVerb::Post,
+        .keys = {QStringLiteral("action"), QStringLiteral("query"), QStringLiteral("version")},
+        .log = QStringLiteral("getUploadToken")};
     return row;
 }
 
@@ -60,13 +61,14 @@ void KXAPIUpload::getDeleteToken(const QString& path, KXResultCompletion<QString
 void KXAPIUpload::deleteQiniuFile(KXResultCompletion<QString> completion, const QVariantMap& parameters,
                                   const std::optional<QStringList>& keys) {
     const QStringList order = keys ? *keys : deleteFileRow().keys;
-    KXAPICore::send(deleteFileRow(), parameters,
-                    [completion](const KXAPIReply& reply) {
-                        if (!completion)
-                            return;
-                        if (reply.error)
-                            return completion(QString(), reply.error);
-                        completion(KXLocalizedString("File removed successfully from qiniu."), std::nullopt);
-                    },
-                    order);
+    KXAPICore::send(
+        deleteFileRow(), parameters,
+        [completion](const KXAPIReply& reply) {
+            if (!completion)
+                return;
+            if (reply.error)
+                return completion(QString(), reply.error);
+            completion(KXLocalizedString("File removed successfully from qiniu."), std::nullopt);
+        },
+        order);
 }

@@ -106,7 +106,8 @@ KXAchievementManager::mergeAlerts(const QList<std::shared_ptr<JSAchievement>>& a
     return merged;
 }
 
-QList<std::shared_ptr<JSAchievement>> KXAchievementManager::parseAchievementData(const QJsonObject& achievements) {
+QList<std::shared_ptr<JSAchievement>>
+KXAchievementManager::parseAchievementData(const QJsonObject& achievements) {
     QList<std::shared_ptr<JSAchievement>> records;
     bool oneRecord = false;
     bool sevenDayMet = false;

@@ -22,7 +22,8 @@ class KXAchievementManager {
     static void parseAssetsOnly(const QJsonObject& data);
 
     static QList<std::shared_ptr<JSAchievement>> parseAlertData(const QJsonArray& alerts);
-    static QList<std::shared_ptr<JSAchievement>> mergeAlerts(const QList<std::shared_ptr<JSAchievement>>& alerts);
+    static QList<std::shared_ptr<JSAchievement>>
+    mergeAlerts(const QList<std::shared_ptr<JSAchievement>>& alerts);
     static QList<std::shared_ptr<JSAchievement>> parseAchievementData(const QJsonObject& achievements);
 
     static void handleDaySign(const JSAchievement& record);
@@ -41,5 +42,6 @@ class KXAchievementManager {
     // "UserProfileChangedNotificaiton".
     static void updateAssets(const QJsonObject& assets);
 
-    static inline const QString kProfileChangedNotification = QStringLiteral("UserProfileChangedNotificaiton");
+    static inline const QString kProfileChangedNotification =
+        QStringLiteral("UserProfileChangedNotificaiton");
 };

@@ -1,8 +1,8 @@
 #include "api/KXObjectManager.h"
 
+#include "api/KXAPIRoadLog.h"
 #include "core/KXLog.h"
 #include "foundation/KXUtil.h"
-#include "api/KXAPIRoadLog.h"
 
 HttpRequestInfo KXObjectManager::requestWithMethod(const QByteArray& method, const QString& path,
                                                    const QVariantMap& parameters) const {
@@ -15,15 +15,18 @@ HttpRequestInfo KXObjectManager::requestWithMethod(const QByteArray& method, con
         const QString charset = QStringLiteral("utf-8");
         KXLog("KXObjectManager requestWithMethod charset %@", charset);
         info.url = url;
-        info.headers.append({"Content-Type", QByteArray("application/x-www-form-urlencoded; charset=") + charset.toLatin1()});
+        info.headers.append(
+            {"Content-Type", QByteArray("application/x-www-form-urlencoded; charset=") + charset.toLatin1()});
         if (m_requestBodyKeyOrder) {
-            KXLog("KXObjectManager requestWithMethod parameters %@", KXAPIRoadLog::redactedParameters(parameters));
+            KXLog("KXObjectManager requestWithMethod parameters %@",
+                  KXAPIRoadLog::redactedParameters(parameters));
             QStringList members;
             for (const QString& key : *m_requestBodyKeyOrder) {
                 const auto it = parameters.constFind(key);
                 if (it == parameters.constEnd() || !it->isValid() || it->isNull())
                     continue;
-                members.append(QStringLiteral("%1=%2").arg(key, KXUtil::urlencodeURL(HttpClient::textOf(*it))));
+                members.append(
+                    QStringLiteral("%1=%2").arg(key, KXUtil::urlencodeURL(HttpClient::textOf(*it))));
             }
             info.body = members.join(QLatin1Char('&')).toUtf8();
             KXLog("KXObjectManager requestWithMethod body length %ld", static_cast<qint64>(info.body.size()));

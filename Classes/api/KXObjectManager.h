@@ -17,7 +17,9 @@ class KXObjectManager {
     HttpClient& client() { return m_client; }
 
     const std::optional<QStringList>& requestBodyKeyOrder() const { return m_requestBodyKeyOrder; }
-    void setRequestBodyKeyOrder(std::optional<QStringList> order) { m_requestBodyKeyOrder = std::move(order); }
+    void setRequestBodyKeyOrder(std::optional<QStringList> order) {
+        m_requestBodyKeyOrder = std::move(order);
+    }
 
     // method: "GET", "POST", ...; path: the action query ("?m=Api&c=App&a=sync").
     HttpRequestInfo requestWithMethod(const QByteArray& method, const QString& path,

@@ -23,7 +23,8 @@ QString keyFor(const char* prefix, const QString& name) {
 }
 
 QVariantMap uploadTokenParameters() {
-    return {{QStringLiteral("action"), QStringLiteral("upload")}, {QStringLiteral("query"), QStringLiteral("")}};
+    return {{QStringLiteral("action"), QStringLiteral("upload")},
+            {QStringLiteral("query"), QStringLiteral("")}};
 }
 
 UploadClient uploadClient() {
@@ -47,8 +48,8 @@ QString KXUploadManager::avatarKey(qint64 userId) {
         .arg(Clock::now().toString(QStringLiteral("yyyyMMddHHmmss")));
 }
 
-void KXUploadManager::uploadData(const QByteArray& data, const QString& key, const QVariantMap& tokenParameters,
-                                 KXUploadCompletion complete) {
+void KXUploadManager::uploadData(const QByteArray& data, const QString& key,
+                                 const QVariantMap& tokenParameters, KXUploadCompletion complete) {
     KXAPIUpload::getUploadToken(
         [data, key, complete](const QString& token, std::optional<KXError> error) {
             if (error) {
@@ -69,7 +70,8 @@ void KXUploadManager::uploadData(const QByteArray& data, const QString& key, con
         tokenParameters);
 }
 
-void KXUploadManager::uploadKXBlockTitle(const QByteArray& data, const QString& filename, KXUploadCompletion complete) {
+void KXUploadManager::uploadKXBlockTitle(const QByteArray& data, const QString& filename,
+                                         KXUploadCompletion complete) {
     Q_UNUSED(data) // the title is read from its file in the titles folder
     const QString key = keyFor("app/comics/titles", filename);
     const QString filePath = QDir(Settings::getTitlesDirectory()).filePath(QFileInfo(filename).fileName());
@@ -77,7 +79,8 @@ void KXUploadManager::uploadKXBlockTitle(const QByteArray& data, const QString& 
     QPointer<KXUploadManager> self(this);
 
     KXAPIUpload::getUploadToken(
-        [self, key, filePath, filename, timeoutMs, complete](const QString& token, std::optional<KXError> error) {
+        [self, key, filePath, filename, timeoutMs, complete](const QString& token,
+                                                             std::optional<KXError> error) {
             if (error) {
                 if (complete)
                     complete({}, error);
@@ -108,34 +111,38 @@ void KXUploadManager::uploadKXBlockTitle(const QByteArray& data, const QString& 
                 }
                 return *cancelFlag;
             };
-            uploadClient().putFile(filePath, key, token, options,
-                                   [timer, complete](const QJsonObject& reply, std::optional<KXError> uploadError) {
-                                       if (timer) {
-                                           timer->stop();
-                                           timer->deleteLater();
-                                       }
-                                       if (!complete)
-                                           return;
-                                       if (uploadError)
-                                           complete({}, uploadError);
-                                       else
-                                           complete(reply, std::nullopt);
-                                   });
+            uploadClient().putFile(
+                filePath, key, token, options,
+                [timer, complete](const QJsonObject& reply, std::optional<KXError> uploadError) {
+                    if (timer) {
+                        timer->stop();
+                        timer->deleteLater();
+                    }
+                    if (!complete)
+                        return;
+                    if (uploadError)
+                        complete({}, uploadError);
+                    else
+                        complete(reply, std::nullopt);
+                });
         },
         uploadTokenParameters());
 }
 
-void KXUploadManager::uploadKXBackground(const QByteArray& data, const QString& filename, KXUploadCompletion complete) {
+void KXUploadManager::uploadKXBackground(const QByteArray& data, const QString& filename,
+                                         KXUploadCompletion complete) {
     uploadData(data, keyFor("app/comics/bgs", filename), uploadTokenParameters(), std::move(complete));
 }
 
-void KXUploadManager::uploadComicJson(const QByteArray& data, const QString& filename, KXUploadCompletion complete) {
+void KXUploadManager::uploadComicJson(const QByteArray& data, const QString& filename,
+                                      KXUploadCompletion complete) {
     uploadData(data, keyFor("app/comics/jsons", filename), uploadTokenParameters(), std::move(complete));
 }
 
 void KXUploadManager::uploadGroupTitleImageData(const QByteArray& data, const QString& fileName,
                                                 KXUploadCompletion complete) {
-    uploadData(data, keyFor("app/users/groupTitleImage", fileName), uploadTokenParameters(), std::move(complete));
+    uploadData(data, keyFor("app/users/groupTitleImage", fileName), uploadTokenParameters(),
+               std::move(complete));
 }
 
 void KXUploadManager::uploadCharacterJson(const QByteArray& data, const QString& fileName,

@@ -31,11 +31,13 @@ class KXUploadManager : public QObject {
     // The page title: the file of that name's last path component in the titles folder, stored under
     // "app/comics/titles/<filename>". The data argument is not read.
     void uploadKXBlockTitle(const QByteArray& data, const QString& filename, KXUploadCompletion complete);
-    static void uploadKXBackground(const QByteArray& data, const QString& filename, KXUploadCompletion complete);
+    static void uploadKXBackground(const QByteArray& data, const QString& filename,
+                                   KXUploadCompletion complete);
     static void uploadComicJson(const QByteArray& data, const QString& filename, KXUploadCompletion complete);
     static void uploadGroupTitleImageData(const QByteArray& data, const QString& fileName,
                                           KXUploadCompletion complete);
-    static void uploadCharacterJson(const QByteArray& data, const QString& fileName, KXUploadCompletion complete);
+    static void uploadCharacterJson(const QByteArray& data, const QString& fileName,
+                                    KXUploadCompletion complete);
     static void uploadCharacterThumbWith(const QByteArray& data, const QString& fileName,
                                          KXUploadCompletion complete);
     // "app/users/avatars/avatar_<user id>_<yyyyMMddHHmmss>.jpg"

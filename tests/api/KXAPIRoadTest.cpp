@@ -31,8 +31,8 @@ namespace {
 //       b=base64.b64encode(b"0000000000"+t); c=bytes(b[j]+k[j%32] for j in range(len(b)))
 //       return base64.b64encode(hmac.new(KEY.encode(), base64.b64encode(c), hashlib.sha1).digest()).decode()
 //   print(APP+"::"+sig('{"query":"m=Api&c=App&a=sync&version=1"}'))
-//   print(APP+":tok-123:"+sig('{"query":"m=Api&c=User&a=login","post":{"user":"anna\\/li","password":"pa ss\\/\\u00fc"}}'))
-//   EOF
+//   print(APP+":tok-123:"+sig('{"query":"m=Api&c=User&a=login","post":{"user":"anna\\/li","password":"pa
+//   ss\\/\\u00fc"}}')) EOF
 const QByteArray kSyncAuth = "7e5a0c3d9b1f4e26a8c0d2f4b6e8a1c3::UGUDWgCldvVsAYJMAf8sfWYQn6c=";
 const QByteArray kLoginAuth = "7e5a0c3d9b1f4e26a8c0d2f4b6e8a1c3:tok-123:FMIw5OMGQVFkBZ4yes+egxU3XGQ=";
 
@@ -71,12 +71,17 @@ class RoadTest : public ::testing::Test {
 };
 
 KXAPIAction syncRow() {
-    return KXAPIAction{.controller = "App", .action = "sync", .keys = {"version"}, .reward = KXReward::Pass, .log = "sync"};
+    return KXAPIAction{
+        .controller = "App", .action = "sync", .keys = {"version"}, .reward = KXReward::Pass, .log = "sync"};
 }
 
 KXAPIAction loginRow() {
-    return KXAPIAction{.controller = "User", .action = "login", .verb = KXVerb::Post, .keys = {"user", "password"},
-                       .reward = KXReward::Pass, .log = "userLoginWithParameter"};
+    return KXAPIAction{.controller = "User",
+                       .action = "login",
+                       .verb = KXVerb::Post,
+                       .keys = {"user", "password"},
+                       .reward = KXReward::Pass,
+                       .log = "userLoginWithParameter"};
 }
 
 KXAPIAction keywordsRow(bool required) {
@@ -93,11 +98,14 @@ QByteArray envelope(const QJsonObject& object) {
 }
 
 QByteArray errorEnvelope(const QString& key, const QString& text) {
-    return envelope({{"status", "error"}, {"message", QJsonObject{{"message", text}, {"key", key}}}, {"data", QJsonValue()}});
+    return envelope({{"status", "error"},
+                     {"message", QJsonObject{{"message", text}, {"key", key}}},
+                     {"data", QJsonValue()}});
 }
 
 TEST_F(RoadTest, SyncBeforeInstallSendsTheExactSignedGet) {
-    server.replyJson(envelope({{"status", "ok"}, {"message", "synced"}, {"data", QJsonObject{{"day_num", 3}}}}));
+    server.replyJson(
+        envelope({{"status", "ok"}, {"message", "synced"}, {"data", QJsonObject{{"day_num", 3}}}}));
     const KXAPIReply reply = sendAndWait(syncRow(), {{"version", "1"}});
 
     ASSERT_FALSE(reply.error.has_value());
@@ -116,7 +124,8 @@ TEST_F(RoadTest, SignInPostSendsTheExactBodyAndKeepsSecretsOutOfTheLog) {
     Settings::setInstallToken(QStringLiteral("tok-123"));
     QStringList lines;
     const int sink = KXLogging::addSink([&lines](const QString& line) { lines.append(line); });
-    server.replyJson(envelope({{"status", "ok"}, {"message", "welcome"}, {"data", QJsonObject{{"token", "server-secret-77"}}}}));
+    server.replyJson(envelope(
+        {{"status", "ok"}, {"message", "welcome"}, {"data", QJsonObject{{"token", "server-secret-77"}}}}));
     const KXAPIReply reply =
         sendAndWait(loginRow(), {{"user", "anna/li"}, {"password", QStringLiteral("pa ss/\u00fc")}});
     KXLogging::removeSink(sink);
@@ -136,8 +145,8 @@ TEST_F(RoadTest, SignInPostSendsTheExactBodyAndKeepsSecretsOutOfTheLog) {
     EXPECT_TRUE(all.contains("KXAPI callApi() mParams"));
     EXPECT_TRUE(all.contains("KXAPI userLoginWithParameter() success message: welcome"));
     for (const QString& secret : {QStringLiteral("pa ss"), QStringLiteral("pa+ss"), QStringLiteral("tok-123"),
-                                  QString::fromLatin1(kLoginAuth.split(':').last()), QStringLiteral("server-secret-77"),
-                                  QStringLiteral("\\/\\u00fc")})
+                                  QString::fromLatin1(kLoginAuth.split(':').last()),
+                                  QStringLiteral("server-secret-77"), QStringLiteral("\\/\\u00fc")})
         EXPECT_FALSE(all.contains(secret)) << secret.toStdString();
 }
 
@@ -155,24 +164,68 @@ struct SignCase {
 TEST(RoadSigning, SignedTextsFollowTheKeyOrder) {
     const QString q = QStringLiteral("?m=Api&c=App&a=x");
     const QList<SignCase> cases = {
-        {"get in key order", KXMethod::GET, {{"b", 2}, {"a", "1"}}, QStringList{"b", "a"}, "m=Api&c=App&a=x&b=2&a=1",
-         R"({"query":"m=Api&c=App&a=x&b=2&a=1"})", QStringList{"b", "a"}},
-        {"get key without value is empty", KXMethod::GET, {{"id", 7}}, QStringList{"id", "page"},
-         "m=Api&c=App&a=x&id=7&page=", R"({"query":"m=Api&c=App&a=x&id=7&page="})", QStringList{"id", "page"}},
-        {"get without key list signs nothing", KXMethod::GET, {{"a", 1}}, std::nullopt, "m=Api&c=App&a=x",
-         R"({"query":"m=Api&c=App&a=x"})", std::nullopt},
-        {"get newline, quote, non-ascii", KXMethod::GET, {{"t", QStringLiteral("a\nb\"\u00e9/")}}, QStringList{"t"},
-         R"(m=Api&c=App&a=x&t=a\nb\"\u00e9/)", R"({"query":"m=Api&c=App&a=x&t=a\nb\"\u00e9/"})", QStringList{"t"}},
-        {"post single parameter without keys", KXMethod::POST, {{"key", "a/b"}}, std::nullopt, "m=Api&c=App&a=x",
-         R"({"query":"m=Api&c=App&a=x","post":{"key":"a\/b"}})", QStringList{"key"}},
-        {"post two parameters without keys", KXMethod::POST, {{"a", 1}, {"b", 2}}, std::nullopt, "m=Api&c=App&a=x",
-         R"({"query":"m=Api&c=App&a=x","post":{}})", std::nullopt},
-        {"post absent keys are left out", KXMethod::POST, {{"a", 1}}, QStringList{"z", "a", "y"}, "m=Api&c=App&a=x",
-         R"({"query":"m=Api&c=App&a=x","post":{"a":"1"}})", QStringList{"z", "a", "y"}},
-        {"post empty key list", KXMethod::POST, {{"a", 1}}, QStringList{}, "m=Api&c=App&a=x",
-         R"({"query":"m=Api&c=App&a=x","post":{}})", QStringList{}},
-        {"post escapes", KXMethod::POST, {{"n", QStringLiteral("x\ny/\u4e2d")}, {"b", true}}, QStringList{"n", "b"},
-         "m=Api&c=App&a=x", R"({"query":"m=Api&c=App&a=x","post":{"n":"x\ny\/\u4e2d","b":"1"}})",
+        {"get in key order",
+         KXMethod::GET,
+         {{"b", 2}, {"a", "1"}},
+         QStringList{"b", "a"},
+         "m=Api&c=App&a=x&b=2&a=1",
+         R"({"query":"m=Api&c=App&a=x&b=2&a=1"})",
+         QStringList{"b", "a"}},
+        {"get key without value is empty",
+         KXMethod::GET,
+         {{"id", 7}},
+         QStringList{"id", "page"},
+         "m=Api&c=App&a=x&id=7&page=",
+         R"({"query":"m=Api&c=App&a=x&id=7&page="})",
+         QStringList{"id", "page"}},
+        {"get without key list signs nothing",
+         KXMethod::GET,
+         {{"a", 1}},
+         std::nullopt,
+         "m=Api&c=App&a=x",
+         R"({"query":"m=Api&c=App&a=x"})",
+         std::nullopt},
+        {"get newline, quote, non-ascii",
+         KXMethod::GET,
+         {{"t", QStringLiteral("a\nb\"\u00e9/")}},
+         QStringList{"t"},
+         R"(m=Api&c=App&a=x&t=a\nb\"\u00e9/)",
+         R"({"query":"m=Api&c=App&a=x&t=a\nb\"\u00e9/"})",
+         QStringList{"t"}},
+        {"post single parameter without keys",
+         KXMethod::POST,
+         {{"key", "a/b"}},
+         std::nullopt,
+         "m=Api&c=App&a=x",
+         R"({"query":"m=Api&c=App&a=x","post":{"key":"a\/b"}})",
+         QStringList{"key"}},
+        {"post two parameters without keys",
+         KXMethod::POST,
+         {{"a", 1}, {"b", 2}},
+         std::nullopt,
+         "m=Api&c=App&a=x",
+         R"({"query":"m=Api&c=App&a=x","post":{}})",
+         std::nullopt},
+        {"post absent keys are left out",
+         KXMethod::POST,
+         {{"a", 1}},
+         QStringList{"z", "a", "y"},
+         "m=Api&c=App&a=x",
+         R"({"query":"m=Api&c=App&a=x","post":{"a":"1"}})",
+         QStringList{"z", "a", "y"}},
+        {"post empty key list",
+         KXMethod::POST,
+         {{"a", 1}},
+         QStringList{},
+         "m=Api&c=App&a=x",
+         R"({"query":"m=Api&c=App&a=x","post":{}})",
+         QStringList{}},
+        {"post escapes",
+         KXMethod::POST,
+         {{"n", QStringLiteral("x\ny/\u4e2d")}, {"b", true}},
+         QStringList{"n", "b"},
+         "m=Api&c=App&a=x",
+         R"({"query":"m=Api&c=App&a=x","post":{"n":"x\ny\/\u4e2d","b":"1"}})",
          QStringList{"n", "b"}},
     };
     for (const SignCase& c : cases) {
@@ -189,14 +242,17 @@ TEST(RoadSigning, RequestsCarryParametersInTheirWireOrder) {
     const QString q = QStringLiteral("?m=Api&c=App&a=x");
 
     // GET: ascending key order in the URL, whatever the signed order; an empty value stays empty.
-    const KXAPICore::Signed get = KXAPICore::sign({{"page", 2}, {"id", 9}}, QStringList{"page", "id", "size"}, KXMethod::GET, q);
+    const KXAPICore::Signed get =
+        KXAPICore::sign({{"page", 2}, {"id", 9}}, QStringList{"page", "id", "size"}, KXMethod::GET, q);
     HttpRequestInfo g = manager.requestWithMethod("GET", q, get.parameters);
-    EXPECT_EQ(g.url.toString(QUrl::FullyEncoded), "http://127.0.0.1:1/secure/?m=Api&c=App&a=x&id=9&page=2&size=");
+    EXPECT_EQ(g.url.toString(QUrl::FullyEncoded),
+              "http://127.0.0.1:1/secure/?m=Api&c=App&a=x&id=9&page=2&size=");
     EXPECT_TRUE(g.body.isEmpty());
 
     // POST: the key order, values by the form encoding of the road (letters of any script stay raw).
     const KXAPICore::Signed post =
-        KXAPICore::sign({{"z", QStringLiteral("a b&c\n")}, {"a", QStringLiteral("\u4e2d/")}}, QStringList{"z", "a"}, KXMethod::POST, q);
+        KXAPICore::sign({{"z", QStringLiteral("a b&c\n")}, {"a", QStringLiteral("\u4e2d/")}},
+                        QStringList{"z", "a"}, KXMethod::POST, q);
     manager.setRequestBodyKeyOrder(post.bodyKeyOrder);
     HttpRequestInfo p = manager.requestWithMethod("POST", q, post.parameters);
     EXPECT_EQ(p.body, QByteArray("z=a+b%26c%0A&a=\xe4\xb8\xad%2F"));
@@ -219,26 +275,75 @@ struct EnvelopeCase {
 };
 
 TEST_F(RoadTest, EnvelopeTable) {
-    const QByteArray payload = envelope({{"status", "ok"}, {"message", "fine"},
-                                         {"data", QJsonObject{{"keywords", QJsonArray{QJsonObject{{"keyword", "cat"}, {"count", 4}},
-                                                                                      QJsonObject{{"keyword", "dog"}}}}}}});
+    const QByteArray payload =
+        envelope({{"status", "ok"},
+                  {"message", "fine"},
+                  {"data", QJsonObject{{"keywords", QJsonArray{QJsonObject{{"keyword", "cat"}, {"count", 4}},
+                                                               QJsonObject{{"keyword", "dog"}}}}}}});
     const QList<EnvelopeCase> cases = {
         {"ok", {200, "application/json", payload}, true, {}, 0, {}},
-        {"ok without its payload", {200, "application/json", envelope({{"status", "ok"}, {"message", "empty list"}, {"data", QJsonObject{}}})},
-         false, "api", 900, "empty list"},
-        {"error_303", {200, "application/json", errorEnvelope("error_303", "wrong")}, false, "api", 888, QStringLiteral("密码错误")},
-        {"error_371", {200, "application/json", errorEnvelope("error_371", "bound already")}, false, "api", 371, "bound already"},
-        {"error_357", {200, "application/json", errorEnvelope("error_357", "bad name")}, false, "api", 357, "bad name"},
-        {"error_340", {200, "application/json", errorEnvelope("error_340", "no coins")}, false, "api", 340, "no coins"},
-        {"error_888", {200, "application/json", errorEnvelope("error_888", "login first")}, false, "api", 888, "login first"},
+        {"ok without its payload",
+         {200, "application/json",
+          envelope({{"status", "ok"}, {"message", "empty list"}, {"data", QJsonObject{}}})},
+         false,
+         "api",
+         900,
+         "empty list"},
+        {"error_303",
+         {200, "application/json", errorEnvelope("error_303", "wrong")},
+         false,
+         "api",
+         888,
+         QStringLiteral("密码错误")},
+        {"error_371",
+         {200, "application/json", errorEnvelope("error_371", "bound already")},
+         false,
+         "api",
+         371,
+         "bound already"},
+        {"error_357",
+         {200, "application/json", errorEnvelope("error_357", "bad name")},
+         false,
+         "api",
+         357,
+         "bad name"},
+        {"error_340",
+         {200, "application/json", errorEnvelope("error_340", "no coins")},
+         false,
+         "api",
+         340,
+         "no coins"},
+        {"error_888",
+         {200, "application/json", errorEnvelope("error_888", "login first")},
+         false,
+         "api",
+         888,
+         "login first"},
         {"other key", {200, "application/json", errorEnvelope("error_123", "odd")}, false, "api", 900, "odd"},
-        {"failure with a plain message", {200, "application/json", envelope({{"status", "fail"}, {"message", "plain"}})}, false,
-         "api", 900, "plain"},
-        {"http 500", {500, "application/json", payload}, false, NetError::kDomain, NetError::BadServerResponse, {}},
-        {"html with 200", {200, "text/html", "<html><body>maintenance</body></html>"}, false, NetError::kDomain,
-         NetError::CannotDecodeContentData, {}},
-        {"nothing mappable", {200, "application/json", "{\"other\": 1}"}, false, NetError::kDomain,
-         NetError::CannotDecodeContentData, {}},
+        {"failure with a plain message",
+         {200, "application/json", envelope({{"status", "fail"}, {"message", "plain"}})},
+         false,
+         "api",
+         900,
+         "plain"},
+        {"http 500",
+         {500, "application/json", payload},
+         false,
+         NetError::kDomain,
+         NetError::BadServerResponse,
+         {}},
+        {"html with 200",
+         {200, "text/html", "<html><body>maintenance</body></html>"},
+         false,
+         NetError::kDomain,
+         NetError::CannotDecodeContentData,
+         {}},
+        {"nothing mappable",
+         {200, "application/json", "{\"other\": 1}"},
+         false,
+         NetError::kDomain,
+         NetError::CannotDecodeContentData,
+         {}},
     };
     for (const EnvelopeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,7 +353,8 @@ TEST_F(RoadTest, EnvelopeTable) {
         std::optional<KXError> error;
         KXAPICore::send(keywordsRow(true), {{"page", 1}},
                         KXAPIAdapt::result<QList<std::shared_ptr<JSKeyWord>>>(
-                            KXAPIPick::list<JSKeyWord>(), [&](QList<std::shared_ptr<JSKeyWord>> list, std::optional<KXError> e) {
+                            KXAPIPick::list<JSKeyWord>(),
+                            [&](QList<std::shared_ptr<JSKeyWord>> list, std::optional<KXError> e) {
                                 ++calls;
                                 models = list;
                                 error = e;
@@ -291,11 +397,12 @@ TEST_F(RoadTest, ASilentServerEndsInATimeOut) {
 
 TEST_F(RoadTest, CompletionShapes) {
     // Two descriptors and a reward part on an "ok" reply.
-    const KXAPIAction row{.controller = "Task",
-                          .action = "my_task",
-                          .replies = {{"data.asset_info", JSONMapping::withKeys<JSKeyWord>({"keyword"}), KXMethod::GET, true},
-                                      {"data.task_info", JSONMapping::withKeys<JSKeyWord>({"count"}), KXMethod::GET, true}},
-                          .reward = KXReward::Pass};
+    const KXAPIAction row{
+        .controller = "Task",
+        .action = "my_task",
+        .replies = {{"data.asset_info", JSONMapping::withKeys<JSKeyWord>({"keyword"}), KXMethod::GET, true},
+                    {"data.task_info", JSONMapping::withKeys<JSKeyWord>({"count"}), KXMethod::GET, true}},
+        .reward = KXReward::Pass};
     const QByteArray ok = envelope(
         {{"status", "ok"},
          {"message", "ok"},
@@ -315,39 +422,44 @@ TEST_F(RoadTest, CompletionShapes) {
                         }));
         server.replyJson(body);
         KXAPICore::send(row, {},
-                        KXAPIAdapt::reward<QJsonValue>(KXAPIPick::data(), [&](QJsonValue data, std::shared_ptr<JSAchievement> reward,
-                                                                                std::optional<KXError> e) {
-                            ++done;
-                            EXPECT_EQ(data.isObject(), isOk);
-                            EXPECT_EQ(reward != nullptr, isOk);
-                            if (reward) {
-                                EXPECT_EQ(reward->coins.value_or(0), 5);
-                            }
-                            EXPECT_EQ(e.has_value(), !isOk);
-                            if (e) {
-                                EXPECT_EQ(e->code, 340);
-                            }
-                        }));
+                        KXAPIAdapt::reward<QJsonValue>(
+                            KXAPIPick::data(), [&](QJsonValue data, std::shared_ptr<JSAchievement> reward,
+                                                   std::optional<KXError> e) {
+                                ++done;
+                                EXPECT_EQ(data.isObject(), isOk);
+                                EXPECT_EQ(reward != nullptr, isOk);
+                                if (reward) {
+                                    EXPECT_EQ(reward->coins.value_or(0), 5);
+                                }
+                                EXPECT_EQ(e.has_value(), !isOk);
+                                if (e) {
+                                    EXPECT_EQ(e->code, 340);
+                                }
+                            }));
         server.replyJson(body);
         using Asset = std::shared_ptr<JSKeyWord>;
         using Tasks = QList<std::shared_ptr<JSKeyWord>>;
         KXAPICore::send(row, {},
-                        KXAPIAdapt::pair<Asset, Tasks>(KXAPIPick::model<JSKeyWord>(), KXAPIPick::list<JSKeyWord>("data.task_info"),
-                                                       [&](Asset asset, Tasks tasks, std::optional<KXError> e) {
-                                                           ++done;
-                                                           EXPECT_EQ(asset != nullptr, isOk);
-                                                           if (asset) {
-                                                               EXPECT_EQ(asset->keyword.value_or(""), "coins");
-                                                           }
-                                                           EXPECT_EQ(tasks.size(), isOk ? 2 : 0);
-                                                           EXPECT_EQ(e.has_value(), !isOk);
-                                                       }));
+                        KXAPIAdapt::pair<Asset, Tasks>(
+                            KXAPIPick::model<JSKeyWord>(), KXAPIPick::list<JSKeyWord>("data.task_info"),
+                            [&](Asset asset, Tasks tasks, std::optional<KXError> e) {
+                                ++done;
+                                EXPECT_EQ(asset != nullptr, isOk);
+                                if (asset) {
+                                    EXPECT_EQ(asset->keyword.value_or(""), "coins");
+                                }
+                                EXPECT_EQ(tasks.size(), isOk ? 2 : 0);
+                                EXPECT_EQ(e.has_value(), !isOk);
+                            }));
         ASSERT_TRUE(TestSupport::waitUntil([&done] { return done == 3; }));
     }
 }
 
 TEST_F(RoadTest, AMissingRequiredIdFailsAtOnceWithoutARequest) {
-    const KXAPIAction row{.controller = "Comic", .action = "group_track", .keys = {"id", "page"}, .requiredParameters = {"id"},
+    const KXAPIAction row{.controller = "Comic",
+                          .action = "group_track",
+                          .keys = {"id", "page"},
+                          .requiredParameters = {"id"},
                           .log = "groupMessageWithGroupID"};
     for (const QVariantMap& parameters : {QVariantMap{{"page", 1}}, QVariantMap{{"id", ""}, {"page", 1}}}) {
         const KXAPIReply reply = sendAndWait(row, parameters);
@@ -358,7 +470,8 @@ TEST_F(RoadTest, AMissingRequiredIdFailsAtOnceWithoutARequest) {
 }
 
 TEST_F(RoadTest, APlainHttpHostThatIsNotLoopbackIsNeverContacted) {
-    AppConfig::setOverride(QStringLiteral("api/overseas_base"), QStringLiteral("http://example.invalid/secure/"));
+    AppConfig::setOverride(QStringLiteral("api/overseas_base"),
+                           QStringLiteral("http://example.invalid/secure/"));
     const KXAPIReply reply = sendAndWait(syncRow(), {{"version", "1"}});
     ASSERT_TRUE(reply.error.has_value());
     EXPECT_EQ(reply.error->domain, NetError::kDomain);
@@ -370,11 +483,14 @@ TEST_F(RoadTest, TheRewardOfAnErrorReplyUpdatesOnlyTheAssets) {
     profile->coins = 1;
     profile->gems = 1;
     KXLinks::account().currentProfile = [profile] { return profile; };
-    const QJsonObject data{{"alerts", QJsonArray{QJsonObject{{"type", "comic_share"}, {"coins", 5}}}},
-                           {"achievement", QJsonObject{{"oneday_sign", QJsonObject{{"type", "oneday_sign"}, {"data", "4"}}}}},
-                           {"assets", QJsonObject{{"coins", 120}, {"gems", 9}}}};
+    const QJsonObject data{
+        {"alerts", QJsonArray{QJsonObject{{"type", "comic_share"}, {"coins", 5}}}},
+        {"achievement", QJsonObject{{"oneday_sign", QJsonObject{{"type", "oneday_sign"}, {"data", "4"}}}}},
+        {"assets", QJsonObject{{"coins", 120}, {"gems", 9}}}};
 
-    server.replyJson(envelope({{"status", "error"}, {"message", QJsonObject{{"message", "later"}, {"key", "error_888"}}}, {"data", data}}));
+    server.replyJson(envelope({{"status", "error"},
+                               {"message", QJsonObject{{"message", "later"}, {"key", "error_888"}}},
+                               {"data", data}}));
     const KXAPIReply failed = sendAndWait(syncRow(), {{"version", "1"}});
     ASSERT_TRUE(failed.error.has_value());
     EXPECT_EQ(failed.reward, nullptr);

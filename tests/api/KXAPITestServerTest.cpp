@@ -68,11 +68,12 @@ class TestServerRoadTest : public ::testing::Test {
 
     // App/install, keeping the install token as the start screen does.
     void install() {
-        const KXAPIAction row{.controller = "App",
-                              .action = "install",
-                              .verb = KXVerb::Post,
-                              .keys = {"device_brand", "device_token", "device_type", "device_model", "language"},
-                              .log = "install"};
+        const KXAPIAction row{
+            .controller = "App",
+            .action = "install",
+            .verb = KXVerb::Post,
+            .keys = {"device_brand", "device_token", "device_type", "device_model", "language"},
+            .log = "install"};
         const KXAPIReply reply = sendAndWait(row, {{"device_brand", "apple"},
                                                    {"device_token", "5A1C-77"},
                                                    {"device_type", "1"},
@@ -84,14 +85,17 @@ class TestServerRoadTest : public ::testing::Test {
         Settings::setInstallToken(token);
     }
 
-    void wait(UploadResult& result) { ASSERT_TRUE(TestSupport::waitUntil([&result] { return result.done; }, 10000)); }
+    void wait(UploadResult& result) {
+        ASSERT_TRUE(TestSupport::waitUntil([&result] { return result.done; }, 10000));
+    }
 
     TestServer server;
 };
 
 TEST_F(TestServerRoadTest, TheServerAcceptsTheRoadsSignatures) {
     install();
-    const KXAPIAction sync{.controller = "App", .action = "sync", .keys = {"version"}, .reward = KXReward::Pass, .log = "sync"};
+    const KXAPIAction sync{
+        .controller = "App", .action = "sync", .keys = {"version"}, .reward = KXReward::Pass, .log = "sync"};
     const KXAPIReply reply = sendAndWait(sync, {{"version", "1"}});
     EXPECT_FALSE(reply.error.has_value());
 
@@ -110,14 +114,16 @@ TEST_F(TestServerRoadTest, ASignatureOverAnotherKeyOrderIsRefusedAndReportedAsAn
     server.setSignedKeys("Comic", "ordered", {"z", "x", "y"});
     server.setOverride("Comic", "ordered", TestReply::ok(QJsonObject{{"fine", true}}));
     const QVariantMap parameters{{"x", "1"}, {"y", "2"}, {"z", "3"}};
-    const KXAPIAction wrongOrder{.controller = "Comic", .action = "ordered", .keys = {"y", "x", "z"}, .log = "ordered"};
+    const KXAPIAction wrongOrder{
+        .controller = "Comic", .action = "ordered", .keys = {"y", "x", "z"}, .log = "ordered"};
     const KXAPIReply refused = sendAndWait(wrongOrder, parameters);
     ASSERT_TRUE(refused.error.has_value());
     EXPECT_EQ(refused.error->domain, server.apiBase());
     ASSERT_TRUE(server.lastRequest("Comic", "ordered").has_value());
     EXPECT_FALSE(server.lastRequest("Comic", "ordered")->signatureValid);
 
-    const KXAPIAction rightOrder{.controller = "Comic", .action = "ordered", .keys = {"z", "x", "y"}, .log = "ordered"};
+    const KXAPIAction rightOrder{
+        .controller = "Comic", .action = "ordered", .keys = {"z", "x", "y"}, .log = "ordered"};
     const KXAPIReply accepted = sendAndWait(rightOrder, parameters);
     EXPECT_FALSE(accepted.error.has_value());
     EXPECT_TRUE(server.lastRequest("Comic", "ordered")->signatureValid);
@@ -148,11 +154,12 @@ TEST_F(TestServerRoadTest, UploadsLandUnderTheirKeysAndDownloadFromTheUserFileBa
 
         // And back through the user file base.
         bool fetched = false;
-        HttpClient(QUrl(server.userFilesBase())).get(key, {}, [&](const HttpResponse& response, std::optional<KXError> error) {
-            fetched = true;
-            EXPECT_FALSE(error.has_value());
-            EXPECT_EQ(response.body, bytes);
-        });
+        HttpClient(QUrl(server.userFilesBase()))
+            .get(key, {}, [&](const HttpResponse& response, std::optional<KXError> error) {
+                fetched = true;
+                EXPECT_FALSE(error.has_value());
+                EXPECT_EQ(response.body, bytes);
+            });
         ASSERT_TRUE(TestSupport::waitUntil([&fetched] { return fetched; }));
     }
     // Every upload asked for its own token, with the upload parameters in their key order.
@@ -233,7 +240,8 @@ TEST_F(TestServerRoadTest, RemovalBlanksTheKeyWithADeleteToken) {
 
 TEST_F(TestServerRoadTest, ATokenFailureStartsNoUpload) {
     install();
-    for (const TestReply& reply : {TestReply::ok(QJsonObject{{"auth_token", ""}}), TestReply::error("error_888", "no grant")}) {
+    for (const TestReply& reply :
+         {TestReply::ok(QJsonObject{{"auth_token", ""}}), TestReply::error("error_888", "no grant")}) {
         server.setOverride("App", "qiniu_grant_token", reply, 1);
         server.clearRequests();
         UploadResult result;
@@ -267,7 +275,9 @@ TEST_F(TestServerRoadTest, EachPageTitleUploadHasItsOwnTimer) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return uploads() == 1; }));
 
     // B: started while A waits, answered late, long after A's limit has passed.
-    server.setPathOverride("/upload", TestReply::json(QJsonObject{{"key", "app/comics/titles/b.jpg"}, {"hash", "x"}}).delayed(1500), 1);
+    server.setPathOverride(
+        "/upload",
+        TestReply::json(QJsonObject{{"key", "app/comics/titles/b.jpg"}, {"hash", "x"}}).delayed(1500), 1);
     KXUploadManager::sharedInstance().setTitleTimeoutMs(60000);
     UploadResult b;
     KXUploadManager::sharedInstance().uploadKXBlockTitle({}, "b.jpg", into(b));

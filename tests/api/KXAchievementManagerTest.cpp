@@ -1,7 +1,7 @@
 // Reward parsing: records out of a reply's data, merged alerts, stored sign-in records, assets and the
 // profile notification, all on the real preference store.
-#include "api/JSResponse.h"
 #include "api/KXAchievementManager.h"
+#include "api/JSResponse.h"
 #include "core/Clock.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
@@ -17,7 +17,8 @@
 
 namespace {
 
-const char* const kKeys[] = {"KeyDaySign", "KeyDaySignRewardData", "KeySevenDayRewardData", "taskSignDays", "todayTaskDict"};
+const char* const kKeys[] = {"KeyDaySign", "KeyDaySignRewardData", "KeySevenDayRewardData", "taskSignDays",
+                             "todayTaskDict"};
 
 class RewardTest : public ::testing::Test {
   protected:
@@ -27,7 +28,8 @@ class RewardTest : public ::testing::Test {
         profile->coins = 10;
         profile->gems = 2;
         KXLinks::account().currentProfile = [p = profile] { return p; };
-        NotificationCenter::defaultCenter().addObserver(&owner, KXAchievementManager::kProfileChangedNotification,
+        NotificationCenter::defaultCenter().addObserver(&owner,
+                                                        KXAchievementManager::kProfileChangedNotification,
                                                         [this](const Notification&) { ++profileNotes; });
     }
     void TearDown() override {
@@ -41,7 +43,9 @@ class RewardTest : public ::testing::Test {
             Preferences::standard().remove(QString::fromLatin1(key));
     }
     static QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
-    static QVariantMap stored(const char* key) { return Preferences::standard().value(QString::fromLatin1(key)).toMap(); }
+    static QVariantMap stored(const char* key) {
+        return Preferences::standard().value(QString::fromLatin1(key)).toMap();
+    }
 
     std::shared_ptr<JSUserProfile> profile;
     QObject owner;
@@ -49,8 +53,9 @@ class RewardTest : public ::testing::Test {
 };
 
 TEST_F(RewardTest, DataWithoutARewardPartGivesNothing) {
-    for (const char* data : {R"({})", R"({"comics": [1, 2]})",
-                             R"({"alerts": {"type": "x"}, "achievement": [1], "achievements": "no", "assets": 5})"}) {
+    for (const char* data :
+         {R"({})", R"({"comics": [1, 2]})",
+          R"({"alerts": {"type": "x"}, "achievement": [1], "achievements": "no", "assets": 5})"}) {
         SCOPED_TRACE(data);
         EXPECT_EQ(KXAchievementManager::parseAchievementWith(json(data)), nullptr);
     }
@@ -61,7 +66,8 @@ TEST_F(RewardTest, DataWithoutARewardPartGivesNothing) {
 }
 
 TEST_F(RewardTest, AssetsUpdateTheProfileAndNotifyTwice) {
-    EXPECT_EQ(KXAchievementManager::parseAchievementWith(json(R"({"assets": {"coins": 55, "gems": 7}})")), nullptr);
+    EXPECT_EQ(KXAchievementManager::parseAchievementWith(json(R"({"assets": {"coins": 55, "gems": 7}})")),
+              nullptr);
     EXPECT_EQ(profile->coins.value_or(0), 55);
     EXPECT_EQ(profile->gems.value_or(0), 7);
     EXPECT_EQ(profileNotes, 2);
@@ -93,7 +99,8 @@ TEST_F(RewardTest, AlertsMergeByTypeAndComeFirstInAWrapper) {
 
     // With an achievement as well: three records, the alerts first.
     QJsonObject withAchievement = data;
-    withAchievement.insert("achievement", json(R"({"id": 9, "type": "register", "coins": 50, "message": "welcome"})"));
+    withAchievement.insert("achievement",
+                           json(R"({"id": 9, "type": "register", "coins": 50, "message": "welcome"})"));
     auto wrapper = KXAchievementManager::parseAchievementWith(withAchievement);
     ASSERT_NE(wrapper, nullptr);
     const auto three = wrapper->achievements.value_or(QList<std::shared_ptr<JSAchievement>>{});
@@ -119,7 +126,7 @@ TEST_F(RewardTest, AnAlertMarksItsTaskDoneToday) {
 // A one-day sign-in record and what it leaves in the store.
 struct SignCase {
     const char* name;
-    const char* data;     // the achievement's "data"
+    const char* data; // the achievement's "data"
     qint64 daysBefore;
     qint64 daysAfter;
 };
@@ -135,15 +142,18 @@ TEST_F(RewardTest, OneDaySignInRecordsAreStoredWithTheirDayCount) {
         SCOPED_TRACE(c.name);
         clear();
         Settings::saveTaskSignDays(c.daysBefore);
-        const QByteArray text = QByteArray(R"({"achievement": {"oneday_sign": {"id": 31, "type": "oneday_sign", "coins": 20, "message": "signed", "data": )") +
-                                c.data + R"(}}})";
+        const QByteArray text =
+            QByteArray(
+                R"({"achievement": {"oneday_sign": {"id": 31, "type": "oneday_sign", "coins": 20, "message": "signed", "data": )") +
+            c.data + R"(}}})";
         auto record = KXAchievementManager::parseAchievementWith(QJsonDocument::fromJson(text).object());
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->achievementType, JSAchievement::Achievement);
         EXPECT_EQ(Settings::getTaskSignDays(), c.daysAfter);
 
         const QVariantMap day = stored("KeyDaySign");
-        EXPECT_EQ(day.keys(), QStringList({"achievement_id", "coins", "created", "data", "gems", "message", "state", "type"}));
+        EXPECT_EQ(day.keys(), QStringList({"achievement_id", "coins", "created", "data", "gems", "message",
+                                           "state", "type"}));
         EXPECT_EQ(day.value("type").toString(), "oneday_sign");
         EXPECT_EQ(day.value("achievement_id").toLongLong(), 31);
         EXPECT_EQ(day.value("coins").toLongLong(), 20);
@@ -155,12 +165,14 @@ TEST_F(RewardTest, OneDaySignInRecordsAreStoredWithTheirDayCount) {
 }
 
 TEST_F(RewardTest, ASingleRecordAchievementIsOneRecordAndADaySignWhenItsTypeSaysSo) {
-    auto plain = KXAchievementManager::parseAchievementWith(json(R"({"achievement": {"id": 4, "type": "edit_avatar", "coins": 10}})"));
+    auto plain = KXAchievementManager::parseAchievementWith(
+        json(R"({"achievement": {"id": 4, "type": "edit_avatar", "coins": 10}})"));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->type.value_or(""), "edit_avatar");
     EXPECT_FALSE(Preferences::standard().value("KeyDaySign").isValid());
 
-    auto sign = KXAchievementManager::parseAchievementWith(json(R"({"achievements": {"id": 5, "type": "day_sign", "data": "2"}})"));
+    auto sign = KXAchievementManager::parseAchievementWith(
+        json(R"({"achievements": {"id": 5, "type": "day_sign", "data": "2"}})"));
     ASSERT_NE(sign, nullptr);
     EXPECT_EQ(stored("KeyDaySign").value("type").toString(), "day_sign");
     EXPECT_EQ(Settings::getTaskSignDays(), 2);
@@ -179,7 +191,8 @@ TEST_F(RewardTest, ASevenDayRecordWinsTheDaySignKey) {
 }
 
 TEST_F(RewardTest, RemovingTheDaySignKeepsTheRewardCopy) {
-    KXAchievementManager::parseAchievementWith(json(R"({"achievement": {"oneday_sign": {"id": 8, "type": "oneday_sign", "coins": 5}}})"));
+    KXAchievementManager::parseAchievementWith(
+        json(R"({"achievement": {"oneday_sign": {"id": 8, "type": "oneday_sign", "coins": 5}}})"));
     auto local = KXAchievementManager::getDaySignFromLocal();
     ASSERT_NE(local, nullptr);
     EXPECT_EQ(local->achievement_id.value_or(0), 8);

@@ -46,9 +46,13 @@ class RecordingServer : public QObject {
             }
         });
     }
-    QString baseURL() const { return QStringLiteral("http://127.0.0.1:%1/secure/").arg(m_server.serverPort()); }
+    QString baseURL() const {
+        return QStringLiteral("http://127.0.0.1:%1/secure/").arg(m_server.serverPort());
+    }
     void reply(CannedReply r) { m_replies.append(std::move(r)); }
-    void replyJson(const QByteArray& body, int status = 200) { reply(CannedReply{status, "application/json", body}); }
+    void replyJson(const QByteArray& body, int status = 200) {
+        reply(CannedReply{status, "application/json", body});
+    }
     const QList<RecordedCall>& calls() const { return m_calls; }
 
   private:
@@ -87,9 +91,9 @@ class RecordingServer : public QObject {
         if (r.silent)
             return;
         const QByteArray reason = r.status == 200 ? "OK" : "Error";
-        socket->write("HTTP/1.1 " + QByteArray::number(r.status) + " " + reason + "\r\nContent-Type: " + r.contentType +
-                      "\r\nContent-Length: " + QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n" +
-                      r.body);
+        socket->write("HTTP/1.1 " + QByteArray::number(r.status) + " " + reason + "\r\nContent-Type: " +
+                      r.contentType + "\r\nContent-Length: " + QByteArray::number(r.body.size()) +
+                      "\r\nConnection: close\r\n\r\n" + r.body);
         socket->disconnectFromHost();
     }
 
