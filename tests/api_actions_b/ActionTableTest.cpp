@@ -282,7 +282,17 @@ TEST_F(ActionTableTest, TopicsCharactersAndSearch) {
 }
 
 TEST_F(ActionTableTest, ComicEditSeriesAndComicInformation) {
+    const auto counts = [this] {
+        return QStringLiteral("%1 %2").arg(profile->mycomic_count.value_or(-1)).arg(profile->group_count.value_or(-1));
+    };
     const QList<ActionCase> cases{
+        {"the counts that came are stored although the status is not ok; a null count is not",
+         [](Outcome& o) {
+             KXAPI::updateComicGroupCountWithCompletion([&o](auto, auto e) { record(o, e, [] { return QString(); }); });
+         },
+         "Comic", "myComicGroupCount", "GET", {}, R"({"query":"m=Api&c=Comic&a=myComicGroupCount"})",
+         ActionsTestBase::errorEnvelope("error_900", "稍后再试", QJsonObject{{"mycomic_count", 7}, {"mygroup_count", QJsonValue()}}),
+         900, {}, counts, "7 -1"},
         {"a comic save without parameters sends version alone",
          [](Outcome& o) {
              KXAPI::updateComic([&o](auto comic, auto reward, auto e) {
