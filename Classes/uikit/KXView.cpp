@@ -2,13 +2,63 @@
 
 #include <QAbstractButton>
 #include <QBitmap>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariant>
 
 namespace {
 constexpr const char* kHitTestEdgeInsets = "HitTestEdgeInsets";
-}
+
+// Applies a button's hit-test insets to real touches: presses on the parent inside the grown
+// area work the button; presses on the button outside a shrunk area are dropped.
+class HitAreaFilter : public QObject {
+  public:
+    explicit HitAreaFilter(QAbstractButton* button) : QObject(button), m_button(button) {
+        setObjectName(QString::fromLatin1(kHitTestEdgeInsets));
+        button->installEventFilter(this);
+        if (QWidget* parent = button->parentWidget())
+            parent->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (!m_button || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease))
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        if (watched == m_button) {
+            // A shrunk area: the button ignores presses outside it.
+            return type == QEvent::MouseButtonPress && !KXView::pointInside(m_button, mouse->position());
+        }
+        if (watched != m_button->parentWidget())
+            return false;
+        const QPointF local = mouse->position() - QPointF(m_button->pos());
+        if (type == QEvent::MouseButtonPress) {
+            if (!m_button->isVisible() || !KXView::pointInside(m_button, local))
+                return false;
+            m_tracking = true;
+            m_button->setDown(true);
+            return true;
+        }
+        if (!m_tracking)
+            return false;
+        m_tracking = false;
+        m_button->setDown(false);
+        if (KXView::pointInside(m_button, local))
+            m_button->click();
+        return true;
+    }
+
+  private:
+    QPointer<QAbstractButton> m_button;
+    bool m_tracking = false;
+};
+
+} // namespace
 
 int KXView::x(const QWidget* view) { return view->geometry().x(); }
 int KXView::y(const QWidget* view) { return view->geometry().y(); }
@@ -26,6 +76,8 @@ void KXView::setCenterY(QWidget* view, int value) { view->move(view->x(), value 
 
 void KXView::setHitTestEdgeInsets(QAbstractButton* button, const QMarginsF& insets) {
     button->setProperty(kHitTestEdgeInsets, QVariant::fromValue(insets));
+    if (!button->findChild<HitAreaFilter*>(QString::fromLatin1(kHitTestEdgeInsets), Qt::FindDirectChildrenOnly))
+        new HitAreaFilter(button);
 }
 
 QMarginsF KXView::hitTestEdgeInsets(const QAbstractButton* button) {

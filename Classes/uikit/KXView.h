@@ -27,7 +27,9 @@ void setCenterY(QWidget* view, int value);
 inline void setLeft(QWidget* view, int value) { setX(view, value); }
 inline void setTop(QWidget* view, int value) { setY(view, value); }
 
-// Hit-test insets kept with the button (negative insets enlarge the touch area).
+// Hit-test insets kept with the button (negative insets enlarge the touch area). Touches follow
+// them: a press on the parent inside a grown area works the button, a press on the button outside
+// a shrunk area does nothing. Set them once the button has its parent.
 void setHitTestEdgeInsets(QAbstractButton* button, const QMarginsF& insets);
 QMarginsF hitTestEdgeInsets(const QAbstractButton* button);
 // Whether a point (button coordinates) counts as a touch on the button: the bounds inset by the

@@ -1,6 +1,7 @@
 #include "ui/ImageView.h"
 
 #include "net/ImageLoad.h"
+#include "ui/ViewAnimation.h"
 
 #include <QPainter>
 
@@ -84,6 +85,14 @@ void ImageView::paintEvent(QPaintEvent*) {
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QTransform transform = ViewAnimation::transform(this);
+    if (!transform.isIdentity()) {
+        // View transforms turn and scale about the centre.
+        const QPointF centre = QRectF(rect()).center();
+        painter.translate(centre);
+        painter.setTransform(transform, true);
+        painter.translate(-centre);
+    }
     if (m_mode == ContentMode::ScaleAspectFill || m_mode == ContentMode::Center)
         painter.setClipRect(rect());
     painter.drawImage(imageRect(), m_image);

@@ -2,6 +2,8 @@
 #include "uikit/KXView.h"
 
 #include <QBitmap>
+#include "ui/UiDriver.h"
+
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -74,4 +76,39 @@ TEST(KXView, CircleMaskIsMadeOnceAtTheFirstSize) {
     KXView::circleMask(&view);
     EXPECT_FALSE(view.mask().contains(QPoint(50, 30)));
     EXPECT_EQ(view.mask().boundingRect(), mask.boundingRect());
+}
+
+TEST(KXView, TouchesFollowTheHitTestInsets) {
+    QWidget parent;
+    parent.resize(200, 200);
+    auto* button = new QPushButton(&parent);
+    button->setGeometry(50, 50, 44, 44);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks]() { ++clicks; });
+    parent.show();
+
+    KXView::setHitTestEdgeInsets(button, QMarginsF(-10, -10, -10, -10));
+    const struct {
+        QPoint at; // in the parent
+        int clicks;
+    } grown[] = {{{45, 60}, 1}, {{39, 60}, 0}, {{70, 100}, 1}, {{70, 105}, 0}, {{70, 70}, 1}};
+    for (const auto& c : grown) {
+        clicks = 0;
+        UiDriver::tapAt(&parent, c.at);
+        EXPECT_EQ(clicks, c.clicks) << c.at.x() << "," << c.at.y();
+    }
+    // Disabled: only the platform's own test, so nothing outside and nothing inside either.
+    button->setEnabled(false);
+    clicks = 0;
+    UiDriver::tapAt(&parent, QPoint(45, 60));
+    EXPECT_EQ(clicks, 0);
+    button->setEnabled(true);
+
+    // Shrunk: the button's own edge no longer counts.
+    KXView::setHitTestEdgeInsets(button, QMarginsF(10, 10, 10, 10));
+    clicks = 0;
+    UiDriver::tapAt(&parent, QPoint(52, 52));
+    EXPECT_EQ(clicks, 0);
+    UiDriver::tapAt(&parent, QPoint(72, 72));
+    EXPECT_EQ(clicks, 1);
 }
