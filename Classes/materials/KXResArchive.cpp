@@ -41,8 +41,8 @@ QString KXResArchive::makeStagingFolder() {
     const QString temp = Settings::getTempDirectory();
     QDir().mkpath(temp);
     for (;;) {
-        const QString folder =
-            QDir(temp).filePath(QStringLiteral("import-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        const QString folder = QDir(temp).filePath(QStringLiteral("import-") +
+                                                   QUuid::createUuid().toString(QUuid::WithoutBraces));
         if (!QFileInfo::exists(folder))
             return folder;
     }
@@ -84,7 +84,8 @@ std::optional<KXError> KXResArchive::mergeResources(const QString& source, const
                 continue; // an image already in the library stays as it is
             QDir().mkpath(QFileInfo(to).absolutePath());
             if (!QFile::copy(from.filePath(), to) && !failure)
-                failure = KXError(kErrorDomain, CopyFailed, QStringLiteral("Could not copy %1.").arg(relative));
+                failure =
+                    KXError(kErrorDomain, CopyFailed, QStringLiteral("Could not copy %1.").arg(relative));
         } else if (!QFileInfo::exists(to)) {
             QDir().mkpath(to);
         }
@@ -93,8 +94,9 @@ std::optional<KXError> KXResArchive::mergeResources(const QString& source, const
     return failure;
 }
 
-std::optional<KXError> KXResArchive::importArchive(const QString& archivePath, const StoreCoordinatorPtr& coordinator,
-                                                   const Plan& plan, const ProgressBlock& block,
+std::optional<KXError> KXResArchive::importArchive(const QString& archivePath,
+                                                   const StoreCoordinatorPtr& coordinator, const Plan& plan,
+                                                   const ProgressBlock& block,
                                                    const std::optional<QVariantMap>& relatedItem) {
     const ProgressBlock& report = block ? block : kNoProgress;
     const QString staging = makeStagingFolder();
@@ -114,8 +116,8 @@ std::optional<KXError> KXResArchive::importArchive(const QString& archivePath, c
     }
     auto context = coordinator->newContext(ContextKind::Background);
     const QString tables = QDir(staging).filePath(QStringLiteral("app/jsons"));
-    const auto tableError = KXResManager::sharedInstance()->importData(context, tables, report, plan.tablesBegin,
-                                                                       plan.tablesEnd, relatedItem);
+    const auto tableError = KXResManager::sharedInstance()->importData(
+        context, tables, report, plan.tablesBegin, plan.tablesEnd, relatedItem);
     context.reset();
     if (tableError) {
         cleanUp();
@@ -123,9 +125,9 @@ std::optional<KXError> KXResArchive::importArchive(const QString& archivePath, c
     }
     if (plan.tablesDone)
         report(*plan.tablesDone);
-    const auto copyError = mergeResources(QDir(staging).filePath(QStringLiteral("app/resources")),
-                                          Settings::getResourcesDirectory(),
-                                          plan.imageProgress ? report : ProgressBlock());
+    const auto copyError =
+        mergeResources(QDir(staging).filePath(QStringLiteral("app/resources")),
+                       Settings::getResourcesDirectory(), plan.imageProgress ? report : ProgressBlock());
     cleanUp();
     if (copyError)
         return copyError;

@@ -15,7 +15,7 @@
 #include <optional>
 
 class KXResArchive {
-public:
+  public:
     using ProgressBlock = std::function<void(qint32)>;
     static inline const QString kErrorDomain = QStringLiteral("KXResArchive");
     enum ErrorCode { ArchiveMissing = 1, ImportFailed = 2, CopyFailed = 3 };
@@ -40,8 +40,8 @@ public:
 
     // The progress values of one archive's road.
     struct Plan {
-        qint32 unpacked = 50;     // reported after unpacking
-        qint32 tablesBegin = 50;  // the table import's begin and end
+        qint32 unpacked = 50;    // reported after unpacking
+        qint32 tablesBegin = 50; // the table import's begin and end
         qint32 tablesEnd = 59;
         std::optional<qint32> tablesDone = 60; // reported after the tables, if given
         bool imageProgress = true;             // 60 + (30 × i) / n while the images are copied
@@ -51,7 +51,8 @@ public:
     // fresh folder, import its tables in a new background context of the coordinator, copy its
     // images into Documents/app/resources, remove the folder. On failure nothing is imported
     // (the tables go in one transaction), `done` is never reported, and the error says why.
-    static std::optional<KXError> importArchive(const QString& archivePath, const StoreCoordinatorPtr& coordinator,
-                                                const Plan& plan, const ProgressBlock& block,
+    static std::optional<KXError> importArchive(const QString& archivePath,
+                                                const StoreCoordinatorPtr& coordinator, const Plan& plan,
+                                                const ProgressBlock& block,
                                                 const std::optional<QVariantMap>& relatedItem);
 };

@@ -12,14 +12,14 @@ constexpr int kBarTrackWidth = 240; // the bar at 100 % with the default total
 
 // The gear: a toothed wheel drawn at the angle it was last turned to.
 class GearWidget : public QWidget {
-public:
+  public:
     explicit GearWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
     void setAngle(double degrees) {
         m_angle = degrees;
         update();
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -40,7 +40,7 @@ protected:
         p.fillPath(gear.subtracted(hole), QColor(0xfc, 0x69, 0x70));
     }
 
-private:
+  private:
     double m_angle = 0;
 };
 

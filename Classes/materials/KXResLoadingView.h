@@ -9,7 +9,7 @@ class QVariantAnimation;
 
 class KXResLoadingView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit KXResLoadingView(QWidget* parent = nullptr);
 
     // p from 0 to 1: the bar's width becomes total × p + 20 and the label the integer part of
@@ -27,11 +27,11 @@ public:
     QString percentageText() const { return m_percentageLabel->text(); }
     bool isTurning() const;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void layoutParts();
 
     QWidget* m_gearView = nullptr;

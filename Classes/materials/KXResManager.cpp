@@ -27,8 +27,8 @@ std::shared_ptr<KXResManager> KXResManager::sharedInstance() {
 }
 
 std::optional<KXError> KXResManager::importData(const ManagedObjectContextPtr& context, const QString& path,
-                                                const ProgressBlock& progressBlock, qint32 progressFrom, qint32 to,
-                                                const std::optional<QVariantMap>& relatedItem) {
+                                                const ProgressBlock& progressBlock, qint32 progressFrom,
+                                                qint32 to, const std::optional<QVariantMap>& relatedItem) {
     auto operation = KXResOperation::initWithPath(path, context);
     operation->setDelegate(weak_from_this());
     operation->setPackageRelatedItem(relatedItem);
@@ -42,7 +42,8 @@ std::optional<KXError> KXResManager::importData(const ManagedObjectContextPtr& c
 
 void KXResManager::resOperation(KXResOperation* operation, bool, const std::optional<KXError>&) {
     QMutexLocker lock(&m_mutex);
-    m_resOperations.removeIf([operation](const std::shared_ptr<KXResOperation>& o) { return o.get() == operation; });
+    m_resOperations.removeIf(
+        [operation](const std::shared_ptr<KXResOperation>& o) { return o.get() == operation; });
 }
 
 int KXResManager::runningOperations() const {
@@ -61,8 +62,8 @@ void KXResManager::mergePackages(const ProgressBlock& progressBlock, const Compl
     });
 }
 
-std::optional<KXError> KXResManager::importResourcesArray(const QStringList& names, int currentIndex, double current,
-                                                          const ProgressBlock& progressBlock,
+std::optional<KXError> KXResManager::importResourcesArray(const QStringList& names, int currentIndex,
+                                                          double current, const ProgressBlock& progressBlock,
                                                           const StoreCoordinatorPtr& coordinator) {
     const qsizetype n = names.size();
     if (n == 0)
@@ -70,7 +71,8 @@ std::optional<KXError> KXResManager::importResourcesArray(const QStringList& nam
     const double share = 100.0 / double(n);
     double x = current;
     for (qsizetype i = currentIndex; i >= 0 && i < n; ++i) {
-        if (auto error = importResources(names.at(i), qint32(x), qint32(x + share), progressBlock, coordinator))
+        if (auto error =
+                importResources(names.at(i), qint32(x), qint32(x + share), progressBlock, coordinator))
             return error;
         KXLog("next current %f", x + share);
         x += share;
@@ -91,8 +93,8 @@ std::optional<KXError> KXResManager::importResources(const QString& name, qint32
     plan.tablesDone.reset();
     plan.imageProgress = false;
     plan.done = to;
-    return KXResArchive::importArchive(Bundle::pathForResource(name, QStringLiteral("zip")), coordinator, plan,
-                                       progressBlock, std::nullopt);
+    return KXResArchive::importArchive(Bundle::pathForResource(name, QStringLiteral("zip")), coordinator,
+                                       plan, progressBlock, std::nullopt);
 }
 
 void KXResManager::importDIYDataWithCompletion(const Completion& completion) {

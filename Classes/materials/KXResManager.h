@@ -17,7 +17,7 @@
 class KXResLoadingView;
 
 class KXResManager : public KXResOperationProtocol, public std::enable_shared_from_this<KXResManager> {
-public:
+  public:
     using ProgressBlock = std::function<void(qint32)>;
     using Completion = std::function<void(std::optional<KXError> error)>;
 
@@ -32,7 +32,8 @@ public:
     std::optional<KXError> importData(const ManagedObjectContextPtr& context, const QString& path,
                                       const ProgressBlock& progressBlock, qint32 progressFrom, qint32 to,
                                       const std::optional<QVariantMap>& relatedItem);
-    void resOperation(KXResOperation* operation, bool importSuccess, const std::optional<KXError>& error) override;
+    void resOperation(KXResOperation* operation, bool importSuccess,
+                      const std::optional<KXError>& error) override;
     // Operations started and not yet reported back.
     int runningOperations() const;
 
@@ -50,7 +51,8 @@ public:
                                                 const StoreCoordinatorPtr& coordinator);
     // One built-in archive from the app resources with the progress from begin to end.
     std::optional<KXError> importResources(const QString& name, qint32 progressFrom, qint32 to,
-                                           const ProgressBlock& progressBlock, const StoreCoordinatorPtr& coordinator);
+                                           const ProgressBlock& progressBlock,
+                                           const StoreCoordinatorPtr& coordinator);
 
     // Covers the key window with the loading view, runs the merge, and on success records the
     // merge (Settings::setDIYMergeStatus) and calls the completion; on failure the view goes and
@@ -67,7 +69,7 @@ public:
     // The app's main context.
     static ManagedObjectContextPtr managedObjectContext();
 
-private:
+  private:
     mutable QMutex m_mutex;
     QList<std::shared_ptr<KXResOperation>> m_resOperations;
     QPointer<KXResLoadingView> m_loadingView;

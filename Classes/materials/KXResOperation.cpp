@@ -39,7 +39,8 @@ std::optional<quint64> rowId(const QJsonObject& row) {
         const QString text = v.toString();
         bool ok = false;
         const quint64 id = text.toULongLong(&ok);
-        if (ok && !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
+        if (ok && !text.isEmpty() &&
+            std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
             return id;
         return std::nullopt;
     }
@@ -57,7 +58,8 @@ template <typename T> std::shared_ptr<T> insert(const ManagedObjectContextPtr& c
 
 } // namespace
 
-std::shared_ptr<KXResOperation> KXResOperation::initWithPath(const QString& path, ManagedObjectContextPtr context) {
+std::shared_ptr<KXResOperation> KXResOperation::initWithPath(const QString& path,
+                                                             ManagedObjectContextPtr context) {
     auto operation = std::make_shared<KXResOperation>();
     operation->m_jsonPath = path;
     operation->m_context = std::move(context);
@@ -99,8 +101,8 @@ QList<QJsonObject> KXResOperation::scan(const Table& table, const QJsonArray& ro
         if (!id)
             continue; // a row without an identity cannot be matched or found again
         KXError error;
-        const QList<ManagedObjectPtr> found =
-            m_context->fetch(FetchRequest(table.entity, Predicate::equal(QStringLiteral("db_id"), *id)), &error);
+        const QList<ManagedObjectPtr> found = m_context->fetch(
+            FetchRequest(table.entity, Predicate::equal(QStringLiteral("db_id"), *id)), &error);
         if (error.code != 0)
             KXLog(QString::fromLatin1(table.ambiguous));
         if (found.isEmpty()) {
@@ -126,8 +128,8 @@ void KXResOperation::applyRelatedItem(KXPackage& package) {
         return;
     const QVariantMap item = *m_packageRelatedItem;
     m_packageRelatedItem.reset(); // only the first package row written gets it
-    for (const char* key : {"name", "package_location", "thumb", "detail_image", "intro", "package_id", "count",
-                            "item_id", "hide", "downloaded"}) {
+    for (const char* key : {"name", "package_location", "thumb", "detail_image", "intro", "package_id",
+                            "count", "item_id", "hide", "downloaded"}) {
         const QString k = QString::fromLatin1(key);
         package.setValue(k, item.contains(k) ? item.value(k) : QVariant());
     }
@@ -186,7 +188,8 @@ template <typename T> void insertAll(const QList<QJsonObject>& rows, const Manag
 } // namespace
 
 void KXResOperation::importPackage() {
-    static const Table table{"package.json", KXPackage::entityName(),
+    static const Table table{"package.json",
+                             KXPackage::entityName(),
                              "KXResOperation importPackage() loading packages.json for context %@",
                              "KXResOperation importPackage() json mapping packages %lu",
                              "KXResOperation importPackage() json mapping packages error",
@@ -219,7 +222,8 @@ void KXResOperation::importPackage() {
 }
 
 void KXResOperation::importRes() {
-    static const Table table{"res.json", KXRes::entityName(),
+    static const Table table{"res.json",
+                             KXRes::entityName(),
                              "KXResOperation importRes() loading res.json for context %@",
                              "KXResOperation importRes() json mapping reses %ld",
                              "KXResOperation importRes() json mapping reses error",
@@ -247,7 +251,8 @@ void KXResOperation::importRes() {
 }
 
 void KXResOperation::importResatom() {
-    static const Table table{"resatom.json", KXResatom::entityName(),
+    static const Table table{"resatom.json",
+                             KXResatom::entityName(),
                              "KXResOperation importResatom() loading resatom.json for context %@",
                              "KXResOperation importResatom() json mapping reseatoms %ld",
                              "KXResOperation importResatom() json mapping reseatoms error",
@@ -286,7 +291,8 @@ void KXResOperation::importResatom() {
 }
 
 void KXResOperation::importCategory() {
-    static const Table table{"category.json", KXCategory::entityName(),
+    static const Table table{"category.json",
+                             KXCategory::entityName(),
                              "KXResOperation importCategory() loading category.json for context %@",
                              "KXResOperation importCategory() json mapping categories %ld",
                              "KXResOperation importCategory() json mapping categories error",
@@ -307,7 +313,8 @@ void KXResOperation::importCategory() {
                 take(category, row);
         },
         [](const QJsonObject& row) {
-            KXLog("KXResOperation initCoreData import category once with id = %@", row.value(QStringLiteral("db_id")));
+            KXLog("KXResOperation initCoreData import category once with id = %@",
+                  row.value(QStringLiteral("db_id")));
         });
     for (const QJsonObject& row : fresh)
         if (auto category = insert<KXCategory>(m_context))
@@ -315,7 +322,8 @@ void KXResOperation::importCategory() {
 }
 
 void KXResOperation::importPackageRes() {
-    static const Table table{"packageres.json", KXPackageRes::entityName(),
+    static const Table table{"packageres.json",
+                             KXPackageRes::entityName(),
                              "KXResOperation importPackageRes() loading packagereses.json for context %@",
                              "KXResOperation importPackageRes() json mapping packagereses %lu",
                              "KXResOperation importPackageRes() json mapping packagereses error",
@@ -328,7 +336,8 @@ void KXResOperation::importPackageRes() {
 }
 
 void KXResOperation::importResatomTag() {
-    static const Table table{"resatomtag.json", KXResatomTag::entityName(),
+    static const Table table{"resatomtag.json",
+                             KXResatomTag::entityName(),
                              "KXResOperation importResatomTag() loading resatomtag.json for context %@",
                              "KXResOperation importResatomTag() json mapping resatomtags %ld",
                              "KXResOperation importResatomTag() json mapping resatomtag error",
@@ -349,7 +358,8 @@ void KXResOperation::importResatomTag() {
 }
 
 void KXResOperation::importBinding() {
-    static const Table table{"binding.json", KXBinding::entityName(),
+    static const Table table{"binding.json",
+                             KXBinding::entityName(),
                              "KXResOperation importBinding() loading binding.json for context %@",
                              "KXResOperation importBinding() json mapping bindings %ld",
                              "KXResOperation importBinding() json mapping bindings error",
@@ -364,10 +374,16 @@ void KXResOperation::importBinding() {
 int KXResOperation::importCategoryRows(const QJsonArray& rows, const ManagedObjectContextPtr& context) {
     KXResOperation operation;
     operation.m_context = context;
-    static const Table table{"category.json", KXCategory::entityName(), "", "", "", "", "KXResManager importCategory import error"};
+    static const Table table{"category.json",
+                             KXCategory::entityName(),
+                             "",
+                             "",
+                             "",
+                             "",
+                             "KXResManager importCategory import error"};
     int existing = 0;
-    const QList<QJsonObject> fresh =
-        operation.scan(table, rows, false, [&existing](const QJsonObject& row, const ManagedObjectPtr& object) {
+    const QList<QJsonObject> fresh = operation.scan(
+        table, rows, false, [&existing](const QJsonObject& row, const ManagedObjectPtr& object) {
             reload<KXCategory>(row, object);
             ++existing;
         });

@@ -19,13 +19,14 @@ class KXRes;
 class KXResOperation;
 
 class KXResOperationProtocol {
-public:
+  public:
     virtual ~KXResOperationProtocol() = default;
-    virtual void resOperation(KXResOperation* operation, bool importSuccess, const std::optional<KXError>& error) = 0;
+    virtual void resOperation(KXResOperation* operation, bool importSuccess,
+                              const std::optional<KXError>& error) = 0;
 };
 
 class KXResOperation {
-public:
+  public:
     using ProgressBlock = std::function<void(qint32)>;
     static inline const QString kErrorDomain = QStringLiteral("KXResOperation");
     enum ErrorCode { SaveFailed = 1 };
@@ -67,7 +68,7 @@ public:
     bool succeeded() const { return !m_error.has_value(); }
     std::optional<KXError> error() const { return m_error; }
 
-private:
+  private:
     struct Table;
     // Reads the step's file: the rows, or nothing when it is missing or does not parse.
     std::optional<QJsonArray> readTable(const Table& table) const;

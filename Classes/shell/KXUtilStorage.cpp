@@ -63,10 +63,10 @@ QList<FolderStep> folderSteps() {
          "KXUtil bookmark dir created", false},
         {Settings::getThemeDirectory(), "KXUtil prepare Theme dir", "KXUtil Theme dir exist already",
          "KXUtil Theme dir created", false},
-        {Settings::getTitlesDirectory(), "KXUtil prepare block shot dir", "KXUtil block shot dir exist already",
-         "KXUtil block shot dir created", false},
-        {Settings::getResourcesDirectory(), "KXUtil prepare resources dir", "KXUtil resources dir exist already",
-         "KXUtil resources dir created", false},
+        {Settings::getTitlesDirectory(), "KXUtil prepare block shot dir",
+         "KXUtil block shot dir exist already", "KXUtil block shot dir created", false},
+        {Settings::getResourcesDirectory(), "KXUtil prepare resources dir",
+         "KXUtil resources dir exist already", "KXUtil resources dir created", false},
         {Settings::getResourcesCacheDirectory(), "KXUtil prepare resources cache dir",
          "KXUtil resources cache dir exist already", "KXUtil resources cache dir created", true},
         {Settings::getUserDirectory(), "KXUtil prepare user dir", "KXUtil user dir exist already",
@@ -102,10 +102,10 @@ bool KXUtilStorage::initDirectories() {
         ok = ok && made;
     }
     if (!Settings::getDoNotBackupStatus()) {
-        for (const QString& path : {Settings::getTempDirectory(), Settings::getAppDirectory(),
-                                    Settings::getMobileDirectory(), Settings::getDocumentCacheDirectory(),
-                                    Settings::getThemeDirectory(), Settings::getUserDirectory(),
-                                    Settings::getDocumentDirectory()})
+        for (const QString& path :
+             {Settings::getTempDirectory(), Settings::getAppDirectory(), Settings::getMobileDirectory(),
+              Settings::getDocumentCacheDirectory(), Settings::getThemeDirectory(),
+              Settings::getUserDirectory(), Settings::getDocumentDirectory()})
             addSkipBackupAttributeToPath(path);
         Settings::setDoNotBackupStatus(true);
     }
@@ -128,7 +128,8 @@ bool KXUtilStorage::prepareMobileH5() {
     const QString fresh = QDir(parent).filePath(QStringLiteral(".mobile-new-") + tag);
     const QString old = QDir(parent).filePath(QStringLiteral(".mobile-old-") + tag);
     bool ok = false;
-    if (auto error = KXResArchive::unzip(Bundle::pathForResource(QStringLiteral("mobile"), QStringLiteral("zip")), fresh)) {
+    if (auto error = KXResArchive::unzip(
+            Bundle::pathForResource(QStringLiteral("mobile"), QStringLiteral("zip")), fresh)) {
         KXLog("KXUtil prepareMobileH5 failed %@", *error);
         QDir(fresh).removeRecursively();
     } else {
@@ -162,8 +163,9 @@ bool KXUtilStorage::copyFrom(const QString& source, const QString& destination, 
     if (!QFileInfo(source).isFile())
         return fail(QStringLiteral("The file “%1” doesn’t exist.").arg(QFileInfo(source).fileName()));
     if (QFileInfo::exists(destination))
-        return fail(QStringLiteral("“%1” couldn’t be copied because an item with the same name already exists.")
-                        .arg(QFileInfo(source).fileName()));
+        return fail(
+            QStringLiteral("“%1” couldn’t be copied because an item with the same name already exists.")
+                .arg(QFileInfo(source).fileName()));
     if (!QFile::copy(source, destination))
         return fail(QStringLiteral("“%1” couldn’t be copied.").arg(QFileInfo(source).fileName()));
     return true;
@@ -175,7 +177,8 @@ std::optional<KXError> KXUtilStorage::unzip(const QString& archivePath, const QS
 
 void KXUtilStorage::importResources(const QString& name, const QString& extension, bool fromBundle,
                                     const ManagedObjectContextPtr&, const ProgressBlock& progressBlock,
-                                    const std::optional<QVariantMap>& relatedItem, const Completion& completion) {
+                                    const std::optional<QVariantMap>& relatedItem,
+                                    const Completion& completion) {
     KXLog("KXUtil importResource() %@", name);
     auto finish = [completion](std::optional<KXError> error) {
         if (completion)
@@ -192,8 +195,9 @@ void KXUtilStorage::importResources(const QString& name, const QString& extensio
         archive = Bundle::pathForResource(name, extension);
         if (!archive.isEmpty() && name == QLatin1String("base")) {
             const QFileInfo info(archive);
-            Settings::setBaseAttributes(QVariantMap{{QStringLiteral("NSFileSize"), info.size()},
-                                                    {QStringLiteral("NSFileModificationDate"), info.lastModified()}});
+            Settings::setBaseAttributes(
+                QVariantMap{{QStringLiteral("NSFileSize"), info.size()},
+                            {QStringLiteral("NSFileModificationDate"), info.lastModified()}});
         }
     } else {
         archive = QDir(Settings::getTempDirectory()).filePath(name + QLatin1Char('.') + extension);
@@ -227,7 +231,8 @@ void KXUtilStorage::importResourcesArray(const QStringList& names, int currentIn
         std::optional<KXError> failure;
         for (qsizetype i = currentIndex; i < archives.size() && !failure; ++i) {
             // Only the end of each package reaches the caller.
-            failure = KXResArchive::importArchive(archives.at(i), coordinator, genericPlan(), {}, std::nullopt);
+            failure =
+                KXResArchive::importArchive(archives.at(i), coordinator, genericPlan(), {}, std::nullopt);
             if (!failure && progressBlock)
                 progressBlock(qint32(step * double(i + 1)));
         }
@@ -237,13 +242,14 @@ void KXUtilStorage::importResourcesArray(const QStringList& names, int currentIn
 }
 
 void KXUtilStorage::parsePackage(const ManagedObjectContextPtr& context, const Completion& completion) {
-    importResources(QStringLiteral("base"), QStringLiteral("zip"), true, context, [](qint32) {}, std::nullopt,
-                    completion);
+    importResources(
+        QStringLiteral("base"), QStringLiteral("zip"), true, context, [](qint32) {}, std::nullopt,
+        completion);
 }
 
 int KXUtilStorage::importCategoryList(const ManagedObjectContextPtr& context) {
-    return KXResManager::importCategory(Bundle::pathForResource(QStringLiteral("category"), QStringLiteral("json")),
-                                        context);
+    return KXResManager::importCategory(
+        Bundle::pathForResource(QStringLiteral("category"), QStringLiteral("json")), context);
 }
 
 bool KXUtilStorage::addSkipBackupAttributeToPath(const QString& path) {

@@ -14,7 +14,7 @@
 #include <optional>
 
 class KXUtilStorage {
-public:
+  public:
     using ProgressBlock = std::function<void(qint32)>;
     using Completion = std::function<void(std::optional<KXError> error)>;
 
@@ -51,7 +51,8 @@ public:
     // gets one value per finished package (the integer part of 100 / count × (index + 1)).
     // An empty list or an index at the end does nothing and calls nothing. The completion gets
     // the first failure (the list stops there).
-    static void importResourcesArray(const QStringList& names, int currentIndex, const ManagedObjectContextPtr& context,
+    static void importResourcesArray(const QStringList& names, int currentIndex,
+                                     const ManagedObjectContextPtr& context,
                                      const ProgressBlock& progressBlock, const Completion& completion = {});
     // Imports the base package "base.zip" of the app resources.
     static void parsePackage(const ManagedObjectContextPtr& context, const Completion& completion = {});

@@ -22,7 +22,7 @@ using namespace MaterialsTest;
 namespace {
 
 class ArchiveImport : public Fixture {
-protected:
+  protected:
     void SetUp() override {
         Fixture::SetUp();
         ASSERT_FALSE(Bundle::pathForResource("diy_male_01", "zip").isEmpty())
@@ -34,7 +34,8 @@ protected:
         bool done = false;
         const auto store = coordinator;
         KXResArchive::enqueue([&result, &done, archive, store, &progress]() {
-            result = KXResArchive::importArchive(archive, store, KXResArchive::Plan{}, progress.block(), std::nullopt);
+            result = KXResArchive::importArchive(archive, store, KXResArchive::Plan{}, progress.block(),
+                                                 std::nullopt);
             done = true;
         });
         KXResArchive::waitForQueue();
@@ -43,7 +44,9 @@ protected:
         QCoreApplication::processEvents();
         return result;
     }
-    QString library(const QString& relative) const { return QDir(Settings::getResourcesDirectory()).filePath(relative); }
+    QString library(const QString& relative) const {
+        return QDir(Settings::getResourcesDirectory()).filePath(relative);
+    }
 };
 
 QList<qint32> expectedMergeProgress() {
@@ -57,8 +60,8 @@ QList<qint32> expectedMergeProgress() {
 TEST_F(ArchiveImport, MergesTheFiveBuiltInPackagesInOrderWithTheirProgress) {
     ProgressLog progress;
     std::optional<std::optional<KXError>> finished;
-    KXResManager::sharedInstance()->mergePackages(progress.block(),
-                                                  [&finished](std::optional<KXError> error) { finished = error; });
+    KXResManager::sharedInstance()->mergePackages(
+        progress.block(), [&finished](std::optional<KXError> error) { finished = error; });
     ASSERT_TRUE(TestSupport::waitUntil([&finished]() { return finished.has_value(); }, 30000));
     EXPECT_FALSE(finished->has_value());
     EXPECT_EQ(progress.taken(), expectedMergeProgress());
@@ -121,10 +124,13 @@ TEST_F(ArchiveImport, HostileArchivesAreRefusedWithNothingWrittenAnywhere) {
     };
     const QList<Case> cases{
         {"parent folder", {{"app/jsons/package.json", table}, {"../../escape.png", png}}, "../escape.png"},
-        {"parent in the middle", {{"app/jsons/package.json", table}, {"app/resources/../../../up.png", png}}, "../up.png"},
+        {"parent in the middle",
+         {{"app/jsons/package.json", table}, {"app/resources/../../../up.png", png}},
+         "../up.png"},
         {"absolute name", {{"app/jsons/package.json", table}, {"/tmp/tessel-absolute-entry.png", png}}, {}},
         {"link", {{"app/jsons/package.json", table}, {"app/resources/link.png", "/etc/passwd", true}}, {}},
-        {"link then write through it", {{"app/resources/dir", "..", true}, {"app/resources/dir/through.png", png}},
+        {"link then write through it",
+         {{"app/resources/dir", "..", true}, {"app/resources/dir/through.png", png}},
          "through.png"},
     };
     QTemporaryDir archives;
@@ -139,7 +145,8 @@ TEST_F(ArchiveImport, HostileArchivesAreRefusedWithNothingWrittenAnywhere) {
         EXPECT_TRUE(progress.taken().isEmpty()) << c.what; // neither the unpacked nor the finished value
         EXPECT_TRUE(rows<KXPackage>().isEmpty()) << c.what;
         EXPECT_EQ(rowsOnDisk<KXPackage>(), 0) << c.what;
-        EXPECT_TRUE(stagingLeftovers().isEmpty()) << c.what << ": " << stagingLeftovers().join(", ").toStdString();
+        EXPECT_TRUE(stagingLeftovers().isEmpty())
+            << c.what << ": " << stagingLeftovers().join(", ").toStdString();
         if (!c.outside.isEmpty()) {
             EXPECT_FALSE(QFileInfo::exists(QDir(Settings::getTempDirectory()).filePath(c.outside))) << c.what;
         }
@@ -165,13 +172,14 @@ TEST_F(ArchiveImport, AMergeThatFailsStopsAndDoesNotReachTheEnd) {
     // Resources where only the first two built-in archives exist.
     QTemporaryDir resources;
     for (const char* name : {"diy_male_01", "diy_female_01"})
-        ASSERT_TRUE(QFile::copy(Bundle::pathForResource(name, "zip"), resources.filePath(QString(name) + ".zip")));
+        ASSERT_TRUE(
+            QFile::copy(Bundle::pathForResource(name, "zip"), resources.filePath(QString(name) + ".zip")));
     const QString saved = Bundle::resourcesPath();
     Bundle::setResourcesPath(resources.path());
     ProgressLog progress;
     std::optional<std::optional<KXError>> finished;
-    KXResManager::sharedInstance()->mergePackages(progress.block(),
-                                                  [&finished](std::optional<KXError> error) { finished = error; });
+    KXResManager::sharedInstance()->mergePackages(
+        progress.block(), [&finished](std::optional<KXError> error) { finished = error; });
     const bool done = TestSupport::waitUntil([&finished]() { return finished.has_value(); }, 30000);
     Bundle::setResourcesPath(saved);
     ASSERT_TRUE(done);
@@ -184,9 +192,10 @@ TEST_F(ArchiveImport, AMergeThatFailsStopsAndDoesNotReachTheEnd) {
 
 TEST_F(ArchiveImport, AnImportOfNoNamesDoesNothing) {
     ProgressLog progress;
-    EXPECT_FALSE(KXResManager::sharedInstance()->importResourcesArray({}, 0, 0.0, progress.block(), coordinator));
-    EXPECT_FALSE(KXResManager::sharedInstance()->importResourcesArray({"diy_male_01"}, 1, 0.0, progress.block(),
-                                                                      coordinator));
+    EXPECT_FALSE(
+        KXResManager::sharedInstance()->importResourcesArray({}, 0, 0.0, progress.block(), coordinator));
+    EXPECT_FALSE(KXResManager::sharedInstance()->importResourcesArray({"diy_male_01"}, 1, 0.0,
+                                                                      progress.block(), coordinator));
     EXPECT_TRUE(progress.taken().isEmpty());
     EXPECT_TRUE(rows<KXPackage>().isEmpty());
 }
@@ -201,7 +210,8 @@ TEST(ResLoadingView, TheBarAndLabelFollowTheProgress) {
         double width;
         QString label;
     };
-    for (const Case& c : QList<Case>{{0.5, 130, "50"}, {1.0, 240, "100"}, {1.2, 240, "100"}, {0.0, 20, "0"}}) {
+    for (const Case& c :
+         QList<Case>{{0.5, 130, "50"}, {1.0, 240, "100"}, {1.2, 240, "100"}, {0.0, 20, "0"}}) {
         view.setProgress(c.progress);
         EXPECT_EQ(view.maskWidth(), c.width) << c.progress;
         EXPECT_EQ(view.percentageText(), c.label) << c.progress;
@@ -222,7 +232,8 @@ TEST_F(ArchiveImport, TheMergeBehindTheLoadingViewRecordsItselfAndRemovesTheView
         [&finished](std::optional<KXError> error) { finished = error; });
     QPointer<KXResLoadingView> view = KXResManager::sharedInstance()->loadingView();
     ASSERT_TRUE(view);
-    EXPECT_EQ(view->parentWidget(), Window::keyWindow() ? static_cast<QWidget*>(Window::keyWindow()) : &window);
+    EXPECT_EQ(view->parentWidget(),
+              Window::keyWindow() ? static_cast<QWidget*>(Window::keyWindow()) : &window);
     EXPECT_EQ(view->geometry(), window.rect());
     ASSERT_TRUE(TestSupport::waitUntil([&finished]() { return finished.has_value(); }, 30000));
     EXPECT_FALSE(finished->has_value());

@@ -39,9 +39,10 @@ inline bool writeRawZip(const QString& path, const QList<RawEntry>& entries) {
     for (const RawEntry& e : entries) {
         zip_fileinfo info{};
         info.external_fa = (e.symlink ? 0120777UL : 0100644UL) << 16;
-        ok = ok && zipOpenNewFileInZip4_64(zip, e.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                           Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                           nullptr, 0, 3 << 8 /* made on Unix */, 0, 0) == ZIP_OK;
+        ok = ok && zipOpenNewFileInZip4_64(zip, e.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                           Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
+                                           Z_DEFAULT_STRATEGY, nullptr, 0, 3 << 8 /* made on Unix */, 0,
+                                           0) == ZIP_OK;
         ok = ok && zipWriteInFileInZip(zip, e.data.constData(), unsigned(e.data.size())) == ZIP_OK;
         ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
     }
@@ -81,7 +82,7 @@ struct ProgressLog {
 };
 
 class Fixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         coordinator = StoreCoordinator::create(KXModelSchema::makeCurrentModel());
@@ -124,7 +125,8 @@ protected:
         return readers.last()->fetch(FetchRequest(T::entityName(), Predicate())).size();
     }
     QStringList stagingLeftovers() const {
-        return QDir(Settings::getTempDirectory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        return QDir(Settings::getTempDirectory())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
     int linesContaining(const QString& text) {
         QMutexLocker lock(&logMutex);
@@ -148,23 +150,35 @@ protected:
 // of the id tables.
 inline void writeSmallPackage(const QString& jsons) {
     writeTable(jsons, "package.json",
-               {QJsonObject{{"db_id", "500"}, {"name", "Hats"}, {"version", "1.2"}, {"type", "3"},
+               {QJsonObject{{"db_id", "500"},
+                            {"name", "Hats"},
+                            {"version", "1.2"},
+                            {"type", "3"},
                             {"created", "2016-05-01 10:00:00"}}});
-    writeTable(jsons, "res.json",
-               {QJsonObject{{"db_id", "501"}, {"name", "cap"}, {"category_id", "701"}, {"publish_type", 2}},
-                QJsonObject{{"db_id", "502"}, {"name", "hat"}, {"category_id", "701"}, {"publish_type", QJsonValue()}}});
-    writeTable(jsons, "resatom.json",
-               {QJsonObject{{"db_id", "601"}, {"res_id", "501"}, {"filename", "hats/cap.png"}, {"bound_x", 40}},
-                QJsonObject{{"db_id", "602"}, {"res_id", "502"}, {"filename", "hats/hat.png"}},
-                QJsonObject{{"db_id", "603"}, {"res_id", "999"}, {"filename", "other.png"}}});
+    writeTable(
+        jsons, "res.json",
+        {QJsonObject{{"db_id", "501"}, {"name", "cap"}, {"category_id", "701"}, {"publish_type", 2}},
+         QJsonObject{
+             {"db_id", "502"}, {"name", "hat"}, {"category_id", "701"}, {"publish_type", QJsonValue()}}});
+    writeTable(
+        jsons, "resatom.json",
+        {QJsonObject{{"db_id", "601"}, {"res_id", "501"}, {"filename", "hats/cap.png"}, {"bound_x", 40}},
+         QJsonObject{{"db_id", "602"}, {"res_id", "502"}, {"filename", "hats/hat.png"}},
+         QJsonObject{{"db_id", "603"}, {"res_id", "999"}, {"filename", "other.png"}}});
     writeTable(jsons, "category.json",
                {QJsonObject{{"db_id", "701"}, {"name", "hats"}, {"parent_id", "0"}},
                 QJsonObject{{"db_id", "702"}, {"name", "caps"}, {"parent_id", "701"}}});
-    writeTable(jsons, "packageres.json", {QJsonObject{{"db_id", "801"}, {"package_id", "500"}, {"res_id", "501"}}});
-    writeTable(jsons, "resatomtag.json", {QJsonObject{{"db_id", "901"}, {"tag", "summer"}, {"resatom_id", "601"}}});
+    writeTable(jsons, "packageres.json",
+               {QJsonObject{{"db_id", "801"}, {"package_id", "500"}, {"res_id", "501"}}});
+    writeTable(jsons, "resatomtag.json",
+               {QJsonObject{{"db_id", "901"}, {"tag", "summer"}, {"resatom_id", "601"}}});
     writeTable(jsons, "binding.json",
-               {QJsonObject{{"db_id", "951"}, {"description", "pair"}, {"subject_id", "601"}, {"dependant_id", "602"},
-                            {"subject_res_id", 501}, {"dependant_res_id", 502}}});
+               {QJsonObject{{"db_id", "951"},
+                            {"description", "pair"},
+                            {"subject_id", "601"},
+                            {"dependant_id", "602"},
+                            {"subject_res_id", 501},
+                            {"dependant_res_id", 502}}});
 }
 
 } // namespace MaterialsTest

@@ -18,7 +18,7 @@ using namespace MaterialsTest;
 namespace {
 
 class ResOperation : public Fixture {
-protected:
+  protected:
     void SetUp() override {
         Fixture::SetUp();
         jsons = tables.filePath(QStringLiteral("app/jsons"));
@@ -28,9 +28,11 @@ protected:
         Fixture::TearDown();
     }
     // Runs one import of the folder into the main context; the progress values it reported.
-    QList<qint32> import(const std::optional<QVariantMap>& item = std::nullopt, qint32 begin = 50, qint32 end = 59) {
+    QList<qint32> import(const std::optional<QVariantMap>& item = std::nullopt, qint32 begin = 50,
+                         qint32 end = 59) {
         ProgressLog progress;
-        lastError = KXResManager::sharedInstance()->importData(context, jsons, progress.block(), begin, end, item);
+        lastError =
+            KXResManager::sharedInstance()->importData(context, jsons, progress.block(), begin, end, item);
         return progress.taken();
     }
     template <typename T> QList<quint64> ids(const QList<std::shared_ptr<T>>& list) {
@@ -113,7 +115,10 @@ TEST_F(ResOperation, WritesTheSevenTablesAndLinksThemToThisPackage) {
 
 TEST_F(ResOperation, ImportingTwiceUpdatesRowsWithoutDuplicatesAndResetsTheUsageCount) {
     writeSmallPackage(jsons);
-    import(QVariantMap{{"name", "Hats"}, {"item_id", 42}, {"hide", 0}, {"downloaded", 1}, {"package_id", 7}});
+    import(QVariantMap{{"name", "Hats"}, {"item_id", 42}, {"hide", 0}, {"downloaded", 1}, {
+                           "package_id",
+                           7
+                       }});
     auto package = row<KXPackage>(500);
     ASSERT_TRUE(package);
     package->setUsage_countValue(3);
@@ -122,7 +127,8 @@ TEST_F(ResOperation, ImportingTwiceUpdatesRowsWithoutDuplicatesAndResetsTheUsage
 
     // The second archive renames a resource and brings a new one.
     writeTable(jsons, "res.json",
-               {QJsonObject{{"db_id", "502"}, {"name", "top hat"}}, QJsonObject{{"db_id", "503"}, {"name", "beret"}}});
+               {QJsonObject{{"db_id", "502"}, {"name", "top hat"}},
+                QJsonObject{{"db_id", "503"}, {"name", "beret"}}});
     import();
     EXPECT_EQ(rows<KXPackage>().size(), 1);
     EXPECT_EQ(rows<KXRes>().size(), 3);
@@ -146,8 +152,10 @@ TEST_F(ResOperation, TheRelatedItemMarksTheFirstPackageRowOnly) {
     writeTable(jsons, "package.json",
                {QJsonObject{{"db_id", "500"}, {"name", "First"}, {"created", "2016-05-01 10:00:00"}},
                 QJsonObject{{"db_id", "510"}, {"name", "Second"}}});
-    const QVariantMap item{{"name", "Shop name"}, {"package_location", "pkgs/500.zip"}, {"thumb", "t.png"},
-                           {"item_id", 42}, {"hide", 0}, {"downloaded", 1}, {"count", 3}};
+    const QVariantMap item{{"name", "Shop name"}, {"package_location", "pkgs/500.zip"},
+                           {"thumb", "t.png"},    {"item_id", 42},
+                           {"hide", 0},           {"downloaded", 1},
+                           {"count", 3}};
     import(item);
     auto first = row<KXPackage>(500);
     auto second = row<KXPackage>(510);
@@ -172,7 +180,8 @@ TEST_F(ResOperation, TheRelatedItemMarksTheFirstPackageRowOnly) {
 TEST_F(ResOperation, RepeatedIdsKeepTheFirstNewRow) {
     writeTable(jsons, "package.json", {QJsonObject{{"db_id", "500"}, {"name", "P"}}});
     writeTable(jsons, "res.json",
-               {QJsonObject{{"db_id", "501"}, {"name", "first"}}, QJsonObject{{"db_id", "501"}, {"name", "second"}}});
+               {QJsonObject{{"db_id", "501"}, {"name", "first"}},
+                QJsonObject{{"db_id", "501"}, {"name", "second"}}});
     import();
     const auto reses = rows<KXRes>();
     ASSERT_EQ(reses.size(), 1);
@@ -185,7 +194,8 @@ TEST_F(ResOperation, BadTablesAreSkippedAndTheOtherStepsStillRun) {
     // Not JSON, not an array, rows that are not objects or have no readable id.
     writeFile(QDir(jsons).filePath("res.json"), "[{\"db_id\": \"501\",");
     writeFile(QDir(jsons).filePath("category.json"), "{\"db_id\": \"701\"}");
-    writeTable(jsons, "packageres.json", {QJsonValue(12), QJsonObject{{"db_id", "x1"}}, QJsonObject{{"db_id", "801"}}});
+    writeTable(jsons, "packageres.json",
+               {QJsonValue(12), QJsonObject{{"db_id", "x1"}}, QJsonObject{{"db_id", "801"}}});
     QFile::remove(QDir(jsons).filePath("binding.json"));
 
     auto delegate = std::make_shared<RecordingDelegate>();

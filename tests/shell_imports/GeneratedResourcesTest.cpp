@@ -26,11 +26,11 @@ QJsonArray readArray(const QString& path) {
 }
 
 TEST(GeneratedResources, EveryBuiltInPackageIsCompleteAndSafe) {
-    const QStringList tables{"package.json", "res.json",        "resatom.json", "category.json",
+    const QStringList tables{"package.json",    "res.json",        "resatom.json", "category.json",
                              "packageres.json", "resatomtag.json", "binding.json"};
     QSet<QString> packageIds;
-    for (const char* name : {"diy_male_01", "diy_female_01", "diy_accessories_01", "diy_bodies_01", "diy_heads_01",
-                             "diy_patch_01"}) {
+    for (const char* name : {"diy_male_01", "diy_female_01", "diy_accessories_01", "diy_bodies_01",
+                             "diy_heads_01", "diy_patch_01"}) {
         SCOPED_TRACE(name);
         const QString archive = Bundle::pathForResource(name, "zip");
         ASSERT_FALSE(archive.isEmpty());
@@ -43,7 +43,8 @@ TEST(GeneratedResources, EveryBuiltInPackageIsCompleteAndSafe) {
         const QDir jsons(out.filePath("x/app/jsons"));
         const QDir images(out.filePath("x/app/resources"));
         for (const QString& table : tables)
-            EXPECT_FALSE(readArray(jsons.filePath(table)).isEmpty() && table != "binding.json") << table.toStdString();
+            EXPECT_FALSE(readArray(jsons.filePath(table)).isEmpty() && table != "binding.json")
+                << table.toStdString();
 
         const QJsonArray package = readArray(jsons.filePath("package.json"));
         ASSERT_EQ(package.size(), 1);
@@ -53,7 +54,8 @@ TEST(GeneratedResources, EveryBuiltInPackageIsCompleteAndSafe) {
         QSet<QString> resIds;
         for (const QJsonValue& r : readArray(jsons.filePath("res.json"))) {
             resIds.insert(r["db_id"].toString());
-            EXPECT_FALSE(QImage(images.filePath(r["thumbnail"].toString())).isNull()) << r["thumbnail"].toString().toStdString();
+            EXPECT_FALSE(QImage(images.filePath(r["thumbnail"].toString())).isNull())
+                << r["thumbnail"].toString().toStdString();
         }
         for (const QJsonValue& a : readArray(jsons.filePath("resatom.json"))) {
             EXPECT_TRUE(resIds.contains(a["res_id"].toString())) << a["db_id"].toString().toStdString();
@@ -73,7 +75,8 @@ TEST(GeneratedResources, TheCategoryListAndTheReaderArchive) {
         EXPECT_TRUE(ids.contains(root)) << root;
 
     QTemporaryDir out;
-    ASSERT_FALSE(ZipArchive::extract(Bundle::pathForResource("mobile", "zip"), out.filePath("m")).has_value());
+    ASSERT_FALSE(
+        ZipArchive::extract(Bundle::pathForResource("mobile", "zip"), out.filePath("m")).has_value());
     QFile page(out.filePath("m/index.html"));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(page.readAll().contains("<html"));
@@ -89,9 +92,11 @@ TEST(GeneratedResources, TheParticleImagesOfTheEffectList) {
             thumbs.append(code);
         }
     for (const QString& name : names)
-        EXPECT_EQ(QImage(Bundle::pathForResource("images/" + name, "png")).size(), QSize(64, 64)) << name.toStdString();
+        EXPECT_EQ(QImage(Bundle::pathForResource("images/" + name, "png")).size(), QSize(64, 64))
+            << name.toStdString();
     for (const QString& code : thumbs)
-        EXPECT_FALSE(QImage(Bundle::pathForResource("images/dongtu-" + code + "xs", "png")).isNull()) << code.toStdString();
+        EXPECT_FALSE(QImage(Bundle::pathForResource("images/dongtu-" + code + "xs", "png")).isNull())
+            << code.toStdString();
     // The fire ball is a sheet of three cells side by side.
     const QImage sheet(Bundle::pathForResource("images/fireball", "png"));
     EXPECT_EQ(sheet.width(), 3 * sheet.height() * 2);

@@ -18,10 +18,11 @@ using namespace MaterialsTest;
 namespace {
 
 class ShellImports : public Fixture {
-protected:
+  protected:
     static void SetUpTestSuite() {
         // The reader's server on a free port, so the tests never take the app's own port.
-        ASSERT_FALSE(CommandServer::sharedInstance()->initialize(Settings::getDocumentDirectory(), 0).has_value());
+        ASSERT_FALSE(
+            CommandServer::sharedInstance()->initialize(Settings::getDocumentDirectory(), 0).has_value());
     }
     void TearDown() override {
         Bundle::setResourcesPath(savedResources);
@@ -43,15 +44,19 @@ protected:
     }
     QByteArray served(const QString& path) {
         QNetworkAccessManager manager;
-        QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(CommandServer::sharedInstance()->localURL() + path)));
+        QNetworkReply* reply =
+            manager.get(QNetworkRequest(QUrl(CommandServer::sharedInstance()->localURL() + path)));
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
-        const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray("<error>");
+        const QByteArray body =
+            reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray("<error>");
         reply->deleteLater();
         return body;
     }
-    QString documents(const QString& relative) const { return QDir(Settings::getDocumentDirectory()).filePath(relative); }
+    QString documents(const QString& relative) const {
+        return QDir(Settings::getDocumentDirectory()).filePath(relative);
+    }
 
     QString savedResources = Bundle::resourcesPath();
     std::unique_ptr<QTemporaryDir> resources;
@@ -91,13 +96,15 @@ TEST_F(ShellImports, TheReaderApplicationIsSwappedInWhole) {
     EXPECT_EQ(served("mobile/index.html"), QByteArray("second"));
 
     // No unpacking folder is left beside the served one.
-    const QStringList leftovers = QDir(Settings::getDocumentDirectory()).entryList({".mobile-*"}, QDir::AllEntries | QDir::Hidden);
+    const QStringList leftovers =
+        QDir(Settings::getDocumentDirectory()).entryList({".mobile-*"}, QDir::AllEntries | QDir::Hidden);
     EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(", ").toStdString();
 }
 
 TEST_F(ShellImports, TheFolderTreeIsMadeOnceAndThenFoundInPlace) {
     // A fresh Documents: only a file where the theme folder would go.
-    for (const QString& entry : QDir(Settings::getDocumentDirectory()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    for (const QString& entry :
+         QDir(Settings::getDocumentDirectory()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         QDir(documents(entry)).removeRecursively();
     QDir(Settings::getResourcesCacheDirectory()).removeRecursively();
     ASSERT_TRUE(writeFile(Settings::getThemeDirectory(), "not a folder"));
@@ -105,11 +112,13 @@ TEST_F(ShellImports, TheFolderTreeIsMadeOnceAndThenFoundInPlace) {
 
     EXPECT_TRUE(KXUtilStorage::initDirectories());
     for (const QString& folder :
-         {Settings::getDocumentCacheDirectory(), documents("cache/app/comics/bgs"), Settings::getTempDirectory(),
-          Settings::getFontsDirectory(), Settings::getUserBGDirectory(), Settings::getComicJsonsDirectory(),
-          Settings::getCharacterTitlesDirectory(), Settings::getCharacterJsonsDirectory(),
-          Settings::getBookmarkDirectory(), Settings::getTitlesDirectory(), Settings::getResourcesDirectory(),
-          Settings::getResourcesCacheDirectory(), Settings::getUserDirectory(), Settings::getMobileDirectory()})
+         {Settings::getDocumentCacheDirectory(), documents("cache/app/comics/bgs"),
+          Settings::getTempDirectory(), Settings::getFontsDirectory(), Settings::getUserBGDirectory(),
+          Settings::getComicJsonsDirectory(), Settings::getCharacterTitlesDirectory(),
+          Settings::getCharacterJsonsDirectory(), Settings::getBookmarkDirectory(),
+          Settings::getTitlesDirectory(), Settings::getResourcesDirectory(),
+          Settings::getResourcesCacheDirectory(), Settings::getUserDirectory(),
+          Settings::getMobileDirectory()})
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
     EXPECT_TRUE(QFileInfo(Settings::getThemeDirectory()).isFile()); // a file of that name counts as there
     EXPECT_EQ(linesContaining("KXUtil Theme dir exist already"), 1);
@@ -126,7 +135,8 @@ TEST_F(ShellImports, TheFolderTreeIsMadeOnceAndThenFoundInPlace) {
 
 TEST_F(ShellImports, APackageFromTheAppResourcesReportsEveryStepAndLandsInTheStore) {
     const auto error = importAndWait([this](const KXUtilStorage::Completion& done) {
-        KXUtilStorage::importResources("diy_patch_01", "zip", true, context, progress.block(), std::nullopt, done);
+        KXUtilStorage::importResources("diy_patch_01", "zip", true, context, progress.block(), std::nullopt,
+                                       done);
     });
     EXPECT_FALSE(error.has_value());
     const QList<qint32> values = progress.taken();
@@ -137,14 +147,16 @@ TEST_F(ShellImports, APackageFromTheAppResourcesReportsEveryStepAndLandsInTheSto
     auto package = row<KXPackage>(9006);
     ASSERT_TRUE(package);
     EXPECT_EQ(package->reses().size(), 5);
-    EXPECT_TRUE(QFileInfo(QDir(Settings::getResourcesDirectory()).filePath("diy/diy_patch_01/features_1.png")).isFile());
+    EXPECT_TRUE(QFileInfo(QDir(Settings::getResourcesDirectory()).filePath("diy/diy_patch_01/features_1.png"))
+                    .isFile());
     EXPECT_TRUE(stagingLeftovers().isEmpty());
 }
 
 TEST_F(ShellImports, ADownloadedPackageCarriesItsRelatedItem) {
     ASSERT_TRUE(QFile::copy(Bundle::pathForResource("diy_heads_01", "zip"),
                             QDir(Settings::getTempDirectory()).filePath("pkg_42.zip")));
-    const QVariantMap item{{"name", "Shop heads"}, {"item_id", 42}, {"package_id", 0}, {"hide", 0}, {"downloaded", 1}};
+    const QVariantMap item{
+        {"name", "Shop heads"}, {"item_id", 42}, {"package_id", 0}, {"hide", 0}, {"downloaded", 1}};
     const auto error = importAndWait([this, &item](const KXUtilStorage::Completion& done) {
         KXUtilStorage::importResources("pkg_42", "zip", false, context, progress.block(), item, done);
     });
@@ -164,11 +176,12 @@ TEST_F(ShellImports, FailedImportsReportTheFailureAndNeverTheEnd) {
         QString name;
         bool fromBundle;
     };
-    for (const Case& c : QList<Case>{{"evil", false}, {"absent", true}, {"absent", false}, {"../evil", false},
-                                     {"sub/evil", false}}) {
+    for (const Case& c : QList<Case>{
+             {"evil", false}, {"absent", true}, {"absent", false}, {"../evil", false}, {"sub/evil", false}}) {
         ProgressLog values;
         const auto error = importAndWait([&c, &values, this](const KXUtilStorage::Completion& done) {
-            KXUtilStorage::importResources(c.name, "zip", c.fromBundle, context, values.block(), std::nullopt, done);
+            KXUtilStorage::importResources(c.name, "zip", c.fromBundle, context, values.block(), std::nullopt,
+                                           done);
         });
         EXPECT_TRUE(error.has_value()) << c.name.toStdString();
         EXPECT_FALSE(values.taken().contains(90)) << c.name.toStdString();
@@ -191,7 +204,8 @@ TEST_F(ShellImports, AListImportReportsOneValuePerPackage) {
     bool called = false;
     KXUtilStorage::importResourcesArray({"diy_male_01"}, 1, context, none.block(),
                                         [&called](std::optional<KXError>) { called = true; });
-    KXUtilStorage::importResourcesArray({}, 0, context, none.block(), [&called](std::optional<KXError>) { called = true; });
+    KXUtilStorage::importResourcesArray({}, 0, context, none.block(),
+                                        [&called](std::optional<KXError>) { called = true; });
     KXResArchive::waitForQueue();
     QCoreApplication::processEvents();
     EXPECT_FALSE(called);
@@ -199,7 +213,8 @@ TEST_F(ShellImports, AListImportReportsOneValuePerPackage) {
 }
 
 TEST_F(ShellImports, TheCategoryListIsImportedAndUpdatedByItsIds) {
-    const QJsonArray list = QJsonDocument::fromJson(readFile(Bundle::pathForResource("category", "json"))).array();
+    const QJsonArray list =
+        QJsonDocument::fromJson(readFile(Bundle::pathForResource("category", "json"))).array();
     ASSERT_FALSE(list.isEmpty());
     EXPECT_EQ(KXUtilStorage::importCategoryList(context), list.size());
     EXPECT_EQ(rowsOnDisk<KXCategory>(), list.size());

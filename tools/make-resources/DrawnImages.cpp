@@ -56,8 +56,16 @@ QImage part(Shape shape, const QColor& color, int size) {
         p.drawRoundedRect(QRectF(18, 20, 92, 100), 40, 40);
         break;
     case Shape::Top:
-        p.drawPolygon(QPolygonF({{34, 20}, {94, 20}, {120, 50}, {104, 62}, {96, 54}, {96, 116}, {32, 116},
-                                 {32, 54}, {24, 62}, {8, 50}}));
+        p.drawPolygon(QPolygonF({{34, 20},
+                                 {94, 20},
+                                 {120, 50},
+                                 {104, 62},
+                                 {96, 54},
+                                 {96, 116},
+                                 {32, 116},
+                                 {32, 54},
+                                 {24, 62},
+                                 {8, 50}}));
         break;
     case Shape::Bottom:
         p.drawPolygon(QPolygonF({{32, 12}, {96, 12}, {104, 120}, {72, 120}, {64, 48}, {56, 120}, {24, 120}}));

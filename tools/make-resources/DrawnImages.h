@@ -7,8 +7,24 @@
 
 namespace DrawnImages {
 
-enum class Shape { Hair, HairBack, Top, Bottom, Skirt, Shoes, Face, Eyes, Brows, Mouth, Nose, Body, Hand,
-                   Accessory, Sticker, Feature };
+enum class Shape {
+    Hair,
+    HairBack,
+    Top,
+    Bottom,
+    Skirt,
+    Shoes,
+    Face,
+    Eyes,
+    Brows,
+    Mouth,
+    Nose,
+    Body,
+    Hand,
+    Accessory,
+    Sticker,
+    Feature
+};
 
 // One character part of the given shape and colour, on a transparent square.
 QImage part(Shape shape, const QColor& color, int size = 128);

@@ -18,16 +18,16 @@ using DrawnImages::Shape;
 const char* const kCreated = "2016-05-01 10:00:00";
 
 struct PartSpec {
-    const char* key;   // the part key, also the file name stem
-    int category;      // its category id
+    const char* key; // the part key, also the file name stem
+    int category;    // its category id
     Shape shape;
     QColor color;
-    int count;         // how many variants
+    int count; // how many variants
 };
 
 struct PackageSpec {
     const char* name;
-    int number;        // 1…6; the ids of the package's rows are built from it
+    int number; // 1…6; the ids of the package's rows are built from it
     const char* title;
     const char* tag;
     QList<PartSpec> parts;
@@ -37,35 +37,54 @@ struct PackageSpec {
 
 const QList<PackageSpec>& specs() {
     static const QList<PackageSpec> list{
-        {"diy_male_01", 1, "Boys", "m",
+        {"diy_male_01",
+         1,
+         "Boys",
+         "m",
          {{"hairs_front-m", 54, Shape::Hair, QColor(70, 50, 40), 3},
           {"hairs_back-m", 51, Shape::HairBack, QColor(70, 50, 40), 3},
           {"tops-m", 67, Shape::Top, QColor(70, 130, 200), 3},
           {"pants-m", 57, Shape::Bottom, QColor(60, 70, 110), 2},
           {"shoes-m", 61, Shape::Shoes, QColor(90, 60, 40), 2}},
          {{0, 1}}},
-        {"diy_female_01", 2, "Girls", "f",
+        {"diy_female_01",
+         2,
+         "Girls",
+         "f",
          {{"hairs_front-f", 53, Shape::Hair, QColor(150, 80, 40), 3},
           {"hairs_back-f", 50, Shape::HairBack, QColor(150, 80, 40), 3},
           {"tops-f", 66, Shape::Top, QColor(240, 130, 160), 3},
           {"skirts-f", 76, Shape::Skirt, QColor(180, 90, 200), 2},
           {"shoes-f", 60, Shape::Shoes, QColor(200, 60, 80), 2}},
          {{0, 1}}},
-        {"diy_accessories_01", 3, "Accessories", "t",
+        {"diy_accessories_01",
+         3,
+         "Accessories",
+         "t",
          {{"accessories", 73, Shape::Accessory, QColor(250, 200, 60), 4},
           {"hands-items", 75, Shape::Hand, QColor(250, 210, 180), 2}},
          {}},
-        {"diy_bodies_01", 4, "Bodies", "t",
-         {{"bodies", 18, Shape::Body, QColor(250, 215, 185), 3}, {"hands", 6, Shape::Hand, QColor(250, 215, 185), 2}},
+        {"diy_bodies_01",
+         4,
+         "Bodies",
+         "t",
+         {{"bodies", 18, Shape::Body, QColor(250, 215, 185), 3},
+          {"hands", 6, Shape::Hand, QColor(250, 215, 185), 2}},
          {}},
-        {"diy_heads_01", 5, "Heads", "t",
+        {"diy_heads_01",
+         5,
+         "Heads",
+         "t",
          {{"faces", 17, Shape::Face, QColor(252, 222, 196), 3},
           {"eyes", 13, Shape::Eyes, QColor(60, 40, 30), 3},
           {"eyebrows", 2, Shape::Brows, QColor(60, 40, 30), 2},
           {"mouses", 79, Shape::Mouth, QColor(220, 80, 90), 3},
           {"noses", 15, Shape::Nose, QColor(230, 170, 150), 2}},
          {}},
-        {"diy_patch_01", 6, "New Parts", "t",
+        {"diy_patch_01",
+         6,
+         "New Parts",
+         "t",
          {{"features", 16, Shape::Feature, QColor(250, 140, 150), 2},
           {"stickers", 91, Shape::Sticker, QColor(120, 200, 140), 3}},
          {}},
@@ -87,10 +106,14 @@ bool writeJson(const QString& path, const QJsonArray& rows) {
 }
 
 QJsonObject categoryRow(int categoryId, const QString& name, int parentId, qint64 packageId, bool group) {
-    return QJsonObject{{"db_id", id(categoryId)},      {"name", name},
-                       {"code", name},                 {"fullpath", QStringLiteral("%1/%2").arg(parentId).arg(categoryId)},
-                       {"thumbnail", ""},              {"thumbnailx2", ""},
-                       {"is_group", group},            {"parent_id", id(parentId)},
+    return QJsonObject{{"db_id", id(categoryId)},
+                       {"name", name},
+                       {"code", name},
+                       {"fullpath", QStringLiteral("%1/%2").arg(parentId).arg(categoryId)},
+                       {"thumbnail", ""},
+                       {"thumbnailx2", ""},
+                       {"is_group", group},
+                       {"parent_id", id(parentId)},
                        {"package_id", id(packageId)}};
 }
 
@@ -137,42 +160,48 @@ bool writePackage(const QString& name, const QString& folder, QString* message) 
             const qint64 resId = spec->number * 1000 + k;
             const qint64 atomId = spec->number * 10000 + k;
             partIds.last().append(qMakePair(resId, atomId));
-            const QString stem = QStringLiteral("diy/%1/%2_%3").arg(name, QString::fromLatin1(part.key)).arg(i);
+            const QString stem =
+                QStringLiteral("diy/%1/%2_%3").arg(name, QString::fromLatin1(part.key)).arg(i);
             // Each variant a little different in hue, so the parts can be told apart.
             const QColor color = QColor::fromHsv((part.color.hsvHue() + 25 * (i - 1) + 360) % 360,
                                                  part.color.hsvSaturation(), part.color.value());
-            if (!DrawnImages::savePng(DrawnImages::part(part.shape, color), QDir(images).filePath(stem + ".png")) ||
+            if (!DrawnImages::savePng(DrawnImages::part(part.shape, color),
+                                      QDir(images).filePath(stem + ".png")) ||
                 !DrawnImages::savePng(DrawnImages::part(part.shape, color, 64),
                                       QDir(images).filePath(stem + "_s.png"))) {
                 *message = QStringLiteral("could not write the images of %1").arg(stem);
                 return false;
             }
-            res.append(QJsonObject{{"db_id", id(resId)},
-                                   {"category_id", id(part.category)},
-                                   {"name", QStringLiteral("%1 %2").arg(QString::fromLatin1(part.key)).arg(i)},
-                                   {"code", QStringLiteral("%1_%2").arg(QString::fromLatin1(part.key)).arg(i)},
-                                   {"thumbnail", stem + "_s.png"},
-                                   {"thumbnailx2", stem + "_s.png"},
-                                   {"publish_type", 1},
-                                   {"created", kCreated}});
-            atoms.append(QJsonObject{{"db_id", id(atomId)},
-                                     {"res_id", id(resId)},
-                                     {"category_id", id(part.category)},
-                                     {"name", QStringLiteral("%1 %2").arg(QString::fromLatin1(part.key)).arg(i)},
-                                     {"code", QStringLiteral("%1_%2").arg(QString::fromLatin1(part.key)).arg(i)},
-                                     {"data", ""},
-                                     {"filename", stem + ".png"},
-                                     {"is_animated", 0},
-                                     {"bound_x", 128},
-                                     {"bound_y", 128},
-                                     {"default_x", 0},
-                                     {"default_y", 0},
-                                     {"fps", 0},
-                                     {"frames", 0},
-                                     {"publish_type", 1},
-                                     {"created", kCreated}});
-            packageRes.append(QJsonObject{{"db_id", id(resId)}, {"package_id", id(packageId)}, {"res_id", id(resId)}});
-            tags.append(QJsonObject{{"db_id", id(atomId)}, {"tag", QString::fromLatin1(spec->tag)}, {"resatom_id", id(atomId)}});
+            res.append(
+                QJsonObject{{"db_id", id(resId)},
+                            {"category_id", id(part.category)},
+                            {"name", QStringLiteral("%1 %2").arg(QString::fromLatin1(part.key)).arg(i)},
+                            {"code", QStringLiteral("%1_%2").arg(QString::fromLatin1(part.key)).arg(i)},
+                            {"thumbnail", stem + "_s.png"},
+                            {"thumbnailx2", stem + "_s.png"},
+                            {"publish_type", 1},
+                            {"created", kCreated}});
+            atoms.append(
+                QJsonObject{{"db_id", id(atomId)},
+                            {"res_id", id(resId)},
+                            {"category_id", id(part.category)},
+                            {"name", QStringLiteral("%1 %2").arg(QString::fromLatin1(part.key)).arg(i)},
+                            {"code", QStringLiteral("%1_%2").arg(QString::fromLatin1(part.key)).arg(i)},
+                            {"data", ""},
+                            {"filename", stem + ".png"},
+                            {"is_animated", 0},
+                            {"bound_x", 128},
+                            {"bound_y", 128},
+                            {"default_x", 0},
+                            {"default_y", 0},
+                            {"fps", 0},
+                            {"frames", 0},
+                            {"publish_type", 1},
+                            {"created", kCreated}});
+            packageRes.append(
+                QJsonObject{{"db_id", id(resId)}, {"package_id", id(packageId)}, {"res_id", id(resId)}});
+            tags.append(QJsonObject{
+                {"db_id", id(atomId)}, {"tag", QString::fromLatin1(spec->tag)}, {"resatom_id", id(atomId)}});
         }
     }
     int b = 0;
@@ -190,8 +219,9 @@ bool writePackage(const QString& name, const QString& folder, QString* message) 
         }
     }
     const QList<QPair<const char*, QJsonArray>> tables{
-        {"package.json", package},    {"res.json", res},         {"resatom.json", atoms},
-        {"category.json", categories}, {"packageres.json", packageRes}, {"resatomtag.json", tags},
+        {"package.json", package},       {"res.json", res},
+        {"resatom.json", atoms},         {"category.json", categories},
+        {"packageres.json", packageRes}, {"resatomtag.json", tags},
         {"binding.json", bindings}};
     for (const auto& [file, rows] : tables)
         if (!writeJson(QDir(jsons).filePath(QString::fromLatin1(file)), rows)) {
@@ -245,7 +275,8 @@ bool writeReaderArchive(const QString& folder, QString* message) {
         *message = QStringLiteral("could not write index.html");
         return false;
     }
-    if (auto error = ZipArchive::create(staging.path(), QDir(folder).filePath(QStringLiteral("mobile.zip")))) {
+    if (auto error =
+            ZipArchive::create(staging.path(), QDir(folder).filePath(QStringLiteral("mobile.zip")))) {
         *message = error->description();
         return false;
     }

@@ -28,7 +28,9 @@ bool writeParticles(const QString& images) {
     QStringList codes{"0201", "0203", "0101", "0202", "0102", "0103", "0104"};
     for (int family = 3; family <= 7; ++family)
         for (int variant = 1; variant <= 4; ++variant) {
-            const QString code = QStringLiteral("%1%2").arg(family, 2, 10, QLatin1Char('0')).arg(variant, 2, 10, QLatin1Char('0'));
+            const QString code = QStringLiteral("%1%2")
+                                     .arg(family, 2, 10, QLatin1Char('0'))
+                                     .arg(variant, 2, 10, QLatin1Char('0'));
             codes.append(code);
             if (!DrawnImages::savePng(DrawnImages::particle("dongtu-" + code + "dg"),
                                       QDir(images).filePath("dongtu-" + code + "dg.png")))
@@ -36,7 +38,8 @@ bool writeParticles(const QString& images) {
         }
     int seed = 0;
     for (const QString& code : codes)
-        if (!DrawnImages::savePng(DrawnImages::thumbnail(++seed), QDir(images).filePath("dongtu-" + code + "xs.png")))
+        if (!DrawnImages::savePng(DrawnImages::thumbnail(++seed),
+                                  QDir(images).filePath("dongtu-" + code + "xs.png")))
             return false;
     return true;
 }
