@@ -233,7 +233,7 @@ TestReply TestServer::Shared::routeConfig(const RecordedRequest& request, const 
 }
 
 TestReply TestServer::Shared::routeFile(const RecordedRequest& request, bool publicFile) {
-    if (request.method != "GET" && request.method != "HEAD")
+    if (request.method != "GET")
         return TestReply::raw(405, "method not allowed");
     const QString key = request.path.mid(publicFile ? 11 : 7); // after "/resources/" or "/files/"
     if (!TestFileStore::isSafeKey(key))
@@ -248,9 +248,7 @@ TestReply TestServer::Shared::routeFile(const RecordedRequest& request, bool pub
     }
     if (!bytes)
         return TestReply::raw(404, "not found");
-    TestReply reply = TestReply::raw(200, request.method == "HEAD" ? QByteArray() : *bytes,
-                                     TestFileStore::contentType(key));
-    return reply;
+    return TestReply::raw(200, *bytes, TestFileStore::contentType(key));
 }
 
 TestReply TestServer::Shared::routeShare(const RecordedRequest& request) {

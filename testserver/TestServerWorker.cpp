@@ -174,6 +174,14 @@ void TestServerWorker::onReadyRead(QTcpSocket* socket) {
     if (it == m_connections.end())
         return;
     it->buffer += socket->readAll();
+    if (it->busy && it->buffer.size() > kMaxHeaderBytes + kMaxBodyBytes) {
+        // A client that keeps sending while its request waits for a late answer.
+        m_connections.erase(it);
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
     while (!it->busy && !it->closing && !it->buffer.isEmpty()) {
         RecordedRequest request;
         bool keepAlive = true;
