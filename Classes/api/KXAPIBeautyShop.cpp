@@ -13,28 +13,36 @@ namespace {
 
 // The beauty shop writes no log lines but the list's transport failure.
 const KXAPIAction& categoryRow() {
-    static const KXAPIAction row{.controller = "Spdiy", .action = "package_category_list_shop",
-                                 .keys = {"category", "page", "pagesize", "sex"},
-                                 .replies = {{"data.package_base_list", JSSPDIYPackage::packageListMapping(false),
-                                              KXMethod::Any, true}}};
+    static const KXAPIAction row{
+        .controller = "Spdiy",
+        .action = "package_category_list_shop",
+        .keys = {"category", "page", "pagesize", "sex"},
+        .replies = {
+            {"data.package_base_list", JSSPDIYPackage::packageListMapping(false), KXMethod::Any, true}}};
     return row;
 }
 const KXAPIAction& featuredRow() {
-    static const KXAPIAction row{.controller = "Spdiy", .action = "package_featured_list",
-                                 .keys = {"page", "pagesize", "sex"},
-                                 .replies = {{"data.package_base_list", JSSPDIYPackage::packageListMapping(false),
-                                              KXMethod::Any, true}}};
+    static const KXAPIAction row{
+        .controller = "Spdiy",
+        .action = "package_featured_list",
+        .keys = {"page", "pagesize", "sex"},
+        .replies = {
+            {"data.package_base_list", JSSPDIYPackage::packageListMapping(false), KXMethod::Any, true}}};
     return row;
 }
 const KXAPIAction& infoRow() {
     static const KXAPIAction row{
-        .controller = "Spdiy", .action = "package_info", .keys = {"package_id"},
+        .controller = "Spdiy",
+        .action = "package_info",
+        .keys = {"package_id"},
         .replies = {{"data", JSSPDIYPackage::packageInfoMapping(), KXMethod::Any, true}}};
     return row;
 }
 const KXAPIAction& buyRow() {
     static const KXAPIAction row{
-        .controller = "Spdiy", .action = "package_buy", .keys = {"package_id"},
+        .controller = "Spdiy",
+        .action = "package_buy",
+        .keys = {"package_id"},
         .replies = {{"data.asset", JSONMapping::withKeys<KXAsset>(KXAsset::getShopProperties())}}};
     return row;
 }

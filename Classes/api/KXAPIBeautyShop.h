@@ -19,9 +19,11 @@ class KXAPIBeautyShop {
     // Page and page size both go out as 0 when either is below 1.
     static void getBeautyShopRecommendMessageWithPage(int page, int sex, int pageSize,
                                                       KXResultCompletion<Packages> completion);
-    static void getBeautyShopActionPackageWithPackage_id(int packageId,
-                                                         KXResultCompletion<std::shared_ptr<JSSPDIYPackage>> completion);
+    static void
+    getBeautyShopActionPackageWithPackage_id(int packageId,
+                                             KXResultCompletion<std::shared_ptr<JSSPDIYPackage>> completion);
     // Sets the user's coins from any reply's asset, then succeeds only on status "ok" with the
     // server's message text and the reply's "data"."status" text; too few coins is code 340.
-    static void getBeautyShopBuyPackageWithPackage_id(int packageId, KXPairCompletion<QString, QString> completion);
+    static void getBeautyShopBuyPackageWithPackage_id(int packageId,
+                                                      KXPairCompletion<QString, QString> completion);
 };

@@ -12,7 +12,9 @@ namespace {
 
 using Envelope = std::shared_ptr<JSResponse>;
 
-JSONMapping atomMapping() { return JSONMapping::withKeys<JSSPDIYResAtom>(JSSPDIYResAtom::getProperties()); }
+JSONMapping atomMapping() {
+    return JSONMapping::withKeys<JSSPDIYResAtom>(JSSPDIYResAtom::getProperties());
+}
 
 // Parts that send "res_id" themselves, with the one placement record "data".
 JSONMapping partsWithIdMapping() {
@@ -22,7 +24,8 @@ JSONMapping partsWithIdMapping() {
 
 // Parts that send their id as "id", with or without the three direction records.
 JSONMapping partsMapping(bool directions) {
-    JSONMapping m = JSONMapping::withKeys<JSSPDIYResInfo>(JSSPDIYResInfo::getProperties()).addRename("id", "res_id");
+    JSONMapping m =
+        JSONMapping::withKeys<JSSPDIYResInfo>(JSSPDIYResInfo::getProperties()).addRename("id", "res_id");
     if (directions)
         m.addRelationship("data_front", "data_front", atomMapping())
             .addRelationship("data_right_front", "data_right_front", atomMapping())
@@ -31,7 +34,8 @@ JSONMapping partsMapping(bool directions) {
 }
 
 JSONMapping packagesMapping(bool withParts) {
-    JSONMapping m = JSONMapping::withKeys<JSSPDIYPackage>(JSSPDIYPackage::getProperties()).addRename("id", "package_id");
+    JSONMapping m =
+        JSONMapping::withKeys<JSSPDIYPackage>(JSSPDIYPackage::getProperties()).addRename("id", "package_id");
     if (withParts)
         m.addRelationship("res_list", "res_list", partsWithIdMapping());
     return m;
@@ -42,81 +46,110 @@ KXReplyDescriptor required(const QString& keyPath, const JSONMapping& mapping) {
 }
 
 const KXAPIAction& characterListRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "character_list_new", .keys = {"page", "pagesize"},
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "character_list_new",
+                                 .keys = {"page", "pagesize"},
                                  .replies = {required("data.characters", JSCharacter::mappingWithoutID())},
                                  .log = "getCharacterListWith"};
     return row;
 }
 const KXAPIAction& characterEditRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "character_edit", .verb = KXVerb::Post,
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "character_edit",
+                                 .verb = KXVerb::Post,
                                  .keys = {"id", "name", "json_data", "title_thumb", "sex"},
                                  .log = "updateCharacterWith"};
     return row;
 }
 const KXAPIAction& characterDelRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "character_del", .verb = KXVerb::Post,
-                                 .keys = {"id"}, .log = "deleteCharacterWith"};
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "character_del",
+                                 .verb = KXVerb::Post,
+                                 .keys = {"id"},
+                                 .log = "deleteCharacterWith"};
     return row;
 }
 const KXAPIAction& characterAddRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "character_add", .verb = KXVerb::Post,
-                                 .keys = {"name", "json_data", "title_thumb", "sex"}, .log = "addCharacterWith"};
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "character_add",
+                                 .verb = KXVerb::Post,
+                                 .keys = {"name", "json_data", "title_thumb", "sex"},
+                                 .log = "addCharacterWith"};
     return row;
 }
 
 // The beauty actions write no log lines.
 const KXAPIAction& beautyListRow() {
-    static const KXAPIAction row{.controller = "Spdiy", .action = "character_list",
+    static const KXAPIAction row{.controller = "Spdiy",
+                                 .action = "character_list",
                                  .replies = {required("data.characters", JSCharacter::mappingWithoutID())}};
     return row;
 }
 const KXAPIAction& beautyEditRow(bool adding) {
     static const QStringList keys{"character_id", "name", "sex", "json_data", "title_thumb"};
     static const KXAPIAction update{
-        .controller = "Spdiy", .action = "character_edit", .verb = KXVerb::Post, .keys = keys,
-        .replies = {required("data.character", JSONMapping::withKeys<JSCharacter>(JSCharacter::getProperties()))}};
-    static const KXAPIAction add{.controller = "Spdiy", .action = "character_edit", .verb = KXVerb::Post,
+        .controller = "Spdiy",
+        .action = "character_edit",
+        .verb = KXVerb::Post,
+        .keys = keys,
+        .replies = {
+            required("data.character", JSONMapping::withKeys<JSCharacter>(JSCharacter::getProperties()))}};
+    static const KXAPIAction add{.controller = "Spdiy",
+                                 .action = "character_edit",
+                                 .verb = KXVerb::Post,
                                  .keys = keys,
                                  .replies = {required("data.character", JSCharacter::mappingWithoutID())}};
     return adding ? add : update;
 }
 const KXAPIAction& beautyDelRow() {
-    static const KXAPIAction row{.controller = "Spdiy", .action = "character_del", .verb = KXVerb::Post,
-                                 .keys = {"character_id"}};
+    static const KXAPIAction row{
+        .controller = "Spdiy", .action = "character_del", .verb = KXVerb::Post, .keys = {"character_id"}};
     return row;
 }
 const KXAPIAction& baseCharacterRow() {
-    static const KXAPIAction row{.controller = "Spdiy", .action = "get_base_character", .keys = {"sex"},
+    static const KXAPIAction row{.controller = "Spdiy",
+                                 .action = "get_base_character",
+                                 .keys = {"sex"},
                                  .replies = {required("data.baseResList", partsWithIdMapping())}};
     return row;
 }
 const KXAPIAction& packageListRow(bool withParts) {
     static const QStringList keys{"category", "page", "pagesize", "sex"};
-    static const KXAPIAction character{.controller = "Spdiy", .action = "package_category_list_character",
-                                       .keys = keys,
-                                       .replies = {required("data.package_base_list", packagesMapping(true))}};
-    static const KXAPIAction comic{.controller = "Spdiy", .action = "package_category_list_comic", .keys = keys,
+    static const KXAPIAction character{
+        .controller = "Spdiy",
+        .action = "package_category_list_character",
+        .keys = keys,
+        .replies = {required("data.package_base_list", packagesMapping(true))}};
+    static const KXAPIAction comic{.controller = "Spdiy",
+                                   .action = "package_category_list_comic",
+                                   .keys = keys,
                                    .replies = {required("data.package_base_list", packagesMapping(false))}};
     return withParts ? character : comic;
 }
 const KXAPIAction& packagePartsRow() {
-    static const KXAPIAction row{.controller = "Spdiy", .action = "package_part_info", .keys = {"package_id"},
+    static const KXAPIAction row{.controller = "Spdiy",
+                                 .action = "package_part_info",
+                                 .keys = {"package_id"},
                                  .replies = {required("data.res_list", partsMapping(true))}};
     return row;
 }
 const KXAPIAction& actionListRow() {
-    static const KXAPIAction row{.controller = "Spdiy", .action = "cloth_action_list",
+    static const KXAPIAction row{.controller = "Spdiy",
+                                 .action = "cloth_action_list",
                                  .keys = {"page", "pagesize", "res_id"},
                                  .replies = {required("data.action_list", partsMapping(false))}};
     return row;
 }
 const KXAPIAction& actionInfoRow() {
-    static const KXAPIAction row{.controller = "Spdiy", .action = "cloth_action_info", .keys = {"res_cloth_id"},
+    static const KXAPIAction row{.controller = "Spdiy",
+                                 .action = "cloth_action_info",
+                                 .keys = {"res_cloth_id"},
                                  .replies = {required("data", partsMapping(true))}};
     return row;
 }
 const KXAPIAction& initRow() {
-    static const KXAPIAction row{.controller = "Spdiy", .action = "spdiy_init",
+    static const KXAPIAction row{.controller = "Spdiy",
+                                 .action = "spdiy_init",
                                  .keys = {"res_cloth_id", "res_face_id", "res_hair_id", "res_phiz_id"},
                                  .replies = {required("data", partsMapping(true))}};
     return row;
@@ -167,7 +200,8 @@ int KXAPICharacter::directionNumber(const QString& name) {
 }
 
 QMap<int, QVariant> KXAPICharacter::newTagMarkers(const QJsonObject& data) {
-    static const QMap<QString, int> categories{{"hair", 1}, {"face", 2}, {"phiz", 3}, {"cloth", 4}, {"head", 5}};
+    static const QMap<QString, int> categories{
+        {"hair", 1}, {"face", 2}, {"phiz", 3}, {"cloth", 4}, {"head", 5}};
     QMap<int, QVariant> markers;
     for (auto it = data.begin(); it != data.end(); ++it) {
         if (!categories.contains(it.key()))
@@ -185,25 +219,32 @@ QMap<int, QVariant> KXAPICharacter::newTagMarkers(const QJsonObject& data) {
     return markers;
 }
 
-void KXAPICharacter::getCharacterListWith(const QVariantMap& parameters, KXResultCompletion<Characters> completion) {
-    KXAPICore::send(characterListRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSCharacter>(), completion));
+void KXAPICharacter::getCharacterListWith(const QVariantMap& parameters,
+                                          KXResultCompletion<Characters> completion) {
+    KXAPICore::send(characterListRow(), parameters,
+                    KXAPIAdapt::result(KXAPIPick::list<JSCharacter>(), completion));
 }
 
-void KXAPICharacter::updateCharacterWith(const QVariantMap& parameters, KXResultCompletion<Envelope> completion) {
+void KXAPICharacter::updateCharacterWith(const QVariantMap& parameters,
+                                         KXResultCompletion<Envelope> completion) {
     KXAPICore::send(characterEditRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
 }
 
-void KXAPICharacter::deleteCharacterWith(const QVariantMap& parameters, KXResultCompletion<Envelope> completion) {
+void KXAPICharacter::deleteCharacterWith(const QVariantMap& parameters,
+                                         KXResultCompletion<Envelope> completion) {
     KXAPICore::send(characterDelRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
 }
 
-void KXAPICharacter::addCharacterWith(const QVariantMap& parameters, KXResultCompletion<Envelope> completion) {
+void KXAPICharacter::addCharacterWith(const QVariantMap& parameters,
+                                      KXResultCompletion<Envelope> completion) {
     KXAPICore::send(characterAddRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
 }
 
-void KXAPICharacter::getBeautyCharacterListWithCompletion(KXPairCompletion<Characters, QJsonValue> completion) {
-    KXAPICore::send(beautyListRow(), {},
-                    KXAPIAdapt::pair(KXAPIPick::list<JSCharacter>(), KXAPIPick::value("data.count"), completion));
+void KXAPICharacter::getBeautyCharacterListWithCompletion(
+    KXPairCompletion<Characters, QJsonValue> completion) {
+    KXAPICore::send(
+        beautyListRow(), {},
+        KXAPIAdapt::pair(KXAPIPick::list<JSCharacter>(), KXAPIPick::value("data.count"), completion));
 }
 
 void KXAPICharacter::updateBeautyCharacter(const std::shared_ptr<JSCharacter>& character,
@@ -228,37 +269,45 @@ void KXAPICharacter::getSPDIYBaseCharacterByGender(int gender, KXPairCompletion<
                     KXAPIAdapt::pair(KXAPIPick::list<JSSPDIYResInfo>(), direction, completion));
 }
 
-void KXAPICharacter::getSPDIYResArrayByCategoryId(int category, int gender, KXResultCompletion<Packages> completion) {
+void KXAPICharacter::getSPDIYResArrayByCategoryId(int category, int gender,
+                                                  KXResultCompletion<Packages> completion) {
     const QVariantMap p{{"category", category}, {"page", 0}, {"pagesize", 998}, {"sex", gender}};
-    KXAPICore::send(packageListRow(true), p, KXAPIAdapt::result(KXAPIPick::list<JSSPDIYPackage>(), completion));
+    KXAPICore::send(packageListRow(true), p,
+                    KXAPIAdapt::result(KXAPIPick::list<JSSPDIYPackage>(), completion));
 }
 
 void KXAPICharacter::getSPDIYPackagesListByCategoryId(int category, int gender,
                                                       KXResultCompletion<Packages> completion) {
     const QVariantMap p{{"category", category}, {"page", 0}, {"pagesize", 998}, {"sex", gender}};
-    KXAPICore::send(packageListRow(false), p, KXAPIAdapt::result(KXAPIPick::list<JSSPDIYPackage>(), completion));
+    KXAPICore::send(packageListRow(false), p,
+                    KXAPIAdapt::result(KXAPIPick::list<JSSPDIYPackage>(), completion));
 }
 
-void KXAPICharacter::getSPDIYPackageInfoWithPackageID(const QVariant& packageId, KXResultCompletion<Parts> completion) {
+void KXAPICharacter::getSPDIYPackageInfoWithPackageID(const QVariant& packageId,
+                                                      KXResultCompletion<Parts> completion) {
     KXAPICore::send(packagePartsRow(), {{"package_id", packageId}},
                     KXAPIAdapt::result(KXAPIPick::list<JSSPDIYResInfo>(), completion));
 }
 
-void KXAPICharacter::getSPDIYActionResListByResID(const QVariant& resId, KXResultCompletion<Parts> completion) {
+void KXAPICharacter::getSPDIYActionResListByResID(const QVariant& resId,
+                                                  KXResultCompletion<Parts> completion) {
     const QVariantMap p{{"page", 0}, {"pagesize", 998}, {"res_id", resId}};
     KXAPICore::send(actionListRow(), p, KXAPIAdapt::result(KXAPIPick::list<JSSPDIYResInfo>(), completion));
 }
 
-void KXAPICharacter::getSPDIYActionInfoByResID(const QVariant& actionId,
-                                               KXResultCompletion<std::shared_ptr<JSSPDIYResInfo>> completion) {
+void KXAPICharacter::getSPDIYActionInfoByResID(
+    const QVariant& actionId, KXResultCompletion<std::shared_ptr<JSSPDIYResInfo>> completion) {
     KXAPICore::send(actionInfoRow(), {{"res_cloth_id", actionId}},
                     KXAPIAdapt::result(KXAPIPick::model<JSSPDIYResInfo>(), completion));
 }
 
 void KXAPICharacter::getSPDIYCharaterInitResListByHairResID(const QVariant& hairId, const QVariant& faceId,
-                                                            const QVariant& facialSetId, const QVariant& bodyId,
+                                                            const QVariant& facialSetId,
+                                                            const QVariant& bodyId,
                                                             KXResultCompletion<Parts> completion) {
-    const QVariantMap p{{"res_cloth_id", bodyId}, {"res_face_id", faceId}, {"res_hair_id", hairId},
+    const QVariantMap p{{"res_cloth_id", bodyId},
+                        {"res_face_id", faceId},
+                        {"res_hair_id", hairId},
                         {"res_phiz_id", facialSetId}};
     KXAPICore::send(initRow(), p, KXAPIAdapt::result(KXAPIPick::list<JSSPDIYResInfo>(), completion));
 }

@@ -21,7 +21,8 @@ class KXAPICharacter {
     using Packages = QList<std::shared_ptr<JSSPDIYPackage>>;
     using Envelope = std::shared_ptr<JSResponse>;
 
-    static void getCharacterListWith(const QVariantMap& parameters, KXResultCompletion<Characters> completion);
+    static void getCharacterListWith(const QVariantMap& parameters,
+                                     KXResultCompletion<Characters> completion);
     static void updateCharacterWith(const QVariantMap& parameters, KXResultCompletion<Envelope> completion);
     static void deleteCharacterWith(const QVariantMap& parameters, KXResultCompletion<Envelope> completion);
     static void addCharacterWith(const QVariantMap& parameters, KXResultCompletion<Envelope> completion);
@@ -36,9 +37,12 @@ class KXAPICharacter {
 
     // The direction is the number of the reply's direction name (0 for none or an unknown one).
     static void getSPDIYBaseCharacterByGender(int gender, KXPairCompletion<Parts, int> completion);
-    static void getSPDIYResArrayByCategoryId(int category, int gender, KXResultCompletion<Packages> completion);
-    static void getSPDIYPackagesListByCategoryId(int category, int gender, KXResultCompletion<Packages> completion);
-    static void getSPDIYPackageInfoWithPackageID(const QVariant& packageId, KXResultCompletion<Parts> completion);
+    static void getSPDIYResArrayByCategoryId(int category, int gender,
+                                             KXResultCompletion<Packages> completion);
+    static void getSPDIYPackagesListByCategoryId(int category, int gender,
+                                                 KXResultCompletion<Packages> completion);
+    static void getSPDIYPackageInfoWithPackageID(const QVariant& packageId,
+                                                 KXResultCompletion<Parts> completion);
     static void getSPDIYActionResListByResID(const QVariant& resId, KXResultCompletion<Parts> completion);
     static void getSPDIYActionInfoByResID(const QVariant& actionId,
                                           KXResultCompletion<std::shared_ptr<JSSPDIYResInfo>> completion);
@@ -46,7 +50,8 @@ class KXAPICharacter {
                                                        const QVariant& facialSetId, const QVariant& bodyId,
                                                        KXResultCompletion<Parts> completion);
     // Markers by part category number (1 hair, 2 face, 3 facial expressions, 4 clothes, 5 head).
-    static void getSPDIYNewTagWithGender(const QVariant& gender, KXResultCompletion<QMap<int, QVariant>> completion);
+    static void getSPDIYNewTagWithGender(const QVariant& gender,
+                                         KXResultCompletion<QMap<int, QVariant>> completion);
     static void removeSPDIYTagByPackageId(const QVariant& packageId, KXErrorCompletion completion);
 
     // "turn_front" 1, "turn_right_front" 2, "turn_right_back" 3, "turn_left_front" 4,

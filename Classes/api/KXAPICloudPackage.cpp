@@ -45,47 +45,57 @@ JSONMapping columnMapping(const JSONMapping& packages) {
 }
 
 const KXAPIAction& featuredRow() {
-    static const KXAPIAction row{
-        .controller = "CloudPackage", .action = "featured_page", .keys = {"system", "version"},
-        .replies = {required("data.banner", JSONMapping::withKeys<JSCloudBanner>(JSCloudBanner::getProperties())),
-                    {"data.featured_list", packageMapping(true, Diy::Plain)}},
-        .log = "getCloundPackageDataWithCompletion"};
+    static const KXAPIAction row{.controller = "CloudPackage",
+                                 .action = "featured_page",
+                                 .keys = {"system", "version"},
+                                 .replies = {required("data.banner", JSONMapping::withKeys<JSCloudBanner>(
+                                                                         JSCloudBanner::getProperties())),
+                                             {"data.featured_list", packageMapping(true, Diy::Plain)}},
+                                 .log = "getCloundPackageDataWithCompletion"};
     return row;
 }
 const KXAPIAction& categoryStaticRow() {
     static const KXAPIAction row{
-        .controller = "CloudPackage", .action = "category_page_static", .keys = {"category_id", "system"},
+        .controller = "CloudPackage",
+        .action = "category_page_static",
+        .keys = {"category_id", "system"},
         .replies = {required("data.column_info", columnMapping(packageMapping(true, Diy::None)))},
         .log = "getCloundFullDataWithPamars"};
     return row;
 }
 const KXAPIAction& myPackageRow() {
     static const KXAPIAction row{
-        .controller = "CloudPackage", .action = "my_package", .keys = {"system"},
-        .replies = {required("data", JSONMapping::withKeys<JSCloudMyInFo>(JSCloudMyInFo::getProperties())
-                                         .addRename("id", "myPackage_id")
-                                         .addRelationship("package_list", "package_list",
-                                                          packageMapping(true, Diy::Plain)))},
+        .controller = "CloudPackage",
+        .action = "my_package",
+        .keys = {"system"},
+        .replies = {required(
+            "data", JSONMapping::withKeys<JSCloudMyInFo>(JSCloudMyInFo::getProperties())
+                        .addRename("id", "myPackage_id")
+                        .addRelationship("package_list", "package_list", packageMapping(true, Diy::Plain)))},
         .log = "getMyPackageDataWithCompletion"};
     return row;
 }
 const KXAPIAction& myCategoryRow() {
-    static const KXAPIAction row{.controller = "CloudPackage", .action = "my_package_category",
+    static const KXAPIAction row{.controller = "CloudPackage",
+                                 .action = "my_package_category",
                                  .keys = {"category_id", "sp_type", "system"},
                                  .replies = {required("data", packageMapping(false, Diy::None))},
                                  .log = "getMyPackageListWithCategoryID"};
     return row;
 }
 const KXAPIAction& infoStaticRow() {
-    static const KXAPIAction row{.controller = "CloudPackage", .action = "package_info_static",
+    static const KXAPIAction row{.controller = "CloudPackage",
+                                 .action = "package_info_static",
                                  .keys = {"cloud_package_id", "system"},
                                  .replies = {required("data", packageMapping(true, Diy::None))},
-                                 .requiredParameters = {"cloud_package_id"}, .log = "getCloudPackageInfoWithID"};
+                                 .requiredParameters = {"cloud_package_id"},
+                                 .log = "getCloudPackageInfoWithID"};
     return row;
 }
 // Writes no log lines.
 const KXAPIAction& searchRow() {
-    static const KXAPIAction row{.controller = "CloudPackage", .action = "search_package",
+    static const KXAPIAction row{.controller = "CloudPackage",
+                                 .action = "search_package",
                                  .keys = {"keyword", "system"},
                                  .replies = {{"data.package_list", packageMapping(true, Diy::None)}}};
     return row;
@@ -94,27 +104,34 @@ const KXAPIAction& searchRow() {
 // signed text name it twice. Writes no log lines.
 const KXAPIAction& buyRow() {
     static const KXAPIAction row{
-        .controller = "CloudPackage", .action = "buy_cloud_package&package_id=", .keys = {"package_id"},
+        .controller = "CloudPackage",
+        .action = "buy_cloud_package&package_id=",
+        .keys = {"package_id"},
         .replies = {{"data.asset", JSONMapping::withKeys<KXAsset>(KXAsset::getShopProperties())}}};
     return row;
 }
 const KXAPIAction& categoryDiyRow() {
     static const KXAPIAction row{
-        .controller = "CloudPackage", .action = "category_page_diy", .keys = {"system"},
+        .controller = "CloudPackage",
+        .action = "category_page_diy",
+        .keys = {"system"},
         .replies = {required("data.column_info", columnMapping(packageMapping(false, Diy::Renamed)))},
         .log = "getCloudPackageDiyInfoWithCompletion"};
     return row;
 }
 const KXAPIAction& infoDiyRow() {
-    static const KXAPIAction row{.controller = "CloudPackage", .action = "package_info_diy",
+    static const KXAPIAction row{.controller = "CloudPackage",
+                                 .action = "package_info_diy",
                                  .keys = {"cloud_package_id", "system"},
                                  .replies = {required("data", packageMapping(false, Diy::Renamed))},
                                  .log = "getDIYPackageInfoWith"};
     return row;
 }
 const KXAPIAction& downloadsRow() {
-    static const KXAPIAction row{.controller = "CloudPackage", .action = "cloud_package_downloads",
-                                 .keys = {"package_id"}, .log = "cloudPackageDownloadsWith"};
+    static const KXAPIAction row{.controller = "CloudPackage",
+                                 .action = "cloud_package_downloads",
+                                 .keys = {"package_id"},
+                                 .log = "cloudPackageDownloadsWith"};
     return row;
 }
 
@@ -167,8 +184,8 @@ void KXAPICloudPackage::getMyPackageListWithCategoryID(const QVariant& categoryI
                                 KXAPIAdapt::result(KXAPIPick::list<JSCloudPackage>(), completion)));
 }
 
-void KXAPICloudPackage::getCloudPackageInfoWithID(const QString& packageId,
-                                                  KXResultCompletion<std::shared_ptr<JSCloudPackage>> completion) {
+void KXAPICloudPackage::getCloudPackageInfoWithID(
+    const QString& packageId, KXResultCompletion<std::shared_ptr<JSCloudPackage>> completion) {
     // An id below 1 (or no number) is left out, so the call fails at once without a request.
     bool isNumber = false;
     const qint64 id = packageId.trimmed().toLongLong(&isNumber);
@@ -180,12 +197,14 @@ void KXAPICloudPackage::getCloudPackageInfoWithID(const QString& packageId,
                                 KXAPIAdapt::result(KXAPIPick::model<JSCloudPackage>(), completion)));
 }
 
-void KXAPICloudPackage::searchShopPackagesWithKeyword(const QString& keyword, KXResultCompletion<Packages> completion) {
+void KXAPICloudPackage::searchShopPackagesWithKeyword(const QString& keyword,
+                                                      KXResultCompletion<Packages> completion) {
     KXAPICore::send(searchRow(), {{"keyword", keyword}, {"system", "ios"}},
                     KXAPIAdapt::result(KXAPIPick::list<JSCloudPackage>(), completion));
 }
 
-void KXAPICloudPackage::purchaseShopPackage(const QString& packageId, KXResultCompletion<QString> completion) {
+void KXAPICloudPackage::purchaseShopPackage(const QString& packageId,
+                                            KXResultCompletion<QString> completion) {
     KXAPICore::send(buyRow(), {{"package_id", packageId}}, [completion](const KXAPIReply& reply) {
         if (reply.response)
             KXAPIPurchase::applyCoins(reply.first<KXAsset>(QStringLiteral("data.asset")));
@@ -203,8 +222,8 @@ void KXAPICloudPackage::getCloudPackageDiyInfoWithCompletion(KXResultCompletion<
                                 KXAPIAdapt::result(KXAPIPick::list<JSCloudFullModel>(), completion)));
 }
 
-void KXAPICloudPackage::getDIYPackageInfoWith(const QVariant& packageId,
-                                              KXResultCompletion<std::shared_ptr<JSCloudPackage>> completion) {
+void KXAPICloudPackage::getDIYPackageInfoWith(
+    const QVariant& packageId, KXResultCompletion<std::shared_ptr<JSCloudPackage>> completion) {
     KXAPICore::send(infoDiyRow(), {{"cloud_package_id", packageId}, {"system", "ios"}},
                     withDataLog("getDIYPackageInfoWith",
                                 KXAPIAdapt::result(KXAPIPick::model<JSCloudPackage>(), completion)));
@@ -212,6 +231,7 @@ void KXAPICloudPackage::getDIYPackageInfoWith(const QVariant& packageId,
 
 void KXAPICloudPackage::cloudPackageDownloadsWith(const QVariantMap& parameters,
                                                   KXResultCompletion<Envelope> completion) {
-    KXAPICore::send(downloadsRow(), parameters,
-                    withDataLog("cloudPackageDownloadsWith", KXAPIAdapt::result(KXAPIPick::response(), completion)));
+    KXAPICore::send(
+        downloadsRow(), parameters,
+        withDataLog("cloudPackageDownloadsWith", KXAPIAdapt::result(KXAPIPick::response(), completion)));
 }

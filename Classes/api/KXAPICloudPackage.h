@@ -30,19 +30,23 @@ class KXAPICloudPackage {
 
     static void getCloundPackageDataWithCompletion(
         KXPairCompletion<QList<std::shared_ptr<JSCloudBanner>>, Packages> completion);
-    static void getCloundFullDataWithPamars(const QVariantMap& parameters, KXResultCompletion<Columns> completion);
-    static void getMyPackageDataWithCompletion(KXResultCompletion<QList<std::shared_ptr<JSCloudMyInFo>>> completion);
+    static void getCloundFullDataWithPamars(const QVariantMap& parameters,
+                                            KXResultCompletion<Columns> completion);
+    static void
+    getMyPackageDataWithCompletion(KXResultCompletion<QList<std::shared_ptr<JSCloudMyInFo>>> completion);
     static void getMyPackageListWithCategoryID(const QVariant& categoryId, const QVariant& spType,
                                                KXResultCompletion<Packages> completion);
     // An id that is no number of at least 1 fails at once; nothing is sent.
     static void getCloudPackageInfoWithID(const QString& packageId,
                                           KXResultCompletion<std::shared_ptr<JSCloudPackage>> completion);
-    static void searchShopPackagesWithKeyword(const QString& keyword, KXResultCompletion<Packages> completion);
+    static void searchShopPackagesWithKeyword(const QString& keyword,
+                                              KXResultCompletion<Packages> completion);
     // Sets the user's coins from the reply's asset (any reply), then succeeds only on status "ok"
     // with the server's message text; too few coins is the error with code 340.
     static void purchaseShopPackage(const QString& packageId, KXResultCompletion<QString> completion);
     static void getCloudPackageDiyInfoWithCompletion(KXResultCompletion<Columns> completion);
     static void getDIYPackageInfoWith(const QVariant& packageId,
                                       KXResultCompletion<std::shared_ptr<JSCloudPackage>> completion);
-    static void cloudPackageDownloadsWith(const QVariantMap& parameters, KXResultCompletion<Envelope> completion);
+    static void cloudPackageDownloadsWith(const QVariantMap& parameters,
+                                          KXResultCompletion<Envelope> completion);
 };

@@ -15,78 +15,101 @@ namespace {
 KXReplyDescriptor required(const QString& keyPath, const JSONMapping& mapping) {
     return KXReplyDescriptor{keyPath, mapping, KXMethod::Any, true};
 }
-JSONMapping groupMapping() { return JSONMapping::withKeys<JSComicGroup>(JSComicGroup::getPropertyArray()); }
+JSONMapping groupMapping() {
+    return JSONMapping::withKeys<JSComicGroup>(JSComicGroup::getPropertyArray());
+}
 
 // The saved comic: its keys as they stand, plus the id, token and first-publication flag that the
 // editor and the works list read.
 JSONMapping savedComicMapping() {
-    return JSONMapping::withKeys<JSComic>(JSComic::getProperties()).addAttributes({"id", "comic_token", "firsttime"});
+    return JSONMapping::withKeys<JSComic>(JSComic::getProperties())
+        .addAttributes({"id", "comic_token", "firsttime"});
 }
 
 const KXAPIAction& comicEditRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "comic_edit", .verb = KXVerb::Post,
-                                 .appendVersion = true, .replies = {required("data.data", savedComicMapping())},
-                                 .reward = KXReward::Pass, .log = "updateComic"};
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "comic_edit",
+                                 .verb = KXVerb::Post,
+                                 .appendVersion = true,
+                                 .replies = {required("data.data", savedComicMapping())},
+                                 .reward = KXReward::Pass,
+                                 .log = "updateComic"};
     return row;
 }
 const KXAPIAction& comicToGroupRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "comic_to_group", .verb = KXVerb::Post,
-                                 .log = "addToGroup"};
+    static const KXAPIAction row{
+        .controller = "Comic", .action = "comic_to_group", .verb = KXVerb::Post, .log = "addToGroup"};
     return row;
 }
 const KXAPIAction& sortListRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "group_sort_list", .log = "getGroupMenuList"};
+    static const KXAPIAction row{
+        .controller = "Comic", .action = "group_sort_list", .log = "getGroupMenuList"};
     return row;
 }
 const KXAPIAction& groupListRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "group_list", .keys = {"page", "pagesize"},
-                                 .replies = {required("data.list", groupMapping())}, .log = "getGroupListWith"};
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "group_list",
+                                 .keys = {"page", "pagesize"},
+                                 .replies = {required("data.list", groupMapping())},
+                                 .log = "getGroupListWith"};
     return row;
 }
 const KXAPIAction& posGroupRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "pos_group", .keys = {"page", "pagesize", "pos_id"},
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "pos_group",
+                                 .keys = {"page", "pagesize", "pos_id"},
                                  .replies = {required("data.list", JSComicGroup::mappingWithoutId())},
                                  .log = "getNewGroupPosWith"};
     return row;
 }
 const KXAPIAction& comicSortRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "group_comic_sort", .verb = KXVerb::Post,
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "group_comic_sort",
+                                 .verb = KXVerb::Post,
                                  .log = "groupComicSortWithParameter"};
     return row;
 }
 const KXAPIAction& submitRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "submit_group",
-                                 .log = "contributeGroupwithParameter"};
+    static const KXAPIAction row{
+        .controller = "Comic", .action = "submit_group", .log = "contributeGroupwithParameter"};
     return row;
 }
 const KXAPIAction& countRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "myComicGroupCount", .withoutKeys = true,
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "myComicGroupCount",
+                                 .withoutKeys = true,
                                  .log = "updateComicGroupCountWithCompletion"};
     return row;
 }
 const KXAPIAction& groupInfoRow() {
     static const KXAPIAction row{
-        .controller = "Comic", .action = "group_info", .keys = {"id"}, .appendVersion = true,
+        .controller = "Comic",
+        .action = "group_info",
+        .keys = {"id"},
+        .appendVersion = true,
         .replies = {required("data.group_info", groupMapping()),
                     {"data.group_alert", JSONMapping::withKeys<JSMessage>(JSMessage::getProperties())}},
         .log = "getComicGroupInfoWithGroupID"};
     return row;
 }
 const KXAPIAction& groupComicsRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "group_comics",
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "group_comics",
                                  .keys = {"id", "order", "page", "pagesize"},
                                  .replies = {required("data.group_comic_list", JSComic::mappingWithoutId())},
                                  .log = "getComicsFromGroup"};
     return row;
 }
 const KXAPIAction& shareGroupRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "share_group", .keys = {"id"},
-                                 .log = "shareGroupWithGroupID"};
+    static const KXAPIAction row{
+        .controller = "Comic", .action = "share_group", .keys = {"id"}, .log = "shareGroupWithGroupID"};
     return row;
 }
 // Writes its success line only (below).
 const KXAPIAction& newGroupRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "group_add", .verb = KXVerb::Post,
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "group_add",
+                                 .verb = KXVerb::Post,
                                  .keys = {"name", "summary", "tags", "title_image"},
                                  .replies = {{"data", groupMapping()}}};
     return row;
@@ -96,22 +119,28 @@ const KXAPIAction& newGroupRow() {
 
 void KXAPIComicEdit::updateComic(KXRewardCompletion<std::shared_ptr<JSComic>> completion,
                                  const QVariantMap& parameters, const QStringList& keys) {
-    KXAPICore::send(comicEditRow(), parameters, KXAPIAdapt::reward(KXAPIPick::model<JSComic>(), completion), keys);
+    KXAPICore::send(comicEditRow(), parameters, KXAPIAdapt::reward(KXAPIPick::model<JSComic>(), completion),
+                    keys);
 }
 
 void KXAPIComicEdit::groupOperation(const QString& query, const QVariantMap& parameters,
                                     KXRewardCompletion<Envelope> completion) {
     // One key order for the three series actions; only the keys the caller fills are sent.
     const QUrlQuery items(query.startsWith(QLatin1Char('?')) ? query.mid(1) : query);
-    KXAPIAction row{.controller = items.queryItemValue("c"), .action = items.queryItemValue("a"),
-                    .verb = KXVerb::Post, .keys = {"id", "name", "title_image", "tags", "summary"},
-                    .requiredParameters = {}, .reward = KXReward::Pass, .log = "groupOperation"};
+    KXAPIAction row{.controller = items.queryItemValue("c"),
+                    .action = items.queryItemValue("a"),
+                    .verb = KXVerb::Post,
+                    .keys = {"id", "name", "title_image", "tags", "summary"},
+                    .requiredParameters = {},
+                    .reward = KXReward::Pass,
+                    .log = "groupOperation"};
     KXAPICore::send(row, parameters, KXAPIAdapt::reward(KXAPIPick::response(), completion));
 }
 
 void KXAPIComicEdit::addToGroup(const QStringList& keys, const QVariantMap& parameters,
                                 KXResultCompletion<Envelope> completion) {
-    KXAPICore::send(comicToGroupRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys);
+    KXAPICore::send(comicToGroupRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion),
+                    keys);
 }
 
 void KXAPIComicEdit::getGroupMenuList(const QStringList& keys, const QVariantMap& parameters,
@@ -131,15 +160,18 @@ void KXAPIComicEdit::getGroupMenuList(const QStringList& keys, const QVariantMap
         keys);
 }
 
-void KXAPIComicEdit::getGroupListWith(const QVariantMap& parameters, KXPairCompletion<Groups, QJsonValue> completion) {
-    KXAPICore::send(groupListRow(), parameters,
-                    KXAPIAdapt::pair(KXAPIPick::list<JSComicGroup>(), KXAPIPick::value("data.slide"), completion));
+void KXAPIComicEdit::getGroupListWith(const QVariantMap& parameters,
+                                      KXPairCompletion<Groups, QJsonValue> completion) {
+    KXAPICore::send(
+        groupListRow(), parameters,
+        KXAPIAdapt::pair(KXAPIPick::list<JSComicGroup>(), KXAPIPick::value("data.slide"), completion));
 }
 
 void KXAPIComicEdit::getNewGroupPosWith(const QVariantMap& parameters,
                                         KXPairCompletion<Groups, QJsonValue> completion) {
-    KXAPICore::send(posGroupRow(), parameters,
-                    KXAPIAdapt::pair(KXAPIPick::list<JSComicGroup>(), KXAPIPick::value("data.slide"), completion));
+    KXAPICore::send(
+        posGroupRow(), parameters,
+        KXAPIAdapt::pair(KXAPIPick::list<JSComicGroup>(), KXAPIPick::value("data.slide"), completion));
 }
 
 void KXAPIComicEdit::groupComicSortWithParameter(const QVariantMap& parameters, const QStringList& keys,
@@ -163,7 +195,8 @@ void KXAPIComicEdit::updateComicGroupCountWithCompletion(KXResultCompletion<Enve
 }
 
 void KXAPIComicEdit::getComicGroupInfoWithGroupID(
-    const QVariant& groupId, KXPairCompletion<std::shared_ptr<JSComicGroup>, std::shared_ptr<JSMessage>> completion) {
+    const QVariant& groupId,
+    KXPairCompletion<std::shared_ptr<JSComicGroup>, std::shared_ptr<JSMessage>> completion) {
     KXAPICore::send(groupInfoRow(), {{"id", groupId}},
                     KXAPIAdapt::pair(KXAPIPick::model<JSComicGroup>("data.group_info"),
                                      KXAPIPick::model<JSMessage>("data.group_alert"), completion));
@@ -171,16 +204,18 @@ void KXAPIComicEdit::getComicGroupInfoWithGroupID(
 
 void KXAPIComicEdit::getComicsFromGroup(const QVariant& groupId, int page, int pageSize, bool ascending,
                                         KXResultCompletion<QList<std::shared_ptr<JSComic>>> completion) {
-    const QVariantMap p{{"id", groupId}, {"order", ascending ? "asc" : "desc"}, {"page", page}, {"pagesize", pageSize}};
+    const QVariantMap p{
+        {"id", groupId}, {"order", ascending ? "asc" : "desc"}, {"page", page}, {"pagesize", pageSize}};
     KXAPICore::send(groupComicsRow(), p, KXAPIAdapt::result(KXAPIPick::list<JSComic>(), completion));
 }
 
 void KXAPIComicEdit::shareGroupWithGroupID(const QVariant& groupId, KXResultCompletion<Envelope> completion) {
-    KXAPICore::send(shareGroupRow(), {{"id", groupId}}, KXAPIAdapt::result(KXAPIPick::response(), completion));
+    KXAPICore::send(shareGroupRow(), {{"id", groupId}},
+                    KXAPIAdapt::result(KXAPIPick::response(), completion));
 }
 
-void KXAPIComicEdit::updateComicGroupWithParams(const QVariantMap& parameters,
-                                                KXResultCompletion<std::shared_ptr<JSComicGroup>> completion) {
+void KXAPIComicEdit::updateComicGroupWithParams(
+    const QVariantMap& parameters, KXResultCompletion<std::shared_ptr<JSComicGroup>> completion) {
     KXAPICore::send(newGroupRow(), parameters, [completion](const KXAPIReply& reply) {
         if (reply.response)
             KXLog("KXAPI updateComicGroupWithParams() success message: %@", reply.response->messageText());

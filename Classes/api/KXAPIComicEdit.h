@@ -22,8 +22,8 @@ class KXAPIComicEdit {
     using Groups = QList<std::shared_ptr<JSComicGroup>>;
 
     // Creates (id 0) or updates a comic; "version" is appended to the caller's keys.
-    static void updateComic(KXRewardCompletion<std::shared_ptr<JSComic>> completion, const QVariantMap& parameters,
-                            const QStringList& keys);
+    static void updateComic(KXRewardCompletion<std::shared_ptr<JSComic>> completion,
+                            const QVariantMap& parameters, const QStringList& keys);
     // query: "?m=Api&c=Comic&a=group_add", "...group_edit" or "...group_del".
     static void groupOperation(const QString& query, const QVariantMap& parameters,
                                KXRewardCompletion<Envelope> completion);
@@ -33,17 +33,19 @@ class KXAPIComicEdit {
     static void getGroupMenuList(const QStringList& keys, const QVariantMap& parameters,
                                  KXResultCompletion<QJsonObject> completion);
     // The slide is the reply's "data"."slide" as sent.
-    static void getGroupListWith(const QVariantMap& parameters, KXPairCompletion<Groups, QJsonValue> completion);
-    static void getNewGroupPosWith(const QVariantMap& parameters, KXPairCompletion<Groups, QJsonValue> completion);
+    static void getGroupListWith(const QVariantMap& parameters,
+                                 KXPairCompletion<Groups, QJsonValue> completion);
+    static void getNewGroupPosWith(const QVariantMap& parameters,
+                                   KXPairCompletion<Groups, QJsonValue> completion);
     static void groupComicSortWithParameter(const QVariantMap& parameters, const QStringList& keys,
                                             KXResultCompletion<Envelope> completion);
     static void contributeGroupwithParameter(const QVariantMap& parameters, const QStringList& keys,
                                              KXResultCompletion<Envelope> completion);
     // Stores the counts of the reply in the signed-in profile, also when the status is not "ok".
     static void updateComicGroupCountWithCompletion(KXResultCompletion<Envelope> completion);
-    static void getComicGroupInfoWithGroupID(const QVariant& groupId,
-                                             KXPairCompletion<std::shared_ptr<JSComicGroup>,
-                                                              std::shared_ptr<JSMessage>> completion);
+    static void getComicGroupInfoWithGroupID(
+        const QVariant& groupId,
+        KXPairCompletion<std::shared_ptr<JSComicGroup>, std::shared_ptr<JSMessage>> completion);
     static void getComicsFromGroup(const QVariant& groupId, int page, int pageSize, bool ascending,
                                    KXResultCompletion<QList<std::shared_ptr<JSComic>>> completion);
     static void shareGroupWithGroupID(const QVariant& groupId, KXResultCompletion<Envelope> completion);

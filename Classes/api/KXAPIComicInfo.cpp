@@ -11,33 +11,47 @@
 namespace {
 
 const KXAPIAction& comicInfoRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "comic_info", .keys = {"id"},
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "comic_info",
+                                 .keys = {"id"},
                                  .replies = {{"data", JSComic::mappingWithoutId(true), KXMethod::Any, true}},
-                                 .requiredParameters = {"id"}, .log = "getComicInfoWithID"};
+                                 .requiredParameters = {"id"},
+                                 .log = "getComicInfoWithID"};
     return row;
 }
 const KXAPIAction& feedbackRow() {
-    static const KXAPIAction row{.controller = "User", .action = "feedback", .verb = KXVerb::Post,
-                                 .keys = {"message"}, .log = "feedbackWithMessage"};
+    static const KXAPIAction row{.controller = "User",
+                                 .action = "feedback",
+                                 .verb = KXVerb::Post,
+                                 .keys = {"message"},
+                                 .log = "feedbackWithMessage"};
     return row;
 }
 const KXAPIAction& commentListRow() {
-    static const KXAPIAction row{
-        .controller = "Comic", .action = "comment_list",
-        .replies = {{"data.comments", JSONMapping::withRenames<JSComicComment>(JSComicComment::getPropertiesMapDict())}},
-        .log = "getComicsComment"};
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "comment_list",
+                                 .replies = {{"data.comments", JSONMapping::withRenames<JSComicComment>(
+                                                                   JSComicComment::getPropertiesMapDict())}},
+                                 .log = "getComicsComment"};
     return row;
 }
 // No log row: a transport failure writes no line; the others are written below.
 const KXAPIAction& commentAddRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "comment_add", .verb = KXVerb::Post,
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "comment_add",
+                                 .verb = KXVerb::Post,
                                  .keys = {"comic_id", "message", "reply_to", "version"},
-                                 .requiredPaths = {"data.comment_id"}, .reward = KXReward::Pass};
+                                 .requiredPaths = {"data.comment_id"},
+                                 .reward = KXReward::Pass};
     return row;
 }
 const KXAPIAction& shareAppRow() {
-    static const KXAPIAction row{.controller = "App", .action = "shareApp", .verb = KXVerb::Post, .keys = {"version"},
-                                 .reward = KXReward::Pass, .log = "getShareAppWith"};
+    static const KXAPIAction row{.controller = "App",
+                                 .action = "shareApp",
+                                 .verb = KXVerb::Post,
+                                 .keys = {"version"},
+                                 .reward = KXReward::Pass,
+                                 .log = "getShareAppWith"};
     return row;
 }
 
@@ -58,11 +72,12 @@ void KXAPIComicInfo::feedbackWithMessage(const QString& text, const QVariantMap&
 }
 
 void KXAPIComicInfo::getComicsComment(
-    KXPairCompletion<QList<std::shared_ptr<JSComicComment>>, QJsonValue> completion, const QVariantMap& parameters,
-    const QStringList& keys) {
+    KXPairCompletion<QList<std::shared_ptr<JSComicComment>>, QJsonValue> completion,
+    const QVariantMap& parameters, const QStringList& keys) {
     KXAPICore::send(
         commentListRow(), parameters,
-        KXAPIAdapt::pair(KXAPIPick::list<JSComicComment>(), KXAPIPick::value("data.count"), completion), keys);
+        KXAPIAdapt::pair(KXAPIPick::list<JSComicComment>(), KXAPIPick::value("data.count"), completion),
+        keys);
 }
 
 void KXAPIComicInfo::addComicsComment(const std::shared_ptr<JSComicComment>& comment,
@@ -95,10 +110,14 @@ void KXAPIComicInfo::updateComicStauts(const QString& query, const QVariantMap& 
                                        KXRewardCompletion<Envelope> completion) {
     const QUrlQuery items(query.startsWith(QLatin1Char('?')) ? query.mid(1) : query);
     QVariantMap p = parameters;
-    if (query == QLatin1String("?m=Api&c=Comic&a=like") || query == QLatin1String("?m=Api&c=Comic&a=comic_share"))
+    if (query == QLatin1String("?m=Api&c=Comic&a=like") ||
+        query == QLatin1String("?m=Api&c=Comic&a=comic_share"))
         p.insert("version", 1);
-    const KXAPIAction row{.controller = items.queryItemValue("c"), .action = items.queryItemValue("a"),
-                          .verb = KXVerb::Post, .keys = {"comic_id", "id", "version"}, .reward = KXReward::Pass,
+    const KXAPIAction row{.controller = items.queryItemValue("c"),
+                          .action = items.queryItemValue("a"),
+                          .verb = KXVerb::Post,
+                          .keys = {"comic_id", "id", "version"},
+                          .reward = KXReward::Pass,
                           .log = "updateComicStauts"};
     KXAPICore::send(row, p, KXAPIAdapt::reward(KXAPIPick::response(), completion));
 }

@@ -21,13 +21,15 @@ class KXAPIComicInfo {
     static inline const QString kReloadDailyNotification = QStringLiteral("ReloadDaily_notification");
 
     // An empty id fails at once; nothing is sent.
-    static void getComicInfoWithID(const QString& comicId, KXResultCompletion<std::shared_ptr<JSComic>> completion);
+    static void getComicInfoWithID(const QString& comicId,
+                                   KXResultCompletion<std::shared_ptr<JSComic>> completion);
     // Only "message" is signed and sent, whatever else the extra parameters hold.
     static void feedbackWithMessage(const QString& text, const QVariantMap& parameters,
                                     KXResultCompletion<Envelope> completion);
     // The count is the reply's "data"."count" as sent; the list may be empty when the reply has none.
-    static void getComicsComment(KXPairCompletion<QList<std::shared_ptr<JSComicComment>>, QJsonValue> completion,
-                                 const QVariantMap& parameters, const QStringList& keys);
+    static void
+    getComicsComment(KXPairCompletion<QList<std::shared_ptr<JSComicComment>>, QJsonValue> completion,
+                     const QVariantMap& parameters, const QStringList& keys);
     // Completes with the new comment's id and the reward, then posts "ReloadDaily_notification".
     static void addComicsComment(const std::shared_ptr<JSComicComment>& comment,
                                  const std::shared_ptr<JSComicComment>& replyingTo,

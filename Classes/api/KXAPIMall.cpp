@@ -10,7 +10,9 @@
 
 namespace {
 
-template <class T> JSONMapping plain() { return JSONMapping::withKeys<T>(T::getProperties()); }
+template <class T> JSONMapping plain() {
+    return JSONMapping::withKeys<T>(T::getProperties());
+}
 
 const QStringList& homePaths() {
     static const QStringList paths{"data.limit_list", "data.recom_list", "data.latest_list"};
@@ -18,7 +20,8 @@ const QStringList& homePaths() {
 }
 
 const KXAPIAction& mainPageRow() {
-    static const KXAPIAction row{.controller = "ShopItem", .action = "main_page",
+    static const KXAPIAction row{.controller = "ShopItem",
+                                 .action = "main_page",
                                  .replies = {{homePaths()[0], plain<JSMItem>()},
                                              {homePaths()[1], plain<JSMItem>()},
                                              {homePaths()[2], plain<JSMItem>()}},
@@ -27,18 +30,22 @@ const KXAPIAction& mainPageRow() {
 }
 
 KXAPIAction postRow(const char* action, QStringList keys, QList<KXReplyDescriptor> replies, const char* log) {
-    return KXAPIAction{.controller = "ShopItem", .action = QString::fromLatin1(action), .verb = KXVerb::Post,
-                       .keys = std::move(keys), .replies = std::move(replies), .log = QString::fromLatin1(log)};
+    return KXAPIAction{.controller = "ShopItem",
+                       .action = QString::fromLatin1(action),
+                       .verb = KXVerb::Post,
+                       .keys = std::move(keys),
+                       .replies = std::move(replies),
+                       .log = QString::fromLatin1(log)};
 }
 
 const KXAPIAction& showItemRow() {
-    static const KXAPIAction row =
-        postRow("show_item", {"user_id", "item_id"}, {{"data", plain<JSMItem>()}}, "getMallDetailItemWithParameter");
+    static const KXAPIAction row = postRow("show_item", {"user_id", "item_id"}, {{"data", plain<JSMItem>()}},
+                                           "getMallDetailItemWithParameter");
     return row;
 }
 const KXAPIAction& relativeRow() {
-    static const KXAPIAction row = postRow("relative_item", {"item_id", "type_id"}, {{"data", plain<JSMItem>()}},
-                                           "getMallRelativeItemsWithParameter");
+    static const KXAPIAction row = postRow("relative_item", {"item_id", "type_id"},
+                                           {{"data", plain<JSMItem>()}}, "getMallRelativeItemsWithParameter");
     return row;
 }
 const KXAPIAction& shopItemRow() {
@@ -58,8 +65,8 @@ const KXAPIAction& exchangeRow() {
     return row;
 }
 const KXAPIAction& orderInfoRow() {
-    static const KXAPIAction row = postRow("order_info", {"user_id", "order_id"}, {{"data", plain<JSOrder>()}},
-                                           "getDetailOrderInfoParameter");
+    static const KXAPIAction row = postRow("order_info", {"user_id", "order_id"},
+                                           {{"data", plain<JSOrder>()}}, "getDetailOrderInfoParameter");
     return row;
 }
 const KXAPIAction& addressListRow() {
@@ -81,8 +88,8 @@ const KXAPIAction& deleteAddressRow() {
     return row;
 }
 const KXAPIAction& cityRow() {
-    static const KXAPIAction row =
-        postRow("city_info", {}, {{"data", plain<JSCity>(), KXMethod::Any, true}}, "getCityInfoWithParameter");
+    static const KXAPIAction row = postRow("city_info", {}, {{"data", plain<JSCity>(), KXMethod::Any, true}},
+                                           "getCityInfoWithParameter");
     return row;
 }
 
@@ -115,60 +122,67 @@ void KXAPIMall::getMallDetailItemWithParameter(const QVariantMap& parameters,
                                                KXResultCompletion<std::shared_ptr<JSMItem>> completion) {
     KXAPICore::send(showItemRow(), parameters,
                     withDataLog("getMallDetailItemWithParameter",
-                                      KXAPIAdapt::result(KXAPIPick::model<JSMItem>(), completion)));
+                                KXAPIAdapt::result(KXAPIPick::model<JSMItem>(), completion)));
 }
 
-void KXAPIMall::getMallRelativeItemsWithParameter(const QVariantMap& parameters, KXResultCompletion<Items> completion) {
+void KXAPIMall::getMallRelativeItemsWithParameter(const QVariantMap& parameters,
+                                                  KXResultCompletion<Items> completion) {
     KXAPICore::send(relativeRow(), parameters,
                     withDataLog("getMallRelativeItemsWithParameter",
-                                      KXAPIAdapt::result(KXAPIPick::list<JSMItem>(), completion)));
+                                KXAPIAdapt::result(KXAPIPick::list<JSMItem>(), completion)));
 }
 
-void KXAPIMall::getMallClassifyItemsWithParameter(const QVariantMap& parameters, KXResultCompletion<Items> completion) {
+void KXAPIMall::getMallClassifyItemsWithParameter(const QVariantMap& parameters,
+                                                  KXResultCompletion<Items> completion) {
     KXAPICore::send(shopItemRow(), parameters,
                     withDataLog("getMallClassifyItemsWithParameter",
-                                      KXAPIAdapt::result(KXAPIPick::list<JSMItem>(), completion)));
+                                KXAPIAdapt::result(KXAPIPick::list<JSMItem>(), completion)));
 }
 
-void KXAPIMall::getMallExchangeRecordWithParameter(const QVariantMap& parameters,
-                                                   KXResultCompletion<QList<std::shared_ptr<JSOrder>>> completion) {
+void KXAPIMall::getMallExchangeRecordWithParameter(
+    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSOrder>>> completion) {
     KXAPICore::send(recordRow(), parameters,
                     withDataLog("getMallExchangeRecordWithParameter",
-                                      KXAPIAdapt::result(KXAPIPick::list<JSOrder>(), completion)));
+                                KXAPIAdapt::result(KXAPIPick::list<JSOrder>(), completion)));
 }
 
-void KXAPIMall::getMallExchangeBackInfoParameter(const QVariantMap& parameters,
-                                                 KXResultCompletion<std::shared_ptr<JSOrderBackInfo>> completion) {
+void KXAPIMall::getMallExchangeBackInfoParameter(
+    const QVariantMap& parameters, KXResultCompletion<std::shared_ptr<JSOrderBackInfo>> completion) {
     KXAPICore::send(exchangeRow(), parameters,
                     withDataLog("getMallExchangeBackInfoParameter",
-                                      KXAPIAdapt::result(KXAPIPick::model<JSOrderBackInfo>(), completion)));
+                                KXAPIAdapt::result(KXAPIPick::model<JSOrderBackInfo>(), completion)));
 }
 
 void KXAPIMall::getDetailOrderInfoParameter(const QVariantMap& parameters,
                                             KXResultCompletion<std::shared_ptr<JSOrder>> completion) {
     KXAPICore::send(orderInfoRow(), parameters,
                     withDataLog("getDetailOrderInfoParameter",
-                                      KXAPIAdapt::result(KXAPIPick::model<JSOrder>(), completion)));
+                                KXAPIAdapt::result(KXAPIPick::model<JSOrder>(), completion)));
 }
 
-void KXAPIMall::getAddressListWithParameter(const QVariantMap& parameters, const QStringList& keys,
-                                            KXResultCompletion<QList<std::shared_ptr<JSAddress>>> completion) {
-    KXAPICore::send(addressListRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSAddress>(), completion), keys);
+void KXAPIMall::getAddressListWithParameter(
+    const QVariantMap& parameters, const QStringList& keys,
+    KXResultCompletion<QList<std::shared_ptr<JSAddress>>> completion) {
+    KXAPICore::send(addressListRow(), parameters,
+                    KXAPIAdapt::result(KXAPIPick::list<JSAddress>(), completion), keys);
 }
 
 void KXAPIMall::saveAddressWithParameter(const QVariantMap& parameters, const QStringList& keys,
                                          KXResultCompletion<Envelope> completion) {
-    KXAPICore::send(saveAddressRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys);
+    KXAPICore::send(saveAddressRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion),
+                    keys);
 }
 
 void KXAPIMall::editAddressWithParameter(const QVariantMap& parameters, const QStringList& keys,
                                          KXResultCompletion<Envelope> completion) {
-    KXAPICore::send(editAddressRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys);
+    KXAPICore::send(editAddressRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion),
+                    keys);
 }
 
 void KXAPIMall::deleteAddressWithParameter(const QVariantMap& parameters, const QStringList& keys,
                                            KXResultCompletion<Envelope> completion) {
-    KXAPICore::send(deleteAddressRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys);
+    KXAPICore::send(deleteAddressRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion),
+                    keys);
 }
 
 void KXAPIMall::getCityInfoWithParameter(const QVariantMap& parameters, const QStringList& keys,

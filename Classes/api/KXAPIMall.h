@@ -28,13 +28,17 @@ class KXAPIMall {
                                              KXPairCompletion<QMap<QString, Items>, QJsonObject> completion);
     static void getMallDetailItemWithParameter(const QVariantMap& parameters,
                                                KXResultCompletion<std::shared_ptr<JSMItem>> completion);
-    static void getMallRelativeItemsWithParameter(const QVariantMap& parameters, KXResultCompletion<Items> completion);
-    static void getMallClassifyItemsWithParameter(const QVariantMap& parameters, KXResultCompletion<Items> completion);
-    static void getMallExchangeRecordWithParameter(const QVariantMap& parameters,
-                                                   KXResultCompletion<QList<std::shared_ptr<JSOrder>>> completion);
+    static void getMallRelativeItemsWithParameter(const QVariantMap& parameters,
+                                                  KXResultCompletion<Items> completion);
+    static void getMallClassifyItemsWithParameter(const QVariantMap& parameters,
+                                                  KXResultCompletion<Items> completion);
+    static void
+    getMallExchangeRecordWithParameter(const QVariantMap& parameters,
+                                       KXResultCompletion<QList<std::shared_ptr<JSOrder>>> completion);
     // An exchange succeeds only on status "ok"; too few coins is the error with code 340.
-    static void getMallExchangeBackInfoParameter(const QVariantMap& parameters,
-                                                 KXResultCompletion<std::shared_ptr<JSOrderBackInfo>> completion);
+    static void
+    getMallExchangeBackInfoParameter(const QVariantMap& parameters,
+                                     KXResultCompletion<std::shared_ptr<JSOrderBackInfo>> completion);
     static void getDetailOrderInfoParameter(const QVariantMap& parameters,
                                             KXResultCompletion<std::shared_ptr<JSOrder>> completion);
     static void getAddressListWithParameter(const QVariantMap& parameters, const QStringList& keys,

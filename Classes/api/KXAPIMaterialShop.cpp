@@ -22,58 +22,71 @@ JSONMapping plainItemMapping() {
 }
 
 const KXAPIAction& itemListRow() {
-    static const KXAPIAction row{.controller = "Item", .action = "item_list",
+    static const KXAPIAction row{.controller = "Item",
+                                 .action = "item_list",
                                  .replies = {required("data.item_list", JSShopItem::itemListMapping())},
                                  .log = "shopListWithParameter"};
     return row;
 }
 const KXAPIAction& itemBuyRow() {
-    static const KXAPIAction row{.controller = "Item", .action = "item_buy", .reward = KXReward::Pass,
+    static const KXAPIAction row{.controller = "Item",
+                                 .action = "item_buy",
+                                 .reward = KXReward::Pass,
                                  .log = "buyShopItemWithParameter"};
     return row;
 }
 const KXAPIAction& searchRow(bool mine) {
-    static const KXAPIAction my{.controller = "Item", .action = "search_my_item",
+    static const KXAPIAction my{.controller = "Item",
+                                .action = "search_my_item",
                                 .replies = {required("data", JSShopItem::itemListMapping())},
                                 .log = "searchShopItemWithParameter"};
-    static const KXAPIAction all{.controller = "Item", .action = "item_search",
+    static const KXAPIAction all{.controller = "Item",
+                                 .action = "item_search",
                                  .replies = {required("data.item_list", JSShopItem::itemListMapping())},
                                  .log = "searchShopItemWithParameter"};
     return mine ? my : all;
 }
 const KXAPIAction& featuredRow() {
-    static const KXAPIAction row{.controller = "Item", .action = "featured_item", .withoutKeys = true,
+    static const KXAPIAction row{.controller = "Item",
+                                 .action = "featured_item",
+                                 .withoutKeys = true,
                                  .replies = {required("data", plainItemMapping())},
                                  .log = "getShopRecommendFeature"};
     return row;
 }
 const KXAPIAction& categoryIndexRow() {
-    static const KXAPIAction row{.controller = "Item", .action = "category_index", .log = "getShopClassifyList"};
+    static const KXAPIAction row{
+        .controller = "Item", .action = "category_index", .log = "getShopClassifyList"};
     return row;
 }
 const KXAPIAction& categoryItemsRow() {
-    static const KXAPIAction row{.controller = "Item", .action = "category_items",
+    static const KXAPIAction row{.controller = "Item",
+                                 .action = "category_items",
                                  .replies = {required("data.items", plainItemMapping())},
                                  .log = "getShopClassifyMoreItem"};
     return row;
 }
 const KXAPIAction& itemInfoRow() {
     static const KXAPIAction row{
-        .controller = "Item", .action = "item_info_new",
+        .controller = "Item",
+        .action = "item_info_new",
         .replies = {required("data.iteminfo", plainItemMapping()),
-                    {"data.packageInfo",
-                     JSONMapping::withKeys<JSPackage>(JSPackage::getProperties()).addRename("id", "packageId")}},
+                    {"data.packageInfo", JSONMapping::withKeys<JSPackage>(JSPackage::getProperties())
+                                             .addRename("id", "packageId")}},
         .log = "getItemPackageInfo"};
     return row;
 }
 const KXAPIAction& purchaseListRow() {
-    static const KXAPIAction row{.controller = "Item", .action = "purchase_list",
-                                 .replies = {required("data.purchase_list", JSShopItem::purchaseListMapping())},
-                                 .log = "getPurchaseListWithParameter"};
+    static const KXAPIAction row{
+        .controller = "Item",
+        .action = "purchase_list",
+        .replies = {required("data.purchase_list", JSShopItem::purchaseListMapping())},
+        .log = "getPurchaseListWithParameter"};
     return row;
 }
 const KXAPIAction& newPurchaseListRow() {
-    static const KXAPIAction row{.controller = "Item", .action = "purchase_list_new",
+    static const KXAPIAction row{.controller = "Item",
+                                 .action = "purchase_list_new",
                                  .replies = {required("data", JSShopItem::itemListMapping())},
                                  .log = "getNewPurchaseListWithParameter"};
     return row;
@@ -213,19 +226,23 @@ void KXAPIMaterialShop::getItemPackageInfo(
 
 void KXAPIMaterialShop::getPurchaseListWithParameter(const QVariantMap& parameters, const QStringList& keys,
                                                      KXResultCompletion<Items> completion) {
-    KXAPICore::send(purchaseListRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSShopItem>(), completion), keys);
+    KXAPICore::send(purchaseListRow(), parameters,
+                    KXAPIAdapt::result(KXAPIPick::list<JSShopItem>(), completion), keys);
 }
 
-void KXAPIMaterialShop::getNewPurchaseListWithParameter(const QVariantMap& parameters, const QStringList& keys,
+void KXAPIMaterialShop::getNewPurchaseListWithParameter(const QVariantMap& parameters,
+                                                        const QStringList& keys,
                                                         KXResultCompletion<Items> completion) {
-    KXAPICore::send(newPurchaseListRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSShopItem>(), completion),
-                    keys);
+    KXAPICore::send(newPurchaseListRow(), parameters,
+                    KXAPIAdapt::result(KXAPIPick::list<JSShopItem>(), completion), keys);
 }
 
 void KXAPIMaterialShop::downloadOrDelete(const QString& query, const QVariantMap& parameters,
                                          KXResultCompletion<Envelope> completion) {
     const QUrlQuery items(query.startsWith(QLatin1Char('?')) ? query.mid(1) : query);
-    const KXAPIAction row{.controller = items.queryItemValue("c"), .action = items.queryItemValue("a"),
+    const KXAPIAction row{.controller = items.queryItemValue("c"),
+                          .action = items.queryItemValue("a"),
                           .log = "downloadOrDelete"};
-    KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), parameters.keys());
+    KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::response(), completion),
+                    parameters.keys());
 }

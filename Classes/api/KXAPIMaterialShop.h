@@ -28,13 +28,15 @@ class KXAPIMaterialShop {
     // Sends no parameters, whatever it is given.
     static void getShopRecommendFeature(const QVariantMap& parameters, const QStringList& keys,
                                         KXResultCompletion<Items> completion);
-    static void getShopClassifyList(const QVariantMap& parameters, const QStringList& keys,
-                                    KXPairCompletion<QList<std::shared_ptr<JSShopClassify>>, QList<Items>> completion);
+    static void
+    getShopClassifyList(const QVariantMap& parameters, const QStringList& keys,
+                        KXPairCompletion<QList<std::shared_ptr<JSShopClassify>>, QList<Items>> completion);
     static void getShopClassifyMoreItem(const QVariantMap& parameters, const QStringList& keys,
                                         KXResultCompletion<Items> completion);
     // The item is null unless "data.iteminfo" holds exactly one; the package may be null.
-    static void getItemPackageInfo(const QVariantMap& parameters, const QStringList& keys,
-                                   KXPairCompletion<std::shared_ptr<JSShopItem>, std::shared_ptr<JSPackage>> completion);
+    static void
+    getItemPackageInfo(const QVariantMap& parameters, const QStringList& keys,
+                       KXPairCompletion<std::shared_ptr<JSShopItem>, std::shared_ptr<JSPackage>> completion);
     static void getPurchaseListWithParameter(const QVariantMap& parameters, const QStringList& keys,
                                              KXResultCompletion<Items> completion);
     static void getNewPurchaseListWithParameter(const QVariantMap& parameters, const QStringList& keys,
@@ -44,5 +46,6 @@ class KXAPIMaterialShop {
                                  KXResultCompletion<Envelope> completion);
 
     // The two lists of a category index reply's data (see getShopClassifyList).
-    static std::pair<QList<std::shared_ptr<JSShopClassify>>, QList<Items>> classifyLists(const QJsonValue& data);
+    static std::pair<QList<std::shared_ptr<JSShopClassify>>, QList<Items>>
+    classifyLists(const QJsonValue& data);
 };

@@ -10,47 +10,67 @@
 
 namespace {
 
-JSONMapping comicMapping() { return JSONMapping::withKeys<JSComic>(JSComic::getProperties()); }
+JSONMapping comicMapping() {
+    return JSONMapping::withKeys<JSComic>(JSComic::getProperties());
+}
 
 const KXAPIAction& cardDrawRow() {
-    static const KXAPIAction row{.controller = "User", .action = "card_game_draw", .reward = KXReward::Pass,
+    static const KXAPIAction row{.controller = "User",
+                                 .action = "card_game_draw",
+                                 .reward = KXReward::Pass,
                                  .log = "getCardGameDrawWithParameter"};
     return row;
 }
 const KXAPIAction& luckRow() {
     static const KXAPIAction row{
-        .controller = "User", .action = "user_luck",
+        .controller = "User",
+        .action = "user_luck",
         .replies = {{"data", JSONMapping::withKeys<JSHoroscope>(JSHoroscope::getProperties())}},
         .log = "getHoroscopeInfoWithParameter"};
     return row;
 }
 const KXAPIAction& destineRow() {
-    static const KXAPIAction row{.controller = "User", .action = "user_destine", .log = "unlockDestineWithParameter"};
+    static const KXAPIAction row{
+        .controller = "User", .action = "user_destine", .log = "unlockDestineWithParameter"};
     return row;
 }
 const KXAPIAction& checkLuckRow() {
-    static const KXAPIAction row{.controller = "User", .action = "check_luck", .log = "checkTodayHoroWithParameter"};
+    static const KXAPIAction row{
+        .controller = "User", .action = "check_luck", .log = "checkTodayHoroWithParameter"};
     return row;
 }
 const KXAPIAction& searchRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "comic_search_new", .verb = KXVerb::Post,
-                                 .replies = {{"data.comic_list", comicMapping()}}, .log = "searchWithParameter"};
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "comic_search_new",
+                                 .verb = KXVerb::Post,
+                                 .replies = {{"data.comic_list", comicMapping()}},
+                                 .log = "searchWithParameter"};
     return row;
 }
 const KXAPIAction& keywordRow() {
     static const KXAPIAction row{
-        .controller = "App", .action = "keyword_list", .verb = KXVerb::Post, .keys = {"hot", "page", "pagesize"},
-        .replies = {{"data", JSONMapping::withKeys<JSKeyWord>(JSKeyWord::getProperties()).addRename("id", "key_id"),
+        .controller = "App",
+        .action = "keyword_list",
+        .verb = KXVerb::Post,
+        .keys = {"hot", "page", "pagesize"},
+        .replies = {{"data",
+                     JSONMapping::withKeys<JSKeyWord>(JSKeyWord::getProperties()).addRename("id", "key_id"),
                      KXMethod::Any, true}},
         .log = "getKeywordListWithParameter"};
     return row;
 }
 const KXAPIAction& featuredRow(bool withFeatured) {
-    static const KXAPIAction with{.controller = "App", .action = "featured_news", .keys = {"featured"},
-                                  .appendVersion = true, .replies = {{"data.comics", comicMapping()}},
+    static const KXAPIAction with{.controller = "App",
+                                  .action = "featured_news",
+                                  .keys = {"featured"},
+                                  .appendVersion = true,
+                                  .replies = {{"data.comics", comicMapping()}},
                                   .log = "getFeatureNewsWith"};
-    static const KXAPIAction without{.controller = "App", .action = "featured_news", .withoutKeys = true,
-                                     .replies = {{"data.comics", comicMapping()}}, .log = "getFeatureNewsWith"};
+    static const KXAPIAction without{.controller = "App",
+                                     .action = "featured_news",
+                                     .withoutKeys = true,
+                                     .replies = {{"data.comics", comicMapping()}},
+                                     .log = "getFeatureNewsWith"};
     return withFeatured ? with : without;
 }
 
@@ -63,7 +83,8 @@ void KXAPISearch::getCardGameDrawWithParameter(const QVariantMap&, KXRewardCompl
 
 void KXAPISearch::getHoroscopeInfoWithParameter(const QVariantMap& parameters, const QStringList& keys,
                                                 KXResultCompletion<std::shared_ptr<JSHoroscope>> completion) {
-    KXAPICore::send(luckRow(), parameters, KXAPIAdapt::result(KXAPIPick::model<JSHoroscope>(), completion), keys);
+    KXAPICore::send(luckRow(), parameters, KXAPIAdapt::result(KXAPIPick::model<JSHoroscope>(), completion),
+                    keys);
 }
 
 void KXAPISearch::unlockDestineWithParameter(const QVariantMap& parameters, const QStringList& keys,
@@ -76,19 +97,21 @@ void KXAPISearch::checkTodayHoroWithParameter(const QVariantMap& parameters, con
     KXAPICore::send(checkLuckRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys);
 }
 
-void KXAPISearch::searchWithParameter(const QVariantMap& parameters, const QStringList& keys,
-                                      KXPairCompletion<QList<std::shared_ptr<JSComic>>, QJsonValue> completion) {
-    KXAPICore::send(searchRow(), parameters,
-                    KXAPIAdapt::pair(KXAPIPick::list<JSComic>(), KXAPIPick::value("data.user_list"), completion),
-                    keys);
+void KXAPISearch::searchWithParameter(
+    const QVariantMap& parameters, const QStringList& keys,
+    KXPairCompletion<QList<std::shared_ptr<JSComic>>, QJsonValue> completion) {
+    KXAPICore::send(
+        searchRow(), parameters,
+        KXAPIAdapt::pair(KXAPIPick::list<JSComic>(), KXAPIPick::value("data.user_list"), completion), keys);
 }
 
-void KXAPISearch::getKeywordListWithParameter(const QVariantMap& parameters,
-                                              KXResultCompletion<QList<std::shared_ptr<JSKeyWord>>> completion) {
+void KXAPISearch::getKeywordListWithParameter(
+    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSKeyWord>>> completion) {
     KXAPICore::send(keywordRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSKeyWord>(), completion));
 }
 
-void KXAPISearch::getFeatureNewsWith(const QString& featured, KXResultCompletion<QList<KXFeaturedEntry>> completion) {
+void KXAPISearch::getFeatureNewsWith(const QString& featured,
+                                     KXResultCompletion<QList<KXFeaturedEntry>> completion) {
     const bool withFeatured = !featured.isEmpty();
     const QVariantMap parameters = withFeatured ? QVariantMap{{"featured", featured}} : QVariantMap();
     const KXPick<QList<KXFeaturedEntry>> combined = [](const KXAPIReply& reply) {

@@ -24,7 +24,8 @@ class KXAPISearch {
   public:
     using Envelope = std::shared_ptr<JSResponse>;
 
-    static void getCardGameDrawWithParameter(const QVariantMap& parameters, KXRewardCompletion<Envelope> completion);
+    static void getCardGameDrawWithParameter(const QVariantMap& parameters,
+                                             KXRewardCompletion<Envelope> completion);
     // The horoscope is null when the reply carries none.
     static void getHoroscopeInfoWithParameter(const QVariantMap& parameters, const QStringList& keys,
                                               KXResultCompletion<std::shared_ptr<JSHoroscope>> completion);
@@ -38,5 +39,6 @@ class KXAPISearch {
     static void getKeywordListWithParameter(const QVariantMap& parameters,
                                             KXResultCompletion<QList<std::shared_ptr<JSKeyWord>>> completion);
     // Comics, then news items, then sections, in one list.
-    static void getFeatureNewsWith(const QString& featured, KXResultCompletion<QList<KXFeaturedEntry>> completion);
+    static void getFeatureNewsWith(const QString& featured,
+                                   KXResultCompletion<QList<KXFeaturedEntry>> completion);
 };

@@ -8,38 +8,49 @@
 
 namespace {
 
-JSONMapping topicMapping() { return JSONMapping::withKeys<JSDrawTopic>(JSDrawTopic::getProperties()); }
+JSONMapping topicMapping() {
+    return JSONMapping::withKeys<JSDrawTopic>(JSDrawTopic::getProperties());
+}
 
 const KXAPIAction& topicListRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "topic_list",
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "topic_list",
                                  .replies = {{"data", topicMapping(), KXMethod::Any, true}},
                                  .log = "getAllDrawTopics"};
     return row;
 }
 
 const KXAPIAction& topicComicRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "topic_comic",
-                                 .replies = {{"data.comics", JSComic::mappingWithoutId(), KXMethod::Any, true},
-                                             {"data.topic", topicMapping()}},
-                                 .log = "getDrawTopicComicList"};
+    static const KXAPIAction row{
+        .controller = "Comic",
+        .action = "topic_comic",
+        .replies = {{"data.comics", JSComic::mappingWithoutId(), KXMethod::Any, true},
+                    {"data.topic", topicMapping()}},
+        .log = "getDrawTopicComicList"};
     return row;
 }
 
 const KXAPIAction& noTopicRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "my_comic_notopic",
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "my_comic_notopic",
                                  .replies = {{"data", JSComic::mappingWithoutId(), KXMethod::Any, true}},
                                  .log = "getMyComicNothaveTopic"};
     return row;
 }
 
 const KXAPIAction& followRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "topic_follow", .verb = KXVerb::Post,
-                                 .appendVersion = true, .log = "followDrawTopic"};
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "topic_follow",
+                                 .verb = KXVerb::Post,
+                                 .appendVersion = true,
+                                 .log = "followDrawTopic"};
     return row;
 }
 
 const KXAPIAction& unfollowRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "topic_follow_remove", .verb = KXVerb::Post,
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "topic_follow_remove",
+                                 .verb = KXVerb::Post,
                                  .log = "unFollowDrawTopic"};
     return row;
 }
@@ -47,7 +58,9 @@ const KXAPIAction& unfollowRow() {
 // No log row: a transport failure writes no line; the success line is written below.
 const KXAPIAction& topicItemRow() {
     static const KXAPIAction row{
-        .controller = "Comic", .action = "topic_item", .keys = {"topic_id", "version"},
+        .controller = "Comic",
+        .action = "topic_item",
+        .keys = {"topic_id", "version"},
         .replies = {{"data", JSONMapping::withKeys<JSCloudPackage>(JSCloudPackage::getProperties())}}};
     return row;
 }
@@ -56,7 +69,8 @@ const KXAPIAction& topicItemRow() {
 
 void KXAPITopic::getAllDrawTopics(const QVariantMap& parameters, const QStringList& keys,
                                   KXResultCompletion<QList<std::shared_ptr<JSDrawTopic>>> completion) {
-    KXAPICore::send(topicListRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSDrawTopic>(), completion), keys);
+    KXAPICore::send(topicListRow(), parameters,
+                    KXAPIAdapt::result(KXAPIPick::list<JSDrawTopic>(), completion), keys);
 }
 
 void KXAPITopic::getDrawTopicComicList(const QVariantMap& parameters, const QStringList& keys,
@@ -71,7 +85,8 @@ void KXAPITopic::getDrawTopicComicList(const QVariantMap& parameters, const QStr
 
 void KXAPITopic::getMyComicNothaveTopic(const QVariantMap& parameters, const QStringList& keys,
                                         KXResultCompletion<Comics> completion) {
-    KXAPICore::send(noTopicRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSComic>(), completion), keys);
+    KXAPICore::send(noTopicRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSComic>(), completion),
+                    keys);
 }
 
 void KXAPITopic::followDrawTopic(const QVariantMap& parameters, const QStringList& keys,
@@ -84,8 +99,8 @@ void KXAPITopic::unFollowDrawTopic(const QVariantMap& parameters, const QStringL
     KXAPICore::send(unfollowRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys);
 }
 
-void KXAPITopic::getTopicItemsByTopicId(const QVariant& topicId,
-                                        KXResultCompletion<QList<std::shared_ptr<JSCloudPackage>>> completion) {
+void KXAPITopic::getTopicItemsByTopicId(
+    const QVariant& topicId, KXResultCompletion<QList<std::shared_ptr<JSCloudPackage>>> completion) {
     const QVariantMap parameters{{"topic_id", topicId}, {"version", 1}};
     KXAPICore::send(topicItemRow(), parameters, [completion](const KXAPIReply& reply) {
         if (!completion)

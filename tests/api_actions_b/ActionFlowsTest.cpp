@@ -40,10 +40,11 @@ class ActionFlowsTest : public ActionsTestBase {
     std::optional<KXError> moveComics(qint64 groupId, const QString& ids) {
         std::optional<KXError> result;
         await([&](int& calls) {
-            KXAPI::addToGroup({"group_id", "ids"}, {{"group_id", groupId}, {"ids", ids}}, [&](auto, auto error) {
-                ++calls;
-                result = error;
-            });
+            KXAPI::addToGroup({"group_id", "ids"}, {{"group_id", groupId}, {"ids", ids}},
+                              [&](auto, auto error) {
+                                  ++calls;
+                                  result = error;
+                              });
         });
         return result;
     }
@@ -51,18 +52,19 @@ class ActionFlowsTest : public ActionsTestBase {
     std::optional<KXError> sortSeries(qint64 groupId, const QString& ids, int start) {
         std::optional<KXError> result;
         await([&](int& calls) {
-            KXAPI::groupComicSortWithParameter({{"ids", ids}, {"start", start}, {"group_id", groupId}, {"order", "DESC"}},
-                                               {"ids", "start", "group_id", "order"}, [&](auto, auto error) {
-                                                   ++calls;
-                                                   result = error;
-                                               });
+            KXAPI::groupComicSortWithParameter(
+                {{"ids", ids}, {"start", start}, {"group_id", groupId}, {"order", "DESC"}},
+                {"ids", "start", "group_id", "order"}, [&](auto, auto error) {
+                    ++calls;
+                    result = error;
+                });
         });
         return result;
     }
 };
 
-const QStringList kComicKeys{"id",       "title",       "font_face", "data_json", "title_image", "allow_edit",
-                             "auto",     "tags",        "category",  "block_count", "user_id"};
+const QStringList kComicKeys{"id",   "title", "font_face", "data_json",   "title_image", "allow_edit",
+                             "auto", "tags",  "category",  "block_count", "user_id"};
 
 TEST_F(ActionFlowsTest, ACreatedComicJoinsANewSeriesAndIsReordered) {
     signIn(1001);
@@ -76,9 +78,17 @@ TEST_F(ActionFlowsTest, ACreatedComicJoinsANewSeriesAndIsReordered) {
                 comic = saved;
                 reward = record;
             },
-            {{"id", 0}, {"title", "周末去海边"}, {"font_face", "standard"}, {"data_json", "app/comics/jsons/new_1.json"},
-             {"title_image", "app/comics/titles/new_1.jpg"}, {"allow_edit", 0}, {"auto", 1}, {"tags", "category:original"},
-             {"category", "manga"}, {"block_count", 4}, {"user_id", 1002}},
+            {{"id", 0},
+             {"title", "周末去海边"},
+             {"font_face", "standard"},
+             {"data_json", "app/comics/jsons/new_1.json"},
+             {"title_image", "app/comics/titles/new_1.jpg"},
+             {"allow_edit", 0},
+             {"auto", 1},
+             {"tags", "category:original"},
+             {"category", "manga"},
+             {"block_count", 4},
+             {"user_id", 1002}},
             kComicKeys);
     });
     ASSERT_TRUE(comic && comic->comic_id);
@@ -92,12 +102,13 @@ TEST_F(ActionFlowsTest, ACreatedComicJoinsANewSeriesAndIsReordered) {
 
     qint64 groupId = 0;
     await([&](int& calls) {
-        KXAPI::groupOperation("?m=Api&c=Comic&a=group_add", {{"name", "海边系列"}, {"summary", "夏天的故事"}},
-                              [&](auto envelope, auto, auto error) {
-                                  ++calls;
-                                  ASSERT_FALSE(error.has_value());
-                                  groupId = envelope->data.value_or(QJsonValue()).toObject().value("group_id").toInteger();
-                              });
+        KXAPI::groupOperation(
+            "?m=Api&c=Comic&a=group_add", {{"name", "海边系列"}, {"summary", "夏天的故事"}},
+            [&](auto envelope, auto, auto error) {
+                ++calls;
+                ASSERT_FALSE(error.has_value());
+                groupId = envelope->data.value_or(QJsonValue()).toObject().value("group_id").toInteger();
+            });
     });
     ASSERT_GT(groupId, 0);
 
@@ -127,23 +138,26 @@ TEST_F(ActionFlowsTest, AnotherUsersComicsAndSeriesAreRefused) {
     signIn(1001);
     const QJsonArray before = server.state().row("series", 9002)->value("comic_ids").toArray();
 
-    ASSERT_TRUE(moveComics(9001, QStringLiteral("5004")).has_value());    // 1002's comic into my series
-    ASSERT_TRUE(moveComics(9002, QStringLiteral("5003")).has_value());    // my comic into 1002's series
+    ASSERT_TRUE(moveComics(9001, QStringLiteral("5004")).has_value()); // 1002's comic into my series
+    ASSERT_TRUE(moveComics(9002, QStringLiteral("5003")).has_value()); // my comic into 1002's series
     ASSERT_TRUE(sortSeries(9002, QStringLiteral("5004,5005"), 2).has_value());
     std::optional<KXError> renamed;
     await([&](int& calls) {
-        KXAPI::groupOperation("?m=Api&c=Comic&a=group_edit", {{"id", 9002}, {"name", "改名"}}, [&](auto, auto, auto error) {
-            ++calls;
-            renamed = error;
-        });
+        KXAPI::groupOperation("?m=Api&c=Comic&a=group_edit", {{"id", 9002}, {"name", "改名"}},
+                              [&](auto, auto, auto error) {
+                                  ++calls;
+                                  renamed = error;
+                              });
     });
     ASSERT_TRUE(renamed.has_value());
     std::optional<KXError> edited;
     await([&](int& calls) {
-        KXAPI::updateComic([&](auto, auto, auto error) {
-            ++calls;
-            edited = error;
-        }, {{"id", 5004}, {"title", "抢来的"}}, {"id", "title"});
+        KXAPI::updateComic(
+            [&](auto, auto, auto error) {
+                ++calls;
+                edited = error;
+            },
+            {{"id", 5004}, {"title", "抢来的"}}, {"id", "title"});
     });
     ASSERT_TRUE(edited.has_value());
     EXPECT_EQ(edited->code, 900);
@@ -222,9 +236,13 @@ TEST_F(ActionFlowsTest, AMallExchangeIsReadBackAsAnOrder) {
     const auto exchange = [this, addressId](const QString& itemId, int pieces) {
         std::pair<std::shared_ptr<JSOrderBackInfo>, std::optional<KXError>> result;
         await([&](int& calls) {
-            KXAPI::getMallExchangeBackInfoParameter({{"user_id", "1001"}, {"item_id", itemId}, {"exg_type", "1"},
-                                                     {"user_phone", "13800000001"}, {"addr_id", addressId},
-                                                     {"item_num", pieces}, {"remark", "周末送达"}},
+            KXAPI::getMallExchangeBackInfoParameter({{"user_id", "1001"},
+                                                     {"item_id", itemId},
+                                                     {"exg_type", "1"},
+                                                     {"user_phone", "13800000001"},
+                                                     {"addr_id", addressId},
+                                                     {"item_num", pieces},
+                                                     {"remark", "周末送达"}},
                                                     [&](auto info, auto error) {
                                                         ++calls;
                                                         result = {info, error};
@@ -243,11 +261,12 @@ TEST_F(ActionFlowsTest, AMallExchangeIsReadBackAsAnOrder) {
 
     std::shared_ptr<JSOrder> order;
     await([&](int& calls) {
-        KXAPI::getDetailOrderInfoParameter({{"user_id", "1001"}, {"order_id", orderId}}, [&](auto o, auto error) {
-            ++calls;
-            EXPECT_FALSE(error.has_value());
-            order = o;
-        });
+        KXAPI::getDetailOrderInfoParameter({{"user_id", "1001"}, {"order_id", orderId}},
+                                           [&](auto o, auto error) {
+                                               ++calls;
+                                               EXPECT_FALSE(error.has_value());
+                                               order = o;
+                                           });
     });
     ASSERT_TRUE(order);
     EXPECT_EQ(order->order_id.value_or(""), orderId);
@@ -265,10 +284,11 @@ TEST_F(ActionFlowsTest, AMallExchangeIsReadBackAsAnOrder) {
     signIn(1002);
     std::optional<KXError> foreign;
     await([&](int& calls) {
-        KXAPI::getDetailOrderInfoParameter({{"user_id", "1001"}, {"order_id", orderId}}, [&](auto, auto error) {
-            ++calls;
-            foreign = error;
-        });
+        KXAPI::getDetailOrderInfoParameter({{"user_id", "1001"}, {"order_id", orderId}},
+                                           [&](auto, auto error) {
+                                               ++calls;
+                                               foreign = error;
+                                           });
     });
     ASSERT_TRUE(foreign.has_value());
     EXPECT_TRUE(exchange("402", 1).second.has_value());
@@ -331,10 +351,11 @@ TEST_F(ActionFlowsTest, ALikeCountsOnceAndShowsOnTheComic) {
     const auto like = [this] {
         std::optional<KXError> result;
         await([&](int& calls) {
-            KXAPI::updateComicStauts("?m=Api&c=Comic&a=like", {{"comic_id", 5002}}, [&](auto, auto, auto error) {
-                ++calls;
-                result = error;
-            });
+            KXAPI::updateComicStauts("?m=Api&c=Comic&a=like", {{"comic_id", 5002}},
+                                     [&](auto, auto, auto error) {
+                                         ++calls;
+                                         result = error;
+                                     });
         });
         return result;
     };

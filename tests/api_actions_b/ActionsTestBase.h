@@ -11,11 +11,13 @@
 #include "testserver/TestServer.h"
 
 #include <QJsonDocument>
-#include <ostream>
 #include <gtest/gtest.h>
+#include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 class ActionsTestBase : public ::testing::Test {
   protected:
@@ -58,8 +60,10 @@ class ActionsTestBase : public ::testing::Test {
     static QJsonObject okEnvelope(const QJsonValue& data, const QJsonValue& message = QStringLiteral("ok")) {
         return QJsonObject{{"status", "ok"}, {"message", message}, {"data", data}};
     }
-    static QJsonObject errorEnvelope(const QString& key, const QString& text, const QJsonValue& data = QJsonValue()) {
-        return QJsonObject{{"status", "error"}, {"message", QJsonObject{{"message", text}, {"key", key}}}, {"data", data}};
+    static QJsonObject errorEnvelope(const QString& key, const QString& text,
+                                     const QJsonValue& data = QJsonValue()) {
+        return QJsonObject{
+            {"status", "error"}, {"message", QJsonObject{{"message", text}, {"key", key}}}, {"data", data}};
     }
 
     TestServer server;

@@ -17,15 +17,29 @@ const QString kLikes = QStringLiteral("likes");
 const QString kFavorites = QStringLiteral("favorites");
 const QString kUsers = QStringLiteral("users");
 
-QString now() { return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString now() {
+    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
-TestReply notSignedIn() { return TestReply::error(QStringLiteral("error_888"), QStringLiteral("请先登录")); }
-TestReply notFound() { return TestReply::error(QStringLiteral("error_900"), QStringLiteral("内容不存在")); }
-TestReply notYours() { return TestReply::error(QStringLiteral("error_900"), QStringLiteral("没有权限修改")); }
-TestReply badParameter() { return TestReply::error(QStringLiteral("error_900"), QStringLiteral("参数错误")); }
+TestReply notSignedIn() {
+    return TestReply::error(QStringLiteral("error_888"), QStringLiteral("请先登录"));
+}
+TestReply notFound() {
+    return TestReply::error(QStringLiteral("error_900"), QStringLiteral("内容不存在"));
+}
+TestReply notYours() {
+    return TestReply::error(QStringLiteral("error_900"), QStringLiteral("没有权限修改"));
+}
+TestReply badParameter() {
+    return TestReply::error(QStringLiteral("error_900"), QStringLiteral("参数错误"));
+}
 
-qint64 number(const ApiRequest& request, const QString& key) { return request.value(key).trimmed().toLongLong(); }
-qint64 idOf(const QJsonObject& row) { return row.value(QStringLiteral("id")).toInteger(); }
+qint64 number(const ApiRequest& request, const QString& key) {
+    return request.value(key).trimmed().toLongLong();
+}
+qint64 idOf(const QJsonObject& row) {
+    return row.value(QStringLiteral("id")).toInteger();
+}
 
 // "5001,5002" → the ids in order; empty when any entry is not a positive number.
 QList<qint64> idList(const QString& text) {
@@ -44,7 +58,8 @@ bool hasRow(const TestServerState& state, const QString& table, qint64 userId, q
     return state
         .findFirst(table,
                    [userId, comicId](const QJsonObject& r) {
-                       return r.value("user_id").toInteger() == userId && r.value("comic_id").toInteger() == comicId;
+                       return r.value("user_id").toInteger() == userId &&
+                              r.value("comic_id").toInteger() == comicId;
                    })
         .has_value();
 }
@@ -339,7 +354,8 @@ TestReply groupInfo(const ApiRequest& request, TestServerState& state, qint64) {
     const auto series = state.row(kSeries, number(request, "id"));
     if (!series)
         return notFound();
-    return TestReply::ok(QJsonObject{{"group_info", seriesReply(state, *series)}, {"group_alert", QJsonObject()}});
+    return TestReply::ok(
+        QJsonObject{{"group_info", seriesReply(state, *series)}, {"group_alert", QJsonObject()}});
 }
 
 TestReply counts(const ApiRequest&, TestServerState& state, qint64 userId) {

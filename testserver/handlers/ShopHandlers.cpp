@@ -16,14 +16,26 @@ const QString kMall = QStringLiteral("mall");
 const QString kOrders = QStringLiteral("orders");
 const QString kAddresses = QStringLiteral("addresses");
 
-QString now() { return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString now() {
+    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
-TestReply notSignedIn() { return TestReply::error(QStringLiteral("error_888"), QStringLiteral("请先登录")); }
-TestReply notFound() { return TestReply::error(QStringLiteral("error_900"), QStringLiteral("商品不存在")); }
-TestReply badParameter() { return TestReply::error(QStringLiteral("error_900"), QStringLiteral("参数错误")); }
+TestReply notSignedIn() {
+    return TestReply::error(QStringLiteral("error_888"), QStringLiteral("请先登录"));
+}
+TestReply notFound() {
+    return TestReply::error(QStringLiteral("error_900"), QStringLiteral("商品不存在"));
+}
+TestReply badParameter() {
+    return TestReply::error(QStringLiteral("error_900"), QStringLiteral("参数错误"));
+}
 
-qint64 number(const ApiRequest& request, const QString& key) { return request.value(key).trimmed().toLongLong(); }
-qint64 idOf(const QJsonObject& row) { return row.value(QStringLiteral("id")).toInteger(); }
+qint64 number(const ApiRequest& request, const QString& key) {
+    return request.value(key).trimmed().toLongLong();
+}
+qint64 idOf(const QJsonObject& row) {
+    return row.value(QStringLiteral("id")).toInteger();
+}
 
 QJsonObject assetsOf(const TestServerState& state, qint64 userId) {
     const auto user = state.row(kUsers, userId);
@@ -33,9 +45,10 @@ QJsonObject assetsOf(const TestServerState& state, qint64 userId) {
 
 // An error envelope that still reports the balance ("data"."asset").
 TestReply notEnoughCoins(const TestServerState& state, qint64 userId, const QString& assetKey) {
-    return TestReply::json(QJsonObject{{"status", "error"},
-                                       {"message", QJsonObject{{"message", "金币不足"}, {"key", "error_340"}}},
-                                       {"data", QJsonObject{{assetKey, assetsOf(state, userId)}}}});
+    return TestReply::json(
+        QJsonObject{{"status", "error"},
+                    {"message", QJsonObject{{"message", "金币不足"}, {"key", "error_340"}}},
+                    {"data", QJsonObject{{assetKey, assetsOf(state, userId)}}}});
 }
 
 // One purchase of a package of the given kind, paid in coins.
@@ -64,7 +77,9 @@ Purchase::Outcome buy(TestServerState& state, qint64 userId, const QString& kind
             return;
         }
         s.update(kUsers, userId, {{"coins", coins - price}});
-        s.insert(kPurchases, QJsonObject{{"user_id", userId}, {"kind", kind}, {"package_id", packageId}, {"created", now()}});
+        s.insert(
+            kPurchases,
+            QJsonObject{{"user_id", userId}, {"kind", kind}, {"package_id", packageId}, {"created", now()}});
         outcome = Purchase::Bought;
     });
     return outcome;
@@ -103,9 +118,10 @@ TestReply buyBeautyPackage(const ApiRequest& request, TestServerState& state, qi
         status = QStringLiteral("购买成功");
         break;
     }
-    return TestReply::json(QJsonObject{{"status", "ok"},
-                                       {"message", QJsonObject{{"message", "操作成功"}, {"key", ""}}},
-                                       {"data", QJsonObject{{"asset", assetsOf(state, userId)}, {"status", status}}}});
+    return TestReply::json(
+        QJsonObject{{"status", "ok"},
+                    {"message", QJsonObject{{"message", "操作成功"}, {"key", ""}}},
+                    {"data", QJsonObject{{"asset", assetsOf(state, userId)}, {"status", status}}}});
 }
 
 TestReply buyItem(const ApiRequest& request, TestServerState& state, qint64 userId) {
@@ -204,8 +220,8 @@ TestReply orderInfo(const ApiRequest& request, TestServerState& state, qint64 us
 TestReply exchangeRecord(const ApiRequest& request, TestServerState& state, qint64 userId) {
     if (userId == 0)
         return notSignedIn();
-    QList<QJsonObject> orders =
-        state.find(kOrders, [userId](const QJsonObject& r) { return r.value("user_id").toInteger() == userId; });
+    QList<QJsonObject> orders = state.find(
+        kOrders, [userId](const QJsonObject& r) { return r.value("user_id").toInteger() == userId; });
     std::reverse(orders.begin(), orders.end()); // newest first
     const qint64 page = qMax<qint64>(1, number(request, "page_id"));
     QJsonArray list;
@@ -224,8 +240,8 @@ TestReply addressList(const ApiRequest&, TestServerState& state, qint64 userId) 
     if (userId == 0)
         return notSignedIn();
     QJsonArray list;
-    for (const QJsonObject& a :
-         state.find(kAddresses, [userId](const QJsonObject& r) { return r.value("user_id").toInteger() == userId; }))
+    for (const QJsonObject& a : state.find(
+             kAddresses, [userId](const QJsonObject& r) { return r.value("user_id").toInteger() == userId; }))
         list.append(addressReply(a));
     return TestReply::ok(QJsonObject{{"addr_list", list}});
 }
@@ -249,7 +265,8 @@ TestReply saveAddress(const ApiRequest& request, TestServerState& state, qint64 
     if (userId == 0)
         return notSignedIn();
     QJsonObject fields = addressFields(request);
-    if (fields.value("rev_name").toString().trimmed().isEmpty() || fields.value("rev_addr").toString().trimmed().isEmpty())
+    if (fields.value("rev_name").toString().trimmed().isEmpty() ||
+        fields.value("rev_addr").toString().trimmed().isEmpty())
         return badParameter();
     fields.insert("user_id", userId);
     const qint64 id = state.insert(kAddresses, fields);
