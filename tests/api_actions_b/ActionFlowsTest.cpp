@@ -295,6 +295,72 @@ TEST_F(ActionFlowsTest, AMallExchangeIsReadBackAsAnOrder) {
     EXPECT_EQ(serverCoins(1002), 1280);
 }
 
+TEST_F(ActionFlowsTest, AddressesAreSavedEditedAndDeletedForTheSessionsUserOnly) {
+    signIn(1003);
+    const QStringList saveKeys{"user_id", "rev_name", "rev_add", "pos_num", "prov_id", "city_id", "area_id"};
+    const QStringList editKeys{"user_id", "add_id",  "rev_name", "rev_add",
+                               "pos_num", "prov_id", "city_id",  "area_id"};
+    const auto list = [this] {
+        QList<std::shared_ptr<JSAddress>> addresses;
+        await([&](int& calls) {
+            KXAPI::getAddressListWithParameter({{"user_id", "1003"}, {"page_id", "1"}},
+                                               {"user_id", "page_id"}, [&](auto found, auto error) {
+                                                   ++calls;
+                                                   EXPECT_FALSE(error.has_value());
+                                                   addresses = found;
+                                               });
+        });
+        return addresses;
+    };
+    const auto change = [this](auto action, const QVariantMap& parameters, const QStringList& keys) {
+        std::optional<KXError> result;
+        await([&](int& calls) {
+            action(parameters, keys, [&](auto, auto error) {
+                ++calls;
+                result = error;
+            });
+        });
+        return result;
+    };
+    EXPECT_TRUE(list().isEmpty());
+
+    EXPECT_FALSE(change(&KXAPI::saveAddressWithParameter,
+                        {{"user_id", "1003"},
+                         {"rev_name", "阿卡西"},
+                         {"rev_add", "朝阳路 1 号"},
+                         {"pos_num", "100020"},
+                         {"prov_id", 110000},
+                         {"city_id", 110100},
+                         {"area_id", 110105}},
+                        saveKeys)
+                     .has_value());
+    auto addresses = list();
+    ASSERT_EQ(addresses.size(), 1);
+    const qint64 id = addresses.first()->add_id.value_or(0);
+    EXPECT_EQ(addresses.first()->rev_addr.value_or(""), "朝阳路 1 号");
+
+    EXPECT_FALSE(
+        change(&KXAPI::editAddressWithParameter,
+               {{"user_id", "1003"}, {"add_id", id}, {"rev_name", "阿卡西"}, {"rev_add", "朝阳路 2 号"}},
+               editKeys)
+            .has_value());
+    EXPECT_EQ(list().first()->rev_addr.value_or(""), "朝阳路 2 号");
+
+    // Address 51 is another user's: neither changed nor deleted.
+    EXPECT_TRUE(change(&KXAPI::editAddressWithParameter,
+                       {{"user_id", "1001"}, {"add_id", 51}, {"rev_name", "x"}, {"rev_add", "y"}}, editKeys)
+                    .has_value());
+    EXPECT_TRUE(change(&KXAPI::deleteAddressWithParameter, {{"user_id", "1001"}, {"add_id", 51}},
+                       {"user_id", "add_id"})
+                    .has_value());
+    EXPECT_EQ(server.state().row("addresses", 51)->value("rev_addr").toString(), "漕溪北路 88 号");
+
+    EXPECT_FALSE(change(&KXAPI::deleteAddressWithParameter, {{"user_id", "1003"}, {"add_id", id}},
+                        {"user_id", "add_id"})
+                     .has_value());
+    EXPECT_TRUE(list().isEmpty());
+}
+
 TEST_F(ActionFlowsTest, ACommentCompletesBeforeTheDailyReloadIsAnnounced) {
     signIn(1002);
     QObject observer;
