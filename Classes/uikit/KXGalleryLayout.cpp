@@ -109,3 +109,25 @@ void KXGalleryLayout::selectedIndex(int index) {
     const double maxY = std::max(0.0, content.height() - bounds().height());
     m_view->setContentOffset(QPointF(0, std::clamp(y, 0.0, maxY)), true);
 }
+
+QSizeF KXGalleryLayout::collectionViewContentSize(CollectionView* view) {
+    if (!m_view)
+        m_view = view;
+    return collectionViewContentSize();
+}
+
+QList<CollectionViewLayout::Attributes> KXGalleryLayout::layoutAttributesForElementsInRect(CollectionView* view,
+                                                                                           const QRectF& rect) {
+    if (!m_view)
+        m_view = view;
+    QList<CollectionViewLayout::Attributes> list;
+    for (const KXGalleryLayoutAttributes& a : layoutAttributesForElementsInRect(rect))
+        list.append(CollectionViewLayout::Attributes{a.indexPath, a.frame, a.scale(), -a.distance});
+    return list;
+}
+
+QPointF KXGalleryLayout::targetContentOffset(CollectionView* view, const QPointF& proposed, const QPointF& velocity) {
+    if (!m_view)
+        m_view = view;
+    return targetContentOffsetForProposedContentOffset(proposed, velocity);
+}

@@ -4,6 +4,7 @@
 // from the middle of the view (under a perspective), scrolling snaps to whole steps, and nine
 // leading slots repeat the last items so the list looks continuous above its start.
 // Plain arithmetic over the collection view's bounds, offset and item count.
+#include "ui/CollectionViewLayout.h"
 #include "ui/IndexPath.h"
 
 #include <QList>
@@ -23,7 +24,7 @@ struct KXGalleryLayoutAttributes {
     double scale() const;
 };
 
-class KXGalleryLayout {
+class KXGalleryLayout : public CollectionViewLayout {
   public:
     static constexpr int kLeadingSlots = 9;
     static constexpr double kDesignWidth = 320;
@@ -54,6 +55,13 @@ class KXGalleryLayout {
     QList<KXGalleryLayoutAttributes> layoutAttributesForElementsInRect(const QRectF& rect);
     KXGalleryLayoutAttributes layoutAttributesForItemAtIndexPath(int slot);
     QPointF targetContentOffsetForProposedContentOffset(const QPointF& proposed, const QPointF& velocity = {});
+    // As the collection view's layout (CollectionView::setCollectionViewLayout): the cards drawn
+    // at their perspective scale, the middle one on top.
+    QSizeF collectionViewContentSize(CollectionView* view) override;
+    QList<CollectionViewLayout::Attributes> layoutAttributesForElementsInRect(CollectionView* view,
+                                                                              const QRectF& rect) override;
+    QPointF targetContentOffset(CollectionView* view, const QPointF& proposed, const QPointF& velocity) override;
+
     bool shouldInvalidateLayoutForBoundsChange(const QRectF& bounds) const {
         (void)bounds;
         return true;

@@ -2,6 +2,8 @@
 
 #include "core/KXLog.h"
 
+#include <algorithm>
+
 const QString CollectionView::kSectionHeader = QStringLiteral("SectionHeader");
 const QString CollectionView::kSectionFooter = QStringLiteral("SectionFooter");
 
@@ -27,6 +29,31 @@ CollectionView::CollectionView(QWidget* parent) : ReusingScrollView(parent) {
         if (const std::optional<IndexPath> ip = indexPathForItemAtPoint(point))
             tapItem(*ip);
     });
+    connect(this, &ScrollView::willEndDragging, this, [this](const QPointF& velocity, QPointF* target) {
+        if (m_customLayout && target)
+            *target = m_customLayout->targetContentOffset(this, *target, velocity);
+    });
+}
+
+void CollectionView::setCollectionViewLayout(std::shared_ptr<CollectionViewLayout> layout) {
+    m_customLayout = std::move(layout);
+    discardVisible();
+    applyLayout();
+}
+
+void CollectionView::layoutContent() {
+    ReusingScrollView::layoutContent();
+    if (!m_customLayout)
+        return;
+    // Cells nearer the viewer lie on top.
+    QList<CollectionViewLayout::Attributes> list =
+        m_customLayout->layoutAttributesForElementsInRect(this, visibleRect());
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a.zIndex < b.zIndex; });
+    for (const CollectionViewLayout::Attributes& a : list) {
+        if (QWidget* view = visibleView(Cell, a.indexPath))
+            view->raise();
+    }
 }
 
 CollectionViewDataSource* CollectionView::dataSource() const {
@@ -130,7 +157,7 @@ void CollectionView::reloadItemsAtIndexPaths(const QList<IndexPath>& indexPaths)
 void CollectionView::applyLayout() {
     m_layout.setViewportSize(QSizeF(size()));
     m_layout.prepare();
-    setContentSize(m_layout.contentSize());
+    setContentSize(m_customLayout ? m_customLayout->collectionViewContentSize(this) : m_layout.contentSize());
     layoutContent();
 }
 
@@ -141,6 +168,15 @@ void CollectionView::resizeEvent(QResizeEvent* event) {
 
 QList<ReusingScrollView::Element> CollectionView::elementsInRect(const QRectF& rect) const {
     QList<Element> list;
+    if (m_customLayout) {
+        auto* self = const_cast<CollectionView*>(this);
+        for (const CollectionViewLayout::Attributes& a : m_customLayout->layoutAttributesForElementsInRect(self, rect)) {
+            const QPointF centre = a.frame.center();
+            const QSizeF size = a.frame.size() * a.scale;
+            list.append(Element{Cell, a.indexPath, QRectF(centre - QPointF(size.width(), size.height()) / 2, size)});
+        }
+        return list;
+    }
     for (const FlowLayout::Attributes& a : m_layout.attributesInRect(rect)) {
         const ElementKind kind =
             a.kind == FlowLayout::Kind::Cell ? Cell : (a.kind == FlowLayout::Kind::Header ? Header : Footer);
@@ -171,6 +207,12 @@ void CollectionView::willDisplay(const Element& element, QWidget* view) {
 
 QList<IndexPath> CollectionView::indexPathsForVisibleItems() const {
     QList<IndexPath> list;
+    if (m_customLayout) {
+        for (const Element& e : elementsInRect(visibleRect()))
+            if (!list.contains(e.indexPath))
+                list.append(e.indexPath);
+        return list;
+    }
     for (const FlowLayout::Attributes& a : m_layout.attributesInRect(visibleRect())) {
         if (a.kind == FlowLayout::Kind::Cell)
             list.append(a.indexPath);
@@ -192,6 +234,22 @@ CollectionViewCell* CollectionView::cellForItemAtIndexPath(const IndexPath& inde
 }
 
 std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(const QPointF& contentPoint) const {
+    if (m_customLayout) {
+        // The topmost cell under the point.
+        std::optional<IndexPath> found;
+        double top = 0;
+        auto* self = const_cast<CollectionView*>(this);
+        for (const CollectionViewLayout::Attributes& a :
+             m_customLayout->layoutAttributesForElementsInRect(self, visibleRect())) {
+            const QSizeF size = a.frame.size() * a.scale;
+            const QRectF shown(a.frame.center() - QPointF(size.width(), size.height()) / 2, size);
+            if (shown.contains(contentPoint) && (!found || a.zIndex > top)) {
+                found = a.indexPath;
+                top = a.zIndex;
+            }
+        }
+        return found;
+    }
     return m_layout.indexPathForItemAtPoint(contentPoint);
 }
 

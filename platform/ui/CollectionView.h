@@ -3,9 +3,11 @@
 // identifier, item sizes fixed or from the delegate, vertical or horizontal scrolling (with
 // paging for carousels), selection, visible items known from the layout model.
 // Data source and delegate are QObjects implementing the interfaces below, held weakly.
+#include "ui/CollectionViewLayout.h"
 #include "ui/FlowLayout.h"
 #include "ui/ReusingScrollView.h"
 
+#include <memory>
 #include <optional>
 
 class CollectionView;
@@ -91,6 +93,10 @@ class CollectionView : public ReusingScrollView {
     void setHeaderReferenceSize(const QSizeF& size) { m_headerSize = size; }
     void setFooterReferenceSize(const QSizeF& size) { m_footerSize = size; }
     const FlowLayout& layout() const { return m_layout; }
+    // A layout that replaces the flow layout for the cells (no headers or footers then); null
+    // goes back to the flow layout.
+    void setCollectionViewLayout(std::shared_ptr<CollectionViewLayout> layout);
+    std::shared_ptr<CollectionViewLayout> collectionViewLayout() const { return m_customLayout; }
 
     void registerCell(const QString& identifier, std::function<CollectionViewCell*()> factory);
     void registerSupplementaryView(const QString& kind, const QString& identifier,
@@ -124,6 +130,7 @@ class CollectionView : public ReusingScrollView {
     QWidget* viewForElement(const Element& element) override;
     void willDisplay(const Element& element, QWidget* view) override;
     void resizeEvent(QResizeEvent* event) override;
+    void layoutContent() override;
 
   private:
     FlowLayout::Section measureSection(int section);
@@ -131,6 +138,7 @@ class CollectionView : public ReusingScrollView {
 
     QPointer<QObject> m_dataSource;
     FlowLayout m_layout;
+    std::shared_ptr<CollectionViewLayout> m_customLayout;
     QSizeF m_itemSize{50, 50};
     double m_lineSpacing = 10;
     double m_interitemSpacing = 10;

@@ -4,6 +4,7 @@
 
 #include "uikit/KXGalleryLayout.h"
 #include "ui/CollectionView.h"
+#include "ui/UiDriver.h"
 
 namespace {
 
@@ -107,4 +108,51 @@ TEST_F(GalleryLayoutTest, CentringAnItem) {
     EXPECT_EQ(view.contentOffset(), before);
     EXPECT_TRUE(layout.layoutAttributesForElementsInRect(QRectF()).isEmpty() ||
                 layout.layoutAttributesForElementsInRect(QRectF()).last().slot < 0);
+}
+
+TEST_F(GalleryLayoutTest, CollectionViewShowsTheCardsAndSnapsADrag) {
+    class Cards : public Items {
+      public:
+        CollectionViewCell* cellForItemAtIndexPath(CollectionView* view, const IndexPath& ip) override {
+            CollectionViewCell* cell = view->dequeueReusableCell("card", ip);
+            cell->setObjectName(QStringLiteral("card %1").arg(ip.row));
+            return cell;
+        }
+    } cards;
+    QWidget host;
+    host.resize(320, 400);
+    CollectionView grid(&host);
+    grid.resize(320, 400);
+    grid.registerCell("card", []() { return new CollectionViewCell; });
+    grid.setDataSource(&cards);
+    auto gallery = std::make_shared<KXGalleryLayout>();
+    grid.setCollectionViewLayout(gallery);
+    grid.reloadData();
+    host.show();
+    grid.setContentOffset(QPointF(0, gallery->contentOffsetY()));
+
+    const double d = gallery->offset();
+    EXPECT_DOUBLE_EQ(grid.contentSize().height(), gallery->itemSize().height() + d * 29);
+    const QList<IndexPath> visible = grid.indexPathsForVisibleItems();
+    EXPECT_EQ(visible.size(), 14); // items 15…19 in the leading slots, 0…8 below
+    EXPECT_TRUE(visible.contains(IndexPath::forItem(15, 0)));
+    EXPECT_FALSE(visible.contains(IndexPath::forItem(14, 0)));
+    // The middle card is full size and on top; the next one is smaller.
+    CollectionViewCell* middle = grid.cellForItemAtIndexPath(IndexPath::forItem(0, 0));
+    CollectionViewCell* next = grid.cellForItemAtIndexPath(IndexPath::forItem(1, 0));
+    ASSERT_TRUE(middle && next);
+    EXPECT_EQ(middle->width(), 250);
+    EXPECT_LT(next->width(), 250);
+    QWidget* hit = grid.contentView()->childAt(160, int(middle->geometry().center().y()));
+    while (hit && hit->parentWidget() != grid.contentView())
+        hit = hit->parentWidget();
+    EXPECT_EQ(hit, middle);
+    EXPECT_EQ(grid.indexPathForItemAtPoint(QPointF(middle->geometry().center())), IndexPath::forItem(0, 0));
+
+    // A drag comes to rest on a whole step.
+    UiDriver::drag(&grid, QPoint(160, 300), QPoint(160, 237), 100, 6);
+    AnimationClock::finishAll();
+    const double steps = grid.contentOffset().y() / d;
+    EXPECT_NEAR(steps, std::round(steps), 1e-6);
+    EXPECT_GT(grid.contentOffset().y(), 6 * d);
 }
