@@ -47,6 +47,11 @@ class AdViewTest : public ManualClockTest {
         AnimationClock::advance(wait);
         AnimationClock::advance(AdView::kTimedPageChangeMs);
     }
+    // Moves the clock in small steps, as the app's frame timer does.
+    static void stepClock(qint64 ms, qint64 step = 10) {
+        for (qint64 done = 0; done < ms; done += step)
+            AnimationClock::advance(qMin(step, ms - done));
+    }
     QColor centre(AdView* view) const { return view->centerImage().pixelColor(0, 0); }
     std::array<quint64, 3> indices(AdView* view) const {
         return {view->leftImageIndex(), view->centerImageIndex(), view->rightImageIndex()};
@@ -120,16 +125,20 @@ TEST_F(AdViewTest, ASwipePagesAndPushesTheNextAdvance) {
     AdView* view = make(urls);
     AnimationClock::advance(2000);
     UiDriver::drag(view, QPoint(250, 75), QPoint(40, 75), 100, 5);
-    AnimationClock::finishAll(); // the deceleration settles on the next page; timers do not fire
+    // The page settles while the clock runs: the next advance counts from then, not from the lift.
+    for (int step = 0; step < 100 && view->centerImageIndex() == 0; ++step)
+        AnimationClock::advance(50);
+    ASSERT_EQ(view->centerImageIndex(), 1u);
+    EXPECT_DOUBLE_EQ(view->adScrollView()->contentOffset().x(), 300);
+    // Well past an interval after the lift, but not yet an interval plus the page change after
+    // the page settled.
+    stepClock(3000 + AdView::kTimedPageChangeMs - 50);
     EXPECT_EQ(view->centerImageIndex(), 1u);
-    timedAdvance(2999); // a full interval after the page settled, not the 1 s left before the swipe
-    EXPECT_EQ(view->centerImageIndex(), 1u);
-    AnimationClock::advance(1);
-    AnimationClock::advance(AdView::kTimedPageChangeMs);
+    stepClock(100);
     EXPECT_EQ(view->centerImageIndex(), 2u);
 
     UiDriver::drag(view, QPoint(40, 75), QPoint(250, 75), 100, 5);
-    AnimationClock::finishAll();
+    AnimationClock::finishAll(); // the deceleration settles; timers do not fire
     EXPECT_EQ(view->centerImageIndex(), 1u); // back one
 }
 
