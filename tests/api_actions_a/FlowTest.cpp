@@ -4,6 +4,8 @@
 
 #include "api/KXAPI.h"
 #include "store/JSAchievement.h"
+#include "store/JSAvatarDecorate.h"
+#include "store/JSMyAccountEg.h"
 #include "store/JSLoginUserInfo.h"
 #include "store/JSMessage.h"
 #include "store/JSUserInfo.h"
@@ -248,6 +250,83 @@ TEST_F(Flows, ReadingACategoryClearsItsCounter) {
     const auto after = unread();
     EXPECT_EQ(after.value(1), 0);
     EXPECT_EQ(after.value(2), 1) << "other categories stay unread";
+}
+
+TEST_F(Flows, GemsExchangeForCoinsWhileThereAreGems) {
+    install();
+    ASSERT_NE(signIn("13800000001", "deer-2026"), nullptr);
+    auto balance = [this] {
+        int n = 0;
+        QPair<qint64, qint64> coinsAndGems{-1, -1};
+        KXAPI::getUserAccount([&](std::shared_ptr<JSMyAccountEg> b, QList<std::shared_ptr<JSMyAccountEg>> scale,
+                                  std::optional<KXError> e) {
+            ++n;
+            EXPECT_FALSE(e.has_value());
+            EXPECT_EQ(scale.size(), 3);
+            if (b)
+                coinsAndGems = {b->coin_num.value_or(-1), b->gem_num.value_or(-1)};
+        }, {{"user_id", 1001}});
+        EXPECT_TRUE(waitFor(n));
+        return coinsAndGems;
+    };
+    auto exchange = [this](int gems) {
+        int n = 0;
+        std::optional<KXError> error;
+        KXAPI::getAccountExchangeInfo([&](QJsonValue, std::optional<KXError> e) {
+            ++n;
+            error = e;
+        }, {{"user_id", 1001}, {"gem_num", gems}});
+        EXPECT_TRUE(waitFor(n));
+        return error;
+    };
+    EXPECT_EQ(balance(), (QPair<qint64, qint64>{320, 12}));
+    EXPECT_FALSE(exchange(10).has_value());
+    EXPECT_EQ(balance(), (QPair<qint64, qint64>{1520, 2}));
+    const auto refused = exchange(5);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->code, 340);
+    EXPECT_EQ(balance(), (QPair<qint64, qint64>{1520, 2}));
+}
+
+TEST_F(Flows, OnlyOwnedDecorationsAreWorn) {
+    install();
+    ASSERT_NE(signIn("13800000001", "deer-2026"), nullptr);
+    int calls = 0;
+    QMap<QString, QList<std::shared_ptr<JSAvatarDecorate>>> lists;
+    KXAPI::getAvatarDecorateList([&](auto l, auto, std::optional<KXError> e) {
+        ++calls;
+        lists = l;
+        EXPECT_FALSE(e.has_value());
+    }, {{"user_id", 1001}, {"page_id", 1}});
+    ASSERT_TRUE(waitFor(calls));
+    QStringList owned;
+    for (const auto& list : lists)
+        for (const auto& d : list)
+            owned << QStringLiteral("%1:%2").arg(d->p_id.value_or(0)).arg(d->have_flag.value_or(-1));
+    EXPECT_EQ(owned, (QStringList{"22:1", "23:0", "21:0", "24:0"})); // "data.nor_list" sorts before "data.recom_list"
+
+    auto wear = [this](int id) {
+        int n = 0;
+        std::optional<KXError> error;
+        KXAPI::putOnDecorate([&](QJsonValue, std::optional<KXError> e) {
+            ++n;
+            error = e;
+        }, {{"user_id", 1001}, {"p_id", id}});
+        EXPECT_TRUE(waitFor(n));
+        return error;
+    };
+    EXPECT_TRUE(wear(23).has_value()) << "not owned";
+    EXPECT_EQ(server->state().row("users", 1001)->value("wear_p_id").toInteger(), 0);
+    EXPECT_FALSE(wear(22).has_value());
+    EXPECT_EQ(server->state().row("users", 1001)->value("wear_p_id").toInteger(), 22);
+
+    calls = 0;
+    KXAPI::OffDecorate([&](QJsonValue, std::optional<KXError> e) {
+        ++calls;
+        EXPECT_FALSE(e.has_value());
+    });
+    ASSERT_TRUE(waitFor(calls));
+    EXPECT_EQ(server->state().row("users", 1001)->value("wear_p_id").toInteger(), 0);
 }
 
 } // namespace

@@ -146,6 +146,27 @@ const QStringList kEditableFields = {"nickname", "intro", "comment_notify", "fav
                                      "notify_sound", "sfx", "vibration", "allow_favorite", "hide_all_comics",
                                      "language", "sex", "location", "blood_type", "month_id", "date_id", "year_id"};
 
+const QString kPendants = QStringLiteral("pendants");
+const QString kOwned = QStringLiteral("pendant_owned");
+
+// Gem-to-coin exchange scale: gems -> coins; other amounts at the base rate.
+const QList<QPair<qint64, qint64>> kExchangeScale = {{1, 100}, {5, 550}, {10, 1200}};
+constexpr qint64 kCoinsPerGem = 100;
+
+bool ownsPendant(const TestServerState& state, qint64 userId, qint64 pendantId) {
+    return state
+        .findFirst(kOwned,
+                   [userId, pendantId](const QJsonObject& r) {
+                       return idValue(r.value("user_id")) == userId && idValue(r.value("p_id")) == pendantId;
+                   })
+        .has_value();
+}
+
+QJsonObject pendantOf(const QJsonObject& row, bool owned) {
+    return {{"p_id", row.value("id")},           {"p_name", row.value("p_name")}, {"pay_type", row.value("pay_type")},
+            {"pay_price", row.value("pay_price")}, {"p_url", row.value("p_url")},   {"have_flag", owned ? 1 : 0}};
+}
+
 } // namespace
 
 void registerAccountHandlers(TestServer& server) {
@@ -343,4 +364,74 @@ void registerAccountHandlers(TestServer& server) {
                           }
                           return TestReply::ok(QJsonObject{{"notification_list", list}});
                       });
+
+    server.addHandler("User", "my_account", [](const ApiRequest&, TestServerState& s, qint64 uid) {
+        const auto user = s.row(kUsers, uid);
+        if (uid == 0 || !user)
+            return notSignedIn();
+        QJsonArray scale;
+        for (const auto& [gems, coins] : kExchangeScale)
+            scale.append(QJsonObject{{"coin_num", coins}, {"gem_num", gems}});
+        return TestReply::ok(QJsonObject{{"coin_num", user->value("coins").toInteger()},
+                                         {"gem_num", user->value("gems").toInteger()},
+                                         {"scale_ar", scale}});
+    });
+    server.addHandler("User", "exg_coin", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
+        if (uid == 0 || !s.row(kUsers, uid))
+            return notSignedIn();
+        const qint64 gems = r.value(QStringLiteral("gem_num")).toLongLong();
+        if (gems <= 0)
+            return TestReply::error(QStringLiteral("error_900"), QStringLiteral("兑换数量不正确"));
+        TestReply reply = TestReply::error(QStringLiteral("error_340"), QStringLiteral("宝石不足"));
+        s.mutate([&](TestServerState& st) {
+            const QJsonObject user = *st.row(kUsers, uid);
+            if (user.value("gems").toInteger() < gems)
+                return;
+            qint64 coins = gems * kCoinsPerGem;
+            for (const auto& [g, c] : kExchangeScale)
+                if (g == gems)
+                    coins = c;
+            st.update(kUsers, uid, {{"gems", user.value("gems").toInteger() - gems},
+                                    {"coins", user.value("coins").toInteger() + coins}});
+            reply = TestReply::ok(QJsonObject{{"assets", assetsOf(st, uid)}}, QStringLiteral("兑换成功"));
+        });
+        return reply;
+    });
+    server.addHandler("User", "pendant_list", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
+        QJsonArray recommended;
+        QJsonArray normal;
+        if (r.value(QStringLiteral("page_id"), QStringLiteral("1")).toInt() <= 1) {
+            for (const QJsonObject& p : s.rows(kPendants)) {
+                const QJsonObject entry = pendantOf(p, uid != 0 && ownsPendant(s, uid, idValue(p.value("id"))));
+                (p.value("recommended").toInt() ? recommended : normal).append(entry);
+            }
+        }
+        return TestReply::ok(QJsonObject{{"recom_list", recommended}, {"nor_list", normal}});
+    });
+    server.addHandler("User", "my_pendant", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
+        const qint64 owner = listOwner(r, uid);
+        if (owner == 0)
+            return notSignedIn();
+        QJsonArray list;
+        for (const QJsonObject& p : s.rows(kPendants))
+            if (ownsPendant(s, owner, idValue(p.value("id"))))
+                list.append(pendantOf(p, true));
+        return TestReply::ok(list);
+    });
+    server.addHandler("User", "put_pendant", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
+        if (uid == 0 || !s.row(kUsers, uid))
+            return notSignedIn();
+        const qint64 pendantId = r.value(QStringLiteral("p_id")).toLongLong();
+        const auto pendant = s.row(kPendants, pendantId);
+        if (!pendant || !ownsPendant(s, uid, pendantId))
+            return TestReply::error(QStringLiteral("error_900"), QStringLiteral("未拥有该挂件"));
+        s.update(kUsers, uid, {{"wear_p_id", pendantId}, {"wear_p_url", pendant->value("p_url")}});
+        return TestReply::ok(QJsonValue(), QStringLiteral("佩戴成功"));
+    });
+    server.addHandler("User", "off_pendant", [](const ApiRequest&, TestServerState& s, qint64 uid) {
+        if (uid == 0 || !s.row(kUsers, uid))
+            return notSignedIn();
+        s.update(kUsers, uid, {{"wear_p_id", 0}, {"wear_p_url", ""}});
+        return TestReply::ok(QJsonValue(), QStringLiteral("已取下"));
+    });
 }
