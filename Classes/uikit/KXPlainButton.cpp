@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 KXPlainButton::KXPlainButton(const QString& title, QWidget* parent) : QAbstractButton(parent) {
     setText(title);
@@ -57,9 +58,9 @@ void KXPlainButton::setContentInsets(const QMargins& insets) {
 }
 
 QSize KXPlainButton::sizeHint() const {
-    const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(text()) + m_insets.left() + m_insets.right(),
-                 metrics.height() + m_insets.top() + m_insets.bottom());
+    const QFontMetricsF metrics(font());
+    return QSize(int(std::ceil(metrics.horizontalAdvance(text()))) + 1 + m_insets.left() + m_insets.right(),
+                 int(std::ceil(metrics.height())) + m_insets.top() + m_insets.bottom());
 }
 
 void KXPlainButton::sizeToFit() {
@@ -95,6 +96,18 @@ void KXPlainButton::paintEvent(QPaintEvent*) {
         painter.drawPath(shape);
     }
     painter.setPen(currentTitleColor());
-    painter.setFont(font());
-    painter.drawText(rect().marginsRemoved(m_insets), Qt::AlignCenter, text());
+    const QRect area = rect().marginsRemoved(m_insets);
+    // The installed stand-ins for the house fonts run wider than the originals: a title that does
+    // not fit first shrinks a little, then loses its middle, as the platform's buttons do.
+    QFont titleFont = font();
+    const int fullSize = titleFont.pixelSize();
+    if (fullSize > 0) {
+        for (int size = fullSize; size > fullSize * 7 / 10 &&
+                                  QFontMetricsF(titleFont).horizontalAdvance(text()) > area.width() - 1;
+             --size)
+            titleFont.setPixelSize(size - 1);
+    }
+    painter.setFont(titleFont);
+    painter.drawText(area, Qt::AlignCenter,
+                     QFontMetrics(titleFont).elidedText(text(), Qt::ElideMiddle, area.width()));
 }

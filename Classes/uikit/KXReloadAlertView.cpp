@@ -1,12 +1,14 @@
 #include "uikit/KXReloadAlertView.h"
 
 #include "core/Localization.h"
+#include "ui/Fonts.h"
 #include "ui/ViewAnimation.h"
 #include "uikit/KXModalHost.h"
 #include "uikit/KXPanelView.h"
 #include "uikit/KXPlainButton.h"
 #include "uikit/KXStyle.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPointer>
 
@@ -69,7 +71,15 @@ void KXReloadAlertView::makeConstrains() {
     const QRectF bounds(rect());
     KXModalHost::setFrame(m_mask, bounds);
     KXModalHost::setFrame(m_container, KXModalHost::centredAt(kBoxSize, bounds.center()));
-    const double titleWidth = m_titleLabel->sizeHint().width();
+    // The installed stand-in for the house font runs wider than the original: a title that would
+    // leave the box shrinks until it fits.
+    const double room = kBoxSize.width() - 2 * kTitleInset;
+    QFont font = Fonts::font(QString::fromLatin1(KXStyle::kLightFont), 15);
+    for (int size = 15; size > 9 && QFontMetricsF(font).horizontalAdvance(m_titleLabel->text()) > room;
+         --size)
+        font = Fonts::font(QString::fromLatin1(KXStyle::kLightFont), size - 1);
+    m_titleLabel->setFont(font);
+    const double titleWidth = qMin(room, double(m_titleLabel->sizeHint().width()));
     KXModalHost::setFrame(m_titleLabel, QRectF(kBoxSize.width() / 2 - titleWidth / 2, 25, titleWidth, 20));
     const double top = 25 + 20 + 30;
     if (m_cancelButton) {

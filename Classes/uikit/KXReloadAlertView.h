@@ -16,6 +16,7 @@ class KXReloadAlertView : public QWidget {
 
     static constexpr QSizeF kBoxSize{250, 130};
     static constexpr double kButtonWidth = 90;
+    static constexpr double kTitleInset = 10; // least room beside the title
     static constexpr double kButtonHeight = 35;
     static constexpr int kShowMs = 300;
     static constexpr int kHideMs = 200;
