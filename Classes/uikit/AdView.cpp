@@ -84,8 +84,9 @@ class AdPageControl : public QWidget {
         p.setPen(Qt::NoPen);
         for (int i = 0; i < numberOfPages; ++i) {
             p.setBrush(i == currentPage ? QColor(Qt::white) : QColor(255, 255, 255, 90));
-            p.drawEllipse(QPointF(AdView::kPageDotSpacing * i + AdView::kPageDotSpacing / 2.0, height() / 2.0), 3.5,
-                          3.5);
+            p.drawEllipse(
+                QPointF(AdView::kPageDotSpacing * i + AdView::kPageDotSpacing / 2.0, height() / 2.0), 3.5,
+                3.5);
         }
     }
 };
@@ -125,7 +126,8 @@ AdView::AdView(const QRect& frame, QWidget* parent) : QWidget(parent) {
     m_moveTimer = new ClockTimer(this);
     connect(m_moveTimer, &ClockTimer::timeout, this, &AdView::animalMoveImage);
     m_pageTimer = new ClockTimer(this);
-    connect(m_pageTimer, &ClockTimer::timeout, this, [this]() { scrollViewDidEndDecelerating(m_scrollView); });
+    connect(m_pageTimer, &ClockTimer::timeout, this,
+            [this]() { scrollViewDidEndDecelerating(m_scrollView); });
     m_cycleRoll = true;
     if (parent)
         setUpTime();
@@ -141,8 +143,8 @@ AdView* AdView::adScrollViewWithFrame(const QRect& frame, const QStringList& lis
     return view;
 }
 
-AdView* AdView::adScrollViewWithFrame(const QRect& frame, const QStringList& list, const QString& placeholderName,
-                                      quint64 style, QWidget* parent) {
+AdView* AdView::adScrollViewWithFrame(const QRect& frame, const QStringList& list,
+                                      const QString& placeholderName, quint64 style, QWidget* parent) {
     AdView* view = adScrollViewWithFrame(frame, list, style, parent);
     view->m_placeholder = KXAppImage::named(placeholderName);
     return view;
@@ -174,7 +176,8 @@ void AdView::setImageLinkURL(const QStringList& list) {
 void AdView::loadViews() {
     const quint64 indices[] = {m_left, m_center, m_right};
     for (int i = 0; i < 3; ++i) {
-        const QString entry = indices[i] < quint64(m_images.size()) ? m_images.at(qsizetype(indices[i])) : QString();
+        const QString entry =
+            indices[i] < quint64(m_images.size()) ? m_images.at(qsizetype(indices[i])) : QString();
         static_cast<AdImageView*>(m_views[i])->load(entry, m_placeholder);
     }
 }

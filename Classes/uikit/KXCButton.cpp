@@ -42,7 +42,8 @@ void KXCButton::applyTransform() {
     const QTransform t = ViewAnimation::transform(this);
     const QPointF centre = QRectF(m_frame).center() + QPointF(t.dx(), t.dy());
     const QSizeF size(m_frame.width() * t.m11(), m_frame.height() * t.m22());
-    const QRectF shown(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
+    const QRectF shown(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(),
+                       size.height());
     setGeometry(shown.toRect());
 }
 
@@ -57,8 +58,8 @@ void KXCButton::paintEvent(QPaintEvent*) {
     const QRectF area = imageRect();
     if (!image.isNull() && !area.isEmpty()) {
         const QSizeF fit = QSizeF(image.size()).scaled(area.size(), Qt::KeepAspectRatio);
-        p.drawImage(QRectF(area.center().x() - fit.width() / 2, area.center().y() - fit.height() / 2, fit.width(),
-                           fit.height()),
+        p.drawImage(QRectF(area.center().x() - fit.width() / 2, area.center().y() - fit.height() / 2,
+                           fit.width(), fit.height()),
                     image);
     }
     p.setFont(Fonts::systemFont(kTitleFontSize));

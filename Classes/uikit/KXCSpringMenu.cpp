@@ -105,8 +105,8 @@ void KXCSpringMenu::addBottomActiveButton() {
         return;
     button->setParent(this);
     const QSize size = button->size();
-    button->move(m_screenWidth / 2 - size.width() / 2, m_screenHeight - size.height() / 2 - kBottomButtonLift -
-                                                           size.height() / 2);
+    button->move(m_screenWidth / 2 - size.width() / 2,
+                 m_screenHeight - size.height() / 2 - kBottomButtonLift - size.height() / 2);
     connect(button, &QAbstractButton::clicked, this, [this]() { bottomButtonOnClick(); });
     button->show();
     m_bottomButton = button;

@@ -29,7 +29,9 @@ class KXCSpringMenuDataSource {
 class KXCSpringMenuDelegate {
   public:
     virtual ~KXCSpringMenuDelegate() = default;
-    virtual void springMenuDidClickButtonWithIndex(KXCSpringMenu* menu, qint64 index) { (void)menu, (void)index; }
+    virtual void springMenuDidClickButtonWithIndex(KXCSpringMenu* menu, qint64 index) {
+        (void)menu, (void)index;
+    }
     virtual void springMenuDidClickBottomActiveButton(KXCSpringMenu* menu, QAbstractButton* button) {
         (void)menu, (void)button;
     }

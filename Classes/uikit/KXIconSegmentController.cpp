@@ -62,7 +62,8 @@ void KXIconSegmentController::updateSegmentWithTitles(const std::optional<QStrin
     control->setTitleFormatter([](SubSegmentedControl*, const QString&, int, bool selected) {
         return SubSegmentedControl::TitleStyle{
             Fonts::font(QString::fromLatin1(KXStyle::kLightFont), kTitleFontSize),
-            selected ? KXStyle::confirmColor() : QColor::fromRgbF(126 / 255.0f, 126 / 255.0f, 126 / 255.0f, 1.0f)};
+            selected ? KXStyle::confirmColor()
+                     : QColor::fromRgbF(126 / 255.0f, 126 / 255.0f, 126 / 255.0f, 1.0f)};
     });
     control->setSelectionIndicatorLocation(SubSegmentedGeometry::Down);
     control->setSelectionIndicatorColor(KXStyle::confirmColor());

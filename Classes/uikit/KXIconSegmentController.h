@@ -18,7 +18,8 @@ class KXIconSegmentController : public KXBaseSegmentController {
     explicit KXIconSegmentController(QObject* parent = nullptr);
     ~KXIconSegmentController() override;
 
-    void updateSegmentWithTitles(const std::optional<QStringList>& titles, const std::optional<QStringList>& andIcons,
+    void updateSegmentWithTitles(const std::optional<QStringList>& titles,
+                                 const std::optional<QStringList>& andIcons,
                                  const std::optional<QVariantList>& andSegmentInfo) override;
     QWidget* segmentControl() override;
     void updateSegmentFrame(const QRect& frame) override;

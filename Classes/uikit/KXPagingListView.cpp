@@ -12,7 +12,11 @@ QString describeSize(const QSizeF& size) {
 }
 
 QString describeRect(const QRectF& rect) {
-    return QStringLiteral("{{%1, %2}, {%3, %4}}").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+    return QStringLiteral("{{%1, %2}, {%3, %4}}")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
 }
 
 } // namespace
@@ -78,12 +82,14 @@ void KXPagingListView::setCurrPageView(QWidget* view) {
     } else if (m_currIndex == quint64(m_pages.size())) {
         m_pages.append(view);
     } else {
-        KXLog(QStringLiteral("[KXPagingListView setCurrPageView] Warning: No page set due to invalid index."));
+        KXLog(
+            QStringLiteral("[KXPagingListView setCurrPageView] Warning: No page set due to invalid index."));
     }
 }
 
 QWidget* KXPagingListView::preparePageWithIndex_(quint64 pageIndex, const QRect& frame) {
-    KXLog(QStringLiteral("[KXPagingListView preparePageWithIndex_: %lu frame: %@]"), pageIndex, describeRect(frame));
+    KXLog(QStringLiteral("[KXPagingListView preparePageWithIndex_: %lu frame: %@]"), pageIndex,
+          describeRect(frame));
     KXPagingListViewDataSource* source = dataSource();
     if (!source) {
         KXLog(QStringLiteral("[KXPagingListView preparePageWithIndex_: %lu] NO DATASOURCE."), pageIndex);
@@ -200,7 +206,8 @@ void KXPagingListView::scrollViewDidScroll(ScrollView* scrollView) {
     if (y < m_prevOffset.y()) {
         if (y <= page->y() && m_currIndex > 0) {
             --m_currIndex;
-            KXLog(QStringLiteral("[KXPagingListView scrollViewDidScroll] page index changes to: %lu"), m_currIndex);
+            KXLog(QStringLiteral("[KXPagingListView scrollViewDidScroll] page index changes to: %lu"),
+                  m_currIndex);
         }
         return;
     }

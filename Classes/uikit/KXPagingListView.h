@@ -30,10 +30,18 @@ class KXPagingListViewDelegate {
         (void)view, (void)pageIndex;
         return false;
     }
-    virtual void willDisplayPageWithIndex(KXPagingListView* view, quint64 pageIndex) { (void)view, (void)pageIndex; }
-    virtual void didDisplayPageWithIndex(KXPagingListView* view, quint64 pageIndex) { (void)view, (void)pageIndex; }
-    virtual void willClosePageWithIndex(KXPagingListView* view, quint64 pageIndex) { (void)view, (void)pageIndex; }
-    virtual void didClosePageWithIndex(KXPagingListView* view, quint64 pageIndex) { (void)view, (void)pageIndex; }
+    virtual void willDisplayPageWithIndex(KXPagingListView* view, quint64 pageIndex) {
+        (void)view, (void)pageIndex;
+    }
+    virtual void didDisplayPageWithIndex(KXPagingListView* view, quint64 pageIndex) {
+        (void)view, (void)pageIndex;
+    }
+    virtual void willClosePageWithIndex(KXPagingListView* view, quint64 pageIndex) {
+        (void)view, (void)pageIndex;
+    }
+    virtual void didClosePageWithIndex(KXPagingListView* view, quint64 pageIndex) {
+        (void)view, (void)pageIndex;
+    }
 };
 
 class KXPagingListView : public QWidget, public ScrollViewDelegate {

@@ -97,8 +97,8 @@ void KXScrollableSegmentBar::selectIndex(qint64 index, bool notify) {
     if (index < 0 || index >= m_items.size())
         return;
     selectItemAtIndex(index);
-    m_collectionView->scrollToItemAtIndexPath(IndexPath{0, int(index)}, CollectionView::ScrollPosition::Center,
-                                              true);
+    m_collectionView->scrollToItemAtIndexPath(IndexPath{0, int(index)},
+                                              CollectionView::ScrollPosition::Center, true);
     reload();
     if (notify && m_block)
         m_block(index);
@@ -118,8 +118,8 @@ void KXScrollableSegmentBar::showResNewImageView(bool show, qint64 index) {
         return;
     }
     const KXScrollableSegmentBarItemPtr old = m_items[index];
-    replaceItem(index, KXScrollableSegmentBarItem::itemWithTitle(old->buttonTitle, old->buttonImage,
-                                                                 old->selectedButtonImage, false, false, show));
+    replaceItem(index, KXScrollableSegmentBarItem::itemWithTitle(
+                           old->buttonTitle, old->buttonImage, old->selectedButtonImage, false, false, show));
 }
 
 void KXScrollableSegmentBar::showRedDot(bool show, qint64 index) {
@@ -128,8 +128,8 @@ void KXScrollableSegmentBar::showRedDot(bool show, qint64 index) {
         return;
     }
     const KXScrollableSegmentBarItemPtr old = m_items[index];
-    replaceItem(index, KXScrollableSegmentBarItem::itemWithTitle(old->buttonTitle, old->buttonImage,
-                                                                 old->selectedButtonImage, show, false, false));
+    replaceItem(index, KXScrollableSegmentBarItem::itemWithTitle(
+                           old->buttonTitle, old->buttonImage, old->selectedButtonImage, show, false, false));
 }
 
 qint64 KXScrollableSegmentBar::selectedIndex() const {
@@ -149,8 +149,10 @@ int KXScrollableSegmentBar::numberOfItemsInSection(CollectionView*, int) {
     return int(m_items.size());
 }
 
-CollectionViewCell* KXScrollableSegmentBar::cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) {
-    auto* cell = qobject_cast<KXScrollableSegmentBarCell*>(view->dequeueReusableCell(kCellIdentifier, indexPath));
+CollectionViewCell* KXScrollableSegmentBar::cellForItemAtIndexPath(CollectionView* view,
+                                                                   const IndexPath& indexPath) {
+    auto* cell =
+        qobject_cast<KXScrollableSegmentBarCell*>(view->dequeueReusableCell(kCellIdentifier, indexPath));
     if (cell && indexPath.row >= 0 && indexPath.row < m_items.size())
         cell->setItem(m_items[indexPath.row]);
     return cell;

@@ -13,7 +13,9 @@
 
 class KXScrollableSegmentBarCell;
 
-class KXScrollableSegmentBar : public QWidget, public CollectionViewDataSource, public CollectionViewDelegate {
+class KXScrollableSegmentBar : public QWidget,
+                               public CollectionViewDataSource,
+                               public CollectionViewDelegate {
     Q_OBJECT
   public:
     using Callback = std::function<void(qint64 index)>;

@@ -58,7 +58,8 @@ KXScrollableSegmentBarCell::KXScrollableSegmentBarCell(QWidget* parent) : Collec
     m_badge = new QLabel(content);
     m_badge->setObjectName(QStringLiteral("resNewImageView"));
     m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->setPixmap(fitted(KXAppImage::named(QStringLiteral("DIY_N_TabNew")), QSize(kBadgeWidth, kBadgeHeight)));
+    m_badge->setPixmap(
+        fitted(KXAppImage::named(QStringLiteral("DIY_N_TabNew")), QSize(kBadgeWidth, kBadgeHeight)));
     m_badge->hide();
     layoutParts();
 }

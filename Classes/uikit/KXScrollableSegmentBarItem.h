@@ -11,14 +11,15 @@ class KXScrollableSegmentBarItem {
                                bool showRedDot = false, bool showSeparatorLine = false,
                                bool showNewImageView = false);
 
-    static std::shared_ptr<KXScrollableSegmentBarItem> itemWithTitle(const QString& title, const QImage& image,
-                                                                     const QImage& selectedImage);
-    static std::shared_ptr<KXScrollableSegmentBarItem> itemWithTitle(const QString& title, const QImage& image,
+    static std::shared_ptr<KXScrollableSegmentBarItem>
+    itemWithTitle(const QString& title, const QImage& image, const QImage& selectedImage);
+    static std::shared_ptr<KXScrollableSegmentBarItem> itemWithTitle(const QString& title,
+                                                                     const QImage& image,
                                                                      const QImage& selectedImage,
                                                                      bool showNewImageView);
-    static std::shared_ptr<KXScrollableSegmentBarItem> itemWithTitle(const QString& title, const QImage& image,
-                                                                     const QImage& selectedImage, bool showRedDot,
-                                                                     bool showSeparatorLine, bool showNewImageView);
+    static std::shared_ptr<KXScrollableSegmentBarItem>
+    itemWithTitle(const QString& title, const QImage& image, const QImage& selectedImage, bool showRedDot,
+                  bool showSeparatorLine, bool showNewImageView);
 
     QString buttonTitle;
     QImage buttonImage;

@@ -34,7 +34,6 @@ class SubSegmentedCanvas : public QWidget {
     SubSegmentedControl* m_control;
 };
 
-
 SubSegmentedControl::SubSegmentedControl(QWidget* parent) : QWidget(parent) {
     m_scrollView = new ScrollView(this);
     m_scrollView->setBounces(false);
@@ -70,8 +69,8 @@ SubSegmentedControl* SubSegmentedControl::createWithSectionImages(const QList<QI
 
 SubSegmentedControl* SubSegmentedControl::createWithSectionImagesTitles(const QList<QImage>& images,
                                                                         const QList<QImage>& selectedImages,
-                                                                        const QStringList& titles, int suffixCount,
-                                                                        QWidget* parent) {
+                                                                        const QStringList& titles,
+                                                                        int suffixCount, QWidget* parent) {
     auto* control = createWithSectionImages(images, selectedImages, suffixCount, parent);
     control->m_geo.kind = SubSegmentedGeometry::ImagesWithTitles;
     control->m_titles = titles; // a missing title draws as none
@@ -142,7 +141,8 @@ void SubSegmentedControl::setSelectionIndicatorStyle(SubSegmentedGeometry::Indic
     redraw();
 }
 
-void SubSegmentedControl::setSelectionIndicatorEdgeInsets(double top, double left, double bottom, double right) {
+void SubSegmentedControl::setSelectionIndicatorEdgeInsets(double top, double left, double bottom,
+                                                          double right) {
     m_geo.indicatorInsetTop = top;
     m_geo.indicatorInsetLeft = left;
     m_geo.indicatorInsetBottom = bottom;
@@ -287,7 +287,8 @@ void SubSegmentedControl::paintSegments(QPainter& painter) {
             }
         }
         if (m_dividers && i > 0 && geo.kind != SubSegmentedGeometry::ImagesWithTitles) {
-            painter.fillRect(QRectF(x0 - m_dividerWidth / 2, 2 * ih, m_dividerWidth, H - 4 * ih), m_dividerColor);
+            painter.fillRect(QRectF(x0 - m_dividerWidth / 2, 2 * ih, m_dividerWidth, H - 4 * ih),
+                             m_dividerColor);
         }
     }
     if (m_selected < 0 || m_selected >= N)
@@ -349,11 +350,13 @@ void SubSegmentedControl::addPopView() {
     const SubSegmentedGeometry geo = geometryModel();
     const double x = geo.count > 0 && m_selected >= 0 ? geo.indicatorFrame(m_selected).x() : 0;
     // The badge lies over the key window: place it from the control's place in that window.
-    const QPoint origin = window && window != this && window->isAncestorOf(this) ? mapTo(window, QPoint(0, 0)) : pos();
-    const QRectF frame(origin.x() - m_scrollView->contentOffset().x() + x, origin.y() - kPopupSize, kPopupSize,
-                       kPopupSize);
+    const QPoint origin =
+        window && window != this && window->isAncestorOf(this) ? mapTo(window, QPoint(0, 0)) : pos();
+    const QRectF frame(origin.x() - m_scrollView->contentOffset().x() + x, origin.y() - kPopupSize,
+                       kPopupSize, kPopupSize);
     if (!m_popView) {
-        m_popView = KXPopupView::initWithFrame(frame, KXAppImage::named(QStringLiteral("001")), m_titles.value(m_selected));
+        m_popView = KXPopupView::initWithFrame(frame, KXAppImage::named(QStringLiteral("001")),
+                                               m_titles.value(m_selected));
         m_popView->setAutoDelete(false);
         m_popView->setObjectName(QStringLiteral("segmentPopView"));
     }

@@ -29,8 +29,8 @@ class SubSegmentedControl : public QWidget {
         QFont font;
         QColor color;
     };
-    using TitleFormatter =
-        std::function<TitleStyle(SubSegmentedControl* control, const QString& title, int index, bool selected)>;
+    using TitleFormatter = std::function<TitleStyle(SubSegmentedControl* control, const QString& title,
+                                                    int index, bool selected)>;
     using IndexChangeBlock = std::function<void(int index)>;
     static constexpr int kDefaultHeight = 44;
     static constexpr int kPopupSize = 80;
@@ -76,7 +76,10 @@ class SubSegmentedControl : public QWidget {
     void setTitleTextAttributes(const TextAttributes& attributes);
     void setSelectedTitleTextAttributes(const TextAttributes& attributes);
     void setTitleFormatter(TitleFormatter formatter);
-    void setVerticalDividerEnabled(bool enabled) { m_dividers = enabled; update(); }
+    void setVerticalDividerEnabled(bool enabled) {
+        m_dividers = enabled;
+        update();
+    }
     void setVerticalDividerColor(const QColor& color) { m_dividerColor = color; }
     void setVerticalDividerWidth(double width) { m_dividerWidth = width; }
     bool isTouchEnabled() const { return m_touchEnabled; }

@@ -97,7 +97,8 @@ QRectF SubSegmentedGeometry::indicatorFrame(int selected) const {
         return QRectF(x, y, segmentWidth - indicatorInsetRight, h);
     }
     if (widthMode == Dynamic) {
-        return QRectF(segmentX(selected) + indicatorInsetLeft, y, segmentW(selected) - indicatorInsetRight, h);
+        return QRectF(segmentX(selected) + indicatorInsetLeft, y, segmentW(selected) - indicatorInsetRight,
+                      h);
     }
     const double titleWidth = titleWidths.value(selected);
     if (indicatorStyle == TextWidthStripe && segmentWidth >= titleWidth) {

@@ -20,7 +20,7 @@ struct SubSegmentedGeometry {
     double height = 0; // H
     int count = 0;     // N
     int suffixCount = 0;
-    double edgeInsetLeft = 5;  // padding added to a measured title (dynamic text)
+    double edgeInsetLeft = 5; // padding added to a measured title (dynamic text)
     double edgeInsetRight = 5;
     double indicatorHeight = 5;
     IndicatorLocation indicatorLocation = Up;

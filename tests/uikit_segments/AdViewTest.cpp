@@ -138,7 +138,7 @@ TEST_F(AdViewTest, ASwipePagesAndPushesTheNextAdvance) {
     EXPECT_EQ(view->centerImageIndex(), 2u);
 
     UiDriver::drag(view, QPoint(40, 75), QPoint(250, 75), 100, 5);
-    AnimationClock::finishAll(); // the deceleration settles; timers do not fire
+    AnimationClock::finishAll();             // the deceleration settles; timers do not fire
     EXPECT_EQ(view->centerImageIndex(), 1u); // back one
 }
 
@@ -155,8 +155,8 @@ TEST_F(AdViewTest, StoppingTheRollOrLeavingTheSuperviewStopsTheTimer) {
 }
 
 TEST_F(AdViewTest, PlaceholderAppliesFromTheNextLoadOn) {
-    AdView* view = AdView::adScrollViewWithFrame(QRect(0, 0, 300, 150), {}, QStringLiteral("BannerLoading"), 0,
-                                                 host.get());
+    AdView* view = AdView::adScrollViewWithFrame(QRect(0, 0, 300, 150), {}, QStringLiteral("BannerLoading"),
+                                                 0, host.get());
     EXPECT_TRUE(view->centerImage().isNull());
     EXPECT_EQ(view->pageControl(), nullptr); // style 0: no page control
     timedAdvance();

@@ -24,8 +24,9 @@ class SegmentBarLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(SegmentBarLayoutTest, ItemSizeAndInsetsFollowCountOrWidth) {
     const LayoutCase c = GetParam();
-    KXScrollableSegmentBarFlowLayout layout = c.perPage ? KXScrollableSegmentBarFlowLayout::withItemCountPerPage(c.perPage)
-                                                        : KXScrollableSegmentBarFlowLayout::withItemWidth(c.itemWidth);
+    KXScrollableSegmentBarFlowLayout layout =
+        c.perPage ? KXScrollableSegmentBarFlowLayout::withItemCountPerPage(c.perPage)
+                  : KXScrollableSegmentBarFlowLayout::withItemWidth(c.itemWidth);
     layout.prepare(QSizeF(360, 50));
     EXPECT_DOUBLE_EQ(layout.itemSize().width(), c.expectedWidth);
     EXPECT_DOUBLE_EQ(layout.itemSize().height(), 50);
@@ -34,12 +35,12 @@ TEST_P(SegmentBarLayoutTest, ItemSizeAndInsetsFollowCountOrWidth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SegmentBarLayoutTest,
-                         ::testing::Values(LayoutCase{1, 0, 180, 0},          // one per page: no width left
-                                           LayoutCase{2, 0, 90, 90},          // W/4 and W/4
-                                           LayoutCase{3, 0, 60, 80},          // W/6 and 2W/9
-                                           LayoutCase{4, 0, 45, 67.5},        // W/8 and 3W/16
-                                           LayoutCase{5, 0, 0, 72},           // W/5, no margins
-                                           LayoutCase{0, 70, 0, 70}));        // fixed width from the left
+                         ::testing::Values(LayoutCase{1, 0, 180, 0},   // one per page: no width left
+                                           LayoutCase{2, 0, 90, 90},   // W/4 and W/4
+                                           LayoutCase{3, 0, 60, 80},   // W/6 and 2W/9
+                                           LayoutCase{4, 0, 45, 67.5}, // W/8 and 3W/16
+                                           LayoutCase{5, 0, 0, 72},    // W/5, no margins
+                                           LayoutCase{0, 70, 0, 70})); // fixed width from the left
 
 class ScrollableSegmentBarTest : public ManualClockTest {
   protected:
@@ -85,6 +86,16 @@ TEST_F(ScrollableSegmentBarTest, SettingItemsSelectsTheFirstWithoutCallingBack) 
               KXScrollableSegmentBarCell::normalTitleColor());
 }
 
+TEST_F(ScrollableSegmentBarTest, BarIsWhiteWithALightGreyBorder) {
+    KXScrollableSegmentBar* bar = makeBar(KXScrollableSegmentBar::createWithItemWidth(50), 1);
+    const QImage shot = bar->grab().toImage();
+    const qreal scale = shot.devicePixelRatio();
+    EXPECT_TRUE(sameColor(shot.pixelColor(0, int(25 * scale)), KXScrollableSegmentBar::borderColor(), 2));
+    EXPECT_TRUE(sameColor(shot.pixelColor(int(399 * scale), int(25 * scale)),
+                          KXScrollableSegmentBar::borderColor(), 2));
+    EXPECT_TRUE(sameColor(shot.pixelColor(int(300 * scale), int(25 * scale)), Qt::white, 0));
+}
+
 TEST_F(ScrollableSegmentBarTest, TapSelectsAndReportsEvenTheSelectedItem) {
     KXScrollableSegmentBar* bar = makeBar(new KXScrollableSegmentBar, 3);
     tapItem(bar, 2);
@@ -101,7 +112,8 @@ TEST_F(ScrollableSegmentBarTest, TappedBadgeGoesAwayBeforeTheCallbackAndStaysAwa
     bar->setParent(host.get());
     bar->setGeometry(0, 0, 400, 50);
     QList<KXScrollableSegmentBarItemPtr> items = makeItems(2);
-    items[1] = KXScrollableSegmentBarItem::itemWithTitle(QStringLiteral("New"), solid(Qt::gray), solid(Qt::red), true);
+    items[1] = KXScrollableSegmentBarItem::itemWithTitle(QStringLiteral("New"), solid(Qt::gray),
+                                                         solid(Qt::red), true);
     QList<bool> badgeAtCallback;
     bar->setItems(items, [&badgeAtCallback, bar](qint64 index) {
         badgeAtCallback.append(bar->items().at(index)->showNewImageView);
@@ -116,6 +128,9 @@ TEST_F(ScrollableSegmentBarTest, TappedBadgeGoesAwayBeforeTheCallbackAndStaysAwa
 
 TEST_F(ScrollableSegmentBarTest, ProgrammaticSelectionNotifiesOnlyWhenAskedAndChecksTheIndex) {
     KXScrollableSegmentBar* bar = makeBar(KXScrollableSegmentBar::createWithItemWidth(120), 6);
+    bar->selectIndex(2, false);
+    AnimationClock::finishAll();
+    EXPECT_DOUBLE_EQ(bar->collectionView()->contentOffset().x(), 100); // item 240…360 centred in 400
     bar->selectIndex(4, false);
     EXPECT_EQ(bar->selectedIndex(), 4);
     EXPECT_TRUE(calls.isEmpty());
@@ -133,8 +148,8 @@ TEST_F(ScrollableSegmentBarTest, RedDotAndBadgeReplaceTheItemAndKeepItsSelection
     bar->setParent(host.get());
     bar->setGeometry(0, 0, 400, 50);
     QList<KXScrollableSegmentBarItemPtr> items = makeItems(3);
-    items[0] = KXScrollableSegmentBarItem::itemWithTitle(QStringLiteral("A"), solid(Qt::gray), solid(Qt::red), true,
-                                                         true, false);
+    items[0] = KXScrollableSegmentBarItem::itemWithTitle(QStringLiteral("A"), solid(Qt::gray), solid(Qt::red),
+                                                         true, true, false);
     bar->setItems(items, [](qint64) {});
     host->show();
 

@@ -49,11 +49,12 @@ class IconSegmentControllerTest : public ManualClockTest {
         ASSERT_TRUE(resources.isValid());
         previousResources = Bundle::resourcesPath();
         Bundle::setResourcesPath(resources.path());
-        for (const auto& [name, color] : QList<QPair<QString, QColor>>{{QStringLiteral("tab_a"), Qt::red},
-                                                                      {QStringLiteral("tab_a_s"), Qt::darkRed},
-                                                                      {QStringLiteral("tab_b"), Qt::blue},
-                                                                      {QStringLiteral("tab_b_s"), Qt::darkBlue},
-                                                                      {QStringLiteral("tab_c"), Qt::green}}) {
+        for (const auto& [name, color] :
+             QList<QPair<QString, QColor>>{{QStringLiteral("tab_a"), Qt::red},
+                                           {QStringLiteral("tab_a_s"), Qt::darkRed},
+                                           {QStringLiteral("tab_b"), Qt::blue},
+                                           {QStringLiteral("tab_b_s"), Qt::darkBlue},
+                                           {QStringLiteral("tab_c"), Qt::green}}) {
             ASSERT_TRUE(solid(color).save(QDir(resources.path()).filePath(name + QStringLiteral(".png"))));
         }
         host = std::make_unique<QWidget>();
@@ -73,8 +74,9 @@ TEST_F(IconSegmentControllerTest, EmptyIconNamesPinTheLastIconsAndTapsSendTheirI
     QObject target;
     QVariantList sent;
     controller.addTarget(&target, [&sent](const QVariant& info) { sent.append(info); });
-    controller.updateSegmentWithTitles(QStringList{}, QStringList{"tab_a", "tab_b", "tab_c", ""},
-                                       QVariantList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    controller.updateSegmentWithTitles(
+        QStringList{}, QStringList{"tab_a", "tab_b", "tab_c", ""},
+        QVariantList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     SubSegmentedControl* control = controller.segmentedControl();
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->suffixCount(), 1);
@@ -113,7 +115,8 @@ TEST_F(IconSegmentControllerTest, AGoneTargetOrAMissingInfoEntryIsNotSent) {
     QVariantList sent;
     auto target = std::make_unique<QObject>();
     controller.addTarget(target.get(), [&sent](const QVariant& info) { sent.append(info); });
-    controller.updateSegmentWithTitles(std::nullopt, QStringList{"tab_a", "tab_b", "tab_c"}, QVariantList{10});
+    controller.updateSegmentWithTitles(std::nullopt, QStringList{"tab_a", "tab_b", "tab_c"},
+                                       QVariantList{10});
     SubSegmentedControl* control = controller.segmentedControl();
     control->setParent(host.get());
     controller.updateSegmentFrame(QRect(0, 0, 375, 44));

@@ -53,7 +53,8 @@ class SpringMenuTest : public ManualClockTest {
     KXCSpringMenu* makeMenu(int count) {
         QList<KXCItemPtr> items;
         for (int i = 0; i < count; ++i)
-            items.append(KXCItem::itemWithImage(solid(Qt::red), QStringLiteral("Item %1").arg(i), solid(Qt::blue)));
+            items.append(
+                KXCItem::itemWithImage(solid(Qt::red), QStringLiteral("Item %1").arg(i), solid(Qt::blue)));
         KXCSpringMenu* menu = KXCSpringMenu::menuWithItems(items, window.get());
         menu->setDelegate(&host);
         menu->setDataSource(&host);
@@ -165,7 +166,8 @@ TEST_F(SpringMenuTest, TheBottomButtonReportsAtOnceAndClosesTheMenu) {
     EXPECT_NEAR(bottomCentre.x(), 187.5, 0.6);
     EXPECT_NEAR(bottomCentre.y(), 667 - 20 - 79, 0.6);
     EXPECT_EQ(menu->backgroundView(), host.background.data());
-    EXPECT_EQ(menu->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).first(), host.background.data());
+    EXPECT_EQ(menu->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).first(),
+              host.background.data());
 
     UiDriver::tapAt(host.bottom, QPoint(20, 20));
     EXPECT_EQ(host.bottomClicks, QList<QAbstractButton*>{host.bottom.data()});

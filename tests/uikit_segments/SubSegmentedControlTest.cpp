@@ -39,14 +39,14 @@ TEST_P(SegmentTouchMappingTest, TouchPicksTheSegmentUnderIt) {
 using K = SubSegmentedGeometry;
 INSTANTIATE_TEST_SUITE_P(
     Table, SegmentTouchMappingTest,
-    ::testing::Values(TouchCase{K::Images, 4, 0, 0, 0}, TouchCase{K::Images, 4, 0, 80, 0}, // boundary: left cell
+    ::testing::Values(TouchCase{K::Images, 4, 0, 0, 0},
+                      TouchCase{K::Images, 4, 0, 80, 0}, // boundary: left cell
                       TouchCase{K::Images, 4, 0, 81, 1}, TouchCase{K::Images, 4, 0, 160, 1},
-                      TouchCase{K::Images, 4, 1, 300, 3},          // suffix cell 295…375
-                      TouchCase{K::Images, 4, 1, 250, 3},          // between the groups: 250 / 80
-                      TouchCase{K::Images, 4, 1, 239, 2},          // last cell of the left group
-                      TouchCase{K::Images, 5, 2, 250, 3},          // suffix cells 215…295 and 295…375
-                      TouchCase{K::Images, 5, 2, 296, 4},
-                      TouchCase{K::ImagesWithTitles, 4, 1, 374, 3},
+                      TouchCase{K::Images, 4, 1, 300, 3}, // suffix cell 295…375
+                      TouchCase{K::Images, 4, 1, 250, 3}, // between the groups: 250 / 80
+                      TouchCase{K::Images, 4, 1, 239, 2}, // last cell of the left group
+                      TouchCase{K::Images, 5, 2, 250, 3}, // suffix cells 215…295 and 295…375
+                      TouchCase{K::Images, 5, 2, 296, 4}, TouchCase{K::ImagesWithTitles, 4, 1, 374, 3},
                       TouchCase{K::Text, 10, 0, 59, 0}, TouchCase{K::Text, 10, 0, 130, 2},
                       TouchCase{K::Text, 10, 3, 590, 9})); // fixed text: no suffix, p / 60
 
@@ -66,6 +66,31 @@ TEST(SubSegmentedGeometryTest, SuffixSegmentsArePinnedToTheRightEdge) {
     // Images with titles carry no visible stripe.
     geo.kind = K::ImagesWithTitles;
     EXPECT_DOUBLE_EQ(geo.indicatorFrame(1).height(), 0);
+}
+
+TEST(SubSegmentedGeometryTest, DynamicTextPinsItsSuffixRightAndMapsTouchesAsDrawn) {
+    SubSegmentedGeometry geo;
+    geo.kind = K::Text;
+    geo.widthMode = K::Dynamic;
+    geo.width = 375;
+    geo.height = 44;
+    geo.count = 3;
+    geo.suffixCount = 1;
+    geo.titleWidths = {40, 50, 30}; // segments 50, 60 and 40 wide with the 5-point insets
+    geo.prepare();
+    EXPECT_DOUBLE_EQ(geo.segmentX(1), 50);
+    EXPECT_DOUBLE_EQ(geo.segmentX(2), 335);
+    EXPECT_DOUBLE_EQ(geo.indicatorFrame(2).x(), 335);
+    EXPECT_DOUBLE_EQ(geo.preTotal(), 110);
+    EXPECT_EQ(geo.indexForTouch(340), 2);
+    EXPECT_EQ(geo.indexForTouch(60), 1);
+    EXPECT_EQ(geo.indexForTouch(200), -1); // between the groups
+
+    geo.suffixCount = 0; // without a suffix the row is centred
+    geo.prepare();
+    EXPECT_DOUBLE_EQ(geo.segmentX(0), 112.5);
+    EXPECT_DOUBLE_EQ(geo.indicatorFrame(1).x(), 162.5);
+    EXPECT_EQ(geo.indexForTouch(120), 0);
 }
 
 class SubSegmentedControlTest : public ManualClockTest {
@@ -100,7 +125,7 @@ TEST_F(SubSegmentedControlTest, TapsChangeTheSelectionAndReportOnce) {
     SubSegmentedControl* control = imagesControl(4, 1);
     UiDriver::tapAt(control, QPoint(300, 20));
     EXPECT_EQ(control->selectedSegmentIndex(), 3);
-    UiDriver::tapAt(control, QPoint(250, 20));    // the selected segment again: nothing
+    UiDriver::tapAt(control, QPoint(250, 20)); // the selected segment again: nothing
     UiDriver::tapAt(control, QPoint(120, 20));
     EXPECT_EQ(control->selectedSegmentIndex(), 1);
     EXPECT_EQ(changes, (QList<int>{3, 1}));
@@ -120,10 +145,10 @@ TEST_F(SubSegmentedControlTest, SuffixImageIsDrawnInTheRightHandCell) {
     const qreal scale = shot.devicePixelRatio();
     auto at = [&](int x, int y) { return shot.pixelColor(int(x * scale), int(y * scale)); };
     // Indicator on top (5 points): images centred at y = 19.5 - 10 + 5, from 14.5 to 34.5.
-    EXPECT_TRUE(sameColor(at(40, 25), Qt::red));    // segment 0 centred in 0…80
-    EXPECT_TRUE(sameColor(at(200, 25), Qt::blue));  // segment 2 centred in 160…240
+    EXPECT_TRUE(sameColor(at(40, 25), Qt::red));      // segment 0 centred in 0…80
+    EXPECT_TRUE(sameColor(at(200, 25), Qt::blue));    // segment 2 centred in 160…240
     EXPECT_TRUE(sameColor(at(325, 25), Qt::magenta)); // suffix: cell 295, image one image-width in
-    EXPECT_TRUE(sameColor(at(260, 25), Qt::white)); // the gap between the groups is empty
+    EXPECT_TRUE(sameColor(at(260, 25), Qt::white));   // the gap between the groups is empty
 }
 
 TEST_F(SubSegmentedControlTest, SelectedSegmentShowsItsSelectedImageAndIndicator) {
@@ -133,9 +158,9 @@ TEST_F(SubSegmentedControlTest, SelectedSegmentShowsItsSelectedImageAndIndicator
     const QImage shot = control->grab().toImage();
     const qreal scale = shot.devicePixelRatio();
     auto at = [&](int x, int y) { return shot.pixelColor(int(x * scale), int(y * scale)); };
-    EXPECT_TRUE(sameColor(at(120, 25), Qt::black));  // selected image
+    EXPECT_TRUE(sameColor(at(120, 25), Qt::black)); // selected image
     EXPECT_TRUE(sameColor(at(40, 25), Qt::red));
-    EXPECT_TRUE(sameColor(at(120, 2), Qt::yellow));  // stripe at the top over segment 1
+    EXPECT_TRUE(sameColor(at(120, 2), Qt::yellow)); // stripe at the top over segment 1
     EXPECT_FALSE(sameColor(at(40, 2), Qt::yellow));
 }
 
@@ -164,7 +189,7 @@ TEST_F(SubSegmentedControlTest, FixedTextSegmentsAreSixtyPointsAndScroll) {
     host->show();
     EXPECT_DOUBLE_EQ(control->scrollView()->contentSize().width(), 600);
     control->scrollView()->setContentOffset(QPointF(100, 0));
-    UiDriver::tapAt(control, QPoint(30, 20)); // p = 130
+    UiDriver::tapAt(control, QPoint(30, 20));  // p = 130
     UiDriver::tapAt(control, QPoint(140, 20)); // p = 240: the long title keeps its 60 points
     EXPECT_EQ(changes, (QList<int>{2, 4}));
 }
@@ -172,8 +197,8 @@ TEST_F(SubSegmentedControlTest, FixedTextSegmentsAreSixtyPointsAndScroll) {
 TEST_F(SubSegmentedControlTest, PopViewShowsTheSelectedTitleForFourSeconds) {
     Window window;
     window.makeKeyAndVisible();
-    auto* control = SubSegmentedControl::createWithSectionTitles({QStringLiteral("Hot"), QStringLiteral("New")}, 0,
-                                                                 &window);
+    auto* control = SubSegmentedControl::createWithSectionTitles(
+        {QStringLiteral("Hot"), QStringLiteral("New")}, 0, &window);
     control->setGeometry(0, 120, 375, 44);
     control->show();
     control->addPopView();
