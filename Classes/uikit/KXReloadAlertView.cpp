@@ -51,6 +51,7 @@ KXReloadAlertView::KXReloadAlertView(bool showCancelButton, Block refreshBlock, 
     if (QWidget* window = KXModalHost::keyWindow()) {
         KXModalHost::setFrame(this, QRectF(window->rect()));
         KXModalHost::attach(this, window);
+        setVisible(false); // in the window but, until show(), neither seen nor in the way of taps
     }
     makeConstrains();
 }

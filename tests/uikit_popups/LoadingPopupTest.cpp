@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 
@@ -136,9 +137,20 @@ class ReloadAlertTest : public PopupFixture {
 };
 
 TEST_F(ReloadAlertTest, WithoutCancelOneReloadButtonIsCentredUnderTheTitle) {
+    int behind = 0;
+    auto* button = new QPushButton(QStringLiteral("Behind"), window.get());
+    button->setGeometry(10, 300, 200, 60);
+    button->show();
+    QObject::connect(button, &QPushButton::clicked, [&behind]() { ++behind; });
     auto* alert = new KXReloadAlertView(
         false, [] {}, [] {});
+    EXPECT_EQ(alert->parentWidget(), window.get());
+    UiDriver::tapAt(window.get(), QPoint(100, 330));
+    EXPECT_EQ(behind, 1) << "the alert is not in the way before it shows";
     alert->show();
+    AnimationClock::finishAll();
+    UiDriver::tapAt(window.get(), QPoint(100, 330));
+    EXPECT_EQ(behind, 1) << "the shown alert's mask takes the tap";
     AnimationClock::finishAll();
     EXPECT_EQ(alert->parentWidget(), window.get());
     EXPECT_EQ(alert->cancelButton(), nullptr);
