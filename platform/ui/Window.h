@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QWidget>
 
-class ViewController;
+#include "ui/ViewController.h"
 class StatusBarView;
 
 class Window : public QWidget {
