@@ -27,11 +27,8 @@ KXAPIAction signInRow(const QString& action, const QStringList& keys, const QStr
 }
 
 const KXAPIAction& bindRow() {
-    static const KXAPIAction row = [] {
-        KXAPIAction r = post("bind_account", {"name", "username", "session_token", "user_token", "version"},
-                             "bindAccountWithParameter");
-        return r;
-    }();
+    static const KXAPIAction row =
+        post("bind_account", {"name", "username", "session_token", "user_token", "version"}, "bindAccountWithParameter");
     return row;
 }
 const KXAPIAction& accountListRow() {
@@ -120,6 +117,7 @@ KXAPIDone signInDone(KXRewardCompletion<std::shared_ptr<JSLoginUserInfo>> comple
     };
 }
 
+// (YES, nil) on "ok"; (NO, error) otherwise: never YES together with an error.
 KXAPIDone flagDone(KXResultCompletion<bool> completion) {
     return [completion](const KXAPIReply& reply) {
         if (completion)

@@ -125,6 +125,20 @@ TEST_F(Flows, InstallSignInFollowAndSeeItOnTheUsersPage) {
     EXPECT_EQ(userPage(1004)->fans_count.value_or(-1), 0);
 }
 
+TEST_F(Flows, AnotherUsersPageListsTheirComicsWithoutEditTokens) {
+    install();
+    ASSERT_NE(signIn("13800000004", "lemon-tea"), nullptr);
+    auto page = userPage(1001);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->comics.has_value());
+    const QJsonArray comics = page->comics->toArray();
+    ASSERT_FALSE(comics.isEmpty());
+    for (const QJsonValue& c : comics) {
+        EXPECT_EQ(c.toObject().value("author_id").toInteger(), 1001);
+        EXPECT_FALSE(c.toObject().contains("comic_token"));
+    }
+}
+
 TEST_F(Flows, FollowWithoutASessionIsRefused) {
     const auto error = follow(KXAPI::kFollowQuery, {{"following_id", "1004"}, {"user_id", "1001"}});
     ASSERT_TRUE(error.has_value());

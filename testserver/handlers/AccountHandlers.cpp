@@ -223,8 +223,14 @@ void registerAccountHandlers(TestServer& server) {
         QJsonArray comics;
         const auto own = s.find(QStringLiteral("comics"),
                                 [id](const QJsonObject& c) { return idValue(c.value("author_id")) == id; });
-        for (const QJsonObject& c : own)
+        for (QJsonObject c : own) {
+            // Another user's page never carries the edit token of a comic.
+            c.remove(QStringLiteral("comic_token"));
+            c.insert(QStringLiteral("comic_id"), c.value("id"));
+            c.insert(QStringLiteral("nickname"), profile.value("nickname"));
+            c.insert(QStringLiteral("avatar"), profile.value("avatar"));
             comics.append(c);
+        }
         if (own.isEmpty()) {
             if (const auto fixture = server.fixtureReply("User", "user_info")) {
                 for (const QJsonValue& c : fixture->value("data").toObject().value("comics").toArray())
