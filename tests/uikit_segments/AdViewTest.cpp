@@ -176,6 +176,15 @@ TEST_F(AdViewTest, CaptionsFollowTheCentreWhileTheyLast) {
     EXPECT_EQ(view->centerAdLabel()->text(), QStringLiteral("Second")); // no third caption: kept
 }
 
+TEST_F(AdViewTest, LocalNamesBecomeFileUrlsOfTheAppsPictures) {
+    AdView* view = AdView::adScrollViewWithFrameLocal(
+        QRect(0, 0, 300, 150), {QStringLiteral("banner2.png"), QStringLiteral("banner1.png")}, 1, host.get());
+    ASSERT_EQ(view->imageLinkURL().size(), 2);
+    EXPECT_TRUE(QUrl(view->imageLinkURL().at(0)).isLocalFile());
+    EXPECT_EQ(centre(view), QColor(Qt::blue));
+    EXPECT_EQ(view->rightImage().pixelColor(0, 0), QColor(Qt::green));
+}
+
 struct PageControlCase {
     quint64 style;
     QRect frame;
