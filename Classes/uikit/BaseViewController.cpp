@@ -5,7 +5,9 @@
 #include <QPalette>
 #include <QWidget>
 
-ManagedObjectContextPtr BaseViewController::managedObjectContext() const { return KXCoreDataController::mainContext(); }
+ManagedObjectContextPtr BaseViewController::managedObjectContext() const {
+    return KXCoreDataController::mainContext();
+}
 
 void BaseViewController::viewDidLoad() {
     ViewController::viewDidLoad();

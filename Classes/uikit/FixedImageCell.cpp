@@ -1,16 +1,16 @@
 #include "uikit/FixedImageCell.h"
 
-#include "uikit/KXCellImages.h"
-#include "uikit/KXStyle.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
+#include "uikit/KXCellImages.h"
+#include "uikit/KXStyle.h"
 
 #include <QLabel>
 
 FixedImageCell::FixedImageCell(QWidget* parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent), m_cover(new ImageView(contentView())),
-      m_title(new QLabel(contentView())), m_subtitle(new QLabel(contentView())), m_mark(new ImageView(contentView())),
-      m_group(new QLabel(contentView())) {
+      m_title(new QLabel(contentView())), m_subtitle(new QLabel(contentView())),
+      m_mark(new ImageView(contentView())), m_group(new QLabel(contentView())) {
     m_cover->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     m_mark->setContentMode(ImageView::ContentMode::ScaleAspectFit);
     m_title->setFont(Fonts::font(QString::fromLatin1(KXStyle::kLightFont), 15));

@@ -96,7 +96,9 @@ void KXBadgeBarButtonItem::setBadgeMinSize(double size) {
     updateBadgeFrame();
 }
 
-void KXBadgeBarButtonItem::setBadgeBGColor(const QColor& color) { m_badge->setBackgroundColor(color); }
+void KXBadgeBarButtonItem::setBadgeBGColor(const QColor& color) {
+    m_badge->setBackgroundColor(color);
+}
 
 void KXBadgeBarButtonItem::setBadgeTextColor(const QColor& color) {
     QPalette palette = m_badge->palette();

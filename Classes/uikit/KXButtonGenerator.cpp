@@ -1,10 +1,10 @@
 #include "uikit/KXButtonGenerator.h"
 
-#include "uikit/KXButtonImageTitle.h"
-#include "uikit/KXStyle.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/Screen.h"
+#include "uikit/KXButtonImageTitle.h"
+#include "uikit/KXStyle.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -42,7 +42,8 @@ KXButtonsViewDelegate* KXButtonGenerator::delegateObject() const {
     return dynamic_cast<KXButtonsViewDelegate*>(m_delegate.data());
 }
 
-QWidget* KXButtonGenerator::buttonsViewWith(const QList<QVariantMap>& entries, int columns, bool withBackground) {
+QWidget* KXButtonGenerator::buttonsViewWith(const QList<QVariantMap>& entries, int columns,
+                                            bool withBackground) {
     const double screenWidth = Screen::size().width();
     QWidget* view = withBackground ? new RoundedBackground : new QWidget;
     const double viewWidth = screenWidth - 2 * margin;

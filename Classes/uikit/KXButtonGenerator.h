@@ -43,9 +43,9 @@ class KXButtonGenerator : public QObject {
 
     explicit KXButtonGenerator(QObject* parent = nullptr);
 
-    double margin = 5;          // free at each side of the screen
-    double paddingY = 15;       // above the first row, between rows, below the last
-    double interval = 5;        // between tags on a line
+    double margin = 5;                   // free at each side of the screen
+    double paddingY = 15;                // above the first row, between rows, below the last
+    double interval = 5;                 // between tags on a line
     QMarginsF tagEdgeInsets{3, 5, 3, 5}; // (left, top, right, bottom): 5 top and bottom, 3 at the sides
 
     // A QObject implementing KXButtonsViewDelegate, held weakly.

@@ -64,14 +64,15 @@ void setImageUrl(Button* button, const QString& url, const QString& title, const
     } else {
         QPointer<Button> guard(button);
         ImageCache* cache = &downloader.cache();
-        downloader.download(address, ImageDownloader::NoOptions,
-                            [guard, cache, key, state](const QImage& image, std::optional<KXError> error, bool) {
-                                if (error || image.isNull())
-                                    return;
-                                cache->store(image, key);
-                                if (guard)
-                                    guard->setImage(image, state);
-                            });
+        downloader.download(
+            address, ImageDownloader::NoOptions,
+            [guard, cache, key, state](const QImage& image, const std::optional<KXError>& error, bool) {
+                if (error || image.isNull())
+                    return;
+                cache->store(image, key);
+                if (guard)
+                    guard->setImage(image, state);
+            });
     }
     prepare(button, font, false);
     const QSizeF t = titleSize(button, title, font);
@@ -105,7 +106,8 @@ void setTopImage(Button* button, const QImage& image, const QString& title, cons
     const double h = button->height();
     const double y = (h - i.height() - l.height() - 5) / 2;
     button->imageView()->setGeometry(QRectF((w - i.width()) / 2, y, i.width(), i.height()).toRect());
-    button->titleLabel()->setGeometry(QRectF((w - l.width()) / 2, y + i.height() + 5, l.width(), l.height()).toRect());
+    button->titleLabel()->setGeometry(
+        QRectF((w - l.width()) / 2, y + i.height() + 5, l.width(), l.height()).toRect());
 }
 
 void setNormalImage(Button* button, const QImage& normalImage, const QImage& highlightedImage,

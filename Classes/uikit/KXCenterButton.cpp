@@ -15,7 +15,9 @@ void KXCenterButton::setSpacing(double spacing) {
     setNeedsLayout();
 }
 
-double KXCenterButton::effectiveSpacing() const { return m_spacing <= 0 ? kDefaultSpacing : std::ceil(m_spacing); }
+double KXCenterButton::effectiveSpacing() const {
+    return m_spacing <= 0 ? kDefaultSpacing : std::ceil(m_spacing);
+}
 
 void KXCenterButton::layoutSubviews() {
     Button::layoutSubviews();

@@ -1,8 +1,8 @@
 #include "uikit/KXCollectionReusableView.h"
 
-#include "uikit/KXStyle.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
+#include "uikit/KXStyle.h"
 
 #include <QLabel>
 
@@ -12,7 +12,9 @@ KXCollectionReusableView::KXCollectionReusableView(const QString& reuseIdentifie
     m_title->setFont(Fonts::font(QString::fromLatin1(KXStyle::kLightFont), 15));
 }
 
-void KXCollectionReusableView::prepareForReuse() { m_icon->cancelCurrentImageLoad(); }
+void KXCollectionReusableView::prepareForReuse() {
+    m_icon->cancelCurrentImageLoad();
+}
 
 void KXCollectionReusableView::resizeEvent(QResizeEvent* event) {
     ReusableView::resizeEvent(event);

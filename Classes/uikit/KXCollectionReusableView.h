@@ -11,7 +11,8 @@ class KXCollectionReusableView : public ReusableView {
     static inline const QString kReuseIdentifier = QStringLiteral("KXCollectionReusableView");
     static inline const QString kHeaderCellIdentifier = QStringLiteral("HeaderCell");
 
-    explicit KXCollectionReusableView(const QString& reuseIdentifier = kReuseIdentifier, QWidget* parent = nullptr);
+    explicit KXCollectionReusableView(const QString& reuseIdentifier = kReuseIdentifier,
+                                      QWidget* parent = nullptr);
     ImageView* iconView() const { return m_icon; }
     QLabel* titleLAbel() const { return m_title; }
 

@@ -12,7 +12,9 @@ namespace {
 
 constexpr double kDefaultBorderWidth = 1; // the picture is clipped one point inside its edges
 
-QString number(double value) { return QString::number(value, 'g', 12); }
+QString number(double value) {
+    return QString::number(value, 'g', 12);
+}
 
 double effectiveRadius(double cornerRadius, const QSizeF& size) {
     return cornerRadius > 0 ? cornerRadius : std::min(size.width(), size.height()) / 2;
@@ -53,15 +55,15 @@ void CornerWebCache::setCircleImageWithURL(ImageView* view, const QUrl& url, con
 }
 
 void CornerWebCache::setImageWithURL(ImageView* view, const QUrl& url, const QImage& placeholder,
-                                     double cornerRadius, const QSizeF& imageViewSize, const QColor& borderColor,
-                                     unsigned int corners) {
+                                     double cornerRadius, const QSizeF& imageViewSize,
+                                     const QColor& borderColor, unsigned int corners) {
     setImageWithURL(view, url, placeholder, cornerRadius, imageViewSize, borderColor, kDefaultBorderWidth,
                     corners);
 }
 
 void CornerWebCache::setImageWithURL(ImageView* view, const QUrl& url, const QImage& placeholder,
-                                     double cornerRadius, const QSizeF& imageViewSize, const QColor& borderColor,
-                                     double borderWidth, unsigned int corners) {
+                                     double cornerRadius, const QSizeF& imageViewSize,
+                                     const QColor& borderColor, double borderWidth, unsigned int corners) {
     if (!view)
         return;
     view->cancelCurrentImageLoad();
@@ -69,9 +71,8 @@ void CornerWebCache::setImageWithURL(ImageView* view, const QUrl& url, const QIm
     if (url.isEmpty())
         return;
     ImageDownloader& downloader = view->imageDownloader();
-    const QString key =
-        KXCornerImage::cacheKey(url.toString(QUrl::FullyEncoded), cornerRadius, imageViewSize, borderColor,
-                                borderWidth, corners);
+    const QString key = KXCornerImage::cacheKey(url.toString(QUrl::FullyEncoded), cornerRadius, imageViewSize,
+                                                borderColor, borderWidth, corners);
     const QImage kept = downloader.cache().imageFromDisk(key);
     if (!kept.isNull()) {
         view->setImage(kept);
@@ -79,27 +80,28 @@ void CornerWebCache::setImageWithURL(ImageView* view, const QUrl& url, const QIm
     }
     QPointer<ImageView> guard(view);
     ImageCache* cache = &downloader.cache();
-    QPointer<ImageLoad> load = downloader.download(
-        url, ImageDownloader::CacheMemoryOnly,
-        [guard, cache, url, key, cornerRadius, imageViewSize, borderColor, borderWidth,
-         corners](const QImage& image, std::optional<KXError> error, bool) {
-            if (error || image.isNull() || !guard)
-                return;
-            if (imageViewSize.width() <= 0 && imageViewSize.height() <= 0)
-                return; // no size to draw at: the placeholder stays
-            const QImage rounded = KXImage::imageByRoundCornerRadius(
-                image, effectiveRadius(cornerRadius, imageViewSize), corners, borderWidth, borderColor,
-                Qt::MiterJoin, imageViewSize);
-            cache->remove(ImageDownloader::cacheKeyForURL(url), false);
-            cache->store(rounded, key);
-            guard->setImage(rounded);
-            guard->updateGeometry();
-        });
+    QPointer<ImageLoad> load =
+        downloader.download(url, ImageDownloader::CacheMemoryOnly,
+                            [guard, cache, url, key, cornerRadius, imageViewSize, borderColor, borderWidth,
+                             corners](const QImage& image, std::optional<KXError> error, bool) {
+                                if (error || image.isNull() || !guard)
+                                    return;
+                                if (imageViewSize.width() <= 0 && imageViewSize.height() <= 0)
+                                    return; // no size to draw at: the placeholder stays
+                                const QImage rounded = KXImage::imageByRoundCornerRadius(
+                                    image, effectiveRadius(cornerRadius, imageViewSize), corners, borderWidth,
+                                    borderColor, Qt::MiterJoin, imageViewSize);
+                                cache->remove(ImageDownloader::cacheKeyForURL(url), false);
+                                cache->store(rounded, key);
+                                guard->setImage(rounded);
+                                guard->updateGeometry();
+                            });
     if (load && !load->isFinished())
         ImageLoad::setCurrentLoad(view, load);
 }
 
-void CornerCache::setCircleImageWithLocalPath(ImageView* view, const QString& path, const QSizeF& imageViewSize) {
+void CornerCache::setCircleImageWithLocalPath(ImageView* view, const QString& path,
+                                              const QSizeF& imageViewSize) {
     setImageWithLocalPath(view, path, 0, imageViewSize);
 }
 
@@ -110,8 +112,8 @@ void CornerCache::setImageWithLocalPath(ImageView* view, const QString& path, do
 }
 
 void CornerCache::setImageWithLocalPath(ImageView* view, const QString& path, double cornerRadius,
-                                        const QSizeF& imageViewSize, const QColor& borderColor, double borderWidth,
-                                        unsigned int corners) {
+                                        const QSizeF& imageViewSize, const QColor& borderColor,
+                                        double borderWidth, unsigned int corners) {
     if (!view)
         return;
     view->cancelCurrentImageLoad();
@@ -121,23 +123,24 @@ void CornerCache::setImageWithLocalPath(ImageView* view, const QString& path, do
     if (picture.isNull())
         return;
     ImageCache* cache = &view->imageDownloader().cache();
-    const QString key = KXCornerImage::cacheKey(path, cornerRadius, imageViewSize, borderColor, borderWidth, corners);
+    const QString key =
+        KXCornerImage::cacheKey(path, cornerRadius, imageViewSize, borderColor, borderWidth, corners);
     const QImage kept = cache->imageFromDisk(key);
     if (!kept.isNull()) {
         view->setImage(kept);
         return;
     }
     QPointer<ImageView> guard(view);
-    Dispatch::global([guard, cache, picture, key, cornerRadius, imageViewSize, borderColor, borderWidth,
-                      corners]() {
-        const QSizeF size = imageViewSize.isEmpty() ? picture.deviceIndependentSize() : imageViewSize;
-        const QImage rounded = KXImage::imageByRoundCornerRadius(picture, effectiveRadius(cornerRadius, size),
-                                                                 corners, borderWidth, borderColor,
-                                                                 Qt::MiterJoin, imageViewSize);
-        cache->store(rounded, key);
-        Dispatch::main([guard, rounded]() {
-            if (guard)
-                guard->setImage(rounded);
+    Dispatch::global(
+        [guard, cache, picture, key, cornerRadius, imageViewSize, borderColor, borderWidth, corners]() {
+            const QSizeF size = imageViewSize.isEmpty() ? picture.deviceIndependentSize() : imageViewSize;
+            const QImage rounded =
+                KXImage::imageByRoundCornerRadius(picture, effectiveRadius(cornerRadius, size), corners,
+                                                  borderWidth, borderColor, Qt::MiterJoin, imageViewSize);
+            cache->store(rounded, key);
+            Dispatch::main([guard, rounded]() {
+                if (guard)
+                    guard->setImage(rounded);
+            });
         });
-    });
 }

@@ -18,8 +18,8 @@ class ImageView;
 
 namespace KXCornerImage {
 // The cache key of a rounded copy: the source's text and every parameter.
-QString cacheKey(const QString& source, double cornerRadius, const QSizeF& imageViewSize, const QColor& borderColor,
-                 double borderWidth, unsigned int corners);
+QString cacheKey(const QString& source, double cornerRadius, const QSizeF& imageViewSize,
+                 const QColor& borderColor, double borderWidth, unsigned int corners);
 // The app-resource picture shown while an avatar loads.
 inline constexpr const char* kLoadingAvatar = "LoadingAvatar";
 } // namespace KXCornerImage
@@ -27,7 +27,8 @@ inline constexpr const char* kLoadingAvatar = "LoadingAvatar";
 namespace CornerWebCache {
 
 void setCircleImageWithURL(ImageView* view, const QUrl& url, const QSizeF& imageViewSize);
-void setCircleImageWithURL(ImageView* view, const QUrl& url, const QImage& placeholder, const QSizeF& imageViewSize);
+void setCircleImageWithURL(ImageView* view, const QUrl& url, const QImage& placeholder,
+                           const QSizeF& imageViewSize);
 void setImageWithURL(ImageView* view, const QUrl& url, const QImage& placeholder, double cornerRadius,
                      const QSizeF& imageViewSize, const QColor& borderColor = QColor(),
                      unsigned int corners = KXImage::AllCorners);
@@ -41,10 +42,12 @@ void setImageWithURL(ImageView* view, const QUrl& url, const QImage& placeholder
 namespace CornerCache {
 
 void setCircleImageWithLocalPath(ImageView* view, const QString& path, const QSizeF& imageViewSize);
-void setImageWithLocalPath(ImageView* view, const QString& path, double cornerRadius, const QSizeF& imageViewSize,
-                           const QColor& borderColor = QColor(), unsigned int corners = KXImage::AllCorners);
+void setImageWithLocalPath(ImageView* view, const QString& path, double cornerRadius,
+                           const QSizeF& imageViewSize, const QColor& borderColor = QColor(),
+                           unsigned int corners = KXImage::AllCorners);
 // The full form. The view keeps what it shows until the rounded copy is ready.
-void setImageWithLocalPath(ImageView* view, const QString& path, double cornerRadius, const QSizeF& imageViewSize,
-                           const QColor& borderColor, double borderWidth, unsigned int corners);
+void setImageWithLocalPath(ImageView* view, const QString& path, double cornerRadius,
+                           const QSizeF& imageViewSize, const QColor& borderColor, double borderWidth,
+                           unsigned int corners);
 
 } // namespace CornerCache

@@ -12,9 +12,13 @@ double KXGalleryLayoutAttributes::scale() const {
     return 1.0 / (1.0 + KXGalleryLayout::kPerspective * z);
 }
 
-QSizeF KXGalleryLayout::bounds() const { return m_view ? QSizeF(m_view->size()) : QSizeF(); }
+QSizeF KXGalleryLayout::bounds() const {
+    return m_view ? QSizeF(m_view->size()) : QSizeF();
+}
 
-double KXGalleryLayout::contentY() const { return m_view ? m_view->contentOffset().y() : 0; }
+double KXGalleryLayout::contentY() const {
+    return m_view ? m_view->contentOffset().y() : 0;
+}
 
 int KXGalleryLayout::itemsCount() const {
     if (!m_view)
@@ -75,7 +79,8 @@ KXGalleryLayoutAttributes KXGalleryLayout::layoutAttributesForItemAtIndexPath(in
     attributes.slot = slot;
     attributes.indexPath = IndexPath::forItem(slot < 0 ? slot + n : slot, 0);
     attributes.frame = QRectF(originX(), step * (slot + kLeadingSlots), size.width(), size.height());
-    attributes.distance = step > 0 ? std::abs(contentY() + bounds().height() / 2 - attributes.frame.center().y()) / step : 0;
+    attributes.distance =
+        step > 0 ? std::abs(contentY() + bounds().height() / 2 - attributes.frame.center().y()) / step : 0;
     QMatrix4x4 transform;
     transform(3, 2) = float(kPerspective);
     transform.translate(0, 0, float(-kDepthPerStep * attributes.distance));
@@ -85,7 +90,8 @@ KXGalleryLayoutAttributes KXGalleryLayout::layoutAttributesForItemAtIndexPath(in
     return attributes;
 }
 
-QPointF KXGalleryLayout::targetContentOffsetForProposedContentOffset(const QPointF& proposed, const QPointF&) {
+QPointF KXGalleryLayout::targetContentOffsetForProposedContentOffset(const QPointF& proposed,
+                                                                     const QPointF&) {
     const double step = offset();
     if (step <= 0)
         return QPointF(0, proposed.y());
@@ -116,8 +122,8 @@ QSizeF KXGalleryLayout::collectionViewContentSize(CollectionView* view) {
     return collectionViewContentSize();
 }
 
-QList<CollectionViewLayout::Attributes> KXGalleryLayout::layoutAttributesForElementsInRect(CollectionView* view,
-                                                                                           const QRectF& rect) {
+QList<CollectionViewLayout::Attributes>
+KXGalleryLayout::layoutAttributesForElementsInRect(CollectionView* view, const QRectF& rect) {
     if (!m_view)
         m_view = view;
     QList<CollectionViewLayout::Attributes> list;
@@ -126,7 +132,8 @@ QList<CollectionViewLayout::Attributes> KXGalleryLayout::layoutAttributesForElem
     return list;
 }
 
-QPointF KXGalleryLayout::targetContentOffset(CollectionView* view, const QPointF& proposed, const QPointF& velocity) {
+QPointF KXGalleryLayout::targetContentOffset(CollectionView* view, const QPointF& proposed,
+                                             const QPointF& velocity) {
     if (!m_view)
         m_view = view;
     return targetContentOffsetForProposedContentOffset(proposed, velocity);

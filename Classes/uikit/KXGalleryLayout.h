@@ -15,11 +15,11 @@
 class CollectionView;
 
 struct KXGalleryLayoutAttributes {
-    int slot = 0;             // -9 … N-1
-    IndexPath indexPath;      // the item the slot shows
-    QRectF frame;             // in content coordinates
-    double distance = 0;      // from the middle of the view, in steps
-    QMatrix4x4 transform3D;   // perspective m34 = -0.002, pushed back by 50 points per step
+    int slot = 0;           // -9 … N-1
+    IndexPath indexPath;    // the item the slot shows
+    QRectF frame;           // in content coordinates
+    double distance = 0;    // from the middle of the view, in steps
+    QMatrix4x4 transform3D; // perspective m34 = -0.002, pushed back by 50 points per step
     // How large the card appears after the perspective (1 in the middle).
     double scale() const;
 };
@@ -54,13 +54,15 @@ class KXGalleryLayout : public CollectionViewLayout {
     QSizeF collectionViewContentSize();
     QList<KXGalleryLayoutAttributes> layoutAttributesForElementsInRect(const QRectF& rect);
     KXGalleryLayoutAttributes layoutAttributesForItemAtIndexPath(int slot);
-    QPointF targetContentOffsetForProposedContentOffset(const QPointF& proposed, const QPointF& velocity = {});
+    QPointF targetContentOffsetForProposedContentOffset(const QPointF& proposed,
+                                                        const QPointF& velocity = {});
     // As the collection view's layout (CollectionView::setCollectionViewLayout): the cards drawn
     // at their perspective scale, the middle one on top.
     QSizeF collectionViewContentSize(CollectionView* view) override;
     QList<CollectionViewLayout::Attributes> layoutAttributesForElementsInRect(CollectionView* view,
                                                                               const QRectF& rect) override;
-    QPointF targetContentOffset(CollectionView* view, const QPointF& proposed, const QPointF& velocity) override;
+    QPointF targetContentOffset(CollectionView* view, const QPointF& proposed,
+                                const QPointF& velocity) override;
 
     bool shouldInvalidateLayoutForBoundsChange(const QRectF& bounds) const {
         (void)bounds;

@@ -15,7 +15,8 @@ double screenScale() {
 namespace {
 
 QImage blank(const QSizeF& points, double scale) {
-    const QSize pixels(int(std::ceil(points.width() * scale - 1e-9)), int(std::ceil(points.height() * scale - 1e-9)));
+    const QSize pixels(int(std::ceil(points.width() * scale - 1e-9)),
+                       int(std::ceil(points.height() * scale - 1e-9)));
     if (pixels.isEmpty())
         return {};
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -112,8 +113,10 @@ QPainterPath roundedRectPath(const QRectF& rect, double radius, unsigned int cor
     return path;
 }
 
-QImage imageByRoundCornerRadius(const QImage& image, double radius, double borderWidth, const QColor& borderColor) {
-    return imageByRoundCornerRadius(image, radius, AllCorners, borderWidth, borderColor, Qt::MiterJoin, QSizeF());
+QImage imageByRoundCornerRadius(const QImage& image, double radius, double borderWidth,
+                                const QColor& borderColor) {
+    return imageByRoundCornerRadius(image, radius, AllCorners, borderWidth, borderColor, Qt::MiterJoin,
+                                    QSizeF());
 }
 
 QImage imageByRoundCornerRadius(const QImage& image, double radius, unsigned int corners, double borderWidth,
@@ -143,7 +146,8 @@ QImage imageByRoundCornerRadius(const QImage& image, double radius, unsigned int
         pen.setJoinStyle(borderLineJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(roundedRectPath(whole.adjusted(inset, inset, -inset, -inset), strokeRadius, corners));
+        painter.drawPath(
+            roundedRectPath(whole.adjusted(inset, inset, -inset, -inset), strokeRadius, corners));
     }
     return result;
 }

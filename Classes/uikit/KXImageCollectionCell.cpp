@@ -3,7 +3,8 @@
 #include "ui/ImageView.h"
 
 KXImageCollectionCell::KXImageCollectionCell(QWidget* parent)
-    : CollectionViewCell(parent), m_container(new QWidget(contentView())), m_image(new ImageView(m_container)) {
+    : CollectionViewCell(parent), m_container(new QWidget(contentView())),
+      m_image(new ImageView(m_container)) {
     setReuseIdentifier(kReuseIdentifier);
     m_image->setContentMode(ImageView::ContentMode::ScaleAspectFill);
 }

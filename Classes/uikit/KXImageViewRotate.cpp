@@ -50,7 +50,8 @@ class Spin : public QObject {
 };
 
 Spin* spinOf(const ImageView* view) {
-    return view ? view->findChild<Spin*>(QString::fromLatin1(Spin::kKey), Qt::FindDirectChildrenOnly) : nullptr;
+    return view ? view->findChild<Spin*>(QString::fromLatin1(Spin::kKey), Qt::FindDirectChildrenOnly)
+                : nullptr;
 }
 
 } // namespace

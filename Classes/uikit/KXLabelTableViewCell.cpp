@@ -1,7 +1,7 @@
 #include "uikit/KXLabelTableViewCell.h"
 
-#include "uikit/KXStyle.h"
 #include "ui/Fonts.h"
+#include "uikit/KXStyle.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
 #include "uikit/KXLeftImageViewCell.h"
 
-#include "uikit/KXStyle.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
+#include "uikit/KXStyle.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
 #include "uikit/KXMenuItemCell.h"
 
-#include "uikit/KXStyle.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
+#include "uikit/KXStyle.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -27,7 +27,8 @@ class BorderedLabel : public QLabel {
 } // namespace
 
 KXMenuItemCell::KXMenuItemCell(QWidget* parent)
-    : CollectionViewCell(parent), m_text(new BorderedLabel(contentView())), m_bookmark(new ImageView(contentView())) {
+    : CollectionViewCell(parent), m_text(new BorderedLabel(contentView())),
+      m_bookmark(new ImageView(contentView())) {
     setReuseIdentifier(kReuseIdentifier);
     m_text->setAlignment(Qt::AlignCenter);
     awakeFromNib();
@@ -41,7 +42,9 @@ void KXMenuItemCell::awakeFromNib() {
     m_text->setFont(Fonts::font(QString::fromLatin1(KXStyle::kLightFont), kFontSize));
 }
 
-void KXMenuItemCell::setText(const QString& text) { m_text->setText(text); }
+void KXMenuItemCell::setText(const QString& text) {
+    m_text->setText(text);
+}
 
 void KXMenuItemCell::resizeEvent(QResizeEvent* event) {
     CollectionViewCell::resizeEvent(event);

@@ -1,12 +1,12 @@
 #include "uikit/KXNavigationBarStyle.h"
 
 #include "core/Bundle.h"
-#include "uikit/KXStyle.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationBar.h"
-#include "ui/NavigationItem.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "ui/Screen.h"
+#include "uikit/KXStyle.h"
 
 #include <QImage>
 
@@ -31,8 +31,8 @@ void apply(ViewController* controller, const char* background, const QColor& tit
         return;
     bar->setBackgroundImage(appImage(QString::fromLatin1(background)));
     bar->setShadowHidden(false);
-    bar->setTitleTextAttributes(Fonts::font(QString::fromLatin1(KXStyle::kLightFont), KXNavigationBarStyle::kTitleFontSize),
-                                title);
+    bar->setTitleTextAttributes(
+        Fonts::font(QString::fromLatin1(KXStyle::kLightFont), KXNavigationBarStyle::kTitleFontSize), title);
     bar->setTintColor(tint);
     Screen::setStatusBarStyle(statusBar);
 }
@@ -40,9 +40,11 @@ void apply(ViewController* controller, const char* background, const QColor& tit
 } // namespace
 
 void KXNavigationBarStyle::configNavigationBar(ViewController* controller) {
-    apply(controller, kDarkBackground, darkTitleColor(), QColor(Qt::white), Screen::StatusBarStyle::LightContent);
+    apply(controller, kDarkBackground, darkTitleColor(), QColor(Qt::white),
+          Screen::StatusBarStyle::LightContent);
 }
 
 void KXNavigationBarStyle::configLightNavigationBar(ViewController* controller) {
-    apply(controller, kLightBackground, lightTitleColor(), lightTitleColor(), Screen::StatusBarStyle::Default);
+    apply(controller, kLightBackground, lightTitleColor(), lightTitleColor(),
+          Screen::StatusBarStyle::Default);
 }

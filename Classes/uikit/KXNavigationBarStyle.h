@@ -12,8 +12,12 @@ namespace KXNavigationBarStyle {
 inline constexpr double kTitleFontSize = 18;
 inline constexpr const char* kDarkBackground = "NavBar";
 inline constexpr const char* kLightBackground = "shop_search_background";
-inline QColor darkTitleColor() { return QColor(QStringLiteral("#ffffff")); }
-inline QColor lightTitleColor() { return QColor(QStringLiteral("#222222")); }
+inline QColor darkTitleColor() {
+    return QColor(QStringLiteral("#ffffff"));
+}
+inline QColor lightTitleColor() {
+    return QColor(QStringLiteral("#222222"));
+}
 
 void configNavigationBar(ViewController* controller);
 void configLightNavigationBar(ViewController* controller);

@@ -56,5 +56,6 @@ void handleSwipeRightWithCycling(TabBarController* tabs) {
 } // namespace KXTabBarSwipe
 
 void KXScrollViewPanPass::install() {
-    ScrollView::setEdgeSwipePolicy([](const ScrollView* scrollView) { return scrollView->contentOffset().x() <= 0; });
+    ScrollView::setEdgeSwipePolicy(
+        [](const ScrollView* scrollView) { return scrollView->contentOffset().x() <= 0; });
 }

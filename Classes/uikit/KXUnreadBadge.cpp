@@ -1,12 +1,14 @@
 #include "uikit/KXUnreadBadge.h"
 
-#include "uikit/KXStyle.h"
 #include "ui/Fonts.h"
+#include "uikit/KXStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-KXUnreadBadge::KXUnreadBadge(QWidget* parent) : QWidget(parent) { customSetUp(); }
+KXUnreadBadge::KXUnreadBadge(QWidget* parent) : QWidget(parent) {
+    customSetUp();
+}
 
 QLabel* KXUnreadBadge::badgeLabel() {
     if (!m_label) {
@@ -55,7 +57,8 @@ void KXUnreadBadge::updateBadgeCount() {
 
 void KXUnreadBadge::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    badgeLabel()->setGeometry(rect().adjusted(kInsetHorizontal, kInsetVertical, -kInsetHorizontal, -kInsetVertical));
+    badgeLabel()->setGeometry(
+        rect().adjusted(kInsetHorizontal, kInsetVertical, -kInsetHorizontal, -kInsetVertical));
     update();
 }
 

@@ -3,9 +3,9 @@
 #include <QAbstractButton>
 #include <QBitmap>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVariant>
 
 namespace {
@@ -60,23 +60,48 @@ class HitAreaFilter : public QObject {
 
 } // namespace
 
-int KXView::x(const QWidget* view) { return view->geometry().x(); }
-int KXView::y(const QWidget* view) { return view->geometry().y(); }
-int KXView::width(const QWidget* view) { return view->geometry().width(); }
-int KXView::height(const QWidget* view) { return view->geometry().height(); }
-int KXView::centerX(const QWidget* view) { return view->geometry().x() + view->geometry().width() / 2; }
-int KXView::centerY(const QWidget* view) { return view->geometry().y() + view->geometry().height() / 2; }
+int KXView::x(const QWidget* view) {
+    return view->geometry().x();
+}
+int KXView::y(const QWidget* view) {
+    return view->geometry().y();
+}
+int KXView::width(const QWidget* view) {
+    return view->geometry().width();
+}
+int KXView::height(const QWidget* view) {
+    return view->geometry().height();
+}
+int KXView::centerX(const QWidget* view) {
+    return view->geometry().x() + view->geometry().width() / 2;
+}
+int KXView::centerY(const QWidget* view) {
+    return view->geometry().y() + view->geometry().height() / 2;
+}
 
-void KXView::setX(QWidget* view, int value) { view->move(value, view->y()); }
-void KXView::setY(QWidget* view, int value) { view->move(view->x(), value); }
-void KXView::setWidth(QWidget* view, int value) { view->resize(value, view->height()); }
-void KXView::setHeight(QWidget* view, int value) { view->resize(view->width(), value); }
-void KXView::setCenterX(QWidget* view, int value) { view->move(value - view->width() / 2, view->y()); }
-void KXView::setCenterY(QWidget* view, int value) { view->move(view->x(), value - view->height() / 2); }
+void KXView::setX(QWidget* view, int value) {
+    view->move(value, view->y());
+}
+void KXView::setY(QWidget* view, int value) {
+    view->move(view->x(), value);
+}
+void KXView::setWidth(QWidget* view, int value) {
+    view->resize(value, view->height());
+}
+void KXView::setHeight(QWidget* view, int value) {
+    view->resize(view->width(), value);
+}
+void KXView::setCenterX(QWidget* view, int value) {
+    view->move(value - view->width() / 2, view->y());
+}
+void KXView::setCenterY(QWidget* view, int value) {
+    view->move(view->x(), value - view->height() / 2);
+}
 
 void KXView::setHitTestEdgeInsets(QAbstractButton* button, const QMarginsF& insets) {
     button->setProperty(kHitTestEdgeInsets, QVariant::fromValue(insets));
-    if (!button->findChild<HitAreaFilter*>(QString::fromLatin1(kHitTestEdgeInsets), Qt::FindDirectChildrenOnly))
+    if (!button->findChild<HitAreaFilter*>(QString::fromLatin1(kHitTestEdgeInsets),
+                                           Qt::FindDirectChildrenOnly))
         new HitAreaFilter(button);
 }
 

@@ -16,16 +16,24 @@ int width(const QWidget* view);
 int height(const QWidget* view);
 int centerX(const QWidget* view);
 int centerY(const QWidget* view);
-inline int left(const QWidget* view) { return x(view); }
-inline int top(const QWidget* view) { return y(view); }
+inline int left(const QWidget* view) {
+    return x(view);
+}
+inline int top(const QWidget* view) {
+    return y(view);
+}
 void setX(QWidget* view, int value);
 void setY(QWidget* view, int value);
 void setWidth(QWidget* view, int value);
 void setHeight(QWidget* view, int value);
 void setCenterX(QWidget* view, int value);
 void setCenterY(QWidget* view, int value);
-inline void setLeft(QWidget* view, int value) { setX(view, value); }
-inline void setTop(QWidget* view, int value) { setY(view, value); }
+inline void setLeft(QWidget* view, int value) {
+    setX(view, value);
+}
+inline void setTop(QWidget* view, int value) {
+    setY(view, value);
+}
 
 // Hit-test insets kept with the button (negative insets enlarge the touch area). Touches follow
 // them: a press on the parent inside a grown area works the button, a press on the button outside

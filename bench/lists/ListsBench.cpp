@@ -64,7 +64,8 @@ class FeedSource : public QObject, public TableViewDataSource {
         auto* cell = static_cast<FeedCell*>(table->dequeueReusableCellWithIdentifier(QStringLiteral("feed")));
         cell->picture->setImage(pictures.at(ip.row % pictures.size()));
         cell->title->setText(QStringLiteral("Comic %1").arg(ip.row));
-        cell->detail->setText(QStringLiteral("by author %1 · %2 likes").arg(ip.row % 97).arg(ip.row * 7 % 1000));
+        cell->detail->setText(
+            QStringLiteral("by author %1 · %2 likes").arg(ip.row % 97).arg(ip.row * 7 % 1000));
         return cell;
     }
 };
@@ -138,7 +139,8 @@ BENCHMARK(BM_ScrollWholeList)->Unit(benchmark::kMillisecond)->Iterations(2);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

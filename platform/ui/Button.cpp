@@ -9,7 +9,8 @@
 #include <QPainterPath>
 
 Button::Button(Type type, QWidget* parent)
-    : QAbstractButton(parent), m_type(type), m_imageView(new ImageView(this)), m_titleLabel(new QLabel(this)) {
+    : QAbstractButton(parent), m_type(type), m_imageView(new ImageView(this)),
+      m_titleLabel(new QLabel(this)) {
     m_imageView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_titleLabel->setAlignment(Qt::AlignCenter);
@@ -27,14 +28,18 @@ void Button::setImage(const QImage& image, int state) {
     refresh();
 }
 
-QImage Button::imageForState(int state) const { return m_images.value(state, m_images.value(Normal)); }
+QImage Button::imageForState(int state) const {
+    return m_images.value(state, m_images.value(Normal));
+}
 
 void Button::setTitle(const QString& title, int state) {
     m_titles.insert(state, title);
     refresh();
 }
 
-QString Button::titleForState(int state) const { return m_titles.value(state, m_titles.value(Normal)); }
+QString Button::titleForState(int state) const {
+    return m_titles.value(state, m_titles.value(Normal));
+}
 
 void Button::setTitleColor(const QColor& color, int state) {
     m_titleColors.insert(state, color);
@@ -112,14 +117,21 @@ QSizeF Button::sizeThatFits() const {
     const QSizeF image = currentImage().isNull() ? QSizeF() : currentImage().deviceIndependentSize();
     const QSizeF title = titleSize();
     return QSizeF(image.width() + title.width() + m_contentInsets.left() + m_contentInsets.right(),
-                  std::max(image.height(), title.height()) + m_contentInsets.top() + m_contentInsets.bottom());
+                  std::max(image.height(), title.height()) + m_contentInsets.top() +
+                      m_contentInsets.bottom());
 }
 
-void Button::sizeToFit() { resize(sizeThatFits().toSize()); }
+void Button::sizeToFit() {
+    resize(sizeThatFits().toSize());
+}
 
-QSize Button::sizeHint() const { return sizeThatFits().toSize(); }
+QSize Button::sizeHint() const {
+    return sizeThatFits().toSize();
+}
 
-void Button::setNeedsLayout() { layoutSubviews(); }
+void Button::setNeedsLayout() {
+    layoutSubviews();
+}
 
 void Button::layoutSubviews() {
     const QRectF content = QRectF(rect()).marginsRemoved(m_contentInsets);
@@ -176,7 +188,9 @@ void Button::changeEvent(QEvent* event) {
         refresh();
 }
 
-void Button::checkStateSet() { refresh(); }
+void Button::checkStateSet() {
+    refresh();
+}
 
 void Button::nextCheckState() {
     QAbstractButton::nextCheckState();

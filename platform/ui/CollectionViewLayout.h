@@ -22,7 +22,8 @@ class CollectionViewLayout {
     virtual ~CollectionViewLayout() = default;
     virtual QSizeF collectionViewContentSize(CollectionView* view) = 0;
     virtual QList<Attributes> layoutAttributesForElementsInRect(CollectionView* view, const QRectF& rect) = 0;
-    virtual QPointF targetContentOffset(CollectionView* view, const QPointF& proposed, const QPointF& velocity) {
+    virtual QPointF targetContentOffset(CollectionView* view, const QPointF& proposed,
+                                        const QPointF& velocity) {
         (void)view, (void)velocity;
         return proposed;
     }

@@ -7,7 +7,9 @@
 
 ImageView::ImageView(QWidget* parent) : QWidget(parent) {}
 
-ImageView::~ImageView() { cancelCurrentImageLoad(); }
+ImageView::~ImageView() {
+    cancelCurrentImageLoad();
+}
 
 void ImageView::setImage(const QImage& image) {
     m_image = image;
@@ -28,8 +30,7 @@ void ImageView::setImageWithURL(const QUrl& url, const QImage& placeholder, Comp
     ImageDownloader& downloader = imageDownloader();
     QPointer<ImageView> guard(this);
     QPointer<ImageLoad> load = downloader.download(
-        url, options,
-        [guard, completion](const QImage& image, std::optional<KXError> error, bool) {
+        url, options, [guard, completion](const QImage& image, std::optional<KXError> error, bool) {
             if (!guard)
                 return;
             if (!error && !image.isNull())
@@ -46,7 +47,9 @@ ImageDownloader& ImageView::imageDownloader() const {
     return m_downloader ? *m_downloader : ImageDownloader::shared();
 }
 
-void ImageView::cancelCurrentImageLoad() { ImageLoad::cancelCurrentLoad(this); }
+void ImageView::cancelCurrentImageLoad() {
+    ImageLoad::cancelCurrentLoad(this);
+}
 
 bool ImageView::hasPendingLoad() const {
     ImageLoad* load = ImageLoad::currentLoad(const_cast<ImageView*>(this));
@@ -66,9 +69,9 @@ QRectF ImageView::imageRect() const {
                       picture);
     case ContentMode::ScaleAspectFit:
     case ContentMode::ScaleAspectFill: {
-        const QSizeF scaled = picture.scaled(box, m_mode == ContentMode::ScaleAspectFit
-                                                      ? Qt::KeepAspectRatio
-                                                      : Qt::KeepAspectRatioByExpanding);
+        const QSizeF scaled =
+            picture.scaled(box, m_mode == ContentMode::ScaleAspectFit ? Qt::KeepAspectRatio
+                                                                      : Qt::KeepAspectRatioByExpanding);
         return QRectF(QPointF((box.width() - scaled.width()) / 2, (box.height() - scaled.height()) / 2),
                       scaled);
     }

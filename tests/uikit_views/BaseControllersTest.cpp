@@ -2,9 +2,6 @@
 // segues, the navigation controller's back swipe, tab swipes and scroll views that give way.
 #include "ViewsTestSupport.h"
 
-#include "uikit/BaseViewController.h"
-#include "uikit/KXBaseNavigationController.h"
-#include "uikit/KXTabBarSwipe.h"
 #include "ui/InteractivePopGesture.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationItem.h"
@@ -14,6 +11,9 @@
 #include "ui/TabBarController.h"
 #include "ui/UiDriver.h"
 #include "ui/Window.h"
+#include "uikit/BaseViewController.h"
+#include "uikit/KXBaseNavigationController.h"
+#include "uikit/KXTabBarSwipe.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ TEST_F(BaseControllersTest, SeguesPassTheContextOnlyFromScreensThatHaveOne) {
     Storyboard::registerViewController("BaseTest", "source", []() { return new BaseViewController; });
     Storyboard::registerViewController("BaseTest", "target", []() { return new Receiver; });
     Storyboard::registerSegue("BaseTest", "next", "target", StoryboardSegue::Kind::Present);
-    auto* source = static_cast<BaseViewController*>(Storyboard::storyboardWithName("BaseTest").instantiateViewController("source"));
+    auto* source = static_cast<BaseViewController*>(
+        Storyboard::storyboardWithName("BaseTest").instantiateViewController("source"));
     window->setRootViewController(source);
     window->makeKeyAndVisible();
     // The grey background.
@@ -133,7 +134,8 @@ TEST_F(BaseControllersTest, ScrollViewsGiveWayAtTheirLeftEdge) {
     scroll.setContentSize(QSizeF(1200, 300));
     EXPECT_FALSE(scroll.shouldYieldToEdgeSwipe()); // not installed: never
     KXScrollViewPanPass::install();
-    for (const auto& [x, yields] : {std::pair{0.0, true}, std::pair{-20.0, true}, std::pair{1.0, false}, std::pair{400.0, false}}) {
+    for (const auto& [x, yields] :
+         {std::pair{0.0, true}, std::pair{-20.0, true}, std::pair{1.0, false}, std::pair{400.0, false}}) {
         scroll.setContentOffset(QPointF(x, 0));
         EXPECT_EQ(scroll.shouldYieldToEdgeSwipe(), yields) << x;
     }

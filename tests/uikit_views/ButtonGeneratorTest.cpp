@@ -3,10 +3,10 @@
 #include "ViewsTestSupport.h"
 
 #include "foundation/KXLinks.h"
-#include "uikit/KXButtonGenerator.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/UiDriver.h"
+#include "uikit/KXButtonGenerator.h"
 
 #include <QLabel>
 
@@ -30,7 +30,8 @@ QList<Button*> buttonsOf(QWidget* view) {
 QList<QVariantMap> entries(int n) {
     QList<QVariantMap> list;
     for (int i = 0; i < n; ++i)
-        list.append({{"icon", QStringLiteral("icons/%1.png").arg(i)}, {"name", QStringLiteral("Item %1").arg(i)}});
+        list.append(
+            {{"icon", QStringLiteral("icons/%1.png").arg(i)}, {"name", QStringLiteral("Item %1").arg(i)}});
     return list;
 }
 
@@ -100,7 +101,8 @@ TEST_F(ButtonGeneratorTest, GridIconsComeFromTheUsersFileBaseOrAnAbsoluteAddress
     list[1]["icon"] = pictures.url("/abs/1.png").toString();
     std::unique_ptr<QWidget> view(generator.buttonsViewWith(list, 2, false));
     const QList<Button*> buttons = buttonsOf(view.get());
-    ASSERT_TRUE(waitUntil([&] { return !buttons[0]->currentImage().isNull() && !buttons[1]->currentImage().isNull(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !buttons[0]->currentImage().isNull() && !buttons[1]->currentImage().isNull(); }));
     EXPECT_EQ(buttons[0]->currentImage().pixelColor(1, 1), QColor(Qt::red));
     EXPECT_EQ(buttons[1]->currentImage().pixelColor(1, 1), QColor(Qt::blue));
     EXPECT_EQ(pictures.requestsFor("/files/icons/0.png"), 1);

@@ -2,8 +2,8 @@
 // cache, shown again without download; placeholders, reuse and local pictures.
 #include "ViewsTestSupport.h"
 
-#include "uikit/KXCornerImage.h"
 #include "ui/ImageView.h"
+#include "uikit/KXCornerImage.h"
 
 #include <QDir>
 
@@ -48,8 +48,8 @@ TEST_F(CornerImageTest, SameParametersAreServedFromTheCacheWithoutDownloadOrDraw
     ASSERT_TRUE(waitUntil([&] { return shows(Qt::red); }));
     // The unrounded download is not kept; the rounded copy is, under its own key.
     EXPECT_TRUE(cache.imageFromMemory(ImageDownloader::cacheKeyForURL(url)).isNull());
-    const QString key = KXCornerImage::cacheKey(url.toString(QUrl::FullyEncoded), 0, QSizeF(40, 40), QColor(), 1,
-                                                KXImage::AllCorners);
+    const QString key = KXCornerImage::cacheKey(url.toString(QUrl::FullyEncoded), 0, QSizeF(40, 40), QColor(),
+                                                1, KXImage::AllCorners);
     EXPECT_FALSE(cache.imageFromDisk(key).isNull());
 
     ImageView second;
@@ -69,7 +69,8 @@ TEST_F(CornerImageTest, EveryParameterIsPartOfTheKey) {
         KXCornerImage::cacheKey(url, 5, QSizeF(40, 40), QColor(Qt::red), 1, KXImage::AllCorners),
         KXCornerImage::cacheKey(url, 5, QSizeF(40, 40), QColor(), 2, KXImage::AllCorners),
         KXCornerImage::cacheKey(url, 5, QSizeF(40, 40), QColor(), 1, KXImage::TopLeft),
-        KXCornerImage::cacheKey(QStringLiteral("http://host/b.png"), 5, QSizeF(40, 40), QColor(), 1, KXImage::AllCorners),
+        KXCornerImage::cacheKey(QStringLiteral("http://host/b.png"), 5, QSizeF(40, 40), QColor(), 1,
+                                KXImage::AllCorners),
     };
     for (const QString& other : variants)
         EXPECT_NE(other, base);
@@ -100,7 +101,8 @@ TEST_F(CornerImageTest, ANewRequestOnTheViewWinsOverAnEarlierOne) {
     CornerWebCache::setImageWithURL(&view, pictures.url("/a.png"), QImage(), 4, QSizeF(40, 40));
     ASSERT_TRUE(waitUntil([&] { return pictures.server.heldCount() == 1; }));
     CornerWebCache::setImageWithURL(&view, pictures.url("/b.png"), QImage(), 4, QSizeF(40, 40));
-    ASSERT_TRUE(waitUntil([&] { return pictures.server.heldCount() >= 1 && pictures.requestsFor("/b.png") == 1; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return pictures.server.heldCount() >= 1 && pictures.requestsFor("/b.png") == 1; }));
     pictures.server.releaseAll();
     ASSERT_TRUE(waitUntil([&] { return shows(Qt::blue); }));
     ViewsTest::settle(200);
@@ -110,7 +112,8 @@ TEST_F(CornerImageTest, ANewRequestOnTheViewWinsOverAnEarlierOne) {
 TEST_F(CornerImageTest, MissingWebPictureLeavesThePlaceholder) {
     const QImage placeholder = picture(Qt::green, 8, 8);
     CornerWebCache::setImageWithURL(&view, pictures.url("/missing.png"), placeholder, 4, QSizeF(40, 40));
-    ASSERT_TRUE(waitUntil([&] { return pictures.requestsFor("/missing.png") == 1 && !view.hasPendingLoad(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return pictures.requestsFor("/missing.png") == 1 && !view.hasPendingLoad(); }));
     ViewsTest::settle();
     EXPECT_EQ(view.image().size(), QSize(8, 8));
 }
@@ -132,7 +135,8 @@ TEST_F(CornerImageTest, LocalPicturesAreRoundedInTheBackground) {
     // A file path, with only the upper corners rounded.
     const QString file = QDir(resources.path()).filePath("file.png");
     picture(Qt::cyan, 40, 40).save(file);
-    CornerCache::setImageWithLocalPath(&view, file, 10, QSizeF(40, 40), QColor(), 0, KXImage::TopLeft | KXImage::TopRight);
+    CornerCache::setImageWithLocalPath(&view, file, 10, QSizeF(40, 40), QColor(), 0,
+                                       KXImage::TopLeft | KXImage::TopRight);
     ASSERT_TRUE(waitUntil([&] { return shows(Qt::cyan); }));
     EXPECT_EQ(view.image().pixelColor(0, 0).alpha(), 0);
     EXPECT_EQ(view.image().pixelColor(0, 39), QColor(Qt::cyan));

@@ -2,9 +2,9 @@
 // out around the middle (leading laidOut repeat the last items) and centring an item.
 #include "ViewsTestSupport.h"
 
-#include "uikit/KXGalleryLayout.h"
 #include "ui/CollectionView.h"
 #include "ui/UiDriver.h"
+#include "uikit/KXGalleryLayout.h"
 
 namespace {
 
@@ -12,7 +12,9 @@ class Items : public QObject, public CollectionViewDataSource {
   public:
     int count = 20;
     int numberOfItemsInSection(CollectionView*, int) override { return count; }
-    CollectionViewCell* cellForItemAtIndexPath(CollectionView*, const IndexPath&) override { return new CollectionViewCell; }
+    CollectionViewCell* cellForItemAtIndexPath(CollectionView*, const IndexPath&) override {
+        return new CollectionViewCell;
+    }
 };
 
 class GalleryLayoutTest : public ViewsTest::ResourcesFixture {
@@ -38,7 +40,8 @@ TEST_F(GalleryLayoutTest, SizesOnA320PointScreen) {
     EXPECT_NEAR(layout.offset(), 38.89, 0.01);
     EXPECT_DOUBLE_EQ(layout.contentOffsetY(), 6 * layout.offset());
     EXPECT_DOUBLE_EQ(layout.originX(), 35);
-    EXPECT_DOUBLE_EQ(layout.collectionViewContentSize().height(), layout.itemSize().height() + layout.offset() * 29);
+    EXPECT_DOUBLE_EQ(layout.collectionViewContentSize().height(),
+                     layout.itemSize().height() + layout.offset() * 29);
     // Kept once computed, even when the view changes size later.
     view.resize(320, 600);
     EXPECT_NEAR(layout.offset(), 38.89, 0.01);
@@ -51,7 +54,8 @@ TEST_F(GalleryLayoutTest, SnapsToTheNearestWholeStep) {
         double snapped;
     } cases[] = {{2.4, 2}, {2.5, 3}, {19.1, 19}, {0, 0}, {0.49, 0}, {6, 6}};
     for (const auto& c : cases)
-        EXPECT_NEAR(layout.targetContentOffsetForProposedContentOffset(QPointF(12, c.steps * d)).y(), c.snapped * d, 1e-9)
+        EXPECT_NEAR(layout.targetContentOffsetForProposedContentOffset(QPointF(12, c.steps * d)).y(),
+                    c.snapped * d, 1e-9)
             << c.steps;
     EXPECT_EQ(layout.targetContentOffsetForProposedContentOffset(QPointF(12, 2.4 * d)).x(), 0);
 }

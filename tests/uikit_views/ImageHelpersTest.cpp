@@ -17,7 +17,9 @@ QImage bands(int w, int h) {
     return image;
 }
 
-bool clear(const QImage& image, int x, int y) { return image.pixelColor(x, y).alpha() == 0; }
+bool clear(const QImage& image, int x, int y) {
+    return image.pixelColor(x, y).alpha() == 0;
+}
 
 } // namespace
 
@@ -28,7 +30,7 @@ TEST(KXImage, PureColorIsOnePointAtTheScreenScale) {
     EXPECT_EQ(dot.pixelColor(0, 0), QColor(Qt::red));
 
     const QImage rounded = KXImage::imageWithPureColor(Qt::blue, QSizeF(20, 20), 10);
-    EXPECT_TRUE(clear(rounded, 0, 0));                      // outside the round corner
+    EXPECT_TRUE(clear(rounded, 0, 0));                       // outside the round corner
     EXPECT_EQ(rounded.pixelColor(10, 10), QColor(Qt::blue)); // inside
 }
 
@@ -39,11 +41,32 @@ TEST(KXImage, ScalingGivesTheWorkedSizes) {
         std::function<QImage(const QImage&)> scale;
         QSize expected;
     } cases[] = {
-        {"aspect 100 on 400x200", {400, 200}, [](const QImage& i) { return KXImage::imageScaleAspectToMaxSize(i, 100); }, {100, 50}},
-        {"aspect 100 enlarges 50x20", {50, 20}, [](const QImage& i) { return KXImage::imageScaleAspectToMaxSize(i, 100); }, {100, 40}},
-        {"crop 120x80 on 400x200", {400, 200}, [](const QImage& i) { return KXImage::imageScaleAndCropToMaxSize(i, {120, 80}); }, {120, 120}},
-        {"proportional 100x100 on 400x200", {400, 200}, [](const QImage& i) { return KXImage::scaleProportionalToSize(i, {100, 100}); }, {100, 50}},
-        {"exact size truncates", {400, 200}, [](const QImage& i) { return KXImage::scaleSize(i, {30.9, 10.2}); }, {30, 10}},
+        {"aspect 100 on 400x200",
+         {400, 200},
+         [](const QImage& i) { return KXImage::imageScaleAspectToMaxSize(i, 100); },
+         {100, 50}},
+        {"aspect 100 enlarges 50x20",
+         {50, 20},
+         [](const QImage& i) { return KXImage::imageScaleAspectToMaxSize(i, 100); },
+         {100, 40}},
+        {"crop 120x80 on 400x200",
+         {400, 200},
+         [](const QImage& i) {
+             return KXImage::imageScaleAndCropToMaxSize(i, {120, 80});
+         },
+         {120, 120}},
+        {"proportional 100x100 on 400x200",
+         {400, 200},
+         [](const QImage& i) {
+             return KXImage::scaleProportionalToSize(i, {100, 100});
+         },
+         {100, 50}},
+        {"exact size truncates",
+         {400, 200},
+         [](const QImage& i) {
+             return KXImage::scaleSize(i, {30.9, 10.2});
+         },
+         {30, 10}},
     };
     for (const Case& c : cases) {
         const QImage result = c.scale(bands(c.source.width(), c.source.height()));
@@ -74,7 +97,8 @@ TEST(KXImage, RoundedCornersOnPixels) {
     EXPECT_EQ(all.pixelColor(15, 0), QColor(Qt::red)); // the straight edge reaches the border
 
     // Only the top-left corner is rounded, on the upright picture.
-    const QImage topLeft = KXImage::imageByRoundCornerRadius(red, 10, KXImage::TopLeft, 0, QColor(), Qt::MiterJoin, {});
+    const QImage topLeft =
+        KXImage::imageByRoundCornerRadius(red, 10, KXImage::TopLeft, 0, QColor(), Qt::MiterJoin, {});
     EXPECT_TRUE(clear(topLeft, 0, 0));
     EXPECT_EQ(topLeft.pixelColor(29, 0), QColor(Qt::red));
     EXPECT_EQ(topLeft.pixelColor(0, 29), QColor(Qt::red));
@@ -112,8 +136,8 @@ TEST(KXImage, BorderWidthClipsInsideAndDrawsTheLine) {
 }
 
 TEST(KXImage, GivenSizeStretchesThePicture) {
-    const QImage result = KXImage::imageByRoundCornerRadius(picture(Qt::green, 10, 10), 0, KXImage::AllCorners, 0,
-                                                            QColor(), Qt::MiterJoin, QSizeF(40, 20));
+    const QImage result = KXImage::imageByRoundCornerRadius(
+        picture(Qt::green, 10, 10), 0, KXImage::AllCorners, 0, QColor(), Qt::MiterJoin, QSizeF(40, 20));
     EXPECT_EQ(result.deviceIndependentSize(), QSizeF(40, 20));
     EXPECT_EQ(result.pixelColor(39, 19), QColor(Qt::green));
 }

@@ -3,11 +3,11 @@
 #include "ViewsTestSupport.h"
 
 #include "foundation/KXLinks.h"
-#include "uikit/KXButtonImageTitle.h"
-#include "uikit/KXImageViewRotate.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/ViewAnimation.h"
+#include "uikit/KXButtonImageTitle.h"
+#include "uikit/KXImageViewRotate.h"
 
 #include <QLabel>
 #include <numbers>
@@ -35,10 +35,11 @@ TEST_F(ImageViewTest, PlaceholderThenPictureAndFailuresKeepThePlaceholder) {
     const QImage placeholder = picture(Qt::gray, 4, 4);
     std::optional<KXError> failure;
     int completions = 0;
-    view.setImageWithURL(pictures.url("/p.png"), placeholder, [&](const QImage&, std::optional<KXError> error) {
-        ++completions;
-        failure = error;
-    });
+    view.setImageWithURL(pictures.url("/p.png"), placeholder,
+                         [&](const QImage&, std::optional<KXError> error) {
+                             ++completions;
+                             failure = error;
+                         });
     EXPECT_EQ(view.image().size(), QSize(4, 4));
     EXPECT_TRUE(view.hasPendingLoad());
     ASSERT_TRUE(waitUntil([&] { return completions == 1; }));
@@ -46,10 +47,11 @@ TEST_F(ImageViewTest, PlaceholderThenPictureAndFailuresKeepThePlaceholder) {
     EXPECT_EQ(view.image().size(), QSize(20, 10));
     EXPECT_FALSE(view.hasPendingLoad());
 
-    view.setImageWithURL(pictures.url("/missing.png"), placeholder, [&](const QImage&, std::optional<KXError> error) {
-        ++completions;
-        failure = error;
-    });
+    view.setImageWithURL(pictures.url("/missing.png"), placeholder,
+                         [&](const QImage&, std::optional<KXError> error) {
+                             ++completions;
+                             failure = error;
+                         });
     ASSERT_TRUE(waitUntil([&] { return completions == 2; }));
     EXPECT_TRUE(failure.has_value());
     EXPECT_EQ(view.image().size(), QSize(4, 4));
@@ -64,7 +66,8 @@ TEST_F(ImageViewTest, AViewGoneBeforeItsPictureTakesNothing) {
     int completions = 0;
     auto view = std::make_unique<ImageView>();
     view->setImageDownloader(&downloader);
-    view->setImageWithURL(pictures.url("/p.png"), QImage(), [&](const QImage&, std::optional<KXError>) { ++completions; });
+    view->setImageWithURL(pictures.url("/p.png"), QImage(),
+                          [&](const QImage&, std::optional<KXError>) { ++completions; });
     ASSERT_TRUE(waitUntil([&] { return pictures.server.heldCount() == 1; }));
     view.reset();
     pictures.server.releaseAll();
@@ -136,7 +139,8 @@ TEST_F(ImageViewTest, BottomTitleLayoutPutsTheImageOverTheTitle) {
     Button button;
     button.move(7, 9);
     const QFont font("DejaVu Sans", 11);
-    KXButtonImageTitle::setImageWithBottomTitle(&button, picture(Qt::red, 50, 50), "Title", font, 15, Button::Normal);
+    KXButtonImageTitle::setImageWithBottomTitle(&button, picture(Qt::red, 50, 50), "Title", font, 15,
+                                                Button::Normal);
     const QSizeF title = KXButtonImageTitle::titleSize(&button, "Title", font);
     EXPECT_EQ(button.pos(), QPoint(7, 9)); // same origin
     EXPECT_EQ(button.width(), 50);
@@ -176,8 +180,8 @@ TEST_F(ImageViewTest, ImageUrlButtonsJoinPathsToTheFileBase) {
     // A failed download keeps the image the button had.
     Button failing;
     failing.setImage(picture(Qt::gray, 50, 50));
-    KXButtonImageTitle::setImageUrl(&failing, pictures.url("/none/x.png").toString(), "Kept", std::nullopt, 15,
-                                    Button::Normal);
+    KXButtonImageTitle::setImageUrl(&failing, pictures.url("/none/x.png").toString(), "Kept", std::nullopt,
+                                    15, Button::Normal);
     ASSERT_TRUE(waitUntil([&] { return pictures.requestsFor("/none/x.png") == 1; }));
     ViewsTest::settle();
     EXPECT_EQ(failing.currentImage().pixelColor(1, 1), QColor(Qt::gray));

@@ -2,11 +2,11 @@
 // is still on the way cancels that load, so the reused row shows only its new row's picture.
 #include "ViewsTestSupport.h"
 
-#include "uikit/FixedImageCell.h"
 #include "ui/ImageView.h"
 #include "ui/TableView.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
+#include "uikit/FixedImageCell.h"
 
 #include <QLabel>
 
@@ -15,7 +15,9 @@ using ViewsTest::picture;
 
 namespace {
 
-QColor colorForRow(int row) { return QColor::fromHsv((row * 37) % 360, 200, 220).toRgb(); }
+QColor colorForRow(int row) {
+    return QColor::fromHsv((row * 37) % 360, 200, 220).toRgb();
+}
 
 class CoverSource : public QObject, public TableViewDataSource {
   public:
@@ -24,7 +26,8 @@ class CoverSource : public QObject, public TableViewDataSource {
     int rows = 200;
     int numberOfRowsInSection(TableView*, int) override { return rows; }
     TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& ip) override {
-        auto* cell = static_cast<FixedImageCell*>(table->dequeueReusableCellWithIdentifier(FixedImageCell::kReuseIdentifier));
+        auto* cell = static_cast<FixedImageCell*>(
+            table->dequeueReusableCellWithIdentifier(FixedImageCell::kReuseIdentifier));
         cell->titleLabel()->setText(QString::number(ip.row));
         cell->fixedImageView()->setImageDownloader(downloader);
         cell->fixedImageView()->setImageWithURL(pictures->url(QStringLiteral("/cover/%1.png").arg(ip.row)));
@@ -37,7 +40,8 @@ class ListReuseTest : public ViewsTest::ResourcesFixture {
     void SetUp() override {
         ResourcesFixture::SetUp();
         for (int row = 0; row < 200; ++row)
-            pictures.add(QStringLiteral("/cover/%1.png").arg(row).toUtf8(), picture(colorForRow(row), 16, 12));
+            pictures.add(QStringLiteral("/cover/%1.png").arg(row).toUtf8(),
+                         picture(colorForRow(row), 16, 12));
         source.pictures = &pictures;
         source.downloader = &downloader;
         table = new TableView(TableView::Style::Plain, window.get());
@@ -82,6 +86,7 @@ TEST_F(ListReuseTest, ReusedRowCancelsItsPendingCoverLoad) {
     ViewsTest::settle(200);
     for (TableViewCell* cell : table->visibleCells()) {
         auto* row = static_cast<FixedImageCell*>(cell);
-        EXPECT_EQ(row->fixedImageView()->image().pixel(2, 2), colorForRow(row->titleLabel()->text().toInt()).rgb());
+        EXPECT_EQ(row->fixedImageView()->image().pixel(2, 2),
+                  colorForRow(row->titleLabel()->text().toInt()).rgb());
     }
 }

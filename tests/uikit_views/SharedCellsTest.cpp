@@ -2,13 +2,13 @@
 // item's look, and the rows inside a real table.
 #include "ViewsTestSupport.h"
 
+#include "ui/Fonts.h"
+#include "ui/ImageView.h"
+#include "ui/TableView.h"
 #include "uikit/FixedImageCell.h"
 #include "uikit/KXCollectionReusableView.h"
 #include "uikit/KXEmptyTableViewCell.h"
 #include "uikit/KXMenuItemCell.h"
-#include "ui/Fonts.h"
-#include "ui/ImageView.h"
-#include "ui/TableView.h"
 
 #include <QLabel>
 
@@ -25,7 +25,9 @@ class EmptySource : public QObject, public TableViewDataSource, public TableView
         cell->setWhichTestTag(6);
         return cell;
     }
-    double heightForRowAtIndexPath(TableView*, const IndexPath&) override { return KXEmptyTableViewCell::cellHeight(); }
+    double heightForRowAtIndexPath(TableView*, const IndexPath&) override {
+        return KXEmptyTableViewCell::cellHeight();
+    }
 };
 
 } // namespace
@@ -64,7 +66,8 @@ TEST_F(SharedCellsTest, EmptyStateMessagesByTag) {
 }
 
 TEST_F(SharedCellsTest, EmptyStateHeightFollowsTheScreenNotTheTable) {
-    for (const auto& [width, height] : {std::pair{320, 420.0}, std::pair{375, 492.1875}, std::pair{768, 1008.0}}) {
+    for (const auto& [width, height] :
+         {std::pair{320, 420.0}, std::pair{375, 492.1875}, std::pair{768, 1008.0}}) {
         Screen::setSize(QSize(width, 667));
         EXPECT_DOUBLE_EQ(KXEmptyTableViewCell::cellHeight(), height) << width;
     }
@@ -91,7 +94,8 @@ TEST_F(SharedCellsTest, SelectionMarkShowsSelectedOrUnselect) {
     for (bool selected : {true, false, true}) {
         cell.setIsSelected(selected);
         EXPECT_EQ(cell.isSelected(), selected);
-        EXPECT_EQ(cell.selectedMark()->image().pixelColor(5, 5), selected ? QColor(Qt::green) : QColor(Qt::gray));
+        EXPECT_EQ(cell.selectedMark()->image().pixelColor(5, 5),
+                  selected ? QColor(Qt::green) : QColor(Qt::gray));
     }
 }
 

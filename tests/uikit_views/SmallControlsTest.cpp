@@ -2,16 +2,16 @@
 // navigation-bar looks, through what is shown.
 #include "ViewsTestSupport.h"
 
+#include "ui/ImageView.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/ViewAnimation.h"
+#include "ui/Window.h"
 #include "uikit/KXBadgeBarButtonItem.h"
 #include "uikit/KXCenterButton.h"
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXUnreadBadge.h"
-#include "ui/ImageView.h"
-#include "ui/NavigationBar.h"
-#include "ui/NavigationItem.h"
-#include "ui/NavigationController.h"
-#include "ui/ViewAnimation.h"
-#include "ui/Window.h"
 
 #include <QLabel>
 
@@ -29,11 +29,13 @@ TEST_F(SmallControlsTest, UnreadBadgeCounts) {
         int count;
         bool shown;
         const char* text;
-    } cases[] = {{0, false, ""}, {1, true, "1"}, {99, true, "99"}, {100, true, "99+"}, {250, true, "99+"}, {-3, false, "99+"}};
+    } cases[] = {{0, false, ""},     {1, true, "1"},     {99, true, "99"},
+                 {100, true, "99+"}, {250, true, "99+"}, {-3, false, "99+"}};
     for (const auto& c : cases) {
         badge->setBadge(c.count);
         EXPECT_EQ(badge->isVisible(), c.shown) << c.count;
-        EXPECT_EQ(badge->badgeLabel()->text(), QString::fromLatin1(c.text)) << c.count; // hidden keeps the old text
+        EXPECT_EQ(badge->badgeLabel()->text(), QString::fromLatin1(c.text))
+            << c.count; // hidden keeps the old text
     }
 }
 
@@ -59,7 +61,8 @@ TEST_F(SmallControlsTest, CenterButtonGapAndLayout) {
     button.setImage(ViewsTest::picture(Qt::red, 40, 40));
     button.setTitle("Share");
     button.resize(60, 80);
-    for (const auto& [spacing, gap] : {std::pair{0.0, 2}, std::pair{-3.0, 2}, std::pair{2.0, 2}, std::pair{2.2, 3}, std::pair{5.0, 5}}) {
+    for (const auto& [spacing, gap] :
+         {std::pair{0.0, 2}, std::pair{-3.0, 2}, std::pair{2.0, 2}, std::pair{2.2, 3}, std::pair{5.0, 5}}) {
         button.setSpacing(spacing);
         const QRect image = button.imageView()->geometry();
         const QRect title = button.titleLabel()->geometry();

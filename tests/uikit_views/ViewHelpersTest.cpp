@@ -1,8 +1,8 @@
 // Frame accessors, enlarged button hit areas and the circular avatar mask.
 #include "uikit/KXView.h"
 
-#include <QBitmap>
 #include "ui/UiDriver.h"
+#include <QBitmap>
 
 #include <QPushButton>
 #include <gtest/gtest.h>

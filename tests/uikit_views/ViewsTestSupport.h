@@ -81,7 +81,9 @@ class ResourcesFixture : public ::testing::Test {
         Bundle::setResourcesPath(previousResources);
         Screen::setSize(Screen::kPhoneSize);
     }
-    void addResource(const QString& name, const QImage& image) { image.save(QDir(resources.path()).filePath(name + ".png")); }
+    void addResource(const QString& name, const QImage& image) {
+        image.save(QDir(resources.path()).filePath(name + ".png"));
+    }
 
     QTemporaryDir resources;
     QString previousResources;
