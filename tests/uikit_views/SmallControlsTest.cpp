@@ -2,6 +2,7 @@
 // navigation-bar looks, through what is shown.
 #include "ViewsTestSupport.h"
 
+#include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
@@ -111,6 +112,7 @@ TEST_F(SmallControlsTest, BadgeBarButtonItemBouncesOnlyOnAChangeAndIsACircleWhen
 TEST_F(SmallControlsTest, NavigationBarStyles) {
     Window window;
     auto* screen = new ViewController;
+    screen->setTitle("Shop");
     auto* navigation = new NavigationController(screen);
     window.setRootViewController(navigation);
     window.makeKeyAndVisible();
@@ -124,10 +126,36 @@ TEST_F(SmallControlsTest, NavigationBarStyles) {
     EXPECT_EQ(Screen::statusBarStyle(), Screen::StatusBarStyle::Default);
     EXPECT_EQ(bar->tintColor(), tintBefore);
 
-    KXNavigationBarStyle::configNavigationBar(screen);
-    EXPECT_EQ(bar->tintColor(), QColor(Qt::white));
-    EXPECT_EQ(Screen::statusBarStyle(), Screen::StatusBarStyle::LightContent);
-    KXNavigationBarStyle::configLightNavigationBar(screen);
-    EXPECT_EQ(bar->tintColor(), QColor("#222222"));
-    EXPECT_EQ(Screen::statusBarStyle(), Screen::StatusBarStyle::Default);
+    const auto titleLabel = [bar]() -> QLabel* {
+        for (QLabel* label : bar->findChildren<QLabel*>())
+            if (label->text() == "Shop")
+                return label;
+        return nullptr;
+    };
+    const QFont titleFont = Fonts::font("HelveticaNeue-Light", 18);
+    const struct {
+        void (*apply)(ViewController*);
+        QColor background;
+        QColor title;
+        QColor tint;
+        Screen::StatusBarStyle statusBar;
+    } styles[] = {
+        {KXNavigationBarStyle::configNavigationBar, QColor(20, 30, 90), QColor("#ffffff"), QColor(Qt::white),
+         Screen::StatusBarStyle::LightContent},
+        {KXNavigationBarStyle::configLightNavigationBar, QColor(240, 240, 240), QColor("#222222"),
+         QColor("#222222"), Screen::StatusBarStyle::Default},
+    };
+    addResource("NavBar", ViewsTest::picture(styles[0].background, 10, 10));
+    addResource("shop_search_background", ViewsTest::picture(styles[1].background, 10, 10));
+    for (const auto& style : styles) {
+        style.apply(screen);
+        EXPECT_EQ(bar->tintColor(), style.tint);
+        EXPECT_EQ(Screen::statusBarStyle(), style.statusBar);
+        QLabel* title = titleLabel();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->palette().color(QPalette::WindowText), style.title);
+        EXPECT_EQ(title->font(), titleFont);
+        // The bar shows the app picture as its background.
+        EXPECT_EQ(bar->grab().toImage().pixelColor(3, 3), style.background);
+    }
 }
