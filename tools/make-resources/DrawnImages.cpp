@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 
 namespace DrawnImages {
@@ -228,6 +229,153 @@ bool savePng(const QImage& image, const QString& path) {
     if (!image.save(&file, "PNG"))
         return false;
     return file.commit();
+}
+
+} // namespace DrawnImages
+
+namespace DrawnImages {
+
+namespace {
+
+constexpr int kScreenWidth = 375;
+constexpr int kScreenHeight = 667;
+const QColor kBrand(0xfc, 0x69, 0x70);
+
+} // namespace
+
+QImage navigationBar(bool light) {
+    QImage image = canvas(kScreenWidth, 64);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 0, 64);
+    if (light) {
+        g.setColorAt(0, QColor(0xff, 0xff, 0xff));
+        g.setColorAt(1, QColor(0xf7, 0xf7, 0xf7));
+    } else {
+        g.setColorAt(0, QColor(0xff, 0x82, 0x88));
+        g.setColorAt(1, kBrand);
+    }
+    p.fillRect(image.rect(), g);
+    p.fillRect(QRect(0, 63, kScreenWidth, 1), light ? QColor(0xe4, 0xe4, 0xe4) : kBrand.darker(112));
+    return image;
+}
+
+QImage tabBar(bool tinted) {
+    QImage image = canvas(kScreenWidth, 49);
+    QPainter p(&image);
+    p.fillRect(image.rect(), tinted ? QColor(0xff, 0xf6, 0xf7) : QColor(Qt::white));
+    p.fillRect(QRect(0, 0, kScreenWidth, 1), QColor(0xe4, 0xe4, 0xe4));
+    return image;
+}
+
+QImage introPage(int page) {
+    // Top and bottom colours of each page, then its motif.
+    static const QColor tops[] = {QColor(0xff, 0x9a, 0x9e), QColor(0xa1, 0xc4, 0xfd), QColor(0xfb, 0xc2, 0xeb),
+                                  QColor(0xff, 0xd1, 0x94)};
+    static const QColor bottoms[] = {kBrand, QColor(0x7b, 0x8c, 0xf0), QColor(0xa6, 0x8b, 0xe8),
+                                     QColor(0xfc, 0x8a, 0x70)};
+    const int i = std::clamp(page, 1, 4) - 1;
+    QImage image = canvas(kScreenWidth, kScreenHeight);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, kScreenWidth * 0.3, kScreenHeight);
+    g.setColorAt(0, tops[i]);
+    g.setColorAt(1, bottoms[i]);
+    p.fillRect(image.rect(), g);
+
+    p.setPen(Qt::NoPen);
+    // Soft circles in the corners, the same on every page so the pages read as one set.
+    p.setBrush(QColor(255, 255, 255, 40));
+    p.drawEllipse(QPointF(kScreenWidth - 30, 90), 120, 120);
+    p.drawEllipse(QPointF(20, kScreenHeight - 120), 150, 150);
+
+    const QPointF c(kScreenWidth / 2.0, kScreenHeight * 0.42);
+    p.setBrush(QColor(255, 255, 255, 230));
+    switch (i) {
+    case 0: // a star: start
+        p.drawPath(star(c, 90, 38, 5));
+        break;
+    case 1: { // comic panels: make a story
+        p.setPen(QPen(QColor(255, 255, 255, 235), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(QColor(255, 255, 255, 60));
+        const QRectF r(c.x() - 100, c.y() - 90, 200, 180);
+        p.drawRoundedRect(r, 12, 12);
+        p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+        p.drawLine(QPointF(r.left() + 80, r.top()), QPointF(r.left() + 80, r.center().y()));
+        p.drawLine(QPointF(r.left() + 130, r.center().y()), QPointF(r.left() + 130, r.bottom()));
+        break;
+    }
+    case 2: { // a heart: share and like
+        QPainterPath heart;
+        heart.moveTo(c.x(), c.y() + 80);
+        heart.cubicTo(c.x() - 140, c.y() - 10, c.x() - 60, c.y() - 120, c.x(), c.y() - 45);
+        heart.cubicTo(c.x() + 60, c.y() - 120, c.x() + 140, c.y() - 10, c.x(), c.y() + 80);
+        p.drawPath(heart);
+        break;
+    }
+    default: // rising bubbles: go on
+        for (int k = 0; k < 5; ++k) {
+            const double r = 18 + k * 10;
+            p.setBrush(QColor(255, 255, 255, 120 + k * 25));
+            p.drawEllipse(QPointF(c.x() - 120 + k * 60, c.y() + 70 - k * 35), r, r);
+        }
+        break;
+    }
+    return image;
+}
+
+QImage starrySky() {
+    QImage image = canvas(kScreenWidth, kScreenHeight);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, kScreenHeight);
+    g.setColorAt(0, QColor(0x0b, 0x10, 0x2e));
+    g.setColorAt(0.6, QColor(0x2a, 0x1f, 0x5c));
+    g.setColorAt(1, QColor(0x5d, 0x2e, 0x6e));
+    p.fillRect(image.rect(), g);
+    p.setPen(Qt::NoPen);
+    // A fixed sequence, so every build draws the same sky.
+    quint32 state = 2463534242u;
+    auto next = [&state]() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    for (int k = 0; k < 140; ++k) {
+        const double x = next() % kScreenWidth;
+        const double y = next() % kScreenHeight;
+        const double r = 0.4 + (next() % 100) / 70.0;
+        p.setBrush(QColor(255, 255, 255, 90 + int(next() % 160)));
+        p.drawEllipse(QPointF(x, y), r, r);
+    }
+    p.setBrush(QColor(255, 244, 214, 230));
+    for (const QPointF& at : {QPointF(70, 120), QPointF(300, 260), QPointF(180, 480)})
+        p.drawPath(star(at, 7, 2.5, 4));
+    return image;
+}
+
+QImage tiledBackground() {
+    QImage image = canvas(kScreenWidth, kScreenHeight);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(image.rect(), QColor(0xff, 0xf4, 0xf5));
+    p.setPen(QPen(QColor(0xfc, 0x69, 0x70, 36), 1));
+    p.setBrush(Qt::NoBrush);
+    constexpr double side = 30;
+    const double h = side * std::sqrt(3.0) / 2;
+    for (int row = 0; row * h < kScreenHeight + h; ++row) {
+        const double y = row * h;
+        const double shift = (row % 2) ? side / 2 : 0;
+        for (double x = -side + shift; x < kScreenWidth + side; x += side) {
+            p.drawPolygon(QPolygonF({{x, y + h}, {x + side / 2, y}, {x + side, y + h}}));
+            if ((int(x / side) + row) % 5 == 0) {
+                p.setBrush(QColor(0xfc, 0x69, 0x70, 22));
+                p.drawPolygon(QPolygonF({{x, y + h}, {x + side / 2, y}, {x + side, y + h}}));
+                p.setBrush(Qt::NoBrush);
+            }
+        }
+    }
+    return image;
 }
 
 } // namespace DrawnImages

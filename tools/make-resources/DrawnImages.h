@@ -36,6 +36,18 @@ QImage fireballSheet();
 // A small round thumbnail with a motif coloured after the seed.
 QImage thumbnail(int seed, int size = 96);
 
+// The app's full-width pictures (points = pixels, a 375-point-wide screen).
+// The pink navigation bar ("NavBar") and its light form ("shop_search_background"), 375×64.
+QImage navigationBar(bool light);
+// A white tab bar with a hairline on top, 375×49; `tinted` gives the skin's faintly pink one.
+QImage tabBar(bool tinted);
+// The intro pages, 1 to 4, 375×667: a gradient and a few shapes, a different motif per page.
+QImage introPage(int page);
+// A night sky with scattered stars, 375×667 ("BG_Starry").
+QImage starrySky();
+// The skin's light background: faint triangles on a pale pink, 375×667 ("testImage").
+QImage tiledBackground();
+
 bool savePng(const QImage& image, const QString& path);
 
 } // namespace DrawnImages

@@ -1,6 +1,7 @@
 // tessel-make-resources OUTPUT_FOLDER
 // Writes the app resources that are made, not written by hand: the built-in material packages,
-// the category list, the reader application archive and the drawn particle images.
+// the category list, the reader application archive, the drawn particle images and the app's
+// full-width pictures (bars, intro pages, backgrounds).
 #include "DrawnImages.h"
 #include "Packages.h"
 
@@ -44,6 +45,27 @@ bool writeParticles(const QString& images) {
     return true;
 }
 
+// The bars, intro pages and backgrounds, beside the other resources where every picture lookup
+// finds them by name.
+bool writeAppPictures(const QString& out) {
+    const QList<std::pair<QString, QImage>> pictures{
+        {"NavBar", DrawnImages::navigationBar(false)},
+        {"shop_search_background", DrawnImages::navigationBar(true)},
+        {"C_centerNav", DrawnImages::tabBar(false)},
+        {"TabBar", DrawnImages::tabBar(true)},
+        {"S_BG_01", DrawnImages::introPage(1)},
+        {"S_BG_02", DrawnImages::introPage(2)},
+        {"S_BG_03", DrawnImages::introPage(3)},
+        {"S_BG_04", DrawnImages::introPage(4)},
+        {"BG_Starry", DrawnImages::starrySky()},
+        {"testImage", DrawnImages::tiledBackground()},
+    };
+    for (const auto& [name, image] : pictures)
+        if (!DrawnImages::savePng(image, QDir(out).filePath(name + ".png")))
+            return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -71,5 +93,7 @@ int main(int argc, char** argv) {
 
     if (!writeParticles(QDir(out).filePath("images")))
         return fail(QStringLiteral("cannot write the particle images"));
+    if (!writeAppPictures(out))
+        return fail(QStringLiteral("cannot write the app pictures"));
     return 0;
 }
