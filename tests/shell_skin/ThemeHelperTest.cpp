@@ -319,6 +319,17 @@ TEST_F(ThemeHelperTest, WithoutRecordFetchingImagesFetchesTheRecordFirst) {
     EXPECT_EQ(request.formValue("user_id"), QStringLiteral("1001"));
 }
 
+TEST_F(ThemeHelperTest, NumericThemeIdInTheRecordNamesTheSameFolder) {
+    QJsonObject data = record(QStringLiteral("28"), {{"home_img", kRed}});
+    data.insert("t_id", 28);
+    serveRecord(data);
+    KXThemeHelper::updateThemeWithServerParameters({{"this_theme", 28}});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return KXThemeHelper::isValidThemeId(QStringLiteral("28")); }));
+    EXPECT_EQ(requestedThemeIds(), QStringList{"28"});
+    EXPECT_EQ(KXThemeHelper::unarchiveThemeWithId(QStringLiteral("28"))->t_id.value_or(QString()),
+              QStringLiteral("28"));
+}
+
 struct BadPicture {
     const char* name;
     TestReply reply;
