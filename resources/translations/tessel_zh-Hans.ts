@@ -20,8 +20,16 @@
         <translation>返回</translation>
     </message>
     <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
         <source>Skip</source>
         <translation>跳过</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>进入</translation>
     </message>
     <message>
         <source>Reload</source>
@@ -48,8 +56,12 @@
         <translation>欢迎</translation>
     </message>
     <message>
-        <source>Manga</source>
-        <translation>漫画</translation>
+        <source>Sign in</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Signing in arrives in a later version.</source>
+        <translation>登录功能将在后续版本中推出。</translation>
     </message>
     <message>
         <source>Please wait ...</source>
@@ -58,6 +70,14 @@
     <message>
         <source>Bad network traffic, please try again</source>
         <translation>网络不给力，请稍后重试</translation>
+    </message>
+    <message>
+        <source>Packages are still being downloaded, please wait ...</source>
+        <translation>素材包仍在下载中，请稍候...</translation>
+    </message>
+    <message>
+        <source>File removed successfully from qiniu.</source>
+        <translation>文件已从云端成功删除。</translation>
     </message>
     <message>
         <source>The reply could not be read.</source>
@@ -78,6 +98,226 @@
     <message>
         <source>The request is missing a required value.</source>
         <translation>请求缺少必需的值。</translation>
+    </message>
+    <message>
+        <source>Classic characters</source>
+        <translation>经典角色</translation>
+    </message>
+    <message>
+        <source>Beauty characters</source>
+        <translation>美型角色</translation>
+    </message>
+    <message>
+        <source>Mysterious chest</source>
+        <translation>神秘宝箱</translation>
+    </message>
+    <message>
+        <source>Just take it!!</source>
+        <translation>快来领取吧！！</translation>
+    </message>
+    <message>
+        <source>Already X days in Tessel Part1</source>
+        <translation>你已来到Tessel</translation>
+    </message>
+    <message>
+        <source>Already X days in Tessel Part2</source>
+        <translation>天</translation>
+    </message>
+    <message>
+        <source>Consecutive sign X day Part1</source>
+        <translation>已连续签到</translation>
+    </message>
+    <message>
+        <source>Consecutive sign X day Part2</source>
+        <translation>天</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>原创</translation>
+    </message>
+    <message>
+        <source>Doujinshi</source>
+        <translation>同人</translation>
+    </message>
+    <message>
+        <source>Mood</source>
+        <translation>心情</translation>
+    </message>
+    <message>
+        <source>Jokes</source>
+        <translation>搞笑</translation>
+    </message>
+    <message>
+        <source>School</source>
+        <translation>校园</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>影视</translation>
+    </message>
+    <message>
+        <source>Vintage</source>
+        <translation>怀旧</translation>
+    </message>
+    <message>
+        <source>Love</source>
+        <translation>恋爱</translation>
+    </message>
+    <message>
+        <source>Cosplay</source>
+        <translation>Cosplay</translation>
+    </message>
+    <message>
+        <source>Adventure</source>
+        <translation>冒险</translation>
+    </message>
+    <message>
+        <source>Games</source>
+        <translation>游戏</translation>
+    </message>
+    <message>
+        <source>Stars</source>
+        <translation>明星</translation>
+    </message>
+    <message>
+        <source>Otaku</source>
+        <translation>宅腐</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>连载</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>日常</translation>
+    </message>
+    <message>
+        <source>Manga</source>
+        <translation>漫画</translation>
+    </message>
+    <message>
+        <source>Hot</source>
+        <translation>热门</translation>
+    </message>
+    <message>
+        <source>Original Long</source>
+        <translation>原创漫画</translation>
+    </message>
+    <message>
+        <source>Doujinshi Long</source>
+        <translation>同人漫画</translation>
+    </message>
+    <message>
+        <source>Mood Long</source>
+        <translation>心情漫画</translation>
+    </message>
+    <message>
+        <source>Jokes Long</source>
+        <translation>搞笑漫画</translation>
+    </message>
+    <message>
+        <source>School Long</source>
+        <translation>校园漫画</translation>
+    </message>
+    <message>
+        <source>Movies Long</source>
+        <translation>影视漫画</translation>
+    </message>
+    <message>
+        <source>Vintage Long</source>
+        <translation>怀旧漫画</translation>
+    </message>
+    <message>
+        <source>Love Long</source>
+        <translation>恋爱漫画</translation>
+    </message>
+    <message>
+        <source>Cosplay Long</source>
+        <translation>Cosplay漫画</translation>
+    </message>
+    <message>
+        <source>Adventure Long</source>
+        <translation>冒险漫画</translation>
+    </message>
+    <message>
+        <source>Games Long</source>
+        <translation>游戏漫画</translation>
+    </message>
+    <message>
+        <source>Stars Long</source>
+        <translation>明星漫画</translation>
+    </message>
+    <message>
+        <source>Otaku Long</source>
+        <translation>宅腐漫画</translation>
+    </message>
+    <message>
+        <source>Serial Long</source>
+        <translation>连载漫画</translation>
+    </message>
+    <message>
+        <source>Daily Long</source>
+        <translation>日常漫画</translation>
+    </message>
+    <message>
+        <source>Hot Long</source>
+        <translation>热门漫画</translation>
+    </message>
+</context>
+<context>
+    <name>HomeTabController</name>
+    <message>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation>广场</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>每日</translation>
+    </message>
+    <message>
+        <source>Me</source>
+        <translation>我的</translation>
+    </message>
+</context>
+<context>
+    <name>NavigationBar</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+</context>
+<context>
+    <name>RefreshControl</name>
+    <message>
+        <source>Pull down to refresh</source>
+        <translation>下拉刷新</translation>
+    </message>
+    <message>
+        <source>Release to refresh</source>
+        <translation>松开刷新</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>加载中...</translation>
+    </message>
+</context>
+<context>
+    <name>LoadMoreControl</name>
+    <message>
+        <source>Load more</source>
+        <translation>加载更多</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>加载中...</translation>
+    </message>
+    <message>
+        <source>No more data</source>
+        <translation>没有更多了</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,87 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name>Tessel</name>
+    <message>
+        <source>Already X days in Tessel Part1</source>
+        <translation>You have been in Tessel for</translation>
+    </message>
+    <message>
+        <source>Already X days in Tessel Part2</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>Consecutive sign X day Part1</source>
+        <translation>Signed in</translation>
+    </message>
+    <message>
+        <source>Consecutive sign X day Part2</source>
+        <translation> days in a row</translation>
+    </message>
+    <message>
+        <source>Original Long</source>
+        <translation>Original comics</translation>
+    </message>
+    <message>
+        <source>Doujinshi Long</source>
+        <translation>Fan comics</translation>
+    </message>
+    <message>
+        <source>Mood Long</source>
+        <translation>Mood comics</translation>
+    </message>
+    <message>
+        <source>Jokes Long</source>
+        <translation>Funny comics</translation>
+    </message>
+    <message>
+        <source>School Long</source>
+        <translation>School comics</translation>
+    </message>
+    <message>
+        <source>Movies Long</source>
+        <translation>Movie comics</translation>
+    </message>
+    <message>
+        <source>Vintage Long</source>
+        <translation>Vintage comics</translation>
+    </message>
+    <message>
+        <source>Love Long</source>
+        <translation>Love stories</translation>
+    </message>
+    <message>
+        <source>Cosplay Long</source>
+        <translation>Cosplay comics</translation>
+    </message>
+    <message>
+        <source>Adventure Long</source>
+        <translation>Adventure comics</translation>
+    </message>
+    <message>
+        <source>Games Long</source>
+        <translation>Game comics</translation>
+    </message>
+    <message>
+        <source>Stars Long</source>
+        <translation>Star comics</translation>
+    </message>
+    <message>
+        <source>Otaku Long</source>
+        <translation>Otaku comics</translation>
+    </message>
+    <message>
+        <source>Serial Long</source>
+        <translation>Serial comics</translation>
+    </message>
+    <message>
+        <source>Daily Long</source>
+        <translation>Daily comics</translation>
+    </message>
+    <message>
+        <source>Hot Long</source>
+        <translation>Hot comics</translation>
+    </message>
+</context>
+</TS>
