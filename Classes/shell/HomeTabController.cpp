@@ -1,0 +1,278 @@
+#include "shell/HomeTabController.h"
+
+#include "api/KXAchievementManager.h"
+#include "core/KXLog.h"
+#include "core/NotificationCenter.h"
+#include "core/Preferences.h"
+#include "foundation/Settings.h"
+#include "foundation/KXUtil.h"
+#include "shell/MainStoryboard.h"
+#include "social/KXMessageManager.h"
+#include "ui/NavigationController.h"
+#include "ui/Storyboard.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarItem.h"
+#include "uikit/KXAppImage.h"
+#include "uikit/KXBaseNavigationController.h"
+#include "rewards/KXDailyLoginGiftView.h"
+#include "uikit/KXNavigationBarStyle.h"
+#include "uikit/KXTabBarSwipe.h"
+#include "ui/Fonts.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+namespace {
+
+const QString kLocalNotificationSave = QStringLiteral("localNotificationSave");
+const char* const kTabEvents[] = {"UM_TABBAR_PRODUCT", "TAB_TAP_SQUARE", "UM_TABBAR_CREATE", "TAB_TAP_DAILY ",
+                                  "UM_TABBAR_ME"};
+
+QIcon iconNamed(const QString& name) {
+    const QImage image = KXAppImage::named(name);
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
+} // namespace
+
+HomeTabController::HomeTabController(QObject* parent) : TabBarController(parent) {}
+
+HomeTabController::~HomeTabController() { NotificationCenter::defaultCenter().removeObserver(this); }
+
+int HomeTabController::integerOf(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().trimmed().toInt();
+    return value.toInt();
+}
+
+void HomeTabController::viewDidLoad() {
+    TabBarController::viewDidLoad();
+    setDelegate(this);
+    styleItems();
+    setupCenterButton();
+    observeJumps();
+    const QVariantMap reward = KXAchievementManager::getDaySignCoins();
+    if (!reward.isEmpty() && Settings::isLogin())
+        showDailyGiftView();
+    updateBadge();
+    KXTabBarSwipe::setupSwipeGestureRecognizersAllowCyclingThroughTabs(this, true);
+    KXLog("HomeTabController viewDidLoad %@", QStringLiteral("%1").arg(quintptr(m_context.get()), 0, 16));
+}
+
+void HomeTabController::styleItems() {
+    TabBar* bar = tabBar();
+    bar->setTintColor(QColor(QStringLiteral("#fc6970")));
+    bar->setBackgroundImage(KXAppImage::named(QStringLiteral("C_centerNav")));
+    QImage shadow(qMax(1, view()->width()), 1, QImage::Format_ARGB32);
+    shadow.fill(Qt::transparent);
+    bar->setShadowImage(shadow);
+    bar->setTranslucent(false);
+
+    struct ItemStyle {
+        const char* image;
+        const char* selected;
+        const char* title;
+    };
+    static const ItemStyle styles[] = {
+        {"tab_choice_a", "tab_choice_b", "Home"}, {"tab_square_a", "tab_square_b", "Square"}, {nullptr, nullptr, nullptr},
+        {"tab_daily_a", "tab_daily_b", "Daily"},  {"tab_me_a", "tab_me_b", "Me"},
+    };
+    const QList<ViewController*> tabs = viewControllers();
+    for (int i = 0; i < tabs.size() && i < 5; ++i) {
+        TabBarItem* item = tabs.at(i)->tabBarItem();
+        if (!styles[i].image) {
+            item->setEnabled(false); // the centre button covers it
+            continue;
+        }
+        item->setImage(iconNamed(QString::fromLatin1(styles[i].image)));
+        item->setSelectedImage(iconNamed(QString::fromLatin1(styles[i].selected)));
+        item->setTitle(tr(styles[i].title));
+        item->setTitlePositionAdjustment(QPointF(0, -1));
+    }
+}
+
+void HomeTabController::observeJumps() {
+    auto& center = NotificationCenter::defaultCenter();
+    auto on = [this, &center](const QString& name, void (HomeTabController::*handler)(const QVariantMap&)) {
+        center.addObserver(this, name, [this, handler](const Notification& n) { (this->*handler)(n.userInfo); });
+    };
+    on(KXMessageNotification::JumpToComic, &HomeTabController::handleJumpToComic);
+    on(KXMessageNotification::JumpToShop, &HomeTabController::handleJumpToShop);
+    on(KXMessageNotification::JumpToNews, &HomeTabController::handleJumpToNews);
+    on(KXMessageNotification::JumpToMall, &HomeTabController::handleJumpToMall);
+    on(QStringLiteral("JumpToGameNotification"), &HomeTabController::handleJumpToGame);
+    on(KXMessageNotification::JumpToItemDetail, &HomeTabController::handleJumpToItemDetail);
+    on(KXMessageNotification::JumpToDrawTopic, &HomeTabController::handleJumpToDrawTopic);
+    on(KXMessageNotification::JumpToMessageList, &HomeTabController::handleJumpToMessageList);
+    center.addObserver(this, KXMessageNotification::UpdateBadge, [this](const Notification&) { updateBadge(); });
+    center.addObserver(this, QStringLiteral("ShowDailyGiftViewNotifacation"),
+                       [this](const Notification&) { showDailyGiftView(); });
+    center.addObserver(this, QStringLiteral("JumpToKXCharactersViewController"),
+                       [this](const Notification&) { handleJumpToCuteCharacterViewController(); });
+    center.addObserver(this, QStringLiteral("JumpToKXBeautyCharactersViewController"),
+                       [this](const Notification&) { handleJumpToBeautyCharacterViewController(); });
+}
+
+// ---- jumps ---------------------------------------------------------------------------------------
+
+void HomeTabController::handleJumpToComic(const QVariantMap& info) { jumpToComicView(info.value(QStringLiteral("comic_id"))); }
+void HomeTabController::handleJumpToShop(const QVariantMap&) {}
+void HomeTabController::handleJumpToItemDetail(const QVariantMap&) {}
+
+void HomeTabController::jumpToComicView(const QVariant& comicId) {
+    ViewController* reader = KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("H5ViewController"));
+    if (!reader)
+        return;
+    QMetaObject::invokeMethod(reader, "onJSComicIDUpdated", Qt::DirectConnection, Q_ARG(qint64, integerOf(comicId)));
+    QMetaObject::invokeMethod(reader, "onJSComicModeUpdated", Qt::DirectConnection, Q_ARG(QString, QStringLiteral("published")));
+    auto* navigation = qobject_cast<NavigationController*>(selectedViewController());
+    if (!navigation) {
+        reader->deleteLater();
+        return;
+    }
+    const QList<ViewController*> kept =
+        KXUtil::filterClass(reader->metaObject(), navigation->viewControllers());
+    QList<ViewController*> stack = kept;
+    stack.append(reader);
+    navigation->setViewControllers(stack, true);
+}
+
+void HomeTabController::getComic(const QVariant& comicId) { jumpToComicView(comicId); }
+
+void HomeTabController::presentWrapped(ViewController* controller) {
+    if (!controller)
+        return;
+    presentViewController(new KXBaseNavigationController(controller), true);
+}
+
+void HomeTabController::handleJumpToNews(const QVariantMap& info) {
+    ViewController* news = KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("KXWebViewController"));
+    if (!news)
+        return;
+    QMetaObject::invokeMethod(news, "setNews_id", Qt::DirectConnection,
+                              Q_ARG(qint64, integerOf(info.value(QStringLiteral("news_id")))));
+    presentWrapped(news);
+}
+
+void HomeTabController::handleJumpToMall(const QVariantMap&) {
+    if (ViewController* mall = KXUtil::getMallNavigationController())
+        presentViewController(mall, true);
+}
+
+void HomeTabController::handleJumpToGame(const QVariantMap&) {
+    if (ViewController* game = KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("KXGameViewController")))
+        presentViewController(game, true);
+}
+
+void HomeTabController::handleJumpToDrawTopic(const QVariantMap& info) {
+    ViewController* topic =
+        KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("KXTopicDetailController"));
+    if (!topic)
+        return;
+    QMetaObject::invokeMethod(topic, "initWithTopicId", Qt::DirectConnection,
+                              Q_ARG(qint64, integerOf(info.value(QStringLiteral("topic_id")))));
+    presentWrapped(topic);
+}
+
+void HomeTabController::handleJumpToMessageList(const QVariantMap& info) {
+    jumpToMessageList(KXMessageManager::cloudTypeForTpye(integerOf(info.value(QStringLiteral("messageType")))));
+}
+
+void HomeTabController::jumpToMessageList(int messageType) {
+    auto* navigation = qobject_cast<NavigationController*>(selectedViewController());
+    if (!navigation)
+        return;
+    ViewController* list = KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("KXMessageTableController"));
+    if (!list)
+        return;
+    QMetaObject::invokeMethod(list, "setMessageType", Qt::DirectConnection, Q_ARG(int, messageType));
+    navigation->pushViewController(list, true);
+}
+
+// ---- stored push message -------------------------------------------------------------------------
+
+void HomeTabController::viewDidAppear(bool animated) {
+    TabBarController::viewDidAppear(animated);
+    KXNavigationBarStyle::configNavigationBar(this);
+    const QVariant stored = Preferences::standard().value(kLocalNotificationSave);
+    if (stored.typeId() == QMetaType::QVariantMap && !stored.toMap().isEmpty())
+        handleMessage(stored.toMap());
+}
+
+void HomeTabController::viewDidDisappear(bool animated) {
+    TabBarController::viewDidDisappear(animated);
+    Preferences::standard().setValue(kLocalNotificationSave, QVariantMap());
+    Preferences::standard().synchronize();
+}
+
+void HomeTabController::handleMessage(const QVariantMap& message) {
+    Preferences::standard().setValue(kLocalNotificationSave, QVariantMap());
+    Preferences::standard().synchronize();
+    if (message.isEmpty() || !KXMessageManager::valueNotNull(message))
+        return;
+    // A message without a numeric id is ignored rather than opened as id 0.
+    auto hasId = [&message](const char* key) {
+        bool ok = false;
+        message.value(QString::fromLatin1(key)).toString().trimmed().toLongLong(&ok);
+        return ok;
+    };
+    if (KXMessageManager::shouldJumpToComic(message)) {
+        if (hasId("comic_id"))
+            getComic(message.value(QStringLiteral("comic_id")));
+    } else if (KXMessageManager::shouldJumpToShop(message)) {
+    } else if (KXMessageManager::shouldJumpToNews(message)) {
+        if (hasId("news_id"))
+            handleJumpToNews(message);
+    } else if (KXMessageManager::shouldJumpToMall(message)) {
+        handleJumpToMall(message);
+    } else if (KXMessageManager::shouldJumpToPackageItem(message)) {
+    } else if (KXMessageManager::shouldJumpToDrawTopic(message)) {
+        if (hasId("topic_id"))
+            handleJumpToDrawTopic(message);
+    }
+}
+
+// ---- badge and gift ------------------------------------------------------------------------------
+
+void HomeTabController::updateBadge() {
+    const QList<ViewController*> tabs = viewControllers();
+    if (tabs.isEmpty())
+        return;
+    TabBarItem* item = tabs.last()->tabBarItem();
+    const qint64 unread = Settings::getUnreadNumberWith(QString::fromLatin1(SettingsKey::UnreadNumber));
+    item->setBadgeStyle(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 12), Qt::white, QColor(QStringLiteral("#fc6970")));
+    item->setBadgeValue(unread >= 1 ? QString::number(unread) : QString());
+}
+
+void HomeTabController::setBadgeZero() {
+    Settings::unreadNumberZeroWith(QString::fromLatin1(SettingsKey::UnreadNumber));
+    const QList<ViewController*> tabs = viewControllers();
+    if (!tabs.isEmpty())
+        tabs.last()->tabBarItem()->setBadgeValue(QString());
+}
+
+void HomeTabController::showDailyGiftView() { KXDailyLoginGiftView::showWithAnimation(true); }
+
+// ---- tab selection -------------------------------------------------------------------------------
+
+void HomeTabController::didSelectViewController(TabBarController* tabs, ViewController* controller) {
+    Q_UNUSED(tabs)
+    const int index = int(viewControllers().indexOf(controller));
+    if (isMenuOpen())
+        dismissMenu();
+    KXLog("HomeTabController selected %@ with context %@", controller ? controller->storyboardIdentifier() : QString(),
+          QStringLiteral("%1").arg(quintptr(m_context.get()), 0, 16));
+    ViewController* root = controller;
+    if (auto* navigation = qobject_cast<NavigationController*>(controller))
+        root = navigation->viewControllers().isEmpty() ? nullptr : navigation->viewControllers().first();
+    if (root && root->storyboardIdentifier() == QLatin1String("KXCreateViewController"))
+        return;
+    if (index >= 0 && index < 5)
+        KXUtil::clickEvent(QString::fromLatin1(kTabEvents[index]));
+    if (m_context)
+        if (auto* receiver = dynamic_cast<KXManagedObjectContextReceiver*>(root))
+            receiver->setManagedObjectContext(m_context);
+    if (index == int(viewControllers().size()) - 1)
+        setBadgeZero();
+}

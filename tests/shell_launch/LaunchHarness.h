@@ -1,0 +1,81 @@
+#pragma once
+// Runs the app's launch in-process against the loopback test server: the hosts point at the
+// server, the animation clock is manual (the 5 s retries move only when a test advances it), and
+// each launch gets a fresh application delegate and window.
+#include "account/KXAccountManager.h"
+#include "core/AppConfig.h"
+#include "core/Preferences.h"
+#include "foundation/Settings.h"
+#include "shell/AppDelegate.h"
+#include "testserver/TestServer.h"
+#include "ui/AnimationClock.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+#include <memory>
+
+class LaunchHarness {
+  public:
+    static TestServer& server() {
+        static TestServer* s = [] {
+            auto* created = new TestServer();
+            created->start();
+            return created;
+        }();
+        return *s;
+    }
+
+    LaunchHarness() {
+        TestServer& s = server();
+        s.clearOverrides();
+        s.clearRequests();
+        s.resetConfigDocument();
+        AppConfig::setOverride(QStringLiteral("api/config_host"), s.configHost());
+        AppConfig::setOverride(QStringLiteral("api/production_api"), s.apiBase());
+        AppConfig::setOverride(QStringLiteral("api/production_queue"), s.baseUrl().chopped(1));
+        AppConfig::setOverride(QStringLiteral("api/production_user_files"), s.userFilesBase());
+        AppConfig::setOverride(QStringLiteral("api/domestic_base"), s.apiBase());
+        AppConfig::setOverride(QStringLiteral("api/overseas_base"), s.apiBase());
+        AppConfig::setOverride(QStringLiteral("api/upload_url"), s.uploadUrl());
+        AnimationClock::setManual(true);
+    }
+    ~LaunchHarness() {
+        m_delegate.reset();
+        AnimationClock::finishAll();
+        AnimationClock::setManual(false);
+    }
+
+    // A user who installed before, signed in or not, on the running version: no intro.
+    static void makeReturningUser(bool signedIn) {
+        Settings::registerDefaults();
+        Settings::setInstallToken(QStringLiteral("returning-token"));
+        Settings::setUserId(77);
+        Settings::setLogin(signedIn);
+        Settings::setCurrentVersion(QStringLiteral("99.0.0"));
+        Preferences::standard().setBool(QStringLiteral("KeyFirstTime"), false);
+        Preferences::standard().synchronize();
+    }
+    // A first start: no install token, no stored version, nobody signed in.
+    static void makeFreshInstall() {
+        Settings::removeInstallToken();
+        Settings::removeUserId();
+        Settings::setLogin(false);
+        Preferences::standard().remove(QStringLiteral("KeyCurrentVersion"));
+        Preferences::standard().remove(QStringLiteral("KeyFirstTime"));
+        Preferences::standard().synchronize();
+        KXAccountManager::sharedManager().reset();
+    }
+
+    AppDelegate& launch() {
+        m_delegate.reset();
+        m_delegate = std::make_unique<AppDelegate>();
+        m_delegate->didFinishLaunching();
+        return *m_delegate;
+    }
+    Window* window() const { return m_delegate ? m_delegate->window() : nullptr; }
+    ViewController* root() const { return window() ? window()->rootViewController() : nullptr; }
+    ViewController* topmost() const { return window() ? window()->topmostViewController() : nullptr; }
+
+  private:
+    std::unique_ptr<AppDelegate> m_delegate;
+};

@@ -1,0 +1,136 @@
+#include "LaunchHarness.h"
+
+#include "support/TestHome.h"
+#include "account/KXStartVCRegistViewController.h"
+#include "foundation/Settings.h"
+#include "shell/HomeTabController.h"
+#include "shell/KXIntroView.h"
+#include "shell/StartViewController.h"
+#include "store/KXCoreDataController.h"
+#include "store/Predicate.h"
+#include "ui/NavigationController.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QLabel>
+
+namespace {
+
+qsizetype syncCount() { return LaunchHarness::server().requestsFor(QStringLiteral("App"), QStringLiteral("sync")).size(); }
+
+bool reachedTabBar(const LaunchHarness& app) { return qobject_cast<HomeTabController*>(app.root()) != nullptr; }
+
+// The registration start screen, presented inside its navigation controller.
+KXStartVCRegistViewController* registrationOf(const LaunchHarness& app) {
+    ViewController* top = app.topmost();
+    if (auto* navigation = qobject_cast<NavigationController*>(top))
+        top = navigation->topViewController();
+    return qobject_cast<KXStartVCRegistViewController*>(top);
+}
+
+KXIntroView* introOf(const LaunchHarness& app) { return app.window() ? app.window()->findChild<KXIntroView*>() : nullptr; }
+
+TEST(LaunchTest, FirstRunInstallsLoadsTheProfileShowsTheIntroAndOffersRegistration) {
+    LaunchHarness app;
+    LaunchHarness::makeFreshInstall();
+    app.launch();
+    auto* start = qobject_cast<StartViewController*>(app.root());
+    ASSERT_NE(start, nullptr);
+
+    // sync → install → profile, each once, in that order.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return introOf(app) != nullptr; }, 15000));
+    const QStringList wanted{QStringLiteral("App/sync"), QStringLiteral("App/install"), QStringLiteral("User/user_profile")};
+    QStringList road;
+    for (const RecordedRequest& request : LaunchHarness::server().requests()) {
+        const QString name = request.controller + QLatin1Char('/') + request.action;
+        if (request.isApi() && wanted.contains(name))
+            road.append(name);
+    }
+    EXPECT_EQ(road, (QStringList{QStringLiteral("App/sync"), QStringLiteral("App/install"), QStringLiteral("User/user_profile")}));
+
+    // The install's token and user are stored, and later calls carry the token.
+    const auto install = LaunchHarness::server().lastRequest(QStringLiteral("App"), QStringLiteral("install"));
+    ASSERT_TRUE(install);
+    const QString token = Settings::getInstallToken();
+    EXPECT_FALSE(token.isEmpty());
+    EXPECT_GT(Settings::getUserId(), 0);
+    const auto profile = LaunchHarness::server().lastRequest(QStringLiteral("User"), QStringLiteral("user_profile"));
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->installToken, token);
+    EXPECT_EQ(install->formValue(QStringLiteral("device_brand")), QStringLiteral("apple"));
+    EXPECT_EQ(install->formValue(QStringLiteral("device_type")), QStringLiteral("1"));
+
+    // The category list from the app resources is in the main context.
+    FetchRequest categories(QStringLiteral("Category"));
+    EXPECT_GT(KXCoreDataController::mainContext()->count(categories), 0);
+
+    // Entering leaves the intro; the anonymous install is not signed in: registration comes up.
+    introOf(app)->tapEnterButton();
+    AnimationClock::finishAll();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return registrationOf(app) != nullptr; }));
+    EXPECT_EQ(introOf(app), nullptr);
+
+    // Skipping registration reaches the tab bar.
+    KXStartVCRegistViewController* registration = registrationOf(app);
+    ASSERT_NE(registration, nullptr);
+    registration->skip();
+    AnimationClock::finishAll();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return reachedTabBar(app); }));
+}
+
+TEST(LaunchTest, ReturningSignedInUserGoesStraightToTheTabBar) {
+    LaunchHarness app;
+    LaunchHarness::makeReturningUser(true);
+    app.launch();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return reachedTabBar(app); }, 15000));
+    EXPECT_EQ(introOf(app), nullptr);
+    EXPECT_TRUE(LaunchHarness::server().requestsFor(QStringLiteral("App"), QStringLiteral("install")).isEmpty());
+    EXPECT_EQ(syncCount(), 1);
+}
+
+TEST(LaunchTest, FailedSyncIsRetriedEveryFiveSecondsUntilItSucceeds) {
+    LaunchHarness app;
+    LaunchHarness::makeReturningUser(true);
+    LaunchHarness::server().setOverride(QStringLiteral("App"), QStringLiteral("sync"), TestReply::raw(500, "down"), 3);
+    app.launch();
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return syncCount() == attempt; }, 10000)) << attempt;
+        // The failure arrives; the screen stays and waits for its timer.
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            const auto last = LaunchHarness::server().lastRequest(QStringLiteral("App"), QStringLiteral("sync"));
+            return last && last->replyStatus == 500;
+        }));
+        TestSupport::waitUntil([] { return false; }, 100);
+        EXPECT_EQ(syncCount(), attempt);
+        EXPECT_FALSE(reachedTabBar(app));
+        AnimationClock::advance(StartViewController::kRetryMs);
+    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return reachedTabBar(app); }, 10000));
+    AnimationClock::advance(StartViewController::kRetryMs * 3);
+    TestSupport::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(syncCount(), 4); // three retries, then no more
+}
+
+TEST(LaunchTest, StagingConfigurationShowsItsLabel) {
+    LaunchHarness app;
+    LaunchHarness::makeReturningUser(false);
+    QJsonObject document = LaunchHarness::server().defaultConfigDocument();
+    QJsonObject config = document.value(QStringLiteral("config")).toObject();
+    QJsonArray versions = config.value(QStringLiteral("versions")).toArray();
+    QJsonObject entry = versions.first().toObject();
+    entry.insert(QStringLiteral("environment"), QStringLiteral("staging"));
+    versions.replace(0, entry);
+    config.insert(QStringLiteral("versions"), versions);
+    document.insert(QStringLiteral("config"), config);
+    LaunchHarness::server().setConfigDocument(document);
+    // The sync never answers, so the start screen stays while the configuration arrives.
+    LaunchHarness::server().setOverride(QStringLiteral("App"), QStringLiteral("sync"), TestReply::silence());
+    app.launch();
+    auto* start = qobject_cast<StartViewController*>(app.root());
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return start->serverMode() && start->serverMode()->isVisible(); }, 10000));
+    EXPECT_EQ(start->serverMode()->text(), QStringLiteral("STAGING"));
+}
+
+} // namespace
