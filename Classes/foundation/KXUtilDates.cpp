@@ -89,7 +89,7 @@ QString KXUtil::getStringByCategoryTagWithoutLocalized(const QString& tag) {
 
 QString KXUtil::getCategoryNameBy(const QString& tags) {
     for (const QString& tag : tags.split(QLatin1Char(','))) {
-        if (tag == QLatin1String("category:manga"))
+        if (tag.isEmpty() || tag == QLatin1String("category:manga"))
             continue;
         const QString english = getStringByCategoryTagWithoutLocalized(tag);
         const QString key = english == QLatin1String("Manga") ? tag : QStringLiteral("%1 Long").arg(english);
