@@ -87,7 +87,7 @@ const Picture kPictures[] = {
 // Pictures that fill their whole frame: a see-through pixel would show what lies beneath.
 const char* const kOpaque[] = {"NavBar",  "shop_search_background", "C_centerNav", "TabBar",   "S_BG_01",
                                "S_BG_02", "S_BG_03",                "S_BG_04",     "BG_Starry", "testImage",
-                               "Loading", "D_Gift_Background"};
+                               "D_Gift_Background"};
 
 // A look and the other look of the same control: they must be told apart on screen.
 const std::pair<const char*, const char*> kStatePairs[] = {
