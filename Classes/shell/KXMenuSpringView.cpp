@@ -168,6 +168,11 @@ KXMenuSpringViewProtocol* KXMenuSpringView::owner() const {
 void KXMenuSpringView::showSpringView() {
     if (m_menu)
         m_menu->becomeActive();
+    // The menu comes to the front as it becomes active; the badges stay above it.
+    if (m_playMethod)
+        m_playMethod->raise();
+    if (m_newShopView)
+        m_newShopView->raise();
 }
 
 void KXMenuSpringView::dismissSpringView() {

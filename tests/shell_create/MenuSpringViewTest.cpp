@@ -106,6 +106,12 @@ TEST_F(MenuSpringViewTest, ButtonsAndBadgesFollowTheScreen) {
             EXPECT_NEAR(QRectF(buttons[i]->frame()).center().x(), centres[i], 1.0) << i;
             EXPECT_EQ(buttons[i]->titleColor(), QColor(QStringLiteral("#222222")));
         }
+        // Both badges lie above the menu, the shop badge on top.
+        const QObjectList order = view->children();
+        EXPECT_GT(order.indexOf(view->PlayMethod()), order.indexOf(menu));
+        EXPECT_GT(order.indexOf(view->newShopView()), order.indexOf(view->PlayMethod()));
+        EXPECT_TRUE(
+            sameColor(view->grab().toImage().pixelColor(view->newShopView()->geometry().center()), Qt::red));
         EXPECT_EQ(buttons[0]->text(), QStringLiteral("漫画"));
         EXPECT_EQ(buttons[1]->text(), QStringLiteral("角色"));
         EXPECT_EQ(buttons[2]->text(), QStringLiteral("服装店"));
