@@ -173,7 +173,6 @@ struct HomeTabController::CreateState : public QObject, public KXMenuSpringViewP
     QPointer<CharacterTypeChooser> characterView;
     bool isShow = false;
     qint64 remember = 0;
-    bool redDotGone = false;
     bool merging = false;
     bool closing = false;
     int turnAnimation = 0;
@@ -348,7 +347,6 @@ void HomeTabController::CreateState::tapCenterBtn(QAbstractButton* sender) {
     centerMaskBtn->setEnabled(false);
     if (redView)
         redView->hide();
-    redDotGone = true;
     isShow = !isShow;
     if (!isShow) {
         if (menuView)
