@@ -69,6 +69,7 @@ void registerAll() {
     standIn(kMain, QStringLiteral("KXSPDIYCharactersViewController"), QStringLiteral("Beauty characters"));
     standIn(kMain, QStringLiteral("DrawViewController"), QStringLiteral("Editor"));
     standIn(kMain, QStringLiteral("KXFeedbackViewController"), QStringLiteral("Feedback"));
+    standIn(kMain, QStringLiteral("KXSPDIYShopViewController"), QStringLiteral("Clothes shop"));
     Storyboard::registerViewController(kMall, QStringLiteral("MallNavigation"), [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));
     });
