@@ -3,6 +3,7 @@
 #include "core/KXLog.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
+#include "core/SecretStore.h"
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 
@@ -10,6 +11,10 @@
 #include <QJsonDocument>
 
 namespace {
+
+// Social sign-in tokens never go into the preference file: each lives in the secret store under
+// the account's platform name, and the record keeps the account without it.
+QString tokenKey(const QString& platform) { return QStringLiteral("KeyAccountManager/token/") + platform; }
 
 QJsonObject recordToJson(const JSLoginUserInfo& login) {
     QJsonObject record;
@@ -22,9 +27,16 @@ QJsonObject recordToJson(const JSLoginUserInfo& login) {
     }
     QJsonArray accounts;
     if (login.accounts)
-        for (const auto& account : *login.accounts)
-            if (account)
-                accounts.append(account->toJson());
+        for (const auto& account : *login.accounts) {
+            if (!account)
+                continue;
+            QJsonObject stored = account->toJson();
+            const QString platform = account->name.value_or(QString());
+            if (account->token && !platform.isEmpty())
+                SecretStore::setValue(tokenKey(platform), *account->token);
+            stored.remove(QStringLiteral("token"));
+            accounts.append(stored);
+        }
     record.insert(QStringLiteral("accounts"), accounts);
     return record;
 }
@@ -39,7 +51,12 @@ std::shared_ptr<JSLoginUserInfo> recordFromJson(const QJsonObject& record) {
         if (!value.isObject())
             continue;
         auto account = std::make_shared<JSUserAccount>();
-        account->setValuesForKeysWithDictionary(value.toObject());
+        QJsonObject stored = value.toObject();
+        stored.remove(QStringLiteral("token")); // a record written before tokens moved out
+        account->setValuesForKeysWithDictionary(stored);
+        const QString platform = account->name.value_or(QString());
+        if (!platform.isEmpty() && SecretStore::contains(tokenKey(platform)))
+            account->token = SecretStore::value(tokenKey(platform));
         accounts.append(account);
     }
     login->accounts = accounts;
@@ -101,8 +118,13 @@ void KXAccountManager::updateAssetsforCoins(const QJsonValue& coins) {
 }
 
 void KXAccountManager::logout() {
-    if (m_current && m_current->loginInfo())
+    if (m_current && m_current->loginInfo()) {
+        if (const auto& accounts = m_current->loginInfo()->accounts)
+            for (const auto& account : *accounts)
+                if (account && account->name)
+                    SecretStore::remove(tokenKey(*account->name));
         m_current->loginInfo()->accounts = QList<std::shared_ptr<JSUserAccount>>{};
+    }
     Preferences::standard().remove(kRecordKey);
     Preferences::standard().synchronize();
 }

@@ -97,7 +97,7 @@ const KXAPIAction& cityRow() {
 KXAPIDone withDataLog(const char* method, KXAPIDone done) {
     return [method, done](const KXAPIReply& reply) {
         if (!reply.error)
-            KXLog(QStringLiteral("KXAPI %1() data: %@").arg(QLatin1String(method)), reply.data());
+            KXLog(QStringLiteral("KXAPI %1() data: %@").arg(QLatin1String(method)), QStringLiteral("<redacted>"));
         done(reply);
     };
 }

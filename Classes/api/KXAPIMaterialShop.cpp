@@ -94,7 +94,7 @@ const KXAPIAction& newPurchaseListRow() {
 
 void logData(const char* method, const KXAPIReply& reply) {
     if (!reply.error)
-        KXLog(QStringLiteral("KXAPI %1() data: %@").arg(QLatin1String(method)), reply.data());
+        KXLog(QStringLiteral("KXAPI %1() data: %@").arg(QLatin1String(method)), QStringLiteral("<redacted>"));
 }
 
 } // namespace
