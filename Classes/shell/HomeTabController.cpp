@@ -40,6 +40,15 @@ HomeTabController::HomeTabController(QObject* parent) : TabBarController(parent)
 
 HomeTabController::~HomeTabController() { NotificationCenter::defaultCenter().removeObserver(this); }
 
+// Push messages carry ids as text; one without a numeric id opens nothing (never id 0).
+static std::optional<qint64> numericId(const QVariant& value) {
+    bool ok = false;
+    const qint64 id = value.toString().trimmed().toLongLong(&ok);
+    if (ok)
+        return id;
+    return std::nullopt;
+}
+
 int HomeTabController::integerOf(const QVariant& value) {
     if (value.typeId() == QMetaType::QString)
         return value.toString().trimmed().toInt();
@@ -116,7 +125,10 @@ void HomeTabController::observeJumps() {
 
 // ---- jumps ---------------------------------------------------------------------------------------
 
-void HomeTabController::handleJumpToComic(const QVariantMap& info) { jumpToComicView(info.value(QStringLiteral("comic_id"))); }
+void HomeTabController::handleJumpToComic(const QVariantMap& info) {
+    if (numericId(info.value(QStringLiteral("comic_id"))))
+        jumpToComicView(info.value(QStringLiteral("comic_id")));
+}
 void HomeTabController::handleJumpToShop(const QVariantMap&) {}
 void HomeTabController::handleJumpToItemDetail(const QVariantMap&) {}
 
@@ -124,7 +136,8 @@ void HomeTabController::jumpToComicView(const QVariant& comicId) {
     ViewController* reader = KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("H5ViewController"));
     if (!reader)
         return;
-    QMetaObject::invokeMethod(reader, "onJSComicIDUpdated", Qt::DirectConnection, Q_ARG(qint64, integerOf(comicId)));
+    QMetaObject::invokeMethod(reader, "onJSComicIDUpdated", Qt::DirectConnection,
+                              Q_ARG(qint64, numericId(comicId).value_or(0)));
     QMetaObject::invokeMethod(reader, "onJSComicModeUpdated", Qt::DirectConnection, Q_ARG(QString, QStringLiteral("published")));
     auto* navigation = qobject_cast<NavigationController*>(selectedViewController());
     if (!navigation) {
@@ -147,11 +160,14 @@ void HomeTabController::presentWrapped(ViewController* controller) {
 }
 
 void HomeTabController::handleJumpToNews(const QVariantMap& info) {
+    const std::optional<qint64> newsId = numericId(info.value(QStringLiteral("news_id")));
+    if (!newsId)
+        return;
     ViewController* news = KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("KXWebViewController"));
     if (!news)
         return;
     QMetaObject::invokeMethod(news, "setNews_id", Qt::DirectConnection,
-                              Q_ARG(qint64, integerOf(info.value(QStringLiteral("news_id")))));
+                              Q_ARG(qint64, *newsId));
     presentWrapped(news);
 }
 
@@ -166,12 +182,15 @@ void HomeTabController::handleJumpToGame(const QVariantMap&) {
 }
 
 void HomeTabController::handleJumpToDrawTopic(const QVariantMap& info) {
+    const std::optional<qint64> topicId = numericId(info.value(QStringLiteral("topic_id")));
+    if (!topicId)
+        return;
     ViewController* topic =
         KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("KXTopicDetailController"));
     if (!topic)
         return;
     QMetaObject::invokeMethod(topic, "initWithTopicId", Qt::DirectConnection,
-                              Q_ARG(qint64, integerOf(info.value(QStringLiteral("topic_id")))));
+                              Q_ARG(qint64, *topicId));
     presentWrapped(topic);
 }
 
@@ -211,12 +230,7 @@ void HomeTabController::handleMessage(const QVariantMap& message) {
     Preferences::standard().synchronize();
     if (message.isEmpty() || !KXMessageManager::valueNotNull(message))
         return;
-    // A message without a numeric id is ignored rather than opened as id 0.
-    auto hasId = [&message](const char* key) {
-        bool ok = false;
-        message.value(QString::fromLatin1(key)).toString().trimmed().toLongLong(&ok);
-        return ok;
-    };
+    auto hasId = [&message](const char* key) { return numericId(message.value(QString::fromLatin1(key))).has_value(); };
     if (KXMessageManager::shouldJumpToComic(message)) {
         if (hasId("comic_id"))
             getComic(message.value(QStringLiteral("comic_id")));

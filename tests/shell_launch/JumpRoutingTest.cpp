@@ -73,6 +73,10 @@ TEST_F(TabBarFixture, EachJumpNotificationOpensItsScreen) {
         {KXMessageNotification::JumpToMessageList, {{"messageType", "5"}}, {}, "KXMessageTableController", "messageType", 3},
         {KXMessageNotification::JumpToShop, {{"comic_id", "1"}}, {}, {}, nullptr, {}},
         {KXMessageNotification::JumpToItemDetail, {{"item_id", "1"}}, {}, {}, nullptr, {}},
+        // Without a numeric id nothing opens (never the screen of id 0).
+        {KXMessageNotification::JumpToComic, {{"comic_id", "abc"}}, {}, {}, nullptr, {}},
+        {KXMessageNotification::JumpToNews, {}, {}, {}, nullptr, {}},
+        {KXMessageNotification::JumpToDrawTopic, {{"topic_id", ""}}, {}, {}, nullptr, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.notification.toStdString());
