@@ -17,7 +17,7 @@ using DrawnImages::Shape;
 
 const char* const kCreated = "2016-05-01 10:00:00";
 
-struct PartSpec {
+struct PartDraft {
     const char* key; // the part key, also the file name stem
     int category;    // its category id
     Shape shape;
@@ -25,18 +25,18 @@ struct PartSpec {
     int count; // how many variants
 };
 
-struct PackageSpec {
+struct PackageDraft {
     const char* name;
     int number; // 1…6; the ids of the package's rows are built from it
     const char* title;
     const char* tag;
-    QList<PartSpec> parts;
+    QList<PartDraft> parts;
     // Index pairs (front part, back part) of parts that are worn together.
     QList<QPair<int, int>> bindings;
 };
 
-const QList<PackageSpec>& specs() {
-    static const QList<PackageSpec> list{
+const QList<PackageDraft>& packageTable() {
+    static const QList<PackageDraft> list{
         {"diy_male_01",
          1,
          "Boys",
@@ -121,17 +121,17 @@ QJsonObject categoryRow(int categoryId, const QString& name, int parentId, qint6
 
 QStringList builtInNames() {
     QStringList names;
-    for (const auto& spec : specs())
-        names.append(QString::fromLatin1(spec.name));
+    for (const auto& draft : packageTable())
+        names.append(QString::fromLatin1(draft.name));
     return names;
 }
 
 bool writePackage(const QString& name, const QString& folder, QString* message) {
-    const PackageSpec* spec = nullptr;
-    for (const auto& s : specs())
+    const PackageDraft* draft = nullptr;
+    for (const auto& s : packageTable())
         if (name == QLatin1String(s.name))
-            spec = &s;
-    if (!spec) {
+            draft = &s;
+    if (!draft) {
         *message = QStringLiteral("no package named %1").arg(name);
         return false;
     }
@@ -142,23 +142,23 @@ bool writePackage(const QString& name, const QString& folder, QString* message) 
     }
     const QString jsons = staging.filePath(QStringLiteral("app/jsons"));
     const QString images = staging.filePath(QStringLiteral("app/resources"));
-    const qint64 packageId = 9000 + spec->number;
+    const qint64 packageId = 9000 + draft->number;
 
     QJsonArray package{QJsonObject{{"db_id", id(packageId)},
-                                   {"name", QString::fromLatin1(spec->title)},
+                                   {"name", QString::fromLatin1(draft->title)},
                                    {"version", "1.0"},
                                    {"type", "2"},
                                    {"created", kCreated}}};
     QJsonArray res, atoms, categories, packageRes, tags, bindings;
     QList<QList<QPair<qint64, qint64>>> partIds; // per part: (res id, atom id) of each variant
     int k = 0;
-    for (const PartSpec& part : spec->parts) {
+    for (const PartDraft& part : draft->parts) {
         partIds.append(QList<QPair<qint64, qint64>>());
         categories.append(categoryRow(part.category, QString::fromLatin1(part.key), 0, packageId, false));
         for (int i = 1; i <= part.count; ++i) {
             ++k;
-            const qint64 resId = spec->number * 1000 + k;
-            const qint64 atomId = spec->number * 10000 + k;
+            const qint64 resId = draft->number * 1000 + k;
+            const qint64 atomId = draft->number * 10000 + k;
             partIds.last().append(qMakePair(resId, atomId));
             const QString stem =
                 QStringLiteral("diy/%1/%2_%3").arg(name, QString::fromLatin1(part.key)).arg(i);
@@ -201,16 +201,16 @@ bool writePackage(const QString& name, const QString& folder, QString* message) 
             packageRes.append(
                 QJsonObject{{"db_id", id(resId)}, {"package_id", id(packageId)}, {"res_id", id(resId)}});
             tags.append(QJsonObject{
-                {"db_id", id(atomId)}, {"tag", QString::fromLatin1(spec->tag)}, {"resatom_id", id(atomId)}});
+                {"db_id", id(atomId)}, {"tag", QString::fromLatin1(draft->tag)}, {"resatom_id", id(atomId)}});
         }
     }
     int b = 0;
-    for (const auto& [front, back] : spec->bindings) {
+    for (const auto& [front, back] : draft->bindings) {
         const auto& fronts = partIds.at(front);
         const auto& backs = partIds.at(back);
         for (qsizetype i = 0; i < std::min(fronts.size(), backs.size()); ++i) {
             ++b;
-            bindings.append(QJsonObject{{"db_id", id(spec->number * 100 + b)},
+            bindings.append(QJsonObject{{"db_id", id(draft->number * 100 + b)},
                                         {"description", "worn together"},
                                         {"subject_id", id(fronts.at(i).second)},
                                         {"dependant_id", id(backs.at(i).second)},
@@ -244,8 +244,8 @@ QJsonArray categoryList() {
     for (const auto& [categoryId, name] : roots)
         rows.append(categoryRow(categoryId, QString::fromLatin1(name), 0, 0, true));
     // The character-part categories of the built-in packages.
-    for (const auto& spec : specs())
-        for (const PartSpec& part : spec.parts)
+    for (const auto& draft : packageTable())
+        for (const PartDraft& part : draft.parts)
             if (part.category != 91)
                 rows.append(categoryRow(part.category, QString::fromLatin1(part.key), 0, 0, false));
     return rows;
