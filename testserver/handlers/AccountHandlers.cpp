@@ -12,6 +12,8 @@
 
 namespace {
 
+using HandlerSupport::notSignedIn;
+
 const QString kUsers = QStringLiteral("users");
 const QString kFollows = QStringLiteral("follows");
 const QString kTasks = QStringLiteral("tasks");
@@ -21,10 +23,6 @@ const QString kNotifications = QStringLiteral("notifications");
 // Task types the follow and sign-in handlers complete.
 constexpr qint64 kSignTask = 1;
 constexpr qint64 kFollowTask = 3;
-
-TestReply notSignedIn() {
-    return TestReply::error(QStringLiteral("error_888"), QStringLiteral("请先登录"));
-}
 
 qint64 idValue(const QJsonValue& value) {
     if (value.isString())

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace HandlerSupport;
+
 const QString kComics = QStringLiteral("comics");
 const QString kSeries = QStringLiteral("series");
 const QString kComments = QStringLiteral("comments");
@@ -17,28 +19,11 @@ const QString kLikes = QStringLiteral("likes");
 const QString kFavorites = QStringLiteral("favorites");
 const QString kUsers = QStringLiteral("users");
 
-QString now() {
-    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-TestReply notSignedIn() {
-    return TestReply::error(QStringLiteral("error_888"), QStringLiteral("请先登录"));
-}
 TestReply notFound() {
     return TestReply::error(QStringLiteral("error_900"), QStringLiteral("内容不存在"));
 }
 TestReply notYours() {
     return TestReply::error(QStringLiteral("error_900"), QStringLiteral("没有权限修改"));
-}
-TestReply badParameter() {
-    return TestReply::error(QStringLiteral("error_900"), QStringLiteral("参数错误"));
-}
-
-qint64 number(const ApiRequest& request, const QString& key) {
-    return request.value(key).trimmed().toLongLong();
-}
-qint64 idOf(const QJsonObject& row) {
-    return row.value(QStringLiteral("id")).toInteger();
 }
 
 // "5001,5002" → the ids in order; empty when any entry is not a positive number.

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace HandlerSupport;
+
 const QString kUsers = QStringLiteral("users");
 const QString kPackages = QStringLiteral("packages");
 const QString kPurchases = QStringLiteral("purchases");
@@ -16,25 +18,8 @@ const QString kMall = QStringLiteral("mall");
 const QString kOrders = QStringLiteral("orders");
 const QString kAddresses = QStringLiteral("addresses");
 
-QString now() {
-    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-TestReply notSignedIn() {
-    return TestReply::error(QStringLiteral("error_888"), QStringLiteral("请先登录"));
-}
 TestReply notFound() {
     return TestReply::error(QStringLiteral("error_900"), QStringLiteral("商品不存在"));
-}
-TestReply badParameter() {
-    return TestReply::error(QStringLiteral("error_900"), QStringLiteral("参数错误"));
-}
-
-qint64 number(const ApiRequest& request, const QString& key) {
-    return request.value(key).trimmed().toLongLong();
-}
-qint64 idOf(const QJsonObject& row) {
-    return row.value(QStringLiteral("id")).toInteger();
 }
 
 QJsonObject assetsOf(const TestServerState& state, qint64 userId) {
