@@ -266,6 +266,13 @@ void PhotoEditViewController::rebuildPresetButtons() {
         button->setCheckable(true);
         button->setChecked(i == m_activePreset);
         button->setAutoRaise(true);
+        // The chosen ratio is underlined in the toolbar's text colour.
+        const QString text = m_theme.toolbarTextColor.name();
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { color: %1; background: transparent; border: none; "
+                           "padding: 4px 8px; }"
+                           "QToolButton:checked { border-bottom: 2px solid %1; }")
+                .arg(text));
         connect(button, &QToolButton::clicked, this, [this, i]() { selectPreset(i); });
         m_toolbarLayout->insertWidget(1 + i, button);
         m_presetButtons << button;
