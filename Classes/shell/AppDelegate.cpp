@@ -25,6 +25,7 @@
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXPickerLook.h"
 #include "uikit/KXTabBarSwipe.h"
 
 #include <QGuiApplication>
@@ -66,6 +67,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
     installLinks();
     Keyboard::instance();
     KXScrollViewPanPass::install();
+    KXPickerLook::install();
     // 1. Share and sign-in client.
     ServiceKeys::configureShareClient(AppServices::shareClient());
     // 2.-3. Window and root controller (the start screen of the main storyboard).
