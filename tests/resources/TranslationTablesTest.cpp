@@ -61,6 +61,13 @@ const Text kTexts[] = {
     {"LoadMoreControl", "Load more"},
     {"LoadMoreControl", "Loading..."},
     {"LoadMoreControl", "No more data"},
+    {"ViewController", "Photos"},
+    {"ViewController", "Cancel"},
+    {"ImagePickerController", "Square"},
+    {"ImagePickerController", "Move and Scale"},
+    {"PhotoEditViewController", "Edit"},
+    {"PhotoEditViewController", "Cancel"},
+    {"PhotoEditViewController", "Done"},
 };
 
 // Every category tag with an English name, and the tag list that names it first.
