@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/Device.h"
 #include "core/KXLog.h"
+#include "core/Localization.h"
 #include "core/Preferences.h"
 #include "foundation/Settings.h"
 #include "net/Reachability.h"
@@ -65,6 +66,11 @@ void AppDelegate::installLinks() {
 
 bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
     installLinks();
+    // The user's first preferred language with a table ("zh-Hans-CN" finds "zh-Hans"); else the
+    // English table, whose only work is to turn key-like texts into words.
+    const QStringList languages = Device::preferredLanguages();
+    if (languages.isEmpty() || !Localization::load(languages.first()))
+        Localization::load(QStringLiteral("en"));
     Keyboard::instance();
     KXScrollViewPanPass::install();
     KXPickerLook::install();
