@@ -246,8 +246,8 @@ TEST_F(HttpClientTest, RequestStartedOnAWorkerThreadCompletesOnTheMainThread) {
         client.get("from-worker", {{"k", "v"}}, outcome.completion());
         started = true;
     });
-    ASSERT_TRUE(waitUntil([&] { return outcome.calls > 0; }));
-    EXPECT_TRUE(started);
+    // The reply may land before the worker gets to mark its call as returned: wait for both.
+    ASSERT_TRUE(waitUntil([&] { return outcome.calls > 0 && started; }));
     EXPECT_TRUE(outcome.allOnMainThread);
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_EQ(server.requests().last().target, QByteArray("/from-worker?k=v"));
