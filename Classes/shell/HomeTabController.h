@@ -70,6 +70,8 @@ class HomeTabController : public TabBarController,
 
     ManagedObjectContextPtr m_context;
     struct CreateState;
+    // The centre's state, made on first use.
+    CreateState& createState();
     // Defined with the create flow, so this header needs no complete type to destroy it.
     struct CreateStateDeleter {
         void operator()(CreateState* state) const;

@@ -206,11 +206,13 @@ void HomeTabController::CreateStateDeleter::operator()(CreateState* state) const
 
 // ---- assembly ------------------------------------------------------------------------------------
 
-void HomeTabController::setupCenterButton() {
+HomeTabController::CreateState& HomeTabController::createState() {
     if (!m_create)
         m_create.reset(new CreateState(this));
-    m_create->build();
+    return *m_create;
 }
+
+void HomeTabController::setupCenterButton() { createState().build(); }
 
 void HomeTabController::CreateState::build() {
     QWidget* container = tabs->view();
@@ -586,9 +588,7 @@ void HomeTabController::CreateState::mergePackages(std::function<void()> again) 
 // ---- character lists -----------------------------------------------------------------------------
 
 void HomeTabController::handleJumpToCuteCharacterViewController() {
-    if (!m_create)
-        m_create.reset(new CreateState(this));
-    CreateState* state = m_create.get();
+    CreateState* state = &createState();
     if (!Settings::isLogin()) {
         state->presentLogin();
         state->dismissChooser();
@@ -615,9 +615,7 @@ void HomeTabController::handleJumpToCuteCharacterViewController() {
 }
 
 void HomeTabController::handleJumpToBeautyCharacterViewController() {
-    if (!m_create)
-        m_create.reset(new CreateState(this));
-    CreateState* state = m_create.get();
+    CreateState* state = &createState();
     if (!Settings::isLogin()) {
         state->presentLogin();
         return;
