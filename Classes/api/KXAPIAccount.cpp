@@ -1,4 +1,5 @@
 #include "api/KXAPIAccount.h"
+#include "api/KXAPIRows.h"
 
 #include "core/NotificationCenter.h"
 #include "foundation/Settings.h"
@@ -11,6 +12,8 @@
 #include <QJsonObject>
 
 namespace {
+
+using KXAPIRows::withVersion;
 
 const QString kProfilePath = QStringLiteral("data.profile");
 
@@ -134,11 +137,6 @@ KXAPIDone answerDone(KXResultCompletion<std::shared_ptr<JSResponse>> completion)
             return completion(reply.response, std::nullopt);
         completion(nullptr, reply.error);
     };
-}
-
-QVariantMap withVersion(QVariantMap parameters) {
-    parameters.insert("version", 1);
-    return parameters;
 }
 
 KXAPIAction managerRow(const QString& action, KXVerb verb, const QStringList& keys) {

@@ -21,7 +21,7 @@ const KXAPIAction& categoryRow() {
             {"data.package_base_list", JSSPDIYPackage::packageListMapping(false), KXMethod::Any, true}}};
     return row;
 }
-const KXAPIAction& featuredRow() {
+const KXAPIAction& beautyFeaturedRow() {
     static const KXAPIAction row{
         .controller = "Spdiy",
         .action = "package_featured_list",
@@ -38,7 +38,7 @@ const KXAPIAction& infoRow() {
         .replies = {{"data", JSSPDIYPackage::packageInfoMapping(), KXMethod::Any, true}}};
     return row;
 }
-const KXAPIAction& buyRow() {
+const KXAPIAction& beautyBuyRow() {
     static const KXAPIAction row{
         .controller = "Spdiy",
         .action = "package_buy",
@@ -71,7 +71,7 @@ void KXAPIBeautyShop::getBeautyShopRecommendMessageWithPage(int page, int sex, i
                                                             KXResultCompletion<Packages> completion) {
     const bool paged = page >= 1 && pageSize >= 1;
     const QVariantMap p{{"page", paged ? page : 0}, {"pagesize", paged ? pageSize : 0}, {"sex", sex}};
-    KXAPICore::send(featuredRow(), p,
+    KXAPICore::send(beautyFeaturedRow(), p,
                     withAssets(false, KXAPIAdapt::result(KXAPIPick::list<JSSPDIYPackage>(), completion)));
 }
 
@@ -83,7 +83,7 @@ void KXAPIBeautyShop::getBeautyShopActionPackageWithPackage_id(
 
 void KXAPIBeautyShop::getBeautyShopBuyPackageWithPackage_id(int packageId,
                                                             KXPairCompletion<QString, QString> completion) {
-    KXAPICore::send(buyRow(), {{"package_id", packageId}}, [completion](const KXAPIReply& reply) {
+    KXAPICore::send(beautyBuyRow(), {{"package_id", packageId}}, [completion](const KXAPIReply& reply) {
         if (reply.response)
             KXAPIPurchase::applyCoins(reply.first<KXAsset>(QStringLiteral("data.asset")));
         if (!completion)

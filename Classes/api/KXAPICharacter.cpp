@@ -1,6 +1,7 @@
 #include "api/KXAPICharacter.h"
 
 #include "api/KXAPICore.h"
+#include "api/KXAPIRows.h"
 #include "store/JSCharacter.h"
 #include "store/JSSPDIYPackage.h"
 #include "store/JSSPDIYResAtom.h"
@@ -9,6 +10,8 @@
 #include <QJsonObject>
 
 namespace {
+
+using KXAPIRows::required;
 
 using Envelope = std::shared_ptr<JSResponse>;
 
@@ -39,10 +42,6 @@ JSONMapping packagesMapping(bool withParts) {
     if (withParts)
         m.addRelationship("res_list", "res_list", partsWithIdMapping());
     return m;
-}
-
-KXReplyDescriptor required(const QString& keyPath, const JSONMapping& mapping) {
-    return KXReplyDescriptor{keyPath, mapping, KXMethod::Any, true};
 }
 
 const KXAPIAction& characterListRow() {

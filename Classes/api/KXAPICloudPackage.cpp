@@ -2,6 +2,7 @@
 
 #include "api/KXAPICore.h"
 #include "api/KXAchievementManager.h"
+#include "api/KXAPIRows.h"
 #include "core/KXLog.h"
 #include "store/JSCloudBanner.h"
 #include "store/JSCloudFullModel.h"
@@ -14,9 +15,8 @@
 
 namespace {
 
-KXReplyDescriptor required(const QString& keyPath, const JSONMapping& mapping) {
-    return KXReplyDescriptor{keyPath, mapping, KXMethod::Any, true};
-}
+using KXAPIRows::required;
+using KXAPIRows::withDataLog;
 
 enum class Diy { None, Plain, Renamed };
 
@@ -44,7 +44,7 @@ JSONMapping columnMapping(const JSONMapping& packages) {
         .addRelationship("package_list", "package_list", packages);
 }
 
-const KXAPIAction& featuredRow() {
+const KXAPIAction& cloudFeaturedRow() {
     static const KXAPIAction row{.controller = "CloudPackage",
                                  .action = "featured_page",
                                  .keys = {"system", "version"},
@@ -93,7 +93,7 @@ const KXAPIAction& infoStaticRow() {
     return row;
 }
 // Writes no log lines.
-const KXAPIAction& searchRow() {
+const KXAPIAction& cloudSearchRow() {
     static const KXAPIAction row{.controller = "CloudPackage",
                                  .action = "search_package",
                                  .keys = {"keyword", "system"},
@@ -102,7 +102,7 @@ const KXAPIAction& searchRow() {
 }
 // The action's query names "package_id" once empty; the parameter follows it, so the request and the
 // signed text name it twice. Writes no log lines.
-const KXAPIAction& buyRow() {
+const KXAPIAction& cloudBuyRow() {
     static const KXAPIAction row{
         .controller = "CloudPackage",
         .action = "buy_cloud_package&package_id=",
@@ -135,14 +135,6 @@ const KXAPIAction& downloadsRow() {
     return row;
 }
 
-KXAPIDone withDataLog(const char* method, KXAPIDone done) {
-    return [method, done](const KXAPIReply& reply) {
-        if (!reply.error)
-            KXLog(QStringLiteral("KXAPI %1() data: %@").arg(QLatin1String(method)), QStringLiteral("<redacted>"));
-        done(reply);
-    };
-}
-
 } // namespace
 
 void KXAPIPurchase::applyCoins(const std::shared_ptr<KXAsset>& asset) {
@@ -155,7 +147,7 @@ void KXAPIPurchase::applyCoins(const std::shared_ptr<KXAsset>& asset) {
 
 void KXAPICloudPackage::getCloundPackageDataWithCompletion(
     KXPairCompletion<QList<std::shared_ptr<JSCloudBanner>>, Packages> completion) {
-    KXAPICore::send(featuredRow(), {{"system", "ios"}, {"version", 1}},
+    KXAPICore::send(cloudFeaturedRow(), {{"system", "ios"}, {"version", 1}},
                     KXAPIAdapt::pair(KXAPIPick::list<JSCloudBanner>("data.banner"),
                                      KXAPIPick::list<JSCloudPackage>("data.featured_list"), completion));
 }
@@ -199,13 +191,13 @@ void KXAPICloudPackage::getCloudPackageInfoWithID(
 
 void KXAPICloudPackage::searchShopPackagesWithKeyword(const QString& keyword,
                                                       KXResultCompletion<Packages> completion) {
-    KXAPICore::send(searchRow(), {{"keyword", keyword}, {"system", "ios"}},
+    KXAPICore::send(cloudSearchRow(), {{"keyword", keyword}, {"system", "ios"}},
                     KXAPIAdapt::result(KXAPIPick::list<JSCloudPackage>(), completion));
 }
 
 void KXAPICloudPackage::purchaseShopPackage(const QString& packageId,
                                             KXResultCompletion<QString> completion) {
-    KXAPICore::send(buyRow(), {{"package_id", packageId}}, [completion](const KXAPIReply& reply) {
+    KXAPICore::send(cloudBuyRow(), {{"package_id", packageId}}, [completion](const KXAPIReply& reply) {
         if (reply.response)
             KXAPIPurchase::applyCoins(reply.first<KXAsset>(QStringLiteral("data.asset")));
         if (!completion)

@@ -1,6 +1,7 @@
 #include "api/KXAPIComicEdit.h"
 
 #include "api/KXAPICore.h"
+#include "api/KXAPIRows.h"
 #include "core/KXLog.h"
 #include "foundation/Settings.h"
 #include "store/JSComic.h"
@@ -12,9 +13,8 @@
 
 namespace {
 
-KXReplyDescriptor required(const QString& keyPath, const JSONMapping& mapping) {
-    return KXReplyDescriptor{keyPath, mapping, KXMethod::Any, true};
-}
+using KXAPIRows::required;
+
 JSONMapping groupMapping() {
     return JSONMapping::withKeys<JSComicGroup>(JSComicGroup::getPropertyArray());
 }

@@ -1,4 +1,5 @@
 #include "api/KXAPIFeed.h"
+#include "api/KXAPIRows.h"
 
 #include "store/JSCategory.h"
 #include "store/JSComic.h"
@@ -6,17 +7,15 @@
 
 namespace {
 
-JSONMapping comicMapping() { return JSONMapping::withKeys<JSComic>(JSComic::getProperties()); }
+using KXAPIRows::comicMapping;
+using KXAPIRows::integerAt;
+
 JSONMapping comicWithoutIdMapping() { return JSComic::mappingWithoutId(); }
 
 KXAPIAction listRow(const QString& action, KXVerb verb, const QStringList& keys, const QString& path,
                     const JSONMapping& mapping, const QString& log) {
     return KXAPIAction{.controller = "Comic", .action = action, .verb = verb, .keys = keys,
                        .replies = {{path, mapping, KXMethod::Any, true}}, .log = log};
-}
-
-qint64 integerAt(const KXAPIReply& reply, const QString& keyPath) {
-    return reply.value(keyPath).toVariant().toLongLong();
 }
 
 } // namespace

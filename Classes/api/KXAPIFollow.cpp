@@ -1,4 +1,5 @@
 #include "api/KXAPIFollow.h"
+#include "api/KXAPIRows.h"
 
 #include "core/NotificationCenter.h"
 #include "store/JSAchievement.h"
@@ -10,6 +11,8 @@
 #include <QUrlQuery>
 
 namespace {
+
+using KXAPIRows::integerAt;
 
 const KXAPIAction& fansRow() {
     static const KXAPIAction row{
@@ -59,7 +62,7 @@ const KXAPIAction& executeRow() {
                                  .reward = KXReward::Pass, .log = "achievementExecuteWithId"};
     return row;
 }
-const KXAPIAction& myTaskRow() {
+const KXAPIAction& userTaskRow() {
     static const KXAPIAction row{.controller = "User", .action = "my_task", .verb = KXVerb::Post, .keys = {"user_id"},
                                  .requiredPaths = {"data"}, .log = "getMyTaskInfoWithCompletion"};
     return row;
@@ -88,11 +91,6 @@ const KXAPIAction& recommendUserRow() {
                      KXMethod::GET}},
         .log = "getRecommendHotUsersListWithParameter"};
     return row;
-}
-
-// A number made of the integer value of a reply entry; 0 when it is missing.
-qint64 integerAt(const KXAPIReply& reply, const QString& keyPath) {
-    return reply.value(keyPath).toVariant().toLongLong();
 }
 
 // The mapped authors, each null-cleaned.
@@ -170,7 +168,7 @@ void KXAPIFollow::achievementExecuteWithId(std::optional<qint64> achievementId,
 }
 
 void KXAPIFollow::getMyTaskInfoWithCompletion(KXResultCompletion<QJsonValue> completion) {
-    KXAPICore::send(myTaskRow(), {{"user_id", QStringLiteral("")}}, KXAPIAdapt::result(KXAPIPick::data(), completion));
+    KXAPICore::send(userTaskRow(), {{"user_id", QStringLiteral("")}}, KXAPIAdapt::result(KXAPIPick::data(), completion));
 }
 
 void KXAPIFollow::commitTestWithParameters(const QVariantMap& parameters,

@@ -1,6 +1,7 @@
 #include "api/KXAPIMall.h"
 
 #include "api/KXAPICore.h"
+#include "api/KXAPIRows.h"
 #include "core/KXLog.h"
 #include "store/JSAddress.h"
 #include "store/JSCity.h"
@@ -9,6 +10,8 @@
 #include "store/JSOrderBackInfo.h"
 
 namespace {
+
+using KXAPIRows::withDataLog;
 
 template <class T> JSONMapping plain() {
     return JSONMapping::withKeys<T>(T::getProperties());
@@ -58,7 +61,7 @@ const KXAPIAction& recordRow() {
                                            "getMallExchangeRecordWithParameter");
     return row;
 }
-const KXAPIAction& exchangeRow() {
+const KXAPIAction& mallExchangeRow() {
     static const KXAPIAction row =
         postRow("exg_item", {"user_id", "item_id", "exg_type", "user_phone", "addr_id", "item_num", "remark"},
                 {{"data", plain<JSOrderBackInfo>()}}, "getMallExchangeBackInfoParameter");
@@ -91,15 +94,6 @@ const KXAPIAction& cityRow() {
     static const KXAPIAction row = postRow("city_info", {}, {{"data", plain<JSCity>(), KXMethod::Any, true}},
                                            "getCityInfoWithParameter");
     return row;
-}
-
-// These actions also log the reply's data on success.
-KXAPIDone withDataLog(const char* method, KXAPIDone done) {
-    return [method, done](const KXAPIReply& reply) {
-        if (!reply.error)
-            KXLog(QStringLiteral("KXAPI %1() data: %@").arg(QLatin1String(method)), QStringLiteral("<redacted>"));
-        done(reply);
-    };
 }
 
 } // namespace
@@ -148,7 +142,7 @@ void KXAPIMall::getMallExchangeRecordWithParameter(
 
 void KXAPIMall::getMallExchangeBackInfoParameter(
     const QVariantMap& parameters, KXResultCompletion<std::shared_ptr<JSOrderBackInfo>> completion) {
-    KXAPICore::send(exchangeRow(), parameters,
+    KXAPICore::send(mallExchangeRow(), parameters,
                     withDataLog("getMallExchangeBackInfoParameter",
                                 KXAPIAdapt::result(KXAPIPick::model<JSOrderBackInfo>(), completion)));
 }

@@ -1,6 +1,7 @@
 #include "api/KXAPIMaterialShop.h"
 
 #include "api/KXAPICore.h"
+#include "api/KXAPIRows.h"
 #include "core/KXLog.h"
 #include "store/JSAchievement.h"
 #include "store/JSPackage.h"
@@ -13,9 +14,8 @@
 
 namespace {
 
-KXReplyDescriptor required(const QString& keyPath, const JSONMapping& mapping) {
-    return KXReplyDescriptor{keyPath, mapping, KXMethod::Any, true};
-}
+using KXAPIRows::required;
+
 // Items that carry no package.
 JSONMapping plainItemMapping() {
     return JSONMapping::withKeys<JSShopItem>(JSShopItem::getProperties()).addRename("id", "itemId");
@@ -35,7 +35,7 @@ const KXAPIAction& itemBuyRow() {
                                  .log = "buyShopItemWithParameter"};
     return row;
 }
-const KXAPIAction& searchRow(bool mine) {
+const KXAPIAction& shopSearchRow(bool mine) {
     static const KXAPIAction my{.controller = "Item",
                                 .action = "search_my_item",
                                 .replies = {required("data", JSShopItem::itemListMapping())},
@@ -46,7 +46,7 @@ const KXAPIAction& searchRow(bool mine) {
                                  .log = "searchShopItemWithParameter"};
     return mine ? my : all;
 }
-const KXAPIAction& featuredRow() {
+const KXAPIAction& shopFeaturedRow() {
     static const KXAPIAction row{.controller = "Item",
                                  .action = "featured_item",
                                  .withoutKeys = true,
@@ -127,7 +127,7 @@ void KXAPIMaterialShop::buyShopItemWithParameter(const QVariantMap& parameters, 
 void KXAPIMaterialShop::searchShopItemWithParameter(const QVariantMap& parameters, const QStringList& keys,
                                                     bool inMyPackages, KXResultCompletion<Items> completion) {
     KXAPICore::send(
-        searchRow(inMyPackages), parameters,
+        shopSearchRow(inMyPackages), parameters,
         [completion](const KXAPIReply& reply) {
             logData("searchShopItemWithParameter", reply);
             KXAPIAdapt::result(KXAPIPick::list<JSShopItem>(), completion)(reply);
@@ -137,7 +137,7 @@ void KXAPIMaterialShop::searchShopItemWithParameter(const QVariantMap& parameter
 
 void KXAPIMaterialShop::getShopRecommendFeature(const QVariantMap&, const QStringList&,
                                                 KXResultCompletion<Items> completion) {
-    KXAPICore::send(featuredRow(), {}, [completion](const KXAPIReply& reply) {
+    KXAPICore::send(shopFeaturedRow(), {}, [completion](const KXAPIReply& reply) {
         logData("getShopRecommendFeature", reply);
         KXAPIAdapt::result(KXAPIPick::list<JSShopItem>(), completion)(reply);
     });

@@ -1,6 +1,7 @@
 #include "api/KXAPISearch.h"
 
 #include "api/KXAPICore.h"
+#include "api/KXAPIRows.h"
 #include "store/JSCategory.h"
 #include "store/JSComic.h"
 #include "store/JSHoroscope.h"
@@ -10,9 +11,7 @@
 
 namespace {
 
-JSONMapping comicMapping() {
-    return JSONMapping::withKeys<JSComic>(JSComic::getProperties());
-}
+using KXAPIRows::comicMapping;
 
 const KXAPIAction& cardDrawRow() {
     static const KXAPIAction row{.controller = "User",
@@ -39,7 +38,7 @@ const KXAPIAction& checkLuckRow() {
         .controller = "User", .action = "check_luck", .log = "checkTodayHoroWithParameter"};
     return row;
 }
-const KXAPIAction& searchRow() {
+const KXAPIAction& comicSearchRow() {
     static const KXAPIAction row{.controller = "Comic",
                                  .action = "comic_search_new",
                                  .verb = KXVerb::Post,
@@ -59,7 +58,7 @@ const KXAPIAction& keywordRow() {
         .log = "getKeywordListWithParameter"};
     return row;
 }
-const KXAPIAction& featuredRow(bool withFeatured) {
+const KXAPIAction& searchFeaturedRow(bool withFeatured) {
     static const KXAPIAction with{.controller = "App",
                                   .action = "featured_news",
                                   .keys = {"featured"},
@@ -101,7 +100,7 @@ void KXAPISearch::searchWithParameter(
     const QVariantMap& parameters, const QStringList& keys,
     KXPairCompletion<QList<std::shared_ptr<JSComic>>, QJsonValue> completion) {
     KXAPICore::send(
-        searchRow(), parameters,
+        comicSearchRow(), parameters,
         KXAPIAdapt::pair(KXAPIPick::list<JSComic>(), KXAPIPick::value("data.user_list"), completion), keys);
 }
 
@@ -130,5 +129,5 @@ void KXAPISearch::getFeatureNewsWith(const QString& featured,
         }
         return entries;
     };
-    KXAPICore::send(featuredRow(withFeatured), parameters, KXAPIAdapt::result(combined, completion));
+    KXAPICore::send(searchFeaturedRow(withFeatured), parameters, KXAPIAdapt::result(combined, completion));
 }

@@ -1,4 +1,5 @@
 #include "api/KXAPIUser.h"
+#include "api/KXAPIRows.h"
 
 #include "store/JSAvatarDecorate.h"
 #include "store/JSLabel.h"
@@ -11,6 +12,8 @@
 #include <QJsonObject>
 
 namespace {
+
+using KXAPIRows::withVersion;
 
 template <class T> JSONMapping userMapping() {
     return JSONMapping::withKeys<T>(T::getProperties())
@@ -81,7 +84,7 @@ const KXAPIAction& myAccountRow() {
         .log = "getUserAccount"};
     return row;
 }
-const KXAPIAction& exchangeRow() {
+const KXAPIAction& userExchangeRow() {
     static const KXAPIAction row{.controller = "User", .action = "exg_coin", .verb = KXVerb::Post,
                                  .keys = {"user_id", "gem_num"}, .log = "getAccountExchangeInfo"};
     return row;
@@ -128,11 +131,6 @@ template <class T> KXPick<QList<std::shared_ptr<T>>> listOrNil(const QString& ke
     return [keyPath](const KXAPIReply& r) {
         return r.result.found(keyPath) ? r.list<T>(keyPath) : QList<std::shared_ptr<T>>{};
     };
-}
-
-QVariantMap withVersion(QVariantMap parameters) {
-    parameters.insert("version", 1);
-    return parameters;
 }
 
 } // namespace
@@ -219,7 +217,7 @@ void KXAPIUser::getUserAccount(
 }
 
 void KXAPIUser::getAccountExchangeInfo(KXResultCompletion<QJsonValue> completion, const QVariantMap& parameters) {
-    KXAPICore::send(exchangeRow(), parameters, KXAPIAdapt::result(message(), completion));
+    KXAPICore::send(userExchangeRow(), parameters, KXAPIAdapt::result(message(), completion));
 }
 
 void KXAPIUser::updateUserAvatarWithParameter(const QVariantMap& parameters,

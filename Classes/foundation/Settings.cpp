@@ -4,6 +4,7 @@
 #include "core/Device.h"
 #include "core/KXLog.h"
 #include "core/Preferences.h"
+#include "foundation/SettingsStore.h"
 #include "core/SecretStore.h"
 #include "foundation/KXLinks.h"
 
@@ -11,13 +12,8 @@
 
 namespace {
 
-Preferences& prefs() {
-    return Preferences::standard();
-}
-
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
+using SettingsStore::key;
+using SettingsStore::prefs;
 
 // The seven recent lists that carry registered defaults, in the order they are cleared.
 const char* const kRecentKeys[] = {

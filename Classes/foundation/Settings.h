@@ -52,6 +52,7 @@ inline constexpr char TaskSignDate[] = "taskSignDate";
 inline constexpr char SignDayCount[] = "KeySignDayCount";
 inline constexpr char DaySign[] = "KeyDaySign";
 inline constexpr char PackageSearchHistory[] = "KeyPackageSearchHistory";
+inline constexpr char LocalNotificationSave[] = "localNotificationSave"; // push message kept through start-up
 } // namespace SettingsKey
 
 class Settings {

@@ -5,16 +5,12 @@
 #include "core/Clock.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
+#include "foundation/SettingsStore.h"
 
 namespace {
 
-Preferences& prefs() {
-    return Preferences::standard();
-}
-
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
+using SettingsStore::key;
+using SettingsStore::prefs;
 
 const QString kTime = QStringLiteral("time");
 const QString kDaySignEntry = QStringLiteral("day_sign");

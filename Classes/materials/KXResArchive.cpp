@@ -25,7 +25,7 @@ QThreadPool& importPool() {
     return *pool;
 }
 
-const KXResArchive::ProgressBlock kNoProgress = [](qint32) {};
+const KXResArchive::ProgressBlock kNoArchiveProgress = [](qint32) {};
 
 } // namespace
 
@@ -98,7 +98,7 @@ std::optional<KXError> KXResArchive::importArchive(const QString& archivePath,
                                                    const StoreCoordinatorPtr& coordinator, const Plan& plan,
                                                    const ProgressBlock& block,
                                                    const std::optional<QVariantMap>& relatedItem) {
-    const ProgressBlock& report = block ? block : kNoProgress;
+    const ProgressBlock& report = block ? block : kNoArchiveProgress;
     const QString staging = makeStagingFolder();
     auto cleanUp = [&staging]() {
         if (QFileInfo::exists(staging) && !QDir(staging).removeRecursively())

@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kBatch = 500; // new atoms and tags are inserted whenever more than this wait
 
-const KXResOperation::ProgressBlock kNoProgress = [](qint32) {};
+const KXResOperation::ProgressBlock kNoTableProgress = [](qint32) {};
 
 // The row's identity: decimal text (or a whole JSON number); none for anything else.
 std::optional<quint64> rowId(const QJsonObject& row) {
@@ -136,7 +136,7 @@ void KXResOperation::applyRelatedItem(KXPackage& package) {
 }
 
 void KXResOperation::importDataProgressBegin(qint32 begin, qint32 end, const ProgressBlock& block) {
-    const ProgressBlock& report = block ? block : kNoProgress;
+    const ProgressBlock& report = block ? block : kNoTableProgress;
     const qint32 step = (end - begin) / 6;
     m_error.reset();
     if (!m_context) {

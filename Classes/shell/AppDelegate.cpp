@@ -39,7 +39,6 @@ namespace {
 QPointer<AppDelegate> g_shared;
 bool g_audioActive = false;
 constexpr int kDeactivateTries = 3;
-const QString kLocalNotificationSave = QStringLiteral("localNotificationSave");
 
 QString nowText() { return Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
@@ -95,7 +94,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
     startSdkWith(ServiceKeys::pushAppId(), ServiceKeys::pushAppKey(), ServiceKeys::pushAppSecret());
     registerRemoteNotification();
     // 8. A push message left from an earlier run is dropped.
-    Preferences::standard().setValue(kLocalNotificationSave, QString());
+    Preferences::standard().setValue(QString::fromLatin1(SettingsKey::LocalNotificationSave), QString());
     Preferences::standard().synchronize();
     // 9. A remote notification that launched the app is only logged here.
     const QVariantMap remote = launchOptions.value(QStringLiteral("remoteNotification")).toMap();
@@ -215,7 +214,7 @@ void AppDelegate::didReceiveRemoteNotification(const QVariantMap& userInfo) {
     while (payload.endsWith(QLatin1Char('"')))
         payload.chop(1);
     const QVariantMap message = KXMessageManager::parseAPNSPayload(payload);
-    Preferences::standard().setValue(kLocalNotificationSave, message);
+    Preferences::standard().setValue(QString::fromLatin1(SettingsKey::LocalNotificationSave), message);
     Preferences::standard().synchronize();
     KXMessageManager::handleMessage(message);
 }

@@ -25,7 +25,6 @@
 
 namespace {
 
-const QString kLocalNotificationSave = QStringLiteral("localNotificationSave");
 const char* const kTabEvents[] = {"UM_TABBAR_PRODUCT", "TAB_TAP_SQUARE", "UM_TABBAR_CREATE", "TAB_TAP_DAILY ",
                                   "UM_TABBAR_ME"};
 
@@ -214,19 +213,19 @@ void HomeTabController::jumpToMessageList(int messageType) {
 void HomeTabController::viewDidAppear(bool animated) {
     TabBarController::viewDidAppear(animated);
     KXNavigationBarStyle::configNavigationBar(this);
-    const QVariant stored = Preferences::standard().value(kLocalNotificationSave);
+    const QVariant stored = Preferences::standard().value(QString::fromLatin1(SettingsKey::LocalNotificationSave));
     if (stored.typeId() == QMetaType::QVariantMap && !stored.toMap().isEmpty())
         handleMessage(stored.toMap());
 }
 
 void HomeTabController::viewDidDisappear(bool animated) {
     TabBarController::viewDidDisappear(animated);
-    Preferences::standard().setValue(kLocalNotificationSave, QVariantMap());
+    Preferences::standard().setValue(QString::fromLatin1(SettingsKey::LocalNotificationSave), QVariantMap());
     Preferences::standard().synchronize();
 }
 
 void HomeTabController::handleMessage(const QVariantMap& message) {
-    Preferences::standard().setValue(kLocalNotificationSave, QVariantMap());
+    Preferences::standard().setValue(QString::fromLatin1(SettingsKey::LocalNotificationSave), QVariantMap());
     Preferences::standard().synchronize();
     if (message.isEmpty() || !KXMessageManager::valueNotNull(message))
         return;

@@ -20,10 +20,6 @@ const QSet<QString>& defaultNumericKeys() {
     return keys;
 }
 
-bool isDateKey(const QString& key) {
-    return key == QLatin1String("created") || key == QLatin1String("published") || key == QLatin1String("last_updated");
-}
-
 // The lookup of one upsert: the rows with that comic_id; false when the fetch failed.
 bool lookupComic(const QVariant& comicId, const ManagedObjectContextPtr& context, QList<ManagedObjectPtr>* rows, KXError* error) {
     *error = KXError();
@@ -39,6 +35,10 @@ bool KXComic::isPublished() const {
 
 bool KXComic::onlyInLocal() const {
     return mode().isValid() && modeValue() == 1;
+}
+
+bool KXComic::isDateKey(const QString& key) {
+    return key == QLatin1String("created") || key == QLatin1String("published") || key == QLatin1String("last_updated");
 }
 
 void KXComic::loadFromDictionary(const QJsonObject& dictionary) {

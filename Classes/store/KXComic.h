@@ -41,6 +41,8 @@ public:
     static QStringList getAllProperties();
 
 private:
+    // "created", "published" and "last_updated": the attributes read from server date texts.
+    static bool isDateKey(const QString& key);
     // For each id: the first row with that comic_id, or a new row; then load(row, index). One
     // save at the end; an entry without an id or whose lookup fails is skipped.
     static void upsertByComicId(const QVariantList& ids, const ManagedObjectContextPtr& context,

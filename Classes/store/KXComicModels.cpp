@@ -3,12 +3,6 @@
 #include "store/KXComic.h"
 #include "store/KXStoreValues.h"
 
-namespace {
-bool isDateKey(const QString& key) {
-    return key == QLatin1String("created") || key == QLatin1String("published") || key == QLatin1String("last_updated");
-}
-} // namespace
-
 void KXComic::loadFromComicModel(const std::shared_ptr<JSComic>& comic) {
     if (!comic)
         return;

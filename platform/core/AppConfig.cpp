@@ -15,7 +15,7 @@ struct ConfigState {
     QHash<QString, QString> overrides;
 };
 
-ConfigState& state() {
+ConfigState& configState() {
     static ConfigState s;
     return s;
 }
@@ -43,7 +43,7 @@ QString environmentName(const QString& key) {
 namespace AppConfig {
 
 QString value(const QString& key, const QString& developmentDefault) {
-    ConfigState& s = state();
+    ConfigState& s = configState();
     QMutexLocker lock(&s.mutex);
     auto o = s.overrides.constFind(key);
     if (o != s.overrides.constEnd())
@@ -60,19 +60,19 @@ QString value(const QString& key, const QString& developmentDefault) {
 }
 
 void setOverride(const QString& key, const QString& value) {
-    ConfigState& s = state();
+    ConfigState& s = configState();
     QMutexLocker lock(&s.mutex);
     s.overrides.insert(key, value);
 }
 
 void clearOverrides() {
-    ConfigState& s = state();
+    ConfigState& s = configState();
     QMutexLocker lock(&s.mutex);
     s.overrides.clear();
 }
 
 void reload() {
-    ConfigState& s = state();
+    ConfigState& s = configState();
     QMutexLocker lock(&s.mutex);
     loadLocked(s);
 }

@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 
 namespace {
-QMutex mutex;
+QMutex pathsMutex;
 QString homePath;
 
 void makeRoots(const QString& home) {
@@ -32,12 +32,12 @@ void initFromArguments(const QStringList& arguments) {
 void setHome(const QString& home) {
     const QString absolute = QDir(home).absolutePath();
     makeRoots(absolute);
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&pathsMutex);
     homePath = absolute;
 }
 
 QString home() {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&pathsMutex);
     if (homePath.isEmpty()) {
         lock.unlock();
         initFromArguments({});

@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 
 namespace {
-QMutex mutex;
+QMutex bundleMutex;
 QString overridePath;
 } // namespace
 
@@ -17,7 +17,7 @@ namespace Bundle {
 
 QString resourcesPath() {
     {
-        QMutexLocker lock(&mutex);
+        QMutexLocker lock(&bundleMutex);
         if (!overridePath.isEmpty())
             return overridePath;
     }
@@ -28,7 +28,7 @@ QString resourcesPath() {
 }
 
 void setResourcesPath(const QString& path) {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&bundleMutex);
     overridePath = path.isEmpty() ? QString() : QDir(path).absolutePath();
 }
 

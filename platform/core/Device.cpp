@@ -11,7 +11,7 @@
 
 namespace {
 
-QMutex mutex;
+QMutex deviceMutex;
 QStringList languagesOverride;
 QString localeOverride;
 QString cachedUUIDPath;
@@ -47,7 +47,7 @@ QString name() { return QSysInfo::machineHostName(); }
 
 QString installUUID() {
     const QString path = AppPaths::library() + QStringLiteral("/device.uuid");
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&deviceMutex);
     if (cachedUUIDPath == path && !cachedUUID.isEmpty())
         return cachedUUID;
     bool ok = false;
@@ -91,7 +91,7 @@ QStringList phoneLanguages(const QStringList& uiLanguages) {
 
 QStringList preferredLanguages() {
     {
-        QMutexLocker lock(&mutex);
+        QMutexLocker lock(&deviceMutex);
         if (!languagesOverride.isEmpty())
             return languagesOverride;
     }
@@ -99,13 +99,13 @@ QStringList preferredLanguages() {
 }
 
 void setPreferredLanguages(const QStringList& languages) {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&deviceMutex);
     languagesOverride = languages;
 }
 
 QString localeIdentifier() {
     {
-        QMutexLocker lock(&mutex);
+        QMutexLocker lock(&deviceMutex);
         if (!localeOverride.isEmpty())
             return localeOverride;
     }
@@ -127,7 +127,7 @@ QString localeCountryCode() {
 }
 
 void setLocaleIdentifier(const QString& identifier) {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&deviceMutex);
     localeOverride = identifier;
 }
 

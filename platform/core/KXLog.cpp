@@ -23,7 +23,7 @@ struct LogState {
     int nextToken = 1;
 };
 
-LogState& state() {
+LogState& logState() {
     static LogState s;
     return s;
 }
@@ -322,7 +322,7 @@ QString format(const QString& format, const QVariantList& args) {
 
 void write(const QString& line) {
     const QString escaped = escapeLine(line);
-    LogState& s = state();
+    LogState& s = logState();
     QList<Sink> sinks;
     {
         QMutexLocker lock(&s.mutex);
@@ -351,7 +351,7 @@ void write(const QString& line) {
 }
 
 int addSink(Sink sink) {
-    LogState& s = state();
+    LogState& s = logState();
     QMutexLocker lock(&s.mutex);
     const int token = s.nextToken++;
     s.sinks.insert(token, std::move(sink));
@@ -359,19 +359,19 @@ int addSink(Sink sink) {
 }
 
 void removeSink(int token) {
-    LogState& s = state();
+    LogState& s = logState();
     QMutexLocker lock(&s.mutex);
     s.sinks.remove(token);
 }
 
 void setLogFile(const QString& path) {
-    LogState& s = state();
+    LogState& s = logState();
     QMutexLocker lock(&s.mutex);
     s.filePath = path;
 }
 
 void setEchoToStderr(bool echo) {
-    LogState& s = state();
+    LogState& s = logState();
     QMutexLocker lock(&s.mutex);
     s.echo = echo;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-QMutex mutex;
+QMutex localizationMutex;
 std::unique_ptr<QTranslator> installed;
 QString installedLanguage;
 
@@ -28,7 +28,7 @@ void unloadLocked() {
 namespace Localization {
 
 bool load(const QString& language) {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&localizationMutex);
     unloadLocked();
     // The name becomes part of a path: letters, digits, "-" and "_" only.
     static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_-]+$"));
@@ -54,12 +54,12 @@ bool load(const QString& language) {
 }
 
 void unload() {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&localizationMutex);
     unloadLocked();
 }
 
 QString currentLanguage() {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&localizationMutex);
     return installedLanguage;
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+using StoreSql::kCompanions;
 
 } // namespace
 

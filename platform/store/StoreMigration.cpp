@@ -4,6 +4,7 @@
 #include "core/KXLog.h"
 #include "store/ObjectModel.h"
 #include "store/SqliteConnection.h"
+#include "store/StoreSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,7 @@
 
 namespace {
 
-const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+using StoreSql::kCompanions;
 
 void removeWithCompanions(const QString& path) {
     QFile::remove(path);

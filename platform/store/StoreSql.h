@@ -17,6 +17,9 @@ class SqliteConnection;
 
 namespace StoreSql {
 
+// The files SQLite may keep beside a store file, moved and removed with it.
+inline constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
 // Converts a caller's value to the canonical QVariant of the kind (absent: invalid QVariant).
 // False when it does not convert or fit.
 bool convert(AttributeKind kind, const QVariant& in, QVariant* out);

@@ -19,7 +19,7 @@ QString g_libraryFolder;
 ImagePickerController::ViewDidLoadHook g_pickerHook;
 
 constexpr int kColumns = 4;
-constexpr int kSpacing = 2;
+constexpr int kGridSpacing = 2;
 
 // Reads a picture the way a photo is shown: upright, whatever its orientation tag says.
 QImage readImage(const QString& path, const QSize& boundingSize = {}) {
@@ -111,8 +111,8 @@ class ImagePickerAlbumController : public ViewController,
         root->setPalette(pal);
         m_grid = new CollectionView(root);
         m_grid->setObjectName(QStringLiteral("picker.grid"));
-        m_grid->setMinimumLineSpacing(kSpacing);
-        m_grid->setMinimumInteritemSpacing(kSpacing);
+        m_grid->setMinimumLineSpacing(kGridSpacing);
+        m_grid->setMinimumInteritemSpacing(kGridSpacing);
         m_grid->registerCell(QStringLiteral("photo"), []() { return new ThumbnailCell; });
         m_grid->setDataSource(this);
         m_grid->setDelegate(this);
@@ -132,7 +132,7 @@ class ImagePickerAlbumController : public ViewController,
     void sizeItems() {
         if (!m_grid || !isViewLoaded())
             return;
-        const double side = qMax(1.0, (view()->width() - (kColumns - 1) * kSpacing) / double(kColumns));
+        const double side = qMax(1.0, (view()->width() - (kColumns - 1) * kGridSpacing) / double(kColumns));
         m_grid->setItemSize(QSizeF(side, side));
         m_grid->reloadData();
     }

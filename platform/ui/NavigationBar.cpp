@@ -8,8 +8,8 @@
 #include <QToolButton>
 
 namespace {
-constexpr int kMargin = 8;
-constexpr int kSpacing = 6;
+constexpr int kBarMargin = 8;
+constexpr int kBarItemSpacing = 6;
 constexpr int kItemWidthMax = 120;
 } // namespace
 
@@ -160,27 +160,27 @@ void NavigationBar::rebuild() {
 void NavigationBar::layoutContents() {
     const int top = Screen::statusBarHeight();
     const int h = Screen::kNavigationBarHeight;
-    int left = kMargin;
+    int left = kBarMargin;
     if (m_back->isVisible()) {
         const int w = qMin(kItemWidthMax, m_back->sizeHint().width());
         m_back->setGeometry(left, top, w, h);
-        left += w + kSpacing;
+        left += w + kBarItemSpacing;
     }
     for (QWidget* w : m_leftWidgets) {
         const QSize s = w->sizeHint().isValid() ? w->sizeHint() : w->size();
         const int width = qMin(kItemWidthMax, s.width());
         const int height = qMin(h, qMax(s.height(), 1));
         w->setGeometry(left, top + (h - height) / 2, width, height);
-        left += width + kSpacing;
+        left += width + kBarItemSpacing;
     }
-    int right = width() - kMargin;
+    int right = width() - kBarMargin;
     for (QWidget* w : m_rightWidgets) {
         const QSize s = w->sizeHint().isValid() ? w->sizeHint() : w->size();
         const int width = qMin(kItemWidthMax, s.width());
         const int height = qMin(h, qMax(s.height(), 1));
         right -= width;
         w->setGeometry(right, top + (h - height) / 2, width, height);
-        right -= kSpacing;
+        right -= kBarItemSpacing;
     }
     // The title stays centred on the bar, as wide as the items on both sides allow.
     const int half = qMax(0, qMin(width() / 2 - left, right - width() / 2));

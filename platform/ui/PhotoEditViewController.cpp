@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kMargin = 16;
+constexpr int kCropMargin = 16;
 constexpr int kToolbarHeight = 49;
 PhotoEditViewController::ViewDidLoadHook g_editorHook;
 
@@ -54,7 +54,7 @@ class PhotoCropView : public QWidget {
         const QSize image = m_editor->image().size();
         if (image.isEmpty())
             return 0;
-        const QRectF area = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
+        const QRectF area = rect().adjusted(kCropMargin, kCropMargin, -kCropMargin, -kCropMargin);
         return qMax(0.0, qMin(area.width() / image.width(), area.height() / image.height()));
     }
     QRectF imageFrame() const {
@@ -234,7 +234,7 @@ void PhotoEditViewController::loadView() {
     barPal.setColor(QPalette::WindowText, m_theme.toolbarTextColor);
     m_toolbar->setPalette(barPal);
     m_toolbarLayout = new QHBoxLayout(m_toolbar);
-    m_toolbarLayout->setContentsMargins(kMargin, 0, kMargin, 0);
+    m_toolbarLayout->setContentsMargins(kCropMargin, 0, kCropMargin, 0);
     m_toolbarLayout->addStretch(); // the preset buttons go between the stretches, centred
     m_toolbarLayout->addStretch();
     rebuildPresetButtons();

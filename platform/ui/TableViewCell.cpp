@@ -4,7 +4,7 @@
 #include <QPainter>
 
 namespace {
-constexpr int kMargin = 15;
+constexpr int kCellMargin = 15;
 constexpr int kAccessoryWidth = 20;
 } // namespace
 
@@ -59,13 +59,13 @@ void TableViewCell::layoutSubviews() {
     const int accessory = m_accessory == Accessory::None ? 0 : kAccessoryWidth;
     m_content->setGeometry(0, 0, width() - accessory, height());
     const int h = m_content->height();
-    int x = kMargin;
+    int x = kCellMargin;
     if (!m_image->pixmap().isNull()) {
         m_image->show();
         m_image->setGeometry(x, (h - qMin(h, 40)) / 2, qMin(h, 40), qMin(h, 40));
         x += m_image->width() + 10;
     }
-    const int w = qMax(0, m_content->width() - x - kMargin);
+    const int w = qMax(0, m_content->width() - x - kCellMargin);
     if (m_style == Style::Subtitle && !m_detail->text().isEmpty()) {
         m_text->setGeometry(x, h / 2 - 20, w, 20);
         m_detail->setGeometry(x, h / 2, w, 18);
@@ -84,7 +84,7 @@ void TableViewCell::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (m_selected && m_selectionStyle != SelectionStyle::None)
         p.fillRect(rect(), QColor(217, 217, 217));
-    p.fillRect(QRect(kMargin, height() - 1, width() - kMargin, 1), QColor(200, 199, 204));
+    p.fillRect(QRect(kCellMargin, height() - 1, width() - kCellMargin, 1), QColor(200, 199, 204));
     if (m_accessory == Accessory::DisclosureIndicator) {
         p.setPen(QPen(QColor(199, 199, 204), 2));
         const int cx = width() - kAccessoryWidth / 2 - 4;

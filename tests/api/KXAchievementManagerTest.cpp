@@ -124,7 +124,7 @@ TEST_F(RewardTest, AnAlertMarksItsTaskDoneToday) {
 }
 
 // A one-day sign-in record and what it leaves in the store.
-struct SignCase {
+struct SignDayCase {
     const char* name;
     const char* data; // the achievement's "data"
     qint64 daysBefore;
@@ -132,13 +132,13 @@ struct SignCase {
 };
 
 TEST_F(RewardTest, OneDaySignInRecordsAreStoredWithTheirDayCount) {
-    const QList<SignCase> cases = {
+    const QList<SignDayCase> cases = {
         {"seven days", R"("7")", 3, 7},
         {"zero", R"("0")", 3, 0},
         {"not a number", R"("abc")", 3, 3},
         {"a json number", "5", 3, 5},
     };
-    for (const SignCase& c : cases) {
+    for (const SignDayCase& c : cases) {
         SCOPED_TRACE(c.name);
         clear();
         Settings::saveTaskSignDays(c.daysBefore);

@@ -50,7 +50,7 @@ std::shared_ptr<JSComicComment> comment(qint64 target, const QString& text) {
 
 const QVariantMap page{{"page", "1"}, {"pagesize", "20"}};
 
-const QList<DemoCase>& cases() {
+const QList<DemoCase>& demoCases() {
     static const QList<DemoCase> table = {
         // start-up, tasks and notices
         {"sync", [](Done d) { KXAPI::sync([d](auto data, auto, auto e) { d(e, has(data)); }); }},
@@ -341,7 +341,7 @@ TEST_P(DemoData, AnswersWithMappedData) {
         EXPECT_TRUE(r.signatureValid) << r.target.toStdString() << " " << r.refusal.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(ActionsA, DemoData, ::testing::ValuesIn(cases()),
+INSTANTIATE_TEST_SUITE_P(ActionsA, DemoData, ::testing::ValuesIn(demoCases()),
                          [](const ::testing::TestParamInfo<DemoCase>& info) { return "row" + std::to_string(info.index); });
 
 } // namespace

@@ -194,7 +194,7 @@ TEST_F(Flows, DoneTaskIsClaimedOnce) {
     ASSERT_NE(followTask, nullptr);
     EXPECT_EQ(followTask->status.value_or(-1), 1);
 
-    auto claim = [this](int typeId) {
+    auto claim = [](int typeId) {
         int n = 0;
         std::optional<KXError> error;
         KXAPI::upTaskMoneyDataWithParams({{"type_id", typeId}, {"version", 1}}, [&](std::optional<KXError> e) {
@@ -214,7 +214,7 @@ TEST_F(Flows, DoneTaskIsClaimedOnce) {
 TEST_F(Flows, DaySignCountsOncePerDay) {
     install();
     ASSERT_NE(signIn("13800000001", "deer-2026"), nullptr);
-    auto sign = [this] {
+    auto sign = [] {
         int n = 0;
         qint64 days = -1;
         KXAPI::getSevenDaySignInfo([&](QJsonValue data, auto, std::optional<KXError> e) {
@@ -233,7 +233,7 @@ TEST_F(Flows, DaySignCountsOncePerDay) {
 TEST_F(Flows, ReadingACategoryClearsItsCounter) {
     install();
     ASSERT_NE(signIn("13800000001", "deer-2026"), nullptr);
-    auto unread = [this] {
+    auto unread = [] {
         int n = 0;
         QMap<int, int> counts;
         KXAPI::messageListCompletion([&](QJsonValue status, std::optional<KXError> e) {
@@ -269,7 +269,7 @@ TEST_F(Flows, ReadingACategoryClearsItsCounter) {
 TEST_F(Flows, GemsExchangeForCoinsWhileThereAreGems) {
     install();
     ASSERT_NE(signIn("13800000001", "deer-2026"), nullptr);
-    auto balance = [this] {
+    auto balance = [] {
         int n = 0;
         QPair<qint64, qint64> coinsAndGems{-1, -1};
         KXAPI::getUserAccount([&](std::shared_ptr<JSMyAccountEg> b, QList<std::shared_ptr<JSMyAccountEg>> scale,
@@ -283,7 +283,7 @@ TEST_F(Flows, GemsExchangeForCoinsWhileThereAreGems) {
         EXPECT_TRUE(waitFor(n));
         return coinsAndGems;
     };
-    auto exchange = [this](int gems) {
+    auto exchange = [](int gems) {
         int n = 0;
         std::optional<KXError> error;
         KXAPI::getAccountExchangeInfo([&](QJsonValue, std::optional<KXError> e) {
@@ -319,7 +319,7 @@ TEST_F(Flows, OnlyOwnedDecorationsAreWorn) {
             owned << QStringLiteral("%1:%2").arg(d->p_id.value_or(0)).arg(d->have_flag.value_or(-1));
     EXPECT_EQ(owned, (QStringList{"22:1", "23:0", "21:0", "24:0"})); // "data.nor_list" sorts before "data.recom_list"
 
-    auto wear = [this](int id) {
+    auto wear = [](int id) {
         int n = 0;
         std::optional<KXError> error;
         KXAPI::putOnDecorate([&](QJsonValue, std::optional<KXError> e) {

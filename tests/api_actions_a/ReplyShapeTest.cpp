@@ -62,7 +62,7 @@ QString names(const QList<std::shared_ptr<JSComic>>& comics) {
     return out.join(',');
 }
 
-const QList<PayloadCase>& cases() {
+const QList<PayloadCase>& payloadCases() {
     static const QList<PayloadCase> table = {
         {"task list without tasks fails", "Task", "my_task", ok(QJsonObject{{"asset_info", QJsonObject{{"coins", 5}}}}),
          [](Report r) { KXAPI::getTaskDataWith({}, [r](auto, auto, auto e) { r(e, {}); }); }, 900,
@@ -361,7 +361,7 @@ TEST_P(PayloadTable, CompletesWithWhatTheReplyHolds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ActionsA, PayloadTable, ::testing::ValuesIn(cases()),
+INSTANTIATE_TEST_SUITE_P(ActionsA, PayloadTable, ::testing::ValuesIn(payloadCases()),
                          [](const ::testing::TestParamInfo<PayloadCase>& info) {
                              return "row" + std::to_string(info.index);
                          });

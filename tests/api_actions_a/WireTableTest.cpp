@@ -41,7 +41,7 @@ std::shared_ptr<JSComicComment> comment(std::optional<qint64> targetId, std::opt
     return c;
 }
 
-const QList<WireCase>& cases() {
+const QList<WireCase>& wireCases() {
     static const QList<WireCase> table = {
         {"sync appends version 1 and ignores its parameter",
          [](Finished f) { KXAPI::sync([f](QJsonValue, std::shared_ptr<JSAchievement>, std::optional<KXError>) { f(); },
@@ -208,7 +208,7 @@ TEST_P(WireTable, SendsWhatTheActionDefines) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ActionsA, WireTable, ::testing::ValuesIn(cases()),
+INSTANTIATE_TEST_SUITE_P(ActionsA, WireTable, ::testing::ValuesIn(wireCases()),
                          [](const ::testing::TestParamInfo<WireCase>& info) {
                              return "row" + std::to_string(info.index);
                          });

@@ -67,7 +67,7 @@ TEST(KXLog, FormatsArgumentsLikeDescriptions) {
         {"array %@", {QJsonArray{1, 2}}, "array [1,2]"},
         {"map %@", {QVariantMap{{QStringLiteral("k"), QStringLiteral("v")}, {QStringLiteral("n"), 2}}},
          "map {\"k\":\"v\",\"n\":2}"},
-        {"list %@", {QVariantList{1, QStringLiteral("a")}}, "list [1,\"a\"]"},
+        {"list %@", {QVariant(QVariantList{1, QStringLiteral("a")})}, "list [1,\"a\"]"},
         {"strings %@", {QStringList{QStringLiteral("a"), QStringLiteral("b")}}, "strings [\"a\",\"b\"]"},
         {"bytes %@", {QByteArray("raw")}, "bytes raw"},
         {"error %@", {QVariant::fromValue(KXError(QStringLiteral("KXAPI"), -3, QStringLiteral("failed")))},

@@ -12,7 +12,7 @@ using namespace EditorTest;
 namespace {
 
 const QColor kNormal(200, 40, 40), kSelected(40, 40, 200), kOther(40, 200, 40);
-const QColor kBackground(38, 38, 38);
+const QColor kButtonBackground(38, 38, 38);
 
 // Counts what a button tells it; an owner node, as elements and bars are.
 class Receiver : public SceneNode {
@@ -131,7 +131,7 @@ TEST_F(SpriteButtonTest, DisabledButtonOnlyReportsTheFinalTouchUp) {
     EXPECT_DOUBLE_EQ(button->colorBlendFactor(), double(0.8f));
     const QColor greyed = centre();
     EXPECT_FALSE(near(greyed, kNormal));
-    EXPECT_FALSE(near(greyed, kBackground));
+    EXPECT_FALSE(near(greyed, kButtonBackground));
 
     scene->beginTouch(1, {100, 100});
     scene->moveTouch(1, {101, 101});
@@ -218,7 +218,7 @@ TEST_F(SpriteButtonTest, ActionMayRemoveTheButtonItself) {
     scene->endTouch(1, {100, 100});
     EXPECT_EQ(owner->removed, 1);
     EXPECT_EQ(owner->childCount(), 0);
-    EXPECT_TRUE(near(centre(), kBackground));
+    EXPECT_TRUE(near(centre(), kButtonBackground));
 }
 
 TEST_F(SpriteButtonTest, TitleIsACentredLabelChild) {

@@ -31,7 +31,7 @@ protected:
     }
 };
 
-QString u8(const char* text) { return QString::fromUtf8(text); }
+QString utf8Text(const char* text) { return QString::fromUtf8(text); }
 
 } // namespace
 
@@ -40,17 +40,17 @@ TEST_F(KXUtilURL, FormEncoding) {
         QString in;
         QString out;
     } cases[] = {
-        {u8("a b"), u8("a+b")},
-        {u8("a&b=c"), u8("a%26b%3Dc")},
-        {u8("_ .-~!()*'"), u8("_+.-~!()*'")},
-        {u8("\xe4\xb8\xad\xe6\x96\x87"), u8("\xe4\xb8\xad\xe6\x96\x87")},     // CJK letters stay
-        {u8("\xc3\xa9t\xc3\xa9 \xd0\xb4\xd0\xb0"), u8("\xc3\xa9t\xc3\xa9+\xd0\xb4\xd0\xb0")},  // Latin, Cyrillic
-        {u8("e\xcc\x81"), u8("e\xcc\x81")},                                    // combining mark stays
-        {u8("\xd9\xa3"), u8("\xd9\xa3")},                                      // Arabic-Indic digit stays
-        {u8("/?#%+"), u8("%2F%3F%23%25%2B")},
-        {u8("\xe3\x80\x81"), u8("%E3%80%81")},                                 // CJK punctuation is encoded
-        {u8("\xf0\x9f\x98\x80"), u8("%F0%9F%98%80")},                          // emoji: UTF-8 bytes
-        {u8("line\nfeed"), u8("line%0Afeed")},
+        {utf8Text("a b"), utf8Text("a+b")},
+        {utf8Text("a&b=c"), utf8Text("a%26b%3Dc")},
+        {utf8Text("_ .-~!()*'"), utf8Text("_+.-~!()*'")},
+        {utf8Text("\xe4\xb8\xad\xe6\x96\x87"), utf8Text("\xe4\xb8\xad\xe6\x96\x87")},     // CJK letters stay
+        {utf8Text("\xc3\xa9t\xc3\xa9 \xd0\xb4\xd0\xb0"), utf8Text("\xc3\xa9t\xc3\xa9+\xd0\xb4\xd0\xb0")},  // Latin, Cyrillic
+        {utf8Text("e\xcc\x81"), utf8Text("e\xcc\x81")},                                    // combining mark stays
+        {utf8Text("\xd9\xa3"), utf8Text("\xd9\xa3")},                                      // Arabic-Indic digit stays
+        {utf8Text("/?#%+"), utf8Text("%2F%3F%23%25%2B")},
+        {utf8Text("\xe3\x80\x81"), utf8Text("%E3%80%81")},                                 // CJK punctuation is encoded
+        {utf8Text("\xf0\x9f\x98\x80"), utf8Text("%F0%9F%98%80")},                          // emoji: UTF-8 bytes
+        {utf8Text("line\nfeed"), utf8Text("line%0Afeed")},
         {QString(), QString()},
     };
     for (const auto& c : cases)
@@ -62,14 +62,14 @@ TEST_F(KXUtilURL, EscapeUTF8) {
         QString in;
         QString out;
     } cases[] = {
-        {u8("\xe4\xb8\xad"), u8("\\u4e2d")},
-        {u8("A\xe2\x82\xac"), u8("A\\u20ac")},
-        {u8("\"q\""), u8("\\\"q\\\"")},
-        {u8("a\\b"), u8("a\\\\b")},
-        {u8("~\x7f"), u8("~\\u007f")},
-        {u8("\xf0\x9f\x98\x80"), u8("\\ud83d\\ude00")},
-        {u8("\\U00e9"), u8("\\\\u00e9")},  // "\U" becomes "\u" after escaping
-        {u8("a\nb/c"), u8("a\nb/c")},      // line feeds and slashes are the API client's business
+        {utf8Text("\xe4\xb8\xad"), utf8Text("\\u4e2d")},
+        {utf8Text("A\xe2\x82\xac"), utf8Text("A\\u20ac")},
+        {utf8Text("\"q\""), utf8Text("\\\"q\\\"")},
+        {utf8Text("a\\b"), utf8Text("a\\\\b")},
+        {utf8Text("~\x7f"), utf8Text("~\\u007f")},
+        {utf8Text("\xf0\x9f\x98\x80"), utf8Text("\\ud83d\\ude00")},
+        {utf8Text("\\U00e9"), utf8Text("\\\\u00e9")},  // "\U" becomes "\u" after escaping
+        {utf8Text("a\nb/c"), utf8Text("a\nb/c")},      // line feeds and slashes are the API client's business
     };
     for (const auto& c : cases)
         EXPECT_EQ(KXUtil::escapeUTF8(c.in), c.out) << c.in.toStdString();
@@ -120,11 +120,11 @@ TEST_F(KXUtilURL, SystemLanguageSite) {
         QString page;
         QString expected;
     } cases[] = {
-        {{u8("zh-Hans"), u8("en-US")}, u8("help.html"), u8("help.html")},
-        {{u8("zh-Hant")}, u8("help.html"), u8("help_en_us.html")},
-        {{u8("en-US"), u8("zh-Hans")}, u8("help.html"), u8("help_en_us.html")},
-        {{u8("en-US")}, u8("a.html#b.html"), u8("a_en_us.html#b_en_us.html")},
-        {{u8("en-US")}, u8("about"), u8("about")},
+        {{utf8Text("zh-Hans"), utf8Text("en-US")}, utf8Text("help.html"), utf8Text("help.html")},
+        {{utf8Text("zh-Hant")}, utf8Text("help.html"), utf8Text("help_en_us.html")},
+        {{utf8Text("en-US"), utf8Text("zh-Hans")}, utf8Text("help.html"), utf8Text("help_en_us.html")},
+        {{utf8Text("en-US")}, utf8Text("a.html#b.html"), utf8Text("a_en_us.html#b_en_us.html")},
+        {{utf8Text("en-US")}, utf8Text("about"), utf8Text("about")},
     };
     for (const auto& c : cases) {
         Device::setPreferredLanguages(c.languages);
@@ -134,15 +134,15 @@ TEST_F(KXUtilURL, SystemLanguageSite) {
 }
 
 TEST_F(KXUtilURL, LocaleLanguageString) {
-    const QString texts = u8("{\"zh-Hans\":\"\xe4\xbd\xa0\xe5\xa5\xbd\",\"en-us\":\"Hello\"}");
+    const QString texts = utf8Text("{\"zh-Hans\":\"\xe4\xbd\xa0\xe5\xa5\xbd\",\"en-us\":\"Hello\"}");
     Device::setPreferredLanguages({QStringLiteral("zh-Hans")});
-    EXPECT_EQ(KXUtil::getLocaleLanguageString(texts), u8("\xe4\xbd\xa0\xe5\xa5\xbd"));
+    EXPECT_EQ(KXUtil::getLocaleLanguageString(texts), utf8Text("\xe4\xbd\xa0\xe5\xa5\xbd"));
     Device::setPreferredLanguages({QStringLiteral("zh-Hant")});
     EXPECT_EQ(KXUtil::getLocaleLanguageString(texts), "Hello");
     Device::setPreferredLanguages({QStringLiteral("en-GB")});
     EXPECT_EQ(KXUtil::getLocaleLanguageString(texts), "Hello");
     // Anything that is not a JSON dictionary is its own text.
-    for (const QString& plain : {u8("Hello"), u8("[\"a\"]"), u8("{\"en-us\":"), u8("42"), QString()})
+    for (const QString& plain : {utf8Text("Hello"), utf8Text("[\"a\"]"), utf8Text("{\"en-us\":"), utf8Text("42"), QString()})
         EXPECT_EQ(KXUtil::getLocaleLanguageString(plain), plain) << plain.toStdString();
 }
 

@@ -16,6 +16,7 @@ using TestSupport::waitUntil;
 
 namespace {
 
+using TestSupport::settle;
 QByteArray fileBytes(int size) {
     QByteArray bytes(size, Qt::Uninitialized);
     for (int i = 0; i < size; ++i)
@@ -28,12 +29,6 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void settle(int ms = 150) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 struct Transfer {
     int finishedCalls = 0;

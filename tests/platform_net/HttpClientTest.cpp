@@ -15,6 +15,7 @@ using TestSupport::waitUntil;
 
 namespace {
 
+using TestSupport::settle;
 struct Outcome {
     int calls = 0;
     bool allOnMainThread = true;
@@ -33,12 +34,6 @@ struct Outcome {
 };
 
 // Lets queued events run for a while; used to show that nothing more arrives.
-void settle(int ms = 150) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 class HttpClientTest : public ::testing::Test {
   protected:

@@ -18,6 +18,7 @@ using TestSupport::waitUntil;
 
 namespace {
 
+using TestSupport::settle;
 QByteArray pngOf(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -70,12 +71,6 @@ struct ImageOutcome {
     }
 };
 
-void settle(int ms = 150) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 class ImageDownloaderTest : public ::testing::Test {
   protected:

@@ -4,6 +4,8 @@
 using namespace StoreTest;
 
 namespace {
+using StoreTest::kPackage;
+using StoreTest::kRes;
 
 using ContextTest = StoreFixture;
 
@@ -42,8 +44,6 @@ TEST_F(ContextTest, InsertSaveFetchRoundTripsEveryKind) {
 
 namespace {
 
-const QString kRes = QStringLiteral("Res");
-const QString kPackage = QStringLiteral("Package");
 
 TEST_F(ContextTest, UnsignedAboveSignedRangeRoundTripsAndMatchesByEquality) {
     auto coordinator = open();

@@ -7,10 +7,10 @@
 using namespace StoreTest;
 
 namespace {
+using StoreTest::kAtoms;
+using StoreTest::kName;
+using StoreTest::kRes;
 
-const QString kRes = QStringLiteral("Res");
-const QString kName = QStringLiteral("name");
-const QString kAtoms = QStringLiteral("resatoms");
 
 using MergeTest = StoreFixture;
 

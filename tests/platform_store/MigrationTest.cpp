@@ -6,8 +6,8 @@
 using namespace StoreTest;
 
 namespace {
+using StoreTest::kRes;
 
-const QString kRes = QStringLiteral("Res");
 
 class MigrationTest : public StoreFixture {
 protected:

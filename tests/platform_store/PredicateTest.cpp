@@ -3,9 +3,9 @@
 using namespace StoreTest;
 
 namespace {
+using StoreTest::kName;
+using StoreTest::kRes;
 
-const QString kRes = QStringLiteral("Res");
-const QString kName = QStringLiteral("name");
 
 class PredicateTest : public StoreFixture {
 protected:

@@ -3,10 +3,10 @@
 using namespace StoreTest;
 
 namespace {
+using StoreTest::kAtom;
+using StoreTest::kAtoms;
+using StoreTest::kRes;
 
-const QString kRes = QStringLiteral("Res");
-const QString kAtom = QStringLiteral("Resatom");
-const QString kAtoms = QStringLiteral("resatoms");
 
 class RelationshipTest : public StoreFixture {
 protected:

@@ -8,6 +8,13 @@
 
 namespace StoreTest {
 
+// Names of the test model's entities and attributes.
+inline const QString kRes = QStringLiteral("Res");
+inline const QString kPackage = QStringLiteral("Package");
+inline const QString kAtom = QStringLiteral("Resatom");
+inline const QString kName = QStringLiteral("name");
+inline const QString kAtoms = QStringLiteral("resatoms");
+
 inline std::shared_ptr<ObjectModel> makeModel(int version = 1) {
     auto model = std::make_shared<ObjectModel>(version);
     model->addEntity(QStringLiteral("Res"))

@@ -104,8 +104,9 @@ TEST_F(TabBarFixture, EachJumpNotificationOpensItsScreen) {
             ASSERT_NE(navigation, nullptr);
             EXPECT_EQ(navigation->viewControllers().size(), 1);
         }
-        if (c.property && opened)
+        if (c.property && opened) {
             EXPECT_EQ(opened->property(c.property), c.value);
+        }
     }
 }
 

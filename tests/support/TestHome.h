@@ -1,8 +1,14 @@
 #pragma once
-// Helpers shared by tests.
+// Helpers shared by tests: waiting on the event loop and writing fixture files.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace TestSupport {
 
@@ -16,6 +22,27 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 50
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// Spins the event loop for a while, so that anything that should not happen has had its chance.
+inline void settle(int ms = 150) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Writes a fixture file, making its folders; a failure fails the test.
+inline void writeFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(data), data.size()) << path.toStdString();
+}
+
+// A JSON object written in the test as text; anything else reads as an empty object.
+inline QJsonObject jsonObject(const char* text) {
+    return QJsonDocument::fromJson(QByteArray(text)).object();
 }
 
 } // namespace TestSupport

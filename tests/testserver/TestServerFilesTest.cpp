@@ -14,9 +14,6 @@ using namespace Harness;
 
 namespace {
 
-const QByteArray kInstallBody =
-    "device_brand=apple&device_token=dev-1&device_type=1&device_model=Desk&language=en";
-const QByteArray kInstallSignature = "vl1cfhMlU5zdKt3NLt6H9v2V+d0=";
 const QByteArray kGrantUploadSignature = "r0dHRE7WOFNySyEeTZY3vQqTA78=";
 const QByteArray kGrantDeleteSignature = "njLB4L76MuT4o+l6m9o1UbSHBXk=";
 const QByteArray kDeleteFileSignature = "MtuxN11qPHukNKoQKXYPrQGC4V8=";

@@ -13,6 +13,11 @@
 
 namespace Harness {
 
+// An App/install body and its signature with the development keys.
+inline const QByteArray kInstallBody =
+    "device_brand=apple&device_token=dev-1&device_type=1&device_model=Desk&language=en";
+inline const QByteArray kInstallSignature = "vl1cfhMlU5zdKt3NLt6H9v2V+d0=";
+
 struct RawReply {
     bool answered = false;
     int status = 0;

@@ -11,9 +11,6 @@ using namespace Harness;
 
 namespace {
 
-const QByteArray kInstallBody =
-    "device_brand=apple&device_token=dev-1&device_type=1&device_model=Desk&language=en";
-const QByteArray kInstallSignature = "vl1cfhMlU5zdKt3NLt6H9v2V+d0=";
 const QByteArray kLoginAnaSignature = "vTiyRf9O1SuQ0gP0bHWrPXJzGHQ=";
 const QByteArray kLoginAnaWrongSignature = "Jc8tRNA0DpS6+h9Y2KHTYETT6z8=";
 const QByteArray kWhoamiSignature = "4q1Dp2S7lDalESoxGEfKOC3MQ6U=";

@@ -29,7 +29,7 @@ class DialogDelegate : public QObject, public KXPopupViewProcotol {
     QPointer<KXPopupView> popup;
 };
 
-class SilentDelegate : public QObject, public KXPopupViewProcotol {};
+class SilentDialogDelegate : public QObject, public KXPopupViewProcotol {};
 
 class PopupDialogsTest : public PopupFixture {
   protected:
@@ -127,7 +127,7 @@ TEST_F(PopupDialogsTest, ConfirmingReportsTheTagAndKeepsTheDialog) {
 
 TEST_F(PopupDialogsTest, OkWithoutADelegateMethodDoesNothingVisible) {
     openWindow();
-    SilentDelegate silent;
+    SilentDialogDelegate silent;
     QPointer<KXPopupView> popup = KXPopupView::initWithInputTittle(QStringLiteral("Title"));
     popup->setDelegate(&silent);
     popup->popup();

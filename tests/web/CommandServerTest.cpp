@@ -9,15 +9,11 @@
 #include <QFile>
 #include <QTcpServer>
 #include <gtest/gtest.h>
+#include "support/TestHome.h"
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
+using TestSupport::writeFile;
 
 TEST(CommandServer, StartsOnceReportsATakenPortAndKeepsTheFirstFolder) {
     CommandServer* server = CommandServer::sharedInstance();

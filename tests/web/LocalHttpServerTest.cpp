@@ -13,17 +13,13 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "support/TestHome.h"
 
 using HttpTestClient::get;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(data);
-}
+using TestSupport::writeFile;
 
 class LocalHttpServerTest : public ::testing::Test {
 protected:

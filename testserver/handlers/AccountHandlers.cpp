@@ -12,9 +12,10 @@
 
 namespace {
 
+using HandlerSupport::assetsOf;
+using HandlerSupport::kUsers;
 using HandlerSupport::notSignedIn;
 
-const QString kUsers = QStringLiteral("users");
 const QString kFollows = QStringLiteral("follows");
 const QString kTasks = QStringLiteral("tasks");
 const QString kSignins = QStringLiteral("signins");
@@ -80,11 +81,6 @@ bool completeTask(TestServerState& state, qint64 userId, qint64 typeId) {
     state.update(kTasks, idValue(task->value("id")),
                  {{"status", 1}, {"count", task->value("count").toInt() + 1}});
     return true;
-}
-
-QJsonObject assetsOf(const TestServerState& state, qint64 userId) {
-    const auto user = state.row(kUsers, userId);
-    return {{"coins", user ? user->value("coins").toInteger() : 0}, {"gems", user ? user->value("gems").toInteger() : 0}};
 }
 
 TestReply followReply(const ApiRequest& request, TestServerState& state, qint64 userId, bool follow) {

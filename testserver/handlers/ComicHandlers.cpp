@@ -17,9 +17,8 @@ const QString kSeries = QStringLiteral("series");
 const QString kComments = QStringLiteral("comments");
 const QString kLikes = QStringLiteral("likes");
 const QString kFavorites = QStringLiteral("favorites");
-const QString kUsers = QStringLiteral("users");
 
-TestReply notFound() {
+TestReply comicNotFound() {
     return TestReply::error(QStringLiteral("error_900"), QStringLiteral("内容不存在"));
 }
 TestReply notYours() {
@@ -145,7 +144,7 @@ TestReply comicEdit(const ApiRequest& request, TestServerState& state, qint64 us
     } else {
         const auto existing = state.row(kComics, id);
         if (!existing)
-            return notFound();
+            return comicNotFound();
         if (existing->value("author_id").toInteger() != userId)
             return notYours();
         if (publish && existing->value("state").toInteger() != 1) {
@@ -209,7 +208,7 @@ TestReply comicToGroup(const ApiRequest& request, TestServerState& state, qint64
     if (groupId != 0) {
         target = state.row(kSeries, groupId);
         if (!target)
-            return notFound();
+            return comicNotFound();
         if (target->value("user_id").toInteger() != userId)
             return notYours();
     }
@@ -235,7 +234,7 @@ TestReply comicSort(const ApiRequest& request, TestServerState& state, qint64 us
         return notSignedIn();
     const auto series = state.row(kSeries, number(request, "group_id"));
     if (!series)
-        return notFound();
+        return comicNotFound();
     if (series->value("user_id").toInteger() != userId)
         return notYours();
     const QList<qint64> ids = idList(request.value("ids"));
@@ -275,7 +274,7 @@ TestReply seriesOperation(const ApiRequest& request, TestServerState& state, qin
     }
     const auto series = state.row(kSeries, number(request, "id"));
     if (!series)
-        return notFound();
+        return comicNotFound();
     if (series->value("user_id").toInteger() != userId)
         return notYours();
     if (request.action == QLatin1String("group_del")) {
@@ -301,7 +300,7 @@ QJsonArray comicsOfSeries(const TestServerState& state, const QJsonObject& serie
 TestReply sortList(const ApiRequest& request, TestServerState& state, qint64) {
     const auto series = state.row(kSeries, number(request, "group_id"));
     if (!series)
-        return notFound();
+        return comicNotFound();
     QJsonArray list;
     for (qint64 id : memberIds(*series))
         if (const auto comic = state.row(kComics, id))
@@ -314,7 +313,7 @@ TestReply sortList(const ApiRequest& request, TestServerState& state, qint64) {
 TestReply groupComics(const ApiRequest& request, TestServerState& state, qint64 userId) {
     const auto series = state.row(kSeries, number(request, "id"));
     if (!series)
-        return notFound();
+        return comicNotFound();
     QJsonArray all = comicsOfSeries(state, *series, userId);
     if (request.value("order") == QLatin1String("asc")) {
         QJsonArray reversed;
@@ -338,7 +337,7 @@ TestReply groupComics(const ApiRequest& request, TestServerState& state, qint64 
 TestReply groupInfo(const ApiRequest& request, TestServerState& state, qint64) {
     const auto series = state.row(kSeries, number(request, "id"));
     if (!series)
-        return notFound();
+        return comicNotFound();
     return TestReply::ok(
         QJsonObject{{"group_info", seriesReply(state, *series)}, {"group_alert", QJsonObject()}});
 }
@@ -363,7 +362,7 @@ QList<QJsonObject> commentsOf(const TestServerState& state, qint64 comicId) {
 TestReply comicInfo(const ApiRequest& request, TestServerState& state, qint64 userId) {
     const auto comic = state.row(kComics, number(request, "id"));
     if (!comic)
-        return notFound();
+        return comicNotFound();
     QJsonObject reply = comicReply(state, *comic, userId);
     reply.remove("comic_id"); // this action sends the comic's id as "id"
     QJsonArray comments;
@@ -376,7 +375,7 @@ TestReply comicInfo(const ApiRequest& request, TestServerState& state, qint64 us
 TestReply commentList(const ApiRequest& request, TestServerState& state, qint64) {
     const qint64 comicId = number(request, "comic_id");
     if (!state.row(kComics, comicId))
-        return notFound();
+        return comicNotFound();
     const QList<QJsonObject> all = commentsOf(state, comicId);
     const qint64 page = qMax<qint64>(1, number(request, "page"));
     const qint64 size = qMax<qint64>(1, request.has("pagesize") ? number(request, "pagesize") : 20);
@@ -392,7 +391,7 @@ TestReply commentAdd(const ApiRequest& request, TestServerState& state, qint64 u
     const qint64 comicId = number(request, "comic_id");
     const auto comic = state.row(kComics, comicId);
     if (!comic)
-        return notFound();
+        return comicNotFound();
     const QString message = request.value("message");
     if (message.trimmed().isEmpty())
         return badParameter();
@@ -417,7 +416,7 @@ TestReply like(const ApiRequest& request, TestServerState& state, qint64 userId)
     const qint64 comicId = number(request, "comic_id");
     const auto comic = state.row(kComics, comicId);
     if (!comic)
-        return notFound();
+        return comicNotFound();
     if (hasRow(state, kLikes, userId, comicId))
         return TestReply::error(QStringLiteral("error_900"), QStringLiteral("已经赞过了"));
     state.insert(kLikes, QJsonObject{{"user_id", userId}, {"comic_id", comicId}});
@@ -438,7 +437,7 @@ TestReply favorite(const ApiRequest& request, TestServerState& state, qint64 use
         return notSignedIn();
     const qint64 comicId = number(request, "comic_id");
     if (!state.row(kComics, comicId))
-        return notFound();
+        return comicNotFound();
     const auto match = [userId, comicId](const QJsonObject& r) {
         return r.value("user_id").toInteger() == userId && r.value("comic_id").toInteger() == comicId;
     };

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kUsers = QStringLiteral("users");
+using HandlerSupport::kUsers;
 
 // A user row as the profile of a reply: no password material, "user_id" set.
 QJsonObject profileOf(QJsonObject user) {

@@ -2,6 +2,7 @@
 // The test server's handler files. Each registers its actions' handlers on the server;
 // TestServer's constructor calls every one of them.
 #include "testserver/TestServer.h"
+#include "testserver/TestServerState.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -24,5 +25,13 @@ inline TestReply badParameter() { return TestReply::error(QStringLiteral("error_
 // A parameter read as a whole number (0 when it is not one).
 inline qint64 number(const ApiRequest& request, const QString& key) { return request.value(key).trimmed().toLongLong(); }
 inline qint64 idOf(const QJsonObject& row) { return row.value(QStringLiteral("id")).toInteger(); }
+
+// The users table, whose "coins" and "gems" are the balances.
+inline const QString kUsers = QStringLiteral("users");
+// The signed-in user's balances as replies carry them.
+inline QJsonObject assetsOf(const TestServerState& state, qint64 userId) {
+    const auto user = state.row(kUsers, userId);
+    return {{"coins", user ? user->value("coins").toInteger() : 0}, {"gems", user ? user->value("gems").toInteger() : 0}};
+}
 
 } // namespace HandlerSupport

@@ -11,21 +11,14 @@ namespace {
 
 using namespace HandlerSupport;
 
-const QString kUsers = QStringLiteral("users");
 const QString kPackages = QStringLiteral("packages");
 const QString kPurchases = QStringLiteral("purchases");
 const QString kMall = QStringLiteral("mall");
 const QString kOrders = QStringLiteral("orders");
 const QString kAddresses = QStringLiteral("addresses");
 
-TestReply notFound() {
+TestReply goodsNotFound() {
     return TestReply::error(QStringLiteral("error_900"), QStringLiteral("商品不存在"));
-}
-
-QJsonObject assetsOf(const TestServerState& state, qint64 userId) {
-    const auto user = state.row(kUsers, userId);
-    return QJsonObject{{"coins", user ? user->value("coins").toInteger() : 0},
-                       {"gems", user ? user->value("gems").toInteger() : 0}};
 }
 
 // An error envelope that still reports the balance ("data"."asset").
@@ -75,7 +68,7 @@ TestReply buyCloudPackage(const ApiRequest& request, TestServerState& state, qin
         return notSignedIn();
     switch (buy(state, userId, "cloud", number(request, "package_id"))) {
     case Purchase::Unknown:
-        return notFound();
+        return goodsNotFound();
     case Purchase::TooFewCoins:
         return notEnoughCoins(state, userId, "asset");
     case Purchase::AlreadyOwned:
@@ -93,7 +86,7 @@ TestReply buyBeautyPackage(const ApiRequest& request, TestServerState& state, qi
     QString status;
     switch (buy(state, userId, "spdiy", number(request, "package_id"))) {
     case Purchase::Unknown:
-        return notFound();
+        return goodsNotFound();
     case Purchase::TooFewCoins:
         return notEnoughCoins(state, userId, "asset");
     case Purchase::AlreadyOwned:
@@ -114,7 +107,7 @@ TestReply buyItem(const ApiRequest& request, TestServerState& state, qint64 user
         return notSignedIn();
     switch (buy(state, userId, "item", number(request, "item_id"))) {
     case Purchase::Unknown:
-        return notFound();
+        return goodsNotFound();
     case Purchase::TooFewCoins:
         return notEnoughCoins(state, userId, "assets");
     case Purchase::AlreadyOwned:
@@ -142,7 +135,7 @@ TestReply exchange(const ApiRequest& request, TestServerState& state, qint64 use
     state.mutate([&](TestServerState& s) {
         const auto item = s.row(kMall, number(request, "item_id"));
         if (!item) {
-            reply = notFound();
+            reply = goodsNotFound();
             return;
         }
         const qint64 stock = item->value("item_exnum").toInteger();

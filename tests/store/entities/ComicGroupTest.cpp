@@ -7,19 +7,18 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include "support/TestHome.h"
 
 namespace {
 
-QJsonObject json(const char* text) {
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
+using TestSupport::jsonObject;
 
 class ComicEntity : public StoreFixture {};
 
 TEST_F(ComicEntity, LoadsServerRecord) {
     auto comic = KXComic::insertInManagedObjectContext(context);
     comic->setLikesValue(3);
-    comic->loadFromDictionary(json(R"({"comic_id":"12","title":"abc","created":"2016-03-04 05:06:07","likes":null,
+    comic->loadFromDictionary(jsonObject(R"({"comic_id":"12","title":"abc","created":"2016-03-04 05:06:07","likes":null,
                                        "rating":"4.5","toped":1,"group_index":"x7","published":"2016/03/04 05:06:07"})"));
     EXPECT_EQ(comic->comic_id(), QVariant(qlonglong(12)));
     EXPECT_EQ(comic->title(), QStringLiteral("abc"));
@@ -47,7 +46,7 @@ TEST_F(ComicEntity, StateAndModeFlags) {
     };
     for (const Case& c : cases) {
         auto comic = KXComic::insertInManagedObjectContext(context);
-        comic->loadFromDictionary(json(c.record));
+        comic->loadFromDictionary(jsonObject(c.record));
         EXPECT_EQ(comic->isPublished(), c.published) << c.record;
         EXPECT_EQ(comic->onlyInLocal(), c.onlyInLocal) << c.record;
     }
@@ -59,8 +58,8 @@ TEST_F(ComicEntity, UpsertUpdatesStoredAndInsertsNewWithOneSave) {
     stored->setTitle(QStringLiteral("old"));
     ASSERT_TRUE(context->save());
     countSaves();
-    QJsonArray data{json(R"({"comic_id":"12","title":"new"})"), json(R"({"comic_id":"13","title":"other"})"),
-                    json(R"({"title":"no id"})")};
+    QJsonArray data{jsonObject(R"({"comic_id":"12","title":"new"})"), jsonObject(R"({"comic_id":"13","title":"other"})"),
+                    jsonObject(R"({"title":"no id"})")};
     KXComic::updateWithData(data, context);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(stored->title(), QStringLiteral("new"));
@@ -124,7 +123,7 @@ protected:
 
 TEST_F(GroupEntity, LoadsServerRecord) {
     auto g = KXGroup::insertInManagedObjectContext(context);
-    g->loadFromDictionary(json(R"({"id":"5","created":null,"comics":[{"comic_id":"1"}],"name":"S","count":"2","fans":null})"));
+    g->loadFromDictionary(jsonObject(R"({"id":"5","created":null,"comics":[{"comic_id":"1"}],"name":"S","count":"2","fans":null})"));
     EXPECT_EQ(g->group_idValue(), 5);
     EXPECT_TRUE(g->created().isValid());
     EXPECT_EQ(g->name(), QStringLiteral("S"));

@@ -10,24 +10,23 @@
 #include "store/KXResatomTag.h"
 
 #include <QJsonDocument>
+#include "support/TestHome.h"
 
 namespace {
 
-QJsonObject json(const char* text) {
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
+using TestSupport::jsonObject;
 
 class Material : public StoreFixture {};
 
 TEST_F(Material, PackageLoadCountsAsNeverOpened) {
     auto package = KXPackage::insertInManagedObjectContext(context);
-    package->loadFromDictionary(json(R"({"db_id":"7","name":"hats","version":"2","type":"3","created":"2015-01-02 03:04:05"})"));
+    package->loadFromDictionary(jsonObject(R"({"db_id":"7","name":"hats","version":"2","type":"3","created":"2015-01-02 03:04:05"})"));
     EXPECT_EQ(package->db_idValue(), 7u);
     EXPECT_EQ(package->typeValue(), 3);
     EXPECT_EQ(package->created(), QDateTime(QDate(2015, 1, 2), QTime(3, 4, 5), Qt::LocalTime));
     package->setUsage_countValue(4);
     package->setPurchase_idValue(9);
-    package->loadFromDictionary(json(R"({"db_id":null,"name":"hats"})"));
+    package->loadFromDictionary(jsonObject(R"({"db_id":null,"name":"hats"})"));
     EXPECT_EQ(package->usage_countValue(), 0);
     EXPECT_EQ(package->purchase_idValue(), 0);
     EXPECT_EQ(package->db_idValue(), 7u);  // null keeps it
@@ -47,7 +46,7 @@ TEST_F(Material, CreatedAndIdRules) {
     };
     for (const Case& c : cases) {
         auto package = KXPackage::insertInManagedObjectContext(context);
-        package->loadFromDictionary(json(c.row));
+        package->loadFromDictionary(jsonObject(c.row));
         EXPECT_EQ(package->created().isValid(), c.hasDate) << c.row;
         EXPECT_EQ(package->db_id().isValid(), c.hasId) << c.row;
     }
@@ -114,14 +113,14 @@ TEST_F(Material, ResAndAtomNumbers) {
     const Case cases[] = {{R"({"publish_type":null})", 1}, {R"({"publish_type":2})", 2}, {R"({})", QVariant()}};
     for (const Case& c : cases) {
         auto res = KXRes::insertInManagedObjectContext(context);
-        res->loadFromDictionary(json(c.row));
+        res->loadFromDictionary(jsonObject(c.row));
         EXPECT_EQ(res->publish_type().isValid(), c.publishType.isValid()) << c.row;
         if (c.publishType.isValid()) {
             EXPECT_EQ(res->publish_typeValue(), c.publishType.toInt()) << c.row;
         }
     }
     auto atom = KXResatom::insertInManagedObjectContext(context);
-    atom->loadFromDictionary(json(R"({"fps":null,"frames":12,"res_id":"34","is_animated":null,"publish_type":null})"));
+    atom->loadFromDictionary(jsonObject(R"({"fps":null,"frames":12,"res_id":"34","is_animated":null,"publish_type":null})"));
     EXPECT_EQ(atom->fps(), QVariant(0));
     EXPECT_EQ(atom->framesValue(), 12);
     EXPECT_EQ(atom->res_idValue(), 34);
@@ -132,7 +131,7 @@ TEST_F(Material, ResAndAtomNumbers) {
 
 TEST_F(Material, AtomDictionaryHasSeventeenKeys) {
     auto atom = KXResatom::insertInManagedObjectContext(context);
-    atom->loadFromDictionary(json(R"({"db_id":"3","name":"hat","filename":"a/b.png","bound_x":40})"));
+    atom->loadFromDictionary(jsonObject(R"({"db_id":"3","name":"hat","filename":"a/b.png","bound_x":40})"));
     const QVariantMap d = atom->toDictionary();
     EXPECT_EQ(d.size(), 17);
     EXPECT_EQ(d.value(QStringLiteral("data")).typeId(), QMetaType::Nullptr);
@@ -149,10 +148,10 @@ TEST_F(Material, LookupsByIds) {
     EXPECT_EQ(KXRes::resFor(5, context), res);
 
     auto rule = KXBinding::insertInManagedObjectContext(context);
-    rule->loadFromDictionary(json(R"({"db_id":"1","subject_id":"10","subject_res_id":3,"dependant_id":"20","dependant_res_id":5,
+    rule->loadFromDictionary(jsonObject(R"({"db_id":"1","subject_id":"10","subject_res_id":3,"dependant_id":"20","dependant_res_id":5,
                                       "description":"face"})"));
     auto other = KXBinding::insertInManagedObjectContext(context);
-    other->loadFromDictionary(json(R"({"db_id":"2","subject_id":"10","dependant_res_id":6,"description":null})"));
+    other->loadFromDictionary(jsonObject(R"({"db_id":"2","subject_id":"10","dependant_res_id":6,"description":null})"));
     EXPECT_EQ(rule->desc(), QStringLiteral("face"));
     EXPECT_TRUE(other->desc().isNull());
     EXPECT_EQ(rule->subject_res_idValue(), 3);
@@ -163,17 +162,17 @@ TEST_F(Material, LookupsByIds) {
     EXPECT_EQ(linesContaining(QStringLiteral("Binding")), 0);  // no fetch for a missing id
 
     auto tag = KXResatomTag::insertInManagedObjectContext(context);
-    tag->loadFromDictionary(json(R"({"db_id":"1","resatom_id":"3","tag":null})"));
+    tag->loadFromDictionary(jsonObject(R"({"db_id":"1","resatom_id":"3","tag":null})"));
     EXPECT_TRUE(tag->tag().isNull());
     EXPECT_EQ(tag->resatom_idValue(), 3);
 
     auto category = KXCategory::insertInManagedObjectContext(context);
-    category->loadFromDictionary(json(R"({"db_id":"4","parent_id":"1","is_group":true,"name":"Hats","code":null})"));
+    category->loadFromDictionary(jsonObject(R"({"db_id":"4","parent_id":"1","is_group":true,"name":"Hats","code":null})"));
     EXPECT_TRUE(category->is_groupValue());
     EXPECT_EQ(category->parent_idValue(), 1);
     EXPECT_TRUE(category->code().isNull());
     auto link = KXPackageRes::insertInManagedObjectContext(context);
-    link->loadFromDictionary(json(R"({"db_id":"1","package_id":"7","res_id":"x"})"));
+    link->loadFromDictionary(jsonObject(R"({"db_id":"1","package_id":"7","res_id":"x"})"));
     EXPECT_EQ(link->package_idValue(), 7);
     EXPECT_FALSE(link->res_id().isValid());
     EXPECT_TRUE(context->save());

@@ -6,12 +6,11 @@
 #include "store/KXNews.h"
 
 #include <QJsonDocument>
+#include "support/TestHome.h"
 
 namespace {
 
-QJsonObject json(const char* text) {
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
+using TestSupport::jsonObject;
 
 class Records : public StoreFixture {};
 
@@ -33,21 +32,21 @@ TEST_F(Records, MessageIntegersReadTheLeadingNumber) {
 
 TEST_F(Records, MessageOtherKeys) {
     auto message = KXMessage::insertInManagedObjectContext(context);
-    message->loadFromDictionary(json(R"({"created":"2017-01-02 03:04:05","title":"Hi","nickname":null,"unknown":"x","status":"bad"})"));
+    message->loadFromDictionary(jsonObject(R"({"created":"2017-01-02 03:04:05","title":"Hi","nickname":null,"unknown":"x","status":"bad"})"));
     const QDateTime first(QDate(2017, 1, 2), QTime(3, 4, 5), Qt::LocalTime);
     EXPECT_EQ(message->created(), first);
     EXPECT_EQ(message->title(), QStringLiteral("Hi"));
     EXPECT_TRUE(message->nickname().isNull());
     EXPECT_FALSE(message->status().isValid());
-    message->loadFromDictionary(json(R"({"created":"02.01.2017"})"));
+    message->loadFromDictionary(jsonObject(R"({"created":"02.01.2017"})"));
     EXPECT_EQ(message->created(), first);
-    message->loadFromDictionary(json(R"({"created":null})"));
+    message->loadFromDictionary(jsonObject(R"({"created":null})"));
     EXPECT_EQ(message->created(), first);
 }
 
 TEST_F(Records, NewsLoadsAndGivesItsContent) {
     auto news = KXNews::insertInManagedObjectContext(context);
-    news->loadFromDictionary(json(R"({"id":"17","featured":1,"body":"text","language":"en"})"));
+    news->loadFromDictionary(jsonObject(R"({"id":"17","featured":1,"body":"text","language":"en"})"));
     EXPECT_EQ(news->db_idValue(), 17u);
     EXPECT_EQ(news->language(), QStringLiteral("en"));
     const QVariantMap content = news->contentDict();
@@ -73,7 +72,7 @@ TEST_F(Records, CharacterDictionaryAndFilling) {
     EXPECT_FALSE(d.contains(QStringLiteral("sex")));
     EXPECT_EQ(d.value(QStringLiteral("title_thumb")).typeId(), QMetaType::Nullptr);
     EXPECT_EQ(d.value(QStringLiteral("user_id")).toLongLong(), 4);
-    character->loadFromDictionary(json(R"({"name":"Bob"})"));  // does nothing
+    character->loadFromDictionary(jsonObject(R"({"name":"Bob"})"));  // does nothing
     EXPECT_EQ(character->name(), QStringLiteral("Ann"));
     EXPECT_TRUE(context->save());
 }

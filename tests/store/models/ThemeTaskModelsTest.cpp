@@ -1,4 +1,5 @@
 // The skin record and the Daily tab's task record.
+#include "ModelFixtures.h"
 #include "foundation/JSTheme.h"
 #include "net/JSONMapper.h"
 #include "store/KXTask.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-QJsonObject parse(const char* json) { return QJsonDocument::fromJson(json).object(); }
+using ModelFixtures::parse;
 
 TEST(ThemeModel, PropertyListsKeepTheirOrder) {
     const QStringList all = JSTheme::allPropertyNames();

@@ -1,0 +1,39 @@
+#pragma once
+// Internal to the action files: the small pieces their rows and special cases share.
+#include "api/KXAPIAction.h"
+#include "core/KXLog.h"
+#include "store/JSComic.h"
+
+namespace KXAPIRows {
+
+// A descriptor whose payload an "ok" reply must hold.
+inline KXReplyDescriptor required(const QString& keyPath, const JSONMapping& mapping) {
+    return KXReplyDescriptor{keyPath, mapping, KXMethod::Any, true};
+}
+
+// The comic model with every property under the server's own keys.
+inline JSONMapping comicMapping() {
+    return JSONMapping::withKeys<JSComic>(JSComic::getProperties());
+}
+
+// The parameters with "version" = 1, for actions whose callers do not add it.
+inline QVariantMap withVersion(QVariantMap parameters) {
+    parameters.insert("version", 1);
+    return parameters;
+}
+
+// An integer at a key path of the reply.
+inline qint64 integerAt(const KXAPIReply& reply, const QString& keyPath) {
+    return reply.value(keyPath).toVariant().toLongLong();
+}
+
+// The "data" line the shop and mall actions write on success; the data itself stays out of the log.
+inline KXAPIDone withDataLog(const char* method, KXAPIDone done) {
+    return [method, done](const KXAPIReply& reply) {
+        if (!reply.error)
+            KXLog(QStringLiteral("KXAPI %1() data: %@").arg(QLatin1String(method)), QStringLiteral("<redacted>"));
+        done(reply);
+    };
+}
+
+} // namespace KXAPIRows
