@@ -7,13 +7,55 @@ if(TESSEL_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND TESSEL_WARNINGS -Wno-subobject-linkage)
 endif()
 
-# The precompiled header of the libraries, built once by its own target and reused by every library.
-# A header built for optimised code cannot serve the tests' unoptimised code: tests/ builds theirs.
+# tessel_pch_target(<name> HEADER <file> [OPTIONS ...] [LIBS ...]) — a target that only builds a
+# precompiled header for others to reuse.
+#
+# The compiler cache and precompiled headers: a .pch holds the absolute paths of the clone it was
+# built in, so a cached one would point another clone at files that may be gone, and hashing it would
+# make every user of it miss in another clone. So the header itself is never cached, and users are
+# hashed by the ".sum" file beside it (ccache's pch_external_checksum, set by scripts/test), which
+# names what the header is made of without any path: the compiler, the flags, the header texts and
+# the versions and dates of the Qt and GoogleTest headers.
+function(tessel_pch_target name)
+  cmake_parse_arguments(ARG "" "HEADER" "OPTIONS;LIBS" ${ARGN})
+  add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+  target_compile_options(${name} PRIVATE ${TESSEL_WARNINGS} ${ARG_OPTIONS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADER})
+  set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "")
+
+  set(made_of "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} ${CMAKE_BUILD_TYPE}")
+  string(APPEND made_of " ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_RELEASE} ${TESSEL_WARNINGS} ${ARG_OPTIONS}")
+  string(APPEND made_of " Qt ${Qt6_VERSION} GTest ${GTest_VERSION}")
+  foreach(h ${CMAKE_SOURCE_DIR}/cmake/pch.h ${CMAKE_SOURCE_DIR}/cmake/pch_test.h)
+    file(READ ${h} text)
+    string(APPEND made_of "\n${text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${h})
+  endforeach()
+  foreach(lib Core Gui Widgets)
+    get_target_property(dirs Qt6::${lib} INTERFACE_INCLUDE_DIRECTORIES)
+    foreach(d ${dirs})
+      file(GLOB globals ${d}/qt*global.h ${d}/qconfig.h)
+      foreach(g ${globals})
+        file(TIMESTAMP ${g} stamp "%s" UTC)
+        string(APPEND made_of " ${g}@${stamp}")
+      endforeach()
+    endforeach()
+  endforeach()
+  foreach(g /usr/include/gtest/gtest.h /usr/include/gmock/gmock.h)
+    if(EXISTS ${g})
+      file(TIMESTAMP ${g} stamp "%s" UTC)
+      string(APPEND made_of " ${g}@${stamp}")
+    endif()
+  endforeach()
+  string(SHA256 sum "${made_of}")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx.pch.sum "${sum}\n")
+endfunction()
+
+# The precompiled header of the libraries. A header built for optimised code cannot serve the tests'
+# unoptimised code: tests/ builds theirs.
 if(TESSEL_PCH)
-  add_library(tessel_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
-  target_compile_options(tessel_pch PRIVATE ${TESSEL_WARNINGS})
-  target_link_libraries(tessel_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
-  target_precompile_headers(tessel_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+  tessel_pch_target(tessel_pch HEADER ${CMAKE_SOURCE_DIR}/cmake/pch.h LIBS Qt6::Core Qt6::Gui Qt6::Widgets)
 endif()
 
 # tessel_use_pch(<target> [TEST]) — reuse the shared precompiled header when it is on.
