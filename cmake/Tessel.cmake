@@ -13,7 +13,7 @@ endif()
 # The compiler cache and precompiled headers: a .pch holds the absolute paths of the clone it was
 # built in, so a cached one would point another clone at files that may be gone, and hashing it would
 # make every user of it miss in another clone. So the header itself is never cached, and users are
-# hashed by the ".sum" file beside it (ccache's pch_external_checksum, set by scripts/test), which
+# hashed by the ".sum" file beside it (ccache's pch_external_checksum, CCACHE_PCH_EXTSUM in scripts/test), which
 # names what the header is made of without any path: the compiler, the flags, the header texts and
 # the versions and dates of the Qt and GoogleTest headers.
 function(tessel_pch_target name)
