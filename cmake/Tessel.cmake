@@ -8,14 +8,16 @@ if(TESSEL_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 # tessel_pch_target(<name> HEADER <file> [OPTIONS ...] [LIBS ...]) — a target that only builds a
-# precompiled header for others to reuse.
+# precompiled header for others to reuse (tessel_use_pch).
 #
 # The compiler cache and precompiled headers: a .pch holds the absolute paths of the clone it was
 # built in, so a cached one would point another clone at files that may be gone, and hashing it would
 # make every user of it miss in another clone. So the header itself is never cached, and users are
 # hashed by the ".sum" file beside it (ccache's pch_external_checksum, set with the launcher), which
 # names what the header is made of without any path: the compiler, the flags, the header texts and
-# the versions and dates of the Qt and GoogleTest headers.
+# the versions and dates of the Qt and GoogleTest headers. Users load the .pch with -include-pch
+# alone, whose path the cache reads as relative to the checkout (CMake's own reuse would also pass the
+# header's absolute path, which the cache hashes as it stands).
 function(tessel_pch_target name)
   cmake_parse_arguments(ARG "" "HEADER" "OPTIONS;LIBS" ${ARGN})
   add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
@@ -49,7 +51,9 @@ function(tessel_pch_target name)
     endif()
   endforeach()
   string(SHA256 sum "${made_of}")
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx.pch.sum "${sum}\n")
+  set(pch ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx.pch)
+  file(WRITE ${pch}.sum "${sum}\n")
+  set_property(GLOBAL PROPERTY ${name}_FILE ${pch})
 endfunction()
 
 # The precompiled header of the libraries. A header built for optimised code cannot serve the tests'
@@ -58,16 +62,25 @@ if(TESSEL_PCH)
   tessel_pch_target(tessel_pch HEADER ${CMAKE_SOURCE_DIR}/cmake/pch.h LIBS Qt6::Core Qt6::Gui Qt6::Widgets)
 endif()
 
-# tessel_use_pch(<target> [TEST]) — reuse the shared precompiled header when it is on.
+# tessel_use_pch(<target> [TEST]) — compile the target against the shared precompiled header (the
+# tests' one with TEST) when it is on. Call it after the target's sources are all added.
 function(tessel_use_pch target)
   if(NOT TESSEL_PCH)
     return()
   endif()
   if(ARGV1 STREQUAL "TEST")
-    target_precompile_headers(${target} REUSE_FROM tessel_test_pch)
+    set(pch_target tessel_test_pch)
   else()
-    target_precompile_headers(${target} REUSE_FROM tessel_pch)
+    set(pch_target tessel_pch)
   endif()
+  get_property(pch GLOBAL PROPERTY ${pch_target}_FILE)
+  target_compile_options(${target} PRIVATE -Winvalid-pch "SHELL:-Xclang -include-pch -Xclang ${pch}")
+  # Nothing of the target compiles before the header exists (the moc's sources wait for its autogen
+  # step), and its sources compile again when the header changes.
+  set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${pch_target})
+  add_dependencies(${target} ${pch_target})
+  get_target_property(sources ${target} SOURCES)
+  set_property(SOURCE ${sources} APPEND PROPERTY OBJECT_DEPENDS ${pch})
 endfunction()
 
 # tessel_unity_sources(<out-var> <target> <sources...>) — the sources to compile for a target: with
