@@ -263,7 +263,9 @@ TEST_F(TestServerRoadTest, EachPageTitleUploadHasItsOwnTimer) {
         file.write(name);
     }
     auto uploads = [this] {
-        return std::count_if(server.requests().cbegin(), server.requests().cend(),
+        // One copy: the server thread may record a request between two calls of requests().
+        const QList<RecordedRequest> requests = server.requests();
+        return std::count_if(requests.cbegin(), requests.cend(),
                              [](const RecordedRequest& r) { return r.path == "/upload"; });
     };
 
