@@ -18,7 +18,7 @@
 #include "services/PushClient.h"
 #include "services/ServiceKeys.h"
 #include "services/WordFilter.h"
-#include "shell/AppServices.h"
+#include "services/AppServices.h"
 #include "shell/MainStoryboard.h"
 #include "social/KXMessageManager.h"
 #include "store/KXCoreDataController.h"

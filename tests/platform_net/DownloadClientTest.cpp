@@ -1,6 +1,6 @@
 // The resumable download client against a loopback server with byte ranges: resume, a server that
 // ignores ranges, 416, pause and cancel, the limit of two transfers, and file names from outside.
-#include "TestHttpServer.h"
+#include "support/TestHttpServer.h"
 #include "support/TestHome.h"
 
 #include "net/DownloadClient.h"

@@ -1,6 +1,6 @@
 // The HTTP client against a real loopback server: URL and body bytes, headers, time-out, cancel,
 // error replies, main-thread completion exactly once, owners that go away.
-#include "TestHttpServer.h"
+#include "support/TestHttpServer.h"
 #include "support/TestHome.h"
 
 #include "core/Dispatch.h"

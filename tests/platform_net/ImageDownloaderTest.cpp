@@ -1,6 +1,6 @@
 // The image cache and downloader against a loopback server: memory and disk hits, one transfer for
 // overlapping requests, per-view loads cancelled on reuse, and hostile picture bytes.
-#include "TestHttpServer.h"
+#include "support/TestHttpServer.h"
 #include "support/TestHome.h"
 
 #include "core/Digest.h"

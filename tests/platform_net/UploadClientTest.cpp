@@ -1,5 +1,5 @@
 // The cloud upload client against a loopback store that parses the multipart body like the real one.
-#include "TestHttpServer.h"
+#include "support/TestHttpServer.h"
 #include "support/TestHome.h"
 
 #include "core/Digest.h"

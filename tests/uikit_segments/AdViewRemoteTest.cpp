@@ -2,7 +2,7 @@
 
 #include "uikit/AdView.h"
 
-#include "TestHttpServer.h"
+#include "support/TestHttpServer.h"
 #include "support/TestHome.h"
 
 #include <QBuffer>

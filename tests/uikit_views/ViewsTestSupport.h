@@ -1,7 +1,7 @@
 #pragma once
 // Pictures served over loopback, app-resource pictures in a temporary resources folder, and a
 // window fixture whose animations finish when the test says so.
-#include "platform_net/TestHttpServer.h"
+#include "support/TestHttpServer.h"
 #include "support/TestHome.h"
 
 #include "core/Bundle.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Process-wide clients of the platform services that the app sets up at launch and its screens
-// use later. Tests replace them with recording fakes.
+// Process-wide clients of the platform services: the app sets them up at launch, and every subsystem
+// (accounts, publishing, the reader) reaches them here. Tests replace them with recording fakes.
 #include <memory>
 
 class ShareClient;

@@ -1,4 +1,4 @@
-#include "shell/AppServices.h"
+#include "services/AppServices.h"
 
 #include "services/DesktopShareClient.h"
 
