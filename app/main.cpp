@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     const QString payload = optionValue(arguments, QStringLiteral("--push"), &pushGiven);
     if (pushGiven) {
         const bool accepted = PushRelay::send(PushRelay::serverName(), payload.toUtf8());
-        std::fprintf(stderr, "%s\n", accepted ? "push payload delivered" : "push payload refused (is Tessel running?)");
+        std::fprintf(stderr, "%s\n",
+                     accepted ? "push payload delivered" : "push payload refused (is Tessel running?)");
         return accepted ? 0 : 1;
     }
 

@@ -14,7 +14,9 @@ namespace {
 
 // Social sign-in tokens never go into the preference file: each lives in the secret store under
 // the account's platform name, and the record keeps the account without it.
-QString tokenKey(const QString& platform) { return QStringLiteral("KeyAccountManager/token/") + platform; }
+QString tokenKey(const QString& platform) {
+    return QStringLiteral("KeyAccountManager/token/") + platform;
+}
 
 QJsonObject recordToJson(const JSLoginUserInfo& login) {
     QJsonObject record;

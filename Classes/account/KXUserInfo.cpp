@@ -6,4 +6,6 @@ KXUserInfo::KXUserInfo(std::shared_ptr<JSLoginUserInfo> login)
         m_login->profile = std::make_shared<JSUserProfile>();
 }
 
-std::shared_ptr<JSUserProfile> KXUserInfo::detailProfile() const { return m_login->profile; }
+std::shared_ptr<JSUserProfile> KXUserInfo::detailProfile() const {
+    return m_login->profile;
+}

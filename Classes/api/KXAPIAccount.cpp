@@ -19,24 +19,31 @@ const QString kProfilePath = QStringLiteral("data.profile");
 
 KXAPIAction post(const QString& action, const QStringList& keys, const QString& log,
                  KXReward reward = KXReward::None) {
-    return KXAPIAction{.controller = "User", .action = action, .verb = KXVerb::Post, .keys = keys, .reward = reward,
+    return KXAPIAction{.controller = "User",
+                       .action = action,
+                       .verb = KXVerb::Post,
+                       .keys = keys,
+                       .reward = reward,
                        .log = log};
 }
 
 KXAPIAction signInRow(const QString& action, const QStringList& keys, const QString& log) {
     KXAPIAction row = post(action, keys, log, KXReward::Pass);
-    row.replies = {{kProfilePath, JSONMapping::withKeys<JSUserProfile>(JSUserProfile::getProperties()), KXMethod::Any}};
+    row.replies = {
+        {kProfilePath, JSONMapping::withKeys<JSUserProfile>(JSUserProfile::getProperties()), KXMethod::Any}};
     return row;
 }
 
 const KXAPIAction& bindRow() {
     static const KXAPIAction row =
-        post("bind_account", {"name", "username", "session_token", "user_token", "version"}, "bindAccountWithParameter");
+        post("bind_account", {"name", "username", "session_token", "user_token", "version"},
+             "bindAccountWithParameter");
     return row;
 }
 const KXAPIAction& accountListRow() {
     static const KXAPIAction row{
-        .controller = "User", .action = "account_list",
+        .controller = "User",
+        .action = "account_list",
         .replies = {{"data", JSONMapping::withKeys<JS3rdPartyAccount>(JS3rdPartyAccount::getProperties()),
                      KXMethod::Any, true}}};
     return row;
@@ -50,8 +57,9 @@ const KXAPIAction& loginRow() {
     return row;
 }
 const KXAPIAction& thirdPartyLoginRow() {
-    static const KXAPIAction row = signInRow("thirdparty_login", {"name", "username", "session_token", "version"},
-                                             "user3rdPartyLoginWithParameter");
+    static const KXAPIAction row =
+        signInRow("thirdparty_login", {"name", "username", "session_token", "version"},
+                  "user3rdPartyLoginWithParameter");
     return row;
 }
 const KXAPIAction& registerRow() {
@@ -59,14 +67,15 @@ const KXAPIAction& registerRow() {
     return row;
 }
 const KXAPIAction& checkCodeRow() {
-    static const KXAPIAction row = post("get_verified", {"phone_num"}, "RegisterByPhoneGetCheckCode", KXReward::EffectsOnly);
+    static const KXAPIAction row =
+        post("get_verified", {"phone_num"}, "RegisterByPhoneGetCheckCode", KXReward::EffectsOnly);
     return row;
 }
 const KXAPIAction& phoneRegisterRow() {
-    static const KXAPIAction row =
-        post("new_register",
-             {"phone_num", "pwd", "check_code", "device_brand", "device_token", "device_type", "device_model", "language"},
-             "userRegisterByPhoneWithParameter", KXReward::Pass);
+    static const KXAPIAction row = post("new_register",
+                                        {"phone_num", "pwd", "check_code", "device_brand", "device_token",
+                                         "device_type", "device_model", "language"},
+                                        "userRegisterByPhoneWithParameter", KXReward::Pass);
     return row;
 }
 const KXAPIAction& checkPhoneRow() {
@@ -74,7 +83,8 @@ const KXAPIAction& checkPhoneRow() {
     return row;
 }
 const KXAPIAction& resetPasswordRow() {
-    static const KXAPIAction row = post("reset_pwd", {"phone_num", "pwd", "check_code"}, "userPhoneResetPasswordWithParameter");
+    static const KXAPIAction row =
+        post("reset_pwd", {"phone_num", "pwd", "check_code"}, "userPhoneResetPasswordWithParameter");
     return row;
 }
 const KXAPIAction& forgotRow() {
@@ -145,7 +155,8 @@ KXAPIAction managerRow(const QString& action, KXVerb verb, const QStringList& ke
 
 } // namespace
 
-void KXAPIAccount::bindAccountWithParameter(const QVariantMap& parameters, KXResultCompletion<bool> completion) {
+void KXAPIAccount::bindAccountWithParameter(const QVariantMap& parameters,
+                                            KXResultCompletion<bool> completion) {
     KXAPICore::send(bindRow(), withVersion(parameters), [completion](const KXAPIReply& reply) {
         if (reply.response)
             NotificationCenter::defaultCenter().post(QStringLiteral("ReloadDaily_notification"));
@@ -156,7 +167,8 @@ void KXAPIAccount::bindAccountWithParameter(const QVariantMap& parameters, KXRes
 
 void KXAPIAccount::getAccountBindListWithCompletion(
     KXResultCompletion<QList<std::shared_ptr<JS3rdPartyAccount>>> completion) {
-    KXAPICore::send(accountListRow(), {}, KXAPIAdapt::result(KXAPIPick::list<JS3rdPartyAccount>(), completion));
+    KXAPICore::send(accountListRow(), {},
+                    KXAPIAdapt::result(KXAPIPick::list<JS3rdPartyAccount>(), completion));
 }
 
 void KXAPIAccount::unbind3rdParty(const QString& platformName, const QString& userIdentifier,
@@ -166,18 +178,18 @@ void KXAPIAccount::unbind3rdParty(const QString& platformName, const QString& us
     KXAPICore::send(unbindRow(), parameters, flagDone(completionHandler), parameters.keys());
 }
 
-void KXAPIAccount::userLoginWithParameter(const QVariantMap& parameters,
-                                          KXRewardCompletion<std::shared_ptr<JSLoginUserInfo>> completionHandler) {
+void KXAPIAccount::userLoginWithParameter(
+    const QVariantMap& parameters, KXRewardCompletion<std::shared_ptr<JSLoginUserInfo>> completionHandler) {
     KXAPICore::send(loginRow(), parameters, signInDone(completionHandler));
 }
 
-void KXAPIAccount::user3rdPartyLoginWithParameter(const QVariantMap& parameters,
-                                                  KXRewardCompletion<std::shared_ptr<JSLoginUserInfo>> completion) {
+void KXAPIAccount::user3rdPartyLoginWithParameter(
+    const QVariantMap& parameters, KXRewardCompletion<std::shared_ptr<JSLoginUserInfo>> completion) {
     KXAPICore::send(thirdPartyLoginRow(), withVersion(parameters), signInDone(completion));
 }
 
-void KXAPIAccount::userRegisterWithParameter(const QVariantMap& parameters,
-                                             KXRewardCompletion<std::shared_ptr<JSLoginUserInfo>> completion) {
+void KXAPIAccount::userRegisterWithParameter(
+    const QVariantMap& parameters, KXRewardCompletion<std::shared_ptr<JSLoginUserInfo>> completion) {
     KXAPICore::send(registerRow(), parameters, signInDone(completion));
 }
 
@@ -186,8 +198,8 @@ void KXAPIAccount::RegisterByPhoneGetCheckCode(const QVariantMap& parameters,
     KXAPICore::send(checkCodeRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
 }
 
-void KXAPIAccount::userRegisterByPhoneWithParameter(const QVariantMap& parameters,
-                                                    KXRewardCompletion<std::shared_ptr<JSResponse>> completion) {
+void KXAPIAccount::userRegisterByPhoneWithParameter(
+    const QVariantMap& parameters, KXRewardCompletion<std::shared_ptr<JSResponse>> completion) {
     KXAPICore::send(phoneRegisterRow(), parameters, KXAPIAdapt::reward(KXAPIPick::response(), completion));
 }
 
@@ -196,17 +208,18 @@ void KXAPIAccount::phoneJudgeRegiste(const QVariantMap& parameters,
     KXAPICore::send(checkPhoneRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
 }
 
-void KXAPIAccount::userPhoneResetPasswordWithParameter(const QVariantMap& parameters,
-                                                       KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
+void KXAPIAccount::userPhoneResetPasswordWithParameter(
+    const QVariantMap& parameters, KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
     KXAPICore::send(resetPasswordRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
 }
 
-void KXAPIAccount::userForgotPasswordWithParameter(const QVariantMap& parameters,
-                                                   KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
+void KXAPIAccount::userForgotPasswordWithParameter(
+    const QVariantMap& parameters, KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
     KXAPICore::send(forgotRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
 }
 
-void KXAPIAccount::changeEmail(const QString& email, KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
+void KXAPIAccount::changeEmail(const QString& email,
+                               KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
     static const KXAPIAction row = managerRow("change_email", KXVerb::Get, {"email"});
     KXAPICore::send(row, {{"email", email}}, answerDone(completion));
 }
@@ -216,7 +229,8 @@ void KXAPIAccount::unlinkEmail(KXResultCompletion<std::shared_ptr<JSResponse>> c
     KXAPICore::send(row, {}, answerDone(completion));
 }
 
-void KXAPIAccount::verifyMobile(const QString& mobile, KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
+void KXAPIAccount::verifyMobile(const QString& mobile,
+                                KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
     static const KXAPIAction row = managerRow("verify_mobile", KXVerb::Get, {"mobile"});
     KXAPICore::send(row, {{"mobile", mobile}}, answerDone(completion));
 }

@@ -8,17 +8,24 @@
 
 namespace {
 
-KXAPIAction post(const QString& controller, const QString& action, const QStringList& keys, const QString& log,
-                 KXReward reward = KXReward::None) {
-    return KXAPIAction{.controller = controller, .action = action, .verb = KXVerb::Post, .keys = keys,
-                       .reward = reward, .log = log};
+KXAPIAction post(const QString& controller, const QString& action, const QStringList& keys,
+                 const QString& log, KXReward reward = KXReward::None) {
+    return KXAPIAction{.controller = controller,
+                       .action = action,
+                       .verb = KXVerb::Post,
+                       .keys = keys,
+                       .reward = reward,
+                       .log = log};
 }
 
 KXAPIAction commentListRow(const QString& controller, const QString& action, const QString& idKey,
                            const QMap<QString, QString>& renames, const QString& log) {
-    return KXAPIAction{.controller = controller, .action = action, .keys = {idKey, "page", "pagesize"},
-                       .replies = {{"data.comments", JSONMapping::withRenames<JSComicComment>(renames), KXMethod::GET}},
-                       .log = log};
+    return KXAPIAction{
+        .controller = controller,
+        .action = action,
+        .keys = {idKey, "page", "pagesize"},
+        .replies = {{"data.comments", JSONMapping::withRenames<JSComicComment>(renames), KXMethod::GET}},
+        .log = log};
 }
 
 QVariantMap commentParameters(const QString& idKey, const std::shared_ptr<JSComicComment>& comment,
@@ -45,7 +52,8 @@ KXAPIDone commentAdded(KXRewardCompletion<QJsonValue> completion) {
 }
 
 KXAPIDone commentsListed(KXPairCompletion<KXAPICloudComic::Comments, QJsonValue> completion) {
-    return KXAPIAdapt::pair(KXAPIPick::list<JSComicComment>("data.comments"), KXAPIPick::value("data.count"), completion);
+    return KXAPIAdapt::pair(KXAPIPick::list<JSComicComment>("data.comments"), KXAPIPick::value("data.count"),
+                            completion);
 }
 
 } // namespace
@@ -53,11 +61,15 @@ KXAPIDone commentsListed(KXPairCompletion<KXAPICloudComic::Comments, QJsonValue>
 void KXAPICloudComic::getCloundComicsOfTag(const QVariantMap& parameters,
                                            KXResultCompletion<std::shared_ptr<JSCloundComic>> completion) {
     static const KXAPIAction row{
-        .controller = "Comic", .action = "getCloudComicInfo", .verb = KXVerb::Post, .keys = {"comic_id"},
+        .controller = "Comic",
+        .action = "getCloudComicInfo",
+        .verb = KXVerb::Post,
+        .keys = {"comic_id"},
         .replies = {{"data",
                      JSONMapping::withKeys<JSCloundComic>(JSCloundComic::getProperties())
-                         .addRelationship("content", "content",
-                                          JSONMapping::withKeys<JSCloundPhoto>(JSCloundPhoto::getProperties())),
+                         .addRelationship(
+                             "content", "content",
+                             JSONMapping::withKeys<JSCloundPhoto>(JSCloundPhoto::getProperties())),
                      KXMethod::Any}},
         .log = "getCloundComicsOfTag"};
     KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::model<JSCloundComic>(), completion));
@@ -65,50 +77,59 @@ void KXAPICloudComic::getCloundComicsOfTag(const QVariantMap& parameters,
 
 void KXAPICloudComic::getCloundComicList(const QVariantMap& parameters,
                                          KXResultCompletion<QList<std::shared_ptr<JSComic>>> completion) {
-    static const KXAPIAction row{.controller = "Comic", .action = "getCloudComicListByDay", .verb = KXVerb::Post,
-                                 .keys = {"pos_id", "page", "pagesize"},
-                                 .replies = {{"data.comics", JSComic::mappingWithoutId(), KXMethod::Any, true}},
-                                 .log = "getCloundComicList"};
+    static const KXAPIAction row{
+        .controller = "Comic",
+        .action = "getCloudComicListByDay",
+        .verb = KXVerb::Post,
+        .keys = {"pos_id", "page", "pagesize"},
+        .replies = {{"data.comics", JSComic::mappingWithoutId(), KXMethod::Any, true}},
+        .log = "getCloundComicList"};
     KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::list<JSComic>(), completion));
 }
 
 void KXAPICloudComic::CloundComicLike(const QVariantMap& parameters,
                                       KXRewardCompletion<std::shared_ptr<JSResponse>> completion) {
-    static const KXAPIAction row = post("Comic", "like_cloud", {"comic_id"}, "CloundComicLike", KXReward::Pass);
+    static const KXAPIAction row =
+        post("Comic", "like_cloud", {"comic_id"}, "CloundComicLike", KXReward::Pass);
     KXAPICore::send(row, parameters, KXAPIAdapt::reward(KXAPIPick::response(), completion));
 }
 
 void KXAPICloudComic::CloundComicFavorite(const QVariantMap& parameters,
                                           KXRewardCompletion<std::shared_ptr<JSResponse>> completion) {
-    static const KXAPIAction row = post("Comic", "favorite_cloud", {"comic_id"}, "CloundComicFavorite", KXReward::Pass);
+    static const KXAPIAction row =
+        post("Comic", "favorite_cloud", {"comic_id"}, "CloundComicFavorite", KXReward::Pass);
     KXAPICore::send(row, parameters, KXAPIAdapt::reward(KXAPIPick::response(), completion));
 }
 
 void KXAPICloudComic::CloundComicUnFavorite(const QVariantMap& parameters,
                                             KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
-    static const KXAPIAction row = post("Comic", "favorite_remove_cloud", {"comic_id"}, "CloundComicUnFavorite");
+    static const KXAPIAction row =
+        post("Comic", "favorite_remove_cloud", {"comic_id"}, "CloundComicUnFavorite");
     KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
 }
 
 void KXAPICloudComic::addCloundComment(const std::shared_ptr<JSComicComment>& comment,
                                        const std::shared_ptr<JSComicComment>& replyingToComment,
                                        KXRewardCompletion<QJsonValue> completion) {
-    static const KXAPIAction row =
-        post("Comic", "comment_add_cloud", {"comic_id", "message", "reply_to"}, "addCloundComment", KXReward::Pass);
+    static const KXAPIAction row = post("Comic", "comment_add_cloud", {"comic_id", "message", "reply_to"},
+                                        "addCloundComment", KXReward::Pass);
     KXAPICore::send(row, commentParameters("comic_id", comment, replyingToComment), commentAdded(completion));
 }
 
 void KXAPICloudComic::getCloundComicCommentList(const QVariantMap& parameters,
                                                 KXPairCompletion<Comments, QJsonValue> completion) {
-    static const KXAPIAction row = commentListRow("Comic", "comment_list_cloud", "comic_id",
-                                                  JSComicComment::getPropertiesMapDict(), "getCloundComicCommentList");
+    static const KXAPIAction row =
+        commentListRow("Comic", "comment_list_cloud", "comic_id", JSComicComment::getPropertiesMapDict(),
+                       "getCloundComicCommentList");
     KXAPICore::send(row, parameters, commentsListed(completion));
 }
 
 void KXAPICloudComic::getNewsOfTag(const QVariantMap& parameters,
                                    KXResultCompletion<std::shared_ptr<JSNewsInfo>> completion) {
     static const KXAPIAction row{
-        .controller = "App", .action = "getNewsInfo", .keys = {"news_id"},
+        .controller = "App",
+        .action = "getNewsInfo",
+        .keys = {"news_id"},
         .replies = {{"data", JSONMapping::withKeys<JSNewsInfo>(JSNewsInfo::getProperties()), KXMethod::GET}},
         .log = "getNewsOfTag"};
     KXAPICore::send(row, parameters, [completion](const KXAPIReply& reply) {
@@ -139,7 +160,8 @@ void KXAPICloudComic::addNewsComment(const std::shared_ptr<JSComicComment>& comm
 
 void KXAPICloudComic::getNewsCommentList(const QVariantMap& parameters,
                                          KXPairCompletion<Comments, QJsonValue> completion) {
-    static const KXAPIAction row = commentListRow("App", "comment_list_news", "news_id",
-                                                  JSComicComment::getNewsPropertiesMapDict(), "getNewsCommentList");
+    static const KXAPIAction row =
+        commentListRow("App", "comment_list_news", "news_id", JSComicComment::getNewsPropertiesMapDict(),
+                       "getNewsCommentList");
     KXAPICore::send(row, parameters, commentsListed(completion));
 }

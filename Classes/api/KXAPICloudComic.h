@@ -23,7 +23,8 @@ class KXAPICloudComic {
     static void getCloundComicList(const QVariantMap& parameters,
                                    KXResultCompletion<QList<std::shared_ptr<JSComic>>> completion);
     // Comic/like_cloud and Comic/favorite_cloud: (envelope, reward, error).
-    static void CloundComicLike(const QVariantMap& parameters, KXRewardCompletion<std::shared_ptr<JSResponse>> completion);
+    static void CloundComicLike(const QVariantMap& parameters,
+                                KXRewardCompletion<std::shared_ptr<JSResponse>> completion);
     static void CloundComicFavorite(const QVariantMap& parameters,
                                     KXRewardCompletion<std::shared_ptr<JSResponse>> completion);
     // Comic/favorite_remove_cloud: (envelope, error).
@@ -35,15 +36,19 @@ class KXAPICloudComic {
                                  const std::shared_ptr<JSComicComment>& replyingToComment,
                                  KXRewardCompletion<QJsonValue> completion);
     // Comic/comment_list_cloud: (comments or nil, the data's "count" as sent, error).
-    static void getCloundComicCommentList(const QVariantMap& parameters, KXPairCompletion<Comments, QJsonValue> completion);
+    static void getCloundComicCommentList(const QVariantMap& parameters,
+                                          KXPairCompletion<Comments, QJsonValue> completion);
     // App/getNewsInfo: (news item or nil, error); empty values become the empty text.
-    static void getNewsOfTag(const QVariantMap& parameters, KXResultCompletion<std::shared_ptr<JSNewsInfo>> completion);
+    static void getNewsOfTag(const QVariantMap& parameters,
+                             KXResultCompletion<std::shared_ptr<JSNewsInfo>> completion);
     // App/like_news: (envelope, reward, error).
-    static void haveNewsLike(const QVariantMap& parameters, KXRewardCompletion<std::shared_ptr<JSResponse>> completion);
+    static void haveNewsLike(const QVariantMap& parameters,
+                             KXRewardCompletion<std::shared_ptr<JSResponse>> completion);
     // App/comment_add_news: "news_id" = the comment's comic_id. (nothing, reward, error).
     static void addNewsComment(const std::shared_ptr<JSComicComment>& comment,
                                const std::shared_ptr<JSComicComment>& replyingToComment,
                                KXRewardCompletion<QJsonValue> completion);
     // App/comment_list_news: (comments or nil, count, error); a comment's "news_id" arrives in comic_id.
-    static void getNewsCommentList(const QVariantMap& parameters, KXPairCompletion<Comments, QJsonValue> completion);
+    static void getNewsCommentList(const QVariantMap& parameters,
+                                   KXPairCompletion<Comments, QJsonValue> completion);
 };

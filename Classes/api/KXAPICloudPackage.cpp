@@ -1,8 +1,8 @@
 #include "api/KXAPICloudPackage.h"
 
 #include "api/KXAPICore.h"
-#include "api/KXAchievementManager.h"
 #include "api/KXAPIRows.h"
+#include "api/KXAchievementManager.h"
 #include "core/KXLog.h"
 #include "store/JSCloudBanner.h"
 #include "store/JSCloudFullModel.h"

@@ -10,33 +10,41 @@ namespace {
 using KXAPIRows::comicMapping;
 using KXAPIRows::integerAt;
 
-JSONMapping comicWithoutIdMapping() { return JSComic::mappingWithoutId(); }
+JSONMapping comicWithoutIdMapping() {
+    return JSComic::mappingWithoutId();
+}
 
 KXAPIAction listRow(const QString& action, KXVerb verb, const QStringList& keys, const QString& path,
                     const JSONMapping& mapping, const QString& log) {
-    return KXAPIAction{.controller = "Comic", .action = action, .verb = verb, .keys = keys,
-                       .replies = {{path, mapping, KXMethod::Any, true}}, .log = log};
+    return KXAPIAction{.controller = "Comic",
+                       .action = action,
+                       .verb = verb,
+                       .keys = keys,
+                       .replies = {{path, mapping, KXMethod::Any, true}},
+                       .log = log};
 }
 
 } // namespace
 
 void KXAPIFeed::getComicsData(KXResultCompletion<Comics> completion, const QVariantMap& parameters,
                               const QStringList& keys) {
-    static const KXAPIAction row = listRow("comic_list", KXVerb::Get, {}, "data.comics", comicMapping(), "getComicsData");
+    static const KXAPIAction row =
+        listRow("comic_list", KXVerb::Get, {}, "data.comics", comicMapping(), "getComicsData");
     KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::list<JSComic>(), completion), keys);
 }
 
-void KXAPIFeed::getComicRankinglist(KXPairCompletion<Comics, QJsonValue> completion, const QVariantMap& parameters,
-                                    const QStringList& keys) {
+void KXAPIFeed::getComicRankinglist(KXPairCompletion<Comics, QJsonValue> completion,
+                                    const QVariantMap& parameters, const QStringList& keys) {
     static const KXAPIAction row =
         listRow("comic_list", KXVerb::Get, {}, "data.comics", comicMapping(), "getComicRankinglist");
     KXAPICore::send(row, parameters,
-                    KXAPIAdapt::pair(KXAPIPick::list<JSComic>(), KXAPIPick::value("data.rating"), completion), keys);
+                    KXAPIAdapt::pair(KXAPIPick::list<JSComic>(), KXAPIPick::value("data.rating"), completion),
+                    keys);
 }
 
 void KXAPIFeed::getComicRankingListWith(const QVariantMap& parameters, RankedComicsCompletion completion) {
-    static const KXAPIAction row =
-        listRow("comic_list_ranked", KXVerb::Get, {}, "data.comics", comicMapping(), "getComicRankingListWith");
+    static const KXAPIAction row = listRow("comic_list_ranked", KXVerb::Get, {}, "data.comics",
+                                           comicMapping(), "getComicRankingListWith");
     KXAPICore::send(
         row, parameters,
         [completion](const KXAPIReply& reply) {
@@ -52,7 +60,9 @@ void KXAPIFeed::getComicRankingListWith(const QVariantMap& parameters, RankedCom
 
 void KXAPIFeed::getUserComicsData(KXResultCompletion<QJsonValue> completion, const QVariantMap& parameters,
                                   const QStringList& keys) {
-    static const KXAPIAction row{.controller = "Comic", .action = "user_comics", .requiredPaths = {"data"},
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "user_comics",
+                                 .requiredPaths = {"data"},
                                  .log = "getUserComicsData"};
     KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::data(), completion), keys);
 }
@@ -66,14 +76,17 @@ void KXAPIFeed::getMyComicsWithParameter(const QVariantMap& parameters, const QS
 
 void KXAPIFeed::getMyGroupsWithParameter(const QVariantMap& parameters, const QStringList& keys,
                                          KXResultCompletion<Groups> andCompletion) {
-    static const KXAPIAction row = listRow(
-        "my_groups", KXVerb::Get, {}, "data",
-        JSONMapping::withKeys<JSComicGroup>(JSComicGroup::getPropertyArrayWithoutID()).addRename("id", "group_id"),
-        "getMyGroupsWithParameter");
-    KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::list<JSComicGroup>(), andCompletion), keys);
+    static const KXAPIAction row =
+        listRow("my_groups", KXVerb::Get, {}, "data",
+                JSONMapping::withKeys<JSComicGroup>(JSComicGroup::getPropertyArrayWithoutID())
+                    .addRename("id", "group_id"),
+                "getMyGroupsWithParameter");
+    KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::list<JSComicGroup>(), andCompletion),
+                    keys);
 }
 
-void KXAPIFeed::getComicIndexWith(const QVariantMap&, KXResultCompletion<QList<std::shared_ptr<JSCategory>>> completion) {
+void KXAPIFeed::getComicIndexWith(const QVariantMap&,
+                                  KXResultCompletion<QList<std::shared_ptr<JSCategory>>> completion) {
     static const KXAPIAction row = listRow("comic_index_new", KXVerb::Post, {"versions"}, "data",
                                            JSCategory::comicIndexMapping(), "getComicIndexWith");
     KXAPICore::send(row, {{"versions", "1"}}, KXAPIAdapt::result(KXAPIPick::list<JSCategory>(), completion));
@@ -86,7 +99,8 @@ void KXAPIFeed::getComicsOfTag(const QVariantMap& parameters, const QStringList&
     KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::list<JSComic>(), completion), andKeys);
 }
 
-void KXAPIFeed::getMoreGruopsOfCategoryWith(const QVariantMap& parameters, KXResultCompletion<Groups> completion) {
+void KXAPIFeed::getMoreGruopsOfCategoryWith(const QVariantMap& parameters,
+                                            KXResultCompletion<Groups> completion) {
     static const KXAPIAction row =
         listRow("pos_group_day", KXVerb::Post, {"page", "pagesize", "pos_id"}, "data.groups",
                 JSONMapping::withRenames<JSComicGroup>(JSComicGroup::getMappingDictionary()),
@@ -94,24 +108,27 @@ void KXAPIFeed::getMoreGruopsOfCategoryWith(const QVariantMap& parameters, KXRes
     KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::list<JSComicGroup>(), completion));
 }
 
-void KXAPIFeed::getMoreComicOfCategoryWith(const QVariantMap& parameters, KXResultCompletion<Comics> completion) {
-    static const KXAPIAction row = listRow("pos_comics_day", KXVerb::Post, {"id", "page", "pagesize"}, "data.comics",
-                                           comicWithoutIdMapping(), "getMoreComicOfCategoryWith");
+void KXAPIFeed::getMoreComicOfCategoryWith(const QVariantMap& parameters,
+                                           KXResultCompletion<Comics> completion) {
+    static const KXAPIAction row =
+        listRow("pos_comics_day", KXVerb::Post, {"id", "page", "pagesize"}, "data.comics",
+                comicWithoutIdMapping(), "getMoreComicOfCategoryWith");
     KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::list<JSComic>(), completion));
 }
 
-void KXAPIFeed::getFavouriteComicsData(KXPairCompletion<Comics, Comics> completion, const QVariantMap& parameters,
-                                       const QStringList& keys) {
+void KXAPIFeed::getFavouriteComicsData(KXPairCompletion<Comics, Comics> completion,
+                                       const QVariantMap& parameters, const QStringList& keys) {
     static const KXAPIAction row = [] {
         const JSONMapping favourite = JSONMapping::withKeys<JSComic>(JSComic::getFavouriteProperties());
-        return KXAPIAction{.controller = "Comic", .action = "favorite_list",
+        return KXAPIAction{.controller = "Comic",
+                           .action = "favorite_list",
                            .replies = {{"data.comics", favourite, KXMethod::Any, true},
                                        {"data.cloud_comics", favourite, KXMethod::Any, true}},
                            .log = "getFavouriteComicsData"};
     }();
     KXAPICore::send(row, parameters,
-                    KXAPIAdapt::pair(KXAPIPick::list<JSComic>("data.comics"), KXAPIPick::list<JSComic>("data.cloud_comics"),
-                                     completion),
+                    KXAPIAdapt::pair(KXAPIPick::list<JSComic>("data.comics"),
+                                     KXAPIPick::list<JSComic>("data.cloud_comics"), completion),
                     keys);
 }
 
@@ -128,9 +145,11 @@ void KXAPIFeed::getFollowingComicWith(const QVariantMap& parameters, KXResultCom
     KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::list<JSComic>(), completion));
 }
 
-void KXAPIFeed::getFollowingRankComicWith(const QVariantMap& parameters, KXPairCompletion<Comics, qint64> completion) {
-    static const KXAPIAction row = listRow("comic_follows_ranked", KXVerb::Get, {}, "data.comics", comicMapping(),
-                                           "getFollowingRankComicWith");
+void KXAPIFeed::getFollowingRankComicWith(const QVariantMap& parameters,
+                                          KXPairCompletion<Comics, qint64> completion) {
+    static const KXAPIAction row = listRow("comic_follows_ranked", KXVerb::Get, {}, "data.comics",
+                                           comicMapping(), "getFollowingRankComicWith");
     KXPick<qint64> rank = [](const KXAPIReply& r) { return integerAt(r, "data.rank"); };
-    KXAPICore::send(row, parameters, KXAPIAdapt::pair(KXAPIPick::list<JSComic>(), rank, completion), parameters.keys());
+    KXAPICore::send(row, parameters, KXAPIAdapt::pair(KXAPIPick::list<JSComic>(), rank, completion),
+                    parameters.keys());
 }

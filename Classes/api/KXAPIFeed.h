@@ -25,8 +25,8 @@ class KXAPIFeed {
     static void getComicsData(KXResultCompletion<Comics> completion, const QVariantMap& parameters,
                               const QStringList& keys);
     // Comic/comic_list for the ranking grid: (comics, the data's "rating" as sent, error).
-    static void getComicRankinglist(KXPairCompletion<Comics, QJsonValue> completion, const QVariantMap& parameters,
-                                    const QStringList& keys);
+    static void getComicRankinglist(KXPairCompletion<Comics, QJsonValue> completion,
+                                    const QVariantMap& parameters, const QStringList& keys);
     // Comic/comic_list_ranked, every parameter signed in ascending key order: (comics, rank from
     // "data.rating" (0 when missing), 100000, error).
     static void getComicRankingListWith(const QVariantMap& parameters, RankedComicsCompletion completion);
@@ -46,19 +46,22 @@ class KXAPIFeed {
     static void getComicsOfTag(const QVariantMap& parameters, const QStringList& andKeys,
                                KXResultCompletion<Comics> completion);
     // Comic/pos_group_day: (series, error).
-    static void getMoreGruopsOfCategoryWith(const QVariantMap& parameters, KXResultCompletion<Groups> completion);
+    static void getMoreGruopsOfCategoryWith(const QVariantMap& parameters,
+                                            KXResultCompletion<Groups> completion);
     // Comic/pos_comics_day: (comics, error).
-    static void getMoreComicOfCategoryWith(const QVariantMap& parameters, KXResultCompletion<Comics> completion);
+    static void getMoreComicOfCategoryWith(const QVariantMap& parameters,
+                                           KXResultCompletion<Comics> completion);
     // Comic/favorite_list: (published comics, cloud comics, error); both lists are required.
-    static void getFavouriteComicsData(KXPairCompletion<Comics, Comics> completion, const QVariantMap& parameters,
-                                       const QStringList& keys);
+    static void getFavouriteComicsData(KXPairCompletion<Comics, Comics> completion,
+                                       const QVariantMap& parameters, const QStringList& keys);
     // Comic/comic_follows_new: (comics, error).
     static void getSubscriptionsWith(const QVariantMap& parameters, const QStringList& andKeys,
                                      KXResultCompletion<Comics> completion);
     // Comic/comic_follows: (comics, error).
     static void getFollowingComicWith(const QVariantMap& parameters, KXResultCompletion<Comics> completion);
     // Comic/comic_follows_ranked, every parameter signed in ascending key order: (comics, rank, error).
-    static void getFollowingRankComicWith(const QVariantMap& parameters, KXPairCompletion<Comics, qint64> completion);
+    static void getFollowingRankComicWith(const QVariantMap& parameters,
+                                          KXPairCompletion<Comics, qint64> completion);
 
     // The amount of ranked comics that the ranking list shows.
     static constexpr qint64 kRankedComicTotal = 100000;

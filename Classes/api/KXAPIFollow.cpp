@@ -16,7 +16,8 @@ using KXAPIRows::integerAt;
 
 const KXAPIAction& fansRow() {
     static const KXAPIAction row{
-        .controller = "User", .action = "my_fans",
+        .controller = "User",
+        .action = "my_fans",
         .replies = {{"data.fans", JSONMapping::withKeys<JSUserInfo>(JSUserInfo::getFollowersProperties()),
                      KXMethod::GET, true}},
         .log = "getListOf"};
@@ -24,70 +25,102 @@ const KXAPIAction& fansRow() {
 }
 const KXAPIAction& followListRow() {
     static const KXAPIAction row{
-        .controller = "User", .action = "follow_list",
-        .replies = {{"data.follow_list", JSONMapping::withKeys<JSUserInfo>(JSUserInfo::getFollowingProperties()),
-                     KXMethod::GET, true}},
+        .controller = "User",
+        .action = "follow_list",
+        .replies = {{"data.follow_list",
+                     JSONMapping::withKeys<JSUserInfo>(JSUserInfo::getFollowingProperties()), KXMethod::GET,
+                     true}},
         .log = "getListOf"};
     return row;
 }
 const KXAPIAction& followRankRow() {
     static const KXAPIAction row{
-        .controller = "User", .action = "follow_list_ranked",
-        .replies = {{"data.follow_list", JSONMapping::withKeys<JSUserInfo>(JSUserInfo::getFollowingProperties()),
-                     KXMethod::GET, true}},
+        .controller = "User",
+        .action = "follow_list_ranked",
+        .replies = {{"data.follow_list",
+                     JSONMapping::withKeys<JSUserInfo>(JSUserInfo::getFollowingProperties()), KXMethod::GET,
+                     true}},
         .log = "getFollowingRankWith"};
     return row;
 }
 const KXAPIAction& userRankRow() {
     static const KXAPIAction row{
-        .controller = "User", .action = "user_list_ranked",
+        .controller = "User",
+        .action = "user_list_ranked",
         .replies = {{"data.users",
-                     JSONMapping::withKeys<JSUserInfo>(JSUserInfo::getPropertiesWithoutID()).addRename("id", "user_id"),
+                     JSONMapping::withKeys<JSUserInfo>(JSUserInfo::getPropertiesWithoutID())
+                         .addRename("id", "user_id"),
                      KXMethod::GET, true}},
         .log = "getUserRankListWith"};
     return row;
 }
 KXAPIAction followRow(const QString& action) {
-    return KXAPIAction{.controller = "User", .action = action, .verb = KXVerb::Post, .keys = {"following_id", "version"},
-                       .reward = KXReward::Pass, .log = "followOrNot"};
+    return KXAPIAction{.controller = "User",
+                       .action = action,
+                       .verb = KXVerb::Post,
+                       .keys = {"following_id", "version"},
+                       .reward = KXReward::Pass,
+                       .log = "followOrNot"};
 }
 const KXAPIAction& giftRow() {
-    static const KXAPIAction row{.controller = "User", .action = "gift_points", .verb = KXVerb::Post,
-                                 .keys = {"coins", "gems", "to_user"}, .log = "giftPointsWithParameter"};
+    static const KXAPIAction row{.controller = "User",
+                                 .action = "gift_points",
+                                 .verb = KXVerb::Post,
+                                 .keys = {"coins", "gems", "to_user"},
+                                 .log = "giftPointsWithParameter"};
     return row;
 }
 const KXAPIAction& executeRow() {
-    static const KXAPIAction row{.controller = "User", .action = "achievement_execute", .verb = KXVerb::Post,
-                                 .keys = {"achievement_id"}, .requiredParameters = {"achievement_id"},
-                                 .reward = KXReward::Pass, .log = "achievementExecuteWithId"};
+    static const KXAPIAction row{.controller = "User",
+                                 .action = "achievement_execute",
+                                 .verb = KXVerb::Post,
+                                 .keys = {"achievement_id"},
+                                 .requiredParameters = {"achievement_id"},
+                                 .reward = KXReward::Pass,
+                                 .log = "achievementExecuteWithId"};
     return row;
 }
 const KXAPIAction& userTaskRow() {
-    static const KXAPIAction row{.controller = "User", .action = "my_task", .verb = KXVerb::Post, .keys = {"user_id"},
-                                 .requiredPaths = {"data"}, .log = "getMyTaskInfoWithCompletion"};
+    static const KXAPIAction row{.controller = "User",
+                                 .action = "my_task",
+                                 .verb = KXVerb::Post,
+                                 .keys = {"user_id"},
+                                 .requiredPaths = {"data"},
+                                 .log = "getMyTaskInfoWithCompletion"};
     return row;
 }
 const KXAPIAction& commitTestRow() {
     static const KXAPIAction row{
-        .controller = "User", .action = "commit_test", .verb = KXVerb::Post, .keys = {"test_answer", "user_id"},
-        .replies = {{"data", JSONMapping::withKeys<JSUserProperty>(JSUserProperty::allPropertyNames()), KXMethod::POST}},
+        .controller = "User",
+        .action = "commit_test",
+        .verb = KXVerb::Post,
+        .keys = {"test_answer", "user_id"},
+        .replies = {{"data", JSONMapping::withKeys<JSUserProperty>(JSUserProperty::allPropertyNames()),
+                     KXMethod::POST}},
         .log = "commitTestWithParameters"};
     return row;
 }
 KXAPIAction groupRow(const QString& action, const QString& log) {
-    return KXAPIAction{.controller = "Comic", .action = action, .verb = KXVerb::Post, .keys = {"group_id"}, .log = log};
+    return KXAPIAction{
+        .controller = "Comic", .action = action, .verb = KXVerb::Post, .keys = {"group_id"}, .log = log};
 }
-JSONMapping hotAuthorMapping() { return JSONMapping::withKeys<JSHotAuthorModel>(JSHotAuthorModel::getProperties()); }
+JSONMapping hotAuthorMapping() {
+    return JSONMapping::withKeys<JSHotAuthorModel>(JSHotAuthorModel::getProperties());
+}
 const KXAPIAction& hotListRow() {
-    static const KXAPIAction row{.controller = "User", .action = "hot_list", .keys = {"device", "page", "pagesize", "user_id"},
+    static const KXAPIAction row{.controller = "User",
+                                 .action = "hot_list",
+                                 .keys = {"device", "page", "pagesize", "user_id"},
                                  .replies = {{"data.rank", hotAuthorMapping(), KXMethod::GET}},
                                  .log = "getHotAuthorNextListWithParameter"};
     return row;
 }
 const KXAPIAction& recommendUserRow() {
     static const KXAPIAction row{
-        .controller = "User", .action = "recommend_user",
-        .replies = {{"data", JSONMapping::withKeys<JSRecommendUserModel>(JSRecommendUserModel::getProperties()),
+        .controller = "User",
+        .action = "recommend_user",
+        .replies = {{"data",
+                     JSONMapping::withKeys<JSRecommendUserModel>(JSRecommendUserModel::getProperties()),
                      KXMethod::GET}},
         .log = "getRecommendHotUsersListWithParameter"};
     return row;
@@ -111,12 +144,12 @@ void KXAPIFollow::getListOf(int flag, const QVariantMap& parameters, const QStri
                     KXAPIAdapt::result(KXAPIPick::list<JSUserInfo>(), completion), keys);
 }
 
-void KXAPIFollow::getFollowingRankWith(const QVariantMap& parameters,
-                                       KXPairCompletion<QList<std::shared_ptr<JSUserInfo>>, qint64> completion) {
+void KXAPIFollow::getFollowingRankWith(
+    const QVariantMap& parameters, KXPairCompletion<QList<std::shared_ptr<JSUserInfo>>, qint64> completion) {
     KXPick<qint64> rank = [](const KXAPIReply& r) { return integerAt(r, "data.rank"); };
     // QVariantMap keys come in ascending order: every parameter is signed, alphabetically.
-    KXAPICore::send(followRankRow(), parameters, KXAPIAdapt::pair(KXAPIPick::list<JSUserInfo>(), rank, completion),
-                    parameters.keys());
+    KXAPICore::send(followRankRow(), parameters,
+                    KXAPIAdapt::pair(KXAPIPick::list<JSUserInfo>(), rank, completion), parameters.keys());
 }
 
 void KXAPIFollow::getUserRankListWith(const QVariantMap& parameters, RankListCompletion completion) {
@@ -128,8 +161,8 @@ void KXAPIFollow::getUserRankListWith(const QVariantMap& parameters, RankListCom
                 return;
             if (reply.error)
                 return completion({}, std::nullopt, std::nullopt, reply.error);
-            completion(reply.list<JSUserInfo>("data.users"), integerAt(reply, rankKey), integerAt(reply, "data.user_count"),
-                       std::nullopt);
+            completion(reply.list<JSUserInfo>("data.users"), integerAt(reply, rankKey),
+                       integerAt(reply, "data.user_count"), std::nullopt);
         },
         parameters.keys());
 }
@@ -168,12 +201,14 @@ void KXAPIFollow::achievementExecuteWithId(std::optional<qint64> achievementId,
 }
 
 void KXAPIFollow::getMyTaskInfoWithCompletion(KXResultCompletion<QJsonValue> completion) {
-    KXAPICore::send(userTaskRow(), {{"user_id", QStringLiteral("")}}, KXAPIAdapt::result(KXAPIPick::data(), completion));
+    KXAPICore::send(userTaskRow(), {{"user_id", QStringLiteral("")}},
+                    KXAPIAdapt::result(KXAPIPick::data(), completion));
 }
 
-void KXAPIFollow::commitTestWithParameters(const QVariantMap& parameters,
-                                           KXResultCompletion<QList<std::shared_ptr<JSUserProperty>>> completion) {
-    KXAPICore::send(commitTestRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSUserProperty>(), completion));
+void KXAPIFollow::commitTestWithParameters(
+    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSUserProperty>>> completion) {
+    KXAPICore::send(commitTestRow(), parameters,
+                    KXAPIAdapt::result(KXAPIPick::list<JSUserProperty>(), completion));
 }
 
 void KXAPIFollow::followSerialization(const QVariantMap& parameters,
@@ -191,7 +226,9 @@ void KXAPIFollow::unFollowSerialization(const QVariantMap& parameters,
 void KXAPIFollow::getHotAuthorRankWithParameter(
     const QVariantMap& parameters, const QString& keyPath,
     KXResultCompletion<QList<std::shared_ptr<JSHotAuthorModel>>> completion) {
-    const KXAPIAction row{.controller = "User", .action = "hot_list_rank", .keys = {"user_id"},
+    const KXAPIAction row{.controller = "User",
+                          .action = "hot_list_rank",
+                          .keys = {"user_id"},
                           .replies = {{keyPath, hotAuthorMapping(), KXMethod::GET, true}},
                           .log = "getHotAuthorRankWithParameter"};
     KXAPICore::send(row, parameters, KXAPIAdapt::result(cleanedAuthors(keyPath), completion));
@@ -203,7 +240,8 @@ void KXAPIFollow::getHotAuthorNextListWithParameter(
 }
 
 void KXAPIFollow::getRecommendHotUsersListWithParameter(
-    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSRecommendUserModel>>> completion) {
+    const QVariantMap& parameters,
+    KXResultCompletion<QList<std::shared_ptr<JSRecommendUserModel>>> completion) {
     KXAPICore::send(recommendUserRow(), parameters,
                     KXAPIAdapt::result(KXAPIPick::list<JSRecommendUserModel>(), completion));
 }

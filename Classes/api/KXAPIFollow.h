@@ -30,8 +30,9 @@ class KXAPIFollow {
                                      KXPairCompletion<QList<std::shared_ptr<JSUserInfo>>, qint64> completion);
     // User/user_list_ranked, every parameter signed in ascending key order; (users, own rank from
     // "rank_<sort>", user count, error).
-    using RankListCompletion = std::function<void(QList<std::shared_ptr<JSUserInfo>> users, std::optional<qint64> rank,
-                                                  std::optional<qint64> userCount, std::optional<KXError> error)>;
+    using RankListCompletion =
+        std::function<void(QList<std::shared_ptr<JSUserInfo>> users, std::optional<qint64> rank,
+                           std::optional<qint64> userCount, std::optional<KXError> error)>;
     static void getUserRankListWith(const QVariantMap& parameters, RankListCompletion completion);
     // User/follow (kFollowQuery) or User/follow_remove (kUnfollowQuery): (envelope, reward, error);
     // "ReloadDaily_notification" is posted after the completion of an "ok" reply.
@@ -47,8 +48,9 @@ class KXAPIFollow {
     // User/my_task ("user_id" always the empty text): (data, error); the data is required.
     static void getMyTaskInfoWithCompletion(KXResultCompletion<QJsonValue> completion);
     // User/commit_test: (ability scores or nil, error).
-    static void commitTestWithParameters(const QVariantMap& parameters,
-                                         KXResultCompletion<QList<std::shared_ptr<JSUserProperty>>> completion);
+    static void
+    commitTestWithParameters(const QVariantMap& parameters,
+                             KXResultCompletion<QList<std::shared_ptr<JSUserProperty>>> completion);
     // Comic/group_follow and Comic/group_unfollow: (envelope, error).
     static void followSerialization(const QVariantMap& parameters,
                                     KXResultCompletion<std::shared_ptr<JSResponse>> completion);
@@ -56,12 +58,15 @@ class KXAPIFollow {
                                       KXResultCompletion<std::shared_ptr<JSResponse>> completion);
     // User/hot_list_rank with the list at the given key path ("data.slide", "data.rank"); (authors,
     // error); the list is required.
-    static void getHotAuthorRankWithParameter(const QVariantMap& parameters, const QString& keyPath,
-                                              KXResultCompletion<QList<std::shared_ptr<JSHotAuthorModel>>> completion);
+    static void
+    getHotAuthorRankWithParameter(const QVariantMap& parameters, const QString& keyPath,
+                                  KXResultCompletion<QList<std::shared_ptr<JSHotAuthorModel>>> completion);
     // User/hot_list: (authors or nil, error).
     static void getHotAuthorNextListWithParameter(
-        const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSHotAuthorModel>>> completion);
+        const QVariantMap& parameters,
+        KXResultCompletion<QList<std::shared_ptr<JSHotAuthorModel>>> completion);
     // User/recommend_user: (users or nil, error).
     static void getRecommendHotUsersListWithParameter(
-        const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSRecommendUserModel>>> completion);
+        const QVariantMap& parameters,
+        KXResultCompletion<QList<std::shared_ptr<JSRecommendUserModel>>> completion);
 };

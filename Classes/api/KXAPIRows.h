@@ -31,7 +31,8 @@ inline qint64 integerAt(const KXAPIReply& reply, const QString& keyPath) {
 inline KXAPIDone withDataLog(const char* method, KXAPIDone done) {
     return [method, done](const KXAPIReply& reply) {
         if (!reply.error)
-            KXLog(QStringLiteral("KXAPI %1() data: %@").arg(QLatin1String(method)), QStringLiteral("<redacted>"));
+            KXLog(QStringLiteral("KXAPI %1() data: %@").arg(QLatin1String(method)),
+                  QStringLiteral("<redacted>"));
         done(reply);
     };
 }

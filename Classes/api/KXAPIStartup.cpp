@@ -19,92 +19,128 @@ JSONMapping messageMapping() {
 }
 
 const KXAPIAction& syncRow() {
-    static const KXAPIAction row{.controller = "App", .action = "sync", .keys = {"version"},
-                                 .reward = KXReward::Pass, .log = "sync"};
+    static const KXAPIAction row{
+        .controller = "App", .action = "sync", .keys = {"version"}, .reward = KXReward::Pass, .log = "sync"};
     return row;
 }
 const KXAPIAction& installRow() {
-    static const KXAPIAction row{.controller = "App", .action = "install", .verb = KXVerb::Post,
-                                 .keys = {"device_brand", "device_token", "device_type", "device_model", "language"},
-                                 .log = "install"};
+    static const KXAPIAction row{
+        .controller = "App",
+        .action = "install",
+        .verb = KXVerb::Post,
+        .keys = {"device_brand", "device_token", "device_type", "device_model", "language"},
+        .log = "install"};
     return row;
 }
 const KXAPIAction& sevenDaySignRow() {
-    static const KXAPIAction row{.controller = "App", .action = "get_sevenday_sign", .reward = KXReward::Pass,
+    static const KXAPIAction row{.controller = "App",
+                                 .action = "get_sevenday_sign",
+                                 .reward = KXReward::Pass,
                                  .log = "getSevenDaySignInfo"};
     return row;
 }
 const KXAPIAction& updateRow() {
-    static const KXAPIAction row{.controller = "App", .action = "get_update", .withoutKeys = true,
-                                 .reward = KXReward::EffectsOnly, .log = "getUpdateWithParameters"};
+    static const KXAPIAction row{.controller = "App",
+                                 .action = "get_update",
+                                 .withoutKeys = true,
+                                 .reward = KXReward::EffectsOnly,
+                                 .log = "getUpdateWithParameters"};
     return row;
 }
 const KXAPIAction& clickPencilRow() {
-    static const KXAPIAction row{.controller = "App", .action = "click_pencil", .log = "isShowOrnotsucessfulCompletion"};
+    static const KXAPIAction row{
+        .controller = "App", .action = "click_pencil", .log = "isShowOrnotsucessfulCompletion"};
     return row;
 }
 const KXAPIAction& achievementListRow() {
-    static const KXAPIAction row{.controller = "User", .action = "achievement_list",
-                                 .replies = {{"data", JSAchievement::achievementListMapping(), KXMethod::GET, true}},
-                                 .log = "getAchievementData"};
+    static const KXAPIAction row{
+        .controller = "User",
+        .action = "achievement_list",
+        .replies = {{"data", JSAchievement::achievementListMapping(), KXMethod::GET, true}},
+        .log = "getAchievementData"};
     return row;
 }
 const KXAPIAction& themeRow() {
-    static const KXAPIAction row{.controller = "User", .action = "get_theme", .verb = KXVerb::Post,
-                                 .keys = {"theme_id", "user_id"},
-                                 .replies = {{"data", JSONMapping::withKeys<JSTheme>(JSTheme::allPropertyNames()),
-                                              KXMethod::POST}},
-                                 .log = "getThemeWithParameter"};
+    static const KXAPIAction row{
+        .controller = "User",
+        .action = "get_theme",
+        .verb = KXVerb::Post,
+        .keys = {"theme_id", "user_id"},
+        .replies = {{"data", JSONMapping::withKeys<JSTheme>(JSTheme::allPropertyNames()), KXMethod::POST}},
+        .log = "getThemeWithParameter"};
     return row;
 }
 const KXAPIAction& posNewsRow() {
     static const KXAPIAction row{
-        .controller = "Comic", .action = "pos_news", .keys = {"page", "pagesize", "pos_id"},
-        .replies = {{"data.news", JSONMapping::withKeys<JSTopicActivityModel>(JSTopicActivityModel::getProperties()),
+        .controller = "Comic",
+        .action = "pos_news",
+        .keys = {"page", "pagesize", "pos_id"},
+        .replies = {{"data.news",
+                     JSONMapping::withKeys<JSTopicActivityModel>(JSTopicActivityModel::getProperties()),
                      KXMethod::GET}},
         .log = "getTopicActivityListWithParameter"};
     return row;
 }
 const KXAPIAction& posComicsRow() {
     static const KXAPIAction row{
-        .controller = "Comic", .action = "pos_comics", .verb = KXVerb::Post, .keys = {"id", "page", "pagesize", "comic_id"},
-        .replies = {{"data.comics", JSONMapping::withKeys<JSComic>(JSComic::getProperties()), KXMethod::POST}},
+        .controller = "Comic",
+        .action = "pos_comics",
+        .verb = KXVerb::Post,
+        .keys = {"id", "page", "pagesize", "comic_id"},
+        .replies = {{"data.comics", JSONMapping::withKeys<JSComic>(JSComic::getProperties()),
+                     KXMethod::POST}},
         .log = "getTopicComicListWithParameter"};
     return row;
 }
 const KXAPIAction& groupTrackRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "group_track", .keys = {"id", "page", "pagesize"},
-                                 .replies = {{"data.notification_list", messageMapping(), KXMethod::Any, true}},
-                                 .requiredParameters = {"id"}, .log = "groupMessageWithGroupID"};
+    static const KXAPIAction row{
+        .controller = "Comic",
+        .action = "group_track",
+        .keys = {"id", "page", "pagesize"},
+        .replies = {{"data.notification_list", messageMapping(), KXMethod::Any, true}},
+        .requiredParameters = {"id"},
+        .log = "groupMessageWithGroupID"};
     return row;
 }
 const KXAPIAction& myTaskRow() {
     static const KXAPIAction row{
-        .controller = "Task", .action = "my_task", .keys = {"version"},
-        .replies = {{"data.asset_info", JSONMapping::withKeys<KXAsset>(KXAsset::getProperties()), KXMethod::GET, true},
-                    {"data.task_info", JSONMapping::withKeys<KXTask>(KXTask::getProperties()), KXMethod::GET, true}},
+        .controller = "Task",
+        .action = "my_task",
+        .keys = {"version"},
+        .replies = {{"data.asset_info", JSONMapping::withKeys<KXAsset>(KXAsset::getProperties()),
+                     KXMethod::GET, true},
+                    {"data.task_info", JSONMapping::withKeys<KXTask>(KXTask::getProperties()), KXMethod::GET,
+                     true}},
         .log = "getTaskDataWith"};
     return row;
 }
 const KXAPIAction& taskReceiveRow() {
-    static const KXAPIAction row{.controller = "Task", .action = "task_receive", .verb = KXVerb::Post,
-                                 .keys = {"type_id", "version"}, .log = "upTaskMoneyDataWithParams"};
+    static const KXAPIAction row{.controller = "Task",
+                                 .action = "task_receive",
+                                 .verb = KXVerb::Post,
+                                 .keys = {"type_id", "version"},
+                                 .log = "upTaskMoneyDataWithParams"};
     return row;
 }
 const KXAPIAction& gameHouseRow() {
-    static const KXAPIAction row{.controller = "Task", .action = "game_house", .log = "getDailyTopCellStatuscompletion"};
+    static const KXAPIAction row{
+        .controller = "Task", .action = "game_house", .log = "getDailyTopCellStatuscompletion"};
     return row;
 }
 const KXAPIAction& notificationPageRow() {
-    static const KXAPIAction row{.controller = "Notification", .action = "notification_page",
-                                 .requiredPaths = {"data.notification_status"}, .log = "messageListCompletion"};
+    static const KXAPIAction row{.controller = "Notification",
+                                 .action = "notification_page",
+                                 .requiredPaths = {"data.notification_status"},
+                                 .log = "messageListCompletion"};
     return row;
 }
 const KXAPIAction& notificationCategoryRow() {
-    static const KXAPIAction row{.controller = "Notification", .action = "notification_category_page",
-                                 .keys = {"page", "pagesize", "type"},
-                                 .replies = {{"data.notification_list", messageMapping(), KXMethod::Any, true}},
-                                 .log = "messageListOfCategoryAndParam"};
+    static const KXAPIAction row{
+        .controller = "Notification",
+        .action = "notification_category_page",
+        .keys = {"page", "pagesize", "type"},
+        .replies = {{"data.notification_list", messageMapping(), KXMethod::Any, true}},
+        .log = "messageListOfCategoryAndParam"};
     return row;
 }
 
@@ -120,7 +156,8 @@ QVariantMap KXAPIStartup::signDayRecord(const QJsonValue& data) {
     if (d.contains("awardlist")) {
         // Seven rewards in day order, whatever the order of the reply's keys; a day the reply leaves
         // out counts as no reward (0), so the list always has seven entries.
-        static const char* const days[] = {"dayone", "daytwo", "daythree", "dayfour", "dayfive", "daysix", "dayseven"};
+        static const char* const days[] = {"dayone",  "daytwo", "daythree", "dayfour",
+                                           "dayfive", "daysix", "dayseven"};
         const QJsonObject awards = d.value("awardlist").toObject();
         QVariantList list;
         for (const char* day : days) {
@@ -149,8 +186,8 @@ void KXAPIStartup::install(KXResultCompletion<QJsonValue> completion, const QVar
     KXAPICore::send(installRow(), parameters, KXAPIAdapt::result(KXAPIPick::data(), completion));
 }
 
-void KXAPIStartup::getSevenDaySignInfo(KXRewardCompletion<QJsonValue> completion, const QVariantMap& parameters,
-                                       const QStringList& keys) {
+void KXAPIStartup::getSevenDaySignInfo(KXRewardCompletion<QJsonValue> completion,
+                                       const QVariantMap& parameters, const QStringList& keys) {
     KXAPICore::send(sevenDaySignRow(), parameters, KXAPIAdapt::reward(KXAPIPick::data(), completion), keys);
 }
 
@@ -165,8 +202,8 @@ void KXAPIStartup::isShowOrnotsucessfulCompletion(KXErrorCompletion completion) 
 
 void KXAPIStartup::getAchievementData(KXResultCompletion<QList<std::shared_ptr<JSAchievement>>> completion,
                                       const QVariantMap& parameters, const QStringList& keys) {
-    KXAPICore::send(achievementListRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSAchievement>(), completion),
-                    keys);
+    KXAPICore::send(achievementListRow(), parameters,
+                    KXAPIAdapt::result(KXAPIPick::list<JSAchievement>(), completion), keys);
 }
 
 void KXAPIStartup::getThemeWithParameter(const QVariantMap& parameters,
@@ -175,12 +212,14 @@ void KXAPIStartup::getThemeWithParameter(const QVariantMap& parameters,
 }
 
 void KXAPIStartup::getTopicActivityListWithParameter(
-    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSTopicActivityModel>>> completion) {
-    KXAPICore::send(posNewsRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSTopicActivityModel>(), completion));
+    const QVariantMap& parameters,
+    KXResultCompletion<QList<std::shared_ptr<JSTopicActivityModel>>> completion) {
+    KXAPICore::send(posNewsRow(), parameters,
+                    KXAPIAdapt::result(KXAPIPick::list<JSTopicActivityModel>(), completion));
 }
 
-void KXAPIStartup::getTopicComicListWithParameter(const QVariantMap& parameters,
-                                                  KXResultCompletion<QList<std::shared_ptr<JSComic>>> completion) {
+void KXAPIStartup::getTopicComicListWithParameter(
+    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSComic>>> completion) {
     KXAPICore::send(posComicsRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSComic>(), completion));
 }
 
@@ -193,11 +232,13 @@ void KXAPIStartup::groupMessageWithGroupID(qint64 groupId, int page, int pageSiz
         parameters.insert("page", page);
         parameters.insert("pagesize", pageSize);
     }
-    KXAPICore::send(groupTrackRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSMessage>(), completion));
+    KXAPICore::send(groupTrackRow(), parameters,
+                    KXAPIAdapt::result(KXAPIPick::list<JSMessage>(), completion));
 }
 
 void KXAPIStartup::getTaskDataWith(
-    const QVariantMap&, KXPairCompletion<std::shared_ptr<KXAsset>, QList<std::shared_ptr<KXTask>>> completion) {
+    const QVariantMap&,
+    KXPairCompletion<std::shared_ptr<KXAsset>, QList<std::shared_ptr<KXTask>>> completion) {
     KXAPICore::send(myTaskRow(), {{"version", 1}},
                     KXAPIAdapt::pair(KXAPIPick::model<KXAsset>("data.asset_info"),
                                      KXAPIPick::list<KXTask>("data.task_info"), completion));
@@ -216,7 +257,8 @@ void KXAPIStartup::messageListCompletion(KXResultCompletion<QJsonValue> completi
                     KXAPIAdapt::result(KXAPIPick::value("data.notification_status"), completion));
 }
 
-void KXAPIStartup::messageListOfCategoryAndParam(const QVariantMap& parameters,
-                                                 KXResultCompletion<QList<std::shared_ptr<JSMessage>>> completion) {
-    KXAPICore::send(notificationCategoryRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSMessage>(), completion));
+void KXAPIStartup::messageListOfCategoryAndParam(
+    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSMessage>>> completion) {
+    KXAPICore::send(notificationCategoryRow(), parameters,
+                    KXAPIAdapt::result(KXAPIPick::list<JSMessage>(), completion));
 }

@@ -39,17 +39,20 @@ class KXAPIStartup {
                                       KXResultCompletion<std::shared_ptr<JSTheme>> completion);
     // Comic/pos_news: (activities, error).
     static void getTopicActivityListWithParameter(
-        const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSTopicActivityModel>>> completion);
+        const QVariantMap& parameters,
+        KXResultCompletion<QList<std::shared_ptr<JSTopicActivityModel>>> completion);
     // Comic/pos_comics: (comics, error).
-    static void getTopicComicListWithParameter(const QVariantMap& parameters,
-                                               KXResultCompletion<QList<std::shared_ptr<JSComic>>> completion);
+    static void
+    getTopicComicListWithParameter(const QVariantMap& parameters,
+                                   KXResultCompletion<QList<std::shared_ptr<JSComic>>> completion);
     // Comic/group_track: (messages, error). Page and size are sent only when both are 1 or more;
     // without a series id (0) nothing is sent and the completion gets an error at once.
     static void groupMessageWithGroupID(qint64 groupId, int page, int pageSize,
                                         KXResultCompletion<QList<std::shared_ptr<JSMessage>>> completion);
     // Task/my_task: (assets, tasks, error); both are required. The parameter is not read.
-    static void getTaskDataWith(const QVariantMap& parameter,
-                                KXPairCompletion<std::shared_ptr<KXAsset>, QList<std::shared_ptr<KXTask>>> completion);
+    static void
+    getTaskDataWith(const QVariantMap& parameter,
+                    KXPairCompletion<std::shared_ptr<KXAsset>, QList<std::shared_ptr<KXTask>>> completion);
     // Task/task_receive: (error).
     static void upTaskMoneyDataWithParams(const QVariantMap& parameters, KXErrorCompletion completion);
     // Task/game_house: (error).
@@ -57,8 +60,9 @@ class KXAPIStartup {
     // Notification/notification_page: (data "notification_status", error); the field is required.
     static void messageListCompletion(KXResultCompletion<QJsonValue> completion);
     // Notification/notification_category_page: (messages, error); the list is required.
-    static void messageListOfCategoryAndParam(const QVariantMap& parameters,
-                                              KXResultCompletion<QList<std::shared_ptr<JSMessage>>> completion);
+    static void
+    messageListOfCategoryAndParam(const QVariantMap& parameters,
+                                  KXResultCompletion<QList<std::shared_ptr<JSMessage>>> completion);
 
     // The sign-in day record of an App/sync reply's data: "day_num", "tessel_day" when present, and
     // "awardArray" with the seven day rewards in day order when "awardlist" is there.

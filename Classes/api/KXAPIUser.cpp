@@ -19,51 +19,67 @@ template <class T> JSONMapping userMapping() {
     return JSONMapping::withKeys<T>(T::getProperties())
         .addRelationship("user_property", "user_property",
                          JSONMapping::withKeys<JSUserProperty>(JSUserProperty::allPropertyNames()))
-        .addRelationship("sys_tags", "sys_tags", JSONMapping::withKeys<JSSystemTag>(JSSystemTag::allPropertyNames()));
+        .addRelationship("sys_tags", "sys_tags",
+                         JSONMapping::withKeys<JSSystemTag>(JSSystemTag::allPropertyNames()));
 }
 
 const QString kRecommended = QStringLiteral("data.recom_list");
 const QString kNormal = QStringLiteral("data.nor_list");
 
 const KXAPIAction& recommendRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "new_user_recommend", .log = "getUserRecommend"};
+    static const KXAPIAction row{
+        .controller = "Comic", .action = "new_user_recommend", .log = "getUserRecommend"};
     return row;
 }
 // The action text carries "&ids=": the query ends in an empty "ids" and the parameter adds a second
 // one, which is the one the server reads (the last of two equal keys).
 const KXAPIAction& userFollowsMutiRow() {
-    static const KXAPIAction row{.controller = "User", .action = "user_follows_muti&ids=", .keys = {"ids"},
+    static const KXAPIAction row{.controller = "User",
+                                 .action = "user_follows_muti&ids=",
+                                 .keys = {"ids"},
                                  .log = "postUserRecommendDataWithParams"};
     return row;
 }
 const KXAPIAction& topicFollowsMutiRow() {
-    static const KXAPIAction row{.controller = "Comic", .action = "topic_follows_muti&ids=", .keys = {"ids"},
+    static const KXAPIAction row{.controller = "Comic",
+                                 .action = "topic_follows_muti&ids=",
+                                 .keys = {"ids"},
                                  .log = "postTopicRecommendDataWithParams"};
     return row;
 }
 const KXAPIAction& profileRow() {
-    static const KXAPIAction row{.controller = "User", .action = "user_profile",
+    static const KXAPIAction row{.controller = "User",
+                                 .action = "user_profile",
                                  .replies = {{"data", userMapping<JSUserProfile>(), KXMethod::Any, true}},
                                  .log = "getUserProfile"};
     return row;
 }
 const KXAPIAction& userInfoRow() {
-    static const KXAPIAction row{.controller = "User", .action = "user_info", .keys = {"user_id"},
-                                 .replies = {{"data.profile", userMapping<JSUserInfo>(), KXMethod::Any, true}},
-                                 .log = "getUserInfo"};
+    static const KXAPIAction row{
+        .controller = "User",
+        .action = "user_info",
+        .keys = {"user_id"},
+        .replies = {{"data.profile", userMapping<JSUserInfo>(), KXMethod::Any, true}},
+        .log = "getUserInfo"};
     return row;
 }
 const KXAPIAction& editRow() {
     static const KXAPIAction row{
-        .controller = "User", .action = "user_edit", .verb = KXVerb::Post,
-        .keys = {"nickname", "intro", "comment_notify", "favorite_notify", "notify_sound_enabled", "notify_sound", "sfx",
-                 "vibration", "allow_favorite", "hide_all_comics", "language", "password", "sex", "location",
-                 "blood_type", "month_id", "date_id", "version", "year_id"},
-        .reward = KXReward::Pass, .log = "editUser"};
+        .controller = "User",
+        .action = "user_edit",
+        .verb = KXVerb::Post,
+        .keys = {"nickname", "intro", "comment_notify", "favorite_notify", "notify_sound_enabled",
+                 "notify_sound", "sfx", "vibration", "allow_favorite", "hide_all_comics", "language",
+                 "password", "sex", "location", "blood_type", "month_id", "date_id", "version", "year_id"},
+        .reward = KXReward::Pass,
+        .log = "editUser"};
     return row;
 }
 KXAPIAction labelRow(const QString& action, const QStringList& keys, const QString& log) {
-    return KXAPIAction{.controller = "User", .action = action, .verb = KXVerb::Post, .keys = keys,
+    return KXAPIAction{.controller = "User",
+                       .action = action,
+                       .verb = KXVerb::Post,
+                       .keys = keys,
                        .replies = {{"data.sys_tags", JSONMapping::withKeys<JSLabel>(JSLabel::getProperties()),
                                     KXMethod::POST}},
                        .log = log};
@@ -73,31 +89,45 @@ const KXAPIAction& tagListRow() {
     return row;
 }
 const KXAPIAction& saveTagRow() {
-    static const KXAPIAction row = labelRow("save_tag", {"user_id", "sys_tag", "custom_tag"}, "saveUserLabels");
+    static const KXAPIAction row =
+        labelRow("save_tag", {"user_id", "sys_tag", "custom_tag"}, "saveUserLabels");
     return row;
 }
 const KXAPIAction& myAccountRow() {
     static const KXAPIAction row{
-        .controller = "User", .action = "my_account", .verb = KXVerb::Post, .keys = {"user_id"},
+        .controller = "User",
+        .action = "my_account",
+        .verb = KXVerb::Post,
+        .keys = {"user_id"},
         .replies = {{"data.scale_ar", JSONMapping::withKeys<JSMyAccountEg>(JSMyAccountEg::getProperties()),
                      KXMethod::POST}},
         .log = "getUserAccount"};
     return row;
 }
 const KXAPIAction& userExchangeRow() {
-    static const KXAPIAction row{.controller = "User", .action = "exg_coin", .verb = KXVerb::Post,
-                                 .keys = {"user_id", "gem_num"}, .log = "getAccountExchangeInfo"};
+    static const KXAPIAction row{.controller = "User",
+                                 .action = "exg_coin",
+                                 .verb = KXVerb::Post,
+                                 .keys = {"user_id", "gem_num"},
+                                 .log = "getAccountExchangeInfo"};
     return row;
 }
 const KXAPIAction& avatarRow() {
-    static const KXAPIAction row{.controller = "User", .action = "user_edit_avatar", .verb = KXVerb::Post,
-                                 .keys = {"avatar", "version"}, .reward = KXReward::Pass,
+    static const KXAPIAction row{.controller = "User",
+                                 .action = "user_edit_avatar",
+                                 .verb = KXVerb::Post,
+                                 .keys = {"avatar", "version"},
+                                 .reward = KXReward::Pass,
                                  .log = "updateUserAvatarWithParameter"};
     return row;
 }
-JSONMapping decorateMapping() { return JSONMapping::withKeys<JSAvatarDecorate>(JSAvatarDecorate::getProperties()); }
+JSONMapping decorateMapping() {
+    return JSONMapping::withKeys<JSAvatarDecorate>(JSAvatarDecorate::getProperties());
+}
 const KXAPIAction& pendantListRow() {
-    static const KXAPIAction row{.controller = "User", .action = "pendant_list", .verb = KXVerb::Post,
+    static const KXAPIAction row{.controller = "User",
+                                 .action = "pendant_list",
+                                 .verb = KXVerb::Post,
                                  .keys = {"user_id", "page_id"},
                                  .replies = {{kRecommended, decorateMapping(), KXMethod::POST},
                                              {kNormal, decorateMapping(), KXMethod::POST}},
@@ -105,25 +135,35 @@ const KXAPIAction& pendantListRow() {
     return row;
 }
 const KXAPIAction& myPendantRow() {
-    static const KXAPIAction row{.controller = "User", .action = "my_pendant", .verb = KXVerb::Post,
+    static const KXAPIAction row{.controller = "User",
+                                 .action = "my_pendant",
+                                 .verb = KXVerb::Post,
                                  .keys = {"user_id", "page_id"},
                                  .replies = {{"data", decorateMapping(), KXMethod::POST}},
                                  .log = "getMyAvatarDecorate"};
     return row;
 }
 const KXAPIAction& putPendantRow() {
-    static const KXAPIAction row{.controller = "User", .action = "put_pendant", .verb = KXVerb::Post,
-                                 .keys = {"user_id", "p_id"}, .log = "putOnDecorate"};
+    static const KXAPIAction row{.controller = "User",
+                                 .action = "put_pendant",
+                                 .verb = KXVerb::Post,
+                                 .keys = {"user_id", "p_id"},
+                                 .log = "putOnDecorate"};
     return row;
 }
 const KXAPIAction& offPendantRow() {
-    static const KXAPIAction row{.controller = "User", .action = "off_pendant", .verb = KXVerb::Post,
-                                 .keys = {"user_id", "p_id"}, .log = "OffDecorate"};
+    static const KXAPIAction row{.controller = "User",
+                                 .action = "off_pendant",
+                                 .verb = KXVerb::Post,
+                                 .keys = {"user_id", "p_id"},
+                                 .log = "OffDecorate"};
     return row;
 }
 
 KXPick<QJsonValue> message() {
-    return [](const KXAPIReply& r) { return r.response ? r.response->message.value_or(QJsonValue()) : QJsonValue(); };
+    return [](const KXAPIReply& r) {
+        return r.response ? r.response->message.value_or(QJsonValue()) : QJsonValue();
+    };
 }
 
 // A mapped list, or nil (an empty list) when nothing stood at the key path.
@@ -145,7 +185,8 @@ void KXAPIUser::postUserRecommendDataWithParams(const QVariantMap& parameters, K
     KXAPICore::send(userFollowsMutiRow(), parameters, KXAPIAdapt::errorOnly(completion));
 }
 
-void KXAPIUser::postTopicRecommendDataWithParams(const QVariantMap& parameters, KXErrorCompletion completion) {
+void KXAPIUser::postTopicRecommendDataWithParams(const QVariantMap& parameters,
+                                                 KXErrorCompletion completion) {
     KXAPICore::send(topicFollowsMutiRow(), parameters, KXAPIAdapt::errorOnly(completion));
 }
 
@@ -216,7 +257,8 @@ void KXAPIUser::getUserAccount(
                     KXAPIAdapt::pair(balance, listOrNil<JSMyAccountEg>("data.scale_ar"), completion));
 }
 
-void KXAPIUser::getAccountExchangeInfo(KXResultCompletion<QJsonValue> completion, const QVariantMap& parameters) {
+void KXAPIUser::getAccountExchangeInfo(KXResultCompletion<QJsonValue> completion,
+                                       const QVariantMap& parameters) {
     KXAPICore::send(userExchangeRow(), parameters, KXAPIAdapt::result(message(), completion));
 }
 
@@ -239,7 +281,8 @@ void KXAPIUser::getAvatarDecorateList(
 
 void KXAPIUser::getMyAvatarDecorate(KXResultCompletion<QList<std::shared_ptr<JSAvatarDecorate>>> completion,
                                     const QVariantMap& parameters) {
-    KXAPICore::send(myPendantRow(), parameters, KXAPIAdapt::result(listOrNil<JSAvatarDecorate>("data"), completion));
+    KXAPICore::send(myPendantRow(), parameters,
+                    KXAPIAdapt::result(listOrNil<JSAvatarDecorate>("data"), completion));
 }
 
 void KXAPIUser::putOnDecorate(KXResultCompletion<QJsonValue> completion, const QVariantMap& parameters) {

@@ -27,7 +27,8 @@ class KXAPIUser {
                                const QVariantMap& parameters = {});
     // User/user_info: (another user, error); the user is required. Counts and comics come from the
     // data level.
-    static void getUserInfo(KXResultCompletion<std::shared_ptr<JSUserInfo>> completion, const QVariantMap& parameters);
+    static void getUserInfo(KXResultCompletion<std::shared_ptr<JSUserInfo>> completion,
+                            const QVariantMap& parameters);
     // User/user_edit: only the listed fields that the dictionary holds are sent; (data, reward, error).
     static void editUser(KXRewardCompletion<QJsonValue> completion, const QVariantMap& parameters);
     // User/tag_list: (system tags or nil, the data's "user_tags", error).
@@ -41,7 +42,8 @@ class KXAPIUser {
         KXPairCompletion<std::shared_ptr<JSMyAccountEg>, QList<std::shared_ptr<JSMyAccountEg>>> completion,
         const QVariantMap& parameters);
     // User/exg_coin: (the envelope's message, error).
-    static void getAccountExchangeInfo(KXResultCompletion<QJsonValue> completion, const QVariantMap& parameters);
+    static void getAccountExchangeInfo(KXResultCompletion<QJsonValue> completion,
+                                       const QVariantMap& parameters);
     // User/user_edit_avatar: (envelope, reward, error).
     static void updateUserAvatarWithParameter(const QVariantMap& parameters,
                                               KXRewardCompletion<std::shared_ptr<JSResponse>> completion);

@@ -29,15 +29,18 @@ QString withSlash(QString text) {
 } // namespace
 
 QString configHost() {
-    return withSlash(AppConfig::value(QString::fromLatin1(kConfigHostSetting), QString::fromLatin1(kDevConfigHost)));
+    return withSlash(
+        AppConfig::value(QString::fromLatin1(kConfigHostSetting), QString::fromLatin1(kDevConfigHost)));
 }
 
 QString productionAPI() {
-    return AppConfig::value(QString::fromLatin1(kProductionAPISetting), QString::fromLatin1(kDevProductionAPI));
+    return AppConfig::value(QString::fromLatin1(kProductionAPISetting),
+                            QString::fromLatin1(kDevProductionAPI));
 }
 
 QString productionQueue() {
-    return AppConfig::value(QString::fromLatin1(kProductionQueueSetting), QString::fromLatin1(kDevProductionQueue));
+    return AppConfig::value(QString::fromLatin1(kProductionQueueSetting),
+                            QString::fromLatin1(kDevProductionQueue));
 }
 
 QString productionUserFiles() {
@@ -79,21 +82,41 @@ QString KXServerManager::value(const char* key) {
     return configData().value(QString::fromLatin1(key)).toString();
 }
 
-QString KXServerManager::serverURL() { return value("api"); }
-QString KXServerManager::queueServerUrl() { return value("queue"); }
-QString KXServerManager::qiniuPubilc() { return value("qiniu_public"); }
-QString KXServerManager::qiniuServer() { return value("qiniu_server"); }
-QString KXServerManager::qiniuShare() { return value("share_external"); }
-QString KXServerManager::environment() { return value("environment"); }
-QString KXServerManager::currentVersion() { return Device::appVersion(); }
-bool KXServerManager::isUATServer() { return environment() == QLatin1String("uat"); }
-bool KXServerManager::isStagingServer() { return environment() == QLatin1String("staging"); }
+QString KXServerManager::serverURL() {
+    return value("api");
+}
+QString KXServerManager::queueServerUrl() {
+    return value("queue");
+}
+QString KXServerManager::qiniuPubilc() {
+    return value("qiniu_public");
+}
+QString KXServerManager::qiniuServer() {
+    return value("qiniu_server");
+}
+QString KXServerManager::qiniuShare() {
+    return value("share_external");
+}
+QString KXServerManager::environment() {
+    return value("environment");
+}
+QString KXServerManager::currentVersion() {
+    return Device::appVersion();
+}
+bool KXServerManager::isUATServer() {
+    return environment() == QLatin1String("uat");
+}
+bool KXServerManager::isStagingServer() {
+    return environment() == QLatin1String("staging");
+}
 
 bool KXServerManager::checkConfigExist() const {
     return QFileInfo(Settings::getAppConfigPath()).isFile();
 }
 
-QString KXServerManager::configPath() { return QStringLiteral("config/ios.json"); }
+QString KXServerManager::configPath() {
+    return QStringLiteral("config/ios.json");
+}
 
 QVariantMap KXServerManager::configData() {
     if (!m_configData)
@@ -101,10 +124,13 @@ QVariantMap KXServerManager::configData() {
     return *m_configData;
 }
 
-void KXServerManager::setConfigData(const QVariantMap& config) { m_configData = config; }
+void KXServerManager::setConfigData(const QVariantMap& config) {
+    m_configData = config;
+}
 
 void KXServerManager::writeConfig(const QVariantMap& config) const {
-    const QByteArray data = QJsonDocument(QJsonObject::fromVariantMap(config)).toJson(QJsonDocument::Indented);
+    const QByteArray data =
+        QJsonDocument(QJsonObject::fromVariantMap(config)).toJson(QJsonDocument::Indented);
     FileUtil::writeAtomically(Settings::getAppConfigPath(), data);
 }
 
@@ -156,15 +182,18 @@ bool KXServerManager::checkValidWith(const QVariantMap& entry) {
     }
     // "queue" is optional, but when present it names a host like the others.
     const QVariant queue = entry.value(QStringLiteral("queue"));
-    return !queue.isValid() || (queue.typeId() == QMetaType::QString && isAcceptableHostURL(queue.toString()));
+    return !queue.isValid() ||
+           (queue.typeId() == QMetaType::QString && isAcceptableHostURL(queue.toString()));
 }
 
 std::optional<QVariantMap> KXServerManager::entryFor(const QVariantMap& document) const {
-    const QVariantList versions = document.value(QStringLiteral("config")).toMap().value(QStringLiteral("versions")).toList();
+    const QVariantList versions =
+        document.value(QStringLiteral("config")).toMap().value(QStringLiteral("versions")).toList();
     const QString version = currentVersion();
     for (const QVariant& element : versions) {
         const QVariantMap entry = element.toMap();
-        if (entry.value(kVersion).typeId() == QMetaType::QString && entry.value(kVersion).toString() == version)
+        if (entry.value(kVersion).typeId() == QMetaType::QString &&
+            entry.value(kVersion).toString() == version)
             return entry;
     }
     return std::nullopt;
@@ -199,8 +228,9 @@ void KXServerManager::getDevelopmentStatus(DocumentCompletion completion) {
     if (!isAcceptableHostURL(host)) {
         // Never fetch a configuration over plain http from a host that is not loopback.
         QTimer::singleShot(0, this, [completion, host] {
-            completion({}, NetError::make(NetError::InsecureConnectionRefused,
-                                          QStringLiteral("The configuration host must use https."), QUrl(host)));
+            completion({},
+                       NetError::make(NetError::InsecureConnectionRefused,
+                                      QStringLiteral("The configuration host must use https."), QUrl(host)));
         });
         return;
     }
@@ -212,10 +242,10 @@ void KXServerManager::getDevelopmentStatus(DocumentCompletion completion) {
     connect(m_timer, &QTimer::timeout, this, [this] { requestTimeOut(); });
     m_timer->start(m_timeoutMs);
 
-    const QString path = QStringLiteral("%1?number=%2").arg(configPath()).arg(QRandomGenerator::global()->generate());
+    const QString path =
+        QStringLiteral("%1?number=%2").arg(configPath()).arg(QRandomGenerator::global()->generate());
     QPointer<HttpRequest> request = m_httpClient->get(
-        path, {},
-        [this, completion, domain](const HttpResponse& response, std::optional<KXError> error) {
+        path, {}, [this, completion, domain](const HttpResponse& response, std::optional<KXError> error) {
             if (m_timer) {
                 m_timer->stop();
                 m_timer->deleteLater();

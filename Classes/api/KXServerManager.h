@@ -38,9 +38,9 @@ inline constexpr const char* kDevProductionAPI = "http://127.0.0.1:8090/secure/"
 inline constexpr const char* kDevProductionQueue = "http://127.0.0.1:8090";
 inline constexpr const char* kDevProductionUserFiles = "http://127.0.0.1:8090/files/";
 
-QString configHost();         // base URL of the configuration host, ends with "/"
-QString productionAPI();      // API base of the built-in default
-QString productionQueue();    // queue server of the built-in default
+QString configHost();          // base URL of the configuration host, ends with "/"
+QString productionAPI();       // API base of the built-in default
+QString productionQueue();     // queue server of the built-in default
 QString productionUserFiles(); // user file base of the built-in default, ends with "/"
 
 } // namespace KXServerDefaults

@@ -31,7 +31,7 @@ QUrl NSURLKXServer::urlOfQiniuShareAppWithUserID(const QVariant& userId) {
 }
 
 QUrl NSURLKXServer::urlOfQiniuShareComicWithComicID(const QVariant& comicId, const QString& locale,
-                                                      bool isStaging) {
+                                                    bool isStaging) {
     const QString mode = isStaging ? QStringLiteral("&mode=staging") : QString();
     return fromText(QStringLiteral("%1?json_id=%2%3&locale=%4")
                         .arg(KXServerManager::sharedInstance().qiniuShare(),

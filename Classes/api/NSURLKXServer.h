@@ -16,7 +16,8 @@ class NSURLKXServer {
 
     // Share pages; ids are inserted as their decimal text.
     static QUrl urlOfQiniuShareAppWithUserID(const QVariant& userId);
-    static QUrl urlOfQiniuShareComicWithComicID(const QVariant& comicId, const QString& locale, bool isStaging);
+    static QUrl urlOfQiniuShareComicWithComicID(const QVariant& comicId, const QString& locale,
+                                                bool isStaging);
     static QUrl urlOfQiniuShareGroupWithGroupID(const QVariant& groupId);
     static QUrl urlOfQiniuShareNewsWithNewsID(const QVariant& newsId);
     static QUrl urlOfQiniuShareTopicWithTopicID(const QVariant& topicId);

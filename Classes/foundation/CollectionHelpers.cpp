@@ -1,6 +1,5 @@
 #include "foundation/CollectionHelpers.h"
 
-
 namespace KXCollection {
 
 QVariant deepCopy(const QVariant& value) {
@@ -31,9 +30,13 @@ QVariantMap deepCopy(const QVariantMap& dictionary) {
     return copy;
 }
 
-QVariantList mutableDeepCopy(const QVariantList& list) { return deepCopy(list); }
+QVariantList mutableDeepCopy(const QVariantList& list) {
+    return deepCopy(list);
+}
 
-QVariantMap mutableDeepCopy(const QVariantMap& dictionary) { return deepCopy(dictionary); }
+QVariantMap mutableDeepCopy(const QVariantMap& dictionary) {
+    return deepCopy(dictionary);
+}
 
 } // namespace KXCollection
 
@@ -54,7 +57,7 @@ void setByModel(QObject& receiver, const QObject& model, const QStringList& prop
     for (const QString& name : properties) {
         const QByteArray key = name.toLatin1();
         if (receiver.metaObject()->indexOfProperty(key.constData()) < 0)
-            continue;  // only declared properties, never new dynamic ones
+            continue; // only declared properties, never new dynamic ones
         const QVariant value = model.property(key.constData());
         if (value.isValid())
             receiver.setProperty(key.constData(), value);

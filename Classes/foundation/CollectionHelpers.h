@@ -25,8 +25,12 @@ namespace KXObject {
 
 // The names of the properties the class itself declares (not inherited), in declaration order.
 QStringList allPropertyNames(const QMetaObject& metaObject);
-inline QStringList allPropertyNames(const QObject& object) { return allPropertyNames(*object.metaObject()); }
-template <typename T> QStringList allPropertyNames() { return allPropertyNames(T::staticMetaObject); }
+inline QStringList allPropertyNames(const QObject& object) {
+    return allPropertyNames(*object.metaObject());
+}
+template <typename T> QStringList allPropertyNames() {
+    return allPropertyNames(T::staticMetaObject);
+}
 
 // For every name of the receiver's own properties (or the given names), the model's value
 // under that name, when it has one, is set on the receiver. Missing values change nothing.
@@ -39,7 +43,8 @@ void setByModel(void* receiver, const QMetaObject& receiverMeta, const void* mod
 template <typename R, typename M> void setByModel(R& receiver, const M& model) {
     setByModel(&receiver, R::staticMetaObject, &model, M::staticMetaObject, allPropertyNames<R>());
 }
-template <typename R, typename M> void setByModel(R& receiver, const M& model, const QStringList& properties) {
+template <typename R, typename M>
+void setByModel(R& receiver, const M& model, const QStringList& properties) {
     setByModel(&receiver, R::staticMetaObject, &model, M::staticMetaObject, properties);
 }
 

@@ -5,7 +5,7 @@
 
 class JSTheme : public JSModel {
     TESSEL_JS_MODEL(JSTheme)
-public:
+  public:
     JSText t_id;
     JSText t_name;
     JSText works_check;

@@ -14,19 +14,19 @@ inline constexpr const char* kOverseasAPIBaseSetting = "api/overseas_base";
 inline constexpr const char* kDomesticAPIBaseSetting = "api/domestic_base";
 
 // Development defaults, shared with the test server.
-inline constexpr const char* kDevAppKey = "7e5a0c3d9b1f4e26a8c0d2f4b6e8a1c3";      // 32 hex digits
-inline constexpr const char* kDevSigningKey = "4b9d2e7f1a3c5e8b0d6f2a4c7e9b1d3f";  // 32 hex digits
-inline constexpr const char* kDevComicIdSalt = "tesselDevSalt016";                  // 16 characters
+inline constexpr const char* kDevAppKey = "7e5a0c3d9b1f4e26a8c0d2f4b6e8a1c3";     // 32 hex digits
+inline constexpr const char* kDevSigningKey = "4b9d2e7f1a3c5e8b0d6f2a4c7e9b1d3f"; // 32 hex digits
+inline constexpr const char* kDevComicIdSalt = "tesselDevSalt016";                // 16 characters
 inline constexpr const char* kDevOverseasAPIBase = "http://127.0.0.1:8090/secure/";
 inline constexpr const char* kDevDomesticAPIBase = "http://127.0.0.1:8090/secure/";
 
 // The reader's local web server.
 inline constexpr int kLocalWebServerPort = 1777;
 
-QString apiAppKey();        // first field of "MAuthorization", prefix of the signed text
-QString apiSigningKey();    // key of the keyed transform and of the HMAC-SHA1
-QString comicIdSalt();      // appended to a comic id before hashing into its json_id
-QString overseasAPIBase();  // API base outside the home region
-QString domesticAPIBase();  // base of KXUtil::makeFullAPIURL
+QString apiAppKey();       // first field of "MAuthorization", prefix of the signed text
+QString apiSigningKey();   // key of the keyed transform and of the HMAC-SHA1
+QString comicIdSalt();     // appended to a comic id before hashing into its json_id
+QString overseasAPIBase(); // API base outside the home region
+QString domesticAPIBase(); // base of KXUtil::makeFullAPIURL
 
 } // namespace KXConstants

@@ -14,7 +14,7 @@ bool initialised = false;
 
 void installDefaults() {
     serverLink = ServerLink{
-        [] { return QString(); }, [] { return false; }, [] { return false; },
+        [] { return QString(); }, [] { return false; },     [] { return false; },
         [] { return QString(); }, [] { return QString(); },
     };
     accountLink = AccountLink{
@@ -26,8 +26,8 @@ void installDefaults() {
     pushLink = PushLink{[](const QString&) {}};
     editorLink = EditorLink{[] { return QStringList(); }};
     signOutLink = SignOutLink{
-        [] {}, [] {}, [](const QVariant&) {}, [](const QVariant&) {}, [] {}, [] {},
-        [] { return false; }, [] { return QString(); },
+        [] {}, [] {}, [](const QVariant&) {}, [](const QVariant&) {},
+        [] {}, [] {}, [] { return false; },   [] { return QString(); },
     };
     initialised = true;
 }

@@ -7,9 +7,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
-#include <QVariantMap>
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 #include <functional>
 #include <utility>
 
@@ -23,7 +23,7 @@ struct QMetaObject;
 class AlertController;
 
 class KXUtil {
-public:
+  public:
     KXUtil() = delete;
 
     // --- Request signature ---------------------------------------------------------------
@@ -91,9 +91,10 @@ public:
     }
 
     // --- Dates (KXUtilDates.cpp): device calendar, time zone and locale -------------------
-    static QString currentDateString();                                        // "yyyyMMddHHmmss"
-    static QString getDateString(const QDateTime& date, const QString& format = {}); // default "yyyy-MM-dd HH:mm:ss"
-    static QDateTime getDateFromString(const QString& text);                   // invalid when it does not match
+    static QString currentDateString(); // "yyyyMMddHHmmss"
+    static QString getDateString(const QDateTime& date,
+                                 const QString& format = {}); // default "yyyy-MM-dd HH:mm:ss"
+    static QDateTime getDateFromString(const QString& text);  // invalid when it does not match
     static int getNumberOfDaysInMonth();
     static bool dateInLast24Hours(const QDateTime& date);
     static bool dateInLast7Days(const QDateTime& date);
@@ -113,19 +114,22 @@ public:
     static void hideActivityToast();
     static void showActivityToastInView(QWidget* view);
     static void hideActivityToastInView(QWidget* view);
-    static AlertController* showAlertWithCancel(const QString& message, const QString& title, const QString& cancelTitle);
+    static AlertController* showAlertWithCancel(const QString& message, const QString& title,
+                                                const QString& cancelTitle);
     using AlertHandler = std::function<void(int buttonIndex, const QString& buttonTitle, bool cancelled)>;
     static AlertController* showBAlertWithCancel(const QString& message, const QString& title,
                                                  const QString& cancelTitle, AlertHandler handler);
-    static AlertController* showBAlertWith(const QString& message, const QString& title, const QString& cancelTitle,
-                                           const QString& otherTitle, AlertHandler handler);
+    static AlertController* showBAlertWith(const QString& message, const QString& title,
+                                           const QString& cancelTitle, const QString& otherTitle,
+                                           AlertHandler handler);
     // Not shown: the caller shows it with its own handler and reads the text field.
     static AlertController* showBAlertWithTextField(const QString& placeholder, const QString& title,
                                                     const QString& cancelTitle, const QString& otherTitle);
     // imageView is a KXImageView-like widget with setImage/loadURL (see uikit/KXUtilUI.cpp).
     static void setImageView(QWidget* imageView, const QString& urlString, const QString& placeholder);
     static void setAvatarImageView(QWidget* imageView, const QString& urlString, const QString& placeholder);
-    static void setImageView(QWidget* imageView, const QString& urlString, double radius, const QString& placeholder);
+    static void setImageView(QWidget* imageView, const QString& urlString, double radius,
+                             const QString& placeholder);
     // The address an image text loads from: absolute ("http:"/"https:") as it is, else on the
     // user file base (with the avatar thumbnail suffix when asked).
     static QString imageURLFor(const QString& urlString, bool avatar);
@@ -133,7 +137,8 @@ public:
     static QList<QImage> imageArrayWithImageAssets(const QStringList& names);
     static void rotateView(QWidget* view, double seconds, bool clockwise, int repeatCount);
     static void openSafari(const QString& url);
-    static ViewController* getViewControllerFromStoryboard(const QString& storyboard, const QString& identifier);
+    static ViewController* getViewControllerFromStoryboard(const QString& storyboard,
+                                                           const QString& identifier);
     static NavigationController* getMallNavigationController();
     static QList<ViewController*> filterClass(const QMetaObject* type, const QList<ViewController*>& stack);
     static void beginLogPageView(const QString& page);

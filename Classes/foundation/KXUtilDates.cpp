@@ -18,8 +18,11 @@ struct TagName {
 // Localised display names, tested in this order.
 const TagName kLocalizedNames[] = {
     {{QStringLiteral("category:original")}, "Original"},
-    {{QStringLiteral("category:doujinshi"), QStringLiteral("category:anime"), QStringLiteral("category:comics")}, "Doujinshi"},
-    {{QStringLiteral("category:mood"), QStringLiteral("category:pet"), QStringLiteral("category:art")}, "Mood"},
+    {{QStringLiteral("category:doujinshi"), QStringLiteral("category:anime"),
+      QStringLiteral("category:comics")},
+     "Doujinshi"},
+    {{QStringLiteral("category:mood"), QStringLiteral("category:pet"), QStringLiteral("category:art")},
+     "Mood"},
     {{QStringLiteral("category:joke")}, "Jokes"},
     {{QStringLiteral("category:school")}, "School"},
     {{QStringLiteral("category:movie")}, "Movies"},
@@ -38,14 +41,22 @@ const TagName kLocalizedNames[] = {
 
 // English names; aliases of the localised table are not known here.
 const TagName kEnglishNames[] = {
-    {{QStringLiteral("category:original")}, "Original"},   {{QStringLiteral("category:doujinshi")}, "Doujinshi"},
-    {{QStringLiteral("category:mood")}, "Mood"},           {{QStringLiteral("category:joke")}, "Jokes"},
-    {{QStringLiteral("category:love")}, "Love"},           {{QStringLiteral("category:movie")}, "Movies"},
-    {{QStringLiteral("category:vintage")}, "Vintage"},     {{QStringLiteral("category:adventure")}, "Adventure"},
-    {{QStringLiteral("category:cos")}, "Cosplay"},         {{QStringLiteral("category:daily")}, "Daily"},
-    {{QStringLiteral("category:game")}, "Games"},          {{QStringLiteral("category:star")}, "Stars"},
-    {{QStringLiteral("category:otaku")}, "Otaku"},         {{QStringLiteral("category:serial")}, "Serial"},
-    {{QStringLiteral("category:school")}, "School"},       {{QStringLiteral("hot")}, "Hot"},
+    {{QStringLiteral("category:original")}, "Original"},
+    {{QStringLiteral("category:doujinshi")}, "Doujinshi"},
+    {{QStringLiteral("category:mood")}, "Mood"},
+    {{QStringLiteral("category:joke")}, "Jokes"},
+    {{QStringLiteral("category:love")}, "Love"},
+    {{QStringLiteral("category:movie")}, "Movies"},
+    {{QStringLiteral("category:vintage")}, "Vintage"},
+    {{QStringLiteral("category:adventure")}, "Adventure"},
+    {{QStringLiteral("category:cos")}, "Cosplay"},
+    {{QStringLiteral("category:daily")}, "Daily"},
+    {{QStringLiteral("category:game")}, "Games"},
+    {{QStringLiteral("category:star")}, "Stars"},
+    {{QStringLiteral("category:otaku")}, "Otaku"},
+    {{QStringLiteral("category:serial")}, "Serial"},
+    {{QStringLiteral("category:school")}, "School"},
+    {{QStringLiteral("hot")}, "Hot"},
 };
 
 template <size_t N> const char* nameFor(const TagName (&table)[N], const QString& tag, const char* fallback) {
@@ -57,7 +68,9 @@ template <size_t N> const char* nameFor(const TagName (&table)[N], const QString
 
 } // namespace
 
-QString KXUtil::currentDateString() { return Clock::now().toString(QStringLiteral("yyyyMMddHHmmss")); }
+QString KXUtil::currentDateString() {
+    return Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
+}
 
 QString KXUtil::getDateString(const QDateTime& date, const QString& format) {
     return date.toString(format.isEmpty() ? kStoreFormat : format);
@@ -68,7 +81,9 @@ QDateTime KXUtil::getDateFromString(const QString& text) {
     return date.isValid() ? date : QDateTime();
 }
 
-int KXUtil::getNumberOfDaysInMonth() { return Clock::now().date().daysInMonth(); }
+int KXUtil::getNumberOfDaysInMonth() {
+    return Clock::now().date().daysInMonth();
+}
 
 // The date's interval from now is negative for past dates, so every past date answers yes.
 bool KXUtil::dateInLast24Hours(const QDateTime& date) {

@@ -7,7 +7,7 @@
 #include "foundation/StringHelpers.h"
 
 QString KXUtil::getSignature(const QString& query, const QString& data) {
-    Q_UNUSED(query)  // the data text already holds the query
+    Q_UNUSED(query) // the data text already holds the query
     if (data.isEmpty())
         return QStringLiteral("NA");
 
@@ -28,7 +28,7 @@ QString KXUtil::getSignature(const QString& query, const QString& data) {
 }
 
 QString KXUtil::encrypt(const QString& text, const QString& key) {
-    const QByteArray keyDigest = KXString::MD5(key).toLatin1();  // 32 lower-case hex digits
+    const QByteArray keyDigest = KXString::MD5(key).toLatin1(); // 32 lower-case hex digits
     const QByteArray plain = QByteArray("0000000000") + text.toUtf8();
     const QByteArray base = Digest::base64(plain).toLatin1();
     QByteArray mixed(base.size(), '\0');

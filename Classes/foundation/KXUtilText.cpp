@@ -17,7 +17,7 @@ QString KXUtil::uniqueString() {
 QString KXUtil::stringTruncate(const QString& text, int length) {
     const int n = std::max(length, 0);
     if (text.size() <= n)
-        return text;  // nothing removed, no dots
+        return text; // nothing removed, no dots
     qsizetype keep = n;
     // Never cut a surrogate pair in half.
     if (keep > 0 && text.at(keep - 1).isHighSurrogate() && text.at(keep).isLowSurrogate())
@@ -33,7 +33,9 @@ QString KXUtil::stripHTML(const QString& text) {
     return result;
 }
 
-QString& KXUtil::replaceDoubleQuotes(QString& text) { return text.replace(u'"', QStringLiteral("''")); }
+QString& KXUtil::replaceDoubleQuotes(QString& text) {
+    return text.replace(u'"', QStringLiteral("''"));
+}
 
 qint64 KXUtil::calculateVersion(const QString& version) {
     static constexpr qint64 kComponentLimit = 9999;
@@ -48,7 +50,7 @@ qint64 KXUtil::calculateVersion(const QString& version) {
 }
 
 bool KXUtil::validateEmailFormat(const QString& text) {
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}")));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}")));
     return pattern.match(text).hasMatch();
 }

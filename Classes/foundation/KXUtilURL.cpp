@@ -73,9 +73,13 @@ QString KXUtil::baseAPIURL() {
     return KXConstants::overseasAPIBase();
 }
 
-QString KXUtil::makeFullAPIURL(const QString& path) { return KXConstants::domesticAPIBase() + path; }
+QString KXUtil::makeFullAPIURL(const QString& path) {
+    return KXConstants::domesticAPIBase() + path;
+}
 
-QString KXUtil::makeURL(const QString& path, const QString& domain) { return domain + path; }
+QString KXUtil::makeURL(const QString& path, const QString& domain) {
+    return domain + path;
+}
 
 QString KXUtil::getSystemLanguageSite(const QString& pageName) {
     if (pageName.isNull())
@@ -92,15 +96,18 @@ QString KXUtil::getLocaleLanguageString(const QString& text) {
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return text;
     const QJsonObject texts = document.object();
-    const QJsonValue value = texts.value(prefersSimplifiedChinese() ? QStringLiteral("zh-Hans")
-                                                                    : QStringLiteral("en-us"));
+    const QJsonValue value =
+        texts.value(prefersSimplifiedChinese() ? QStringLiteral("zh-Hans") : QStringLiteral("en-us"));
     return value.isString() ? value.toString() : value.toVariant().toString();
 }
 
-QString KXUtil::jsonId(const QString& comicId) { return KXString::MD5(comicId + KXConstants::comicIdSalt()); }
+QString KXUtil::jsonId(const QString& comicId) {
+    return KXString::MD5(comicId + KXConstants::comicIdSalt());
+}
 
 QUrl KXUtil::makeWebCoreUrl(const QString& comicId, const QString& locale, bool isStaging) {
-    const QString page = QStringLiteral("http://localhost:%1/mobile/index.html").arg(KXConstants::kLocalWebServerPort);
+    const QString page =
+        QStringLiteral("http://localhost:%1/mobile/index.html").arg(KXConstants::kLocalWebServerPort);
     const QString mode = isStaging ? QStringLiteral("&mode=staging") : QString();
     return QUrl(QStringLiteral("%1?json_id=%2%3&locale=%4").arg(page, jsonId(comicId), mode, locale));
 }
@@ -112,4 +119,6 @@ QUrl KXUtil::makeMangaURL(const QString& comicId, const QString& locale, bool is
     return builder(KXString::integerValue(comicId), locale, isStaging);
 }
 
-void KXUtil::setShareComicURLBuilder(ShareComicURLBuilder builder) { shareComicURLBuilder() = std::move(builder); }
+void KXUtil::setShareComicURLBuilder(ShareComicURLBuilder builder) {
+    shareComicURLBuilder() = std::move(builder);
+}

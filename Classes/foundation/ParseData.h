@@ -6,7 +6,7 @@
 #include <QVariantMap>
 
 class ParseData {
-public:
+  public:
     ParseData() = delete;
 
     // A copy in which every top-level null value is the empty text; nested containers stay.

@@ -4,9 +4,9 @@
 #include "core/Device.h"
 #include "core/KXLog.h"
 #include "core/Preferences.h"
-#include "foundation/SettingsStore.h"
 #include "core/SecretStore.h"
 #include "foundation/KXLinks.h"
+#include "foundation/SettingsStore.h"
 
 #include <QRegularExpression>
 

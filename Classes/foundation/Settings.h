@@ -85,7 +85,7 @@ class Settings {
     static void clearCurrentUserComics();
     static void clearCurrentUserGroups();
     static bool comicsExist();
-    static QString checkComicOnlyInLocal();  // empty when no comic exists only here
+    static QString checkComicOnlyInLocal(); // empty when no comic exists only here
     static void setBaseAttributes(const QVariantMap& attributes);
     static QVariantMap getBaseAttributes();
 

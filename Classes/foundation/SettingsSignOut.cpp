@@ -3,11 +3,27 @@
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 
-void Settings::logout() { KXLinks::signOut().logout(); }
-void Settings::cleanWhenLogin() { KXLinks::signOut().cleanWhenLogin(); }
-void Settings::clearUserComics(const QVariant& userId) { KXLinks::signOut().clearUserComics(userId); }
-void Settings::clearUserGroups(const QVariant& userId) { KXLinks::signOut().clearUserGroups(userId); }
-void Settings::clearCurrentUserComics() { KXLinks::signOut().clearCurrentUserComics(); }
-void Settings::clearCurrentUserGroups() { KXLinks::signOut().clearCurrentUserGroups(); }
-bool Settings::comicsExist() { return KXLinks::signOut().comicsExist(); }
-QString Settings::checkComicOnlyInLocal() { return KXLinks::signOut().checkComicOnlyInLocal(); }
+void Settings::logout() {
+    KXLinks::signOut().logout();
+}
+void Settings::cleanWhenLogin() {
+    KXLinks::signOut().cleanWhenLogin();
+}
+void Settings::clearUserComics(const QVariant& userId) {
+    KXLinks::signOut().clearUserComics(userId);
+}
+void Settings::clearUserGroups(const QVariant& userId) {
+    KXLinks::signOut().clearUserGroups(userId);
+}
+void Settings::clearCurrentUserComics() {
+    KXLinks::signOut().clearCurrentUserComics();
+}
+void Settings::clearCurrentUserGroups() {
+    KXLinks::signOut().clearCurrentUserGroups();
+}
+bool Settings::comicsExist() {
+    return KXLinks::signOut().comicsExist();
+}
+QString Settings::checkComicOnlyInLocal() {
+    return KXLinks::signOut().checkComicOnlyInLocal();
+}

@@ -45,9 +45,13 @@ bool isValidEmail(const QString& text) {
 }
 
 namespace {
-bool isBlankUnit(char16_t unit) { return unit == u' ' || unit == u'\t'; }
+bool isBlankUnit(char16_t unit) {
+    return unit == u' ' || unit == u'\t';
+}
 // Weight in halves: 2 for a non-blank unit above 127, 1 for any other unit.
-int halfWeight(char16_t unit) { return (unit > 127 && !isBlankUnit(unit)) ? 2 : 1; }
+int halfWeight(char16_t unit) {
+    return (unit > 127 && !isBlankUnit(unit)) ? 2 : 1;
+}
 } // namespace
 
 qint64 countWord(const QString& text) {
@@ -132,7 +136,7 @@ QString unescapeUnicodeString(const QString& text) {
         for (qsizetype k = at + 2; k < at + 6; ++k) {
             const int digit = hexDigit(plain.at(k));
             if (digit < 0)
-                break;  // reading stops at the first character that is not a hex digit
+                break; // reading stops at the first character that is not a hex digit
             value = value * 16 + static_cast<uint>(digit);
         }
         out.append(QChar(static_cast<char16_t>(value)));
@@ -181,7 +185,7 @@ QString minifyJSONString(const QString& json) {
             const qsizetype backslashes = trailingBackslashes.match(left).capturedLength(0);
             if (!inString || backslashes % 2 == 0)
                 inString = !inString;
-            --from;  // the quote starts the next piece
+            --from; // the quote starts the next piece
             rest = json.mid(from);
         } else if (token == u"/*" && !inString && !inBlockComment && !inLineComment) {
             inBlockComment = true;
@@ -208,8 +212,12 @@ QString minifyJSONString(const QString& json) {
 
 namespace KXData {
 
-QString MD5(const QByteArray& data) { return Digest::md5Hex(data); }
+QString MD5(const QByteArray& data) {
+    return Digest::md5Hex(data);
+}
 
-QString hexadecimalString(const QByteArray& data) { return QString::fromLatin1(data.toHex()); }
+QString hexadecimalString(const QByteArray& data) {
+    return QString::fromLatin1(data.toHex());
+}
 
 } // namespace KXData

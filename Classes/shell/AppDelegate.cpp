@@ -2,8 +2,6 @@
 
 #include "account/KXAccountManager.h"
 #include "api/KXServerManager.h"
-#include "store/KXStoreLinks.h"
-#include "ui/Keyboard.h"
 #include "core/Clock.h"
 #include "core/Device.h"
 #include "core/KXLog.h"
@@ -12,16 +10,18 @@
 #include "foundation/Settings.h"
 #include "net/Reachability.h"
 #include "services/Analytics.h"
+#include "services/AppServices.h"
 #include "services/AudioSession.h"
 #include "services/DesktopPushClient.h"
 #include "services/LocationManager.h"
 #include "services/PushClient.h"
 #include "services/ServiceKeys.h"
 #include "services/WordFilter.h"
-#include "services/AppServices.h"
 #include "shell/MainStoryboard.h"
 #include "social/KXMessageManager.h"
 #include "store/KXCoreDataController.h"
+#include "store/KXStoreLinks.h"
+#include "ui/Keyboard.h"
 #include "ui/Screen.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -40,7 +40,9 @@ QPointer<AppDelegate> g_shared;
 bool g_audioActive = false;
 constexpr int kDeactivateTries = 3;
 
-QString nowText() { return Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString nowText() {
+    return Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
 } // namespace
 
@@ -55,7 +57,9 @@ AppDelegate::~AppDelegate() {
         delete m_window.data();
 }
 
-AppDelegate* AppDelegate::shared() { return g_shared.data(); }
+AppDelegate* AppDelegate::shared() {
+    return g_shared.data();
+}
 
 void AppDelegate::installLinks() {
     KXStoreLinks::install();
@@ -123,7 +127,8 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
 ManagedObjectContextPtr AppDelegate::managedObjectContext() {
     if (m_context)
         return m_context;
-    const StoreCoordinatorPtr coordinator = KXCoreDataController::sharedInstance().persistentStoreCoordinator();
+    const StoreCoordinatorPtr coordinator =
+        KXCoreDataController::sharedInstance().persistentStoreCoordinator();
     if (!coordinator)
         return nullptr;
     // Saves of background contexts on this coordinator are merged into the main context by the
@@ -167,7 +172,8 @@ void AppDelegate::startSdkWith(const QString& appId, const QString& appKey, cons
         KXLog("Received sendmessage:%@ result:%d", messageId, result);
     };
     handlers.error = [](const KXError& error) { KXLog("%@", error.localizedDescription); };
-    if (const std::optional<KXError> error = client->start(appId, appKey, appSecret, QStringLiteral("0.0.0"), handlers)) {
+    if (const std::optional<KXError> error =
+            client->start(appId, appKey, appSecret, QStringLiteral("0.0.0"), handlers)) {
         KXLog("AppDelegate startSdk() error %@", error->localizedDescription);
         return;
     }
@@ -207,7 +213,8 @@ void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const KXError
 
 void AppDelegate::didReceiveRemoteNotification(const QVariantMap& userInfo) {
     QString payload = userInfo.value(QStringLiteral("payload")).toString();
-    const QVariant available = userInfo.value(QStringLiteral("aps")).toMap().value(QStringLiteral("content-available"));
+    const QVariant available =
+        userInfo.value(QStringLiteral("aps")).toMap().value(QStringLiteral("content-available"));
     KXLog("Receive :[APN]%@, %@, [content-available: %@]", payload, nowText(), available.toString());
     while (payload.startsWith(QLatin1Char('"')))
         payload.remove(0, 1);
@@ -240,13 +247,16 @@ void AppDelegate::startStandardUpdates() {
     }
     m_awaitingLocation = true;
     QPointer<AppDelegate> self(this);
-    LocationManager::requestPlacemark(this, [self](QList<Placemark> placemarks, std::optional<KXError> error) {
-        if (self)
-            self->didReceivePlacemarks(placemarks, error);
-    });
+    LocationManager::requestPlacemark(this,
+                                      [self](QList<Placemark> placemarks, std::optional<KXError> error) {
+                                          if (self)
+                                              self->didReceivePlacemarks(placemarks, error);
+                                      });
 }
 
-void AppDelegate::stopUpdate() { m_awaitingLocation = false; }
+void AppDelegate::stopUpdate() {
+    m_awaitingLocation = false;
+}
 
 void AppDelegate::didReceivePlacemarks(const QList<Placemark>& placemarks, std::optional<KXError> error) {
     stopUpdate();
@@ -294,14 +304,15 @@ QString AppDelegate::checkCountryCodeBy(const QString& area) {
 // ---- audio -------------------------------------------------------------------------------------
 
 void AppDelegate::startAudio() {
-    const auto category =
-        AudioSession::isOtherAudioPlaying() ? AudioSession::Category::Ambient : AudioSession::Category::SoloAmbient;
+    const auto category = AudioSession::isOtherAudioPlaying() ? AudioSession::Category::Ambient
+                                                              : AudioSession::Category::SoloAmbient;
     std::optional<KXError> error = AudioSession::setCategory(category);
     if (!error) {
         error = AudioSession::setActive(true);
         g_audioActive = true;
     }
-    KXLog("%s AVAudioSession Category: %@ Error: %@", "startAudio", AudioSession::categoryName(AudioSession::category()),
+    KXLog("%s AVAudioSession Category: %@ Error: %@", "startAudio",
+          AudioSession::categoryName(AudioSession::category()),
           error ? error->localizedDescription : QStringLiteral("(null)"));
 }
 
@@ -310,7 +321,8 @@ void AppDelegate::stopAudio() {
         return;
     for (int attempt = 0; attempt < kDeactivateTries; ++attempt) {
         const std::optional<KXError> error = AudioSession::setActive(false);
-        KXLog("%s AVAudioSession Error: %@", "stopAudio", error ? error->localizedDescription : QStringLiteral("(null)"));
+        KXLog("%s AVAudioSession Error: %@", "stopAudio",
+              error ? error->localizedDescription : QStringLiteral("(null)"));
         if (!error) {
             g_audioActive = false;
             return;
@@ -318,7 +330,9 @@ void AppDelegate::stopAudio() {
     }
 }
 
-bool AppDelegate::isAudioSessionActive() { return g_audioActive; }
+bool AppDelegate::isAudioSessionActive() {
+    return g_audioActive;
+}
 
 // ---- life cycle --------------------------------------------------------------------------------
 
@@ -369,7 +383,9 @@ void AppDelegate::applicationDidEnterBackground() {
     stopAudio();
 }
 
-void AppDelegate::applicationWillEnterForeground() { startAudio(); }
+void AppDelegate::applicationWillEnterForeground() {
+    startAudio();
+}
 
 void AppDelegate::applicationDidBecomeActive() {
     startSdkWith(m_appID, m_appKey, m_appSecret);
@@ -377,7 +393,9 @@ void AppDelegate::applicationDidBecomeActive() {
     Reachability::shared().refresh();
 }
 
-void AppDelegate::applicationWillTerminate() { stopAudio(); }
+void AppDelegate::applicationWillTerminate() {
+    stopAudio();
+}
 
 void AppDelegate::applicationDidReceiveMemoryWarning() {
     KXLog("AppDelegate applicationDidReceiveMemoryWarning()");

@@ -4,20 +4,20 @@
 #include "core/KXLog.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
-#include "foundation/Settings.h"
 #include "foundation/KXUtil.h"
+#include "foundation/Settings.h"
+#include "rewards/KXDailyLoginGiftView.h"
 #include "shell/MainStoryboard.h"
 #include "social/KXMessageManager.h"
+#include "ui/Fonts.h"
 #include "ui/NavigationController.h"
 #include "ui/Storyboard.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarItem.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXBaseNavigationController.h"
-#include "rewards/KXDailyLoginGiftView.h"
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXTabBarSwipe.h"
-#include "ui/Fonts.h"
 
 #include <QIcon>
 #include <QImage>
@@ -37,7 +37,9 @@ QIcon iconNamed(const QString& name) {
 
 HomeTabController::HomeTabController(QObject* parent) : TabBarController(parent) {}
 
-HomeTabController::~HomeTabController() { NotificationCenter::defaultCenter().removeObserver(this); }
+HomeTabController::~HomeTabController() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 // Push messages carry ids as text; one without a numeric id opens nothing (never id 0).
 static std::optional<qint64> numericId(const QVariant& value) {
@@ -83,8 +85,11 @@ void HomeTabController::styleItems() {
         const char* title;
     };
     static const ItemStyle styles[] = {
-        {"tab_choice_a", "tab_choice_b", "Home"}, {"tab_square_a", "tab_square_b", "Square"}, {nullptr, nullptr, nullptr},
-        {"tab_daily_a", "tab_daily_b", "Daily"},  {"tab_me_a", "tab_me_b", "Me"},
+        {"tab_choice_a", "tab_choice_b", "Home"},
+        {"tab_square_a", "tab_square_b", "Square"},
+        {nullptr, nullptr, nullptr},
+        {"tab_daily_a", "tab_daily_b", "Daily"},
+        {"tab_me_a", "tab_me_b", "Me"},
     };
     const QList<ViewController*> tabs = viewControllers();
     for (int i = 0; i < tabs.size() && i < 5; ++i) {
@@ -103,7 +108,8 @@ void HomeTabController::styleItems() {
 void HomeTabController::observeJumps() {
     auto& center = NotificationCenter::defaultCenter();
     auto on = [this, &center](const QString& name, void (HomeTabController::*handler)(const QVariantMap&)) {
-        center.addObserver(this, name, [this, handler](const Notification& n) { (this->*handler)(n.userInfo); });
+        center.addObserver(this, name,
+                           [this, handler](const Notification& n) { (this->*handler)(n.userInfo); });
     };
     on(KXMessageNotification::JumpToComic, &HomeTabController::handleJumpToComic);
     on(KXMessageNotification::JumpToShop, &HomeTabController::handleJumpToShop);
@@ -113,7 +119,8 @@ void HomeTabController::observeJumps() {
     on(KXMessageNotification::JumpToItemDetail, &HomeTabController::handleJumpToItemDetail);
     on(KXMessageNotification::JumpToDrawTopic, &HomeTabController::handleJumpToDrawTopic);
     on(KXMessageNotification::JumpToMessageList, &HomeTabController::handleJumpToMessageList);
-    center.addObserver(this, KXMessageNotification::UpdateBadge, [this](const Notification&) { updateBadge(); });
+    center.addObserver(this, KXMessageNotification::UpdateBadge,
+                       [this](const Notification&) { updateBadge(); });
     center.addObserver(this, QStringLiteral("ShowDailyGiftViewNotifacation"),
                        [this](const Notification&) { showDailyGiftView(); });
     center.addObserver(this, QStringLiteral("JumpToKXCharactersViewController"),
@@ -132,12 +139,14 @@ void HomeTabController::handleJumpToShop(const QVariantMap&) {}
 void HomeTabController::handleJumpToItemDetail(const QVariantMap&) {}
 
 void HomeTabController::jumpToComicView(const QVariant& comicId) {
-    ViewController* reader = KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("H5ViewController"));
+    ViewController* reader =
+        KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("H5ViewController"));
     if (!reader)
         return;
     QMetaObject::invokeMethod(reader, "onJSComicIDUpdated", Qt::DirectConnection,
                               Q_ARG(qint64, numericId(comicId).value_or(0)));
-    QMetaObject::invokeMethod(reader, "onJSComicModeUpdated", Qt::DirectConnection, Q_ARG(QString, QStringLiteral("published")));
+    QMetaObject::invokeMethod(reader, "onJSComicModeUpdated", Qt::DirectConnection,
+                              Q_ARG(QString, QStringLiteral("published")));
     auto* navigation = qobject_cast<NavigationController*>(selectedViewController());
     if (!navigation) {
         reader->deleteLater();
@@ -150,7 +159,9 @@ void HomeTabController::jumpToComicView(const QVariant& comicId) {
     navigation->setViewControllers(stack, true);
 }
 
-void HomeTabController::getComic(const QVariant& comicId) { jumpToComicView(comicId); }
+void HomeTabController::getComic(const QVariant& comicId) {
+    jumpToComicView(comicId);
+}
 
 void HomeTabController::presentWrapped(ViewController* controller) {
     if (!controller)
@@ -162,11 +173,11 @@ void HomeTabController::handleJumpToNews(const QVariantMap& info) {
     const std::optional<qint64> newsId = numericId(info.value(QStringLiteral("news_id")));
     if (!newsId)
         return;
-    ViewController* news = KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("KXWebViewController"));
+    ViewController* news =
+        KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("KXWebViewController"));
     if (!news)
         return;
-    QMetaObject::invokeMethod(news, "setNews_id", Qt::DirectConnection,
-                              Q_ARG(qint64, *newsId));
+    QMetaObject::invokeMethod(news, "setNews_id", Qt::DirectConnection, Q_ARG(qint64, *newsId));
     presentWrapped(news);
 }
 
@@ -176,7 +187,8 @@ void HomeTabController::handleJumpToMall(const QVariantMap&) {
 }
 
 void HomeTabController::handleJumpToGame(const QVariantMap&) {
-    if (ViewController* game = KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("KXGameViewController")))
+    if (ViewController* game = KXUtil::getViewControllerFromStoryboard(
+            MainStoryboard::kMain, QStringLiteral("KXGameViewController")))
         presentViewController(game, true);
 }
 
@@ -184,24 +196,25 @@ void HomeTabController::handleJumpToDrawTopic(const QVariantMap& info) {
     const std::optional<qint64> topicId = numericId(info.value(QStringLiteral("topic_id")));
     if (!topicId)
         return;
-    ViewController* topic =
-        KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("KXTopicDetailController"));
+    ViewController* topic = KXUtil::getViewControllerFromStoryboard(
+        MainStoryboard::kMain, QStringLiteral("KXTopicDetailController"));
     if (!topic)
         return;
-    QMetaObject::invokeMethod(topic, "initWithTopicId", Qt::DirectConnection,
-                              Q_ARG(qint64, *topicId));
+    QMetaObject::invokeMethod(topic, "initWithTopicId", Qt::DirectConnection, Q_ARG(qint64, *topicId));
     presentWrapped(topic);
 }
 
 void HomeTabController::handleJumpToMessageList(const QVariantMap& info) {
-    jumpToMessageList(KXMessageManager::cloudTypeForTpye(integerOf(info.value(QStringLiteral("messageType")))));
+    jumpToMessageList(
+        KXMessageManager::cloudTypeForTpye(integerOf(info.value(QStringLiteral("messageType")))));
 }
 
 void HomeTabController::jumpToMessageList(int messageType) {
     auto* navigation = qobject_cast<NavigationController*>(selectedViewController());
     if (!navigation)
         return;
-    ViewController* list = KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("KXMessageTableController"));
+    ViewController* list = KXUtil::getViewControllerFromStoryboard(
+        MainStoryboard::kMain, QStringLiteral("KXMessageTableController"));
     if (!list)
         return;
     QMetaObject::invokeMethod(list, "setMessageType", Qt::DirectConnection, Q_ARG(int, messageType));
@@ -213,7 +226,8 @@ void HomeTabController::jumpToMessageList(int messageType) {
 void HomeTabController::viewDidAppear(bool animated) {
     TabBarController::viewDidAppear(animated);
     KXNavigationBarStyle::configNavigationBar(this);
-    const QVariant stored = Preferences::standard().value(QString::fromLatin1(SettingsKey::LocalNotificationSave));
+    const QVariant stored =
+        Preferences::standard().value(QString::fromLatin1(SettingsKey::LocalNotificationSave));
     if (stored.typeId() == QMetaType::QVariantMap && !stored.toMap().isEmpty())
         handleMessage(stored.toMap());
 }
@@ -229,7 +243,9 @@ void HomeTabController::handleMessage(const QVariantMap& message) {
     Preferences::standard().synchronize();
     if (message.isEmpty() || !KXMessageManager::valueNotNull(message))
         return;
-    auto hasId = [&message](const char* key) { return numericId(message.value(QString::fromLatin1(key))).has_value(); };
+    auto hasId = [&message](const char* key) {
+        return numericId(message.value(QString::fromLatin1(key))).has_value();
+    };
     if (KXMessageManager::shouldJumpToComic(message)) {
         if (hasId("comic_id"))
             getComic(message.value(QStringLiteral("comic_id")));
@@ -254,7 +270,8 @@ void HomeTabController::updateBadge() {
         return;
     TabBarItem* item = tabs.last()->tabBarItem();
     const qint64 unread = Settings::getUnreadNumberWith(QString::fromLatin1(SettingsKey::UnreadNumber));
-    item->setBadgeStyle(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 12), Qt::white, QColor(QStringLiteral("#fc6970")));
+    item->setBadgeStyle(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 12), Qt::white,
+                        QColor(QStringLiteral("#fc6970")));
     item->setBadgeValue(unread >= 1 ? QString::number(unread) : QString());
 }
 
@@ -265,7 +282,9 @@ void HomeTabController::setBadgeZero() {
         tabs.last()->tabBarItem()->setBadgeValue(QString());
 }
 
-void HomeTabController::showDailyGiftView() { KXDailyLoginGiftView::showWithAnimation(true); }
+void HomeTabController::showDailyGiftView() {
+    KXDailyLoginGiftView::showWithAnimation(true);
+}
 
 // ---- tab selection -------------------------------------------------------------------------------
 
@@ -274,7 +293,8 @@ void HomeTabController::didSelectViewController(TabBarController* tabs, ViewCont
     const int index = int(viewControllers().indexOf(controller));
     if (isMenuOpen())
         dismissMenu();
-    KXLog("HomeTabController selected %@ with context %@", controller ? controller->storyboardIdentifier() : QString(),
+    KXLog("HomeTabController selected %@ with context %@",
+          controller ? controller->storyboardIdentifier() : QString(),
           QStringLiteral("%1").arg(quintptr(m_context.get()), 0, 16));
     ViewController* root = controller;
     if (auto* navigation = qobject_cast<NavigationController*>(controller))

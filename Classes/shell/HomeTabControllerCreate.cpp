@@ -212,7 +212,9 @@ HomeTabController::CreateState& HomeTabController::createState() {
     return *m_create;
 }
 
-void HomeTabController::setupCenterButton() { createState().build(); }
+void HomeTabController::setupCenterButton() {
+    createState().build();
+}
 
 void HomeTabController::CreateState::build() {
     QWidget* container = tabs->view();

@@ -5,7 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-KXStandInViewController::KXStandInViewController(const QString& title, QObject* parent) : BaseViewController(parent) {
+KXStandInViewController::KXStandInViewController(const QString& title, QObject* parent)
+    : BaseViewController(parent) {
     setTitle(title);
 }
 

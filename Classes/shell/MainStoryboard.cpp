@@ -17,7 +17,8 @@ void standIn(const QString& storyboard, const QString& identifier, const QString
 }
 
 ViewController* tab(const QString& identifier, const QString& title) {
-    ViewController* root = Storyboard::storyboardWithName(MainStoryboard::kMain).instantiateViewController(identifier);
+    ViewController* root =
+        Storyboard::storyboardWithName(MainStoryboard::kMain).instantiateViewController(identifier);
     if (!root)
         root = new KXStandInViewController(title);
     if (identifier == QLatin1String("KXCreateViewController"))
@@ -52,7 +53,8 @@ void registerAll() {
         return tabs;
     });
     Storyboard::registerSegue(kMain, StartViewController::kSegueShowMenu, HomeTabController::kStoryboardId,
-                              StoryboardSegue::Kind::Custom, QStringLiteral("StartViewController"), showMenuScreen);
+                              StoryboardSegue::Kind::Custom, QStringLiteral("StartViewController"),
+                              showMenuScreen);
 
     // Screens of subsystems that arrive later.
     standIn(kMain, QStringLiteral("KXHomeViewController"), QStringLiteral("Home"));

@@ -6,6 +6,7 @@
 #include "api/KXServerManager.h"
 #include "core/Bundle.h"
 #include "core/Device.h"
+#include "core/Dispatch.h"
 #include "core/KXLog.h"
 #include "core/Preferences.h"
 #include "foundation/DateHelpers.h"
@@ -13,12 +14,11 @@
 #include "foundation/Settings.h"
 #include "materials/KXResManager.h"
 #include "shell/KXIntroView.h"
-#include "shell/KXUtilStorage.h"
 #include "shell/KXThemeHelper.h"
-#include "core/Dispatch.h"
-#include "ui/ActivityIndicatorView.h"
+#include "shell/KXUtilStorage.h"
 #include "shell/ShellTimer.h"
 #include "store/JSUserProfile.h"
+#include "ui/ActivityIndicatorView.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXProgressHUD.h"
@@ -82,7 +82,9 @@ void StartViewController::viewDidAppear(bool animated) {
     sync();
 }
 
-void StartViewController::showError(const QString& message) { KXProgressHUD::showErrorWithMessage(message); }
+void StartViewController::showError(const QString& message) {
+    KXProgressHUD::showErrorWithMessage(message);
+}
 
 void StartViewController::getServerEnviroment() {
     QPointer<StartViewController> weakSelf(this);
@@ -130,8 +132,9 @@ void StartViewController::sync() {
             const QString token = Settings::getInstallToken();
             const bool firstTime = Settings::handleFirstTime();
             if (token.isEmpty() || firstTime) {
-                KXResManager::importCategory(Bundle::pathForResource(QStringLiteral("category"), QStringLiteral("json")),
-                                             self->managedObjectContext());
+                KXResManager::importCategory(
+                    Bundle::pathForResource(QStringLiteral("category"), QStringLiteral("json")),
+                    self->managedObjectContext());
                 self->install();
             } else if (merged && !patched) {
                 self->importPatch();
@@ -153,16 +156,15 @@ void StartViewController::sync() {
 
 void StartViewController::importPatch() {
     QPointer<StartViewController> weakSelf(this);
-    KXUtilStorage::importResources(
-        QStringLiteral("diy_patch_01"), QStringLiteral("zip"), true, managedObjectContext(),
-        [weakSelf](int progress) {
-            Dispatch::main([weakSelf, progress] {
-                if (progress != 90 || !weakSelf)
-                    return;
-                Settings::setDIYPatchState(true);
-                weakSelf->startMenuScreen();
-            });
-        });
+    KXUtilStorage::importResources(QStringLiteral("diy_patch_01"), QStringLiteral("zip"), true,
+                                   managedObjectContext(), [weakSelf](int progress) {
+                                       Dispatch::main([weakSelf, progress] {
+                                           if (progress != 90 || !weakSelf)
+                                               return;
+                                           Settings::setDIYPatchState(true);
+                                           weakSelf->startMenuScreen();
+                                       });
+                                   });
 }
 
 void StartViewController::install() {
@@ -229,12 +231,13 @@ void StartViewController::startMenuScreen() {
     Settings::setCurrentVersion(Device::appVersion());
     if (storedNumber < introVersion) {
         QPointer<StartViewController> weakSelf(this);
-        KXIntroView* intro = KXIntroView::introViewWithLocalImages(
-            {QStringLiteral("S_BG_01"), QStringLiteral("S_BG_02"), QStringLiteral("S_BG_03"), QStringLiteral("S_BG_04")},
-            [weakSelf] {
-                if (weakSelf)
-                    weakSelf->startMenuScreen();
-            });
+        KXIntroView* intro =
+            KXIntroView::introViewWithLocalImages({QStringLiteral("S_BG_01"), QStringLiteral("S_BG_02"),
+                                                   QStringLiteral("S_BG_03"), QStringLiteral("S_BG_04")},
+                                                  [weakSelf] {
+                                                      if (weakSelf)
+                                                          weakSelf->startMenuScreen();
+                                                  });
         intro->showInView(view());
         return;
     }
@@ -253,4 +256,6 @@ void StartViewController::startMenuScreen() {
     presentViewController(navigation, true);
 }
 
-void StartViewController::didFinishRegister() { performSegue(kSegueShowMenu, this); }
+void StartViewController::didFinishRegister() {
+    performSegue(kSegueShowMenu, this);
+}

@@ -122,13 +122,27 @@ std::optional<int> KXMessageManager::messageTypeOf(const QVariantMap& message) {
     return typeValue(it.value());
 }
 
-bool KXMessageManager::shouldJumpToComic(const QVariantMap& m) { return typeIn(m, {0, 6, 7}); }
-bool KXMessageManager::shouldJumpToShop(const QVariantMap& m) { return typeIn(m, {1}); }
-bool KXMessageManager::shouldJumpToNews(const QVariantMap& m) { return typeIn(m, {2}); }
-bool KXMessageManager::shouldJumpToMall(const QVariantMap& m) { return typeIn(m, {11}); }
-bool KXMessageManager::shouldJumpToPackageItem(const QVariantMap& m) { return typeIn(m, {14}); }
-bool KXMessageManager::shouldJumpToDrawTopic(const QVariantMap& m) { return typeIn(m, {15}); }
-bool KXMessageManager::shouldJumpToMessageList(const QVariantMap& m) { return typeIn(m, {4, 5, 8, 10, 18}); }
+bool KXMessageManager::shouldJumpToComic(const QVariantMap& m) {
+    return typeIn(m, {0, 6, 7});
+}
+bool KXMessageManager::shouldJumpToShop(const QVariantMap& m) {
+    return typeIn(m, {1});
+}
+bool KXMessageManager::shouldJumpToNews(const QVariantMap& m) {
+    return typeIn(m, {2});
+}
+bool KXMessageManager::shouldJumpToMall(const QVariantMap& m) {
+    return typeIn(m, {11});
+}
+bool KXMessageManager::shouldJumpToPackageItem(const QVariantMap& m) {
+    return typeIn(m, {14});
+}
+bool KXMessageManager::shouldJumpToDrawTopic(const QVariantMap& m) {
+    return typeIn(m, {15});
+}
+bool KXMessageManager::shouldJumpToMessageList(const QVariantMap& m) {
+    return typeIn(m, {4, 5, 8, 10, 18});
+}
 
 bool KXMessageManager::shouldSave(const QVariant& type) {
     if (isNull(type))
@@ -192,19 +206,30 @@ void KXMessageManager::handleGiftMessage(const QVariantMap& message) {
 
 // ---- counters ---------------------------------------------------------------------------------
 
-QString KXMessageManager::keyForMessageType(int type) { return messageTypeKeys().value(type); }
-QString KXMessageManager::keyForCloudMessageType(int category) { return categoryKeys().value(category); }
+QString KXMessageManager::keyForMessageType(int type) {
+    return messageTypeKeys().value(type);
+}
+QString KXMessageManager::keyForCloudMessageType(int category) {
+    return categoryKeys().value(category);
+}
 
 int KXMessageManager::cloudTypeForTpye(int type) {
     switch (type) {
-    case 4: return 2;
-    case 5: return 3;
+    case 4:
+        return 2;
+    case 5:
+        return 3;
     case 6:
-    case 7: return 1;
-    case 8: return 4;
-    case 10: return 5;
-    case 13: return 6;
-    default: return 7;
+    case 7:
+        return 1;
+    case 8:
+        return 4;
+    case 10:
+        return 5;
+    case 13:
+        return 6;
+    default:
+        return 7;
     }
 }
 
@@ -273,7 +298,9 @@ void KXMessageManager::getUnreadNumberFromServerWithCompletion(CountsCompletion 
     });
 }
 
-ManagedObjectContextPtr KXMessageManager::managedObjectContext() { return KXCoreDataController::mainContext(); }
+ManagedObjectContextPtr KXMessageManager::managedObjectContext() {
+    return KXCoreDataController::mainContext();
+}
 
 namespace {
 void deleteAll(const QList<ManagedObjectPtr>& objects, const char* failureLine) {
@@ -298,4 +325,6 @@ void KXMessageManager::deleteMessage(const ManagedObjectPtr& message) {
 void KXMessageManager::deleteMessages(const QList<ManagedObjectPtr>& messages) {
     deleteAll(messages, "delete messages fail %@");
 }
-void KXMessageManager::deleteNews(const QList<ManagedObjectPtr>& news) { deleteAll(news, "delete News fail %@"); }
+void KXMessageManager::deleteNews(const QList<ManagedObjectPtr>& news) {
+    deleteAll(news, "delete News fail %@");
+}

@@ -48,7 +48,7 @@ class KXMessageManager {
     static std::optional<int> messageTypeOf(const QVariantMap& message);
 
     // ---- counters ----
-    static QString keyForMessageType(int type);        // empty when the type has none
+    static QString keyForMessageType(int type);          // empty when the type has none
     static QString keyForCloudMessageType(int category); // empty when the category has none
     static int cloudTypeForTpye(int type);
     static qint64 getUnreadNumberWith(int type);
@@ -58,7 +58,8 @@ class KXMessageManager {
     static void unreadNumberZeroWith(int type);
     static void unreadNumberZeroWithCloudType(int category);
     static void clearAllMessage();
-    using CountsCompletion = std::function<void(std::optional<QVariantList> list, std::optional<KXError> error)>;
+    using CountsCompletion =
+        std::function<void(std::optional<QVariantList> list, std::optional<KXError> error)>;
     static void getUnreadNumberFromServerWithCompletion(CountsCompletion completion);
     // Applies the server's category counts (what the completion above does on success).
     static void applyServerCounts(const QVariantList& list);

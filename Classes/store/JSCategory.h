@@ -7,8 +7,8 @@
 
 class JSCategory : public JSModel {
     TESSEL_JS_MODEL(JSCategory)
-public:
-    JSInt category_id;  // reply key "id"
+  public:
+    JSInt category_id; // reply key "id"
     JSText name;
     JSText icon;
     JSText intro;
@@ -18,15 +18,15 @@ public:
     JSDate created;
     JSText title_image;
     JSText banner;
-    JSText category;  // the section's kind as decimal text; the home feed picks its layout by it
+    JSText category; // the section's kind as decimal text; the home feed picks its layout by it
     JSText color;
     JSText feature_image;
     JSList<JSComic> comics;
     JSList<JSComicGroup> groups;
     JSList<JSDrawTopic> topics;
-    JSJson items;  // shop items of a category, as sent (read as JSShopItem records)
+    JSJson items; // shop items of a category, as sent (read as JSShopItem records)
 
-    static QStringList getProperties();  // the 11 keys
+    static QStringList getProperties(); // the 11 keys
     // The home feed's mapping: getProperties, "id" to category_id, and the comics, groups and
     // topics with their own lists and renames.
     static JSONMapping comicIndexMapping();
@@ -34,7 +34,7 @@ public:
     // decimal text, "created" as a device-time date, lists of dictionaries as models.
     void loadFromDictionary(const QJsonObject& dictionary);
 
-protected:
+  protected:
     // "id" fills category_id (decimal text; anything else leaves it absent).
     void setValueForUndefinedKey(const QJsonValue& value, const QString& key) override;
 };

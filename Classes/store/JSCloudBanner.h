@@ -4,9 +4,9 @@
 
 class JSCloudBanner : public JSModel {
     TESSEL_JS_MODEL(JSCloudBanner)
-public:
+  public:
     JSText banner_image;
-    JSInt cloud_package_id;  // the package the banner opens
+    JSInt cloud_package_id; // the package the banner opens
     JSInt category_id;
 
     static QStringList getProperties();

@@ -5,7 +5,7 @@
 
 class JSCloudClothesModel : public JSModel {
     TESSEL_JS_MODEL(JSCloudClothesModel)
-public:
+  public:
     JSText name;
     JSInt columns_id;
     JSList<JSCloudPackage> package_list;

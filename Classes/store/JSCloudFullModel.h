@@ -5,8 +5,8 @@
 
 class JSCloudFullModel : public JSModel {
     TESSEL_JS_MODEL(JSCloudFullModel)
-public:
-    JSText fullModel_id;  // reply key "id", kept as text
+  public:
+    JSText fullModel_id; // reply key "id", kept as text
     JSInt columns_id;
     JSText name;
     JSInt cloud_category_id;

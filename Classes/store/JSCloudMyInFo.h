@@ -5,8 +5,8 @@
 
 class JSCloudMyInFo : public JSModel {
     TESSEL_JS_MODEL(JSCloudMyInFo)
-public:
-    JSInt myPackage_id;  // reply key "id"
+  public:
+    JSInt myPackage_id; // reply key "id"
     JSText name;
     JSInt parent_id;
     JSInt created;

@@ -5,26 +5,29 @@
 
 const ModelDescriptor& JSCloudPackage::staticDescriptor() {
     using C = JSCloudPackage;
-    static const ModelDescriptor d = ModelDescriptor::of<C>("JSCloudPackage", {
-        field("package_id", &C::package_id),
-        field("name", &C::name),
-        field("cloud_columns_id", &C::cloud_columns_id),
-        field("sp_type", &C::sp_type),
-        field("item_id", &C::item_id),
-        field("title_image", &C::title_image),
-        field("price", &C::price),
-        field("write_image", &C::write_image),
-        field("write_name", &C::write_name),
-        field("count", &C::count),
-        field("category_id", &C::category_id),
-        field("has_buy", &C::has_buy),
-        field("res_list", &C::res_list),
-        field("diy_package", &C::diy_package),
-    });
+    static const ModelDescriptor d =
+        ModelDescriptor::of<C>("JSCloudPackage", {
+                                                     field("package_id", &C::package_id),
+                                                     field("name", &C::name),
+                                                     field("cloud_columns_id", &C::cloud_columns_id),
+                                                     field("sp_type", &C::sp_type),
+                                                     field("item_id", &C::item_id),
+                                                     field("title_image", &C::title_image),
+                                                     field("price", &C::price),
+                                                     field("write_image", &C::write_image),
+                                                     field("write_name", &C::write_name),
+                                                     field("count", &C::count),
+                                                     field("category_id", &C::category_id),
+                                                     field("has_buy", &C::has_buy),
+                                                     field("res_list", &C::res_list),
+                                                     field("diy_package", &C::diy_package),
+                                                 });
     return d;
 }
 
-QStringList JSCloudPackage::getProperties() { return staticDescriptor().keys(); }
+QStringList JSCloudPackage::getProperties() {
+    return staticDescriptor().keys();
+}
 
 QString JSCloudPackage::downloadUrl() const {
     if (!diy_package || !diy_package->package_location || diy_package->package_location->isEmpty())
@@ -32,9 +35,13 @@ QString JSCloudPackage::downloadUrl() const {
     return JSServerBases::qiniuPubilc() + *diy_package->package_location;
 }
 
-QString JSCloudPackage::downloadIdentifier() const { return package_id ? QString::number(*package_id) : QString(); }
+QString JSCloudPackage::downloadIdentifier() const {
+    return package_id ? QString::number(*package_id) : QString();
+}
 
-QString JSCloudPackage::packageIdentifier() const { return downloadIdentifier(); }
+QString JSCloudPackage::packageIdentifier() const {
+    return downloadIdentifier();
+}
 
 QVariantMap JSCloudPackage::generateRelatedItem() const {
     QVariantMap item;

@@ -7,18 +7,18 @@
 
 class JSCloudPackage : public JSModel, public KXDownloadItem {
     TESSEL_JS_MODEL(JSCloudPackage)
-public:
+  public:
     JSInt package_id;
     JSText name;
     JSInt cloud_columns_id;
-    JSInt sp_type;  // in category 3: 1 bubbles, 2 free texts
+    JSInt sp_type; // in category 3: 1 bubbles, 2 free texts
     JSInt item_id;
     JSText title_image;
-    JSInt price;  // coins
+    JSInt price; // coins
     JSText write_image;
     JSText write_name;
     JSInt count;
-    JSInt category_id;  // 1 backgrounds, 2 characters, 3 bubbles and texts, 4 props, 5 foregrounds
+    JSInt category_id; // 1 backgrounds, 2 characters, 3 bubbles and texts, 4 props, 5 foregrounds
     JSInt has_buy;
     JSList<JSCloudRes> res_list;
     JSRef<JSDIYSubPackage> diy_package;

@@ -5,14 +5,14 @@
 
 class JSCloudRes : public JSModel {
     TESSEL_JS_MODEL(JSCloudRes)
-public:
+  public:
     JSText name;
     JSText code;
     JSText title;
     JSText tag;
     JSText thumbnail;
     JSInt res_id;
-    JSList<JSCloudResatom> resatom_list;  // the first is the one placed in the editor
+    JSList<JSCloudResatom> resatom_list; // the first is the one placed in the editor
 
     static QStringList getProperties();
 };

@@ -5,26 +5,29 @@
 
 const ModelDescriptor& JSCloudResatom::staticDescriptor() {
     using C = JSCloudResatom;
-    static const ModelDescriptor d = ModelDescriptor::of<C>("JSCloudResatom", {
-        field("resatom_id", &C::resatom_id),
-        field("name", &C::name),
-        field("code", &C::code),
-        field("filename", &C::filename),
-        field("data", &C::data),
-        field("is_animated", &C::is_animated),
-        field("frames", &C::frames),
-        field("fps", &C::fps),
-        field("bound_x", &C::bound_x),
-        field("bound_y", &C::bound_y),
-        field("default_x", &C::default_x),
-        field("default_y", &C::default_y),
-        field("resman_res_id", &C::resman_res_id),
-        field("resman_category_id", &C::resman_category_id),
-    });
+    static const ModelDescriptor d =
+        ModelDescriptor::of<C>("JSCloudResatom", {
+                                                     field("resatom_id", &C::resatom_id),
+                                                     field("name", &C::name),
+                                                     field("code", &C::code),
+                                                     field("filename", &C::filename),
+                                                     field("data", &C::data),
+                                                     field("is_animated", &C::is_animated),
+                                                     field("frames", &C::frames),
+                                                     field("fps", &C::fps),
+                                                     field("bound_x", &C::bound_x),
+                                                     field("bound_y", &C::bound_y),
+                                                     field("default_x", &C::default_x),
+                                                     field("default_y", &C::default_y),
+                                                     field("resman_res_id", &C::resman_res_id),
+                                                     field("resman_category_id", &C::resman_category_id),
+                                                 });
     return d;
 }
 
-QStringList JSCloudResatom::getProperties() { return staticDescriptor().keys(); }
+QStringList JSCloudResatom::getProperties() {
+    return staticDescriptor().keys();
+}
 
 QVariantMap JSCloudResatom::toDictionary() const {
     QVariantMap out;

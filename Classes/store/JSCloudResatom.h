@@ -6,11 +6,11 @@
 
 class JSCloudResatom : public JSModel {
     TESSEL_JS_MODEL(JSCloudResatom)
-public:
+  public:
     JSInt resatom_id;
     JSText name;
     JSText code;
-    JSText filename;  // relative to the resources root
+    JSText filename; // relative to the resources root
     JSText data;
     JSInt is_animated;
     JSInt frames;

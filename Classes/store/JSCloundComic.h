@@ -5,7 +5,7 @@
 
 class JSCloundComic : public JSModel {
     TESSEL_JS_MODEL(JSCloundComic)
-public:
+  public:
     JSInt id;
     JSText title;
     JSText tags;
@@ -13,7 +13,7 @@ public:
     JSInt views;
     JSInt has_like;
     JSInt has_favorite;
-    JSList<JSCloundPhoto> content;  // the pictures in reading order
+    JSList<JSCloundPhoto> content; // the pictures in reading order
 
     static QStringList getProperties();
 };

@@ -4,7 +4,7 @@
 
 class JSCloundPhoto : public JSModel {
     TESSEL_JS_MODEL(JSCloundPhoto)
-public:
+  public:
     JSText image;
     JSInt width;
     JSInt height;

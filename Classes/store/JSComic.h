@@ -8,9 +8,9 @@
 
 class JSComic : public JSModel {
     TESSEL_JS_MODEL(JSComic)
-public:
-    JSInt comic_id;  // stored as sent; read the comic's id through comicId()
-    JSInt id;        // the id as some replies send it
+  public:
+    JSInt comic_id; // stored as sent; read the comic's id through comicId()
+    JSInt id;       // the id as some replies send it
     JSText title;
     JSText data_json;
     JSText title_image;
@@ -46,20 +46,20 @@ public:
     JSInt state;
     JSInt type;
     JSDouble rating;
-    qint64 ranking = 0;  // place in a ranking list, set by the ranking screens
+    qint64 ranking = 0; // place in a ranking list, set by the ranking screens
     JSInt original_id;
     JSText comic_token;
     JSInt firsttime;
-    JSList<JSComicComment> commentArr;  // reply key "comment_list"
+    JSList<JSComicComment> commentArr; // reply key "comment_list"
 
-    static QStringList getProperties();             // 36 keys, "comic_id" included
-    static QStringList getPropertiesWithoutId();    // 32 keys, for replies that send "id"
-    static QStringList getUserComicProperties();    // 26 keys
-    static QStringList getFavouriteProperties();    // 22 keys
-    static QStringList getStringProperties();       // the text keys of checkValueNull
-    static QStringList getComicUpdateMap();         // the keys taken from a comic update's reply
+    static QStringList getProperties();          // 36 keys, "comic_id" included
+    static QStringList getPropertiesWithoutId(); // 32 keys, for replies that send "id"
+    static QStringList getUserComicProperties(); // 26 keys
+    static QStringList getFavouriteProperties(); // 22 keys
+    static QStringList getStringProperties();    // the text keys of checkValueNull
+    static QStringList getComicUpdateMap();      // the keys taken from a comic update's reply
     static QMap<QString, QString> getComicLiteMap();
-    static QSet<QString> numericKeys();             // of loadFromDictionary
+    static QSet<QString> numericKeys(); // of loadFromDictionary
 
     // The comic's id: comic_id when present and not 0, else id when present and not 0, else 0.
     qint64 comicId() const;
@@ -77,6 +77,6 @@ public:
     // rename), optionally with "comment_list" into commentArr.
     static JSONMapping mappingWithoutId(bool withComments = false);
 
-private:
+  private:
     void takeIdFrom(const JSComic& other);
 };

@@ -4,31 +4,40 @@
 
 const ModelDescriptor& JSComicComment::staticDescriptor() {
     using C = JSComicComment;
-    static const ModelDescriptor d = ModelDescriptor::of<C>("JSComicComment", {
-        field("comment_id", &C::comment_id).alsoFrom("id"),
-        field("comic_id", &C::comic_id),
-        field("user_id", &C::user_id),
-        field("message", &C::message),
-        field("reply_to", &C::reply_to),
-        field("created", &C::created),
-        field("nickname", &C::nickname),
-        field("avatar", &C::avatar),
-        field("commenter_id", &C::commenter_id),
-        field("reply_to_user", &C::reply_to_user),
-    });
+    static const ModelDescriptor d =
+        ModelDescriptor::of<C>("JSComicComment", {
+                                                     field("comment_id", &C::comment_id).alsoFrom("id"),
+                                                     field("comic_id", &C::comic_id),
+                                                     field("user_id", &C::user_id),
+                                                     field("message", &C::message),
+                                                     field("reply_to", &C::reply_to),
+                                                     field("created", &C::created),
+                                                     field("nickname", &C::nickname),
+                                                     field("avatar", &C::avatar),
+                                                     field("commenter_id", &C::commenter_id),
+                                                     field("reply_to_user", &C::reply_to_user),
+                                                 });
     return d;
 }
 
-QStringList JSComicComment::getProperties() { return staticDescriptor().keys(); }
+QStringList JSComicComment::getProperties() {
+    return staticDescriptor().keys();
+}
 
 QStringList JSComicComment::getStringProperties() {
     return {"message", "created", "nickname", "avatar", "reply_to_user"};
 }
 
 QMap<QString, QString> JSComicComment::getPropertiesMapDict() {
-    return {{"id", "comment_id"},     {"comic_id", "comic_id"}, {"user_id", "user_id"},
-            {"message", "message"},   {"reply_to", "reply_to"}, {"created", "created"},
-            {"nickname", "nickname"}, {"avatar", "avatar"},     {"commenter_id", "commenter_id"},
+    return {{"id", "comment_id"},
+            {"comic_id", "comic_id"},
+            {"user_id", "user_id"},
+            {"message", "message"},
+            {"reply_to", "reply_to"},
+            {"created", "created"},
+            {"nickname", "nickname"},
+            {"avatar", "avatar"},
+            {"commenter_id", "commenter_id"},
             {"reply_to_user", "reply_to_user"}};
 }
 
@@ -39,4 +48,6 @@ QMap<QString, QString> JSComicComment::getNewsPropertiesMapDict() {
     return map;
 }
 
-void JSComicComment::checkValueNull() { fillAbsentValues(getProperties()); }
+void JSComicComment::checkValueNull() {
+    fillAbsentValues(getProperties());
+}

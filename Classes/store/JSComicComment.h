@@ -7,7 +7,7 @@
 
 class JSComicComment : public JSModel {
     TESSEL_JS_MODEL(JSComicComment)
-public:
+  public:
     JSInt comment_id;
     JSInt comic_id;
     JSInt user_id;

@@ -4,37 +4,41 @@
 
 const ModelDescriptor& JSComicGroup::staticDescriptor() {
     using C = JSComicGroup;
-    static const ModelDescriptor d = ModelDescriptor::of<C>("JSComicGroup", {
-        field("group_id", &C::group_id).alsoFrom("id"),
-        field("name", &C::name),
-        field("summary", &C::summary),
-        field("tags", &C::tags),
-        field("title_image", &C::title_image),
-        field("views", &C::views),
-        field("fans", &C::fans),
-        field("likes", &C::likes),
-        field("status", &C::status),
-        field("featured_time", &C::featured_time),
-        field("created", &C::created),
-        field("pos_created", &C::pos_created),
-        field("has_follow_group", &C::has_follow_group),
-        field("has_follow", &C::has_follow),
-        field("no_readed", &C::no_readed),
-        field("noti_count", &C::noti_count),
-        field("user_id", &C::user_id),
-        field("nickname", &C::nickname),
-        field("avatar", &C::avatar),
-        field("sex", &C::sex),
-        field("count", &C::count).unlisted(),
-        field("comics", &C::comics).unlisted(),
-    });
+    static const ModelDescriptor d =
+        ModelDescriptor::of<C>("JSComicGroup", {
+                                                   field("group_id", &C::group_id).alsoFrom("id"),
+                                                   field("name", &C::name),
+                                                   field("summary", &C::summary),
+                                                   field("tags", &C::tags),
+                                                   field("title_image", &C::title_image),
+                                                   field("views", &C::views),
+                                                   field("fans", &C::fans),
+                                                   field("likes", &C::likes),
+                                                   field("status", &C::status),
+                                                   field("featured_time", &C::featured_time),
+                                                   field("created", &C::created),
+                                                   field("pos_created", &C::pos_created),
+                                                   field("has_follow_group", &C::has_follow_group),
+                                                   field("has_follow", &C::has_follow),
+                                                   field("no_readed", &C::no_readed),
+                                                   field("noti_count", &C::noti_count),
+                                                   field("user_id", &C::user_id),
+                                                   field("nickname", &C::nickname),
+                                                   field("avatar", &C::avatar),
+                                                   field("sex", &C::sex),
+                                                   field("count", &C::count).unlisted(),
+                                                   field("comics", &C::comics).unlisted(),
+                                               });
     return d;
 }
 
-QStringList JSComicGroup::getPropertyArray() { return staticDescriptor().keys(); }
+QStringList JSComicGroup::getPropertyArray() {
+    return staticDescriptor().keys();
+}
 
 QStringList JSComicGroup::getPropertyWithoutId() {
-    return {"name", "summary", "tags", "title_image", "views", "fans", "status", "created", "user_id", "nickname"};
+    return {"name", "summary", "tags",    "title_image", "views",
+            "fans", "status",  "created", "user_id",     "nickname"};
 }
 
 QStringList JSComicGroup::getPropertyArrayWithoutID() {
@@ -49,7 +53,9 @@ QMap<QString, QString> JSComicGroup::getMappingDictionary() {
     return map;
 }
 
-QSet<QString> JSComicGroup::numericKeys() { return {"group_id", "count", "views", "fans", "status", "user_id"}; }
+QSet<QString> JSComicGroup::numericKeys() {
+    return {"group_id", "count", "views", "fans", "status", "user_id"};
+}
 
 JSONMapping JSComicGroup::mappingWithoutId() {
     return JSONMapping::withKeys<JSComicGroup>(getPropertyWithoutId()).addRename("id", "group_id");
@@ -87,8 +93,9 @@ void JSComicGroup::loadFromDictionary(const QJsonObject& dictionary) {
             continue;
         if (key == QLatin1String("id") || numeric.contains(key)) {
             const QString target = key == QLatin1String("id") ? QStringLiteral("group_id") : key;
-            std::optional<qint64> number =
-                value.isString() ? JSONTransform::parseDecimalInteger(value.toString()) : JSONTransform::toInt64(value);
+            std::optional<qint64> number = value.isString()
+                                               ? JSONTransform::parseDecimalInteger(value.toString())
+                                               : JSONTransform::toInt64(value);
             setValue(number ? QJsonValue(*number) : QJsonValue(QJsonValue::Null), target);
             continue;
         }

@@ -6,18 +6,18 @@
 
 class JSComicGroup : public JSModel {
     TESSEL_JS_MODEL(JSComicGroup)
-public:
-    JSInt group_id;  // reply key "id" where the lists without id are used
+  public:
+    JSInt group_id; // reply key "id" where the lists without id are used
     JSText name;
     JSText summary;
     JSText tags;
     JSText title_image;
     JSInt count;
-    JSJson comics;  // taken over as the reply sends it
+    JSJson comics; // taken over as the reply sends it
     JSInt views;
     JSInt fans;
     JSInt likes;
-    JSInt status;  // 4: accepted for the featured list on featured_time
+    JSInt status; // 4: accepted for the featured list on featured_time
     JSDate featured_time;
     JSDate created;
     JSText pos_created;
@@ -30,10 +30,10 @@ public:
     JSText avatar;
     JSInt sex;
 
-    static QStringList getPropertyArray();           // 20 keys
-    static QStringList getPropertyWithoutId();       // 10 keys
-    static QStringList getPropertyArrayWithoutID();  // 12 keys
-    static QMap<QString, QString> getMappingDictionary();  // 12 pairs, "id" to group_id
+    static QStringList getPropertyArray();                // 20 keys
+    static QStringList getPropertyWithoutId();            // 10 keys
+    static QStringList getPropertyArrayWithoutID();       // 12 keys
+    static QMap<QString, QString> getMappingDictionary(); // 12 pairs, "id" to group_id
     static QSet<QString> numericKeys();
 
     // Mapping of replies that send the series' id as "id" (getPropertyWithoutId plus the rename).

@@ -6,8 +6,8 @@
 
 class JSKeyWord : public JSModel {
     TESSEL_JS_MODEL(JSKeyWord)
-public:
-    JSInt key_id;  // reply key "id"
+  public:
+    JSInt key_id; // reply key "id"
     JSInt hot;
     JSText keyword;
     JSInt count;
@@ -15,7 +15,7 @@ public:
     JSText created;
 
     static QStringList getProperties();
-    static QMap<QString, QString> getKeyWordLiteMap();  // {"id": key_id}
+    static QMap<QString, QString> getKeyWordLiteMap(); // {"id": key_id}
     // Every absent value of getProperties gets one: texts "", numbers 0.
     void checkValueNull();
 };

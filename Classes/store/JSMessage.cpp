@@ -5,27 +5,30 @@
 
 const ModelDescriptor& JSMessage::staticDescriptor() {
     using C = JSMessage;
-    static const ModelDescriptor d = ModelDescriptor::of<C>("JSMessage", {
-        field("title", &C::title),
-        field("content", &C::content),
-        field("created", &C::created),
-        field("type", &C::type),
-        field("data", &C::data),
-        field("status", &C::status),
-        field("avatar", &C::avatar),
-        field("user_id", &C::user_id),
-        field("sp_type", &C::sp_type),
-        field("comic_id", &C::comic_id),
-        field("reply_to", &C::reply_to),
-        field("nickname", &C::nickname),
-        field("sender_id", &C::sender_id),
-        field("news_id", &C::news_id),
-        field("message_id", &C::message_id).from("id"),
-    });
+    static const ModelDescriptor d =
+        ModelDescriptor::of<C>("JSMessage", {
+                                                field("title", &C::title),
+                                                field("content", &C::content),
+                                                field("created", &C::created),
+                                                field("type", &C::type),
+                                                field("data", &C::data),
+                                                field("status", &C::status),
+                                                field("avatar", &C::avatar),
+                                                field("user_id", &C::user_id),
+                                                field("sp_type", &C::sp_type),
+                                                field("comic_id", &C::comic_id),
+                                                field("reply_to", &C::reply_to),
+                                                field("nickname", &C::nickname),
+                                                field("sender_id", &C::sender_id),
+                                                field("news_id", &C::news_id),
+                                                field("message_id", &C::message_id).from("id"),
+                                            });
     return d;
 }
 
-QStringList JSMessage::getProperties() { return staticDescriptor().keys(); }
+QStringList JSMessage::getProperties() {
+    return staticDescriptor().keys();
+}
 
 QString JSMessage::avatarUrl() const {
     const qint64 kind = type.value_or(0);
@@ -48,7 +51,9 @@ QString JSMessage::avatarUrl() const {
     return QStringLiteral("LoadingAvatar");
 }
 
-bool JSMessage::hasRead() const { return status.value_or(0) > 0; }
+bool JSMessage::hasRead() const {
+    return status.value_or(0) > 0;
+}
 
 qint64 JSMessage::comment_id() const {
     if (type.value_or(0) == 1 && data.value_or(0) > 0)

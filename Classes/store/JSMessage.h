@@ -4,14 +4,14 @@
 
 class JSMessage : public JSModel {
     TESSEL_JS_MODEL(JSMessage)
-public:
-    JSInt message_id;  // reply key "id" in the list calls
+  public:
+    JSInt message_id; // reply key "id" in the list calls
     JSText title;
     JSText content;
     JSDate created;
     JSInt type;
-    JSInt data;  // id of the object the entry is about (a comment id for type 1)
-    JSInt status;  // above 0: read
+    JSInt data;   // id of the object the entry is about (a comment id for type 1)
+    JSInt status; // above 0: read
     JSText avatar;
     JSInt user_id;
     JSInt sp_type;
@@ -21,7 +21,7 @@ public:
     JSInt sender_id;
     JSInt news_id;
 
-    static QStringList getProperties();  // the fourteen keys without "id"
+    static QStringList getProperties(); // the fourteen keys without "id"
 
     // The image to show for the sender: an app image name or a full address.
     QString avatarUrl() const;

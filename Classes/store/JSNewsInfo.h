@@ -4,7 +4,7 @@
 
 class JSNewsInfo : public JSModel {
     TESSEL_JS_MODEL(JSNewsInfo)
-public:
+  public:
     JSText title;
     JSText body;
     JSInt likes;

@@ -6,7 +6,7 @@
 
 namespace JSServerBases {
 
-QString qiniuServer();  // base URL of user files (avatars, comic documents)
-QString qiniuPubilc();  // base URL of public resource files (package archives)
+QString qiniuServer(); // base URL of user files (avatars, comic documents)
+QString qiniuPubilc(); // base URL of public resource files (package archives)
 
 } // namespace JSServerBases

@@ -4,12 +4,12 @@
 
 class JSTopicActivityModel : public JSModel {
     TESSEL_JS_MODEL(JSTopicActivityModel)
-public:
+  public:
     JSInt id;
     JSText title;
     JSText thumb;
     JSInt featured;
-    JSText body;  // shown as a web page when the entry is opened
+    JSText body; // shown as a web page when the entry is opened
     JSText device_type;
     JSText comet;
     JSText language;

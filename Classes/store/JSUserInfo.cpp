@@ -60,48 +60,40 @@ const ModelDescriptor& JSUserInfo::staticDescriptor() {
 }
 
 QStringList JSUserInfo::accountPropertyKeys() {
-    return {
-        QStringLiteral("avatar"),
-        QStringLiteral("coins"),
-        QStringLiteral("comic_count"),
-        QStringLiteral("comment_notify"),
-        QStringLiteral("email"),
-        QStringLiteral("email_verified"),
-        QStringLiteral("fans_count"),
-        QStringLiteral("follows_count"),
-        QStringLiteral("hide_all_comics"),
-        QStringLiteral("intro"),
-        QStringLiteral("language"),
-        QStringLiteral("location"),
-        QStringLiteral("mobile"),
-        QStringLiteral("mobile_verified"),
-        QStringLiteral("nickname"),
-        QStringLiteral("notify_sound"),
-        QStringLiteral("notify_sound_enabled"),
-        QStringLiteral("rated"),
-        QStringLiteral("sex"),
-        QStringLiteral("sfx"),
-        QStringLiteral("user_id"),
-        QStringLiteral("username"),
-        QStringLiteral("vibration"),
-        QStringLiteral("gems")};
+    return {QStringLiteral("avatar"),
+            QStringLiteral("coins"),
+            QStringLiteral("comic_count"),
+            QStringLiteral("comment_notify"),
+            QStringLiteral("email"),
+            QStringLiteral("email_verified"),
+            QStringLiteral("fans_count"),
+            QStringLiteral("follows_count"),
+            QStringLiteral("hide_all_comics"),
+            QStringLiteral("intro"),
+            QStringLiteral("language"),
+            QStringLiteral("location"),
+            QStringLiteral("mobile"),
+            QStringLiteral("mobile_verified"),
+            QStringLiteral("nickname"),
+            QStringLiteral("notify_sound"),
+            QStringLiteral("notify_sound_enabled"),
+            QStringLiteral("rated"),
+            QStringLiteral("sex"),
+            QStringLiteral("sfx"),
+            QStringLiteral("user_id"),
+            QStringLiteral("username"),
+            QStringLiteral("vibration"),
+            QStringLiteral("gems")};
 }
 
 QStringList JSUserInfo::getProperties() {
-    return accountPropertyKeys() + QStringList{
-        QStringLiteral("allow_favorite"),
-        QStringLiteral("level"),
-        QStringLiteral("level_name"),
-        QStringLiteral("user_level"),
-        QStringLiteral("max_level"),
-        QStringLiteral("experience"),
-        QStringLiteral("cur_exp"),
-        QStringLiteral("max_exp"),
-        QStringLiteral("wear_p_id"),
-        QStringLiteral("wear_p_url"),
-        QStringLiteral("birthday"),
-        QStringLiteral("blood_type"),
-        QStringLiteral("user_tags")};
+    return accountPropertyKeys() + QStringList{QStringLiteral("allow_favorite"), QStringLiteral("level"),
+                                               QStringLiteral("level_name"),     QStringLiteral("user_level"),
+                                               QStringLiteral("max_level"),      QStringLiteral("experience"),
+                                               QStringLiteral("cur_exp"),        QStringLiteral("max_exp"),
+                                               QStringLiteral("wear_p_id"),      QStringLiteral("wear_p_url"),
+                                               QStringLiteral("birthday"),       QStringLiteral("blood_type"),
+                                               QStringLiteral("user_tags")};
 }
 
 QStringList JSUserInfo::getFollowersProperties() {
@@ -125,15 +117,10 @@ QStringList JSUserInfo::getFollowingProperties() {
 QStringList JSUserInfo::getPropertiesWithoutID() {
     QStringList keys = accountPropertyKeys();
     keys.removeOne(QStringLiteral("user_id"));
-    return keys + QStringList{
-        QStringLiteral("allow_favorite"),
-        QStringLiteral("has_follow"),
-        QStringLiteral("comments"),
-        QStringLiteral("likes"),
-        QStringLiteral("rating"),
-        QStringLiteral("rank_comments"),
-        QStringLiteral("rank_likes"),
-        QStringLiteral("rank_rating")};
+    return keys + QStringList{QStringLiteral("allow_favorite"), QStringLiteral("has_follow"),
+                              QStringLiteral("comments"),       QStringLiteral("likes"),
+                              QStringLiteral("rating"),         QStringLiteral("rank_comments"),
+                              QStringLiteral("rank_likes"),     QStringLiteral("rank_rating")};
 }
 
 QStringList JSUserInfo::getStringProperties() {

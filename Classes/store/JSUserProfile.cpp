@@ -63,30 +63,19 @@ const ModelDescriptor& JSUserProfile::staticDescriptor() {
 }
 
 QStringList JSUserProfile::getProperties() {
-    return JSUserInfo::accountPropertyKeys() + QStringList{
-        QStringLiteral("level"),
-        QStringLiteral("level_name"),
-        QStringLiteral("user_level"),
-        QStringLiteral("max_level"),
-        QStringLiteral("experience"),
-        QStringLiteral("cur_exp"),
-        QStringLiteral("max_exp"),
-        QStringLiteral("wear_p_id"),
-        QStringLiteral("wear_p_url"),
-        QStringLiteral("birthday"),
-        QStringLiteral("blood_type"),
-        QStringLiteral("user_tags"),
-        QStringLiteral("min_exp"),
-        QStringLiteral("allow_favorite"),
-        QStringLiteral("country"),
-        QStringLiteral("device"),
-        QStringLiteral("lty_free_time"),
-        QStringLiteral("lty_nxt_coin"),
-        QStringLiteral("lty_pay_time"),
-        QStringLiteral("lty_tips"),
-        QStringLiteral("group_count"),
-        QStringLiteral("favorite_count"),
-        QStringLiteral("mycomic_count")};
+    return JSUserInfo::accountPropertyKeys() +
+           QStringList{QStringLiteral("level"),         QStringLiteral("level_name"),
+                       QStringLiteral("user_level"),    QStringLiteral("max_level"),
+                       QStringLiteral("experience"),    QStringLiteral("cur_exp"),
+                       QStringLiteral("max_exp"),       QStringLiteral("wear_p_id"),
+                       QStringLiteral("wear_p_url"),    QStringLiteral("birthday"),
+                       QStringLiteral("blood_type"),    QStringLiteral("user_tags"),
+                       QStringLiteral("min_exp"),       QStringLiteral("allow_favorite"),
+                       QStringLiteral("country"),       QStringLiteral("device"),
+                       QStringLiteral("lty_free_time"), QStringLiteral("lty_nxt_coin"),
+                       QStringLiteral("lty_pay_time"),  QStringLiteral("lty_tips"),
+                       QStringLiteral("group_count"),   QStringLiteral("favorite_count"),
+                       QStringLiteral("mycomic_count")};
 }
 
 QStringList JSUserProfile::getStringProperties() {

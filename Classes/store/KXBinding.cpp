@@ -11,11 +11,13 @@ void KXBinding::loadFromDictionary(const QJsonObject& dictionary) {
     KXTableRow::unlessNull(*this, dictionary, QStringLiteral("dependant_res_id"));
 }
 
-QList<std::shared_ptr<KXBinding>> KXBinding::fetchBindingBySubjectID(const QVariant& subjectId, const QVariant& dependantResId,
+QList<std::shared_ptr<KXBinding>> KXBinding::fetchBindingBySubjectID(const QVariant& subjectId,
+                                                                     const QVariant& dependantResId,
                                                                      const ManagedObjectContextPtr& context) {
     if (!subjectId.isValid() || !dependantResId.isValid())
         return {};
     auto rows = NSManagedObjectFinder::fetchObjectsWithEqualPredicateParametes(
-        {{QStringLiteral("subject_id"), subjectId}, {QStringLiteral("dependant_res_id"), dependantResId}}, {}, context, entityName());
+        {{QStringLiteral("subject_id"), subjectId}, {QStringLiteral("dependant_res_id"), dependantResId}}, {},
+        context, entityName());
     return rows ? KXEntitySupport::typed<KXBinding>(*rows) : QList<std::shared_ptr<KXBinding>>();
 }

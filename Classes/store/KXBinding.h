@@ -6,11 +6,12 @@
 #include <QJsonObject>
 
 class KXBinding : public _KXBinding {
-public:
+  public:
     // One row of a "binding.json" table ("description" goes to desc).
     void loadFromDictionary(const QJsonObject& dictionary);
     // The rules for the subject atom and the item, in fetch order; empty when an id is missing
     // or nothing matches.
-    static QList<std::shared_ptr<KXBinding>> fetchBindingBySubjectID(const QVariant& subjectId, const QVariant& dependantResId,
+    static QList<std::shared_ptr<KXBinding>> fetchBindingBySubjectID(const QVariant& subjectId,
+                                                                     const QVariant& dependantResId,
                                                                      const ManagedObjectContextPtr& context);
 };

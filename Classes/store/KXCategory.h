@@ -5,7 +5,7 @@
 #include <QJsonObject>
 
 class KXCategory : public _KXCategory {
-public:
+  public:
     // One row of a "category.json" table.
     void loadFromDictionary(const QJsonObject& dictionary);
 };

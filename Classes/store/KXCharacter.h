@@ -6,7 +6,7 @@
 #include <QVariantMap>
 
 class KXCharacter : public _KXCharacter {
-public:
+  public:
     // The six keys of the character dictionary ("sex" is not among them).
     static QStringList getProperties();
     // Those six keys with the row's values, null for no value.

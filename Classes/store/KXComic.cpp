@@ -9,21 +9,27 @@
 namespace {
 
 const QSet<QString>& loaderNumericKeys() {
-    static const QSet<QString> keys{"likes", "comments", "views", "author_id", "comic_id", "group_id", "group_index", "original_id",
-                                    "sex", "has_follow", "has_like", "has_favorite", "has_report", "state", "reports", "block_count"};
+    static const QSet<QString> keys{"likes",      "comments",   "views",       "author_id",
+                                    "comic_id",   "group_id",   "group_index", "original_id",
+                                    "sex",        "has_follow", "has_like",    "has_favorite",
+                                    "has_report", "state",      "reports",     "block_count"};
     return keys;
 }
 
 const QSet<QString>& defaultNumericKeys() {
-    static const QSet<QString> keys{"likes", "comments", "views", "author_id", "comic_id", "group_id", "original_id", "sex", "has_follow",
-                                    "has_like", "has_favorite", "has_report", "state", "reports", "toped", "mode", "block_count"};
+    static const QSet<QString> keys{"likes",        "comments",    "views", "author_id",  "comic_id",
+                                    "group_id",     "original_id", "sex",   "has_follow", "has_like",
+                                    "has_favorite", "has_report",  "state", "reports",    "toped",
+                                    "mode",         "block_count"};
     return keys;
 }
 
 // The lookup of one upsert: the rows with that comic_id; false when the fetch failed.
-bool lookupComic(const QVariant& comicId, const ManagedObjectContextPtr& context, QList<ManagedObjectPtr>* rows, KXError* error) {
+bool lookupComic(const QVariant& comicId, const ManagedObjectContextPtr& context,
+                 QList<ManagedObjectPtr>* rows, KXError* error) {
     *error = KXError();
-    *rows = context->fetch(FetchRequest(KXComic::entityName(), Predicate::equal(QStringLiteral("comic_id"), comicId)), error);
+    *rows = context->fetch(
+        FetchRequest(KXComic::entityName(), Predicate::equal(QStringLiteral("comic_id"), comicId)), error);
     return error->code == 0;
 }
 
@@ -38,7 +44,8 @@ bool KXComic::onlyInLocal() const {
 }
 
 bool KXComic::isDateKey(const QString& key) {
-    return key == QLatin1String("created") || key == QLatin1String("published") || key == QLatin1String("last_updated");
+    return key == QLatin1String("created") || key == QLatin1String("published") ||
+           key == QLatin1String("last_updated");
 }
 
 void KXComic::loadFromDictionary(const QJsonObject& dictionary) {
@@ -54,7 +61,7 @@ void KXComic::loadFromDictionary(const QJsonObject& dictionary) {
         else if (loaderNumericKeys().contains(key))
             setValue(key, KXStoreValues::numeral(value));
         else
-            setValue(key, value.toVariant());  // keys without an attribute are dropped
+            setValue(key, value.toVariant()); // keys without an attribute are dropped
     }
 }
 
@@ -89,7 +96,7 @@ void KXComic::upsertByComicId(const QVariantList& ids, const ManagedObjectContex
         return;
     std::optional<KXError> lookupError;
     for (qsizetype i = 0; i < ids.size(); ++i) {
-        if (!ids[i].isValid()) {  // no id to find the row by: nothing to update or insert
+        if (!ids[i].isValid()) { // no id to find the row by: nothing to update or insert
             KXLog("update comics fail %@", QStringLiteral("comic without comic_id"));
             continue;
         }
@@ -99,7 +106,8 @@ void KXComic::upsertByComicId(const QVariantList& ids, const ManagedObjectContex
             lookupError = error;
             continue;
         }
-        auto comic = rows.isEmpty() ? insertInManagedObjectContext(context) : managed_cast<KXComic>(rows.first());
+        auto comic =
+            rows.isEmpty() ? insertInManagedObjectContext(context) : managed_cast<KXComic>(rows.first());
         if (comic)
             load(comic, i);
     }
@@ -119,14 +127,18 @@ void KXComic::updateWithData(const QJsonArray& data, const ManagedObjectContextP
         items.append(v.toObject());
         ids.append(KXStoreValues::numeral(items.last().value(QStringLiteral("comic_id"))));
     }
-    upsertByComicId(ids, context, [&items](const std::shared_ptr<KXComic>& comic, qsizetype i) { comic->loadFromDictionary(items[i]); });
+    upsertByComicId(ids, context, [&items](const std::shared_ptr<KXComic>& comic, qsizetype i) {
+        comic->loadFromDictionary(items[i]);
+    });
 }
 
-std::shared_ptr<KXComic> KXComic::fetchComicBy(const QVariant& comicId, const ManagedObjectContextPtr& context) {
+std::shared_ptr<KXComic> KXComic::fetchComicBy(const QVariant& comicId,
+                                               const ManagedObjectContextPtr& context) {
     const QVariant id = KXStoreValues::numeral(comicId);
     if (!id.isValid())
         return nullptr;
-    auto rows = NSManagedObjectFinder::findObjectWithPredicate(Predicate::equal(QStringLiteral("comic_id"), id), {}, context, entityName());
+    auto rows = NSManagedObjectFinder::findObjectWithPredicate(
+        Predicate::equal(QStringLiteral("comic_id"), id), {}, context, entityName());
     return rows ? managed_cast<KXComic>(rows->first()) : nullptr;
 }
 
@@ -149,14 +161,18 @@ void KXComic::removeComicsByIDs(const QVariantList& comicIds, const ManagedObjec
 }
 
 QStringList KXComic::getProperties() {
-    return {"likes", "font_face", "comments", "views", "title", "author_id", "comic_id", "created", "group_id", "last_updated",
-            "published", "data_json", "title_image", "feature_image", "original_id", "level", "nickname", "avatar", "location",
-            "sex", "group_name", "has_follow", "has_like", "has_favorite", "has_report", "comic_token", "block_count", "tags"};
+    return {"likes",       "font_face",     "comments",    "views",        "title",     "author_id",
+            "comic_id",    "created",       "group_id",    "last_updated", "published", "data_json",
+            "title_image", "feature_image", "original_id", "level",        "nickname",  "avatar",
+            "location",    "sex",           "group_name",  "has_follow",   "has_like",  "has_favorite",
+            "has_report",  "comic_token",   "block_count", "tags"};
 }
 
 QStringList KXComic::getAllProperties() {
-    return {"likes", "font_face", "comments", "views", "title", "author_id", "comic_id", "created", "group_id", "last_updated",
-            "published", "data_json", "title_image", "feature_image", "original_id", "level", "nickname", "avatar", "location",
-            "sex", "group_name", "has_follow", "has_like", "has_favorite", "has_report", "state", "mode", "bg_color", "toped",
-            "reports", "comic_token", "block_count", "tags"};
+    return {"likes",       "font_face",     "comments",    "views",        "title",     "author_id",
+            "comic_id",    "created",       "group_id",    "last_updated", "published", "data_json",
+            "title_image", "feature_image", "original_id", "level",        "nickname",  "avatar",
+            "location",    "sex",           "group_name",  "has_follow",   "has_like",  "has_favorite",
+            "has_report",  "state",         "mode",        "bg_color",     "toped",     "reports",
+            "comic_token", "block_count",   "tags"};
 }

@@ -11,7 +11,7 @@
 class JSComic;
 
 class KXComic : public _KXComic {
-public:
+  public:
     bool isPublished() const;
     bool onlyInLocal() const;
 
@@ -30,8 +30,10 @@ public:
 
     // Upserts by comic_id, one save at the end ("update comics fail %@" on failure).
     static void updateWithData(const QJsonArray& data, const ManagedObjectContextPtr& context);
-    static void updateWithComics(const QList<std::shared_ptr<JSComic>>& comics, const ManagedObjectContextPtr& context);
-    static std::shared_ptr<KXComic> fetchComicBy(const QVariant& comicId, const ManagedObjectContextPtr& context);
+    static void updateWithComics(const QList<std::shared_ptr<JSComic>>& comics,
+                                 const ManagedObjectContextPtr& context);
+    static std::shared_ptr<KXComic> fetchComicBy(const QVariant& comicId,
+                                                 const ManagedObjectContextPtr& context);
     static bool updateComicProperty(const QString& property, const QVariant& value, const QVariant& comicId,
                                     const ManagedObjectContextPtr& context);
     // Back to draft for each stored comic of the list (series membership untouched).
@@ -40,7 +42,7 @@ public:
     static QStringList getProperties();
     static QStringList getAllProperties();
 
-private:
+  private:
     // "created", "published" and "last_updated": the attributes read from server date texts.
     static bool isDateKey(const QString& key);
     // For each id: the first row with that comic_id, or a new row; then load(row, index). One

@@ -25,16 +25,17 @@ void KXComic::loadFromUpdatedComic(const std::shared_ptr<JSComic>& comic) {
         if (key == QLatin1String("created"))
             setValue(key, KXStoreValues::dateFromText(value));
         else
-            setValue(key, KXStoreValues::storable(value));  // absent clears
+            setValue(key, KXStoreValues::storable(value)); // absent clears
     }
 }
 
 std::shared_ptr<JSComic> KXComic::toJS() const {
     auto comic = std::make_shared<JSComic>();
-    static const QStringList copied{"comic_id", "nickname", "font_face", "comments", "views", "title", "title_image", "author_id",
-                                    "group_id", "group_name", "data_json", "feature_image", "original_id", "level", "avatar",
-                                    "location", "sex", "bg_color", "has_favorite", "has_follow", "has_like", "has_report",
-                                    "comic_token", "tags"};
+    static const QStringList copied{"comic_id",  "nickname",      "font_face",   "comments",     "views",
+                                    "title",     "title_image",   "author_id",   "group_id",     "group_name",
+                                    "data_json", "feature_image", "original_id", "level",        "avatar",
+                                    "location",  "sex",           "bg_color",    "has_favorite", "has_follow",
+                                    "has_like",  "has_report",    "comic_token", "tags"};
     for (const QString& key : copied) {
         const QVariant v = value(key);
         if (v.isValid())
@@ -48,17 +49,18 @@ std::shared_ptr<JSComic> KXComic::toJS() const {
     return comic;
 }
 
-
-void KXComic::updateWithComics(const QList<std::shared_ptr<JSComic>>& comics, const ManagedObjectContextPtr& context) {
+void KXComic::updateWithComics(const QList<std::shared_ptr<JSComic>>& comics,
+                               const ManagedObjectContextPtr& context) {
     QList<std::shared_ptr<JSComic>> items;
     QVariantList ids;
     for (const auto& c : comics) {
         if (!c)
             continue;
         items.append(c);
-        const qint64 id = c->comicId();  // "comic_id", else the reply's "id"
+        const qint64 id = c->comicId(); // "comic_id", else the reply's "id"
         ids.append(id != 0 ? QVariant(qlonglong(id)) : QVariant());
     }
-    upsertByComicId(ids, context, [&items](const std::shared_ptr<KXComic>& comic, qsizetype i) { comic->loadFromComicModel(items[i]); });
+    upsertByComicId(ids, context, [&items](const std::shared_ptr<KXComic>& comic, qsizetype i) {
+        comic->loadFromComicModel(items[i]);
+    });
 }
-

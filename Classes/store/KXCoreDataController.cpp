@@ -26,7 +26,8 @@ KXCoreDataController::FailureHandler& failureHandler() {
 KXCoreDataController::KXCoreDataController(QString storePath) : m_storePath(std::move(storePath)) {}
 
 KXCoreDataController& KXCoreDataController::sharedInstance() {
-    static KXCoreDataController instance(QDir(AppPaths::documents()).filePath(QStringLiteral("KXModel.sqlite")));
+    static KXCoreDataController instance(
+        QDir(AppPaths::documents()).filePath(QStringLiteral("KXModel.sqlite")));
     return instance;
 }
 

@@ -12,7 +12,7 @@
 #include <optional>
 
 class KXCoreDataController : public KXMigrationManagerDelegate {
-public:
+  public:
     // A stack for the store file at the path (the shared instance uses Documents/KXModel.sqlite).
     explicit KXCoreDataController(QString storePath);
 
@@ -45,7 +45,7 @@ public:
     using FailureHandler = std::function<void(const KXError& error)>;
     static void setOpenFailureHandler(FailureHandler handler);
 
-private:
+  private:
     QString m_storePath;
     std::shared_ptr<ObjectModel> m_model;
     StoreCoordinatorPtr m_coordinator;

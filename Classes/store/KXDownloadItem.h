@@ -4,7 +4,7 @@
 #include <QVariantMap>
 
 class KXDownloadItem {
-public:
+  public:
     virtual ~KXDownloadItem() = default;
     // The full address of the package's zip archive; no value when there is none.
     virtual QString downloadUrl() const = 0;

@@ -34,18 +34,21 @@ QList<ManagedObjectPtr> orderedUnion(QList<ManagedObjectPtr> current, const QLis
     return current;
 }
 
-QList<ManagedObjectPtr> orderedMinus(QList<ManagedObjectPtr> current, const QList<ManagedObjectPtr>& removed) {
+QList<ManagedObjectPtr> orderedMinus(QList<ManagedObjectPtr> current,
+                                     const QList<ManagedObjectPtr>& removed) {
     current.removeIf([&removed](const ManagedObjectPtr& o) { return holds(removed, o); });
     return current;
 }
 
-QList<ManagedObjectPtr> orderedInsert(QList<ManagedObjectPtr> current, const ManagedObjectPtr& object, qsizetype index) {
+QList<ManagedObjectPtr> orderedInsert(QList<ManagedObjectPtr> current, const ManagedObjectPtr& object,
+                                      qsizetype index) {
     if (object && !holds(current, object) && index >= 0 && index <= current.size())
         current.insert(index, object);
     return current;
 }
 
-QList<ManagedObjectPtr> orderedInsert(QList<ManagedObjectPtr> current, const QList<ManagedObjectPtr>& objects, QList<qsizetype> indexes) {
+QList<ManagedObjectPtr> orderedInsert(QList<ManagedObjectPtr> current, const QList<ManagedObjectPtr>& objects,
+                                      QList<qsizetype> indexes) {
     // Each object ends at its index, taken in ascending order, as an index set does it.
     indexes = sortedUnique(indexes);
     for (qsizetype i = 0; i < indexes.size() && i < objects.size(); ++i)
@@ -61,7 +64,8 @@ QList<ManagedObjectPtr> orderedRemove(QList<ManagedObjectPtr> current, QList<qsi
     return current;
 }
 
-QList<ManagedObjectPtr> orderedReplace(QList<ManagedObjectPtr> current, QList<qsizetype> indexes, const QList<ManagedObjectPtr>& objects) {
+QList<ManagedObjectPtr> orderedReplace(QList<ManagedObjectPtr> current, QList<qsizetype> indexes,
+                                       const QList<ManagedObjectPtr>& objects) {
     indexes = sortedUnique(indexes);
     for (qsizetype i = 0; i < indexes.size() && i < objects.size(); ++i) {
         const qsizetype at = indexes[i];
@@ -70,7 +74,7 @@ QList<ManagedObjectPtr> orderedReplace(QList<ManagedObjectPtr> current, QList<qs
             continue;
         if (current[at] == o)
             continue;
-        if (holds(current, o))  // already elsewhere in the set: an ordered set keeps it there
+        if (holds(current, o)) // already elsewhere in the set: an ordered set keeps it there
             continue;
         current[at] = o;
     }

@@ -30,7 +30,7 @@ void KXGroup::loadFromDictionary(const QJsonObject& dictionary) {
         } else if (key == QLatin1String("id")) {
             setGroup_id(KXStoreValues::numeral(value));
         } else {
-            setValue(key, value.toVariant());  // keys without an attribute are dropped
+            setValue(key, value.toVariant()); // keys without an attribute are dropped
         }
     }
 }
@@ -43,7 +43,8 @@ void KXGroup::loadFromUpdatedGroup(const std::shared_ptr<JSComicGroup>& group) {
             continue;
         const QJsonValue value = group->valueForKey(key);
         if (key == QLatin1String("created"))
-            setValue(key, value.isString() ? QVariant(KXStoreValues::dateFromText(value)) : KXStoreValues::storable(value));
+            setValue(key, value.isString() ? QVariant(KXStoreValues::dateFromText(value))
+                                           : KXStoreValues::storable(value));
         else
             setValue(key, KXStoreValues::storable(value));
     }
@@ -103,9 +104,10 @@ void KXGroup::refreshGroupComicWithDeleteGroupIndex(const QVariant& groupIndex) 
         return;
     const QVariant index = KXStoreValues::numeral(groupIndex);
     if (index.isValid()) {
-        const Predicate predicate = Predicate::greater(QStringLiteral("group_index"), index)
-                                    && Predicate::equal(QStringLiteral("group_id"), group_id());
-        if (auto rows = NSManagedObjectFinder::findObjectWithPredicate(predicate, {}, context, KXComic::entityName()))
+        const Predicate predicate = Predicate::greater(QStringLiteral("group_index"), index) &&
+                                    Predicate::equal(QStringLiteral("group_id"), group_id());
+        if (auto rows =
+                NSManagedObjectFinder::findObjectWithPredicate(predicate, {}, context, KXComic::entityName()))
             for (const auto& row : *rows)
                 if (auto comic = managed_cast<KXComic>(row))
                     comic->setGroup_indexValue(comic->group_indexValue() - 1);
@@ -114,20 +116,24 @@ void KXGroup::refreshGroupComicWithDeleteGroupIndex(const QVariant& groupIndex) 
 }
 
 quint64 KXGroup::comicCountWithGroupId(const QVariant& groupId) const {
-    auto rows = NSManagedObjectFinder::findObjectWithPredicate(Predicate::equal(QStringLiteral("group_id"), groupId), {},
-                                                               managedObjectContext(), KXComic::entityName());
+    auto rows =
+        NSManagedObjectFinder::findObjectWithPredicate(Predicate::equal(QStringLiteral("group_id"), groupId),
+                                                       {}, managedObjectContext(), KXComic::entityName());
     return rows ? quint64(rows->size()) : 0;
 }
 
-std::shared_ptr<KXGroup> KXGroup::getGroupById(const QVariant& groupId, const ManagedObjectContextPtr& context) {
+std::shared_ptr<KXGroup> KXGroup::getGroupById(const QVariant& groupId,
+                                               const ManagedObjectContextPtr& context) {
     const QVariant id = KXStoreValues::numeral(groupId);
     if (!id.isValid())
         return nullptr;
-    auto rows = NSManagedObjectFinder::findObjectWithPredicate(Predicate::equal(QStringLiteral("group_id"), id), {}, context, entityName());
+    auto rows = NSManagedObjectFinder::findObjectWithPredicate(
+        Predicate::equal(QStringLiteral("group_id"), id), {}, context, entityName());
     return rows ? managed_cast<KXGroup>(rows->first()) : nullptr;
 }
 
-void KXGroup::creatGroupWithID(const QVariant& groupId, const QString& name, const ManagedObjectContextPtr& context) {
+void KXGroup::creatGroupWithID(const QVariant& groupId, const QString& name,
+                               const ManagedObjectContextPtr& context) {
     auto group = insertInManagedObjectContext(context);
     if (!group)
         return;
@@ -151,7 +157,8 @@ void KXGroup::deleteGroup(const std::shared_ptr<KXGroup>& group) {
         return;
     KXError error;
     const FetchRequest request(KXComic::entityName(),
-                               Predicate::equal(QStringLiteral("state"), 1) && Predicate::equal(QStringLiteral("group_id"), group->group_id()),
+                               Predicate::equal(QStringLiteral("state"), 1) &&
+                                   Predicate::equal(QStringLiteral("group_id"), group->group_id()),
                                {{QStringLiteral("published"), false}});
     const QList<ManagedObjectPtr> rows = context->fetch(request, &error);
     std::optional<KXError> failure;
@@ -168,7 +175,8 @@ void KXGroup::deleteGroup(const std::shared_ptr<KXGroup>& group) {
         KXLog("group delete fail %@", *failure);
 }
 
-void KXGroup::updateWithGroups(const QList<std::shared_ptr<JSComicGroup>>& groups, const ManagedObjectContextPtr& context) {
+void KXGroup::updateWithGroups(const QList<std::shared_ptr<JSComicGroup>>& groups,
+                               const ManagedObjectContextPtr& context) {
     if (!context)
         return;
     std::optional<KXError> lookupError;
@@ -177,14 +185,16 @@ void KXGroup::updateWithGroups(const QList<std::shared_ptr<JSComicGroup>>& group
             continue;
         const QVariant id = KXStoreValues::numeral(model->valueForKey(QStringLiteral("group_id")));
         if (!id.isValid())
-            continue;  // no id to find the row by
+            continue; // no id to find the row by
         KXError error;
-        const QList<ManagedObjectPtr> rows = context->fetch(FetchRequest(entityName(), Predicate::equal(QStringLiteral("group_id"), id)), &error);
+        const QList<ManagedObjectPtr> rows = context->fetch(
+            FetchRequest(entityName(), Predicate::equal(QStringLiteral("group_id"), id)), &error);
         if (error.code != 0) {
             lookupError = error;
             continue;
         }
-        auto group = rows.isEmpty() ? insertInManagedObjectContext(context) : managed_cast<KXGroup>(rows.first());
+        auto group =
+            rows.isEmpty() ? insertInManagedObjectContext(context) : managed_cast<KXGroup>(rows.first());
         if (group)
             group->loadFromUpdatedGroup(model);
     }

@@ -8,7 +8,7 @@
 class JSComicGroup;
 
 class KXGroup : public _KXGroup {
-public:
+  public:
     // One series as the server sends it ("id" is the series id; "comics" is not loaded here).
     void loadFromDictionary(const QJsonObject& dictionary);
     // The series keys of a JSComicGroup, absent values clearing the attribute; `count` stays.
@@ -24,9 +24,12 @@ public:
     void refreshGroupComicWithDeleteGroupIndex(const QVariant& groupIndex);
     quint64 comicCountWithGroupId(const QVariant& groupId) const;
 
-    static std::shared_ptr<KXGroup> getGroupById(const QVariant& groupId, const ManagedObjectContextPtr& context);
-    static void creatGroupWithID(const QVariant& groupId, const QString& name, const ManagedObjectContextPtr& context);
+    static std::shared_ptr<KXGroup> getGroupById(const QVariant& groupId,
+                                                 const ManagedObjectContextPtr& context);
+    static void creatGroupWithID(const QVariant& groupId, const QString& name,
+                                 const ManagedObjectContextPtr& context);
     // Detaches the series' published comics (drafts keep their group_id) and deletes the row.
     static void deleteGroup(const std::shared_ptr<KXGroup>& group);
-    static void updateWithGroups(const QList<std::shared_ptr<JSComicGroup>>& groups, const ManagedObjectContextPtr& context);
+    static void updateWithGroups(const QList<std::shared_ptr<JSComicGroup>>& groups,
+                                 const ManagedObjectContextPtr& context);
 };

@@ -5,8 +5,9 @@
 #include <QSet>
 
 void KXMessage::loadFromDictionary(const QJsonObject& dictionary) {
-    static const QSet<QString> integerKeys{"comic_id", "comment_id", "group_id", "item_id", "messageType", "reply_to",
-                                           "user_id", "read", "coins", "gems", "type_id"};
+    static const QSet<QString> integerKeys{"comic_id",    "comment_id", "group_id", "item_id",
+                                           "messageType", "reply_to",   "user_id",  "read",
+                                           "coins",       "gems",       "type_id"};
     for (auto it = dictionary.begin(); it != dictionary.end(); ++it) {
         const QString key = it.key();
         const QJsonValue value = it.value();
@@ -18,7 +19,7 @@ void KXMessage::loadFromDictionary(const QJsonObject& dictionary) {
             if (date.isValid())
                 setCreated(date);
         } else if (!KXStoreValues::isNull(value)) {
-            setValue(key, value.toVariant());  // a value of the wrong kind leaves the attribute
+            setValue(key, value.toVariant()); // a value of the wrong kind leaves the attribute
         }
     }
 }

@@ -5,7 +5,7 @@
 #include <QJsonObject>
 
 class KXMessage : public _KXMessage {
-public:
+  public:
     // One message as the server sends it; keys without an attribute are dropped.
     void loadFromDictionary(const QJsonObject& dictionary);
 };

@@ -8,7 +8,9 @@
 namespace {
 
 bool hasTable(MigrationDatabase& db, const QString& table, KXError* error, bool* exists) {
-    const auto rows = db.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {table}, error);
+    const auto rows =
+        db.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                 {table}, error);
     if (!rows)
         return false;
     *exists = !rows->isEmpty() && rows->first().value(0).toLongLong() > 0;
@@ -28,15 +30,21 @@ bool tablesExist(MigrationDatabase& db, const QStringList& tables, KXError* erro
 
 // The link table of an ordered relationship, as the store creates it.
 bool createLinkTable(MigrationDatabase& db, const QString& table, KXError* error) {
-    return db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (\"_owner\" INTEGER NOT NULL, \"_member\" INTEGER NOT NULL, "
-                                  "\"_position\" INTEGER NOT NULL)").arg(table), {}, error)
-        && db.exec(QStringLiteral("DELETE FROM \"%1\"").arg(table), {}, error);
+    return db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (\"_owner\" INTEGER NOT NULL, "
+                                  "\"_member\" INTEGER NOT NULL, "
+                                  "\"_position\" INTEGER NOT NULL)")
+                       .arg(table),
+                   {}, error) &&
+           db.exec(QStringLiteral("DELETE FROM \"%1\"").arg(table), {}, error);
 }
 
-bool writeMembers(MigrationDatabase& db, const QString& table, qint64 owner, const QList<qint64>& members, KXError* error) {
+bool writeMembers(MigrationDatabase& db, const QString& table, qint64 owner, const QList<qint64>& members,
+                  KXError* error) {
     for (qsizetype i = 0; i < members.size(); ++i)
-        if (!db.exec(QStringLiteral("INSERT INTO \"%1\" (\"_owner\", \"_member\", \"_position\") VALUES (?, ?, ?)").arg(table),
-                     {owner, members[i], qint64(i)}, error))
+        if (!db.exec(
+                QStringLiteral("INSERT INTO \"%1\" (\"_owner\", \"_member\", \"_position\") VALUES (?, ?, ?)")
+                    .arg(table),
+                {owner, members[i], qint64(i)}, error))
             return false;
     return true;
 }
@@ -65,13 +73,15 @@ QList<MigrationStep> KXMigrationManager::modelSteps() {
 bool KXMigrationManager::progressivelyMigrateURL(const QString& path, int finalVersion, KXError* error) {
     if (m_steps.isEmpty()) {
         if (error)
-            *error = KXError(QString::fromLatin1(kKXMigrationErrorDomain), kKXMigrationErrorNoMapping, QStringLiteral("No models found!"));
+            *error = KXError(QString::fromLatin1(kKXMigrationErrorDomain), kKXMigrationErrorNoMapping,
+                             QStringLiteral("No models found!"));
         return false;
     }
     MigrationOptions options;
     options.steps = m_steps;
-    options.unreachableError = KXError(QString::fromLatin1(kKXMigrationErrorDomain), kKXMigrationErrorNoMapping,
-                                       QStringLiteral("No mapping model found in bundle"));
+    options.unreachableError =
+        KXError(QString::fromLatin1(kKXMigrationErrorDomain), kKXMigrationErrorNoMapping,
+                QStringLiteral("No mapping model found in bundle"));
     options.progress = [this](float progress) {
         KXLog("progress: %f", double(progress));
         if (m_delegate)
@@ -86,27 +96,32 @@ bool KXMigrationManager::progressivelyMigrateURL(const QString& path, int finalV
 
 bool KXMigrationManager::relinkPackages(MigrationDatabase& db, KXError* error) {
     bool present = false;
-    if (!tablesExist(db, {QStringLiteral("Package"), QStringLiteral("PackageRes"), QStringLiteral("Res")}, error, &present))
+    if (!tablesExist(db, {QStringLiteral("Package"), QStringLiteral("PackageRes"), QStringLiteral("Res")},
+                     error, &present))
         return false;
     if (!present)
         return true;
     const QString link = QStringLiteral("_link_Package_reses");
     if (!createLinkTable(db, link, error))
         return false;
-    const auto packages = db.query(QStringLiteral("SELECT \"_pk\", \"db_id\" FROM \"Package\" WHERE \"db_id\" IS NOT NULL"), {}, error);
+    const auto packages = db.query(
+        QStringLiteral("SELECT \"_pk\", \"db_id\" FROM \"Package\" WHERE \"db_id\" IS NOT NULL"), {}, error);
     if (!packages)
         return false;
     for (const QVariantList& package : *packages) {
-        const auto links = db.query(QStringLiteral("SELECT \"res_id\" FROM \"PackageRes\" WHERE \"package_id\" = ? "
-                                                   "ORDER BY \"db_id\" DESC, \"_pk\" ASC"), {package[1]}, error);
+        const auto links =
+            db.query(QStringLiteral("SELECT \"res_id\" FROM \"PackageRes\" WHERE \"package_id\" = ? "
+                                    "ORDER BY \"db_id\" DESC, \"_pk\" ASC"),
+                     {package[1]}, error);
         if (!links)
             return false;
         QList<qint64> members;
         for (const QVariantList& l : *links) {
-            const auto res = db.query(QStringLiteral("SELECT \"_pk\" FROM \"Res\" WHERE \"db_id\" = ?"), {l[0]}, error);
+            const auto res =
+                db.query(QStringLiteral("SELECT \"_pk\" FROM \"Res\" WHERE \"db_id\" = ?"), {l[0]}, error);
             if (!res)
                 return false;
-            if (res->size() == 1)  // exactly one resource: anything else is skipped
+            if (res->size() == 1) // exactly one resource: anything else is skipped
                 appendOnce(members, res->first()[0].toLongLong());
         }
         if (!writeMembers(db, link, package[0].toLongLong(), members, error))
@@ -117,8 +132,10 @@ bool KXMigrationManager::relinkPackages(MigrationDatabase& db, KXError* error) {
 
 bool KXMigrationManager::relinkCategories(MigrationDatabase& db, KXError* error) {
     bool present = false;
-    if (!tablesExist(db, {QStringLiteral("Category"), QStringLiteral("Package"), QStringLiteral("PackageRes"), QStringLiteral("Res")}, error,
-                     &present))
+    if (!tablesExist(db,
+                     {QStringLiteral("Category"), QStringLiteral("Package"), QStringLiteral("PackageRes"),
+                      QStringLiteral("Res")},
+                     error, &present))
         return false;
     if (!present)
         return true;
@@ -126,24 +143,31 @@ bool KXMigrationManager::relinkCategories(MigrationDatabase& db, KXError* error)
     if (!createLinkTable(db, link, error))
         return false;
     // Every package by db_id (a later row of the same db_id wins).
-    const auto packages = db.query(QStringLiteral("SELECT \"_pk\", \"db_id\" FROM \"Package\" WHERE \"db_id\" IS NOT NULL ORDER BY \"_pk\""), {}, error);
+    const auto packages = db.query(
+        QStringLiteral(
+            "SELECT \"_pk\", \"db_id\" FROM \"Package\" WHERE \"db_id\" IS NOT NULL ORDER BY \"_pk\""),
+        {}, error);
     if (!packages)
         return false;
     QHash<qint64, qint64> packageByDbId;
     for (const QVariantList& p : *packages)
         packageByDbId.insert(p[1].toLongLong(), p[0].toLongLong());
-    const auto categories = db.query(QStringLiteral("SELECT \"_pk\", \"db_id\" FROM \"Category\" WHERE \"db_id\" IS NOT NULL"), {}, error);
+    const auto categories = db.query(
+        QStringLiteral("SELECT \"_pk\", \"db_id\" FROM \"Category\" WHERE \"db_id\" IS NOT NULL"), {}, error);
     if (!categories)
         return false;
     for (const QVariantList& category : *categories) {
-        const auto reses = db.query(QStringLiteral("SELECT \"db_id\" FROM \"Res\" WHERE \"category_id\" = ? ORDER BY \"db_id\" DESC, \"_pk\" ASC"),
+        const auto reses = db.query(QStringLiteral("SELECT \"db_id\" FROM \"Res\" WHERE \"category_id\" = ? "
+                                                   "ORDER BY \"db_id\" DESC, \"_pk\" ASC"),
                                     {category[1]}, error);
         if (!reses)
             return false;
         QList<qint64> members;
         for (const QVariantList& res : *reses) {
-            const auto links = db.query(QStringLiteral("SELECT \"package_id\" FROM \"PackageRes\" WHERE \"res_id\" = ? "
-                                                       "ORDER BY \"db_id\" DESC, \"_pk\" ASC"), {res[0]}, error);
+            const auto links =
+                db.query(QStringLiteral("SELECT \"package_id\" FROM \"PackageRes\" WHERE \"res_id\" = ? "
+                                        "ORDER BY \"db_id\" DESC, \"_pk\" ASC"),
+                         {res[0]}, error);
             if (!links)
                 return false;
             for (const QVariantList& l : *links)
@@ -165,12 +189,15 @@ bool KXMigrationManager::relinkReses(MigrationDatabase& db, KXError* error) {
     const QString link = QStringLiteral("_link_Res_resatoms");
     if (!createLinkTable(db, link, error))
         return false;
-    const auto reses = db.query(QStringLiteral("SELECT \"_pk\", \"db_id\" FROM \"Res\" WHERE \"db_id\" IS NOT NULL"), {}, error);
+    const auto reses = db.query(
+        QStringLiteral("SELECT \"_pk\", \"db_id\" FROM \"Res\" WHERE \"db_id\" IS NOT NULL"), {}, error);
     if (!reses)
         return false;
     for (const QVariantList& res : *reses) {
-        const auto atoms = db.query(QStringLiteral("SELECT \"_pk\" FROM \"Resatom\" WHERE \"res_id\" = ? ORDER BY \"db_id\" DESC, \"_pk\" ASC"),
-                                    {res[1]}, error);
+        const auto atoms = db.query(
+            QStringLiteral(
+                "SELECT \"_pk\" FROM \"Resatom\" WHERE \"res_id\" = ? ORDER BY \"db_id\" DESC, \"_pk\" ASC"),
+            {res[1]}, error);
         if (!atoms)
             return false;
         QList<qint64> members;

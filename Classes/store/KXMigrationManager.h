@@ -17,7 +17,7 @@ inline constexpr int kKXMigrationErrorNoMapping = 8001;
 
 // Both optional.
 class KXMigrationManagerDelegate {
-public:
+  public:
     virtual ~KXMigrationManagerDelegate() = default;
     virtual void migrationProgress(KXMigrationManager* manager, float progress) {
         Q_UNUSED(manager);
@@ -26,7 +26,7 @@ public:
 };
 
 class KXMigrationManager {
-public:
+  public:
     KXMigrationManager();
 
     // Migrates the store at the path until its version is finalVersion. True when it is there
@@ -49,7 +49,7 @@ public:
     static bool relinkCategories(MigrationDatabase& db, KXError* error);
     static bool relinkReses(MigrationDatabase& db, KXError* error);
 
-private:
+  private:
     QList<MigrationStep> m_steps;
-    KXMigrationManagerDelegate* m_delegate = nullptr;  // not owned: the store stack lives for the process
+    KXMigrationManagerDelegate* m_delegate = nullptr; // not owned: the store stack lives for the process
 };

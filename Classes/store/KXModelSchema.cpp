@@ -1,17 +1,17 @@
 #include "store/KXModelSchema.h"
 
+#include "store/KXBinding.h"
+#include "store/KXCategory.h"
+#include "store/KXCharacter.h"
 #include "store/KXComic.h"
 #include "store/KXGroup.h"
-#include "store/KXCategory.h"
+#include "store/KXMessage.h"
+#include "store/KXNews.h"
 #include "store/KXPackage.h"
 #include "store/KXPackageRes.h"
 #include "store/KXRes.h"
 #include "store/KXResatom.h"
 #include "store/KXResatomTag.h"
-#include "store/KXBinding.h"
-#include "store/KXCharacter.h"
-#include "store/KXMessage.h"
-#include "store/KXNews.h"
 #include "store/KXUser.h"
 
 #include <QMutex>
@@ -80,7 +80,8 @@ std::shared_ptr<ObjectModel> makeCurrentModel() {
         .addAttribute(QStringLiteral("fullpath"), AttributeKind::String)
         .addAttribute(QStringLiteral("thumbnail"), AttributeKind::String)
         .addAttribute(QStringLiteral("thumbnailx2"), AttributeKind::String)
-        .addToMany(QStringLiteral("packages"), QStringLiteral("Package"), {.ordered = true, .inverse = QStringLiteral("categories")})
+        .addToMany(QStringLiteral("packages"), QStringLiteral("Package"),
+                   {.ordered = true, .inverse = QStringLiteral("categories")})
         .setFactory([]() { return std::make_shared<KXCategory>(); });
     model->addEntity(QStringLiteral("Package"))
         .addAttribute(QStringLiteral("db_id"), AttributeKind::UInt64, {.indexed = true})
@@ -99,8 +100,10 @@ std::shared_ptr<ObjectModel> makeCurrentModel() {
         .addAttribute(QStringLiteral("thumb"), AttributeKind::String)
         .addAttribute(QStringLiteral("detail_image"), AttributeKind::String)
         .addAttribute(QStringLiteral("intro"), AttributeKind::String)
-        .addToMany(QStringLiteral("reses"), QStringLiteral("Res"), {.ordered = true, .inverse = QStringLiteral("packages")})
-        .addToMany(QStringLiteral("categories"), QStringLiteral("Category"), {.inverse = QStringLiteral("packages")})
+        .addToMany(QStringLiteral("reses"), QStringLiteral("Res"),
+                   {.ordered = true, .inverse = QStringLiteral("packages")})
+        .addToMany(QStringLiteral("categories"), QStringLiteral("Category"),
+                   {.inverse = QStringLiteral("packages")})
         .setFactory([]() { return std::make_shared<KXPackage>(); });
     model->addEntity(QStringLiteral("PackageRes"))
         .addAttribute(QStringLiteral("db_id"), AttributeKind::UInt64, {.indexed = true})
@@ -117,7 +120,8 @@ std::shared_ptr<ObjectModel> makeCurrentModel() {
         .addAttribute(QStringLiteral("publish_type"), AttributeKind::Int16)
         .addAttribute(QStringLiteral("created"), AttributeKind::Date)
         .addToMany(QStringLiteral("resatoms"), QStringLiteral("Resatom"), {.ordered = true})
-        .addToMany(QStringLiteral("packages"), QStringLiteral("Package"), {.inverse = QStringLiteral("reses")})
+        .addToMany(QStringLiteral("packages"), QStringLiteral("Package"),
+                   {.inverse = QStringLiteral("reses")})
         .setFactory([]() { return std::make_shared<KXRes>(); });
     model->addEntity(QStringLiteral("Resatom"))
         .addAttribute(QStringLiteral("db_id"), AttributeKind::UInt64, {.indexed = true})

@@ -6,7 +6,7 @@
 #include <QVariantMap>
 
 class KXNews : public _KXNews {
-public:
+  public:
     // One news item as the server sends it ("id" is the news id).
     void loadFromDictionary(const QJsonObject& dictionary);
     // "title" and "body", each only when it has a value.

@@ -22,8 +22,10 @@ void KXPackage::clearPackages() {
     if (!context)
         return;
     KXError error;
-    const QList<ManagedObjectPtr> rows = context->fetch(
-        FetchRequest(entityName(), Predicate::equal(QStringLiteral("downloaded"), 1) && Predicate::equal(QStringLiteral("hide"), 0)), &error);
+    const QList<ManagedObjectPtr> rows =
+        context->fetch(FetchRequest(entityName(), Predicate::equal(QStringLiteral("downloaded"), 1) &&
+                                                      Predicate::equal(QStringLiteral("hide"), 0)),
+                       &error);
     if (error.code != 0) {
         KXLog("clear package fail %@", error);
         return;

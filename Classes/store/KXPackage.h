@@ -5,7 +5,7 @@
 #include <QJsonObject>
 
 class KXPackage : public _KXPackage {
-public:
+  public:
     // One row of a "package.json" table; every load counts as never opened.
     void loadFromDictionary(const QJsonObject& dictionary);
     // Hides every downloaded, visible package of the main context and saves it.

@@ -5,7 +5,7 @@
 #include <QJsonObject>
 
 class KXPackageRes : public _KXPackageRes {
-public:
+  public:
     // One row of a "packageres.json" table.
     void loadFromDictionary(const QJsonObject& dictionary);
 };

@@ -15,6 +15,7 @@ void KXRes::loadFromDictionary(const QJsonObject& dictionary) {
 std::shared_ptr<KXRes> KXRes::resFor(const QVariant& resId, const ManagedObjectContextPtr& context) {
     if (!resId.isValid())
         return nullptr;
-    auto rows = NSManagedObjectFinder::fetchObjectsWithEqualPredicateParametes({{QStringLiteral("db_id"), resId}}, {}, context, entityName());
+    auto rows = NSManagedObjectFinder::fetchObjectsWithEqualPredicateParametes(
+        {{QStringLiteral("db_id"), resId}}, {}, context, entityName());
     return rows ? managed_cast<KXRes>(rows->first()) : nullptr;
 }

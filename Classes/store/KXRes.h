@@ -5,7 +5,7 @@
 #include <QJsonObject>
 
 class KXRes : public _KXRes {
-public:
+  public:
     // One row of a "res.json" table.
     void loadFromDictionary(const QJsonObject& dictionary);
     // The item whose db_id equals the id, or null.

@@ -16,8 +16,9 @@ void KXResatom::loadFromDictionary(const QJsonObject& dictionary) {
 }
 
 QStringList KXResatom::getProperties() {
-    return {"db_id", "name", "code", "data", "filename", "created", "category_id", "res_id", "is_animated",
-            "bound_x", "bound_y", "default_x", "default_y", "fps", "frames", "publish_type"};
+    return {"db_id",       "name",   "code",        "data",        "filename", "created",
+            "category_id", "res_id", "is_animated", "bound_x",     "bound_y",  "default_x",
+            "default_y",   "fps",    "frames",      "publish_type"};
 }
 
 QVariantMap KXResatom::toDictionary() const {

@@ -6,7 +6,7 @@
 #include <QVariantMap>
 
 class KXResatom : public _KXResatom {
-public:
+  public:
     // One row of a "resatom.json" table.
     void loadFromDictionary(const QJsonObject& dictionary);
     // The sixteen attribute keys of the atom dictionary, in order.

@@ -5,7 +5,7 @@
 #include <QJsonObject>
 
 class KXResatomTag : public _KXResatomTag {
-public:
+  public:
     // One row of a "resatomtag.json" table.
     void loadFromDictionary(const QJsonObject& dictionary);
 };

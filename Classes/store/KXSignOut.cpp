@@ -11,7 +11,6 @@
 #include "store/KXGroup.h"
 #include "store/KXPackage.h"
 
-
 namespace {
 
 // Deletes the rows and saves; nothing happens when the fetch gives none or fails.
@@ -74,17 +73,20 @@ void KXSignOut::cleanWhenLogin() {
 
 void KXSignOut::clearUserComics(const QVariant& userId) {
     if (!userId.isValid() || userId.isNull())
-        return;  // nobody to clear for
+        return; // nobody to clear for
     // Device-only drafts (mode 1) cannot be fetched again: they stay with their author.
-    const Predicate notDeviceOnly = Predicate::isNull(QStringLiteral("mode")) || Predicate::notEqual(QStringLiteral("mode"), 1);
-    deleteRows(FetchRequest(KXComic::entityName(), Predicate::equal(QStringLiteral("author_id"), userId) && notDeviceOnly),
+    const Predicate notDeviceOnly =
+        Predicate::isNull(QStringLiteral("mode")) || Predicate::notEqual(QStringLiteral("mode"), 1);
+    deleteRows(FetchRequest(KXComic::entityName(),
+                            Predicate::equal(QStringLiteral("author_id"), userId) && notDeviceOnly),
                "clear user comics fail %@");
 }
 
 void KXSignOut::clearUserGroups(const QVariant& userId) {
     if (!userId.isValid() || userId.isNull())
         return;
-    deleteRows(FetchRequest(KXGroup::entityName(), Predicate::equal(QStringLiteral("user_id"), userId)), "clear user groups fail %@");
+    deleteRows(FetchRequest(KXGroup::entityName(), Predicate::equal(QStringLiteral("user_id"), userId)),
+               "clear user groups fail %@");
 }
 
 void KXSignOut::clearCurrentUserComics() {
@@ -101,7 +103,8 @@ bool KXSignOut::comicsExist() {
     if (!context || !userId.isValid())
         return false;
     KXError error;
-    const qint64 n = context->count(FetchRequest(KXComic::entityName(), Predicate::equal(QStringLiteral("author_id"), userId)), &error);
+    const qint64 n = context->count(
+        FetchRequest(KXComic::entityName(), Predicate::equal(QStringLiteral("author_id"), userId)), &error);
     if (n < 0)
         KXLog("check comics existen failed %@", error);
     return n > 0;
@@ -112,7 +115,8 @@ QString KXSignOut::checkComicOnlyInLocal() {
     if (!context)
         return {};
     KXError error;
-    const QList<ManagedObjectPtr> rows = context->fetch(FetchRequest(KXComic::entityName(), Predicate::equal(QStringLiteral("mode"), 1)), &error);
+    const QList<ManagedObjectPtr> rows = context->fetch(
+        FetchRequest(KXComic::entityName(), Predicate::equal(QStringLiteral("mode"), 1)), &error);
     if (error.code != 0)
         KXLog("check comics only in local failed %@", error);
     if (rows.isEmpty())
@@ -129,8 +133,8 @@ void KXSignOut::removeAllCharacter() {
 }
 
 void KXSignOut::clearAllMessage() {
-    for (const char* key : {"KeyUnreadFollow", "KeyUnreadComment", "KeyUnreadLike", "KeyUnreadShare", "KeyUnreadNotice",
-                            "KeyUnreadGift", "KeyUnreadMall"})
+    for (const char* key : {"KeyUnreadFollow", "KeyUnreadComment", "KeyUnreadLike", "KeyUnreadShare",
+                            "KeyUnreadNotice", "KeyUnreadGift", "KeyUnreadMall"})
         Settings::unreadNumberZeroWith(QString::fromLatin1(key));
 }
 

@@ -7,7 +7,7 @@
 #include <QVariant>
 
 class KXSignOut {
-public:
+  public:
     KXSignOut() = delete;
 
     static void logout();
@@ -25,12 +25,12 @@ public:
     static QString checkComicOnlyInLocal();
 
     // The least of the neighbouring services that the sequences call.
-    static void removeAllCharacter();      // every saved character leaves the store
-    static void clearAllMessage();         // per-type unread counters 0, except system messages
-    static void removeDaySignRecord();     // "KeyDaySign"
-    static void saveDaySignInAnotherKey(const QVariantMap& reward);  // "KeyDaySignRewardData"
-    static void saveSevenDaySignReWard(const QVariantMap& reward);   // "KeySevenDayRewardData"
+    static void removeAllCharacter();  // every saved character leaves the store
+    static void clearAllMessage();     // per-type unread counters 0, except system messages
+    static void removeDaySignRecord(); // "KeyDaySign"
+    static void saveDaySignInAnotherKey(const QVariantMap& reward); // "KeyDaySignRewardData"
+    static void saveSevenDaySignReWard(const QVariantMap& reward);  // "KeySevenDayRewardData"
 
-private:
+  private:
     static QVariant currentUserId();
 };

@@ -5,13 +5,8 @@
 
 void KXStoreLinks::install() {
     KXLinks::signOut() = KXLinks::SignOutLink{
-        &KXSignOut::logout,
-        &KXSignOut::cleanWhenLogin,
-        &KXSignOut::clearUserComics,
-        &KXSignOut::clearUserGroups,
-        &KXSignOut::clearCurrentUserComics,
-        &KXSignOut::clearCurrentUserGroups,
-        &KXSignOut::comicsExist,
-        &KXSignOut::checkComicOnlyInLocal,
+        &KXSignOut::logout,          &KXSignOut::cleanWhenLogin,         &KXSignOut::clearUserComics,
+        &KXSignOut::clearUserGroups, &KXSignOut::clearCurrentUserComics, &KXSignOut::clearCurrentUserGroups,
+        &KXSignOut::comicsExist,     &KXSignOut::checkComicOnlyInLocal,
     };
 }

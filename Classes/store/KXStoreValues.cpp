@@ -47,7 +47,8 @@ QVariant numeral(const QVariant& value) {
         const qlonglong s = text.toLongLong(&ok);
         if (ok)
             return QVariant(s);
-        const qulonglong u = text.startsWith(QLatin1Char('+')) ? text.mid(1).toULongLong(&ok) : text.toULongLong(&ok);
+        const qulonglong u =
+            text.startsWith(QLatin1Char('+')) ? text.mid(1).toULongLong(&ok) : text.toULongLong(&ok);
         return ok ? QVariant(u) : QVariant();
     }
     default:
@@ -62,8 +63,9 @@ QVariant leadingInteger(const QVariant& value) {
     case QMetaType::QString: {
         const QString text = value.toString();
         qsizetype i = 0;
-        while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t') || text[i] == QLatin1Char('\n')
-                                   || text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\v') || text[i] == QLatin1Char('\f')))
+        while (i < text.size() &&
+               (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t') || text[i] == QLatin1Char('\n') ||
+                text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\v') || text[i] == QLatin1Char('\f')))
             ++i;
         bool negative = false;
         if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {

@@ -11,7 +11,9 @@ namespace KXStoreValues {
 
 // The null marker of a dictionary (JSON null): an invalid variant or one holding nullptr.
 bool isNull(const QVariant& value);
-inline bool isNull(const QJsonValue& value) { return value.isNull() || value.isUndefined(); }
+inline bool isNull(const QJsonValue& value) {
+    return value.isNull() || value.isUndefined();
+}
 // The marker itself, for dictionaries that show an absent attribute as null.
 QVariant null();
 
@@ -27,11 +29,19 @@ QVariant leadingInteger(const QVariant& value);
 // "yyyy-MM-dd HH:mm:ss" in the device's time zone; an invalid date when the text does not match.
 QDateTime dateFromText(const QVariant& value);
 QString textFromDate(const QDateTime& date);
-inline QVariant numeral(const QJsonValue& value) { return numeral(value.toVariant()); }
-inline QVariant leadingInteger(const QJsonValue& value) { return leadingInteger(value.toVariant()); }
-inline QDateTime dateFromText(const QJsonValue& value) { return dateFromText(value.toVariant()); }
+inline QVariant numeral(const QJsonValue& value) {
+    return numeral(value.toVariant());
+}
+inline QVariant leadingInteger(const QJsonValue& value) {
+    return leadingInteger(value.toVariant());
+}
+inline QDateTime dateFromText(const QJsonValue& value) {
+    return dateFromText(value.toVariant());
+}
 // A JSON value as the store takes it: null and undefined become "no value".
-inline QVariant storable(const QJsonValue& value) { return isNull(value) ? QVariant() : value.toVariant(); }
+inline QVariant storable(const QJsonValue& value) {
+    return isNull(value) ? QVariant() : value.toVariant();
+}
 inline constexpr const char kDateFormat[] = "yyyy-MM-dd HH:mm:ss";
 
 } // namespace KXStoreValues

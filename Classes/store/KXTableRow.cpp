@@ -6,7 +6,8 @@ namespace KXTableRow {
 
 void text(ManagedObject& row, const QJsonObject& table, const QString& key, const QString& attribute) {
     const QJsonValue v = table.value(key);
-    row.setValue(attribute.isEmpty() ? key : attribute, v.isString() ? QVariant(v.toString()) : KXStoreValues::storable(v));
+    row.setValue(attribute.isEmpty() ? key : attribute,
+                 v.isString() ? QVariant(v.toString()) : KXStoreValues::storable(v));
 }
 
 void numeral(ManagedObject& row, const QJsonObject& table, const QString& key, const QString& attribute) {
@@ -18,7 +19,8 @@ void numeral(ManagedObject& row, const QJsonObject& table, const QString& key, c
 
 void created(ManagedObject& row, const QJsonObject& table) {
     const QJsonValue v = table.value(QStringLiteral("created"));
-    row.setDate(QStringLiteral("created"), v.isNull() ? QDateTime::currentDateTime() : KXStoreValues::dateFromText(v));
+    row.setDate(QStringLiteral("created"),
+                v.isNull() ? QDateTime::currentDateTime() : KXStoreValues::dateFromText(v));
 }
 
 void unlessNull(ManagedObject& row, const QJsonObject& table, const QString& key, const QString& attribute) {

@@ -16,7 +16,8 @@ void numeral(ManagedObject& row, const QJsonObject& table, const QString& key, c
 // text that does not match stores no date.
 void created(ManagedObject& row, const QJsonObject& table);
 // The value stored unchanged unless it is null or missing.
-void unlessNull(ManagedObject& row, const QJsonObject& table, const QString& key, const QString& attribute = {});
+void unlessNull(ManagedObject& row, const QJsonObject& table, const QString& key,
+                const QString& attribute = {});
 // First the default, then the table's value unless it is null; a missing key stores no value.
 void withDefault(ManagedObject& row, const QJsonObject& table, const QString& key, const QVariant& fallback);
 

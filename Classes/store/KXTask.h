@@ -5,7 +5,7 @@
 
 class KXTask : public JSModel {
     TESSEL_JS_MODEL(KXTask)
-public:
+  public:
     JSText name;
     JSInt type_id;
     JSInt reward_type;

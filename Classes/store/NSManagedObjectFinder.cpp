@@ -8,13 +8,15 @@ KXError missingContext() {
 }
 } // namespace
 
-KXFetchResult NSManagedObjectFinder::findAllObjectWithContext(const ManagedObjectContextPtr& context, const QString& entityName) {
+KXFetchResult NSManagedObjectFinder::findAllObjectWithContext(const ManagedObjectContextPtr& context,
+                                                              const QString& entityName) {
     return findObjectWithPredicate(std::nullopt, {}, context, entityName);
 }
 
 KXFetchResult NSManagedObjectFinder::findObjectWithPredicate(const std::optional<Predicate>& predicate,
                                                              const QList<SortDescriptor>& sortDescriptions,
-                                                             const ManagedObjectContextPtr& context, const QString& entityName) {
+                                                             const ManagedObjectContextPtr& context,
+                                                             const QString& entityName) {
     FetchRequest request(entityName);
     if (!sortDescriptions.isEmpty())
         request.sortDescriptors = sortDescriptions;
@@ -40,10 +42,9 @@ KXFetchResult NSManagedObjectFinder::findObjectWithPredicate(const std::optional
     return std::nullopt;
 }
 
-KXFetchResult NSManagedObjectFinder::fetchObjectsWithEqualPredicateParametes(const QVariantMap& parameters,
-                                                                             const QList<SortDescriptor>& sortDescriptions,
-                                                                             const ManagedObjectContextPtr& context,
-                                                                             const QString& entityName) {
+KXFetchResult NSManagedObjectFinder::fetchObjectsWithEqualPredicateParametes(
+    const QVariantMap& parameters, const QList<SortDescriptor>& sortDescriptions,
+    const ManagedObjectContextPtr& context, const QString& entityName) {
     FetchRequest request(entityName);
     if (!sortDescriptions.isEmpty())
         request.sortDescriptors = sortDescriptions;

@@ -10,7 +10,7 @@ using KXBindingID = ObjectID;
 class _KXBinding : public ManagedObject {
     KX_ENTITY(KXBinding, "Binding")
 
-public:
+  public:
     KX_UINT64_ATTR(db_id, Db_id)
     KX_INT64_ATTR(subject_id, Subject_id)
     KX_INT64_ATTR(subject_res_id, Subject_res_id)

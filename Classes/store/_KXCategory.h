@@ -11,7 +11,7 @@ using KXCategoryID = ObjectID;
 class _KXCategory : public ManagedObject {
     KX_ENTITY(KXCategory, "Category")
 
-public:
+  public:
     KX_UINT64_ATTR(db_id, Db_id)
     KX_INT64_ATTR(parent_id, Parent_id)
     KX_INT64_ATTR(package_id, Package_id)

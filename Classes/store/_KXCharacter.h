@@ -10,7 +10,7 @@ using KXCharacterID = ObjectID;
 class _KXCharacter : public ManagedObject {
     KX_ENTITY(KXCharacter, "Character")
 
-public:
+  public:
     KX_UINT64_ATTR(db_id, Db_id)
     KX_INT64_ATTR(user_id, User_id)
     KX_INT64_ATTR(sex, Sex)

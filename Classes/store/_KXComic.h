@@ -11,7 +11,7 @@ using KXComicID = ObjectID;
 class _KXComic : public ManagedObject {
     KX_ENTITY(KXComic, "Comic")
 
-public:
+  public:
     KX_INT64_ATTR(comic_id, Comic_id)
     KX_STRING_ATTR(comic_token, Comic_token)
     KX_INT16_ATTR(state, State)

@@ -1,7 +1,7 @@
 #include "store/_KXGroup.h"
 
-#include "store/KXGroup.h"
 #include "store/KXComic.h"
+#include "store/KXGroup.h"
 
 KX_ENTITY_INSERT(_KXGroup, KXGroup)
 

@@ -11,7 +11,7 @@ using KXGroupID = ObjectID;
 class _KXGroup : public ManagedObject {
     KX_ENTITY(KXGroup, "Group")
 
-public:
+  public:
     KX_INT64_ATTR(group_id, Group_id)
     KX_STRING_ATTR(name, Name)
     KX_STRING_ATTR(title_image, Title_image)

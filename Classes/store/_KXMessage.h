@@ -10,7 +10,7 @@ using KXMessageID = ObjectID;
 class _KXMessage : public ManagedObject {
     KX_ENTITY(KXMessage, "Message")
 
-public:
+  public:
     KX_INT64_ATTR(user_id, User_id)
     KX_INT64_ATTR(comic_id, Comic_id)
     KX_INT64_ATTR(comment_id, Comment_id)

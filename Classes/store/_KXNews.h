@@ -10,7 +10,7 @@ using KXNewsID = ObjectID;
 class _KXNews : public ManagedObject {
     KX_ENTITY(KXNews, "News")
 
-public:
+  public:
     KX_UINT64_ATTR(db_id, Db_id)
     KX_STRING_ATTR(title, Title)
     KX_STRING_ATTR(body, Body)

@@ -1,7 +1,7 @@
 #include "store/_KXPackage.h"
 
-#include "store/KXPackage.h"
 #include "store/KXCategory.h"
+#include "store/KXPackage.h"
 #include "store/KXRes.h"
 
 KX_ENTITY_INSERT(_KXPackage, KXPackage)

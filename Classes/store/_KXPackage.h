@@ -12,7 +12,7 @@ using KXPackageID = ObjectID;
 class _KXPackage : public ManagedObject {
     KX_ENTITY(KXPackage, "Package")
 
-public:
+  public:
     KX_UINT64_ATTR(db_id, Db_id)
     KX_STRING_ATTR(name, Name)
     KX_STRING_ATTR(version, Version)

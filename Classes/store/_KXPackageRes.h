@@ -10,7 +10,7 @@ using KXPackageResID = ObjectID;
 class _KXPackageRes : public ManagedObject {
     KX_ENTITY(KXPackageRes, "PackageRes")
 
-public:
+  public:
     KX_UINT64_ATTR(db_id, Db_id)
     KX_INT64_ATTR(package_id, Package_id)
     KX_INT64_ATTR(res_id, Res_id)

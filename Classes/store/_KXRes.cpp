@@ -1,7 +1,7 @@
 #include "store/_KXRes.h"
 
-#include "store/KXRes.h"
 #include "store/KXPackage.h"
+#include "store/KXRes.h"
 #include "store/KXResatom.h"
 
 KX_ENTITY_INSERT(_KXRes, KXRes)

@@ -12,7 +12,7 @@ using KXResID = ObjectID;
 class _KXRes : public ManagedObject {
     KX_ENTITY(KXRes, "Res")
 
-public:
+  public:
     KX_UINT64_ATTR(db_id, Db_id)
     KX_INT64_ATTR(category_id, Category_id)
     KX_STRING_ATTR(name, Name)

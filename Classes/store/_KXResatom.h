@@ -10,7 +10,7 @@ using KXResatomID = ObjectID;
 class _KXResatom : public ManagedObject {
     KX_ENTITY(KXResatom, "Resatom")
 
-public:
+  public:
     KX_UINT64_ATTR(db_id, Db_id)
     KX_STRING_ATTR(name, Name)
     KX_STRING_ATTR(code, Code)

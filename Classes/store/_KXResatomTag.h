@@ -10,7 +10,7 @@ using KXResatomTagID = ObjectID;
 class _KXResatomTag : public ManagedObject {
     KX_ENTITY(KXResatomTag, "ResatomTag")
 
-public:
+  public:
     KX_UINT64_ATTR(db_id, Db_id)
     KX_INT64_ATTR(resatom_id, Resatom_id)
     KX_STRING_ATTR(tag, Tag)

@@ -10,7 +10,7 @@ using KXUserID = ObjectID;
 class _KXUser : public ManagedObject {
     KX_ENTITY(KXUser, "User")
 
-public:
+  public:
     KX_UINT64_ATTR(db_id, Db_id)
     KX_STRING_ATTR(avatar, Avatar)
     KX_STRING_ATTR(nickname, Nickname)

@@ -6,10 +6,18 @@
 
 namespace KXStyle {
 
-inline QColor confirmColor() { return QColor(QStringLiteral("#fc6970")); } // confirming buttons, accents
-inline QColor cancelColor() { return QColor(QStringLiteral("#767676")); }  // cancelling buttons
-inline QColor greyText() { return QColor(QStringLiteral("#7e7e7e")); }
-inline QColor dimming() { return QColor(0, 0, 0, 153); }                    // black at alpha 0.6
+inline QColor confirmColor() {
+    return QColor(QStringLiteral("#fc6970"));
+} // confirming buttons, accents
+inline QColor cancelColor() {
+    return QColor(QStringLiteral("#767676"));
+} // cancelling buttons
+inline QColor greyText() {
+    return QColor(QStringLiteral("#7e7e7e"));
+}
+inline QColor dimming() {
+    return QColor(0, 0, 0, 153);
+} // black at alpha 0.6
 
 inline constexpr const char* kLightFont = "HelveticaNeue-Light"; // texts, 13 to 15 points
 inline constexpr const char* kMediumFont = "HelveticaNeue-Medium";

@@ -11,8 +11,8 @@
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/Storyboard.h"
-#include "ui/ViewController.h"
 #include "ui/ViewAnimation.h"
+#include "ui/ViewController.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXProgressHUD.h"
 
@@ -67,33 +67,45 @@ AlertController* blockAlert(const QString& message, const QString& title, const 
 
 } // namespace
 
-void KXUtil::showAlertToastWithMessage(const QString& message, const QString&) { KXProgressHUD::showAlertMessage(message); }
-void KXUtil::showTostWithMessage(const QString& message, const QString&) { KXProgressHUD::showMessage(message); }
+void KXUtil::showAlertToastWithMessage(const QString& message, const QString&) {
+    KXProgressHUD::showAlertMessage(message);
+}
+void KXUtil::showTostWithMessage(const QString& message, const QString&) {
+    KXProgressHUD::showMessage(message);
+}
 void KXUtil::showActivityToastWithDuration(double seconds, const QString& message) {
     KXProgressHUD::showActivityWithMessage(message, seconds);
 }
 void KXUtil::showActivityToastWithDuration(double seconds) {
     showActivityToastWithDuration(seconds, KXLocalizedString("Please wait ..."));
 }
-void KXUtil::hideActivityToast() { KXProgressHUD::hide(); }
-void KXUtil::showActivityToastInView(QWidget*) { KXProgressHUD::show(); }
-void KXUtil::hideActivityToastInView(QWidget*) { KXProgressHUD::hide(); }
+void KXUtil::hideActivityToast() {
+    KXProgressHUD::hide();
+}
+void KXUtil::showActivityToastInView(QWidget*) {
+    KXProgressHUD::show();
+}
+void KXUtil::hideActivityToastInView(QWidget*) {
+    KXProgressHUD::hide();
+}
 
-AlertController* KXUtil::showAlertWithCancel(const QString& message, const QString& title, const QString& cancelTitle) {
+AlertController* KXUtil::showAlertWithCancel(const QString& message, const QString& title,
+                                             const QString& cancelTitle) {
     AlertController* alert = blockAlert(message, title, cancelTitle, {}, {});
     AlertController::show(alert);
     return alert;
 }
 
-AlertController* KXUtil::showBAlertWithCancel(const QString& message, const QString& title, const QString& cancelTitle,
-                                              AlertHandler handler) {
+AlertController* KXUtil::showBAlertWithCancel(const QString& message, const QString& title,
+                                              const QString& cancelTitle, AlertHandler handler) {
     AlertController* alert = blockAlert(message, title, cancelTitle, {}, std::move(handler));
     AlertController::show(alert);
     return alert;
 }
 
-AlertController* KXUtil::showBAlertWith(const QString& message, const QString& title, const QString& cancelTitle,
-                                        const QString& otherTitle, AlertHandler handler) {
+AlertController* KXUtil::showBAlertWith(const QString& message, const QString& title,
+                                        const QString& cancelTitle, const QString& otherTitle,
+                                        AlertHandler handler) {
     AlertController* alert = blockAlert(message, title, cancelTitle, {otherTitle}, std::move(handler));
     AlertController::show(alert);
     return alert;
@@ -179,15 +191,19 @@ void KXUtil::rotateView(QWidget* view, double seconds, bool clockwise, int repea
     });
 }
 
-void KXUtil::openSafari(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+void KXUtil::openSafari(const QString& url) {
+    QDesktopServices::openUrl(QUrl(url));
+}
 
-ViewController* KXUtil::getViewControllerFromStoryboard(const QString& storyboard, const QString& identifier) {
+ViewController* KXUtil::getViewControllerFromStoryboard(const QString& storyboard,
+                                                        const QString& identifier) {
     const Storyboard board = Storyboard::storyboardWithName(storyboard);
     return board.isValid() ? board.instantiateViewController(identifier) : nullptr;
 }
 
 NavigationController* KXUtil::getMallNavigationController() {
-    ViewController* controller = getViewControllerFromStoryboard(QStringLiteral("Mall"), QStringLiteral("MallNavigation"));
+    ViewController* controller =
+        getViewControllerFromStoryboard(QStringLiteral("Mall"), QStringLiteral("MallNavigation"));
     auto* navigation = qobject_cast<NavigationController*>(controller);
     if (!navigation && controller)
         controller->deleteLater();
@@ -208,14 +224,25 @@ QList<ViewController*> KXUtil::filterClass(const QMetaObject* type, const QList<
     return kept;
 }
 
-void KXUtil::beginLogPageView(const QString& page) { Analytics::beginLogPageView(page); }
-void KXUtil::endLogPageView(const QString& page) { Analytics::endLogPageView(page); }
-void KXUtil::clickEvent(const QString& eventId) { Analytics::event(eventId); }
-void KXUtil::clickEvent(const QString& eventId, const QVariantMap& attributes) { Analytics::event(eventId, attributes); }
+void KXUtil::beginLogPageView(const QString& page) {
+    Analytics::beginLogPageView(page);
+}
+void KXUtil::endLogPageView(const QString& page) {
+    Analytics::endLogPageView(page);
+}
+void KXUtil::clickEvent(const QString& eventId) {
+    Analytics::event(eventId);
+}
+void KXUtil::clickEvent(const QString& eventId, const QVariantMap& attributes) {
+    Analytics::event(eventId, attributes);
+}
 
 // The feedback conversation is a screen of the main storyboard.
 ViewController* KXUtil::getFeedbackViewController() {
-    return getViewControllerFromStoryboard(QStringLiteral("Main"), QStringLiteral("KXFeedbackViewController"));
+    return getViewControllerFromStoryboard(QStringLiteral("Main"),
+                                           QStringLiteral("KXFeedbackViewController"));
 }
-ViewController* KXUtil::getFeedbackModalViewController() { return getFeedbackViewController(); }
+ViewController* KXUtil::getFeedbackModalViewController() {
+    return getFeedbackViewController();
+}
 void KXUtil::getFeedbackReply() {}

@@ -42,14 +42,14 @@ Page buildPage() {
     page.scene = Scene::sceneWithSize(kPage);
     page.scene->setBackgroundColor(Qt::white);
     auto canvas = CropNode::cropNode();
-    canvas->setPosition(0, kPage.height());  // page origin at the top left, y up
+    canvas->setPosition(0, kPage.height()); // page origin at the top left, y up
     auto mask = SpriteNode::spriteNodeWithColor(Qt::black, kPage);
     mask->setPosition(kPage.width() / 2, -kPage.height() / 2);
     canvas->setMaskNode(mask);
     page.scene->addChild(canvas);
 
-    auto bg = SpriteNode::spriteNodeWithTexture(makePicture(640, 400, QColor(250, 240, 200), QColor(180, 200, 250)),
-                                                kPage);
+    auto bg = SpriteNode::spriteNodeWithTexture(
+        makePicture(640, 400, QColor(250, 240, 200), QColor(180, 200, 250)), kPage);
     bg->setPosition(kPage.width() / 2, -kPage.height() / 2);
     canvas->addChild(bg);
 
@@ -151,7 +151,10 @@ void BM_JpegThumbnail(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes.size());
     }
 }
-BENCHMARK(BM_JpegThumbnail)->Arg(QImage::Format_RGB32)->Arg(QImage::Format_ARGB32_Premultiplied)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegThumbnail)
+    ->Arg(QImage::Format_RGB32)
+    ->Arg(QImage::Format_ARGB32_Premultiplied)
+    ->Unit(benchmark::kMillisecond);
 
 // The encoder alone, for reading the thumbnail figure.
 void BM_JpegEncodeOnly(benchmark::State& state) {
@@ -170,7 +173,8 @@ BENCHMARK(BM_JpegEncodeOnly)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

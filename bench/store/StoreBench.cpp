@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kResCount = 100000;
 constexpr int kAtomsPerRes = 2;
-double g_rawSeconds = 0;  // mean of the raw runs
+double g_rawSeconds = 0; // mean of the raw runs
 int g_rawRuns = 0;
 
 std::shared_ptr<ObjectModel> benchModel() {
@@ -28,7 +28,8 @@ std::shared_ptr<ObjectModel> benchModel() {
         .addAttribute(QStringLiteral("created"), AttributeKind::Date)
         .addAttribute(QStringLiteral("is_group"), AttributeKind::Bool)
         .addAttribute(QStringLiteral("state"), AttributeKind::Int16)
-        .addToMany(QStringLiteral("resatoms"), QStringLiteral("Resatom"), {.ordered = true, .inverse = QStringLiteral("res")});
+        .addToMany(QStringLiteral("resatoms"), QStringLiteral("Resatom"),
+                   {.ordered = true, .inverse = QStringLiteral("res")});
     model->addEntity(QStringLiteral("Resatom"))
         .addAttribute(QStringLiteral("db_id"), AttributeKind::UInt64, {.indexed = true})
         .addAttribute(QStringLiteral("res_id"), AttributeKind::Int64, {.indexed = true})
@@ -47,13 +48,19 @@ void importThroughStore(const StoreCoordinatorPtr& coordinator) {
     auto bg = coordinator->newContext(ContextKind::Background);
     const EntityDescription* res = coordinator->model().entity(QStringLiteral("Res"));
     const EntityDescription* atom = coordinator->model().entity(QStringLiteral("Resatom"));
-    const int rDb = res->attributeIndex(QStringLiteral("db_id")), rName = res->attributeIndex(QStringLiteral("name")),
-              rCode = res->attributeIndex(QStringLiteral("code")), rCat = res->attributeIndex(QStringLiteral("category_id")),
-              rCreated = res->attributeIndex(QStringLiteral("created")), rGroup = res->attributeIndex(QStringLiteral("is_group")),
+    const int rDb = res->attributeIndex(QStringLiteral("db_id")),
+              rName = res->attributeIndex(QStringLiteral("name")),
+              rCode = res->attributeIndex(QStringLiteral("code")),
+              rCat = res->attributeIndex(QStringLiteral("category_id")),
+              rCreated = res->attributeIndex(QStringLiteral("created")),
+              rGroup = res->attributeIndex(QStringLiteral("is_group")),
               rState = res->attributeIndex(QStringLiteral("state"));
-    const int aDb = atom->attributeIndex(QStringLiteral("db_id")), aRes = atom->attributeIndex(QStringLiteral("res_id")),
-              aFile = atom->attributeIndex(QStringLiteral("filename")), aAnim = atom->attributeIndex(QStringLiteral("is_animated")),
-              aFps = atom->attributeIndex(QStringLiteral("fps")), aFrames = atom->attributeIndex(QStringLiteral("frames")),
+    const int aDb = atom->attributeIndex(QStringLiteral("db_id")),
+              aRes = atom->attributeIndex(QStringLiteral("res_id")),
+              aFile = atom->attributeIndex(QStringLiteral("filename")),
+              aAnim = atom->attributeIndex(QStringLiteral("is_animated")),
+              aFps = atom->attributeIndex(QStringLiteral("fps")),
+              aFrames = atom->attributeIndex(QStringLiteral("frames")),
               aCreated = atom->attributeIndex(QStringLiteral("created"));
     const QString kResatoms = QStringLiteral("resatoms");
     QElapsedTimer phaseTimer;
@@ -107,14 +114,24 @@ void BM_RawSqliteImport(benchmark::State& state) {
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(db, "PRAGMA synchronous = NORMAL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt *insRes, *insAtom, *insLink;
-        sqlite3_prepare_v2(db, "INSERT INTO \"Res\" (\"db_id\", \"name\", \"code\", \"category_id\", \"created\", \"is_group\", \"state\") "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?)", -1, &insRes, nullptr);
-        sqlite3_prepare_v2(db, "INSERT INTO \"Resatom\" (\"db_id\", \"res_id\", \"filename\", \"is_animated\", \"fps\", \"frames\", \"created\") "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?)", -1, &insAtom, nullptr);
-        sqlite3_prepare_v2(db, "INSERT INTO \"_link_Res_resatoms\" (\"_owner\", \"_member\", \"_position\") VALUES (?, ?, ?)", -1, &insLink, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO \"Res\" (\"db_id\", \"name\", \"code\", \"category_id\", "
+                           "\"created\", \"is_group\", \"state\") "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                           -1, &insRes, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO \"Resatom\" (\"db_id\", \"res_id\", \"filename\", \"is_animated\", "
+                           "\"fps\", \"frames\", \"created\") "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                           -1, &insAtom, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "INSERT INTO \"_link_Res_resatoms\" (\"_owner\", \"_member\", \"_position\") VALUES (?, ?, ?)",
+            -1, &insLink, nullptr);
         const qint64 created = kCreated.toMSecsSinceEpoch();
         for (int i = 0; i < kResCount; ++i) {
-            const QByteArray name = QStringLiteral("res %1").arg(i).toUtf8(), code = QStringLiteral("code%1").arg(i).toUtf8();
+            const QByteArray name = QStringLiteral("res %1").arg(i).toUtf8(),
+                             code = QStringLiteral("code%1").arg(i).toUtf8();
             sqlite3_bind_int64(insRes, 1, i + 1);
             sqlite3_bind_text(insRes, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(insRes, 3, code.constData(), int(code.size()), SQLITE_TRANSIENT);
@@ -182,7 +199,7 @@ void BM_StoreImportAndMerge(benchmark::State& state) {
             state.SkipWithError("rows missing");
     }
     if (g_rawSeconds > 0 && runs > 0)
-        state.counters["x_raw"] = total / runs / g_rawSeconds;  // mean store time / mean raw time
+        state.counters["x_raw"] = total / runs / g_rawSeconds; // mean store time / mean raw time
 }
 
 void BM_FetchIndexed10k(benchmark::State& state) {
@@ -193,7 +210,8 @@ void BM_FetchIndexed10k(benchmark::State& state) {
     // Objects are held weakly by a context: each pass builds its 10,000 objects afresh.
     auto context = coordinator->newContext(ContextKind::Main);
     for (auto _ : state) {
-        const auto rows = context->fetch(FetchRequest(QStringLiteral("Res"), Predicate::equal(QStringLiteral("category_id"), 3)));
+        const auto rows = context->fetch(
+            FetchRequest(QStringLiteral("Res"), Predicate::equal(QStringLiteral("category_id"), 3)));
         if (rows.size() != kResCount / 10)
             state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(rows.data());

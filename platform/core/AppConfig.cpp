@@ -27,8 +27,9 @@ void loadLocked(ConfigState& s) {
     for (const QString& key : settings.allKeys()) {
         const QVariant v = settings.value(key);
         // QSettings reads an unquoted value with commas as a list; give it back as text.
-        s.file.insert(key, v.metaType().id() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char(','))
-                                                                        : v.toString());
+        s.file.insert(key, v.metaType().id() == QMetaType::QStringList
+                               ? v.toStringList().join(QLatin1Char(','))
+                               : v.toString());
     }
 }
 

@@ -8,7 +8,7 @@
 namespace AppConfig {
 
 QString value(const QString& key, const QString& developmentDefault = {});
-void setOverride(const QString& key, const QString& value);  // tests and command-line flags
+void setOverride(const QString& key, const QString& value); // tests and command-line flags
 void clearOverrides();
 void reload();
 

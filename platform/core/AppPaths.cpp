@@ -46,9 +46,17 @@ QString home() {
     return homePath;
 }
 
-QString documents() { return home() + QStringLiteral("/Documents"); }
-QString library() { return home() + QStringLiteral("/Library"); }
-QString caches() { return home() + QStringLiteral("/Library/Caches"); }
-QString tmp() { return home() + QStringLiteral("/tmp"); }
+QString documents() {
+    return home() + QStringLiteral("/Documents");
+}
+QString library() {
+    return home() + QStringLiteral("/Library");
+}
+QString caches() {
+    return home() + QStringLiteral("/Library/Caches");
+}
+QString tmp() {
+    return home() + QStringLiteral("/tmp");
+}
 
 } // namespace AppPaths

@@ -14,7 +14,7 @@ QString home();
 
 QString documents();
 QString library();
-QString caches();      // Library/Caches
+QString caches(); // Library/Caches
 QString tmp();
 
 } // namespace AppPaths

@@ -6,7 +6,7 @@
 namespace Bundle {
 
 QString resourcesPath();
-void setResourcesPath(const QString& path);  // tests
+void setResourcesPath(const QString& path); // tests
 // Full path of a resource "name.ext" (or "name" when ext is empty, or a sub path); empty when missing.
 QString pathForResource(const QString& name, const QString& ext = {});
 

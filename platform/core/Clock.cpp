@@ -10,7 +10,7 @@ QMutex clockMutex;
 std::function<QDateTime()> clockSource;
 
 QMutex randomMutex;
-std::optional<QRandomGenerator> seeded;  // set by Random::seed(); otherwise the system source
+std::optional<QRandomGenerator> seeded; // set by Random::seed(); otherwise the system source
 
 } // namespace
 
@@ -25,7 +25,9 @@ QDateTime now() {
     return source ? source() : QDateTime::currentDateTime();
 }
 
-qint64 currentMSecsSinceEpoch() { return now().toMSecsSinceEpoch(); }
+qint64 currentMSecsSinceEpoch() {
+    return now().toMSecsSinceEpoch();
+}
 
 void setSource(std::function<QDateTime()> source) {
     QMutexLocker lock(&clockMutex);

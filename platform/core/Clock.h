@@ -5,7 +5,7 @@
 
 namespace Clock {
 
-QDateTime now();  // local time
+QDateTime now(); // local time
 qint64 currentMSecsSinceEpoch();
 // Tests: a fixed or scripted time; pass nullptr to return to the system clock.
 void setSource(std::function<QDateTime()> source);

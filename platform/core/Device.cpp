@@ -26,8 +26,8 @@ QString phoneTag(const QString& tag) {
     if (locale.language() != QLocale::Chinese)
         return t;
     const QStringList parts = t.split(QLatin1Char('-'));
-    const bool hongKong = locale.territory() == QLocale::HongKong ||
-                          parts.contains(QStringLiteral("HK"), Qt::CaseInsensitive);
+    const bool hongKong =
+        locale.territory() == QLocale::HongKong || parts.contains(QStringLiteral("HK"), Qt::CaseInsensitive);
     const bool traditional = parts.contains(QStringLiteral("Hant"), Qt::CaseInsensitive) ||
                              parts.contains(QStringLiteral("TW"), Qt::CaseInsensitive) ||
                              parts.contains(QStringLiteral("MO"), Qt::CaseInsensitive);
@@ -43,7 +43,9 @@ QString phoneTag(const QString& tag) {
 
 namespace Device {
 
-QString name() { return QSysInfo::machineHostName(); }
+QString name() {
+    return QSysInfo::machineHostName();
+}
 
 QString installUUID() {
     const QString path = AppPaths::library() + QStringLiteral("/device.uuid");
@@ -58,7 +60,7 @@ QString installUUID() {
     } else {
         uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         if (!FileUtil::writeAtomically(path, uuid.toUtf8()))
-            return uuid;  // not kept: the next call tries again
+            return uuid; // not kept: the next call tries again
     }
     cachedUUIDPath = path;
     cachedUUID = uuid;

@@ -10,7 +10,9 @@
 
 namespace {
 
-QObject* mainObject() { return QCoreApplication::instance(); }
+QObject* mainObject() {
+    return QCoreApplication::instance();
+}
 
 } // namespace
 
@@ -26,7 +28,7 @@ void main(Block block) {
         return;
     QObject* app = mainObject();
     if (!app) {
-        block();  // no event loop to queue on (a tool without an application)
+        block(); // no event loop to queue on (a tool without an application)
         return;
     }
     QMetaObject::invokeMethod(app, std::move(block), Qt::QueuedConnection);

@@ -60,7 +60,7 @@ QByteArray readAll(const QString& path, bool* ok) {
     if (ok)
         *ok = file.error() == QFileDevice::NoError;
     if (data.isNull())
-        data = QByteArray("");  // an empty file reads as empty, not null
+        data = QByteArray(""); // an empty file reads as empty, not null
     return data;
 }
 
@@ -71,7 +71,7 @@ bool makePath(const QString& path) {
     if (info.isDir())
         return true;
     if (info.exists())
-        return false;  // a file stands where the folder should be
+        return false; // a file stands where the folder should be
     return QDir().mkpath(path) && QFileInfo(path).isDir();
 }
 

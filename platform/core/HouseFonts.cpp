@@ -53,7 +53,9 @@ QFont::Weight weightFor(const QString& style) {
 
 } // namespace
 
-bool isHouseName(const QString& name) { return houseFamily(name) != nullptr; }
+bool isHouseName(const QString& name) {
+    return houseFamily(name) != nullptr;
+}
 
 bool isInstalled(const QString& family) {
     static QMutex mutex;

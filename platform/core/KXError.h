@@ -11,11 +11,13 @@ struct KXError {
 
     KXError() = default;
     KXError(QString d, int c, QString description, QVariantMap info = {})
-        : domain(std::move(d)), code(c), localizedDescription(std::move(description)), userInfo(std::move(info)) {}
+        : domain(std::move(d)), code(c), localizedDescription(std::move(description)),
+          userInfo(std::move(info)) {}
 
-    QString description() const;  // "Error Domain=<d> Code=<c> \"<text>\""
+    QString description() const; // "Error Domain=<d> Code=<c> \"<text>\""
     bool operator==(const KXError& other) const {
-        return domain == other.domain && code == other.code && localizedDescription == other.localizedDescription;
+        return domain == other.domain && code == other.code &&
+               localizedDescription == other.localizedDescription;
     }
 };
 Q_DECLARE_METATYPE(KXError)

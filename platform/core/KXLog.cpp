@@ -88,8 +88,9 @@ struct Directive {
 QString padded(QString text, const Directive& directive) {
     if (directive.width > text.size()) {
         const bool left = directive.flags.contains(QLatin1Char('-'));
-        const bool zero = directive.flags.contains(QLatin1Char('0')) && !left && directive.conversion != QLatin1Char('@')
-                          && directive.conversion != QLatin1Char('s');
+        const bool zero = directive.flags.contains(QLatin1Char('0')) && !left &&
+                          directive.conversion != QLatin1Char('@') &&
+                          directive.conversion != QLatin1Char('s');
         const qsizetype fill = directive.width - text.size();
         if (left)
             text += QString(fill, QLatin1Char(' '));
@@ -145,8 +146,8 @@ QString convert(const Directive& directive, const QVariant& arg) {
         if (missing || !isNumber(arg))
             return padded(missing ? QStringLiteral("0") : KXLogging::describe(arg), directive);
         const int base = c == 'u' ? 10 : (c == 'o' ? 8 : 16);
-        const quint64 number = arg.metaType().id() == QMetaType::ULongLong ? arg.toULongLong()
-                                                                           : quint64(arg.toLongLong());
+        const quint64 number =
+            arg.metaType().id() == QMetaType::ULongLong ? arg.toULongLong() : quint64(arg.toLongLong());
         QString text = QString::number(number, base);
         if (c == 'X')
             text = text.toUpper();
@@ -174,7 +175,7 @@ QString convert(const Directive& directive, const QVariant& arg) {
         return padded(KXLogging::describe(arg), directive);
     case 'p':
         return padded(missing ? QStringLiteral("0x0") : KXLogging::describe(arg), directive);
-    default: {  // '@', 's' and anything else: the description
+    default: { // '@', 's' and anything else: the description
         QString text = KXLogging::describe(arg);
         if (directive.precision >= 0 && c == 's')
             text.truncate(directive.precision);
@@ -308,7 +309,7 @@ QString format(const QString& format, const QVariantList& args) {
         while (j < n && QStringLiteral("hlqLzjt").contains(format.at(j)))
             ++j;
         if (j >= n || !QStringLiteral("@diuxXofFeEgGcsp").contains(format.at(j))) {
-            out += ch;  // not a conversion: keep the text as written
+            out += ch; // not a conversion: keep the text as written
             continue;
         }
         directive.conversion = format.at(j);

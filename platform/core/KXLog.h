@@ -80,4 +80,6 @@ template <typename... Args> void KXLog(const QString& format, const Args&... arg
     (list.append(KXLogging::logArgument(args)), ...);
     KXLogging::write(KXLogging::format(format, list));
 }
-inline void KXLog(const char* format) { KXLogging::write(QString::fromUtf8(format)); }
+inline void KXLog(const char* format) {
+    KXLogging::write(QString::fromUtf8(format));
+}

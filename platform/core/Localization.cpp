@@ -47,7 +47,8 @@ bool load(const QString& language) {
             }
             return false;
         }
-        const qsizetype dash = std::max(candidate.lastIndexOf(QLatin1Char('-')), candidate.lastIndexOf(QLatin1Char('_')));
+        const qsizetype dash =
+            std::max(candidate.lastIndexOf(QLatin1Char('-')), candidate.lastIndexOf(QLatin1Char('_')));
         candidate = dash > 0 ? candidate.left(dash) : QString();
     }
     return false;

@@ -11,7 +11,8 @@ NotificationCenter& NotificationCenter::defaultCenter() {
 quint64 NotificationCenter::addObserver(const QObject* owner, const QString& name, Handler handler) {
     QMutexLocker lock(&mutex_);
     const quint64 token = nextToken_++;
-    observers_.append(Observer{token, QPointer<const QObject>(owner), owner != nullptr, name, std::move(handler)});
+    observers_.append(
+        Observer{token, QPointer<const QObject>(owner), owner != nullptr, name, std::move(handler)});
     return token;
 }
 
@@ -24,7 +25,8 @@ void NotificationCenter::removeObserver(const QObject* owner) {
     if (!owner)
         return;
     QMutexLocker lock(&mutex_);
-    observers_.removeIf([owner](const Observer& o) { return o.hadOwner && (!o.owner || o.owner.data() == owner); });
+    observers_.removeIf(
+        [owner](const Observer& o) { return o.hadOwner && (!o.owner || o.owner.data() == owner); });
 }
 
 void NotificationCenter::removeObserver(const QObject* owner, const QString& name) {

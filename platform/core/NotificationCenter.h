@@ -16,7 +16,7 @@ struct Notification {
 };
 
 class NotificationCenter {
-public:
+  public:
     using Handler = std::function<void(const Notification&)>;
 
     static NotificationCenter& defaultCenter();
@@ -34,7 +34,7 @@ public:
 
     int observerCount(const QString& name) const;
 
-private:
+  private:
     struct Observer {
         quint64 token;
         QPointer<const QObject> owner;

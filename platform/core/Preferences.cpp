@@ -115,7 +115,8 @@ bool Preferences::boolValue(const QString& key) const {
     const QVariant v = value(key);
     if (v.metaType().id() == QMetaType::QString)
         return v.toString().compare(QStringLiteral("yes"), Qt::CaseInsensitive) == 0 ||
-               v.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || v.toString().toLongLong() != 0;
+               v.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 ||
+               v.toString().toLongLong() != 0;
     return v.toBool();
 }
 
@@ -126,7 +127,9 @@ qint64 Preferences::integerValue(const QString& key) const {
     return v.toLongLong();
 }
 
-double Preferences::doubleValue(const QString& key) const { return value(key).toDouble(); }
+double Preferences::doubleValue(const QString& key) const {
+    return value(key).toDouble();
+}
 
 QString Preferences::stringValue(const QString& key) const {
     const QVariant v = value(key);
@@ -158,7 +161,8 @@ void Preferences::setValue(const QString& key, const QVariant& value) {
     }
     const QVariant n = normalized(value);
     if (!n.isValid()) {
-        KXLog("Preferences: refused a value of type %@ for key %@", QString::fromLatin1(value.metaType().name()), key);
+        KXLog("Preferences: refused a value of type %@ for key %@",
+              QString::fromLatin1(value.metaType().name()), key);
         return;
     }
     QMutexLocker lock(&mutex_);

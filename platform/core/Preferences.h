@@ -8,7 +8,7 @@
 #include <QVariantMap>
 
 class Preferences {
-public:
+  public:
     // The app's store: Library/Preferences/tessel.prefs under the current home folder. When the
     // home folder changes (tests), the next call returns the store of the new folder; earlier
     // references stay valid and keep their own file.
@@ -18,12 +18,12 @@ public:
 
     // The stored value, else the registered default, else an invalid QVariant.
     QVariant value(const QString& key) const;
-    bool boolValue(const QString& key) const;       // false when nothing
-    qint64 integerValue(const QString& key) const;  // 0 when nothing
-    double doubleValue(const QString& key) const;   // 0 when nothing
-    QString stringValue(const QString& key) const;  // empty when nothing
-    bool contains(const QString& key) const;        // stored (not registered) value present
-    QStringList keys() const;                       // stored keys
+    bool boolValue(const QString& key) const;      // false when nothing
+    qint64 integerValue(const QString& key) const; // 0 when nothing
+    double doubleValue(const QString& key) const;  // 0 when nothing
+    QString stringValue(const QString& key) const; // empty when nothing
+    bool contains(const QString& key) const;       // stored (not registered) value present
+    QStringList keys() const;                      // stored keys
 
     // Integers are kept as qint64, floats as double, JSON values as maps/lists; an invalid
     // QVariant removes the key. Every call writes the file.
@@ -42,7 +42,7 @@ public:
 
     QString filePath() const { return path_; }
 
-private:
+  private:
     bool writeLocked();
     void readLocked();
     QString path_;

@@ -25,7 +25,9 @@ namespace {
 
 QMutex fileMutex;
 
-QString secretsPath() { return AppPaths::library() + QStringLiteral("/secrets.json"); }
+QString secretsPath() {
+    return AppPaths::library() + QStringLiteral("/secrets.json");
+}
 
 // ---- the file store: Library/secrets.json, owner read/write only ----
 
@@ -40,7 +42,8 @@ QJsonObject readFileLocked() {
     if (ok && error.error == QJsonParseError::NoError && doc.isObject())
         return doc.object();
     // Damaged: keep it aside rather than overwrite it with the next write.
-    const QString aside = path + QStringLiteral(".corrupt-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString aside =
+        path + QStringLiteral(".corrupt-") + QString::number(QDateTime::currentMSecsSinceEpoch());
     if (QFile::rename(path, aside))
         KXLog("SecretStore: unreadable secrets file moved to %@", aside);
     return {};
@@ -99,7 +102,8 @@ bool fileChosen() {
     const QString fromEnvironment = qEnvironmentVariable("TESSEL_SECRETS");
     if (fromEnvironment.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0)
         return true;
-    return AppConfig::value(QStringLiteral("secrets/backend")).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
+    return AppConfig::value(QStringLiteral("secrets/backend"))
+               .compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
 }
 
 #ifdef TESSEL_HAVE_KEYCHAIN
@@ -107,7 +111,7 @@ constexpr int kKeychainTimeoutMs = 3000;
 const QString kService = QStringLiteral("tessel");
 
 QMutex keychainMutex;
-bool keychainFailed = false;  // after one failure the session stays on the file store
+bool keychainFailed = false; // after one failure the session stays on the file store
 
 bool sessionBusPresent() {
     const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
@@ -131,16 +135,18 @@ Outcome runJob(QKeychain::Job* job, QString* text) {
         auto result = std::make_shared<std::optional<Outcome>>();
         auto data = std::make_shared<QString>();
         QEventLoop loop;
-        QObject::connect(job, &QKeychain::Job::finished, &loop, [result, data, &loop](QKeychain::Job* finished) {
-            if (finished->error() == QKeychain::NoError) {
-                *result = Outcome::Ok;
-                if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished))
-                    *data = read->textData();
-            } else {
-                *result = finished->error() == QKeychain::EntryNotFound ? Outcome::NotFound : Outcome::Failed;
-            }
-            loop.quit();
-        });
+        QObject::connect(job, &QKeychain::Job::finished, &loop,
+                         [result, data, &loop](QKeychain::Job* finished) {
+                             if (finished->error() == QKeychain::NoError) {
+                                 *result = Outcome::Ok;
+                                 if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished))
+                                     *data = read->textData();
+                             } else {
+                                 *result = finished->error() == QKeychain::EntryNotFound ? Outcome::NotFound
+                                                                                         : Outcome::Failed;
+                             }
+                             loop.quit();
+                         });
         QTimer::singleShot(kKeychainTimeoutMs, &loop, &QEventLoop::quit);
         job->setAutoDelete(true);
         job->start();
@@ -190,7 +196,7 @@ QString value(const QString& key) {
         case Outcome::Ok:
             return text;
         case Outcome::NotFound:
-            break;  // may have been kept in the file while the keyring was away
+            break; // may have been kept in the file while the keyring was away
         case Outcome::Failed:
             markKeychainFailed();
             break;
@@ -222,7 +228,7 @@ bool setValue(const QString& key, const QString& secret) {
         job->setKey(key);
         job->setTextData(secret);
         if (runJob(job, nullptr) == Outcome::Ok) {
-            fileRemove(key);  // no stale copy left in the file
+            fileRemove(key); // no stale copy left in the file
             return true;
         }
         markKeychainFailed();

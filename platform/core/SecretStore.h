@@ -6,10 +6,10 @@
 
 namespace SecretStore {
 
-QString value(const QString& key);  // empty when nothing is stored
+QString value(const QString& key); // empty when nothing is stored
 bool contains(const QString& key);
 bool setValue(const QString& key, const QString& secret);
 bool remove(const QString& key);
-QString backendName();  // "keychain" or "file"
+QString backendName(); // "keychain" or "file"
 
 } // namespace SecretStore

@@ -43,7 +43,9 @@ QStringList ModelDescriptor::propertyNames() const {
     return out;
 }
 
-const JSONMapping& ModelDescriptor::defaultMapping() const { return *m_default; }
+const JSONMapping& ModelDescriptor::defaultMapping() const {
+    return *m_default;
+}
 
 namespace FieldDetail {
 std::shared_ptr<JSModel> mapNested(const ModelDescriptor& d, const QJsonObject& object) {

@@ -21,29 +21,29 @@ enum class NullRule { ByKind, EmptyText, Zero, EmptyList, Keep };
 
 // Type-erased access to one member.
 class FieldAccess {
-public:
+  public:
     virtual ~FieldAccess() = default;
     virtual bool present(const JSModel& m) const = 0;
-    virtual QJsonValue get(const JSModel& m) const = 0;       // Null when absent
-    virtual bool set(JSModel& m, const QJsonValue& v) const = 0;  // converts; false leaves it absent
+    virtual QJsonValue get(const JSModel& m) const = 0;          // Null when absent
+    virtual bool set(JSModel& m, const QJsonValue& v) const = 0; // converts; false leaves it absent
     virtual void clear(JSModel& m) const = 0;
-    virtual void fill(JSModel& m, NullRule rule) const = 0;  // only called when absent
+    virtual void fill(JSModel& m, NullRule rule) const = 0; // only called when absent
     virtual bool setDate(JSModel&, const QDateTime&) const { return false; }
     virtual bool setModel(JSModel&, const std::shared_ptr<JSModel>&) const { return false; }
     virtual bool setModels(JSModel&, const QList<std::shared_ptr<JSModel>>&) const { return false; }
-    virtual void copy(JSModel& to, const JSModel& from) const = 0;  // same class
+    virtual void copy(JSModel& to, const JSModel& from) const = 0; // same class
 };
 
 struct FieldSpec {
-    QString name;       // property name, also the key of name-based access
+    QString name; // property name, also the key of name-based access
     FieldKind kind = FieldKind::Text;
     QString sourceKey;  // reply key or key path in the default mapping ("id", "data.list")
-    bool listed = true;  // in keys() (getProperties); renamed and nested fields never are
-    bool mapped = true;  // in the default mapping; manual() fields are set only by the client
+    bool listed = true; // in keys() (getProperties); renamed and nested fields never are
+    bool mapped = true; // in the default mapping; manual() fields are set only by the client
     NullRule nullRule = NullRule::ByKind;
-    const ModelDescriptor* (*nested)() = nullptr;  // nested model class of Model / ModelList fields
+    const ModelDescriptor* (*nested)() = nullptr; // nested model class of Model / ModelList fields
     std::shared_ptr<const FieldAccess> access;
-    QStringList extraSources;  // further reply keys of the default mapping
+    QStringList extraSources; // further reply keys of the default mapping
 
     // The default mapping reads the field from this reply key (key path) instead of its name.
     FieldSpec from(const QString& key) const {
@@ -80,7 +80,7 @@ struct FieldSpec {
 };
 
 class ModelDescriptor {
-public:
+  public:
     using Factory = std::shared_ptr<JSModel> (*)();
 
     ModelDescriptor(QString className, Factory factory, std::initializer_list<FieldSpec> fields);
@@ -88,7 +88,8 @@ public:
     ModelDescriptor(const ModelDescriptor&) = delete;
     ModelDescriptor& operator=(const ModelDescriptor&) = delete;
 
-    template <class T> static ModelDescriptor of(const char* className, std::initializer_list<FieldSpec> fields) {
+    template <class T>
+    static ModelDescriptor of(const char* className, std::initializer_list<FieldSpec> fields) {
         return ModelDescriptor(QString::fromLatin1(className), &makeModel<T>, fields);
     }
 
@@ -103,7 +104,7 @@ public:
     // Every mapped field from its source key, nested fields with their classes' default mappings.
     const JSONMapping& defaultMapping() const;
 
-private:
+  private:
     template <class T> static std::shared_ptr<JSModel> makeModel() { return std::make_shared<T>(); }
 
     QString m_className;
@@ -193,9 +194,12 @@ template <class T> struct Traits<std::shared_ptr<T>> {
     static const ModelDescriptor* nested() { return &T::staticDescriptor(); }
     static bool present(const std::shared_ptr<T>& m) { return m != nullptr; }
     static void clear(std::shared_ptr<T>& m) { m.reset(); }
-    static QJsonValue get(const std::shared_ptr<T>& m) { return m ? QJsonValue(m->toJson()) : QJsonValue(QJsonValue::Null); }
+    static QJsonValue get(const std::shared_ptr<T>& m) {
+        return m ? QJsonValue(m->toJson()) : QJsonValue(QJsonValue::Null);
+    }
     static bool set(std::shared_ptr<T>& m, const QJsonValue& v) {
-        m = v.isObject() ? std::static_pointer_cast<T>(mapNested(T::staticDescriptor(), v.toObject())) : nullptr;
+        m = v.isObject() ? std::static_pointer_cast<T>(mapNested(T::staticDescriptor(), v.toObject()))
+                         : nullptr;
         return m != nullptr;
     }
     static void fill(std::shared_ptr<T>&, NullRule) {}
@@ -232,7 +236,7 @@ template <class T> struct Traits<JSList<T>> {
 };
 
 template <class C, class M> class MemberAccess final : public FieldAccess {
-public:
+  public:
     explicit MemberAccess(M C::*member) : m_member(member) {}
     bool present(const JSModel& m) const override { return Traits<M>::present(ref(m)); }
     QJsonValue get(const JSModel& m) const override { return Traits<M>::get(ref(m)); }
@@ -271,7 +275,7 @@ public:
 
     void copy(JSModel& to, const JSModel& from) const override { ref(to) = ref(from); }
 
-private:
+  private:
     M& ref(JSModel& m) const { return static_cast<C&>(m).*m_member; }
     const M& ref(const JSModel& m) const { return static_cast<const C&>(m).*m_member; }
     M C::*m_member;

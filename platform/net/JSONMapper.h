@@ -17,8 +17,8 @@ QJsonValue valueAtKeyPath(const QJsonValue& root, const QString& keyPath);
 
 struct Result {
     QList<std::shared_ptr<JSModel>> models;
-    bool found = false;   // a dictionary or an array stood at the key path
-    bool isList = false;  // it was an array
+    bool found = false;  // a dictionary or an array stood at the key path
+    bool isList = false; // it was an array
 };
 
 Result mapModels(const QJsonValue& envelope, const QString& keyPath, const JSONMapping& mapping);
@@ -30,7 +30,8 @@ template <class T> struct Mapped {
     std::shared_ptr<T> first() const { return list.isEmpty() ? nullptr : list.first(); }
 };
 
-template <class T> Mapped<T> map(const QJsonValue& envelope, const QString& keyPath, const JSONMapping& mapping) {
+template <class T>
+Mapped<T> map(const QJsonValue& envelope, const QString& keyPath, const JSONMapping& mapping) {
     Result r = mapModels(envelope, keyPath, mapping);
     return Mapped<T>{JSModel::castList<T>(r.models), r.found, r.isList};
 }
@@ -43,5 +44,7 @@ template <class T> Mapped<T> map(const QJsonValue& envelope, const QString& keyP
 struct ResponseDescriptor {
     QString keyPath;
     JSONMapping mapping;
-    JSONMapper::Result map(const QJsonValue& envelope) const { return JSONMapper::mapModels(envelope, keyPath, mapping); }
+    JSONMapper::Result map(const QJsonValue& envelope) const {
+        return JSONMapper::mapModels(envelope, keyPath, mapping);
+    }
 };

@@ -4,7 +4,8 @@
 
 JSONMapping::JSONMapping(const ModelDescriptor& descriptor) : m_descriptor(&descriptor) {}
 
-void JSONMapping::add(const QString& source, const QString& property, std::shared_ptr<const JSONMapping> nested) {
+void JSONMapping::add(const QString& source, const QString& property,
+                      std::shared_ptr<const JSONMapping> nested) {
     const int index = m_descriptor->indexOf(property);
     if (index < 0 || source.isEmpty()) {
         m_unknown.append(property);

@@ -16,10 +16,10 @@
 
 #include <QMap>
 
-using KeyMap = QMap<QString, QString>;  // reply key → property name
+using KeyMap = QMap<QString, QString>; // reply key → property name
 
 class JSONMapping {
-public:
+  public:
     explicit JSONMapping(const ModelDescriptor& descriptor);
 
     template <class T> static JSONMapping of() { return JSONMapping(T::staticDescriptor()); }
@@ -29,7 +29,9 @@ public:
     template <class T> static JSONMapping withRenames(const KeyMap& renames) {
         return JSONMapping(T::staticDescriptor()).addRenames(renames);
     }
-    template <class T> static const JSONMapping& defaultFor() { return T::staticDescriptor().defaultMapping(); }
+    template <class T> static const JSONMapping& defaultFor() {
+        return T::staticDescriptor().defaultMapping();
+    }
 
     // Each key fills the field of the same name (a nested field gets its class's default mapping).
     JSONMapping& addAttributes(const QStringList& keys);
@@ -38,7 +40,8 @@ public:
     JSONMapping& addRenames(const KeyMap& renames);
     // A nested record or list at the reply key, mapped by `nested` (default: the nested class's
     // default mapping).
-    JSONMapping& addRelationship(const QString& sourceKeyPath, const QString& property, const JSONMapping& nested);
+    JSONMapping& addRelationship(const QString& sourceKeyPath, const QString& property,
+                                 const JSONMapping& nested);
     JSONMapping& addRelationship(const QString& sourceKeyPath, const QString& property);
 
     const ModelDescriptor& descriptor() const { return *m_descriptor; }
@@ -62,12 +65,12 @@ public:
         return JSModel::castList<T>(mapList(value));
     }
 
-private:
+  private:
     struct Entry {
         QString source;
         QStringList path;
         int field = -1;
-        std::shared_ptr<const JSONMapping> nested;  // relationships only; null = default mapping
+        std::shared_ptr<const JSONMapping> nested; // relationships only; null = default mapping
     };
     void add(const QString& source, const QString& property, std::shared_ptr<const JSONMapping> nested);
     const JSONMapping& nestedFor(const Entry& e) const;

@@ -115,10 +115,13 @@ std::shared_ptr<JSModel> JSModel::mapDefault(const ModelDescriptor& descriptor, 
     return descriptor.defaultMapping().map(object);
 }
 
-QList<std::shared_ptr<JSModel>> JSModel::mapDefaultList(const ModelDescriptor& descriptor, const QJsonArray& array) {
+QList<std::shared_ptr<JSModel>> JSModel::mapDefaultList(const ModelDescriptor& descriptor,
+                                                        const QJsonArray& array) {
     return descriptor.defaultMapping().mapList(array);
 }
 
 void JSModel::setValueForUndefinedKey(const QJsonValue&, const QString&) {}
 
-QJsonValue JSModel::valueForUndefinedKey(const QString&) const { return QJsonValue(QJsonValue::Undefined); }
+QJsonValue JSModel::valueForUndefinedKey(const QString&) const {
+    return QJsonValue(QJsonValue::Undefined);
+}

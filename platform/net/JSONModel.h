@@ -56,7 +56,7 @@ template <class T> using JSRef = std::shared_ptr<T>;
 template <class T> using JSList = std::optional<QList<std::shared_ptr<T>>>;
 
 class JSModel {
-public:
+  public:
     virtual ~JSModel();
     virtual const ModelDescriptor& descriptor() const = 0;
 
@@ -96,8 +96,10 @@ public:
 
     // Mapping by a descriptor's default mapping (used by TESSEL_JS_MODEL).
     static std::shared_ptr<JSModel> mapDefault(const ModelDescriptor& descriptor, const QJsonObject& object);
-    static QList<std::shared_ptr<JSModel>> mapDefaultList(const ModelDescriptor& descriptor, const QJsonArray& array);
-    template <class T> static QList<std::shared_ptr<T>> castList(const QList<std::shared_ptr<JSModel>>& models) {
+    static QList<std::shared_ptr<JSModel>> mapDefaultList(const ModelDescriptor& descriptor,
+                                                          const QJsonArray& array);
+    template <class T>
+    static QList<std::shared_ptr<T>> castList(const QList<std::shared_ptr<JSModel>>& models) {
         QList<std::shared_ptr<T>> out;
         out.reserve(models.size());
         for (const auto& m : models)
@@ -106,19 +108,21 @@ public:
         return out;
     }
 
-protected:
+  protected:
     // -setValue:forUndefinedKey: (default: ignored) and -valueForUndefinedKey: (default: no value).
     virtual void setValueForUndefinedKey(const QJsonValue& value, const QString& key);
     virtual QJsonValue valueForUndefinedKey(const QString& key) const;
 };
 
-#define TESSEL_JS_MODEL(Class)                                                                              \
-public:                                                                                                     \
-    static const ModelDescriptor& staticDescriptor();                                                       \
-    const ModelDescriptor& descriptor() const override { return staticDescriptor(); }                      \
-    static std::shared_ptr<Class> fromJson(const QJsonObject& object) {                                     \
-        return std::static_pointer_cast<Class>(JSModel::mapDefault(staticDescriptor(), object));           \
-    }                                                                                                       \
-    static QList<std::shared_ptr<Class>> listFromJson(const QJsonArray& array) {                            \
-        return JSModel::castList<Class>(JSModel::mapDefaultList(staticDescriptor(), array));               \
+#define TESSEL_JS_MODEL(Class)                                                                               \
+  public:                                                                                                    \
+    static const ModelDescriptor& staticDescriptor();                                                        \
+    const ModelDescriptor& descriptor() const override {                                                     \
+        return staticDescriptor();                                                                           \
+    }                                                                                                        \
+    static std::shared_ptr<Class> fromJson(const QJsonObject& object) {                                      \
+        return std::static_pointer_cast<Class>(JSModel::mapDefault(staticDescriptor(), object));             \
+    }                                                                                                        \
+    static QList<std::shared_ptr<Class>> listFromJson(const QJsonArray& array) {                             \
+        return JSModel::castList<Class>(JSModel::mapDefaultList(staticDescriptor(), array));                 \
     }

@@ -126,7 +126,9 @@ std::optional<bool> toBool(const QJsonValue& value) {
     }
 }
 
-QTimeZone serverTimeZone() { return QTimeZone::utc(); }
+QTimeZone serverTimeZone() {
+    return QTimeZone::utc();
+}
 
 std::optional<QDateTime> toDate(const QJsonValue& value, const QTimeZone& zone) {
     if (value.isDouble()) {
@@ -150,7 +152,7 @@ std::optional<QDateTime> toDate(const QJsonValue& value, const QTimeZone& zone) 
     }
     QDateTime iso = QDateTime::fromString(t, Qt::ISODateWithMs);
     if (iso.isValid()) {
-        if (iso.timeSpec() == Qt::LocalTime)  // no offset written: the given zone
+        if (iso.timeSpec() == Qt::LocalTime) // no offset written: the given zone
             iso.setTimeZone(zone);
         return iso;
     }
@@ -160,7 +162,9 @@ std::optional<QDateTime> toDate(const QJsonValue& value, const QTimeZone& zone) 
     return std::nullopt;
 }
 
-std::optional<QDateTime> toDate(const QJsonValue& value) { return toDate(value, serverTimeZone()); }
+std::optional<QDateTime> toDate(const QJsonValue& value) {
+    return toDate(value, serverTimeZone());
+}
 
 QString dateText(const QDateTime& date, const QTimeZone& zone) {
     if (!date.isValid())

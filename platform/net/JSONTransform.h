@@ -29,7 +29,7 @@ std::optional<bool> toBool(const QJsonValue& value);
 // optional milliseconds and offset). A text without an offset is read in `zone`; the mapping
 // layer passes serverTimeZone(). Numbers (and all-digit texts) are seconds since 1970 UTC.
 std::optional<QDateTime> toDate(const QJsonValue& value, const QTimeZone& zone);
-std::optional<QDateTime> toDate(const QJsonValue& value);  // in serverTimeZone()
+std::optional<QDateTime> toDate(const QJsonValue& value); // in serverTimeZone()
 
 // Server times carry no zone; the mapping reads and writes them as UTC wall time, so formatting a
 // mapped date in UTC gives back the server's own day and time.

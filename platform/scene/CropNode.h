@@ -9,7 +9,7 @@ class CropNode;
 using CropNodePtr = std::shared_ptr<CropNode>;
 
 class CropNode : public SceneNode {
-public:
+  public:
     CropNode();
     static CropNodePtr cropNode() { return std::make_shared<CropNode>(); }
 
@@ -20,9 +20,9 @@ public:
     // Whether a point in this node's coordinates lies where the mask draws (true without a mask).
     bool maskContainsPoint(const QPointF& point) const;
 
-protected:
+  protected:
     explicit CropNode(Kind kind);
 
-private:
+  private:
     SceneNodePtr m_mask;
 };

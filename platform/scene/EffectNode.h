@@ -12,12 +12,12 @@ using EffectNodePtr = std::shared_ptr<EffectNode>;
 
 struct SceneColorControlsFilter {
     double saturation = 1.0;
-    double brightness = 0.0;  // added to each channel (−1 … 1)
-    double contrast = 1.0;    // around mid grey
+    double brightness = 0.0; // added to each channel (−1 … 1)
+    double contrast = 1.0;   // around mid grey
 };
 
 class EffectNode : public SceneNode {
-public:
+  public:
     EffectNode();
     static EffectNodePtr effectNode() { return std::make_shared<EffectNode>(); }
 
@@ -34,10 +34,10 @@ public:
     // Applies the filter to an image in place (premultiplied ARGB).
     static void applyFilter(QImage& image, const SceneColorControlsFilter& filter);
 
-protected:
+  protected:
     explicit EffectNode(Kind kind);
 
-private:
+  private:
     bool m_enabled = false;
     bool m_rasterize = false;
     std::optional<SceneColorControlsFilter> m_filter;

@@ -11,7 +11,9 @@
 namespace {
 
 // value spread uniformly over [value − range/2, value + range/2]
-double spread(double value, double range) { return range == 0 ? value : value + (Random::unit() - 0.5) * range; }
+double spread(double value, double range) {
+    return range == 0 ? value : value + (Random::unit() - 0.5) * range;
+}
 
 constexpr int kBlendSteps = 32;
 
@@ -88,8 +90,8 @@ void EmitterNode::advanceSimulation(double dt) {
 QRectF EmitterNode::particleBounds() const {
     QRectF r;
     const QSizeF base = !particleSize.isEmpty() ? particleSize
-                        : particleTexture   ? particleTexture->size()
-                                            : QSizeF(8, 8);
+                        : particleTexture       ? particleTexture->size()
+                                                : QSizeF(8, 8);
     for (const Particle& p : m_particles) {
         const double half = std::max(base.width(), base.height()) * p.scale / 2;
         r = r.united(QRectF(p.position.x() - half, p.position.y() - half, 2 * half, 2 * half));
@@ -123,9 +125,9 @@ void EmitterNode::drawContent(QPainter& painter) const {
         return;
     const QTransform base = painter.transform();
     const double baseOpacity = painter.opacity();
-    const QSizeF size = !particleSize.isEmpty() ? particleSize
+    const QSizeF size = !particleSize.isEmpty()                            ? particleSize
                         : particleTexture && !particleTexture->isMissing() ? particleTexture->size()
-                                                                             : QSizeF(8, 8);
+                                                                           : QSizeF(8, 8);
     painter.setCompositionMode(SceneRenderer::compositionMode(particleBlendMode));
     for (const Particle& p : m_particles) {
         if (p.alpha <= 0 || p.scale <= 0)

@@ -18,7 +18,7 @@ class EmitterNode;
 using EmitterNodePtr = std::shared_ptr<EmitterNode>;
 
 class EmitterNode : public SceneNode {
-public:
+  public:
     struct Particle {
         QPointF position;
         QPointF velocity;
@@ -39,14 +39,14 @@ public:
 
     // Settings (angles in radians, rates per second).
     SceneTexturePtr particleTexture;
-    QSizeF particleSize;               // empty: the texture's size
+    QSizeF particleSize; // empty: the texture's size
     QColor particleColor{Qt::white};
     double particleColorBlendFactor = 0;
     double particleColorBlendFactorRange = 0;
     double particleColorBlendFactorSpeed = 0;
     SceneBlendMode particleBlendMode = SceneBlendMode::Alpha;
-    int numParticlesToEmit = 0;        // 0: endless
-    double particleBirthRate = 0;      // per second
+    int numParticlesToEmit = 0;   // 0: endless
+    double particleBirthRate = 0; // per second
     double particleLifetime = 0;
     double particleLifetimeRange = 0;
     double emissionAngle = 0;
@@ -55,7 +55,7 @@ public:
     double particleSpeedRange = 0;
     double xAcceleration = 0;
     double yAcceleration = 0;
-    QSizeF particlePositionRange;      // width × height around the emitter's origin
+    QSizeF particlePositionRange; // width × height around the emitter's origin
     double particleAlpha = 1;
     double particleAlphaRange = 0;
     double particleAlphaSpeed = 0;
@@ -81,14 +81,14 @@ public:
     // The box of the live particles (empty when none).
     QRectF particleBounds() const;
 
-private:
+  private:
     void birth();
     const QImage& particleImage(double blendFactor) const;
 
     std::vector<Particle> m_particles;
     int m_emitted = 0;
     double m_birthDebt = 0;
-    mutable std::map<int, QImage> m_tinted;  // by blend factor step
+    mutable std::map<int, QImage> m_tinted; // by blend factor step
     mutable const SceneTexture* m_tintedFor = nullptr;
     mutable QRgb m_tintedColor = 0;
 };

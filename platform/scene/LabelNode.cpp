@@ -6,11 +6,17 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-LabelNode::LabelNode() : SceneNode(Kind::Label) { updateMetrics(); }
+LabelNode::LabelNode() : SceneNode(Kind::Label) {
+    updateMetrics();
+}
 
-LabelNode::LabelNode(const QString& fontName) : SceneNode(Kind::Label), m_fontName(fontName) { updateMetrics(); }
+LabelNode::LabelNode(const QString& fontName) : SceneNode(Kind::Label), m_fontName(fontName) {
+    updateMetrics();
+}
 
-LabelNodePtr LabelNode::labelNodeWithFontNamed(const QString& fontName) { return std::make_shared<LabelNode>(fontName); }
+LabelNodePtr LabelNode::labelNodeWithFontNamed(const QString& fontName) {
+    return std::make_shared<LabelNode>(fontName);
+}
 
 LabelNodePtr LabelNode::labelNodeWithText(const QString& text) {
     auto label = std::make_shared<LabelNode>();
@@ -28,7 +34,9 @@ void LabelNode::setFontName(const QString& name) {
     updateMetrics();
 }
 
-void LabelNode::setFontSize(double size) { m_fontSize = size; }
+void LabelNode::setFontSize(double size) {
+    m_fontSize = size;
+}
 
 void LabelNode::updateMetrics() {
     m_font = SceneFonts::font(m_fontName);
@@ -57,7 +65,7 @@ QRectF LabelNode::contentRect() const {
         x = -w;
         break;
     }
-    double baseline = 0;  // y of the baseline relative to the position
+    double baseline = 0; // y of the baseline relative to the position
     switch (m_vAlign) {
     case VerticalAlignment::Baseline:
         baseline = 0;

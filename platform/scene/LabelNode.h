@@ -11,7 +11,7 @@ class LabelNode;
 using LabelNodePtr = std::shared_ptr<LabelNode>;
 
 class LabelNode : public SceneNode {
-public:
+  public:
     enum class HorizontalAlignment { Center = 0, Left = 1, Right = 2 };
     enum class VerticalAlignment { Baseline = 0, Center = 1, Top = 2, Bottom = 3 };
 
@@ -39,7 +39,7 @@ public:
     QRectF contentRect() const override;
     void drawContent(QPainter& painter) const override;
 
-private:
+  private:
     void updateMetrics();
 
     QString m_text;
@@ -49,8 +49,8 @@ private:
     HorizontalAlignment m_hAlign = HorizontalAlignment::Center;
     VerticalAlignment m_vAlign = VerticalAlignment::Baseline;
     SceneBlendMode m_blendMode = SceneBlendMode::Alpha;
-    QFont m_font;           // at SceneFonts::kReferencePixelSize
-    double m_advance = 0;   // in reference units
+    QFont m_font;         // at SceneFonts::kReferencePixelSize
+    double m_advance = 0; // in reference units
     double m_ascent = 0;
     double m_descent = 0;
 };

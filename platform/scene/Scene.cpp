@@ -12,7 +12,9 @@ extern quint64 g_actionPass;
 extern bool g_evaluating;
 } // namespace SceneInternal
 
-Scene::Scene(const QSizeF& size) : SceneNode(Kind::Scene), m_size(size) { setUserInteractionEnabled(true); }
+Scene::Scene(const QSizeF& size) : SceneNode(Kind::Scene), m_size(size) {
+    setUserInteractionEnabled(true);
+}
 
 void Scene::setSize(const QSizeF& size) {
     if (size == m_size)
@@ -23,7 +25,8 @@ void Scene::setSize(const QSizeF& size) {
 }
 
 QRectF Scene::contentRect() const {
-    return QRectF(-m_anchor.x() * m_size.width(), -m_anchor.y() * m_size.height(), m_size.width(), m_size.height());
+    return QRectF(-m_anchor.x() * m_size.width(), -m_anchor.y() * m_size.height(), m_size.width(),
+                  m_size.height());
 }
 
 // --- Time
@@ -31,7 +34,7 @@ QRectF Scene::contentRect() const {
 void Scene::tick(double dt) {
     if (isPaused() || !(dt >= 0))
         return;
-    SceneNodePtr keep = weak_from_this().lock();  // null for a scene not held by shared_ptr
+    SceneNodePtr keep = weak_from_this().lock(); // null for a scene not held by shared_ptr
     m_time += dt;
     ++m_frames;
     // Actions run from inside this tick (update, blocks, completions) start with the next one.
@@ -54,7 +57,7 @@ void Scene::advanceTree(SceneNode& node, double dt) {
     const double local = dt * node.speed();
     node.evaluateActions(local);
     node.advanceSimulation(local);
-    const auto children = node.children();  // actions may change the tree
+    const auto children = node.children(); // actions may change the tree
     for (const auto& child : children)
         if (child->parent() == &node)
             advanceTree(*child, local);
@@ -75,7 +78,8 @@ SceneNodePtr Scene::interactiveNodeAtPoint(const QPointF& point) {
         // Inside a crop node the touch must fall where the mask shows.
         bool clipped = false;
         for (const SceneNode* a = parent; a && a != this; a = a->parent()) {
-            if (const auto* crop = a->as<CropNode>(); crop && !crop->maskContainsPoint(crop->convertPointFromRoot(point))) {
+            if (const auto* crop = a->as<CropNode>();
+                crop && !crop->maskContainsPoint(crop->convertPointFromRoot(point))) {
                 clipped = true;
                 break;
             }
@@ -88,7 +92,7 @@ SceneNodePtr Scene::interactiveNodeAtPoint(const QPointF& point) {
 
 SceneNodePtr Scene::beginTouch(int touchId, const QPointF& point) {
     if (m_touches.contains(touchId))
-        cancelTouch(touchId);  // a lost end: the old owner hears a cancel first
+        cancelTouch(touchId); // a lost end: the old owner hears a cancel first
     SceneNodePtr owner = interactiveNodeAtPoint(point);
     if (!owner)
         return nullptr;
@@ -125,9 +129,13 @@ void Scene::deliver(int touchId, const QPointF& point, SceneTouch::Phase phase, 
     }
 }
 
-void Scene::moveTouch(int touchId, const QPointF& point) { deliver(touchId, point, SceneTouch::Phase::Moved, false); }
+void Scene::moveTouch(int touchId, const QPointF& point) {
+    deliver(touchId, point, SceneTouch::Phase::Moved, false);
+}
 
-void Scene::endTouch(int touchId, const QPointF& point) { deliver(touchId, point, SceneTouch::Phase::Ended, true); }
+void Scene::endTouch(int touchId, const QPointF& point) {
+    deliver(touchId, point, SceneTouch::Phase::Ended, true);
+}
 
 void Scene::cancelTouch(int touchId) {
     auto it = m_touches.find(touchId);
@@ -161,13 +169,14 @@ QTransform Scene::sceneToDevice(const QRectF& target) const {
     const double sx = target.width() / w;
     const double sy = target.height() / h;
     // Scene point (x, y) → device (left + (x + ax·w)·sx, top + height − (y + ay·h)·sy)
-    return localTransform() *
-           QTransform(sx, 0, 0, -sy, target.left() + m_anchor.x() * w * sx, target.top() + target.height() - m_anchor.y() * h * sy);
+    return localTransform() * QTransform(sx, 0, 0, -sy, target.left() + m_anchor.x() * w * sx,
+                                         target.top() + target.height() - m_anchor.y() * h * sy);
 }
 
 void Scene::render(QPainter& painter, const QRectF& target) const {
     painter.save();
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                           QPainter::TextAntialiasing);
     painter.setClipRect(target, Qt::IntersectClip);
     // The painter's own transform (a caller drawing the scene into part of a picture) applies on top.
     const QTransform base = painter.transform();
@@ -177,7 +186,8 @@ void Scene::render(QPainter& painter, const QRectF& target) const {
 }
 
 QImage Scene::renderToImage(qreal scale, QImage::Format format) const {
-    const QSize px(std::max(1, int(std::ceil(m_size.width() * scale))), std::max(1, int(std::ceil(m_size.height() * scale))));
+    const QSize px(std::max(1, int(std::ceil(m_size.width() * scale))),
+                   std::max(1, int(std::ceil(m_size.height() * scale))));
     QImage image(px, format);
     image.fill(image.hasAlphaChannel() ? QColor(Qt::transparent) : QColor(Qt::black));
     QPainter painter(&image);

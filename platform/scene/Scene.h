@@ -22,7 +22,7 @@ class Scene;
 using ScenePtr = std::shared_ptr<Scene>;
 
 class Scene : public SceneNode {
-public:
+  public:
     enum class ScaleMode { ResizeFill, Fill, AspectFill, AspectFit };
 
     explicit Scene(const QSizeF& size = QSizeF(375, 667));
@@ -42,7 +42,7 @@ public:
     // --- Time
     void tick(double dt);
     double currentTime() const { return m_time; }
-    quint64 frameCount() const { return m_frames; }  // ticks that ran (not paused)
+    quint64 frameCount() const { return m_frames; } // ticks that ran (not paused)
     // Called once per tick before the actions, with the scene time.
     virtual void update(double currentTime) { (void)currentTime; }
     virtual void didEvaluateActions() {}
@@ -53,7 +53,7 @@ public:
     virtual void willMoveFromView(SceneView* view) { (void)view; }
     virtual void didChangeSize(const QSizeF& oldSize) { (void)oldSize; }
     SceneView* view() const { return m_view; }
-    void setView(SceneView* view) { m_view = view; }  // the view calls it
+    void setView(SceneView* view) { m_view = view; } // the view calls it
 
     // --- Touches (points in scene coordinates, y up)
     // Returns the node that took the touch (null when nobody did).
@@ -71,14 +71,15 @@ public:
     // --- Rendering
     // The scene at scale pixels per point over its background colour (an opaque format such as
     // RGB32 suits thumbnails: no alpha to write, and JPEG takes it without a conversion).
-    QImage renderToImage(qreal scale = 1.0, QImage::Format format = QImage::Format_ARGB32_Premultiplied) const;
+    QImage renderToImage(qreal scale = 1.0,
+                         QImage::Format format = QImage::Format_ARGB32_Premultiplied) const;
     // Draws the scene into the painter's area `target` (y down, in the painter's current
     // coordinates; its transform may translate or scale).
     void render(QPainter& painter, const QRectF& target) const;
     // The scene → device transform for a target rectangle (maps y up to y down).
     QTransform sceneToDevice(const QRectF& target) const;
 
-private:
+  private:
     struct TouchState {
         std::weak_ptr<SceneNode> owner;
         QPointF last;

@@ -26,32 +26,60 @@ struct SceneActionBuilder {
     }
 };
 
-SceneActionPtr SceneAction::fadeInWithDuration(double d) { return fadeAlphaTo(1.0, d); }
-SceneActionPtr SceneAction::fadeOutWithDuration(double d) { return fadeAlphaTo(0.0, d); }
-SceneActionPtr SceneAction::fadeAlphaTo(double alpha, double d) { return SceneActionBuilder::build(Type::FadeAlphaTo, d, alpha); }
-SceneActionPtr SceneAction::fadeAlphaBy(double delta, double d) { return SceneActionBuilder::build(Type::FadeAlphaBy, d, delta); }
-SceneActionPtr SceneAction::moveBy(double dx, double dy, double d) { return SceneActionBuilder::build(Type::MoveBy, d, dx, dy); }
-SceneActionPtr SceneAction::moveTo(const QPointF& p, double d) { return SceneActionBuilder::build(Type::MoveTo, d, p.x(), p.y()); }
-SceneActionPtr SceneAction::moveToX(double x, double d) { return SceneActionBuilder::build(Type::MoveToX, d, x); }
-SceneActionPtr SceneAction::moveToY(double y, double d) { return SceneActionBuilder::build(Type::MoveToY, d, y); }
-SceneActionPtr SceneAction::rotateByAngle(double r, double d) { return SceneActionBuilder::build(Type::RotateBy, d, r); }
+SceneActionPtr SceneAction::fadeInWithDuration(double d) {
+    return fadeAlphaTo(1.0, d);
+}
+SceneActionPtr SceneAction::fadeOutWithDuration(double d) {
+    return fadeAlphaTo(0.0, d);
+}
+SceneActionPtr SceneAction::fadeAlphaTo(double alpha, double d) {
+    return SceneActionBuilder::build(Type::FadeAlphaTo, d, alpha);
+}
+SceneActionPtr SceneAction::fadeAlphaBy(double delta, double d) {
+    return SceneActionBuilder::build(Type::FadeAlphaBy, d, delta);
+}
+SceneActionPtr SceneAction::moveBy(double dx, double dy, double d) {
+    return SceneActionBuilder::build(Type::MoveBy, d, dx, dy);
+}
+SceneActionPtr SceneAction::moveTo(const QPointF& p, double d) {
+    return SceneActionBuilder::build(Type::MoveTo, d, p.x(), p.y());
+}
+SceneActionPtr SceneAction::moveToX(double x, double d) {
+    return SceneActionBuilder::build(Type::MoveToX, d, x);
+}
+SceneActionPtr SceneAction::moveToY(double y, double d) {
+    return SceneActionBuilder::build(Type::MoveToY, d, y);
+}
+SceneActionPtr SceneAction::rotateByAngle(double r, double d) {
+    return SceneActionBuilder::build(Type::RotateBy, d, r);
+}
 SceneActionPtr SceneAction::rotateToAngle(double r, double d, bool shortest) {
     auto a = SceneActionBuilder::build(Type::RotateTo, d, r);
     a->m_flag = shortest;
     return a;
 }
-SceneActionPtr SceneAction::scaleBy(double f, double d) { return SceneActionBuilder::build(Type::ScaleBy, d, f, f); }
-SceneActionPtr SceneAction::scaleTo(double s, double d) { return SceneActionBuilder::build(Type::ScaleTo, d, s, s); }
-SceneActionPtr SceneAction::scaleXTo(double x, double y, double d) { return SceneActionBuilder::build(Type::ScaleXYTo, d, x, y); }
-SceneActionPtr SceneAction::scaleXBy(double x, double y, double d) { return SceneActionBuilder::build(Type::ScaleXYBy, d, x, y); }
-SceneActionPtr SceneAction::resizeTo(double w, double h, double d) { return SceneActionBuilder::build(Type::ResizeTo, d, w, h); }
+SceneActionPtr SceneAction::scaleBy(double f, double d) {
+    return SceneActionBuilder::build(Type::ScaleBy, d, f, f);
+}
+SceneActionPtr SceneAction::scaleTo(double s, double d) {
+    return SceneActionBuilder::build(Type::ScaleTo, d, s, s);
+}
+SceneActionPtr SceneAction::scaleXTo(double x, double y, double d) {
+    return SceneActionBuilder::build(Type::ScaleXYTo, d, x, y);
+}
+SceneActionPtr SceneAction::scaleXBy(double x, double y, double d) {
+    return SceneActionBuilder::build(Type::ScaleXYBy, d, x, y);
+}
+SceneActionPtr SceneAction::resizeTo(double w, double h, double d) {
+    return SceneActionBuilder::build(Type::ResizeTo, d, w, h);
+}
 SceneActionPtr SceneAction::colorizeWithColor(const QColor& color, double factor, double d) {
     auto a = SceneActionBuilder::build(Type::Colorize, d, factor);
     a->m_color = color;
     return a;
 }
-SceneActionPtr SceneAction::animateWithTextures(const QList<SceneTexturePtr>& textures, double tpf, bool resize,
-                                                bool restore) {
+SceneActionPtr SceneAction::animateWithTextures(const QList<SceneTexturePtr>& textures, double tpf,
+                                                bool resize, bool restore) {
     tpf = std::max(0.0, tpf);
     auto a = SceneActionBuilder::build(Type::Animate, tpf * textures.size(), tpf);
     a->m_textures = textures;
@@ -95,7 +123,9 @@ SceneActionPtr SceneAction::repeatActionForever(const SceneActionPtr& action) {
     a->m_count = -1;
     return a;
 }
-SceneActionPtr SceneAction::waitForDuration(double d) { return SceneActionBuilder::build(Type::Wait, d); }
+SceneActionPtr SceneAction::waitForDuration(double d) {
+    return SceneActionBuilder::build(Type::Wait, d);
+}
 SceneActionPtr SceneAction::waitForDuration(double d, double range) {
     auto a = SceneActionBuilder::build(Type::Wait, d);
     a->m_range = std::max(0.0, range);
@@ -111,9 +141,15 @@ SceneActionPtr SceneAction::customAction(double d, std::function<void(SceneNode&
     a->m_custom = std::move(block);
     return a;
 }
-SceneActionPtr SceneAction::removeFromParent() { return SceneActionBuilder::build(Type::RemoveFromParent, 0); }
-SceneActionPtr SceneAction::hide() { return SceneActionBuilder::build(Type::Hide, 0); }
-SceneActionPtr SceneAction::unhide() { return SceneActionBuilder::build(Type::Unhide, 0); }
+SceneActionPtr SceneAction::removeFromParent() {
+    return SceneActionBuilder::build(Type::RemoveFromParent, 0);
+}
+SceneActionPtr SceneAction::hide() {
+    return SceneActionBuilder::build(Type::Hide, 0);
+}
+SceneActionPtr SceneAction::unhide() {
+    return SceneActionBuilder::build(Type::Unhide, 0);
+}
 
 double SceneAction::duration() const {
     double d = 0;
@@ -164,7 +200,9 @@ double normalizeAngle(double a) {
     return a;
 }
 
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
+double lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
 } // namespace
 
@@ -335,7 +373,7 @@ bool SceneActionRun::step(SceneNode& node, double dt, double& leftover) {
     const SceneAction& a = *action;
     using T = SceneAction::Type;
     const double speed = a.m_speed;
-    if (speed <= 0) {  // a stopped action never ends
+    if (speed <= 0) { // a stopped action never ends
         leftover = 0;
         return false;
     }

@@ -22,17 +22,40 @@ class SceneAction;
 using SceneActionPtr = std::shared_ptr<SceneAction>;
 
 class SceneAction {
-public:
+  public:
     enum class TimingMode { Linear, EaseIn, EaseOut, EaseInEaseOut };
     enum class Type {
-        FadeAlphaTo, FadeAlphaBy, MoveBy, MoveTo, MoveToX, MoveToY, RotateBy, RotateTo, ScaleBy, ScaleTo,
-        ScaleXYTo, ScaleXYBy, ResizeTo, Colorize, Animate, SetTexture, PlaySound, Sequence, Group, Repeat,
-        Wait, RunBlock, Custom, RemoveFromParent, Hide, Unhide
+        FadeAlphaTo,
+        FadeAlphaBy,
+        MoveBy,
+        MoveTo,
+        MoveToX,
+        MoveToY,
+        RotateBy,
+        RotateTo,
+        ScaleBy,
+        ScaleTo,
+        ScaleXYTo,
+        ScaleXYBy,
+        ResizeTo,
+        Colorize,
+        Animate,
+        SetTexture,
+        PlaySound,
+        Sequence,
+        Group,
+        Repeat,
+        Wait,
+        RunBlock,
+        Custom,
+        RemoveFromParent,
+        Hide,
+        Unhide
     };
 
     // Fades (alpha).
-    static SceneActionPtr fadeInWithDuration(double duration);   // to 1
-    static SceneActionPtr fadeOutWithDuration(double duration);  // to 0
+    static SceneActionPtr fadeInWithDuration(double duration);  // to 1
+    static SceneActionPtr fadeOutWithDuration(double duration); // to 0
     static SceneActionPtr fadeAlphaTo(double alpha, double duration);
     static SceneActionPtr fadeAlphaBy(double delta, double duration);
     // Movement (parent coordinates, y up).
@@ -87,9 +110,9 @@ public:
     // Eased progress for linear progress t in [0, 1].
     static double ease(TimingMode mode, double t);
 
-    SceneAction() = default;  // use the factories
+    SceneAction() = default; // use the factories
 
-private:
+  private:
     friend struct SceneActionRun;
     friend struct SceneActionBuilder;
     Type m_type = Type::Wait;
@@ -97,10 +120,10 @@ private:
     double m_range = 0;
     TimingMode m_timing = TimingMode::Linear;
     double m_speed = 1;
-    double m_a = 0, m_b = 0;  // the numbers of the action (alpha, dx/dy, angle, scale, size …)
-    bool m_flag = false;      // shortest arc / resize / wait for completion
-    bool m_flag2 = false;     // restore
-    int m_count = 0;          // repeat count (−1 forever)
+    double m_a = 0, m_b = 0; // the numbers of the action (alpha, dx/dy, angle, scale, size …)
+    bool m_flag = false;     // shortest arc / resize / wait for completion
+    bool m_flag2 = false;    // restore
+    int m_count = 0;         // repeat count (−1 forever)
     QColor m_color;
     QString m_sound;
     QList<SceneTexturePtr> m_textures;

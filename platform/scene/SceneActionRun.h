@@ -19,7 +19,7 @@ struct SceneActionRun {
     double elapsed = 0;
     double duration = 0;
     double lastEased = 0;
-    double sa = 0, sb = 0;      // start values
+    double sa = 0, sb = 0; // start values
     QSizeF startSize;
     QColor startColor;
     double startFactor = 0;
@@ -30,7 +30,7 @@ struct SceneActionRun {
     std::size_t index = 0;
     int count = 0;
 
-private:
+  private:
     void start(SceneNode& node);
     void apply(SceneNode& node, double eased);
     void finishInstant(SceneNode& node);

@@ -32,9 +32,15 @@ bool hasOutput() {
 
 } // namespace
 
-void setMuted(bool m) { muted() = m; }
-bool isMuted() { return muted(); }
-int requestCount() { return g_requests; }
+void setMuted(bool m) {
+    muted() = m;
+}
+bool isMuted() {
+    return muted();
+}
+int requestCount() {
+    return g_requests;
+}
 
 QString resolve(const QString& nameOrPath) {
     if (nameOrPath.isEmpty())
@@ -59,10 +65,11 @@ bool play(const QString& nameOrPath) {
     auto* player = new QMediaPlayer(QCoreApplication::instance());
     auto* output = new QAudioOutput(player);
     player->setAudioOutput(output);
-    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [player](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
-            player->deleteLater();
-    });
+    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player,
+                     [player](QMediaPlayer::MediaStatus status) {
+                         if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
+                             player->deleteLater();
+                     });
     QObject::connect(player, &QMediaPlayer::errorOccurred, player, [player]() { player->deleteLater(); });
     player->setSource(QUrl::fromLocalFile(path));
     player->play();

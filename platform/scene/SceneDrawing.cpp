@@ -28,7 +28,8 @@ QImage tinted(const QImage& source, const QColor& color, double factor) {
     return image;
 }
 
-void drawImageUpright(QPainter& painter, const QRectF& r, const QImage& image, const QRectF& source, bool smooth) {
+void drawImageUpright(QPainter& painter, const QRectF& r, const QImage& image, const QRectF& source,
+                      bool smooth) {
     const QTransform flip(1, 0, 0, -1, r.x(), r.y() + r.height());
     const QTransform before = painter.transform();
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);

@@ -13,7 +13,9 @@ SceneFonts::Resolver& resolver() {
 
 } // namespace
 
-void setResolver(Resolver r) { resolver() = std::move(r); }
+void setResolver(Resolver r) {
+    resolver() = std::move(r);
+}
 
 QFont font(const QString& name, int pixelSize) {
     if (pixelSize <= 0)

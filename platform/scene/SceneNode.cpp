@@ -51,17 +51,31 @@ SceneNode::~SceneNode() {
 
 // --- Geometry
 
-void SceneNode::setPosition(const QPointF& p) { m_position = p; }
-void SceneNode::setZRotation(double radians) { m_zRotation = radians; }
-void SceneNode::setXScale(double s) { m_xScale = s; }
-void SceneNode::setYScale(double s) { m_yScale = s; }
+void SceneNode::setPosition(const QPointF& p) {
+    m_position = p;
+}
+void SceneNode::setZRotation(double radians) {
+    m_zRotation = radians;
+}
+void SceneNode::setXScale(double s) {
+    m_xScale = s;
+}
+void SceneNode::setYScale(double s) {
+    m_yScale = s;
+}
 void SceneNode::setScale(double s) {
     m_xScale = s;
     m_yScale = s;
 }
-void SceneNode::setZPosition(double z) { m_zPosition = z; }
-void SceneNode::setAlpha(double a) { m_alpha = a; }
-void SceneNode::setHidden(bool hidden) { m_hidden = hidden; }
+void SceneNode::setZPosition(double z) {
+    m_zPosition = z;
+}
+void SceneNode::setAlpha(double a) {
+    m_alpha = a;
+}
+void SceneNode::setHidden(bool hidden) {
+    m_hidden = hidden;
+}
 
 QTransform SceneNode::localTransform() const {
     QTransform t;
@@ -80,7 +94,9 @@ QTransform SceneNode::transformToRoot() const {
     return t;
 }
 
-QPointF SceneNode::convertPointToRoot(const QPointF& point) const { return transformToRoot().map(point); }
+QPointF SceneNode::convertPointToRoot(const QPointF& point) const {
+    return transformToRoot().map(point);
+}
 
 QPointF SceneNode::convertPointFromRoot(const QPointF& point) const {
     bool invertible = false;
@@ -165,7 +181,9 @@ std::vector<SceneNodePtr> SceneNode::nodesAtPoint(const QPointF& point) const {
 
 // --- Tree
 
-SceneNodePtr SceneNode::parentPtr() const { return m_parent ? m_parent->weak_from_this().lock() : nullptr; }
+SceneNodePtr SceneNode::parentPtr() const {
+    return m_parent ? m_parent->weak_from_this().lock() : nullptr;
+}
 
 int SceneNode::indexInParent() const {
     if (!m_parent)
@@ -177,11 +195,13 @@ int SceneNode::indexInParent() const {
     return -1;
 }
 
-void SceneNode::addChild(const SceneNodePtr& child) { insertChild(child, int(m_children.size())); }
+void SceneNode::addChild(const SceneNodePtr& child) {
+    insertChild(child, int(m_children.size()));
+}
 
 void SceneNode::insertChild(const SceneNodePtr& child, int index) {
     if (!child || child.get() == this || inParentHierarchy(child.get()))
-        return;  // no cycles
+        return; // no cycles
     SceneNodePtr keep = child;
     if (child->m_parent) {
         if (child->m_parent == this) {
@@ -240,7 +260,7 @@ void SceneNode::moveToParent(const SceneNodePtr& parent) {
         return;
     SceneNodePtr keep = weak_from_this().lock();
     if (!keep)
-        return;  // only nodes held by shared_ptr can be children
+        return; // only nodes held by shared_ptr can be children
     const QPointF worldPos = m_parent ? m_parent->convertPointToRoot(m_position) : m_position;
     // The rotation of each chain, read from the transforms' x axes.
     const auto angleOf = [](const SceneNode* n) {
@@ -267,7 +287,9 @@ SceneNode* SceneNode::root() const {
     return const_cast<SceneNode*>(n);
 }
 
-Scene* SceneNode::scene() const { return dynamic_cast<Scene*>(root()); }
+Scene* SceneNode::scene() const {
+    return dynamic_cast<Scene*>(root());
+}
 
 void SceneNode::collectNamed(const QString& name, bool recursive, std::vector<SceneNodePtr>& out,
                              bool stopFirst) const {
@@ -292,8 +314,8 @@ SceneNodePtr SceneNode::childNodeWithName(const QString& name) const {
     return out.empty() ? nullptr : out.front();
 }
 
-void SceneNode::enumerateChildNodesWithName(const QString& name,
-                                            const std::function<void(const SceneNodePtr&, bool&)>& block) const {
+void SceneNode::enumerateChildNodesWithName(
+    const QString& name, const std::function<void(const SceneNodePtr&, bool&)>& block) const {
     const bool recursive = name.startsWith(QLatin1String("//"));
     std::vector<SceneNodePtr> out;
     collectNamed(recursive ? name.mid(2) : name, recursive, out, false);
@@ -307,15 +329,20 @@ void SceneNode::enumerateChildNodesWithName(const QString& name,
 
 // --- Actions
 
-void SceneNode::runAction(const SceneActionPtr& action) { runAction(action, QString(), nullptr); }
+void SceneNode::runAction(const SceneActionPtr& action) {
+    runAction(action, QString(), nullptr);
+}
 
 void SceneNode::runAction(const SceneActionPtr& action, std::function<void()> completion) {
     runAction(action, QString(), std::move(completion));
 }
 
-void SceneNode::runAction(const SceneActionPtr& action, const QString& key) { runAction(action, key, nullptr); }
+void SceneNode::runAction(const SceneActionPtr& action, const QString& key) {
+    runAction(action, key, nullptr);
+}
 
-void SceneNode::runAction(const SceneActionPtr& action, const QString& key, std::function<void()> completion) {
+void SceneNode::runAction(const SceneActionPtr& action, const QString& key,
+                          std::function<void()> completion) {
     if (!action)
         return;
     if (!key.isEmpty())
@@ -360,7 +387,7 @@ void SceneNode::removeAllActions() {
 void SceneNode::evaluateActions(double dt) {
     if (m_actions.empty())
         return;
-    SceneNodePtr keep = weak_from_this().lock();  // a block may drop the last other owner
+    SceneNodePtr keep = weak_from_this().lock(); // a block may drop the last other owner
     const auto snapshot = m_actions;
     for (const auto& e : snapshot) {
         if (e->removed || (e->bornInPass != 0 && e->bornInPass == SceneInternal::g_actionPass))
@@ -369,7 +396,7 @@ void SceneNode::evaluateActions(double dt) {
         if (!e->run->step(*this, dt, leftover))
             continue;
         if (e->removed)
-            continue;  // removed by its own block
+            continue; // removed by its own block
         e->removed = true;
         std::erase_if(m_actions, [&e](const auto& x) { return x == e; });
         if (e->completion)
@@ -381,13 +408,15 @@ void SceneNode::evaluateActions(double dt) {
 
 QImage SceneNode::renderToImage(qreal scale) const {
     const QRectF f = calculateAccumulatedFrame();
-    const QSize px(std::max(1, int(std::ceil(f.width() * scale))), std::max(1, int(std::ceil(f.height() * scale))));
+    const QSize px(std::max(1, int(std::ceil(f.width() * scale))),
+                   std::max(1, int(std::ceil(f.height() * scale))));
     QImage image(px, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     if (f.width() <= 0 || f.height() <= 0)
         return image;
     QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                           QPainter::TextAntialiasing);
     const QTransform parentToDevice(scale, 0, 0, -scale, -f.x() * scale, (f.y() + f.height()) * scale);
     SceneRenderer::render(painter, *this, localTransform() * parentToDevice, m_alpha, true);
     return image;

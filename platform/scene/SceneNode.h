@@ -42,7 +42,7 @@ struct ScenePhysicsBody {
 };
 
 class SceneNode : public std::enable_shared_from_this<SceneNode> {
-public:
+  public:
     // The platform kind of a node, fixed by the class that made it; app subclasses keep the kind
     // of their platform base. Exact app classes are told apart with isExactly<T>().
     enum class Kind { Node, Scene, Sprite, Shape, Label, Crop, Effect, TextSprite, Emitter };
@@ -57,12 +57,18 @@ public:
     Kind kind() const { return m_kind; }
     // True when the node's dynamic class is exactly T (not a subclass of it).
     template <typename T> bool isExactly() const { return typeid(*this) == typeid(T); }
-    template <typename T> static bool isExactly(const SceneNode* node) { return node && node->isExactly<T>(); }
-    template <typename T> static bool isExactly(const SceneNodePtr& node) { return node && node->isExactly<T>(); }
+    template <typename T> static bool isExactly(const SceneNode* node) {
+        return node && node->isExactly<T>();
+    }
+    template <typename T> static bool isExactly(const SceneNodePtr& node) {
+        return node && node->isExactly<T>();
+    }
     // Dynamic cast helpers.
     template <typename T> T* as() { return dynamic_cast<T*>(this); }
     template <typename T> const T* as() const { return dynamic_cast<const T*>(this); }
-    template <typename T> std::shared_ptr<T> sharedAs() { return std::dynamic_pointer_cast<T>(shared_from_this()); }
+    template <typename T> std::shared_ptr<T> sharedAs() {
+        return std::dynamic_pointer_cast<T>(shared_from_this());
+    }
 
     // --- Geometry (in the parent's coordinates unless said otherwise)
     QPointF position() const { return m_position; }
@@ -74,16 +80,16 @@ public:
     double yScale() const { return m_yScale; }
     void setXScale(double s);
     void setYScale(double s);
-    void setScale(double s);  // both axes
+    void setScale(double s); // both axes
     double zPosition() const { return m_zPosition; }
     void setZPosition(double z);
     double alpha() const { return m_alpha; }
     void setAlpha(double a);
     bool isHidden() const { return m_hidden; }
     void setHidden(bool hidden);
-    bool isPaused() const { return m_paused; }  // stops this node's and its subtree's actions
+    bool isPaused() const { return m_paused; } // stops this node's and its subtree's actions
     void setPaused(bool paused) { m_paused = paused; }
-    double speed() const { return m_speed; }  // multiplies the time of this subtree's actions
+    double speed() const { return m_speed; } // multiplies the time of this subtree's actions
     void setSpeed(double speed) { m_speed = speed; }
     bool isUserInteractionEnabled() const { return m_userInteraction; }
     void setUserInteractionEnabled(bool enabled) { m_userInteraction = enabled; }
@@ -105,7 +111,7 @@ public:
     int indexInParent() const;
     // Adds at the end; a node that has a parent is first taken from it.
     void addChild(const SceneNodePtr& child);
-    void insertChild(const SceneNodePtr& child, int index);  // index clamped to [0, count]
+    void insertChild(const SceneNodePtr& child, int index); // index clamped to [0, count]
     void removeChild(const SceneNode* child);
     void removeFromParent();
     void removeAllChildren();
@@ -118,7 +124,7 @@ public:
     // Every match, same rules; the callback may set stop.
     void enumerateChildNodesWithName(const QString& name,
                                      const std::function<void(const SceneNodePtr&, bool& stop)>& block) const;
-    bool inParentHierarchy(const SceneNode* ancestor) const;  // this node or one of its ancestors
+    bool inParentHierarchy(const SceneNode* ancestor) const; // this node or one of its ancestors
     // The scene at the root of the tree, or null while the node is detached from any scene.
     Scene* scene() const;
     SceneNode* root() const;
@@ -185,17 +191,18 @@ public:
     // Called once per tick by the scene for nodes that simulate (emitters); dt in seconds.
     virtual void advanceSimulation(double dt) { (void)dt; }
 
-protected:
+  protected:
     explicit SceneNode(Kind kind);
     void setKind(Kind kind) { m_kind = kind; }
     // Notified after the node is added to or removed from a parent.
     virtual void didChangeParent() {}
 
-private:
+  private:
     friend class SceneRenderer;
     struct ActionEntry;
     void detachChild(std::size_t index);
-    void collectNamed(const QString& name, bool recursive, std::vector<SceneNodePtr>& out, bool stopFirst) const;
+    void collectNamed(const QString& name, bool recursive, std::vector<SceneNodePtr>& out,
+                      bool stopFirst) const;
 
     Kind m_kind = Kind::Node;
     QPointF m_position;

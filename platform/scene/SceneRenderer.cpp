@@ -48,10 +48,10 @@ void SceneRenderer::render(QPainter& painter, const SceneNode& node, const QTran
     }
 }
 
-void SceneRenderer::renderInBands(QPainter& painter, const SceneNode& node, const QTransform& toDevice, double alpha,
-                                  const QRectF& deviceRect, const QColor& background) {
+void SceneRenderer::renderInBands(QPainter& painter, const SceneNode& node, const QTransform& toDevice,
+                                  double alpha, const QRectF& deviceRect, const QColor& background) {
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    const double band = std::max(8.0, std::floor(48.0 / std::max<qreal>(1.0, dpr)));  // in logical rows
+    const double band = std::max(8.0, std::floor(48.0 / std::max<qreal>(1.0, dpr))); // in logical rows
     // One list for all bands: collect and sort once.
     std::vector<Item> items;
     int order = 0;
@@ -119,7 +119,8 @@ void SceneRenderer::drawItem(QPainter& painter, const Item& item, const QRectF& 
 bool SceneRenderer::simpleMaskPath(const SceneNode& mask, QPainterPath& path) {
     if (!mask.children().empty())
         return false;
-    if (const auto* sprite = mask.as<SpriteNode>(); sprite && !sprite->texture() && sprite->kind() == SceneNode::Kind::Sprite) {
+    if (const auto* sprite = mask.as<SpriteNode>();
+        sprite && !sprite->texture() && sprite->kind() == SceneNode::Kind::Sprite) {
         path.addRect(sprite->contentRect());
         return true;
     }

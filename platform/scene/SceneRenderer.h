@@ -8,12 +8,12 @@
 #include <vector>
 
 class SceneRenderer {
-public:
+  public:
     struct Item {
         const SceneNode* node;
         double z;
         int order;
-        QTransform toDevice;  // node local → device
+        QTransform toDevice; // node local → device
         double alpha;
     };
 
@@ -25,16 +25,16 @@ public:
     // Renders in horizontal bands of a few dozen device rows. Qt's raster engine splits any
     // larger fill across its GUI thread pool and waits for it; on a busy machine that wait costs
     // far more than the fill, so each band stays under the split threshold.
-    static void renderInBands(QPainter& painter, const SceneNode& node, const QTransform& toDevice, double alpha,
-                              const QRectF& deviceRect, const QColor& background);
+    static void renderInBands(QPainter& painter, const SceneNode& node, const QTransform& toDevice,
+                              double alpha, const QRectF& deviceRect, const QColor& background);
     // The descendants of `node` in drawing order, groups expanded in place (bottom first);
     // hidden subtrees left out.
     static void drawingOrder(const SceneNode& node, std::vector<const SceneNode*>& out);
     static QPainter::CompositionMode compositionMode(SceneBlendMode mode);
 
-private:
-    static void collect(const SceneNode& node, double z, const QTransform& toDevice, double alpha, bool forDrawing,
-                        std::vector<Item>& out, int& order);
+  private:
+    static void collect(const SceneNode& node, double z, const QTransform& toDevice, double alpha,
+                        bool forDrawing, std::vector<Item>& out, int& order);
     static void drawItem(QPainter& painter, const Item& item, const QRectF& cull);
     static void drawGroup(QPainter& painter, const Item& item, const QRectF& cull);
     static bool simpleMaskPath(const SceneNode& mask, QPainterPath& path);

@@ -58,7 +58,9 @@ QImage loadImage(const QString& path) {
 }
 
 // A default-constructed texture is missing; the caller names it.
-std::shared_ptr<SceneTexture> missing() { return std::make_shared<SceneTexture>(); }
+std::shared_ptr<SceneTexture> missing() {
+    return std::make_shared<SceneTexture>();
+}
 
 } // namespace
 
@@ -151,8 +153,9 @@ SceneTexturePtr SceneTexture::textureWithRect(const QRectF& unitRect, const Scen
     const QRectF clipped = unitRect.normalized().intersected(QRectF(0, 0, 1, 1));
     // Compose with the parent's own unit rectangle (y up).
     const QRectF parent = texture->m_unitRect;
-    t->m_unitRect = QRectF(parent.x() + clipped.x() * parent.width(), parent.y() + clipped.y() * parent.height(),
-                           clipped.width() * parent.width(), clipped.height() * parent.height());
+    t->m_unitRect =
+        QRectF(parent.x() + clipped.x() * parent.width(), parent.y() + clipped.y() * parent.height(),
+               clipped.width() * parent.width(), clipped.height() * parent.height());
     if (!t->m_image.isNull()) {
         const double w = t->m_image.width();
         const double h = t->m_image.height();
@@ -170,8 +173,8 @@ SceneTexturePtr SceneTexture::textureWithPointRect(const QRectF& pointRect, cons
     const QSizeF s = texture->size();
     if (s.width() <= 0 || s.height() <= 0)
         return textureWithRect(QRectF(), texture);
-    return textureWithRect(QRectF(pointRect.x() / s.width(), pointRect.y() / s.height(), pointRect.width() / s.width(),
-                                  pointRect.height() / s.height()),
+    return textureWithRect(QRectF(pointRect.x() / s.width(), pointRect.y() / s.height(),
+                                  pointRect.width() / s.width(), pointRect.height() / s.height()),
                            texture);
 }
 

@@ -13,7 +13,7 @@ class SceneTexture;
 using SceneTexturePtr = std::shared_ptr<const SceneTexture>;
 
 class SceneTexture {
-public:
+  public:
     enum class FilteringMode { Linear, Nearest };
 
     // By image name among the app resources (Bundle): "name" tries name.png, name.jpg, name.jpeg,
@@ -37,7 +37,7 @@ public:
     static void clearCache();
 
     bool isMissing() const { return m_missing; }
-    QString name() const { return m_name; }  // resource name or path it was made from
+    QString name() const { return m_name; } // resource name or path it was made from
     // Size in points (pixels of the used part ÷ scale); a missing texture reports (0, 0).
     QSizeF size() const;
     // The unit rectangle of this texture within its source image (y up).
@@ -52,9 +52,9 @@ public:
     // The pixels of this texture alone (a copy only for sub-rectangles; cached).
     QImage image() const;
 
-    SceneTexture() = default;  // a missing texture; use the factories
+    SceneTexture() = default; // a missing texture; use the factories
 
-private:
+  private:
     QImage m_image;
     QRect m_pixelRect;
     QRectF m_unitRect{0, 0, 1, 1};

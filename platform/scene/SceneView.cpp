@@ -45,9 +45,13 @@ void SceneView::setFrameInterval(int ms) {
         m_timer.start(m_interval);
 }
 
-int SceneView::preferredFramesPerSecond() const { return std::max(1, 1000 / m_interval); }
+int SceneView::preferredFramesPerSecond() const {
+    return std::max(1, 1000 / m_interval);
+}
 
-void SceneView::setPreferredFramesPerSecond(int fps) { setFrameInterval(1000 / std::max(1, fps)); }
+void SceneView::setPreferredFramesPerSecond(int fps) {
+    setFrameInterval(1000 / std::max(1, fps));
+}
 
 void SceneView::setPaused(bool paused) {
     m_paused = paused;
@@ -69,7 +73,8 @@ void SceneView::updateTimer() {
 }
 
 void SceneView::onTimer() {
-    const double dt = std::min(kMaxStep, m_clock.isValid() ? m_clock.restart() / 1000.0 : m_interval / 1000.0);
+    const double dt =
+        std::min(kMaxStep, m_clock.isValid() ? m_clock.restart() / 1000.0 : m_interval / 1000.0);
     step(dt);
 }
 
@@ -94,9 +99,11 @@ QRectF SceneView::sceneRect() const {
     case Scene::ScaleMode::AspectFit: {
         const double kx = viewSize.width() / s.width();
         const double ky = viewSize.height() / s.height();
-        const double k = m_scene->scaleMode() == Scene::ScaleMode::AspectFill ? std::max(kx, ky) : std::min(kx, ky);
+        const double k =
+            m_scene->scaleMode() == Scene::ScaleMode::AspectFill ? std::max(kx, ky) : std::min(kx, ky);
         const QSizeF shown(s.width() * k, s.height() * k);
-        return QRectF(QPointF((viewSize.width() - shown.width()) / 2, (viewSize.height() - shown.height()) / 2), shown);
+        return QRectF(
+            QPointF((viewSize.width() - shown.width()) / 2, (viewSize.height() - shown.height()) / 2), shown);
     }
     }
     return QRectF(QPointF(0, 0), viewSize);

@@ -11,7 +11,7 @@
 
 class SceneView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SceneView(QWidget* parent = nullptr);
     ~SceneView() override;
 
@@ -36,7 +36,7 @@ public:
     // The longest dt a timer tick hands to the scene (after a stall), 0.1 s.
     static constexpr double kMaxStep = 0.1;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -45,7 +45,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-private:
+  private:
     void onTimer();
     void updateTimer();
     QRectF sceneRect() const;

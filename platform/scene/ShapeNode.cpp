@@ -19,7 +19,8 @@ ShapeNodePtr ShapeNode::shapeNodeWithRect(const QRectF& rect, double cornerRadiu
 }
 
 ShapeNodePtr ShapeNode::shapeNodeWithRectOfSize(const QSizeF& size, double cornerRadius) {
-    return shapeNodeWithRect(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()), cornerRadius);
+    return shapeNodeWithRect(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()),
+                             cornerRadius);
 }
 
 ShapeNodePtr ShapeNode::shapeNodeWithCircleOfRadius(double radius) {

@@ -12,7 +12,7 @@ class ShapeNode;
 using ShapeNodePtr = std::shared_ptr<ShapeNode>;
 
 class ShapeNode : public SceneNode {
-public:
+  public:
     ShapeNode();
     explicit ShapeNode(const QPainterPath& path);
 
@@ -21,7 +21,7 @@ public:
     // A rectangle of that size centred on the node's position.
     static ShapeNodePtr shapeNodeWithRectOfSize(const QSizeF& size, double cornerRadius = 0);
     static ShapeNodePtr shapeNodeWithCircleOfRadius(double radius);
-    static ShapeNodePtr shapeNodeWithEllipseOfSize(const QSizeF& size);  // centred
+    static ShapeNodePtr shapeNodeWithEllipseOfSize(const QSizeF& size); // centred
     static ShapeNodePtr shapeNodeWithPath(const QPainterPath& path, bool centered = false);
     // Straight segments through the points (not closed unless the last equals the first).
     static ShapeNodePtr shapeNodeWithPoints(const QList<QPointF>& points);
@@ -50,7 +50,7 @@ public:
     QRectF contentRect() const override;
     void drawContent(QPainter& painter) const override;
 
-private:
+  private:
     QPainterPath m_path;
     QColor m_fill{Qt::transparent};
     QColor m_stroke{Qt::white};

@@ -21,7 +21,8 @@ SpriteNode::SpriteNode(const SceneTexturePtr& texture) : SceneNode(Kind::Sprite)
 SpriteNode::SpriteNode(const SceneTexturePtr& texture, const QSizeF& size)
     : SceneNode(Kind::Sprite), m_texture(texture), m_size(size) {}
 
-SpriteNode::SpriteNode(const QColor& color, const QSizeF& size) : SceneNode(Kind::Sprite), m_size(size), m_color(color) {}
+SpriteNode::SpriteNode(const QColor& color, const QSizeF& size)
+    : SceneNode(Kind::Sprite), m_size(size), m_color(color) {}
 
 SpriteNodePtr SpriteNode::spriteNodeWithImageNamed(const QString& name) {
     return std::make_shared<SpriteNode>(SceneTexture::textureWithImageNamed(name));
@@ -36,21 +37,31 @@ SpriteNodePtr SpriteNode::spriteNodeWithColor(const QColor& color, const QSizeF&
     return std::make_shared<SpriteNode>(color, size);
 }
 
-void SpriteNode::setTexture(const SceneTexturePtr& texture) { m_texture = texture; }
-void SpriteNode::setColor(const QColor& color) { m_color = color; }
-void SpriteNode::setColorBlendFactor(double factor) { m_blendFactor = factor; }
+void SpriteNode::setTexture(const SceneTexturePtr& texture) {
+    m_texture = texture;
+}
+void SpriteNode::setColor(const QColor& color) {
+    m_color = color;
+}
+void SpriteNode::setColorBlendFactor(double factor) {
+    m_blendFactor = factor;
+}
 
-QSizeF SpriteNode::scaledSize() const { return QSizeF(m_size.width() * xScale(), m_size.height() * yScale()); }
+QSizeF SpriteNode::scaledSize() const {
+    return QSizeF(m_size.width() * xScale(), m_size.height() * yScale());
+}
 
 QRectF SpriteNode::contentRect() const {
     if (m_size.width() <= 0 && m_size.height() <= 0)
         return {};
-    return QRectF(-m_anchor.x() * m_size.width(), -m_anchor.y() * m_size.height(), m_size.width(), m_size.height());
+    return QRectF(-m_anchor.x() * m_size.width(), -m_anchor.y() * m_size.height(), m_size.width(),
+                  m_size.height());
 }
 
 const QImage& SpriteNode::tintedImage() const {
     const SceneTexture* tex = m_texture.get();
-    if (m_tintedFor != tex || m_tintedColor != m_color.rgb() || m_tintedFactor != m_blendFactor || m_tinted.isNull()) {
+    if (m_tintedFor != tex || m_tintedColor != m_color.rgb() || m_tintedFactor != m_blendFactor ||
+        m_tinted.isNull()) {
         m_tinted = SceneDrawing::tinted(tex->image(), m_color, m_blendFactor);
         m_tintedFor = tex;
         m_tintedColor = m_color.rgb();
@@ -75,7 +86,8 @@ void SpriteNode::drawContent(QPainter& painter) const {
             const QImage& img = tintedImage();
             SceneDrawing::drawImageUpright(painter, r, img, QRectF(img.rect()), smooth);
         } else {
-            SceneDrawing::drawImageUpright(painter, r, m_texture->sourceImage(), QRectF(m_texture->pixelRect()), smooth);
+            SceneDrawing::drawImageUpright(painter, r, m_texture->sourceImage(),
+                                           QRectF(m_texture->pixelRect()), smooth);
         }
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);

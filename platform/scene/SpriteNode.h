@@ -13,7 +13,7 @@ class SpriteNode;
 using SpriteNodePtr = std::shared_ptr<SpriteNode>;
 
 class SpriteNode : public SceneNode {
-public:
+  public:
     SpriteNode();
     // The texture at its own size (a missing texture: a 32 × 32 placeholder), colour white.
     explicit SpriteNode(const SceneTexturePtr& texture);
@@ -45,10 +45,10 @@ public:
     QRectF contentRect() const override;
     void drawContent(QPainter& painter) const override;
 
-protected:
+  protected:
     explicit SpriteNode(Kind kind);
 
-private:
+  private:
     const QImage& tintedImage() const;
 
     SceneTexturePtr m_texture;

@@ -14,16 +14,23 @@ qreal g_contentScale = 2.0;
 constexpr double kDetachedWidth = 375;
 } // namespace
 
-TextSpriteNode::TextSpriteNode() : SpriteNode(Kind::TextSprite) { setColorBlendFactor(0); }
+TextSpriteNode::TextSpriteNode() : SpriteNode(Kind::TextSprite) {
+    setColorBlendFactor(0);
+}
 
-TextSpriteNode::TextSpriteNode(const QString& fontName) : SpriteNode(Kind::TextSprite), m_fontName(fontName) {}
+TextSpriteNode::TextSpriteNode(const QString& fontName)
+    : SpriteNode(Kind::TextSprite), m_fontName(fontName) {}
 
 TextSpriteNodePtr TextSpriteNode::textSpriteWithFontNamed(const QString& fontName) {
     return std::make_shared<TextSpriteNode>(fontName);
 }
 
-void TextSpriteNode::setContentScale(qreal scale) { g_contentScale = scale > 0 ? scale : 1.0; }
-qreal TextSpriteNode::contentScale() { return g_contentScale; }
+void TextSpriteNode::setContentScale(qreal scale) {
+    g_contentScale = scale > 0 ? scale : 1.0;
+}
+qreal TextSpriteNode::contentScale() {
+    return g_contentScale;
+}
 
 void TextSpriteNode::setText(const QString& text) {
     m_text = text;
@@ -91,7 +98,7 @@ void TextSpriteNode::retexture() {
         return;
     }
     const QFont font = SceneFonts::font(m_fontName);
-    const double s = m_fontSize / SceneFonts::kReferencePixelSize;  // points per reference unit
+    const double s = m_fontSize / SceneFonts::kReferencePixelSize; // points per reference unit
     const double wrapWidth = effectiveParagraphWidth() / s;
     QString layoutText = m_text;
     layoutText.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -106,7 +113,7 @@ void TextSpriteNode::retexture() {
         int start, length;
         double y, width;
     };
-    std::vector<Line> lines;  // the lines shown
+    std::vector<Line> lines; // the lines shown
     double y = 0;
     double width = 0;
     const double limit = m_maxHeight > 0 ? m_maxHeight / s : 0;
@@ -120,7 +127,7 @@ void TextSpriteNode::retexture() {
         line.setPosition(QPointF(0, y));
         m_allLines.append(m_text.mid(line.textStart(), line.textLength()));
         if (full || (limit > 0 && !lines.empty() && y + line.height() > limit)) {
-            full = true;  // laid out for wrappedText() only
+            full = true; // laid out for wrappedText() only
             continue;
         }
         lines.push_back(Line{line.textStart(), line.textLength(), y, line.naturalTextWidth()});

@@ -12,7 +12,7 @@ class TextSpriteNode;
 using TextSpriteNodePtr = std::shared_ptr<TextSpriteNode>;
 
 class TextSpriteNode : public SpriteNode {
-public:
+  public:
     enum class Alignment { Center = 0, Left = 1, Right = 2 };
 
     TextSpriteNode();
@@ -33,7 +33,7 @@ public:
     void setParagraphWidth(double width);
     double maxHeight() const { return m_maxHeight; }
     void setMaxHeight(double height);
-    double lineSpacing() const { return m_lineSpacing; }  // multiple of the natural line height
+    double lineSpacing() const { return m_lineSpacing; } // multiple of the natural line height
     void setLineSpacing(double spacing);
     // Pixels per point of the rendered texture (the screen scale; 2 by default).
     static void setContentScale(qreal scale);
@@ -50,7 +50,7 @@ public:
     // Lays out and renders now (setters do it; call after adding to a scene when width is 0).
     void retexture();
 
-private:
+  private:
     void didChangeParent() override;
 
     QString m_text;

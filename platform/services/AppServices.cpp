@@ -11,7 +11,9 @@ std::shared_ptr<ShareClient>& current() {
 
 namespace AppServices {
 
-ShareClient& shareClient() { return *current(); }
+ShareClient& shareClient() {
+    return *current();
+}
 
 void setShareClient(std::shared_ptr<ShareClient> client) {
     current() = client ? std::move(client) : std::make_shared<DesktopShareClient>();

@@ -14,8 +14,10 @@ struct ObjectChange {
     // attributeIndexes[i] (the changed attributes of updated objects).
     QList<QVariant> values;
     std::vector<int> attributeIndexes;
-    int attributeIndex(qsizetype i) const { return attributeIndexes.empty() ? int(i) : attributeIndexes[size_t(i)]; }
-    QStringList changedRelationships;  // names whose members changed
+    int attributeIndex(qsizetype i) const {
+        return attributeIndexes.empty() ? int(i) : attributeIndexes[size_t(i)];
+    }
+    QStringList changedRelationships; // names whose members changed
 };
 
 struct ChangeSet {

@@ -28,15 +28,17 @@ QByteArray insertSql(const EntityDescription& e) {
         marks += marks.isEmpty() ? "?" : ", ?";
     }
     return columns.isEmpty() ? "INSERT INTO " + StoreSql::quote(e.tableName()) + " DEFAULT VALUES"
-                             : "INSERT INTO " + StoreSql::quote(e.tableName()) + " (" + columns + ") VALUES (" + marks + ")";
+                             : "INSERT INTO " + StoreSql::quote(e.tableName()) + " (" + columns +
+                                   ") VALUES (" + marks + ")";
 }
 
 // Row ids given to the objects inserted by one save, by temporary id: a dense table when the
 // temporary ids are close together (the usual case), else a hash.
 class NewRows {
-public:
+  public:
     explicit NewRows(const QList<ManagedObject*>& inserted, quint64 minTemp, quint64 maxTemp)
-        : m_min(minTemp), m_dense(!inserted.isEmpty() && maxTemp - minTemp < quint64(inserted.size()) * 4 + 1024) {
+        : m_min(minTemp),
+          m_dense(!inserted.isEmpty() && maxTemp - minTemp < quint64(inserted.size()) * 4 + 1024) {
         if (m_dense)
             m_rows.assign(size_t(maxTemp - minTemp + 1), 0);
         else
@@ -54,7 +56,7 @@ public:
         return m_hash.value(temp, 0);
     }
 
-private:
+  private:
     quint64 m_min;
     bool m_dense;
     std::vector<qint64> m_rows;
@@ -86,7 +88,9 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
         else
             changed.append(o);
     }
-    auto bySequence = [](const ManagedObject* a, const ManagedObject* b) { return a->m_sequence < b->m_sequence; };
+    auto bySequence = [](const ManagedObject* a, const ManagedObject* b) {
+        return a->m_sequence < b->m_sequence;
+    };
     std::sort(inserted.begin(), inserted.end(), bySequence);
 
     if (!db.exec("BEGIN IMMEDIATE", error))
@@ -96,7 +100,7 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
         minTemp = std::min(minTemp, o->m_id.temporaryId());
         maxTemp = std::max(maxTemp, o->m_id.temporaryId());
     }
-    NewRows newRows(inserted, minTemp, maxTemp);  // applied to the objects only after COMMIT
+    NewRows newRows(inserted, minTemp, maxTemp); // applied to the objects only after COMMIT
     auto rowOf = [&newRows](const ObjectID& id) -> qint64 {
         return id.isTemporary() ? newRows.get(id.temporaryId()) : id.rowId();
     };
@@ -134,7 +138,8 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
         }
         if (sets.isEmpty())
             continue;
-        sqlite3_stmt* stmt = db.prepare("UPDATE " + StoreSql::quote(e.tableName()) + " SET " + sets + " WHERE \"_pk\" = ?", error);
+        sqlite3_stmt* stmt = db.prepare(
+            "UPDATE " + StoreSql::quote(e.tableName()) + " SET " + sets + " WHERE \"_pk\" = ?", error);
         if (!stmt)
             return fail();
         for (int i = 0; i < values.size(); ++i)
@@ -157,8 +162,10 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
                 auto cached = linkSql.constFind(&r);
                 if (cached == linkSql.cend()) {
                     const QByteArray link = StoreSql::quote(r.linkTable);
-                    cached = linkSql.insert(&r, {"DELETE FROM " + link + " WHERE \"_owner\" = ?",
-                                                 "INSERT INTO " + link + " (\"_owner\", \"_member\", \"_position\") VALUES (?, ?, ?)"});
+                    cached = linkSql.insert(
+                        &r, {"DELETE FROM " + link + " WHERE \"_owner\" = ?",
+                             "INSERT INTO " + link +
+                                 " (\"_owner\", \"_member\", \"_position\") VALUES (?, ?, ?)"});
                 }
                 const qint64 owner = rowOf(o->m_id);
                 if (!o->m_inserted) {
@@ -190,7 +197,8 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
     const auto entities = context.m_coordinator->model().entities();
     for (ManagedObject* o : std::as_const(deleted)) {
         const EntityDescription& e = *o->m_entity;
-        sqlite3_stmt* stmt = db.prepare("DELETE FROM " + StoreSql::quote(e.tableName()) + " WHERE \"_pk\" = ?", error);
+        sqlite3_stmt* stmt =
+            db.prepare("DELETE FROM " + StoreSql::quote(e.tableName()) + " WHERE \"_pk\" = ?", error);
         if (!stmt)
             return fail();
         sqlite3_bind_int64(stmt, 1, o->m_id.rowId());
@@ -204,7 +212,9 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
                     const bool applies = column[1] == 'o' ? other == &e : r.destination == &e;
                     if (!applies)
                         continue;
-                    sqlite3_stmt* del = db.prepare("DELETE FROM " + StoreSql::quote(r.linkTable) + " WHERE \"" + column + "\" = ?", error);
+                    sqlite3_stmt* del = db.prepare("DELETE FROM " + StoreSql::quote(r.linkTable) +
+                                                       " WHERE \"" + column + "\" = ?",
+                                                   error);
                     if (!del)
                         return fail();
                     sqlite3_bind_int64(del, 1, o->m_id.rowId());
@@ -251,7 +261,7 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
         change.values = o->m_values;
         change.changedRelationships = relationshipNames(*o);
     }
-    context.m_temporary.clear();  // every inserted object was saved (dropped ones left it at deletion)
+    context.m_temporary.clear(); // every inserted object was saved (dropped ones left it at deletion)
     if (!inserted.isEmpty()) {
         // Members that were temporary take their permanent ids too. Only changed objects can
         // hold them: every edit marks both sides.
@@ -292,7 +302,7 @@ bool StoreContextPrivate::save(ManagedObjectContext& context, KXError* error) {
         for (auto& st : o->m_relationships)
             st.dirty = false;
     }
-    const auto keepAlive = std::move(context.m_dirty);  // objects stay alive until observers ran
+    const auto keepAlive = std::move(context.m_dirty); // objects stay alive until observers ran
     context.m_dirty.clear();
     const auto observers = context.m_observers;
     for (const auto& observer : observers)
@@ -330,11 +340,12 @@ void ManagedObjectContext::rollback() {
 }
 
 void ManagedObjectContext::refreshObject(const ManagedObjectPtr& object) {
-    if (!object || object->m_contextRaw != this || object->m_inserted || object->m_deleted || !m_connection->isOpen())
+    if (!object || object->m_contextRaw != this || object->m_inserted || object->m_deleted ||
+        !m_connection->isOpen())
         return;
     const EntityDescription& e = *object->m_entity;
-    sqlite3_stmt* stmt = m_connection->prepare("SELECT " + StoreSql::selectColumns(e) + " FROM " + StoreSql::quote(e.tableName())
-                                               + " WHERE \"_pk\" = ?");
+    sqlite3_stmt* stmt = m_connection->prepare("SELECT " + StoreSql::selectColumns(e) + " FROM " +
+                                               StoreSql::quote(e.tableName()) + " WHERE \"_pk\" = ?");
     if (!stmt)
         return;
     StatementReset reset{stmt};
@@ -380,7 +391,8 @@ void ManagedObjectContext::mergeChanges(const ChangeSet& changes) {
         }
         for (const auto& name : change.changedRelationships) {
             const int index = o->m_entity->relationshipIndex(name);
-            if (index >= 0 && size_t(index) < o->m_relationships.size() && !o->m_relationships[size_t(index)].dirty)
+            if (index >= 0 && size_t(index) < o->m_relationships.size() &&
+                !o->m_relationships[size_t(index)].dirty)
                 o->m_relationships[size_t(index)] = ManagedObject::RelationshipState();
         }
     }

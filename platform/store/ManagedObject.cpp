@@ -6,11 +6,17 @@
 
 #include <algorithm>
 
-QString ManagedObject::entityName() const { return m_entity ? m_entity->name() : QString(); }
+QString ManagedObject::entityName() const {
+    return m_entity ? m_entity->name() : QString();
+}
 
-bool ManagedObject::isUpdated() const { return !m_inserted && !m_deleted && m_anyChanged; }
+bool ManagedObject::isUpdated() const {
+    return !m_inserted && !m_deleted && m_anyChanged;
+}
 
-bool ManagedObject::hasAttribute(const QString& name) const { return m_entity && m_entity->attributeIndex(name) >= 0; }
+bool ManagedObject::hasAttribute(const QString& name) const {
+    return m_entity && m_entity->attributeIndex(name) >= 0;
+}
 
 QVariant ManagedObject::value(const QString& name) const {
     return m_entity ? value(m_entity->attributeIndex(name)) : QVariant();
@@ -43,12 +49,24 @@ bool ManagedObject::setValue(int index, const QVariant& v) {
     return true;
 }
 
-qint16 ManagedObject::int16Value(const QString& name) const { return qint16(value(name).toInt()); }
-qint64 ManagedObject::int64Value(const QString& name) const { return value(name).toLongLong(); }
-quint64 ManagedObject::uint64Value(const QString& name) const { return value(name).toULongLong(); }
-bool ManagedObject::boolValue(const QString& name) const { return value(name).toBool(); }
-QString ManagedObject::stringValue(const QString& name) const { return value(name).toString(); }
-QDateTime ManagedObject::dateValue(const QString& name) const { return value(name).toDateTime(); }
+qint16 ManagedObject::int16Value(const QString& name) const {
+    return qint16(value(name).toInt());
+}
+qint64 ManagedObject::int64Value(const QString& name) const {
+    return value(name).toLongLong();
+}
+quint64 ManagedObject::uint64Value(const QString& name) const {
+    return value(name).toULongLong();
+}
+bool ManagedObject::boolValue(const QString& name) const {
+    return value(name).toBool();
+}
+QString ManagedObject::stringValue(const QString& name) const {
+    return value(name).toString();
+}
+QDateTime ManagedObject::dateValue(const QString& name) const {
+    return value(name).toDateTime();
+}
 
 QVariantMap ManagedObject::dictionaryWithValues() const {
     QVariantMap map;
@@ -82,9 +100,10 @@ const RelationshipDescription* relationshipOf(const ManagedObject& o, const QStr
     return (r && r->toMany == toMany) ? r : nullptr;
 }
 
-bool acceptable(const ManagedObject& owner, const RelationshipDescription& r, const ManagedObjectPtr& member) {
-    return member && member->entity() == r.destination && !member->isDeleted() && !owner.isDeleted()
-        && member->managedObjectContext() && member->managedObjectContext() == owner.managedObjectContext();
+bool acceptable(const ManagedObject& owner, const RelationshipDescription& r,
+                const ManagedObjectPtr& member) {
+    return member && member->entity() == r.destination && !member->isDeleted() && !owner.isDeleted() &&
+           member->managedObjectContext() && member->managedObjectContext() == owner.managedObjectContext();
 }
 
 } // namespace
@@ -132,7 +151,9 @@ QList<ManagedObjectPtr> ManagedObject::toMany(const QString& name) const {
     return list;
 }
 
-qsizetype ManagedObject::toManyCount(const QString& name) const { return toMany(name).size(); }
+qsizetype ManagedObject::toManyCount(const QString& name) const {
+    return toMany(name).size();
+}
 
 bool ManagedObject::setToMany(const QString& name, const QList<ManagedObjectPtr>& objects) {
     const auto* r = relationshipOf(*this, name, true);
@@ -159,7 +180,8 @@ qsizetype ManagedObject::indexOfMember(const QString& name, const ManagedObjectP
     const auto* r = relationshipOf(*this, name, true);
     if (!r || !object || !m_context.lock())
         return -1;
-    return StoreContextPrivate::state(const_cast<ManagedObject&>(*this), *r)->members.indexOf(object->objectID());
+    return StoreContextPrivate::state(const_cast<ManagedObject&>(*this), *r)
+        ->members.indexOf(object->objectID());
 }
 
 bool ManagedObject::addMember(const QString& name, const ManagedObjectPtr& object) {

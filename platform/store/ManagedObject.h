@@ -17,8 +17,10 @@ class ManagedObjectContext;
 
 // Which attributes changed: one bit each (a word for the first 64, a vector beyond).
 class ChangedAttributes {
-public:
-    bool test(size_t i) const { return i < 64 ? (m_bits >> i) & 1u : (i - 64 < m_more.size() && m_more[i - 64]); }
+  public:
+    bool test(size_t i) const {
+        return i < 64 ? (m_bits >> i) & 1u : (i - 64 < m_more.size() && m_more[i - 64]);
+    }
     void set(size_t i) {
         if (i < 64) {
             m_bits |= quint64(1) << i;
@@ -34,7 +36,7 @@ public:
         m_more.clear();
     }
 
-private:
+  private:
     quint64 m_bits = 0;
     std::vector<bool> m_more;
 };
@@ -42,7 +44,7 @@ private:
 using ManagedObjectPtr = std::shared_ptr<ManagedObject>;
 
 class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
-public:
+  public:
     ManagedObject() = default;
     virtual ~ManagedObject() = default;
     ManagedObject(const ManagedObject&) = delete;
@@ -54,9 +56,9 @@ public:
     // The owning context; null once the context is gone.
     std::shared_ptr<ManagedObjectContext> managedObjectContext() const { return m_context.lock(); }
 
-    bool isInserted() const { return m_inserted; }   // inserted, not saved yet
-    bool isDeleted() const { return m_deleted; }     // deleted in its context (pending or merged)
-    bool isUpdated() const;                          // changed since the last save or fetch
+    bool isInserted() const { return m_inserted; } // inserted, not saved yet
+    bool isDeleted() const { return m_deleted; }   // deleted in its context (pending or merged)
+    bool isUpdated() const;                        // changed since the last save or fetch
     bool hasChanges() const { return m_inserted || m_deleted || isUpdated(); }
 
     // --- Attributes. An absent value is an invalid QVariant; an unknown name gives an invalid
@@ -75,13 +77,17 @@ public:
     quint64 uint64Value(const QString& name) const;
     bool boolValue(const QString& name) const;
     QString stringValue(const QString& name) const;
-    QDateTime dateValue(const QString& name) const;  // invalid when absent
+    QDateTime dateValue(const QString& name) const; // invalid when absent
     bool setInt16(const QString& name, qint16 v) { return setValue(name, QVariant::fromValue<int>(v)); }
     bool setInt64(const QString& name, qint64 v) { return setValue(name, QVariant::fromValue<qlonglong>(v)); }
-    bool setUInt64(const QString& name, quint64 v) { return setValue(name, QVariant::fromValue<qulonglong>(v)); }
+    bool setUInt64(const QString& name, quint64 v) {
+        return setValue(name, QVariant::fromValue<qulonglong>(v));
+    }
     bool setBool(const QString& name, bool v) { return setValue(name, QVariant(v)); }
     bool setString(const QString& name, const QString& v) { return setValue(name, QVariant(v)); }
-    bool setDate(const QString& name, const QDateTime& v) { return setValue(name, v.isValid() ? QVariant(v) : QVariant()); }
+    bool setDate(const QString& name, const QDateTime& v) {
+        return setValue(name, v.isValid() ? QVariant(v) : QVariant());
+    }
     // The attribute values as a map (absent ones left out).
     QVariantMap dictionaryWithValues() const;
     // Names of attributes changed since the last save/fetch.
@@ -91,11 +97,11 @@ public:
     // in step. An unknown name or a wrong entity gives an empty result / false.
     ManagedObjectPtr toOne(const QString& name) const;
     bool setToOne(const QString& name, const ManagedObjectPtr& object);
-    QList<ManagedObjectPtr> toMany(const QString& name) const;      // ordered: in order; else in link order
+    QList<ManagedObjectPtr> toMany(const QString& name) const; // ordered: in order; else in link order
     qsizetype toManyCount(const QString& name) const;
-    bool setToMany(const QString& name, const QList<ManagedObjectPtr>& objects);  // duplicates dropped
+    bool setToMany(const QString& name, const QList<ManagedObjectPtr>& objects); // duplicates dropped
     bool containsMember(const QString& name, const ManagedObjectPtr& object) const;
-    qsizetype indexOfMember(const QString& name, const ManagedObjectPtr& object) const;  // -1 when absent
+    qsizetype indexOfMember(const QString& name, const ManagedObjectPtr& object) const; // -1 when absent
     // Appends at the end; an object already present stays where it is (returns true, no change).
     bool addMember(const QString& name, const ManagedObjectPtr& object);
     bool removeMember(const QString& name, const ManagedObjectPtr& object);
@@ -105,32 +111,32 @@ public:
     bool removeMemberAt(const QString& name, qsizetype index);
     bool replaceMember(const QString& name, qsizetype index, const ManagedObjectPtr& object);
 
-protected:
+  protected:
     // Called after the object's values are loaded from a row or set up on insert.
     virtual void awakeFromFetch() {}
     virtual void awakeFromInsert() {}
 
-private:
+  private:
     friend class ManagedObjectContext;
     friend class StoreContextPrivate;
 
     struct RelationshipState {
         bool loaded = false;
         bool dirty = false;
-        QList<ObjectID> members;  // to-one: zero or one
+        QList<ObjectID> members; // to-one: zero or one
     };
 
     const EntityDescription* m_entity = nullptr;
     std::weak_ptr<ManagedObjectContext> m_context;
     ManagedObjectContext* m_contextRaw = nullptr;
     ObjectID m_id;
-    QList<QVariant> m_values;  // shared with the change sets of saves (copied on write)
+    QList<QVariant> m_values; // shared with the change sets of saves (copied on write)
     ChangedAttributes m_changed;
     std::vector<RelationshipState> m_relationships;
     bool m_inserted = false;
     bool m_deleted = false;
     bool m_anyChanged = false;
-    quint64 m_sequence = 0;  // insertion order within the context
+    quint64 m_sequence = 0; // insertion order within the context
 };
 
 // Casts to an entity class: std::dynamic_pointer_cast with a shorter name.

@@ -10,7 +10,9 @@
 
 namespace {
 
-KXError noStore() { return storeError(StoreErrorNoStore, QStringLiteral("The store is not open")); }
+KXError noStore() {
+    return storeError(StoreErrorNoStore, QStringLiteral("The store is not open"));
+}
 
 } // namespace
 
@@ -26,7 +28,8 @@ void StoreContextPrivate::markChanged(ManagedObject& object) {
         context->m_dirty.insert(&object, object.shared_from_this());
 }
 
-StoreContextPrivate::State* StoreContextPrivate::state(ManagedObject& object, const RelationshipDescription& r) {
+StoreContextPrivate::State* StoreContextPrivate::state(ManagedObject& object,
+                                                       const RelationshipDescription& r) {
     // Sized on first use, once, so that pointers into it stay valid.
     if (object.m_relationships.empty())
         object.m_relationships.resize(size_t(object.m_entity->relationships().size()));
@@ -39,9 +42,9 @@ StoreContextPrivate::State* StoreContextPrivate::state(ManagedObject& object, co
     if (!context || object.m_id.isTemporary() || !context->m_connection->isOpen())
         return &st;
     const QByteArray link = StoreSql::quote(r.linkTable);
-    const QByteArray sql = r.canonical
-        ? "SELECT \"_member\" FROM " + link + " WHERE \"_owner\" = ? ORDER BY \"_position\""
-        : "SELECT \"_owner\" FROM " + link + " WHERE \"_member\" = ? ORDER BY rowid";
+    const QByteArray sql =
+        r.canonical ? "SELECT \"_member\" FROM " + link + " WHERE \"_owner\" = ? ORDER BY \"_position\""
+                    : "SELECT \"_owner\" FROM " + link + " WHERE \"_member\" = ? ORDER BY rowid";
     sqlite3_stmt* stmt = context->m_connection->prepare(sql);
     if (!stmt)
         return &st;
@@ -64,7 +67,8 @@ ManagedObjectPtr StoreContextPrivate::resolve(ManagedObjectContext& context, con
     return context.existingObject(id);
 }
 
-bool StoreContextPrivate::relate(ManagedObject& a, const RelationshipDescription& r, ManagedObject& b, qsizetype index) {
+bool StoreContextPrivate::relate(ManagedObject& a, const RelationshipDescription& r, ManagedObject& b,
+                                 qsizetype index) {
     State* sa = state(a, r);
     if (sa->members.contains(b.m_id))
         return true;
@@ -115,10 +119,11 @@ void StoreContextPrivate::unrelate(ManagedObject& a, const RelationshipDescripti
     }
 }
 
-ManagedObjectPtr StoreContextPrivate::objectFromRow(ManagedObjectContext& context, const EntityDescription& entity, sqlite3_stmt* stmt) {
+ManagedObjectPtr StoreContextPrivate::objectFromRow(ManagedObjectContext& context,
+                                                    const EntityDescription& entity, sqlite3_stmt* stmt) {
     const ObjectID id = ObjectID::permanent(&entity, sqlite3_column_int64(stmt, 0));
     const auto& attributes = entity.attributes();
-    std::weak_ptr<ManagedObject>& slot = context.m_registered[id];  // one lookup for both cases
+    std::weak_ptr<ManagedObject>& slot = context.m_registered[id]; // one lookup for both cases
     if (auto existing = slot.lock()) {
         if (!context.m_dirty.contains(existing.get())) {
             for (const auto& a : attributes)
@@ -149,10 +154,11 @@ ManagedObjectPtr StoreContextPrivate::objectFromRow(ManagedObjectContext& contex
 // ---------------------------------------------------------------- ManagedObjectContext
 
 ManagedObjectContext::ManagedObjectContext(std::shared_ptr<StoreCoordinator> coordinator, ContextKind kind)
-    : m_coordinator(std::move(coordinator)), m_kind(kind), m_connection(std::make_unique<SqliteConnection>()) {
+    : m_coordinator(std::move(coordinator)), m_kind(kind),
+      m_connection(std::make_unique<SqliteConnection>()) {
     if (m_coordinator->hasStore()) {
-        if (m_connection->open(m_coordinator->storePath(), false, m_coordinator->m_busyTimeoutMs)
-            && m_coordinator->journalMode() == JournalMode::WAL)
+        if (m_connection->open(m_coordinator->storePath(), false, m_coordinator->m_busyTimeoutMs) &&
+            m_coordinator->journalMode() == JournalMode::WAL)
             m_connection->exec("PRAGMA synchronous = NORMAL");
     }
 }
@@ -225,8 +231,8 @@ ManagedObjectPtr ManagedObjectContext::existingObject(const ObjectID& id, KXErro
         return nullptr;
     }
     const EntityDescription& entity = *id.entity();
-    sqlite3_stmt* stmt = m_connection->prepare("SELECT " + StoreSql::selectColumns(entity) + " FROM "
-                                                   + StoreSql::quote(entity.tableName()) + " WHERE \"_pk\" = ?",
+    sqlite3_stmt* stmt = m_connection->prepare("SELECT " + StoreSql::selectColumns(entity) + " FROM " +
+                                                   StoreSql::quote(entity.tableName()) + " WHERE \"_pk\" = ?",
                                                error);
     if (!stmt)
         return nullptr;
@@ -245,13 +251,14 @@ QList<ManagedObjectPtr> ManagedObjectContext::fetch(const FetchRequest& request,
     const EntityDescription* entity = m_coordinator->model().entity(request.entityName);
     if (!entity) {
         if (error)
-            *error = storeError(StoreErrorInvalidRequest, QStringLiteral("Unknown entity \"%1\"").arg(request.entityName));
+            *error = storeError(StoreErrorInvalidRequest,
+                                QStringLiteral("Unknown entity \"%1\"").arg(request.entityName));
         return result;
     }
     QByteArray where, order;
     QVariantList values;
-    if (!StoreSql::compile(request.predicate, *entity, &where, &values, error)
-        || !StoreSql::compileSort(request.sortDescriptors, *entity, &order, error))
+    if (!StoreSql::compile(request.predicate, *entity, &where, &values, error) ||
+        !StoreSql::compileSort(request.sortDescriptors, *entity, &order, error))
         return result;
     if (!m_connection->isOpen()) {
         if (error)
@@ -262,15 +269,16 @@ QList<ManagedObjectPtr> ManagedObjectContext::fetch(const FetchRequest& request,
     QList<ManagedObject*> pending;
     for (auto it = m_dirty.cbegin(); it != m_dirty.cend(); ++it) {
         ManagedObject* o = it.key();
-        if (o->m_entity == entity && (o->m_inserted || o->m_deleted || StoreContextPrivate::attributesChanged(*o)))
+        if (o->m_entity == entity &&
+            (o->m_inserted || o->m_deleted || StoreContextPrivate::attributesChanged(*o)))
             pending.append(o);
     }
-    QByteArray sql = "SELECT " + StoreSql::selectColumns(*entity) + " FROM " + StoreSql::quote(entity->tableName())
-        + " WHERE " + where + " ORDER BY " + order;
+    QByteArray sql = "SELECT " + StoreSql::selectColumns(*entity) + " FROM " +
+                     StoreSql::quote(entity->tableName()) + " WHERE " + where + " ORDER BY " + order;
     const bool sqlLimits = pending.isEmpty() && (request.fetchLimit > 0 || request.fetchOffset > 0);
     if (sqlLimits)
-        sql += " LIMIT " + QByteArray::number(request.fetchLimit > 0 ? request.fetchLimit : -1) + " OFFSET "
-            + QByteArray::number(std::max(0, request.fetchOffset));
+        sql += " LIMIT " + QByteArray::number(request.fetchLimit > 0 ? request.fetchLimit : -1) + " OFFSET " +
+               QByteArray::number(std::max(0, request.fetchOffset));
     sqlite3_stmt* stmt = m_connection->prepare(sql, error);
     if (!stmt)
         return result;
@@ -281,7 +289,7 @@ QList<ManagedObjectPtr> ManagedObjectContext::fetch(const FetchRequest& request,
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         auto object = StoreContextPrivate::objectFromRow(*this, *entity, stmt);
         if (!pending.isEmpty() && m_dirty.contains(object.get()))
-            continue;  // judged below by its pending values
+            continue; // judged below by its pending values
         result.append(std::move(object));
     }
     if (rc != SQLITE_DONE) {
@@ -296,18 +304,20 @@ QList<ManagedObjectPtr> ManagedObjectContext::fetch(const FetchRequest& request,
             result.append(o->shared_from_this());
     }
     const auto& sort = request.sortDescriptors;
-    std::stable_sort(result.begin(), result.end(), [entity, &sort](const ManagedObjectPtr& x, const ManagedObjectPtr& y) {
-        for (const auto& s : sort) {
-            const auto* a = entity->attribute(s.key);
-            const int c = StoreSql::compare(a->kind, x->value(a->index), y->value(a->index), s.caseInsensitive);
-            if (c != 0)
-                return s.ascending ? c < 0 : c > 0;
-        }
-        const bool xt = x->m_id.isTemporary(), yt = y->m_id.isTemporary();
-        if (xt != yt)
-            return yt;
-        return xt ? x->m_sequence < y->m_sequence : x->m_id.rowId() < y->m_id.rowId();
-    });
+    std::stable_sort(
+        result.begin(), result.end(), [entity, &sort](const ManagedObjectPtr& x, const ManagedObjectPtr& y) {
+            for (const auto& s : sort) {
+                const auto* a = entity->attribute(s.key);
+                const int c =
+                    StoreSql::compare(a->kind, x->value(a->index), y->value(a->index), s.caseInsensitive);
+                if (c != 0)
+                    return s.ascending ? c < 0 : c > 0;
+            }
+            const bool xt = x->m_id.isTemporary(), yt = y->m_id.isTemporary();
+            if (xt != yt)
+                return yt;
+            return xt ? x->m_sequence < y->m_sequence : x->m_id.rowId() < y->m_id.rowId();
+        });
     const qsizetype offset = std::max(0, request.fetchOffset);
     if (offset > 0)
         result = offset >= result.size() ? QList<ManagedObjectPtr>() : result.mid(offset);
@@ -341,7 +351,8 @@ qint64 ManagedObjectContext::count(const FetchRequest& request, KXError* error) 
             *error = noStore();
         return -1;
     }
-    sqlite3_stmt* stmt = m_connection->prepare("SELECT count(*) FROM " + StoreSql::quote(entity->tableName()) + " WHERE " + where, error);
+    sqlite3_stmt* stmt = m_connection->prepare(
+        "SELECT count(*) FROM " + StoreSql::quote(entity->tableName()) + " WHERE " + where, error);
     if (!stmt)
         return -1;
     StatementReset reset{stmt};
@@ -355,7 +366,9 @@ qint64 ManagedObjectContext::count(const FetchRequest& request, KXError* error) 
     return sqlite3_column_int64(stmt, 0);
 }
 
-bool ManagedObjectContext::hasChanges() const { return !m_dirty.isEmpty(); }
+bool ManagedObjectContext::hasChanges() const {
+    return !m_dirty.isEmpty();
+}
 
 QList<ManagedObjectPtr> ManagedObjectContext::insertedObjects() const {
     QList<ManagedObjectPtr> list;
@@ -387,4 +400,6 @@ int ManagedObjectContext::addObserver(Observer observer) {
     return token;
 }
 
-void ManagedObjectContext::removeObserver(int token) { m_observers.remove(token); }
+void ManagedObjectContext::removeObserver(int token) {
+    m_observers.remove(token);
+}

@@ -20,7 +20,7 @@ struct KXError;
 enum class ContextKind { Main, Background };
 
 class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectContext> {
-public:
+  public:
     ~ManagedObjectContext();
     ManagedObjectContext(const ManagedObjectContext&) = delete;
     ManagedObjectContext& operator=(const ManagedObjectContext&) = delete;
@@ -79,7 +79,7 @@ public:
     // The connection of this context (for the store layer and for tests).
     SqliteConnection* connection() const { return m_connection.get(); }
 
-private:
+  private:
     friend class StoreCoordinator;
     friend class ManagedObject;
     friend class StoreContextPrivate;
@@ -89,8 +89,8 @@ private:
     ContextKind m_kind;
     std::unique_ptr<SqliteConnection> m_connection;
     // Unchanged objects are held weakly; changed (inserted, updated, deleted) ones strongly.
-    QHash<ObjectID, std::weak_ptr<ManagedObject>> m_registered;  // permanent ids
-    QHash<quint64, std::weak_ptr<ManagedObject>> m_temporary;     // inserted, not saved yet
+    QHash<ObjectID, std::weak_ptr<ManagedObject>> m_registered; // permanent ids
+    QHash<quint64, std::weak_ptr<ManagedObject>> m_temporary;   // inserted, not saved yet
     std::weak_ptr<ManagedObject> lookup(const ObjectID& id) const {
         return id.isTemporary() ? m_temporary.value(id.temporaryId()) : m_registered.value(id);
     }

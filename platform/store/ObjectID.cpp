@@ -2,7 +2,9 @@
 
 #include "store/ObjectModel.h"
 
-QString ObjectID::entityName() const { return m_entity ? m_entity->name() : QString(); }
+QString ObjectID::entityName() const {
+    return m_entity ? m_entity->name() : QString();
+}
 
 QString ObjectID::uriRepresentation() const {
     if (!m_entity)

@@ -21,7 +21,8 @@ bool fail(KXError* error, const QString& text) {
 
 } // namespace
 
-EntityDescription& EntityDescription::addAttribute(const QString& name, AttributeKind kind, AttributeOptions options) {
+EntityDescription& EntityDescription::addAttribute(const QString& name, AttributeKind kind,
+                                                   AttributeOptions options) {
     AttributeDescription a;
     a.name = name;
     a.kind = kind;
@@ -32,7 +33,8 @@ EntityDescription& EntityDescription::addAttribute(const QString& name, Attribut
     return *this;
 }
 
-EntityDescription& EntityDescription::addToOne(const QString& name, const QString& destination, RelationshipOptions options) {
+EntityDescription& EntityDescription::addToOne(const QString& name, const QString& destination,
+                                               RelationshipOptions options) {
     RelationshipDescription r;
     r.name = name;
     r.destinationName = destination;
@@ -45,7 +47,8 @@ EntityDescription& EntityDescription::addToOne(const QString& name, const QStrin
     return *this;
 }
 
-EntityDescription& EntityDescription::addToMany(const QString& name, const QString& destination, RelationshipOptions options) {
+EntityDescription& EntityDescription::addToMany(const QString& name, const QString& destination,
+                                                RelationshipOptions options) {
     addToOne(name, destination, options);
     m_relationships.last().toMany = true;
     m_relationships.last().options.ordered = options.ordered;
@@ -91,8 +94,12 @@ EntityDescription& ObjectModel::addEntity(const QString& name) {
     return *m_entities.back();
 }
 
-const EntityDescription* ObjectModel::entity(const QString& name) const { return m_byName.value(name); }
-EntityDescription* ObjectModel::mutableEntity(const QString& name) { return m_byName.value(name); }
+const EntityDescription* ObjectModel::entity(const QString& name) const {
+    return m_byName.value(name);
+}
+EntityDescription* ObjectModel::mutableEntity(const QString& name) {
+    return m_byName.value(name);
+}
 
 QList<const EntityDescription*> ObjectModel::entities() const {
     QList<const EntityDescription*> list;
@@ -110,16 +117,19 @@ bool ObjectModel::finalize(KXError* error) {
         QSet<QString> names;
         for (const auto& a : e->m_attributes) {
             if (!validName(a.name) || names.contains(a.name))
-                return fail(error, QStringLiteral("Invalid or repeated attribute %1.%2").arg(e->name(), a.name));
+                return fail(error,
+                            QStringLiteral("Invalid or repeated attribute %1.%2").arg(e->name(), a.name));
             names.insert(a.name);
         }
         for (auto& r : e->m_relationships) {
             if (!validName(r.name) || names.contains(r.name))
-                return fail(error, QStringLiteral("Invalid or repeated relationship %1.%2").arg(e->name(), r.name));
+                return fail(error,
+                            QStringLiteral("Invalid or repeated relationship %1.%2").arg(e->name(), r.name));
             names.insert(r.name);
             r.destination = m_byName.value(r.destinationName);
             if (!r.destination)
-                return fail(error, QStringLiteral("Unknown destination %1 of %2.%3").arg(r.destinationName, e->name(), r.name));
+                return fail(error, QStringLiteral("Unknown destination %1 of %2.%3")
+                                       .arg(r.destinationName, e->name(), r.name));
         }
     }
     for (const auto& e : m_entities) {
@@ -129,16 +139,20 @@ bool ObjectModel::finalize(KXError* error) {
             if (!r.options.inverse.isEmpty()) {
                 const auto* inv = r.destination->relationship(r.options.inverse);
                 if (!inv || inv->destination != e.get() || inv->options.inverse != r.name)
-                    return fail(error, QStringLiteral("Inverse %1 of %2.%3 does not match").arg(r.options.inverse, e->name(), r.name));
+                    return fail(error, QStringLiteral("Inverse %1 of %2.%3 does not match")
+                                           .arg(r.options.inverse, e->name(), r.name));
                 r.inverse = inv;
                 // The side that owns the link table: the ordered one, else the to-many one, else
                 // the first by name.
-                auto rank = [](const RelationshipDescription& x) { return (x.options.ordered ? 2 : 0) + (x.toMany ? 1 : 0); };
+                auto rank = [](const RelationshipDescription& x) {
+                    return (x.options.ordered ? 2 : 0) + (x.toMany ? 1 : 0);
+                };
                 const int mine = rank(r), theirs = rank(*inv);
                 if (mine != theirs)
                     r.canonical = mine > theirs;
                 else
-                    r.canonical = std::make_pair(e->name(), r.name) < std::make_pair(r.destination->name(), inv->name);
+                    r.canonical =
+                        std::make_pair(e->name(), r.name) < std::make_pair(r.destination->name(), inv->name);
                 if (inv == &r)
                     r.canonical = true;
             }

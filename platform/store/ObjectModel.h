@@ -22,24 +22,24 @@ struct KXError;
 enum class AttributeKind { Int16, Int64, UInt64, Bool, String, Date };
 
 struct AttributeOptions {
-    bool optional = true;      // false: NOT NULL (a save with the value absent fails)
-    QVariant defaultValue;     // set on newly inserted objects
-    bool indexed = false;      // an index on the column
-    bool unique = false;       // a UNIQUE index (absent values never collide)
+    bool optional = true;  // false: NOT NULL (a save with the value absent fails)
+    QVariant defaultValue; // set on newly inserted objects
+    bool indexed = false;  // an index on the column
+    bool unique = false;   // a UNIQUE index (absent values never collide)
 };
 
 struct AttributeDescription {
     QString name;
     AttributeKind kind = AttributeKind::String;
     AttributeOptions options;
-    int index = -1;  // position among the entity's attributes
+    int index = -1; // position among the entity's attributes
 };
 
 enum class DeleteRule { Nullify, Cascade, NoAction };
 
 struct RelationshipOptions {
-    bool ordered = false;        // to-many only: keeps its order (a position column in the link table)
-    QString inverse;             // name of the inverse relationship on the destination, or empty
+    bool ordered = false; // to-many only: keeps its order (a position column in the link table)
+    QString inverse;      // name of the inverse relationship on the destination, or empty
     DeleteRule deleteRule = DeleteRule::Nullify;
 };
 
@@ -56,11 +56,11 @@ struct RelationshipDescription {
     const RelationshipDescription* inverse = nullptr;
     // One link table holds a relationship and its inverse; it belongs to the "canonical" side.
     bool canonical = true;
-    QString linkTable;  // "_link_<Entity>_<relationship>" of the canonical side
+    QString linkTable; // "_link_<Entity>_<relationship>" of the canonical side
 };
 
 class EntityDescription {
-public:
+  public:
     using Factory = std::function<std::shared_ptr<ManagedObject>()>;
 
     explicit EntityDescription(QString name) : m_name(std::move(name)) {}
@@ -70,8 +70,10 @@ public:
     QString tableName() const { return m_name; }
 
     EntityDescription& addAttribute(const QString& name, AttributeKind kind, AttributeOptions options = {});
-    EntityDescription& addToOne(const QString& name, const QString& destination, RelationshipOptions options = {});
-    EntityDescription& addToMany(const QString& name, const QString& destination, RelationshipOptions options = {});
+    EntityDescription& addToOne(const QString& name, const QString& destination,
+                                RelationshipOptions options = {});
+    EntityDescription& addToMany(const QString& name, const QString& destination,
+                                 RelationshipOptions options = {});
     // The class the store instantiates for rows of this entity (default: ManagedObject).
     EntityDescription& setFactory(Factory factory);
 
@@ -84,7 +86,7 @@ public:
     QStringList attributeNames() const;
     std::shared_ptr<ManagedObject> instantiate() const;
 
-private:
+  private:
     friend class ObjectModel;
     QString m_name;
     QList<AttributeDescription> m_attributes;
@@ -97,7 +99,7 @@ private:
 // A versioned model. Declare every entity, then finalize() (the coordinator does it if needed).
 // Entities are kept at stable addresses for the life of the model.
 class ObjectModel {
-public:
+  public:
     explicit ObjectModel(int version = 1) : m_version(version) {}
     ObjectModel(const ObjectModel&) = delete;
     ObjectModel& operator=(const ObjectModel&) = delete;
@@ -113,7 +115,7 @@ public:
     bool finalize(KXError* error = nullptr);
     bool isFinalized() const { return m_finalized; }
 
-private:
+  private:
     int m_version;
     bool m_finalized = false;
     std::vector<std::unique_ptr<EntityDescription>> m_entities;
@@ -123,10 +125,10 @@ private:
 // The error domain of the store layer.
 inline constexpr const char* kStoreErrorDomain = "TesselStoreErrorDomain";
 enum StoreErrorCode {
-    StoreErrorNoStore = 1,         // the coordinator has no open store
-    StoreErrorInvalidRequest = 2,  // unknown entity, attribute or relationship; value of the wrong kind
-    StoreErrorSQLite = 3,          // SQLite failed; userInfo "sqliteCode", "sqliteMessage"
-    StoreErrorSetAside = 4,        // the file could not be opened and was moved aside
-    StoreErrorMigration = 5,       // a migration step failed
-    StoreErrorModel = 6,           // inconsistent model declaration
+    StoreErrorNoStore = 1,        // the coordinator has no open store
+    StoreErrorInvalidRequest = 2, // unknown entity, attribute or relationship; value of the wrong kind
+    StoreErrorSQLite = 3,         // SQLite failed; userInfo "sqliteCode", "sqliteMessage"
+    StoreErrorSetAside = 4,       // the file could not be opened and was moved aside
+    StoreErrorMigration = 5,      // a migration step failed
+    StoreErrorModel = 6,          // inconsistent model declaration
 };

@@ -5,18 +5,42 @@
 
 #include <QStringList>
 
-Predicate Predicate::equal(const QString& a, const QVariant& v) { return Predicate(Op::Equal, a, v); }
-Predicate Predicate::notEqual(const QString& a, const QVariant& v) { return Predicate(Op::NotEqual, a, v); }
-Predicate Predicate::less(const QString& a, const QVariant& v) { return Predicate(Op::Less, a, v); }
-Predicate Predicate::lessOrEqual(const QString& a, const QVariant& v) { return Predicate(Op::LessEqual, a, v); }
-Predicate Predicate::greater(const QString& a, const QVariant& v) { return Predicate(Op::Greater, a, v); }
-Predicate Predicate::greaterOrEqual(const QString& a, const QVariant& v) { return Predicate(Op::GreaterEqual, a, v); }
-Predicate Predicate::in(const QString& a, const QVariantList& values) { return Predicate(Op::In, a, QVariant(values)); }
-Predicate Predicate::beginsWith(const QString& a, const QString& t, bool ci) { return Predicate(Op::BeginsWith, a, t, ci); }
-Predicate Predicate::endsWith(const QString& a, const QString& t, bool ci) { return Predicate(Op::EndsWith, a, t, ci); }
-Predicate Predicate::contains(const QString& a, const QString& t, bool ci) { return Predicate(Op::Contains, a, t, ci); }
-Predicate Predicate::isNull(const QString& a) { return Predicate(Op::IsNull, a, QVariant()); }
-Predicate Predicate::isNotNull(const QString& a) { return Predicate(Op::IsNotNull, a, QVariant()); }
+Predicate Predicate::equal(const QString& a, const QVariant& v) {
+    return Predicate(Op::Equal, a, v);
+}
+Predicate Predicate::notEqual(const QString& a, const QVariant& v) {
+    return Predicate(Op::NotEqual, a, v);
+}
+Predicate Predicate::less(const QString& a, const QVariant& v) {
+    return Predicate(Op::Less, a, v);
+}
+Predicate Predicate::lessOrEqual(const QString& a, const QVariant& v) {
+    return Predicate(Op::LessEqual, a, v);
+}
+Predicate Predicate::greater(const QString& a, const QVariant& v) {
+    return Predicate(Op::Greater, a, v);
+}
+Predicate Predicate::greaterOrEqual(const QString& a, const QVariant& v) {
+    return Predicate(Op::GreaterEqual, a, v);
+}
+Predicate Predicate::in(const QString& a, const QVariantList& values) {
+    return Predicate(Op::In, a, QVariant(values));
+}
+Predicate Predicate::beginsWith(const QString& a, const QString& t, bool ci) {
+    return Predicate(Op::BeginsWith, a, t, ci);
+}
+Predicate Predicate::endsWith(const QString& a, const QString& t, bool ci) {
+    return Predicate(Op::EndsWith, a, t, ci);
+}
+Predicate Predicate::contains(const QString& a, const QString& t, bool ci) {
+    return Predicate(Op::Contains, a, t, ci);
+}
+Predicate Predicate::isNull(const QString& a) {
+    return Predicate(Op::IsNull, a, QVariant());
+}
+Predicate Predicate::isNotNull(const QString& a) {
+    return Predicate(Op::IsNotNull, a, QVariant());
+}
 
 Predicate Predicate::matching(const QVariantMap& values) {
     QList<Predicate> parts;
@@ -63,27 +87,42 @@ QString Predicate::description() const {
     };
     const QString ci = m_caseInsensitive ? QStringLiteral("[c]") : QString();
     switch (m_op) {
-    case Op::True: return QStringLiteral("TRUEPREDICATE");
-    case Op::Equal: return m_attribute + QStringLiteral(" == ") + show(m_value);
-    case Op::NotEqual: return m_attribute + QStringLiteral(" != ") + show(m_value);
-    case Op::Less: return m_attribute + QStringLiteral(" < ") + show(m_value);
-    case Op::LessEqual: return m_attribute + QStringLiteral(" <= ") + show(m_value);
-    case Op::Greater: return m_attribute + QStringLiteral(" > ") + show(m_value);
-    case Op::GreaterEqual: return m_attribute + QStringLiteral(" >= ") + show(m_value);
+    case Op::True:
+        return QStringLiteral("TRUEPREDICATE");
+    case Op::Equal:
+        return m_attribute + QStringLiteral(" == ") + show(m_value);
+    case Op::NotEqual:
+        return m_attribute + QStringLiteral(" != ") + show(m_value);
+    case Op::Less:
+        return m_attribute + QStringLiteral(" < ") + show(m_value);
+    case Op::LessEqual:
+        return m_attribute + QStringLiteral(" <= ") + show(m_value);
+    case Op::Greater:
+        return m_attribute + QStringLiteral(" > ") + show(m_value);
+    case Op::GreaterEqual:
+        return m_attribute + QStringLiteral(" >= ") + show(m_value);
     case Op::In: {
         QStringList items;
         for (const auto& v : m_value.toList())
             items.append(show(v));
         return m_attribute + QStringLiteral(" IN {") + items.join(QStringLiteral(", ")) + QLatin1Char('}');
     }
-    case Op::BeginsWith: return m_attribute + QStringLiteral(" BEGINSWITH") + ci + QLatin1Char(' ') + show(m_value);
-    case Op::EndsWith: return m_attribute + QStringLiteral(" ENDSWITH") + ci + QLatin1Char(' ') + show(m_value);
-    case Op::Contains: return m_attribute + QStringLiteral(" CONTAINS") + ci + QLatin1Char(' ') + show(m_value);
-    case Op::IsNull: return m_attribute + QStringLiteral(" == nil");
-    case Op::IsNotNull: return m_attribute + QStringLiteral(" != nil");
-    case Op::And: return m_parts.isEmpty() ? QStringLiteral("TRUEPREDICATE") : joined(" AND ");
-    case Op::Or: return m_parts.isEmpty() ? QStringLiteral("FALSEPREDICATE") : joined(" OR ");
-    case Op::Not: return QStringLiteral("NOT ") + (m_parts.isEmpty() ? QString() : m_parts.first().description());
+    case Op::BeginsWith:
+        return m_attribute + QStringLiteral(" BEGINSWITH") + ci + QLatin1Char(' ') + show(m_value);
+    case Op::EndsWith:
+        return m_attribute + QStringLiteral(" ENDSWITH") + ci + QLatin1Char(' ') + show(m_value);
+    case Op::Contains:
+        return m_attribute + QStringLiteral(" CONTAINS") + ci + QLatin1Char(' ') + show(m_value);
+    case Op::IsNull:
+        return m_attribute + QStringLiteral(" == nil");
+    case Op::IsNotNull:
+        return m_attribute + QStringLiteral(" != nil");
+    case Op::And:
+        return m_parts.isEmpty() ? QStringLiteral("TRUEPREDICATE") : joined(" AND ");
+    case Op::Or:
+        return m_parts.isEmpty() ? QStringLiteral("FALSEPREDICATE") : joined(" OR ");
+    case Op::Not:
+        return QStringLiteral("NOT ") + (m_parts.isEmpty() ? QString() : m_parts.first().description());
     }
     return QString();
 }

@@ -10,17 +10,27 @@
 class ManagedObject;
 
 class Predicate {
-public:
+  public:
     enum class Op {
-        True,  // matches every row
-        Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual,
-        In,                                  // value is a QVariantList
-        BeginsWith, EndsWith, Contains,      // strings, through LIKE with escaped, bound patterns
-        IsNull, IsNotNull,
-        And, Or, Not,
+        True, // matches every row
+        Equal,
+        NotEqual,
+        Less,
+        LessEqual,
+        Greater,
+        GreaterEqual,
+        In, // value is a QVariantList
+        BeginsWith,
+        EndsWith,
+        Contains, // strings, through LIKE with escaped, bound patterns
+        IsNull,
+        IsNotNull,
+        And,
+        Or,
+        Not,
     };
 
-    Predicate() = default;  // True
+    Predicate() = default; // True
     static Predicate always() { return Predicate(); }
     // equal(attr, QVariant()) is the same as isNull(attr).
     static Predicate equal(const QString& attribute, const QVariant& value);
@@ -38,8 +48,8 @@ public:
     static Predicate isNotNull(const QString& attribute);
     // Rows whose attributes equal every value of the map (all rows for an empty map).
     static Predicate matching(const QVariantMap& values);
-    static Predicate allOf(const QList<Predicate>& parts);  // empty: True
-    static Predicate anyOf(const QList<Predicate>& parts);  // empty: matches nothing
+    static Predicate allOf(const QList<Predicate>& parts); // empty: True
+    static Predicate anyOf(const QList<Predicate>& parts); // empty: matches nothing
     static Predicate negate(const Predicate& part);
 
     Predicate operator&&(const Predicate& other) const { return allOf({*this, other}); }
@@ -58,7 +68,7 @@ public:
     // For logs: a readable form ("comic_id == 12 AND title BEGINSWITH \"a\"").
     QString description() const;
 
-private:
+  private:
     Predicate(Op op, QString attribute, QVariant value, bool ci = false)
         : m_op(op), m_attribute(std::move(attribute)), m_value(std::move(value)), m_caseInsensitive(ci) {}
     Op m_op = Op::True;
@@ -69,16 +79,16 @@ private:
 };
 
 struct SortDescriptor {
-    QString key;                 // an attribute name of the entity
+    QString key; // an attribute name of the entity
     bool ascending = true;
-    bool caseInsensitive = false;  // strings: ASCII case folded
+    bool caseInsensitive = false; // strings: ASCII case folded
 };
 
 struct FetchRequest {
     QString entityName;
-    Predicate predicate;               // default: every row
-    QList<SortDescriptor> sortDescriptors;  // none: storage order, pending inserts last
-    int fetchLimit = 0;                // 0: no limit
+    Predicate predicate;                   // default: every row
+    QList<SortDescriptor> sortDescriptors; // none: storage order, pending inserts last
+    int fetchLimit = 0;                    // 0: no limit
     int fetchOffset = 0;
 
     FetchRequest() = default;

@@ -14,7 +14,9 @@ KXError storeError(int code, const QString& description, const QVariantMap& info
     return KXError(QString::fromLatin1(kStoreErrorDomain), code, description, info);
 }
 
-SqliteConnection::~SqliteConnection() { close(); }
+SqliteConnection::~SqliteConnection() {
+    close();
+}
 
 bool SqliteConnection::open(const QString& path, bool create, int busyTimeoutMs, KXError* error) {
     close();
@@ -62,7 +64,8 @@ sqlite3_stmt* SqliteConnection::prepare(const QByteArray& sql, KXError* error) {
         return cached;
     }
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                           nullptr) != SQLITE_OK) {
         if (error)
             *error = lastError(QStringLiteral("Cannot prepare statement"));
         return nullptr;
@@ -133,11 +136,13 @@ bool SqliteConnection::bind(sqlite3_stmt* stmt, int index, const QVariant& value
         return sqlite3_bind_int64(stmt, index, StoreSql::epochMs(value.toDateTime())) == SQLITE_OK;
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
-        return sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        return sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT) ==
+               SQLITE_OK;
     }
     default: {
         const QByteArray text = value.toString().toUtf8();
-        return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) ==
+               SQLITE_OK;
     }
     }
 }

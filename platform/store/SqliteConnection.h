@@ -11,7 +11,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 class SqliteConnection {
-public:
+  public:
     SqliteConnection() = default;
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
@@ -26,7 +26,7 @@ public:
 
     // A cached prepared statement, reset and with its bindings cleared; null with an error.
     sqlite3_stmt* prepare(const QByteArray& sql, KXError* error = nullptr);
-    bool exec(const QByteArray& sql, KXError* error = nullptr);  // no bindings, may hold several statements
+    bool exec(const QByteArray& sql, KXError* error = nullptr); // no bindings, may hold several statements
     std::optional<qint64> queryInt(const QByteArray& sql, KXError* error = nullptr);
     KXError lastError(const QString& what) const;
 
@@ -34,7 +34,7 @@ public:
     // QDateTime -> INTEGER ms since epoch.
     static bool bind(sqlite3_stmt* stmt, int index, const QVariant& value);
 
-private:
+  private:
     sqlite3* m_db = nullptr;
     QHash<QByteArray, sqlite3_stmt*> m_statements;
 };

@@ -12,10 +12,9 @@
 //       .addToOne("res", "Res", {.inverse = "resatoms"});
 //
 //   // Launch, main thread: migrate if needed, then open (a bad/newer file is set aside).
-//   if (StoreMigration::isMigrationNeeded(path, *model)) StoreMigration::migrate(path, model->version(), opts, &err);
-//   auto coordinator = StoreCoordinator::create(model);
-//   coordinator->addStore(path, {}, &err);               // check coordinator->setAsideReport()
-//   auto context = coordinator->mainContext();
+//   if (StoreMigration::isMigrationNeeded(path, *model)) StoreMigration::migrate(path, model->version(),
+//   opts, &err); auto coordinator = StoreCoordinator::create(model); coordinator->addStore(path, {}, &err);
+//   // check coordinator->setAsideReport() auto context = coordinator->mainContext();
 //
 //   auto res = context->insertNewObject("Res");
 //   res->setUInt64("db_id", 7);  res->setString("name", "hat");

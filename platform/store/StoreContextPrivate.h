@@ -16,7 +16,7 @@ struct StatementReset {
 };
 
 class StoreContextPrivate {
-public:
+  public:
     using State = ManagedObject::RelationshipState;
 
     static void markChanged(ManagedObject& object);
@@ -28,6 +28,8 @@ public:
     // Makes b a member of a.r (at index, or appended) and a a member of b's inverse.
     static bool relate(ManagedObject& a, const RelationshipDescription& r, ManagedObject& b, qsizetype index);
     // Removes the member with id from a.r and a from its inverse.
-    static void unrelate(ManagedObject& a, const RelationshipDescription& r, ObjectID id);  // by value: callers pass list elements
-    static ManagedObjectPtr objectFromRow(ManagedObjectContext& context, const EntityDescription& entity, sqlite3_stmt* stmt);
+    static void unrelate(ManagedObject& a, const RelationshipDescription& r,
+                         ObjectID id); // by value: callers pass list elements
+    static ManagedObjectPtr objectFromRow(ManagedObjectContext& context, const EntityDescription& entity,
+                                          sqlite3_stmt* stmt);
 };

@@ -32,8 +32,8 @@ QString StoreCoordinator::setAside(const QString& path) {
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     QString target;
     for (int n = 0;; ++n) {
-        target = info.dir().filePath(info.completeBaseName() + QStringLiteral("-setaside-") + stamp
-                                     + (n ? QStringLiteral("-%1").arg(n) : QString()) + suffix);
+        target = info.dir().filePath(info.completeBaseName() + QStringLiteral("-setaside-") + stamp +
+                                     (n ? QStringLiteral("-%1").arg(n) : QString()) + suffix);
         bool free = !QFileInfo::exists(target);
         for (const char* c : kCompanions)
             free = free && !QFileInfo::exists(target + QLatin1String(c));
@@ -71,31 +71,44 @@ bool StoreCoordinator::addStore(const QString& path, const StoreOptions& options
         }
         probe.close();
         if (!version) {
-            unusable = storeError(StoreErrorSetAside, QStringLiteral("The store file could not be read: %1").arg(e.localizedDescription));
+            unusable = storeError(
+                StoreErrorSetAside,
+                QStringLiteral("The store file could not be read: %1").arg(e.localizedDescription));
         } else if (*version != m_model->version() && !(*version == 0 && *tables == 0)) {
             versionDiffers = true;
-            unusable = storeError(StoreErrorSetAside,
-                                  *version > m_model->version()
-                                      ? QStringLiteral("The store file was written by a newer version (%1).").arg(*version)
-                                      : QStringLiteral("The store file has version %1, which this version cannot open.").arg(*version));
+            unusable = storeError(
+                StoreErrorSetAside,
+                *version > m_model->version()
+                    ? QStringLiteral("The store file was written by a newer version (%1).").arg(*version)
+                    : QStringLiteral("The store file has version %1, which this version cannot open.")
+                          .arg(*version));
         }
     }
     switch (options.journalMode) {
-    case JournalMode::Automatic: m_journalMode = versionDiffers ? JournalMode::Delete : JournalMode::WAL; break;
-    case JournalMode::WAL: m_journalMode = JournalMode::WAL; break;
-    case JournalMode::Delete: m_journalMode = JournalMode::Delete; break;
+    case JournalMode::Automatic:
+        m_journalMode = versionDiffers ? JournalMode::Delete : JournalMode::WAL;
+        break;
+    case JournalMode::WAL:
+        m_journalMode = JournalMode::WAL;
+        break;
+    case JournalMode::Delete:
+        m_journalMode = JournalMode::Delete;
+        break;
     }
 
     KXError openError;
     if (!unusable && openFresh(m_path, &openError))
         return true;
     if (!unusable)
-        unusable = storeError(StoreErrorSetAside, QStringLiteral("The store file could not be opened: %1").arg(openError.localizedDescription));
+        unusable = storeError(
+            StoreErrorSetAside,
+            QStringLiteral("The store file could not be opened: %1").arg(openError.localizedDescription));
     m_connection.reset();
     const QString moved = setAside(m_path);
     if (moved.isEmpty()) {
         if (error)
-            *error = storeError(StoreErrorSetAside, QStringLiteral("The store file could not be opened nor moved aside."));
+            *error = storeError(StoreErrorSetAside,
+                                QStringLiteral("The store file could not be opened nor moved aside."));
         return false;
     }
     KXLog("store set aside: %@ -> %@ (%@)", m_path, moved, unusable->localizedDescription);
@@ -109,7 +122,8 @@ bool StoreCoordinator::openFresh(const QString& path, KXError* error) {
     auto db = std::make_unique<SqliteConnection>();
     if (!db->open(path, true, m_busyTimeoutMs, error))
         return false;
-    const QByteArray mode = m_journalMode == JournalMode::WAL ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE";
+    const QByteArray mode =
+        m_journalMode == JournalMode::WAL ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE";
     if (!db->exec(mode, error) || !db->exec("BEGIN IMMEDIATE", error))
         return false;
     const auto version = db->queryInt("PRAGMA user_version", error);
@@ -117,8 +131,9 @@ bool StoreCoordinator::openFresh(const QString& path, KXError* error) {
     bool ok = version && tables && (*version == m_model->version() || (*version == 0 && *tables == 0));
     if (version && !ok && error)
         *error = storeError(StoreErrorSetAside, QStringLiteral("The store file has another version"));
-    ok = ok && StoreSql::ensureSchema(*db, *m_model, error)
-        && db->exec("PRAGMA user_version = " + QByteArray::number(m_model->version()), error) && db->exec("COMMIT", error);
+    ok = ok && StoreSql::ensureSchema(*db, *m_model, error) &&
+         db->exec("PRAGMA user_version = " + QByteArray::number(m_model->version()), error) &&
+         db->exec("COMMIT", error);
     if (!ok) {
         db->exec("ROLLBACK");
         return false;
@@ -149,7 +164,8 @@ ManagedObjectContextPtr StoreCoordinator::newContext(ContextKind kind) {
     return context;
 }
 
-void StoreCoordinator::distributeChanges(ManagedObjectContext* source, const std::shared_ptr<const ChangeSet>& changes) {
+void StoreCoordinator::distributeChanges(ManagedObjectContext* source,
+                                         const std::shared_ptr<const ChangeSet>& changes) {
     if (changes->isEmpty())
         return;
     QList<std::weak_ptr<ManagedObjectContext>> targets;

@@ -10,7 +10,7 @@
 #include <optional>
 
 enum class JournalMode {
-    Automatic,  // DELETE when the file's version differs from the model's (migration pending), else WAL
+    Automatic, // DELETE when the file's version differs from the model's (migration pending), else WAL
     WAL,
     Delete,
 };
@@ -24,12 +24,12 @@ struct StoreOptions {
 // store opened in its place. The caller tells the user.
 struct SetAsideReport {
     QString originalPath;
-    QString setAsidePath;   // the file's new name; companions keep their suffixes after it
+    QString setAsidePath; // the file's new name; companions keep their suffixes after it
     KXError reason;
 };
 
 class StoreCoordinator : public std::enable_shared_from_this<StoreCoordinator> {
-public:
+  public:
     static std::shared_ptr<StoreCoordinator> create(std::shared_ptr<ObjectModel> model);
     ~StoreCoordinator();
 
@@ -43,7 +43,7 @@ public:
     bool addStore(const QString& path, const StoreOptions& options = {}, KXError* error = nullptr);
     bool hasStore() const { return m_hasStore; }
     QString storePath() const { return m_path; }
-    JournalMode journalMode() const { return m_journalMode; }  // WAL or Delete once open
+    JournalMode journalMode() const { return m_journalMode; } // WAL or Delete once open
     const std::optional<SetAsideReport>& setAsideReport() const { return m_setAside; }
 
     // The context screens use: one per coordinator while somebody holds it (the application
@@ -57,7 +57,7 @@ public:
     // returns the new path of the main file, empty on failure. Used by addStore.
     static QString setAside(const QString& path);
 
-private:
+  private:
     friend class ManagedObjectContext;
     friend class StoreContextPrivate;
     explicit StoreCoordinator(std::shared_ptr<ObjectModel> model);
@@ -71,7 +71,7 @@ private:
     JournalMode m_journalMode = JournalMode::WAL;
     int m_busyTimeoutMs = 5000;
     std::optional<SetAsideReport> m_setAside;
-    std::unique_ptr<class SqliteConnection> m_connection;  // keeps the WAL files in place
+    std::unique_ptr<class SqliteConnection> m_connection; // keeps the WAL files in place
     std::weak_ptr<ManagedObjectContext> m_mainContext;
     QMutex m_mutex;
     QList<std::weak_ptr<ManagedObjectContext>> m_mainContexts;

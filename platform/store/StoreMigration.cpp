@@ -57,7 +57,8 @@ bool MigrationDatabase::exec(const QString& sql, const QVariantList& values, KXE
     return query(sql, values, error).has_value();
 }
 
-std::optional<QList<QVariantList>> MigrationDatabase::query(const QString& sql, const QVariantList& values, KXError* error) {
+std::optional<QList<QVariantList>> MigrationDatabase::query(const QString& sql, const QVariantList& values,
+                                                            KXError* error) {
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     auto failure = [this, error](const QString& what) {
@@ -78,11 +79,18 @@ std::optional<QList<QVariantList>> MigrationDatabase::query(const QString& sql, 
         QVariantList row;
         for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
             switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_NULL: row.append(QVariant()); break;
-            case SQLITE_INTEGER: row.append(qlonglong(sqlite3_column_int64(stmt, c))); break;
-            case SQLITE_FLOAT: row.append(sqlite3_column_double(stmt, c)); break;
+            case SQLITE_NULL:
+                row.append(QVariant());
+                break;
+            case SQLITE_INTEGER:
+                row.append(qlonglong(sqlite3_column_int64(stmt, c)));
+                break;
+            case SQLITE_FLOAT:
+                row.append(sqlite3_column_double(stmt, c));
+                break;
             default:
-                row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c)));
+                row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                             sqlite3_column_bytes(stmt, c)));
             }
         }
         rows.append(row);
@@ -161,23 +169,27 @@ bool migrate(const QString& path, int targetVersion, const MigrationOptions& opt
             return false;
         // The step works on a copy; the file itself is untouched until the copy is complete.
         const QFileInfo info(path);
-        const QString destination = info.dir().filePath(QStringLiteral("%1.%2.%3").arg(info.completeBaseName(), step->name, info.suffix()));
+        const QString destination = info.dir().filePath(
+            QStringLiteral("%1.%2.%3").arg(info.completeBaseName(), step->name, info.suffix()));
         removeWithCompanions(destination);
         if (!QFile::copy(path, destination)) {
             if (error)
-                *error = storeError(StoreErrorMigration, QStringLiteral("Cannot copy the store for migration"));
+                *error =
+                    storeError(StoreErrorMigration, QStringLiteral("Cannot copy the store for migration"));
             return false;
         }
         bool ok = false;
         {
             SqliteConnection db;
-            KXError stepError = storeError(StoreErrorMigration, QStringLiteral("Migration step %1 failed").arg(step->name));
-            if (db.open(destination, false, 5000, &stepError) && db.exec("PRAGMA journal_mode = DELETE", &stepError)
-                && db.exec("BEGIN IMMEDIATE", &stepError)) {
+            KXError stepError =
+                storeError(StoreErrorMigration, QStringLiteral("Migration step %1 failed").arg(step->name));
+            if (db.open(destination, false, 5000, &stepError) &&
+                db.exec("PRAGMA journal_mode = DELETE", &stepError) &&
+                db.exec("BEGIN IMMEDIATE", &stepError)) {
                 MigrationDatabase mdb(db.handle());
-                ok = step->apply(mdb, &stepError)
-                    && db.exec("PRAGMA user_version = " + QByteArray::number(step->toVersion), &stepError)
-                    && db.exec("COMMIT", &stepError);
+                ok = step->apply(mdb, &stepError) &&
+                     db.exec("PRAGMA user_version = " + QByteArray::number(step->toVersion), &stepError) &&
+                     db.exec("COMMIT", &stepError);
                 if (!ok)
                     db.exec("ROLLBACK");
             }
@@ -190,19 +202,22 @@ bool migrate(const QString& path, int targetVersion, const MigrationOptions& opt
             return false;
         }
         // Swap: the old file (with any companion) goes to the backup, the copy takes its place.
-        const QString backup = QDir(backupFolder).filePath(info.completeBaseName() + QLatin1Char('-')
-                                                           + QUuid::createUuid().toString(QUuid::WithoutBraces)
-                                                           + QLatin1Char('.') + info.suffix());
+        const QString backup = QDir(backupFolder)
+                                   .filePath(info.completeBaseName() + QLatin1Char('-') +
+                                             QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                                             QLatin1Char('.') + info.suffix());
         if (!moveWithCompanions(path, backup)) {
             removeWithCompanions(destination);
             if (error)
-                *error = storeError(StoreErrorMigration, QStringLiteral("Cannot move the store to its backup"));
+                *error =
+                    storeError(StoreErrorMigration, QStringLiteral("Cannot move the store to its backup"));
             return false;
         }
         if (!moveWithCompanions(destination, path)) {
             moveWithCompanions(backup, path);
             if (error)
-                *error = storeError(StoreErrorMigration, QStringLiteral("Cannot move the migrated store into place"));
+                *error = storeError(StoreErrorMigration,
+                                    QStringLiteral("Cannot move the migrated store into place"));
             return false;
         }
         backups.append(backup);

@@ -19,31 +19,33 @@ class ObjectModel;
 // inverse in a table "_link_<Entity>_<relationship>" (_owner, _member, _position). Tables,
 // columns and indexes that the current model has and the file lacks are added when it opens.
 class MigrationDatabase {
-public:
+  public:
     explicit MigrationDatabase(sqlite3* db) : m_db(db) {}
     // Runs one statement with bound values. Statements are the step's own SQL, never outside text.
     bool exec(const QString& sql, const QVariantList& values = {}, KXError* error = nullptr);
     // Rows of a query, each a list of column values (NULL as an invalid QVariant).
-    std::optional<QList<QVariantList>> query(const QString& sql, const QVariantList& values = {}, KXError* error = nullptr);
+    std::optional<QList<QVariantList>> query(const QString& sql, const QVariantList& values = {},
+                                             KXError* error = nullptr);
     sqlite3* handle() const { return m_db; }
 
-private:
+  private:
     sqlite3* m_db;
 };
 
 struct MigrationStep {
     int fromVersion = 0;
     int toVersion = 0;
-    QString name;  // names the step's destination file "<store>.<name>.sqlite"
+    QString name; // names the step's destination file "<store>.<name>.sqlite"
     std::function<bool(MigrationDatabase& db, KXError* error)> apply;
 };
 
 struct MigrationOptions {
     QList<MigrationStep> steps;
     // Error when no step leads on from the file's version (the app passes its own domain/code).
-    KXError unreachableError{QStringLiteral("TesselStoreErrorDomain"), 5, QStringLiteral("No migration step found")};
-    QString backupFolder;  // default: AppPaths::tmp()
-    std::function<void(float progress)> progress;  // 0..1 over the chain, on the calling thread
+    KXError unreachableError{QStringLiteral("TesselStoreErrorDomain"), 5,
+                             QStringLiteral("No migration step found")};
+    QString backupFolder;                         // default: AppPaths::tmp()
+    std::function<void(float progress)> progress; // 0..1 over the chain, on the calling thread
 };
 
 namespace StoreMigration {
@@ -57,6 +59,7 @@ bool isMigrationNeeded(const QString& path, const ObjectModel& model);
 // Brings the file step by step to targetVersion. True when it is there at the end (also when it
 // already was, or the file does not exist). Stops at the first failing step: the file then stays
 // at the last completed version, untouched by the failed step.
-bool migrate(const QString& path, int targetVersion, const MigrationOptions& options, KXError* error = nullptr);
+bool migrate(const QString& path, int targetVersion, const MigrationOptions& options,
+             KXError* error = nullptr);
 
 } // namespace StoreMigration

@@ -19,24 +19,34 @@ bool integerOf(const QVariant& in, qint64* value, bool* unsignedHuge) {
     case QMetaType::Bool:
         *value = in.toBool() ? 1 : 0;
         return true;
-    case QMetaType::Int: case QMetaType::Short: case QMetaType::Char: case QMetaType::SChar:
-    case QMetaType::UChar: case QMetaType::UShort: case QMetaType::Long: case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
         *value = in.toLongLong();
         return true;
-    case QMetaType::UInt: case QMetaType::ULong: case QMetaType::ULongLong: {
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
         const quint64 u = in.toULongLong();
         *value = static_cast<qint64>(u);
         *unsignedHuge = u > quint64(std::numeric_limits<qint64>::max());
         return true;
     }
-    case QMetaType::Double: case QMetaType::Float: {
+    case QMetaType::Double:
+    case QMetaType::Float: {
         const double d = in.toDouble();
         if (d != d || d < -9.2233720368547758e18 || d >= 9.2233720368547758e18 || double(qint64(d)) != d)
             return false;
         *value = qint64(d);
         return true;
     }
-    case QMetaType::QString: case QMetaType::QByteArray: {
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
         const QString text = in.toString();
         *value = text.toLongLong(&ok, 10);
         if (ok)
@@ -62,17 +72,26 @@ QString asciiLower(const QString& s) {
     return out;
 }
 
-KXError invalid(const QString& text) { return storeError(StoreErrorInvalidRequest, text); }
+KXError invalid(const QString& text) {
+    return storeError(StoreErrorInvalidRequest, text);
+}
 
 const char* opText(Predicate::Op op) {
     switch (op) {
-    case Predicate::Op::Equal: return " = ?";
-    case Predicate::Op::Less: return " < ?";
-    case Predicate::Op::LessEqual: return " <= ?";
-    case Predicate::Op::Greater: return " > ?";
-    case Predicate::Op::GreaterEqual: return " >= ?";
-    case Predicate::Op::NotEqual: return " IS NOT ?";
-    default: return "";
+    case Predicate::Op::Equal:
+        return " = ?";
+    case Predicate::Op::Less:
+        return " < ?";
+    case Predicate::Op::LessEqual:
+        return " <= ?";
+    case Predicate::Op::Greater:
+        return " > ?";
+    case Predicate::Op::GreaterEqual:
+        return " >= ?";
+    case Predicate::Op::NotEqual:
+        return " IS NOT ?";
+    default:
+        return "";
     }
 }
 
@@ -80,9 +99,12 @@ QVariant likeValue(const Predicate& p) {
     const QString text = p.caseInsensitive() ? asciiLower(p.value().toString()) : p.value().toString();
     const QString escaped = escapeLike(text);
     switch (p.op()) {
-    case Predicate::Op::BeginsWith: return escaped + QLatin1Char('%');
-    case Predicate::Op::EndsWith: return QLatin1Char('%') + escaped;
-    default: return QLatin1Char('%') + escaped + QLatin1Char('%');
+    case Predicate::Op::BeginsWith:
+        return escaped + QLatin1Char('%');
+    case Predicate::Op::EndsWith:
+        return QLatin1Char('%') + escaped;
+    default:
+        return QLatin1Char('%') + escaped + QLatin1Char('%');
     }
 }
 
@@ -149,7 +171,9 @@ int eval(const Predicate& p, const ManagedObject& object) {
         }
         return 0;
     }
-    case Op::BeginsWith: case Op::EndsWith: case Op::Contains: {
+    case Op::BeginsWith:
+    case Op::EndsWith:
+    case Op::Contains: {
         if (!v.isValid())
             return -1;
         QString hay = v.toString(), needle = p.value().toString();
@@ -172,12 +196,18 @@ int eval(const Predicate& p, const ManagedObject& object) {
             return -1;
         const int c = compare(a->kind, v, target);
         switch (p.op()) {
-        case Op::Equal: return c == 0;
-        case Op::Less: return c < 0;
-        case Op::LessEqual: return c <= 0;
-        case Op::Greater: return c > 0;
-        case Op::GreaterEqual: return c >= 0;
-        default: return 0;
+        case Op::Equal:
+            return c == 0;
+        case Op::Less:
+            return c < 0;
+        case Op::LessEqual:
+            return c <= 0;
+        case Op::Greater:
+            return c > 0;
+        case Op::GreaterEqual:
+            return c >= 0;
+        default:
+            return 0;
         }
     }
     }
@@ -244,7 +274,8 @@ bool convert(AttributeKind kind, const QVariant& in, QVariant* out) {
             *out = QVariant(QString::fromUtf8(in.toByteArray()));
             return true;
         }
-        if (in.typeId() == QMetaType::QVariantList || in.typeId() == QMetaType::QVariantMap || !in.canConvert<QString>())
+        if (in.typeId() == QMetaType::QVariantList || in.typeId() == QMetaType::QVariantMap ||
+            !in.canConvert<QString>())
             return false;
         *out = QVariant(in.toString());
         return true;
@@ -316,7 +347,7 @@ qint64 epochMs(const QDateTime& date) {
     constexpr qint64 hour = 3600000;
     const qint64 local = QDateTime(date.date(), date.time(), Qt::UTC).toMSecsSinceEpoch();
     const qint64 bucket = local >= 0 ? local / hour : (local - hour + 1) / hour;
-    thread_local QHash<qint64, qint64> offsets;  // local hour -> offset in ms, or a marker
+    thread_local QHash<qint64, qint64> offsets; // local hour -> offset in ms, or a marker
     constexpr qint64 unstable = std::numeric_limits<qint64>::min();
     auto it = offsets.constFind(bucket);
     if (it == offsets.cend()) {
@@ -335,7 +366,7 @@ qint64 epochMs(const QDateTime& date) {
 QDateTime dateFromEpochMs(qint64 ms) {
     constexpr qint64 hour = 3600000;
     const qint64 bucket = ms >= 0 ? ms / hour : (ms - hour + 1) / hour;
-    thread_local QHash<qint64, int> offsets;  // UTC hour -> offset in seconds, or a marker
+    thread_local QHash<qint64, int> offsets; // UTC hour -> offset in seconds, or a marker
     constexpr int unstable = std::numeric_limits<int>::min();
     auto it = offsets.constFind(bucket);
     if (it == offsets.cend()) {
@@ -345,10 +376,13 @@ QDateTime dateFromEpochMs(qint64 ms) {
             offsets.clear();
         it = offsets.insert(bucket, first == last ? first : unstable);
     }
-    return *it == unstable ? QDateTime::fromMSecsSinceEpoch(ms) : QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, *it);
+    return *it == unstable ? QDateTime::fromMSecsSinceEpoch(ms)
+                           : QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, *it);
 }
 
-bool evaluate(const Predicate& predicate, const ManagedObject& object) { return eval(predicate, object) == 1; }
+bool evaluate(const Predicate& predicate, const ManagedObject& object) {
+    return eval(predicate, object) == 1;
+}
 
 QByteArray quote(const QString& identifier) {
     QByteArray out = identifier.toUtf8();
@@ -363,13 +397,15 @@ QByteArray selectColumns(const EntityDescription& entity) {
     return sql;
 }
 
-bool compile(const Predicate& p, const EntityDescription& entity, QByteArray* sql, QVariantList* values, KXError* error) {
+bool compile(const Predicate& p, const EntityDescription& entity, QByteArray* sql, QVariantList* values,
+             KXError* error) {
     using Op = Predicate::Op;
     switch (p.op()) {
     case Op::True:
         sql->append("1");
         return true;
-    case Op::And: case Op::Or: {
+    case Op::And:
+    case Op::Or: {
         if (p.parts().isEmpty()) {
             sql->append(p.op() == Op::And ? "1" : "0");
             return true;
@@ -396,7 +432,8 @@ bool compile(const Predicate& p, const EntityDescription& entity, QByteArray* sq
     const AttributeDescription* a = entity.attribute(p.attribute());
     if (!a) {
         if (error)
-            *error = invalid(QStringLiteral("Entity %1 has no attribute \"%2\"").arg(entity.name(), p.attribute()));
+            *error = invalid(
+                QStringLiteral("Entity %1 has no attribute \"%2\"").arg(entity.name(), p.attribute()));
         return false;
     }
     const QByteArray column = quote(a->name);
@@ -424,7 +461,9 @@ bool compile(const Predicate& p, const EntityDescription& entity, QByteArray* sq
         sql->append(marks.isEmpty() ? QByteArray("0") : column + " IN (" + marks + ")");
         return true;
     }
-    case Op::BeginsWith: case Op::EndsWith: case Op::Contains:
+    case Op::BeginsWith:
+    case Op::EndsWith:
+    case Op::Contains:
         if (a->kind != AttributeKind::String) {
             if (error)
                 *error = invalid(QStringLiteral("Attribute \"%1\" is not text").arg(a->name));
@@ -451,12 +490,14 @@ bool compile(const Predicate& p, const EntityDescription& entity, QByteArray* sq
     }
 }
 
-bool compileSort(const QList<SortDescriptor>& sort, const EntityDescription& entity, QByteArray* sql, KXError* error) {
+bool compileSort(const QList<SortDescriptor>& sort, const EntityDescription& entity, QByteArray* sql,
+                 KXError* error) {
     for (const auto& s : sort) {
         const AttributeDescription* a = entity.attribute(s.key);
         if (!a) {
             if (error)
-                *error = invalid(QStringLiteral("Entity %1 has no attribute \"%2\"").arg(entity.name(), s.key));
+                *error =
+                    invalid(QStringLiteral("Entity %1 has no attribute \"%2\"").arg(entity.name(), s.key));
             return false;
         }
         sql->append(quote(a->name));
@@ -472,7 +513,8 @@ bool ensureSchema(SqliteConnection& db, const ObjectModel& model, KXError* error
     QSet<QString> links;
     for (const EntityDescription* e : model.entities()) {
         const QByteArray table = quote(e->tableName());
-        QByteArray create = "CREATE TABLE IF NOT EXISTS " + table + " (\"_pk\" INTEGER PRIMARY KEY AUTOINCREMENT";
+        QByteArray create =
+            "CREATE TABLE IF NOT EXISTS " + table + " (\"_pk\" INTEGER PRIMARY KEY AUTOINCREMENT";
         for (const auto& a : e->attributes()) {
             create += ", " + quote(a.name) + (a.kind == AttributeKind::String ? " TEXT" : " INTEGER");
             if (!a.options.optional)
@@ -490,14 +532,16 @@ bool ensureSchema(SqliteConnection& db, const ObjectModel& model, KXError* error
             present.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1))));
         sqlite3_reset(info);
         for (const auto& a : e->attributes()) {
-            if (!present.contains(a.name)
-                && !db.exec("ALTER TABLE " + table + " ADD COLUMN " + quote(a.name)
-                                + (a.kind == AttributeKind::String ? " TEXT" : " INTEGER"), error))
+            if (!present.contains(a.name) &&
+                !db.exec("ALTER TABLE " + table + " ADD COLUMN " + quote(a.name) +
+                             (a.kind == AttributeKind::String ? " TEXT" : " INTEGER"),
+                         error))
                 return false;
             if (a.options.indexed || a.options.unique) {
                 const QByteArray index = quote(e->name() + QLatin1Char('_') + a.name);
-                if (!db.exec("CREATE " + QByteArray(a.options.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " + index
-                                 + " ON " + table + " (" + quote(a.name) + ")", error))
+                if (!db.exec("CREATE " + QByteArray(a.options.unique ? "UNIQUE " : "") +
+                                 "INDEX IF NOT EXISTS " + index + " ON " + table + " (" + quote(a.name) + ")",
+                             error))
                     return false;
             }
         }
@@ -506,12 +550,15 @@ bool ensureSchema(SqliteConnection& db, const ObjectModel& model, KXError* error
                 continue;
             links.insert(r.linkTable);
             const QByteArray link = quote(r.linkTable);
-            if (!db.exec("CREATE TABLE IF NOT EXISTS " + link
-                             + " (\"_owner\" INTEGER NOT NULL, \"_member\" INTEGER NOT NULL, \"_position\" INTEGER NOT NULL);"
-                               "CREATE INDEX IF NOT EXISTS " + quote(r.linkTable + QStringLiteral("_owner")) + " ON " + link
-                             + " (\"_owner\", \"_position\");"
-                               "CREATE INDEX IF NOT EXISTS " + quote(r.linkTable + QStringLiteral("_member")) + " ON " + link
-                             + " (\"_member\")",
+            if (!db.exec("CREATE TABLE IF NOT EXISTS " + link +
+                             " (\"_owner\" INTEGER NOT NULL, \"_member\" INTEGER NOT NULL, \"_position\" "
+                             "INTEGER NOT NULL);"
+                             "CREATE INDEX IF NOT EXISTS " +
+                             quote(r.linkTable + QStringLiteral("_owner")) + " ON " + link +
+                             " (\"_owner\", \"_position\");"
+                             "CREATE INDEX IF NOT EXISTS " +
+                             quote(r.linkTable + QStringLiteral("_member")) + " ON " + link +
+                             " (\"_member\")",
                          error))
                 return false;
         }

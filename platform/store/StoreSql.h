@@ -26,7 +26,7 @@ bool convert(AttributeKind kind, const QVariant& in, QVariant* out);
 // Reads column `column` of the current row as the attribute's kind.
 QVariant readColumn(sqlite3_stmt* stmt, int column, AttributeKind kind);
 
-QByteArray quote(const QString& identifier);  // "name" with embedded quotes doubled
+QByteArray quote(const QString& identifier); // "name" with embedded quotes doubled
 // "_pk", "a", "b" ... of the entity.
 QByteArray selectColumns(const EntityDescription& entity);
 
@@ -35,9 +35,11 @@ bool ensureSchema(SqliteConnection& db, const ObjectModel& model, KXError* error
 
 // WHERE text of a predicate with its bound values; false with an error for unknown names or
 // values that do not fit their attribute.
-bool compile(const Predicate& predicate, const EntityDescription& entity, QByteArray* sql, QVariantList* values, KXError* error);
+bool compile(const Predicate& predicate, const EntityDescription& entity, QByteArray* sql,
+             QVariantList* values, KXError* error);
 // ORDER BY text (without the keywords), ending with the primary key as a tie-break.
-bool compileSort(const QList<SortDescriptor>& sort, const EntityDescription& entity, QByteArray* sql, KXError* error);
+bool compileSort(const QList<SortDescriptor>& sort, const EntityDescription& entity, QByteArray* sql,
+                 KXError* error);
 
 // The same predicate evaluated on an object's values (the pending changes of a context).
 bool evaluate(const Predicate& predicate, const ManagedObject& object);

@@ -170,10 +170,12 @@ QList<ReusingScrollView::Element> CollectionView::elementsInRect(const QRectF& r
     QList<Element> list;
     if (m_customLayout) {
         auto* self = const_cast<CollectionView*>(this);
-        for (const CollectionViewLayout::Attributes& a : m_customLayout->layoutAttributesForElementsInRect(self, rect)) {
+        for (const CollectionViewLayout::Attributes& a :
+             m_customLayout->layoutAttributesForElementsInRect(self, rect)) {
             const QPointF centre = a.frame.center();
             const QSizeF size = a.frame.size() * a.scale;
-            list.append(Element{Cell, a.indexPath, QRectF(centre - QPointF(size.width(), size.height()) / 2, size)});
+            list.append(
+                Element{Cell, a.indexPath, QRectF(centre - QPointF(size.width(), size.height()) / 2, size)});
         }
         return list;
     }

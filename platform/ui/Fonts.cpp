@@ -6,9 +6,13 @@
 
 namespace Fonts {
 
-bool isInstalled(const QString& family) { return HouseFonts::isInstalled(family); }
+bool isInstalled(const QString& family) {
+    return HouseFonts::isInstalled(family);
+}
 
-QString familyFor(const QString& name) { return HouseFonts::familyFor(name); }
+QString familyFor(const QString& name) {
+    return HouseFonts::familyFor(name);
+}
 
 QFont font(const QString& name, double pointSize) {
     QFont f = HouseFonts::font(name, qRound(pointSize));

@@ -5,7 +5,7 @@
 #include <QMutexLocker>
 
 CommandServer* CommandServer::sharedInstance() {
-    static CommandServer* instance = new CommandServer();  // lives as long as the process
+    static CommandServer* instance = new CommandServer(); // lives as long as the process
     return instance;
 }
 

@@ -10,7 +10,7 @@
 #include <optional>
 
 class CommandServer {
-public:
+  public:
     static constexpr quint16 kDefaultPort = 1777;
 
     static CommandServer* sharedInstance();
@@ -34,7 +34,7 @@ public:
     QString localURL() const;
     LocalHttpServer* webServer() const { return m_webServer.get(); }
 
-private:
+  private:
     CommandServer() = default;
 
     mutable QMutex m_mutex;

@@ -17,8 +17,9 @@ template <typename T> struct State {
 };
 
 template <typename T> class Responder {
-public:
-    Responder(std::shared_ptr<State<T>> state, T fallback) : m_state(std::move(state)), m_fallback(std::move(fallback)) {}
+  public:
+    Responder(std::shared_ptr<State<T>> state, T fallback)
+        : m_state(std::move(state)), m_fallback(std::move(fallback)) {}
     ~Responder() { answer(m_fallback); }
     void answer(const T& value) {
         if (m_state->value)
@@ -28,7 +29,7 @@ public:
             m_state->loop->quit();
     }
 
-private:
+  private:
     std::shared_ptr<State<T>> m_state;
     T m_fallback;
 };
@@ -48,4 +49,4 @@ template <typename T> T wait(const T& fallback, const std::function<void(std::fu
     return state->value.value_or(fallback);
 }
 
-}  // namespace DelegateAnswer
+} // namespace DelegateAnswer

@@ -16,25 +16,35 @@ constexpr int kIdleMs = 30 * 1000;
 
 QByteArray reasonFor(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 431: return "Request Header Fields Too Large";
-    case 505: return "HTTP Version Not Supported";
-    default: return "Error";
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 505:
+        return "HTTP Version Not Supported";
+    default:
+        return "Error";
     }
 }
 
-}  // namespace
+} // namespace
 
 HttpListener::HttpListener(StaticFileResolver resolver, int cacheAge) {
     m_settings.resolver = std::move(resolver);
     m_settings.cacheAge = cacheAge;
 }
 
-HttpListener::~HttpListener() { close(); }
+HttpListener::~HttpListener() {
+    close();
+}
 
 quint16 HttpListener::listen(quint16 port, QString* error) {
     close();
@@ -57,7 +67,7 @@ quint16 HttpListener::listen(quint16 port, QString* error) {
         close();
         return 0;
     } else {
-        delete v6;  // no IPv6 loopback on this host
+        delete v6; // no IPv6 loopback on this host
     }
 
     m_settings.port = bound;
@@ -165,8 +175,8 @@ void HttpConnection::handleRequest(const QByteArray& head) {
         m_keepAlive = false;
 
     const QByteArray port = QByteArray::number(m_settings->port);
-    const bool hostAllowed = hostCount == 1
-        && (host == "localhost:" + port || host == "127.0.0.1:" + port || host == "[::1]:" + port);
+    const bool hostAllowed = hostCount == 1 && (host == "localhost:" + port || host == "127.0.0.1:" + port ||
+                                                host == "[::1]:" + port);
     if (!hostAllowed) {
         sendStatus(403, reasonFor(403));
         return;
@@ -234,7 +244,7 @@ void HttpConnection::pump() {
         if (chunk.isEmpty()) {
             const bool complete = m_file.atEnd();
             m_file.close();
-            if (!complete) {  // the file shrank or failed: the promised length cannot be kept
+            if (!complete) { // the file shrank or failed: the promised length cannot be kept
                 m_socket->abort();
                 return;
             }

@@ -15,12 +15,12 @@ class QTimer;
 struct HttpServerSettings {
     StaticFileResolver resolver;
     int cacheAge = 1;
-    quint16 port = 0;  // the bound port, for the Host check
+    quint16 port = 0; // the bound port, for the Host check
 };
 
 class HttpListener : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit HttpListener(StaticFileResolver resolver, int cacheAge);
     ~HttpListener() override;
 
@@ -28,7 +28,7 @@ public:
     Q_INVOKABLE quint16 listen(quint16 port, QString* error);
     Q_INVOKABLE void close();
 
-private:
+  private:
     void accept(QTcpServer* server);
 
     HttpServerSettings m_settings;
@@ -37,14 +37,15 @@ private:
 
 class HttpConnection : public QObject {
     Q_OBJECT
-public:
+  public:
     HttpConnection(QTcpSocket* socket, const HttpServerSettings* settings, QObject* parent);
 
-private:
+  private:
     void onReadyRead();
     void processBuffer();
     void handleRequest(const QByteArray& head);
-    void sendStatus(int status, const QByteArray& reason, const QList<QPair<QByteArray, QByteArray>>& extra = {});
+    void sendStatus(int status, const QByteArray& reason,
+                    const QList<QPair<QByteArray, QByteArray>>& extra = {});
     void sendFile(const QString& path);
     void pump();
     void finishResponse();

@@ -7,11 +7,14 @@
 
 LocalHttpServer::LocalHttpServer() = default;
 
-LocalHttpServer::~LocalHttpServer() { stop(); }
+LocalHttpServer::~LocalHttpServer() {
+    stop();
+}
 
 std::optional<KXError> LocalHttpServer::start(quint16 port) {
     if (isRunning())
-        return KXError(kErrorDomain, AlreadyRunning, QStringLiteral("The local web server is already running."));
+        return KXError(kErrorDomain, AlreadyRunning,
+                       QStringLiteral("The local web server is already running."));
 
     m_thread = new QThread();
     m_thread->setObjectName(QStringLiteral("LocalHttpServer"));
@@ -28,8 +31,9 @@ std::optional<KXError> LocalHttpServer::start(quint16 port) {
     if (bound == 0) {
         stop();
         KXLog("Local web server failed to start on port %@: %@", port, error);
-        return KXError(kErrorDomain, PortUnavailable,
-                       QStringLiteral("The local web server could not listen on port %1: %2").arg(port).arg(error));
+        return KXError(
+            kErrorDomain, PortUnavailable,
+            QStringLiteral("The local web server could not listen on port %1: %2").arg(port).arg(error));
     }
     m_port = bound;
     return std::nullopt;
@@ -38,11 +42,11 @@ std::optional<KXError> LocalHttpServer::start(quint16 port) {
 void LocalHttpServer::stop() {
     if (!m_thread)
         return;
-    QMetaObject::invokeMethod(m_listener, [listener = m_listener]() { listener->close(); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_listener, [listener = m_listener]() { listener->close(); }, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
-    delete m_thread;  // the listener was deleted on its thread when the thread finished
+    delete m_thread; // the listener was deleted on its thread when the thread finished
     m_thread = nullptr;
     m_listener = nullptr;
     m_port = 0;
@@ -52,8 +56,8 @@ QList<QUrl> LocalHttpServer::origins() const {
     if (!isRunning())
         return {};
     const QString port = QString::number(m_port);
-    return {QUrl(QStringLiteral("http://localhost:") + port), QUrl(QStringLiteral("http://127.0.0.1:") + port),
-            QUrl(QStringLiteral("http://[::1]:") + port)};
+    return {QUrl(QStringLiteral("http://localhost:") + port),
+            QUrl(QStringLiteral("http://127.0.0.1:") + port), QUrl(QStringLiteral("http://[::1]:") + port)};
 }
 
 QUrl LocalHttpServer::url(const QString& path) const {

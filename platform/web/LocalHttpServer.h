@@ -14,12 +14,12 @@ class QThread;
 class HttpListener;
 
 class LocalHttpServer {
-public:
+  public:
     static inline const QString kErrorDomain = QStringLiteral("LocalHttpServer");
     enum ErrorCode { PortUnavailable = 1, AlreadyRunning = 2 };
 
     LocalHttpServer();
-    ~LocalHttpServer();  // stops the server
+    ~LocalHttpServer(); // stops the server
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
@@ -41,11 +41,11 @@ public:
     // http://localhost:P/<path>
     QUrl url(const QString& path) const;
 
-private:
+  private:
     QString m_root;
     QStringList m_folders;
     int m_cacheAge = 1;
     quint16 m_port = 0;
     QThread* m_thread = nullptr;
-    HttpListener* m_listener = nullptr;  // lives on m_thread
+    HttpListener* m_listener = nullptr; // lives on m_thread
 };

@@ -55,12 +55,14 @@ QString webChannelSource() {
     return source;
 }
 
-}  // namespace
+} // namespace
 
-ScriptBridge::ScriptBridge(Receiver receiver, QObject* parent) : QObject(parent), m_receiver(std::move(receiver)) {}
+ScriptBridge::ScriptBridge(Receiver receiver, QObject* parent)
+    : QObject(parent), m_receiver(std::move(receiver)) {}
 
 QString ScriptBridge::shimSource(const QStringList& names) {
-    const QByteArray namesJson = QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact);
+    const QByteArray namesJson =
+        QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact);
     QString source = QString::fromUtf8(kShim);
     source.replace(QStringLiteral("%NAMES%"), QString::fromUtf8(namesJson));
     source.replace(QStringLiteral("%OBJECT%"), channelObjectName());

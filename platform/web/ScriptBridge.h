@@ -8,7 +8,7 @@
 
 class ScriptBridge : public QObject {
     Q_OBJECT
-public:
+  public:
     using Receiver = std::function<void(const QString& name, const QJsonValue& body)>;
     explicit ScriptBridge(Receiver receiver, QObject* parent = nullptr);
 
@@ -24,6 +24,6 @@ public:
     // Called by the page over the channel: json is the text of a one-element array holding the body.
     Q_INVOKABLE void post(const QString& name, const QString& json);
 
-private:
+  private:
     Receiver m_receiver;
 };

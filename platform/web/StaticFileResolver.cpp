@@ -32,7 +32,7 @@ QString StaticFileResolver::resolve(const QByteArray& target) const {
             return {};
     }
     const QString path = QString::fromUtf8(decoded);
-    if (path.toUtf8() != decoded)  // not valid UTF-8
+    if (path.toUtf8() != decoded) // not valid UTF-8
         return {};
 
     QStringList segments;
@@ -53,8 +53,8 @@ QString StaticFileResolver::resolve(const QByteArray& target) const {
             return {};
         const QString canonicalFolder = QFileInfo(folderPath).canonicalFilePath();
         const QString canonicalFile = info.canonicalFilePath();
-        if (canonicalFolder.isEmpty() || canonicalFile.isEmpty()
-            || !canonicalFile.startsWith(canonicalFolder + QLatin1Char('/')))
+        if (canonicalFolder.isEmpty() || canonicalFile.isEmpty() ||
+            !canonicalFile.startsWith(canonicalFolder + QLatin1Char('/')))
             return {};
         return canonicalFile;
     }

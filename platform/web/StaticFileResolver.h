@@ -5,7 +5,7 @@
 #include <QStringList>
 
 class StaticFileResolver {
-public:
+  public:
     StaticFileResolver() = default;
     // root: the served folder; folders: relative folders under it that may be served
     // ("mobile", "app/fonts"); an empty list serves nothing.
@@ -22,7 +22,7 @@ public:
 
     const QString& root() const { return m_root; }
 
-private:
+  private:
     QString m_root;
-    QStringList m_folders;  // normalised, without leading or trailing slashes
+    QStringList m_folders; // normalised, without leading or trailing slashes
 };

@@ -10,8 +10,9 @@ void WebUIDelegate::runJavaScriptConfirmPanel(WebView*, const QString&, const QU
     completionHandler(false);
 }
 
-void WebUIDelegate::runJavaScriptTextInputPanel(WebView*, const QString&, const QString&, const QUrl&,
-                                                std::function<void(std::optional<QString>)> completionHandler) {
+void WebUIDelegate::runJavaScriptTextInputPanel(
+    WebView*, const QString&, const QString&, const QUrl&,
+    std::function<void(std::optional<QString>)> completionHandler) {
     completionHandler(std::nullopt);
 }
 

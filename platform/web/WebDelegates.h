@@ -15,23 +15,23 @@ class WebView;
 
 // Lets a web view hold a delegate weakly without the delegate being a QObject.
 class WebDelegateBase {
-public:
+  public:
     virtual ~WebDelegateBase() = default;
     std::weak_ptr<void> lifetimeToken() const { return m_token; }
 
-private:
+  private:
     std::shared_ptr<int> m_token = std::make_shared<int>(0);
 };
 
 class WebUIDelegate : public WebDelegateBase {
-public:
+  public:
     virtual void runJavaScriptAlertPanel(WebView* webView, const QString& message, const QUrl& frameOrigin,
                                          std::function<void()> completionHandler);
     virtual void runJavaScriptConfirmPanel(WebView* webView, const QString& message, const QUrl& frameOrigin,
                                            std::function<void(bool)> completionHandler);
     // An empty optional answers null to the page (cancel); an empty string is an answer.
-    virtual void runJavaScriptTextInputPanel(WebView* webView, const QString& prompt, const QString& defaultText,
-                                             const QUrl& frameOrigin,
+    virtual void runJavaScriptTextInputPanel(WebView* webView, const QString& prompt,
+                                             const QString& defaultText, const QUrl& frameOrigin,
                                              std::function<void(std::optional<QString>)> completionHandler);
 };
 
@@ -56,7 +56,7 @@ struct URLCredential {
 enum class AuthChallengeDisposition { UseCredential, PerformDefaultHandling, CancelAuthenticationChallenge };
 
 class WebNavigationDelegate : public WebDelegateBase {
-public:
+  public:
     virtual void didStartProvisionalNavigation(WebView*) {}
     virtual void didFinishNavigation(WebView*) {}
     virtual void didFailNavigation(WebView*, const KXError&) {}

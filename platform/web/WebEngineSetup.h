@@ -8,4 +8,4 @@ namespace WebEngineSetup {
 // Called by every web view before it makes its page; only the first call does anything.
 void prepare();
 
-}  // namespace WebEngineSetup
+} // namespace WebEngineSetup

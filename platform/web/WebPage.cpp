@@ -48,7 +48,7 @@ bool WebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, c
             delegate->runJavaScriptTextInputPanel(view, msg, defaultValue, securityOrigin, answer);
         });
     if (!text)
-        return false;  // the page's prompt() returns null
+        return false; // the page's prompt() returns null
     *result = *text;
     return true;
 }
@@ -64,13 +64,27 @@ bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool
     action.url = url;
     action.isMainFrame = isMainFrame;
     switch (type) {
-    case NavigationTypeLinkClicked: action.type = NavigationAction::Type::LinkActivated; break;
-    case NavigationTypeTyped: action.type = NavigationAction::Type::Typed; break;
-    case NavigationTypeFormSubmitted: action.type = NavigationAction::Type::FormSubmitted; break;
-    case NavigationTypeBackForward: action.type = NavigationAction::Type::BackForward; break;
-    case NavigationTypeReload: action.type = NavigationAction::Type::Reload; break;
-    case NavigationTypeRedirect: action.type = NavigationAction::Type::Redirect; break;
-    default: action.type = NavigationAction::Type::Other; break;
+    case NavigationTypeLinkClicked:
+        action.type = NavigationAction::Type::LinkActivated;
+        break;
+    case NavigationTypeTyped:
+        action.type = NavigationAction::Type::Typed;
+        break;
+    case NavigationTypeFormSubmitted:
+        action.type = NavigationAction::Type::FormSubmitted;
+        break;
+    case NavigationTypeBackForward:
+        action.type = NavigationAction::Type::BackForward;
+        break;
+    case NavigationTypeReload:
+        action.type = NavigationAction::Type::Reload;
+        break;
+    case NavigationTypeRedirect:
+        action.type = NavigationAction::Type::Redirect;
+        break;
+    default:
+        action.type = NavigationAction::Type::Other;
+        break;
     }
     QPointer<WebView> view = m_view;
     const NavigationActionPolicy policy = DelegateAnswer::wait<NavigationActionPolicy>(
@@ -90,7 +104,8 @@ void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QStr
         qInfo("js: %s:%d: %s", qPrintable(sourceID), lineNumber, qPrintable(message));
 }
 
-void WebPage::handleAuthentication(const QUrl& url, QAuthenticator* authenticator, bool proxy, const QString& host) {
+void WebPage::handleAuthentication(const QUrl& url, QAuthenticator* authenticator, bool proxy,
+                                   const QString& host) {
     WebNavigationDelegate* delegate = m_view ? m_view->navigationDelegate() : nullptr;
     using Answer = std::pair<AuthChallengeDisposition, URLCredential>;
     Answer answer{AuthChallengeDisposition::CancelAuthenticationChallenge, {}};
@@ -103,7 +118,8 @@ void WebPage::handleAuthentication(const QUrl& url, QAuthenticator* authenticato
         QPointer<WebView> view = m_view;
         answer = DelegateAnswer::wait<Answer>(answer, [&](std::function<void(Answer)> reply) {
             delegate->didReceiveAuthenticationChallenge(
-                view, challenge, [reply](AuthChallengeDisposition disposition, const URLCredential& credential) {
+                view, challenge,
+                [reply](AuthChallengeDisposition disposition, const URLCredential& credential) {
                     reply({disposition, credential});
                 });
         });
@@ -112,6 +128,6 @@ void WebPage::handleAuthentication(const QUrl& url, QAuthenticator* authenticato
         authenticator->setUser(answer.second.user);
         authenticator->setPassword(answer.second.password);
     } else {
-        *authenticator = QAuthenticator();  // no credential: the request fails
+        *authenticator = QAuthenticator(); // no credential: the request fails
     }
 }

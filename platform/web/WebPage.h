@@ -8,10 +8,10 @@ class WebView;
 
 class WebPage : public QWebEnginePage {
     Q_OBJECT
-public:
+  public:
     WebPage(QWebEngineProfile* profile, WebView* view);
 
-protected:
+  protected:
     void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
     bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
     bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
@@ -20,8 +20,9 @@ protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
                                   const QString& sourceID) override;
 
-private:
-    void handleAuthentication(const QUrl& url, QAuthenticator* authenticator, bool proxy, const QString& host);
+  private:
+    void handleAuthentication(const QUrl& url, QAuthenticator* authenticator, bool proxy,
+                              const QString& host);
 
     QPointer<WebView> m_view;
 };

@@ -17,8 +17,8 @@
 
 namespace {
 
-QWebEngineScript makeScript(const QString& name, const QString& source, QWebEngineScript::InjectionPoint point,
-                            bool subFrames) {
+QWebEngineScript makeScript(const QString& name, const QString& source,
+                            QWebEngineScript::InjectionPoint point, bool subFrames) {
     QWebEngineScript script;
     script.setName(name);
     script.setSourceCode(source);
@@ -31,14 +31,16 @@ QWebEngineScript makeScript(const QString& name, const QString& source, QWebEngi
 // Runs the caller's text as a global script and reports its value or exception as JSON text,
 // so that an exception is told apart from a script whose value is undefined.
 QString wrapForEvaluation(const QString& script) {
-    const QString quoted = QString::fromUtf8(
-        QJsonDocument(QJsonArray{script}).toJson(QJsonDocument::Compact));
+    const QString quoted =
+        QString::fromUtf8(QJsonDocument(QJsonArray{script}).toJson(QJsonDocument::Compact));
     return QStringLiteral(
                "(function () {"
                "  var value;"
                "  try { value = (0, eval)(%1[0]); }"
-               "  catch (e) { return JSON.stringify({ error: String(e && e.message !== undefined ? e.message : e) }); }"
-               "  if (value === undefined || typeof value === 'function') return JSON.stringify({ value: null });"
+               "  catch (e) { return JSON.stringify({ error: String(e && e.message !== undefined ? e.message "
+               ": e) }); }"
+               "  if (value === undefined || typeof value === 'function') return JSON.stringify({ value: "
+               "null });"
                "  try { var text = JSON.stringify({ value: value }); return text; }"
                "  catch (e) { return JSON.stringify({ unsupported: String(e && e.message || e) }); }"
                "})()")
@@ -46,11 +48,11 @@ QString wrapForEvaluation(const QString& script) {
 }
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
 }
 
-}  // namespace
+} // namespace
 
 WebView::WebView(const WebViewConfiguration& configuration, QWidget* parent)
     : QWebEngineView(parent), m_configuration(configuration) {
@@ -58,11 +60,12 @@ WebView::WebView(const WebViewConfiguration& configuration, QWidget* parent)
         m_configuration.userContentController = std::make_shared<UserContentController>();
     WebEngineSetup::prepare();
 
-    m_profile = new QWebEngineProfile(this);  // no storage name: off the record
+    m_profile = new QWebEngineProfile(this); // no storage name: off the record
     m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     m_page = new WebPage(m_profile, this);
-    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, m_configuration.javaScriptEnabled);
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled,
+                                     m_configuration.javaScriptEnabled);
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
 
     QPointer<WebView> self(this);
@@ -86,8 +89,8 @@ WebView::WebView(const WebViewConfiguration& configuration, QWidget* parent)
     int index = 0;
     for (const UserScript& script : content.userScripts()) {
         const auto point = script.injectionTime == UserScript::InjectionTime::AtDocumentStart
-            ? QWebEngineScript::DocumentCreation
-            : QWebEngineScript::DocumentReady;
+                               ? QWebEngineScript::DocumentCreation
+                               : QWebEngineScript::DocumentReady;
         scripts.insert(makeScript(QStringLiteral("tessel-user-script-%1").arg(index++), script.source, point,
                                   !script.forMainFrameOnly));
     }
@@ -98,7 +101,8 @@ WebView::WebView(const WebViewConfiguration& configuration, QWidget* parent)
             error = KXError(QStringLiteral("WebEngine.%1").arg(int(info.errorDomain())), info.errorCode(),
                             info.errorString());
         } else if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
-            error = KXError(kErrorDomain, NavigationCancelled, QStringLiteral("The page load was cancelled."));
+            error =
+                KXError(kErrorDomain, NavigationCancelled, QStringLiteral("The page load was cancelled."));
         }
         handleLoadingChanged(int(info.status()), error);
     });
@@ -119,7 +123,9 @@ void WebView::setUIDelegate(WebUIDelegate* delegate) {
     m_uiDelegateToken = delegate ? delegate->lifetimeToken() : std::weak_ptr<void>();
 }
 
-WebUIDelegate* WebView::uiDelegate() const { return m_uiDelegateToken.expired() ? nullptr : m_uiDelegate; }
+WebUIDelegate* WebView::uiDelegate() const {
+    return m_uiDelegateToken.expired() ? nullptr : m_uiDelegate;
+}
 
 void WebView::setNavigationDelegate(WebNavigationDelegate* delegate) {
     m_navigationDelegate = delegate;
@@ -132,27 +138,26 @@ WebNavigationDelegate* WebView::navigationDelegate() const {
 
 void WebView::evaluateJavaScript(const QString& script, EvaluationCompletion completion) {
     QPointer<WebView> self(this);
-    m_page->runJavaScript(wrapForEvaluation(script), QWebEngineScript::MainWorld,
-                          [self, completion](const QVariant& result) {
-                              if (!self || !completion)
-                                  return;
-                              const QJsonObject reply = QJsonDocument::fromJson(result.toString().toUtf8()).object();
-                              if (reply.contains(QLatin1String("value"))) {
-                                  completion(reply.value(QLatin1String("value")), std::nullopt);
-                              } else if (reply.contains(QLatin1String("error"))) {
-                                  completion(QJsonValue(), KXError(kErrorDomain, JavaScriptException,
-                                                                   reply.value(QLatin1String("error")).toString()));
-                              } else if (reply.contains(QLatin1String("unsupported"))) {
-                                  completion(QJsonValue(), KXError(kErrorDomain, JavaScriptResultUnsupported,
-                                                                   QStringLiteral("The script's result cannot be "
-                                                                                  "returned: ")
-                                                                       + reply.value(QLatin1String("unsupported"))
-                                                                             .toString()));
-                              } else {
-                                  completion(QJsonValue(), KXError(kErrorDomain, EvaluationFailed,
-                                                                   QStringLiteral("The script did not run.")));
-                              }
-                          });
+    m_page->runJavaScript(
+        wrapForEvaluation(script), QWebEngineScript::MainWorld, [self, completion](const QVariant& result) {
+            if (!self || !completion)
+                return;
+            const QJsonObject reply = QJsonDocument::fromJson(result.toString().toUtf8()).object();
+            if (reply.contains(QLatin1String("value"))) {
+                completion(reply.value(QLatin1String("value")), std::nullopt);
+            } else if (reply.contains(QLatin1String("error"))) {
+                completion(QJsonValue(), KXError(kErrorDomain, JavaScriptException,
+                                                 reply.value(QLatin1String("error")).toString()));
+            } else if (reply.contains(QLatin1String("unsupported"))) {
+                completion(QJsonValue(), KXError(kErrorDomain, JavaScriptResultUnsupported,
+                                                 QStringLiteral("The script's result cannot be "
+                                                                "returned: ") +
+                                                     reply.value(QLatin1String("unsupported")).toString()));
+            } else {
+                completion(QJsonValue(), KXError(kErrorDomain, EvaluationFailed,
+                                                 QStringLiteral("The script did not run.")));
+            }
+        });
 }
 
 bool WebView::isTrustedOrigin(const QUrl& url) const {
@@ -167,7 +172,8 @@ void WebView::receiveScriptMessage(const QString& name, const QJsonValue& body) 
     const QUrl pageURL = m_page->url();
     if (!isTrustedOrigin(pageURL))
         return;
-    const std::shared_ptr<ScriptMessageHandler> handler = m_configuration.userContentController->handler(name);
+    const std::shared_ptr<ScriptMessageHandler> handler =
+        m_configuration.userContentController->handler(name);
     if (!handler)
         return;
     handler->didReceiveScriptMessage(ScriptMessage{name, body, pageURL});
@@ -186,8 +192,14 @@ void WebView::handleLoadingChanged(int status, const KXError& error) {
     if (!delegate)
         return;
     switch (status) {
-    case QWebEngineLoadingInfo::LoadStartedStatus: delegate->didStartProvisionalNavigation(this); break;
-    case QWebEngineLoadingInfo::LoadSucceededStatus: delegate->didFinishNavigation(this); break;
-    default: delegate->didFailNavigation(this, error); break;
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        delegate->didStartProvisionalNavigation(this);
+        break;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        delegate->didFinishNavigation(this);
+        break;
+    default:
+        delegate->didFailNavigation(this, error);
+        break;
     }
 }

@@ -19,14 +19,19 @@ class WebPage;
 
 class WebView : public QWebEngineView {
     Q_OBJECT
-public:
+  public:
     static inline const QString kErrorDomain = QStringLiteral("WebView");
-    enum ErrorCode { JavaScriptException = 1, JavaScriptResultUnsupported = 2, EvaluationFailed = 3,
-                     NavigationCancelled = 4 };
+    enum ErrorCode {
+        JavaScriptException = 1,
+        JavaScriptResultUnsupported = 2,
+        EvaluationFailed = 3,
+        NavigationCancelled = 4
+    };
 
     // Message handler names and scripts are taken from the configuration now; later changes to it
     // do not reach this view.
-    explicit WebView(const WebViewConfiguration& configuration = WebViewConfiguration(), QWidget* parent = nullptr);
+    explicit WebView(const WebViewConfiguration& configuration = WebViewConfiguration(),
+                     QWidget* parent = nullptr);
     ~WebView() override;
 
     const WebViewConfiguration& configuration() const { return m_configuration; }
@@ -45,7 +50,7 @@ public:
     // Whether a page at this address may reach the message handlers.
     bool isTrustedOrigin(const QUrl& url) const;
 
-private:
+  private:
     friend class WebPage;
     void receiveScriptMessage(const QString& name, const QJsonValue& body);
     // The page's channel exists only in documents of trusted origins: it is set or taken away

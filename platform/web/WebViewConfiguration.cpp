@@ -5,7 +5,7 @@
 namespace {
 
 class FunctionMessageHandler : public ScriptMessageHandler {
-public:
+  public:
     explicit FunctionMessageHandler(std::function<void(const ScriptMessage&)> function)
         : m_function(std::move(function)) {}
     void didReceiveScriptMessage(const ScriptMessage& message) override {
@@ -13,11 +13,11 @@ public:
             m_function(message);
     }
 
-private:
+  private:
     std::function<void(const ScriptMessage&)> m_function;
 };
 
-}  // namespace
+} // namespace
 
 void UserContentController::addScriptMessageHandler(std::shared_ptr<ScriptMessageHandler> handler,
                                                     const QString& name) {

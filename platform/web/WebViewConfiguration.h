@@ -19,18 +19,18 @@ struct UserScript {
 // A message a page posted with window.webkit.messageHandlers.<name>.postMessage(body).
 struct ScriptMessage {
     QString name;
-    QJsonValue body;  // the posted value; null when nothing or undefined was posted
-    QUrl pageURL;     // the page that posted it (always of a trusted origin)
+    QJsonValue body; // the posted value; null when nothing or undefined was posted
+    QUrl pageURL;    // the page that posted it (always of a trusted origin)
 };
 
 class ScriptMessageHandler {
-public:
+  public:
     virtual ~ScriptMessageHandler() = default;
     virtual void didReceiveScriptMessage(const ScriptMessage& message) = 0;
 };
 
 class UserContentController {
-public:
+  public:
     void addUserScript(const UserScript& script) { m_scripts.append(script); }
     const QList<UserScript>& userScripts() const { return m_scripts; }
 
@@ -39,10 +39,12 @@ public:
     void addScriptMessageHandler(std::shared_ptr<ScriptMessageHandler> handler, const QString& name);
     void addScriptMessageHandler(std::function<void(const ScriptMessage&)> handler, const QString& name);
     void removeScriptMessageHandler(const QString& name) { m_handlers.remove(name); }
-    std::shared_ptr<ScriptMessageHandler> handler(const QString& name) const { return m_handlers.value(name); }
+    std::shared_ptr<ScriptMessageHandler> handler(const QString& name) const {
+        return m_handlers.value(name);
+    }
     QStringList handlerNames() const { return m_handlers.keys(); }
 
-private:
+  private:
     QList<UserScript> m_scripts;
     QMap<QString, std::shared_ptr<ScriptMessageHandler>> m_handlers;
 };

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 class KXAccountManagerTest : public ::testing::Test {
@@ -30,17 +29,23 @@ TEST_F(KXAccountManagerTest, RecordSurvivesAReloadWithTheTokenOutOfThePreference
 
     // What the preference file holds: the account without its token.
     Preferences::standard().reload();
-    const QVariantList accounts =
-        Preferences::standard().value(KXAccountManager::kRecordKey).toMap().value(QStringLiteral("accounts")).toList();
+    const QVariantList accounts = Preferences::standard()
+                                      .value(KXAccountManager::kRecordKey)
+                                      .toMap()
+                                      .value(QStringLiteral("accounts"))
+                                      .toList();
     ASSERT_EQ(accounts.size(), 1);
-    EXPECT_EQ(accounts.first().toMap().value(QStringLiteral("username")).toString(), QStringLiteral("mika-w"));
+    EXPECT_EQ(accounts.first().toMap().value(QStringLiteral("username")).toString(),
+              QStringLiteral("mika-w"));
     EXPECT_FALSE(accounts.first().toMap().contains(QStringLiteral("token")));
-    EXPECT_EQ(SecretStore::value(QStringLiteral("KeyAccountManager/token/wechat")), QStringLiteral("secret-token-123"));
+    EXPECT_EQ(SecretStore::value(QStringLiteral("KeyAccountManager/token/wechat")),
+              QStringLiteral("secret-token-123"));
 
     manager().reset();
     auto reloaded = manager().currentUserInfo();
     EXPECT_EQ(reloaded->detailProfile()->valueForKey(QStringLiteral("user_id")).toInteger(), 4242);
-    EXPECT_EQ(reloaded->detailProfile()->valueForKey(QStringLiteral("nickname")).toString(), QStringLiteral("Mika"));
+    EXPECT_EQ(reloaded->detailProfile()->valueForKey(QStringLiteral("nickname")).toString(),
+              QStringLiteral("Mika"));
     ASSERT_TRUE(reloaded->loginInfo()->accounts && reloaded->loginInfo()->accounts->size() == 1);
     EXPECT_EQ(reloaded->loginInfo()->accounts->first()->token, QStringLiteral("secret-token-123"));
 

@@ -18,7 +18,8 @@ namespace {
 
 const QString kAppVersion = QStringLiteral("2.6.0");
 
-QVariantMap entry(const QString& version, const QString& environment, const QString& api = QStringLiteral("https://api.example.com/secure/")) {
+QVariantMap entry(const QString& version, const QString& environment,
+                  const QString& api = QStringLiteral("https://api.example.com/secure/")) {
     return QVariantMap{{"version", version},
                        {"environment", environment},
                        {"api", api},
@@ -32,7 +33,9 @@ QVariantMap document(const QVariantList& versions) {
     return QVariantMap{{"config", QVariantMap{{"versions", versions}}}};
 }
 
-QByteArray json(const QVariantMap& map) { return QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(); }
+QByteArray json(const QVariantMap& map) {
+    return QJsonDocument(QJsonObject::fromVariantMap(map)).toJson();
+}
 
 QVariantMap storedCopy() {
     QFile file(Settings::getAppConfigPath());
@@ -125,8 +128,9 @@ TEST_F(ServerManagerTest, UnreadableStoredCopyIsReplacedByTheDefault) {
 TEST_F(ServerManagerTest, FetchedDocumentIsChosenByVersion) {
     QVariantMap wanted = entry(kAppVersion, "production", "https://first.example.com/secure/");
     wanted.insert("extra", "kept");
-    const QVariantMap doc = document({entry("2.5.0", "staging", "https://old.example.com/secure/"), wanted,
-                                      entry(kAppVersion, "production", "https://second.example.com/secure/")});
+    const QVariantMap doc =
+        document({entry("2.5.0", "staging", "https://old.example.com/secure/"), wanted,
+                  entry(kAppVersion, "production", "https://second.example.com/secure/")});
     ConfigServer server(json(doc));
     AppConfig::setOverride(KXServerDefaults::kConfigHostSetting, server.baseURL());
 
@@ -230,7 +234,8 @@ TEST_F(ServerManagerTest, HostileEntriesAreRefused) {
 }
 
 TEST_F(ServerManagerTest, HostileDocumentFromTheServerIsRefused) {
-    ConfigServer server(json(document({entry(kAppVersion, "staging", "http://attacker.example.net/secure/")})));
+    ConfigServer server(
+        json(document({entry(kAppVersion, "staging", "http://attacker.example.net/secure/")})));
     AppConfig::setOverride(KXServerDefaults::kConfigHostSetting, server.baseURL());
     const QVariantMap before = manager().configData();
     const Fetch result = fetch();

@@ -1,5 +1,5 @@
-#include "api/KXServerManager.h"
 #include "api/NSURLKXServer.h"
+#include "api/KXServerManager.h"
 
 #include "core/AppConfig.h"
 #include "foundation/KXLinks.h"
@@ -66,8 +66,10 @@ TEST_F(NSURLKXServerTest, FileURLs) {
 
 TEST_F(NSURLKXServerTest, SharePagesByEnvironment) {
     const QString jsonId = KXUtil::jsonId("1234");
-    ASSERT_EQ(jsonId, QString::fromLatin1(QCryptographicHash::hash(QByteArray("1234") + kSalt.toUtf8(),
-                                                                   QCryptographicHash::Md5).toHex()));
+    ASSERT_EQ(
+        jsonId,
+        QString::fromLatin1(
+            QCryptographicHash::hash(QByteArray("1234") + kSalt.toUtf8(), QCryptographicHash::Md5).toHex()));
     struct Case {
         QString environment;
         std::function<QUrl()> build;

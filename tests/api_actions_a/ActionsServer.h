@@ -15,7 +15,9 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 class ActionsServerTest : public ::testing::Test {
   protected:
@@ -48,9 +50,8 @@ class NotificationLog {
   public:
     NotificationLog(QStringList& log, const QStringList& names) {
         for (const QString& name : names)
-            NotificationCenter::defaultCenter().addObserver(&m_owner, name, [&log](const Notification& n) {
-                log.append(n.name);
-            });
+            NotificationCenter::defaultCenter().addObserver(
+                &m_owner, name, [&log](const Notification& n) { log.append(n.name); });
     }
 
   private:

@@ -5,9 +5,9 @@
 #include "api/KXAPI.h"
 #include "store/JSAchievement.h"
 #include "store/JSAvatarDecorate.h"
-#include "store/JSMyAccountEg.h"
 #include "store/JSLoginUserInfo.h"
 #include "store/JSMessage.h"
+#include "store/JSMyAccountEg.h"
 #include "store/JSUserInfo.h"
 #include "store/JSUserProfile.h"
 #include "store/KXAsset.h"
@@ -21,14 +21,19 @@ class Flows : public ActionsServerTest {
   protected:
     void install() {
         int calls = 0;
-        KXAPI::install([&](QJsonValue data, std::optional<KXError> e) {
-            ++calls;
-            ASSERT_FALSE(e.has_value());
-            // What the start screen keeps of the reply.
-            Settings::setInstallToken(data.toObject().value("install_token").toString());
-            Settings::setUserId(data.toObject().value("user_id").toInteger());
-        }, {{"device_brand", "apple"}, {"device_token", "7d1f6c1e-demo"}, {"device_type", "1"},
-            {"device_model", "Tessel Desktop"}, {"language", "zh-cn"}});
+        KXAPI::install(
+            [&](QJsonValue data, std::optional<KXError> e) {
+                ++calls;
+                ASSERT_FALSE(e.has_value());
+                // What the start screen keeps of the reply.
+                Settings::setInstallToken(data.toObject().value("install_token").toString());
+                Settings::setUserId(data.toObject().value("user_id").toInteger());
+            },
+            {{"device_brand", "apple"},
+             {"device_token", "7d1f6c1e-demo"},
+             {"device_type", "1"},
+             {"device_model", "Tessel Desktop"},
+             {"language", "zh-cn"}});
         ASSERT_TRUE(waitFor(calls));
         ASSERT_FALSE(Settings::getInstallToken().isEmpty());
     }
@@ -36,12 +41,13 @@ class Flows : public ActionsServerTest {
     std::shared_ptr<JSUserProfile> signIn(const QString& user, const QString& password) {
         int calls = 0;
         std::shared_ptr<JSLoginUserInfo> record;
-        KXAPI::userLoginWithParameter({{"user", user}, {"password", password}},
-                                      [&](std::shared_ptr<JSLoginUserInfo> r, auto, std::optional<KXError> e) {
-                                          ++calls;
-                                          record = r;
-                                          EXPECT_FALSE(e.has_value());
-                                      });
+        KXAPI::userLoginWithParameter(
+            {{"user", user}, {"password", password}},
+            [&](std::shared_ptr<JSLoginUserInfo> r, auto, std::optional<KXError> e) {
+                ++calls;
+                record = r;
+                EXPECT_FALSE(e.has_value());
+            });
         EXPECT_TRUE(waitFor(calls));
         return record ? record->profile : nullptr;
     }
@@ -49,11 +55,13 @@ class Flows : public ActionsServerTest {
     std::shared_ptr<JSUserInfo> userPage(qint64 userId) {
         int calls = 0;
         std::shared_ptr<JSUserInfo> user;
-        KXAPI::getUserInfo([&](std::shared_ptr<JSUserInfo> u, std::optional<KXError> e) {
-            ++calls;
-            user = u;
-            EXPECT_FALSE(e.has_value());
-        }, {{"user_id", userId}});
+        KXAPI::getUserInfo(
+            [&](std::shared_ptr<JSUserInfo> u, std::optional<KXError> e) {
+                ++calls;
+                user = u;
+                EXPECT_FALSE(e.has_value());
+            },
+            {{"user_id", userId}});
         EXPECT_TRUE(waitFor(calls));
         return user;
     }
@@ -72,12 +80,13 @@ class Flows : public ActionsServerTest {
     QList<qint64> listOf(int flag, const QVariantMap& parameters, const QStringList& keys) {
         int calls = 0;
         QList<qint64> ids;
-        KXAPI::getListOf(flag, parameters, keys, [&](QList<std::shared_ptr<JSUserInfo>> users, std::optional<KXError> e) {
-            ++calls;
-            EXPECT_FALSE(e.has_value());
-            for (const auto& u : users)
-                ids << u->user_id.value_or(0);
-        });
+        KXAPI::getListOf(flag, parameters, keys,
+                         [&](QList<std::shared_ptr<JSUserInfo>> users, std::optional<KXError> e) {
+                             ++calls;
+                             EXPECT_FALSE(e.has_value());
+                             for (const auto& u : users)
+                                 ids << u->user_id.value_or(0);
+                         });
         EXPECT_TRUE(waitFor(calls));
         return ids;
     }
@@ -86,7 +95,8 @@ class Flows : public ActionsServerTest {
         return server->state()
             .find("follows",
                   [from, to](const QJsonObject& r) {
-                      return r.value("user_id").toInteger() == from && r.value("following_id").toInteger() == to;
+                      return r.value("user_id").toInteger() == from &&
+                             r.value("following_id").toInteger() == to;
                   })
             .size();
     }
@@ -113,8 +123,9 @@ TEST_F(Flows, InstallSignInFollowAndSeeItOnTheUsersPage) {
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->has_follow.value_or(-1), 1);
     EXPECT_EQ(after->fans_count.value_or(-1), 1);
-    EXPECT_EQ(listOf(1, {{"page", "1"}, {"pagesize", "15"}, {"user_id", "1004"}}, {"page", "pagesize", "user_id"}),
-              (QList<qint64>{1001}));
+    EXPECT_EQ(
+        listOf(1, {{"page", "1"}, {"pagesize", "15"}, {"user_id", "1004"}}, {"page", "pagesize", "user_id"}),
+        (QList<qint64>{1001}));
     EXPECT_TRUE(listOf(0, {{"page", "1"}, {"pagesize", "15"}}, {"page", "pagesize"}).contains(1004));
 
     // Following twice keeps one follow; unfollowing removes it.
@@ -150,10 +161,12 @@ TEST_F(Flows, ProfileEditShowsInTheProfile) {
     install();
     ASSERT_NE(signIn("13800000004", "lemon-tea"), nullptr);
     int calls = 0;
-    KXAPI::editUser([&](QJsonValue, auto, std::optional<KXError> e) {
-        ++calls;
-        EXPECT_FALSE(e.has_value());
-    }, {{"nickname", "Lemon"}, {"intro", "周日更新"}, {"user_id", 1002}});
+    KXAPI::editUser(
+        [&](QJsonValue, auto, std::optional<KXError> e) {
+            ++calls;
+            EXPECT_FALSE(e.has_value());
+        },
+        {{"nickname", "Lemon"}, {"intro", "周日更新"}, {"user_id", 1002}});
     ASSERT_TRUE(waitFor(calls));
 
     calls = 0;
@@ -178,14 +191,14 @@ TEST_F(Flows, DoneTaskIsClaimedOnce) {
 
     int calls = 0;
     QList<std::shared_ptr<KXTask>> tasks;
-    KXAPI::getTaskDataWith({}, [&](std::shared_ptr<KXAsset> assets, QList<std::shared_ptr<KXTask>> t,
-                                   std::optional<KXError> e) {
-        ++calls;
-        tasks = t;
-        EXPECT_FALSE(e.has_value());
-        ASSERT_NE(assets, nullptr);
-        EXPECT_EQ(assets->my_coin.value_or(-1), coinsBefore);
-    });
+    KXAPI::getTaskDataWith(
+        {}, [&](std::shared_ptr<KXAsset> assets, QList<std::shared_ptr<KXTask>> t, std::optional<KXError> e) {
+            ++calls;
+            tasks = t;
+            EXPECT_FALSE(e.has_value());
+            ASSERT_NE(assets, nullptr);
+            EXPECT_EQ(assets->my_coin.value_or(-1), coinsBefore);
+        });
     ASSERT_TRUE(waitFor(calls));
     std::shared_ptr<KXTask> followTask;
     for (const auto& t : tasks)
@@ -197,18 +210,21 @@ TEST_F(Flows, DoneTaskIsClaimedOnce) {
     auto claim = [](int typeId) {
         int n = 0;
         std::optional<KXError> error;
-        KXAPI::upTaskMoneyDataWithParams({{"type_id", typeId}, {"version", 1}}, [&](std::optional<KXError> e) {
-            ++n;
-            error = e;
-        });
+        KXAPI::upTaskMoneyDataWithParams({{"type_id", typeId}, {"version", 1}},
+                                         [&](std::optional<KXError> e) {
+                                             ++n;
+                                             error = e;
+                                         });
         EXPECT_TRUE(waitFor(n));
         return error;
     };
     EXPECT_FALSE(claim(3).has_value());
-    EXPECT_EQ(server->state().row("users", 1001)->value("coins").toInteger(), coinsBefore + followTask->reward_num.value_or(0));
+    EXPECT_EQ(server->state().row("users", 1001)->value("coins").toInteger(),
+              coinsBefore + followTask->reward_num.value_or(0));
     EXPECT_TRUE(claim(3).has_value()) << "a claimed task cannot be claimed again";
     EXPECT_TRUE(claim(2).has_value()) << "an open task cannot be claimed";
-    EXPECT_EQ(server->state().row("users", 1001)->value("coins").toInteger(), coinsBefore + followTask->reward_num.value_or(0));
+    EXPECT_EQ(server->state().row("users", 1001)->value("coins").toInteger(),
+              coinsBefore + followTask->reward_num.value_or(0));
 }
 
 TEST_F(Flows, DaySignCountsOncePerDay) {
@@ -217,11 +233,13 @@ TEST_F(Flows, DaySignCountsOncePerDay) {
     auto sign = [] {
         int n = 0;
         qint64 days = -1;
-        KXAPI::getSevenDaySignInfo([&](QJsonValue data, auto, std::optional<KXError> e) {
-            ++n;
-            EXPECT_FALSE(e.has_value());
-            days = data.toObject().value("day_num").toInteger(-1);
-        }, {{"user_id", "1001"}}, {"user_id"});
+        KXAPI::getSevenDaySignInfo(
+            [&](QJsonValue data, auto, std::optional<KXError> e) {
+                ++n;
+                EXPECT_FALSE(e.has_value());
+                days = data.toObject().value("day_num").toInteger(-1);
+            },
+            {{"user_id", "1001"}}, {"user_id"});
         EXPECT_TRUE(waitFor(n));
         return days;
     };
@@ -249,12 +267,13 @@ TEST_F(Flows, ReadingACategoryClearsItsCounter) {
 
     int calls = 0;
     QList<std::shared_ptr<JSMessage>> messages;
-    KXAPI::messageListOfCategoryAndParam({{"page", 1}, {"pagesize", 20}, {"type", 1}},
-                                         [&](QList<std::shared_ptr<JSMessage>> list, std::optional<KXError> e) {
-                                             ++calls;
-                                             messages = list;
-                                             EXPECT_FALSE(e.has_value());
-                                         });
+    KXAPI::messageListOfCategoryAndParam(
+        {{"page", 1}, {"pagesize", 20}, {"type", 1}},
+        [&](QList<std::shared_ptr<JSMessage>> list, std::optional<KXError> e) {
+            ++calls;
+            messages = list;
+            EXPECT_FALSE(e.has_value());
+        });
     ASSERT_TRUE(waitFor(calls));
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages.at(0)->message_id.value_or(0), 9004); // newest first
@@ -272,24 +291,28 @@ TEST_F(Flows, GemsExchangeForCoinsWhileThereAreGems) {
     auto balance = [] {
         int n = 0;
         QPair<qint64, qint64> coinsAndGems{-1, -1};
-        KXAPI::getUserAccount([&](std::shared_ptr<JSMyAccountEg> b, QList<std::shared_ptr<JSMyAccountEg>> scale,
-                                  std::optional<KXError> e) {
-            ++n;
-            EXPECT_FALSE(e.has_value());
-            EXPECT_EQ(scale.size(), 3);
-            if (b)
-                coinsAndGems = {b->coin_num.value_or(-1), b->gem_num.value_or(-1)};
-        }, {{"user_id", 1001}});
+        KXAPI::getUserAccount(
+            [&](std::shared_ptr<JSMyAccountEg> b, QList<std::shared_ptr<JSMyAccountEg>> scale,
+                std::optional<KXError> e) {
+                ++n;
+                EXPECT_FALSE(e.has_value());
+                EXPECT_EQ(scale.size(), 3);
+                if (b)
+                    coinsAndGems = {b->coin_num.value_or(-1), b->gem_num.value_or(-1)};
+            },
+            {{"user_id", 1001}});
         EXPECT_TRUE(waitFor(n));
         return coinsAndGems;
     };
     auto exchange = [](int gems) {
         int n = 0;
         std::optional<KXError> error;
-        KXAPI::getAccountExchangeInfo([&](QJsonValue, std::optional<KXError> e) {
-            ++n;
-            error = e;
-        }, {{"user_id", 1001}, {"gem_num", gems}});
+        KXAPI::getAccountExchangeInfo(
+            [&](QJsonValue, std::optional<KXError> e) {
+                ++n;
+                error = e;
+            },
+            {{"user_id", 1001}, {"gem_num", gems}});
         EXPECT_TRUE(waitFor(n));
         return error;
     };
@@ -307,25 +330,30 @@ TEST_F(Flows, OnlyOwnedDecorationsAreWorn) {
     ASSERT_NE(signIn("13800000001", "deer-2026"), nullptr);
     int calls = 0;
     QMap<QString, QList<std::shared_ptr<JSAvatarDecorate>>> lists;
-    KXAPI::getAvatarDecorateList([&](auto l, auto, std::optional<KXError> e) {
-        ++calls;
-        lists = l;
-        EXPECT_FALSE(e.has_value());
-    }, {{"user_id", 1001}, {"page_id", 1}});
+    KXAPI::getAvatarDecorateList(
+        [&](auto l, auto, std::optional<KXError> e) {
+            ++calls;
+            lists = l;
+            EXPECT_FALSE(e.has_value());
+        },
+        {{"user_id", 1001}, {"page_id", 1}});
     ASSERT_TRUE(waitFor(calls));
     QStringList owned;
     for (const auto& list : lists)
         for (const auto& d : list)
             owned << QStringLiteral("%1:%2").arg(d->p_id.value_or(0)).arg(d->have_flag.value_or(-1));
-    EXPECT_EQ(owned, (QStringList{"22:1", "23:0", "21:0", "24:0"})); // "data.nor_list" sorts before "data.recom_list"
+    EXPECT_EQ(owned, (QStringList{"22:1", "23:0", "21:0",
+                                  "24:0"})); // "data.nor_list" sorts before "data.recom_list"
 
     auto wear = [](int id) {
         int n = 0;
         std::optional<KXError> error;
-        KXAPI::putOnDecorate([&](QJsonValue, std::optional<KXError> e) {
-            ++n;
-            error = e;
-        }, {{"user_id", 1001}, {"p_id", id}});
+        KXAPI::putOnDecorate(
+            [&](QJsonValue, std::optional<KXError> e) {
+                ++n;
+                error = e;
+            },
+            {{"user_id", 1001}, {"p_id", id}});
         EXPECT_TRUE(waitFor(n));
         return error;
     };

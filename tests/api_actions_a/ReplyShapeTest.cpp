@@ -6,10 +6,10 @@
 #include "store/JS3rdPartyAccount.h"
 #include "store/JSAvatarDecorate.h"
 #include "store/JSCategory.h"
-#include "store/JSComicGroup.h"
 #include "store/JSCloundComic.h"
 #include "store/JSCloundPhoto.h"
 #include "store/JSComic.h"
+#include "store/JSComicGroup.h"
 #include "store/JSHotAuthorModel.h"
 #include "store/JSLabel.h"
 #include "store/JSLoginUserInfo.h"
@@ -53,7 +53,9 @@ struct PayloadCase {
     QString summary; // what the completion received (success), or the error's description
 };
 
-void PrintTo(const PayloadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PayloadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 QString names(const QList<std::shared_ptr<JSComic>>& comics) {
     QStringList out;

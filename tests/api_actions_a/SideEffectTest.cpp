@@ -48,11 +48,12 @@ TEST_F(SideEffects, SyncStoresTheDayRecordEvenFromARefusal) {
 
 TEST_F(SideEffects, SyncOrdersTheWeekRewardsByDay) {
     // The reply lists the days out of order; the record keeps day order.
-    const QJsonObject awards{{"dayseven", 100}, {"dayone", 10}, {"daythree", 20}, {"daytwo", 15},
-                             {"daysix", 30}, {"dayfour", 25}, {"dayfive", 28}};
-    server->setOverride("App", "sync", TestReply::json(envelope("ok", "同步成功",
-                                                                QJsonObject{{"day_num", 4}, {"tessel_day", 4},
-                                                                            {"awardlist", awards}})));
+    const QJsonObject awards{{"dayseven", 100}, {"dayone", 10},  {"daythree", 20}, {"daytwo", 15},
+                             {"daysix", 30},    {"dayfour", 25}, {"dayfive", 28}};
+    server->setOverride(
+        "App", "sync",
+        TestReply::json(envelope("ok", "同步成功",
+                                 QJsonObject{{"day_num", 4}, {"tessel_day", 4}, {"awardlist", awards}})));
     int calls = 0;
     QJsonValue data;
     KXAPI::sync([&](QJsonValue d, std::shared_ptr<JSAchievement>, std::optional<KXError> e) {
@@ -74,15 +75,18 @@ TEST_F(SideEffects, SyncOrdersTheWeekRewardsByDay) {
 TEST_F(SideEffects, RewardIsTakenBeforeTheStatus) {
     QStringList log;
     NotificationLog observer(log, {kProfileChanged});
-    server->setOverride("User", "user_edit",
-                        TestReply::json(refusal(QJsonObject{{"assets", QJsonObject{{"coins", 7}, {"gems", 1}}}})));
+    server->setOverride(
+        "User", "user_edit",
+        TestReply::json(refusal(QJsonObject{{"assets", QJsonObject{{"coins", 7}, {"gems", 1}}}})));
     int calls = 0;
-    KXAPI::editUser([&](QJsonValue, std::shared_ptr<JSAchievement> reward, std::optional<KXError> e) {
-        ++calls;
-        log << QStringLiteral("completion");
-        EXPECT_TRUE(e.has_value());
-        EXPECT_EQ(reward, nullptr);
-    }, {{"nickname", "x"}});
+    KXAPI::editUser(
+        [&](QJsonValue, std::shared_ptr<JSAchievement> reward, std::optional<KXError> e) {
+            ++calls;
+            log << QStringLiteral("completion");
+            EXPECT_TRUE(e.has_value());
+            EXPECT_EQ(reward, nullptr);
+        },
+        {{"nickname", "x"}});
     ASSERT_TRUE(waitFor(calls));
     ASSERT_FALSE(log.isEmpty());
     EXPECT_EQ(log.first(), kProfileChanged) << log.join(',').toStdString();
@@ -90,20 +94,24 @@ TEST_F(SideEffects, RewardIsTakenBeforeTheStatus) {
 }
 
 TEST_F(SideEffects, RewardOfAnOkReplyIsHandedOn) {
-    const QJsonObject data{{"alerts", QJsonArray{QJsonObject{{"id", 3001}, {"type", "follow"}, {"message", "关注画手，获得5金币"},
-                                                             {"coins", 5}, {"gems", 0}, {"state", 1}}}}};
+    const QJsonObject data{{"alerts", QJsonArray{QJsonObject{{"id", 3001},
+                                                             {"type", "follow"},
+                                                             {"message", "关注画手，获得5金币"},
+                                                             {"coins", 5},
+                                                             {"gems", 0},
+                                                             {"state", 1}}}}};
     server->setOverride("User", "user_edit_avatar", TestReply::json(envelope("ok", "修改成功", data)));
     int calls = 0;
     std::shared_ptr<JSAchievement> reward;
     std::shared_ptr<JSResponse> response;
-    KXAPI::updateUserAvatarWithParameter({{"avatar", "app/users/avatars/avatar_1001_1.jpg"}, {"version", 1}},
-                                         [&](std::shared_ptr<JSResponse> r, std::shared_ptr<JSAchievement> a,
-                                             std::optional<KXError> e) {
-                                             ++calls;
-                                             response = r;
-                                             reward = a;
-                                             EXPECT_FALSE(e.has_value());
-                                         });
+    KXAPI::updateUserAvatarWithParameter(
+        {{"avatar", "app/users/avatars/avatar_1001_1.jpg"}, {"version", 1}},
+        [&](std::shared_ptr<JSResponse> r, std::shared_ptr<JSAchievement> a, std::optional<KXError> e) {
+            ++calls;
+            response = r;
+            reward = a;
+            EXPECT_FALSE(e.has_value());
+        });
     ASSERT_TRUE(waitFor(calls));
     ASSERT_NE(response, nullptr);
     EXPECT_TRUE(response->isOk());
@@ -114,16 +122,17 @@ TEST_F(SideEffects, RewardOfAnOkReplyIsHandedOn) {
 TEST_F(SideEffects, CodeRequestTakesTheRewardWithoutHandingItOn) {
     QStringList log;
     NotificationLog observer(log, {kProfileChanged});
-    server->setOverride("User", "get_verified",
-                        TestReply::json(envelope("ok", "验证码已发送",
-                                                 QJsonObject{{"assets", QJsonObject{{"coins", 12}, {"gems", 0}}}})));
+    server->setOverride(
+        "User", "get_verified",
+        TestReply::json(envelope("ok", "验证码已发送",
+                                 QJsonObject{{"assets", QJsonObject{{"coins", 12}, {"gems", 0}}}})));
     int calls = 0;
-    KXAPI::RegisterByPhoneGetCheckCode({{"phone_num", "13800000009"}}, [&](std::shared_ptr<JSResponse> r,
-                                                                           std::optional<KXError> e) {
-        ++calls;
-        EXPECT_NE(r, nullptr);
-        EXPECT_FALSE(e.has_value());
-    });
+    KXAPI::RegisterByPhoneGetCheckCode({{"phone_num", "13800000009"}},
+                                       [&](std::shared_ptr<JSResponse> r, std::optional<KXError> e) {
+                                           ++calls;
+                                           EXPECT_NE(r, nullptr);
+                                           EXPECT_FALSE(e.has_value());
+                                       });
     ASSERT_TRUE(waitFor(calls));
     EXPECT_TRUE(log.contains(kProfileChanged));
 }
@@ -131,12 +140,14 @@ TEST_F(SideEffects, CodeRequestTakesTheRewardWithoutHandingItOn) {
 // Notifications around the completion, by reply.
 struct OrderCase {
     const char* name;
-    bool follow; // else bind
+    bool follow;                      // else bind
     std::optional<QJsonObject> reply; // none: HTTP 500
     QStringList expected;
 };
 
-void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NotificationOrder : public ActionsServerTest, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -160,16 +171,22 @@ TEST_P(NotificationOrder, PostsAroundTheCompletion) {
 
 INSTANTIATE_TEST_SUITE_P(
     ActionsA, NotificationOrder,
-    ::testing::Values(
-        OrderCase{"follow accepted: completion, then reload", true, envelope("ok", "关注成功", QJsonObject{}),
-                  {"completion", kReload}},
-        OrderCase{"follow refused: no reload", true, refusal(), {"completion"}},
-        OrderCase{"follow unreachable: no reload", true, std::nullopt, {"completion"}},
-        OrderCase{"bind accepted: reload first", false, envelope("ok", "绑定成功", QJsonValue()), {kReload, "completion"}},
-        OrderCase{"bind refused: reload first all the same", false,
-                  envelope("error", QJsonObject{{"message", "已绑定"}, {"key", "error_371"}}, QJsonValue()),
-                  {kReload, "completion"}},
-        OrderCase{"bind unreachable: no reload", false, std::nullopt, {"completion"}}),
+    ::testing::Values(OrderCase{"follow accepted: completion, then reload",
+                                true,
+                                envelope("ok", "关注成功", QJsonObject{}),
+                                {"completion", kReload}},
+                      OrderCase{"follow refused: no reload", true, refusal(), {"completion"}},
+                      OrderCase{"follow unreachable: no reload", true, std::nullopt, {"completion"}},
+                      OrderCase{"bind accepted: reload first",
+                                false,
+                                envelope("ok", "绑定成功", QJsonValue()),
+                                {kReload, "completion"}},
+                      OrderCase{"bind refused: reload first all the same",
+                                false,
+                                envelope("error", QJsonObject{{"message", "已绑定"}, {"key", "error_371"}},
+                                         QJsonValue()),
+                                {kReload, "completion"}},
+                      OrderCase{"bind unreachable: no reload", false, std::nullopt, {"completion"}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return "row" + std::to_string(info.index); });
 
 // The install token and the login record of the three sign-in replies.
@@ -179,12 +196,13 @@ class SignInReply : public ActionsServerTest {
         server->setOverride("User", "login", TestReply::json(reply));
         int calls = 0;
         std::shared_ptr<JSLoginUserInfo> record;
-        KXAPI::userLoginWithParameter({{"user", "13800000001"}, {"password", "deer-2026"}},
-                                      [&](std::shared_ptr<JSLoginUserInfo> r, auto, std::optional<KXError> e) {
-                                          ++calls;
-                                          record = r;
-                                          *error = e;
-                                      });
+        KXAPI::userLoginWithParameter(
+            {{"user", "13800000001"}, {"password", "deer-2026"}},
+            [&](std::shared_ptr<JSLoginUserInfo> r, auto, std::optional<KXError> e) {
+                ++calls;
+                record = r;
+                *error = e;
+            });
         EXPECT_TRUE(waitFor(calls));
         return record;
     }
@@ -206,7 +224,8 @@ TEST_F(SignInReply, OkReplyStoresTheTokenAndBuildsTheRecord) {
     EXPECT_EQ(Settings::getInstallToken(), QStringLiteral("session-1001"));
     ASSERT_NE(record->profile, nullptr);
     EXPECT_EQ(record->profile->nickname.value_or(QString()), QStringLiteral("小鹿酱"));
-    EXPECT_EQ(record->profile->intro.value_or(QStringLiteral("null")), QString()) << "null values are cleaned";
+    EXPECT_EQ(record->profile->intro.value_or(QStringLiteral("null")), QString())
+        << "null values are cleaned";
     ASSERT_TRUE(record->accounts.has_value());
     ASSERT_EQ(record->accounts->size(), 1);
     EXPECT_EQ(record->accounts->first()->token.value_or(QString()), QStringLiteral("wx-access"));
@@ -216,7 +235,8 @@ TEST_F(SignInReply, OkReplyStoresTheTokenAndBuildsTheRecord) {
 TEST_F(SignInReply, EmptyTokenLeavesTheStoredOne) {
     Settings::setInstallToken("install-before");
     std::optional<KXError> error;
-    auto record = signIn(envelope("ok", "登录成功", QJsonObject{{"profile", profile}, {"install_token", ""}}), &error);
+    auto record =
+        signIn(envelope("ok", "登录成功", QJsonObject{{"profile", profile}, {"install_token", ""}}), &error);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(Settings::getInstallToken(), QStringLiteral("install-before"));
     EXPECT_FALSE(record->accounts.has_value()) << "no accounts in the reply: the list stays unset";
@@ -224,8 +244,8 @@ TEST_F(SignInReply, EmptyTokenLeavesTheStoredOne) {
 
 TEST_F(SignInReply, EmptyAccountListIsAnEmptyList) {
     std::optional<KXError> error;
-    auto record = signIn(envelope("ok", "登录成功", QJsonObject{{"profile", profile}, {"accounts", QJsonArray{}}}),
-                         &error);
+    auto record = signIn(
+        envelope("ok", "登录成功", QJsonObject{{"profile", profile}, {"accounts", QJsonArray{}}}), &error);
     ASSERT_NE(record, nullptr);
     ASSERT_TRUE(record->accounts.has_value());
     EXPECT_TRUE(record->accounts->isEmpty());

@@ -1,5 +1,5 @@
-#include "Printers.h"
 #include "core/AppConfig.h"
+#include "Printers.h"
 #include "core/AppPaths.h"
 #include "core/FileUtil.h"
 
@@ -9,7 +9,7 @@
 namespace {
 
 class AppConfigTest : public ::testing::Test {
-protected:
+  protected:
     QString confPath() const { return AppPaths::library() + "/tessel.conf"; }
     void TearDown() override {
         QFile::remove(confPath());
@@ -23,14 +23,13 @@ protected:
 } // namespace
 
 TEST_F(AppConfigTest, OverrideThenEnvironmentThenFileThenDefault) {
-    ASSERT_TRUE(FileUtil::writeAtomically(confPath(),
-                                          "appKey = top-level\n"
-                                          "[api]\n"
-                                          "appKey = from-file\n"
-                                          "salt = \"a, b\"\n"
-                                          "hosts = one,two\n"
-                                          "[server]\n"
-                                          "base.url = http://file.example\n"));
+    ASSERT_TRUE(FileUtil::writeAtomically(confPath(), "appKey = top-level\n"
+                                                      "[api]\n"
+                                                      "appKey = from-file\n"
+                                                      "salt = \"a, b\"\n"
+                                                      "hosts = one,two\n"
+                                                      "[server]\n"
+                                                      "base.url = http://file.example\n"));
     AppConfig::reload();
     EXPECT_EQ(AppConfig::value("api/appKey", "dev"), "from-file");
     EXPECT_EQ(AppConfig::value("appKey", "dev"), "top-level");

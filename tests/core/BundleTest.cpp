@@ -1,5 +1,5 @@
-#include "Printers.h"
 #include "core/Bundle.h"
+#include "Printers.h"
 #include "core/FileUtil.h"
 
 #include <QCoreApplication>
@@ -44,11 +44,12 @@ TEST(Bundle, PathForResourceStaysInTheFolder) {
         {"", "svg", ""},
         {"../secret", "txt", ""},
         {"sounds/../../secret", "txt", ""},
-        {"sounds/../icon", "svg", ""},  // any ".." is refused
+        {"sounds/../icon", "svg", ""}, // any ".." is refused
         {dir.filePath("secret"), "txt", ""},
         {"icon", "svg/../../secret.txt", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Bundle::pathForResource(c.name, c.ext), c.expected) << c.name.toStdString() << "." << c.ext.toStdString();
+        EXPECT_EQ(Bundle::pathForResource(c.name, c.ext), c.expected)
+            << c.name.toStdString() << "." << c.ext.toStdString();
     Bundle::setResourcesPath({});
 }

@@ -1,5 +1,5 @@
-#include "Printers.h"
 #include "core/Clock.h"
+#include "Printers.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -52,6 +52,6 @@ TEST(Random, RangesHold) {
         EXPECT_GE(u, 0.0);
         EXPECT_LT(u, 1.0);
     }
-    EXPECT_EQ(seen.size(), 6u);  // 500 draws of a fair die show every face
+    EXPECT_EQ(seen.size(), 6u); // 500 draws of a fair die show every face
     EXPECT_EQ(Random::bounded(0), 0u);
 }

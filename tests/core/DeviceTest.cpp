@@ -1,6 +1,6 @@
+#include "core/Device.h"
 #include "Printers.h"
 #include "core/AppPaths.h"
-#include "core/Device.h"
 #include "core/FileUtil.h"
 
 #include <QCoreApplication>
@@ -31,7 +31,7 @@ TEST(Device, InstallUUIDIsMadeOnceAndKept) {
     AppPaths::setHome(other.path());
     ASSERT_TRUE(FileUtil::writeAtomically(AppPaths::library() + "/device.uuid", "garbage"));
     AppPaths::setHome(dir.path());
-    Device::installUUID();  // drop the cached one
+    Device::installUUID(); // drop the cached one
     AppPaths::setHome(other.path());
     const QString fresh = Device::installUUID();
     EXPECT_FALSE(QUuid::fromString(fresh).isNull());

@@ -1,6 +1,6 @@
+#include "core/Dispatch.h"
 #include "Printers.h"
 #include "support/TestHome.h"
-#include "core/Dispatch.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -46,7 +46,7 @@ TEST(Dispatch, MainSyncFromWorkerWaitsAndFromMainRunsAtOnce) {
     std::atomic<bool> done{false};
     Dispatch::global([&value, &sawValueAfterSync, &done]() {
         Dispatch::mainSync([&value]() { value = Dispatch::isMainThread() ? 42 : -1; });
-        sawValueAfterSync = value.load() == 42;  // the block ran before mainSync returned
+        sawValueAfterSync = value.load() == 42; // the block ran before mainSync returned
         done = true;
     });
     ASSERT_TRUE(TestSupport::waitUntil([&done]() { return done.load(); }));
@@ -60,11 +60,12 @@ TEST(Dispatch, AfterRunsLaterOnMainInDelayOrder) {
     Dispatch::after(0, [&order]() { order.append(QStringLiteral("soon")); });
     Dispatch::global([&order, &workerScheduled]() {
         Dispatch::after(10, [&order]() {
-            order.append(Dispatch::isMainThread() ? QStringLiteral("worker-main") : QStringLiteral("worker-off"));
+            order.append(Dispatch::isMainThread() ? QStringLiteral("worker-main")
+                                                  : QStringLiteral("worker-off"));
         });
         workerScheduled = true;
     });
-    EXPECT_TRUE(order.isEmpty());  // never at once
+    EXPECT_TRUE(order.isEmpty()); // never at once
     ASSERT_TRUE(TestSupport::waitUntil([&order]() { return order.size() == 3; }));
     EXPECT_EQ(order.first(), QStringLiteral("soon"));
     EXPECT_LT(order.indexOf(QStringLiteral("soon")), order.indexOf(QStringLiteral("late")));
@@ -97,7 +98,7 @@ TEST(Dispatch, GuardedFromWorkerThread) {
     });
     while (!posted)
         QThread::msleep(1);
-    guard.reset();  // gone before the main loop runs the block
+    guard.reset(); // gone before the main loop runs the block
     bool marker = false;
     Dispatch::main([&marker]() { marker = true; });
     ASSERT_TRUE(TestSupport::waitUntil([&marker]() { return marker; }));

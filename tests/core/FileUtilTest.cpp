@@ -1,5 +1,5 @@
-#include "Printers.h"
 #include "core/FileUtil.h"
+#include "Printers.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,8 @@ TEST(FileUtil, WriteAtomicallyCreatesFolderAndReplaces) {
     bool ok = false;
     EXPECT_EQ(FileUtil::readAll(path, &ok), QByteArray("second"));
     EXPECT_TRUE(ok);
-    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("a/b"))).entryList(QDir::Files | QDir::Hidden), QStringList{"c.json"});
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("a/b"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"c.json"});
 }
 
 TEST(FileUtil, FailedWriteLeavesTheOldFile) {
@@ -50,7 +51,7 @@ TEST(FileUtil, WriteFailsWhereNoFolderCanBe) {
     EXPECT_FALSE(FileUtil::writeAtomically(blocker + QStringLiteral("/child.txt"), "x"));
     EXPECT_FALSE(FileUtil::makePath(blocker));
     EXPECT_FALSE(FileUtil::writeAtomically(QString(), "x"));
-    EXPECT_FALSE(FileUtil::writeAtomically(dir.path(), "x"));  // a folder is not replaced by a file
+    EXPECT_FALSE(FileUtil::writeAtomically(dir.path(), "x")); // a folder is not replaced by a file
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
     bool ok = false;
     EXPECT_EQ(FileUtil::readAll(blocker, &ok), QByteArray("a regular file"));
@@ -110,9 +111,9 @@ TEST(FileUtil, IsInside) {
         {"../x", false},
         {"..", false},
         {root + "/../rootsibling/x", false},
-        {dir.filePath("rootsibling"), false},  // a shared prefix is not a parent
+        {dir.filePath("rootsibling"), false}, // a shared prefix is not a parent
         {"/etc/passwd", false},
-        {"escape/other", false},  // a link that points out of the folder
+        {"escape/other", false}, // a link that points out of the folder
         {"", false},
     };
     for (const Case& c : cases)

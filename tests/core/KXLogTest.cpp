@@ -1,6 +1,6 @@
+#include "core/KXLog.h"
 #include "Printers.h"
 #include "core/KXError.h"
-#include "core/KXLog.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -15,7 +15,7 @@ namespace {
 
 // Captures the lines written while it lives; stderr stays quiet meanwhile.
 class LogCapture {
-public:
+  public:
     LogCapture() {
         KXLogging::setEchoToStderr(false);
         token_ = KXLogging::addSink([this](const QString& line) {
@@ -32,7 +32,7 @@ public:
         return lines_;
     }
 
-private:
+  private:
     int token_ = 0;
     QMutex mutex_;
     QStringList lines_;
@@ -51,9 +51,12 @@ TEST(KXLog, FormatsArgumentsLikeDescriptions) {
         {"plain text", {}, "plain text"},
         {"user %@ logged in", {QStringLiteral("amy")}, "user amy logged in"},
         {"%@ and %@", {qint64(3), 2.5}, "3 and 2.5"},
-        {"count %d / %ld / %lld / %i / %zd", {5, qint64(-6), qint64(1) << 40, 8, 9},
+        {"count %d / %ld / %lld / %i / %zd",
+         {5, qint64(-6), qint64(1) << 40, 8, 9},
          "count 5 / -6 / 1099511627776 / 8 / 9"},
-        {"unsigned %u %lu", {quint64(7), quint64(18446744073709551615ULL)}, "unsigned 7 18446744073709551615"},
+        {"unsigned %u %lu",
+         {quint64(7), quint64(18446744073709551615ULL)},
+         "unsigned 7 18446744073709551615"},
         {"float %f %.2f %.0f", {1.5, 3.14159, 2.5}, "float 1.500000 3.14 2"},
         {"padded %02ld:%03d %5d|%-3d|", {qint64(7), 5, 42, 1}, "padded 07:005    42|1  |"},
         {"hex %02x %X", {10, 255}, "hex 0a FF"},
@@ -65,18 +68,22 @@ TEST(KXLog, FormatsArgumentsLikeDescriptions) {
         {"trailing %", {}, "trailing %"},
         {"json %@", {json}, "json {\"a\":1,\"b\":[true,\"x\"]}"},
         {"array %@", {QJsonArray{1, 2}}, "array [1,2]"},
-        {"map %@", {QVariantMap{{QStringLiteral("k"), QStringLiteral("v")}, {QStringLiteral("n"), 2}}},
+        {"map %@",
+         {QVariantMap{{QStringLiteral("k"), QStringLiteral("v")}, {QStringLiteral("n"), 2}}},
          "map {\"k\":\"v\",\"n\":2}"},
         {"list %@", {QVariant(QVariantList{1, QStringLiteral("a")})}, "list [1,\"a\"]"},
         {"strings %@", {QStringList{QStringLiteral("a"), QStringLiteral("b")}}, "strings [\"a\",\"b\"]"},
         {"bytes %@", {QByteArray("raw")}, "bytes raw"},
-        {"error %@", {QVariant::fromValue(KXError(QStringLiteral("KXAPI"), -3, QStringLiteral("failed")))},
+        {"error %@",
+         {QVariant::fromValue(KXError(QStringLiteral("KXAPI"), -3, QStringLiteral("failed")))},
          "error Error Domain=KXAPI Code=-3 \"failed\""},
         {"token %@", {QVariant::fromValue(KXLogSecret(QStringLiteral("s3cret")))}, "token <redacted>"},
         {"nested %@",
          {QVariantMap{{QStringLiteral("token"), QVariant::fromValue(KXLogSecret(QStringLiteral("s3cret")))}}},
          "nested {\"token\":\"<redacted>\"}"},
-        {"date %@", {QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::UTC)}, "date 2024-05-06 07:08:09 +0000"},
+        {"date %@",
+         {QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::UTC)},
+         "date 2024-05-06 07:08:09 +0000"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(KXLogging::format(c.format, c.args), c.expected) << c.format.toStdString();
@@ -136,7 +143,7 @@ TEST(KXLog, WritesToTheLogFileAndFromManyThreads) {
     QFile log(file);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = log.readAll().split('\n');
-    ASSERT_EQ(lines.size(), 201);  // 200 lines and the empty rest after the last newline
+    ASSERT_EQ(lines.size(), 201); // 200 lines and the empty rest after the last newline
     EXPECT_TRUE(lines.last().isEmpty());
     for (int i = 0; i < 200; ++i) {
         EXPECT_TRUE(lines[i].endsWith("\\nsecond part")) << lines[i].toStdString();
@@ -151,7 +158,7 @@ TEST(KXLog, SinkMayLogAndRemoveItself) {
     token = KXLogging::addSink([&seen, &token](const QString& line) {
         seen.append(line);
         KXLogging::removeSink(token);
-        KXLog("from the sink");  // no deadlock, and not seen: the sink is gone
+        KXLog("from the sink"); // no deadlock, and not seen: the sink is gone
     });
     KXLog("first");
     KXLog("second");

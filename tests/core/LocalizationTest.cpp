@@ -1,6 +1,6 @@
+#include "core/Localization.h"
 #include "Printers.h"
 #include "core/Bundle.h"
-#include "core/Localization.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -9,7 +9,7 @@
 namespace {
 
 class LocalizationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(QFileInfo::exists(QStringLiteral(CORE_TEST_RESOURCES "/translations/tessel_zh-Hans.qm")));
         Bundle::setResourcesPath(QStringLiteral(CORE_TEST_RESOURCES));
@@ -33,9 +33,9 @@ TEST_F(LocalizationTest, TranslationFoundAndMissingOnesFallBackToEnglish) {
     EXPECT_EQ(Localization::currentLanguage(), "zh-Hans");
     EXPECT_EQ(KXLocalizedString("Cancel"), "取消");
     EXPECT_EQ(KXLocalizedString(QStringLiteral("Network is not available")), "网络不可用");
-    EXPECT_EQ(KXLocalizedString("Not translated yet"), "Not translated yet");  // unfinished entry
+    EXPECT_EQ(KXLocalizedString("Not translated yet"), "Not translated yet"); // unfinished entry
     EXPECT_EQ(KXLocalizedString("Never in the table"), "Never in the table");
-    EXPECT_EQ(KXLocalizedString("Share"), "Share");  // only another context has it
+    EXPECT_EQ(KXLocalizedString("Share"), "Share"); // only another context has it
 
     Localization::unload();
     EXPECT_EQ(KXLocalizedString("Cancel"), "Cancel");
@@ -52,6 +52,7 @@ TEST_F(LocalizationTest, MissingOrUnsafeLanguageShowsEnglish) {
     const QStringList refused = {"fr", "", "../translations/tessel_zh-Hans", "zh-Hans/../x", "en US"};
     for (const QString& language : refused) {
         EXPECT_FALSE(Localization::load(language)) << language.toStdString();
-        EXPECT_EQ(KXLocalizedString("Cancel"), "Cancel") << language.toStdString();  // the old table is gone too
+        EXPECT_EQ(KXLocalizedString("Cancel"), "Cancel")
+            << language.toStdString(); // the old table is gone too
     }
 }

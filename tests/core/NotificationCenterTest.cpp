@@ -1,7 +1,7 @@
-#include "Printers.h"
-#include "support/TestHome.h"
-#include "core/Dispatch.h"
 #include "core/NotificationCenter.h"
+#include "Printers.h"
+#include "core/Dispatch.h"
+#include "support/TestHome.h"
 
 #include <QObject>
 #include <atomic>
@@ -13,7 +13,7 @@ namespace {
 
 // A private center per test: the default one is shared by the whole process.
 class NotificationCenterTest : public ::testing::Test {
-protected:
+  protected:
     NotificationCenter center;
 };
 
@@ -26,7 +26,7 @@ TEST_F(NotificationCenterTest, DeliversNameObjectAndUserInfoToMatchingObservers)
     center.addObserver(&owner, QStringLiteral("KXLogin"), [&seen](const Notification& n) { seen.append(n); });
     center.addObserver(&owner, QStringLiteral("KXLogout"), [&other](const Notification&) { ++other; });
     center.post(QStringLiteral("KXLogin"), QStringLiteral("sender"), {{QStringLiteral("uid"), 7}});
-    ASSERT_EQ(seen.size(), 1);  // synchronous on the main thread
+    ASSERT_EQ(seen.size(), 1); // synchronous on the main thread
     EXPECT_EQ(seen[0].name, QStringLiteral("KXLogin"));
     EXPECT_EQ(seen[0].object.toString(), QStringLiteral("sender"));
     EXPECT_EQ(seen[0].userInfo.value(QStringLiteral("uid")).toInt(), 7);
@@ -42,17 +42,20 @@ TEST_F(NotificationCenterTest, ObserversGoAwayWithTheirOwner) {
     owner.reset();
     EXPECT_EQ(center.observerCount(QStringLiteral("n")), 1);
     center.post(QStringLiteral("n"));
-    EXPECT_EQ(calls, 10);  // only the ownerless observer, which lives until removed by token
+    EXPECT_EQ(calls, 10); // only the ownerless observer, which lives until removed by token
 }
 
 TEST_F(NotificationCenterTest, RemoveByTokenOwnerAndName) {
     QObject a, b;
     QStringList calls;
-    const quint64 token =
-        center.addObserver(&a, QStringLiteral("x"), [&calls](const Notification&) { calls << QStringLiteral("a-x"); });
-    center.addObserver(&a, QStringLiteral("y"), [&calls](const Notification&) { calls << QStringLiteral("a-y"); });
-    center.addObserver(&b, QStringLiteral("x"), [&calls](const Notification&) { calls << QStringLiteral("b-x"); });
-    center.addObserver(&b, QStringLiteral("y"), [&calls](const Notification&) { calls << QStringLiteral("b-y"); });
+    const quint64 token = center.addObserver(
+        &a, QStringLiteral("x"), [&calls](const Notification&) { calls << QStringLiteral("a-x"); });
+    center.addObserver(&a, QStringLiteral("y"),
+                       [&calls](const Notification&) { calls << QStringLiteral("a-y"); });
+    center.addObserver(&b, QStringLiteral("x"),
+                       [&calls](const Notification&) { calls << QStringLiteral("b-x"); });
+    center.addObserver(&b, QStringLiteral("y"),
+                       [&calls](const Notification&) { calls << QStringLiteral("b-y"); });
     center.removeObserver(token);
     center.removeObserver(&b, QStringLiteral("y"));
     center.post(QStringLiteral("x"));
@@ -89,7 +92,7 @@ TEST_F(NotificationCenterTest, OwnerDestroyedBeforeQueuedDeliveryIsNotCalled) {
     center.addObserver(owner.get(), QStringLiteral("late"), [&calls](const Notification&) { ++calls; });
     std::thread worker([this]() { center.post(QStringLiteral("late")); });
     worker.join();
-    owner.reset();  // the delivery is still queued
+    owner.reset(); // the delivery is still queued
     bool marker = false;
     Dispatch::main([&marker]() { marker = true; });
     ASSERT_TRUE(TestSupport::waitUntil([&marker]() { return marker; }));
@@ -101,23 +104,27 @@ TEST_F(NotificationCenterTest, HandlersMayChangeObserversAndPostDuringDelivery) 
     QStringList calls;
     quint64 second = 0;
     auto added = std::make_shared<bool>(false);
-    center.addObserver(&owner, QStringLiteral("n"), [this, &calls, &second, &owner, added](const Notification&) {
-        calls << QStringLiteral("first");
-        center.removeObserver(second);  // removed before its turn: not called
-        if (!*added) {
-            *added = true;
-            center.addObserver(&owner, QStringLiteral("n"), [&calls](const Notification&) { calls << "added"; });
-            center.post(QStringLiteral("inner"));
-        }
-    });
-    second = center.addObserver(&owner, QStringLiteral("n"), [&calls](const Notification&) { calls << "second"; });
+    center.addObserver(&owner, QStringLiteral("n"),
+                       [this, &calls, &second, &owner, added](const Notification&) {
+                           calls << QStringLiteral("first");
+                           center.removeObserver(second); // removed before its turn: not called
+                           if (!*added) {
+                               *added = true;
+                               center.addObserver(&owner, QStringLiteral("n"),
+                                                  [&calls](const Notification&) { calls << "added"; });
+                               center.post(QStringLiteral("inner"));
+                           }
+                       });
+    second =
+        center.addObserver(&owner, QStringLiteral("n"), [&calls](const Notification&) { calls << "second"; });
     auto selfRemoving = std::make_shared<quint64>(0);
-    *selfRemoving = center.addObserver(&owner, QStringLiteral("inner"), [this, &calls, selfRemoving](const Notification&) {
-        calls << QStringLiteral("inner");
-        center.removeObserver(*selfRemoving);
-    });
+    *selfRemoving = center.addObserver(&owner, QStringLiteral("inner"),
+                                       [this, &calls, selfRemoving](const Notification&) {
+                                           calls << QStringLiteral("inner");
+                                           center.removeObserver(*selfRemoving);
+                                       });
     center.post(QStringLiteral("n"));
-    EXPECT_EQ(calls, (QStringList{"first", "inner"}));  // the new observer sees the next post
+    EXPECT_EQ(calls, (QStringList{"first", "inner"})); // the new observer sees the next post
     center.post(QStringLiteral("n"));
     EXPECT_EQ(calls, (QStringList{"first", "inner", "first", "added"}));
 }
@@ -127,7 +134,8 @@ TEST_F(NotificationCenterTest, OwnerDestroyedByAHandlerDuringDelivery) {
     QObject owner;
     int victimCalls = 0;
     center.addObserver(&owner, QStringLiteral("n"), [&victim](const Notification&) { victim.reset(); });
-    center.addObserver(victim.get(), QStringLiteral("n"), [&victimCalls](const Notification&) { ++victimCalls; });
+    center.addObserver(victim.get(), QStringLiteral("n"),
+                       [&victimCalls](const Notification&) { ++victimCalls; });
     center.post(QStringLiteral("n"));
     EXPECT_EQ(victimCalls, 0);
 }

@@ -1,7 +1,7 @@
+#include "core/Preferences.h"
 #include "Printers.h"
 #include "core/AppPaths.h"
 #include "core/FileUtil.h"
-#include "core/Preferences.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,7 +17,7 @@
 namespace {
 
 class PreferencesTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     QString path() const { return dir.filePath(QStringLiteral("Preferences/test.prefs")); }
 };
@@ -30,7 +30,7 @@ QVariantMap sampleValues() {
     return {
         {QStringLiteral("bool"), true},
         {QStringLiteral("falseBool"), false},
-        {QStringLiteral("big"), qint64(9007199254740993LL)},  // not representable as a double
+        {QStringLiteral("big"), qint64(9007199254740993LL)}, // not representable as a double
         {QStringLiteral("negative"), qint64(-42)},
         {QStringLiteral("double"), 0.1},
         {QStringLiteral("string"), QStringLiteral("汉字 and text")},
@@ -110,12 +110,12 @@ TEST_F(PreferencesTest, RegisteredDefaultsNeverOverrideStoredValues) {
     prefs.registerDefaults({{QStringLiteral("sound"), true}, {QStringLiteral("volume"), qint64(8)}});
     EXPECT_FALSE(prefs.boolValue(QStringLiteral("sound")));
     EXPECT_EQ(prefs.integerValue(QStringLiteral("volume")), 8);
-    EXPECT_FALSE(prefs.contains(QStringLiteral("volume")));  // defaults are not stored
+    EXPECT_FALSE(prefs.contains(QStringLiteral("volume"))); // defaults are not stored
     prefs.remove(QStringLiteral("sound"));
-    EXPECT_TRUE(prefs.boolValue(QStringLiteral("sound")));  // the default shows once the value is gone
+    EXPECT_TRUE(prefs.boolValue(QStringLiteral("sound"))); // the default shows once the value is gone
 
     Preferences reopened(path());
-    EXPECT_FALSE(reopened.value(QStringLiteral("volume")).isValid());  // memory only
+    EXPECT_FALSE(reopened.value(QStringLiteral("volume")).isValid()); // memory only
 }
 
 TEST_F(PreferencesTest, ConcurrentWritesAllSurvive) {
@@ -168,7 +168,8 @@ TEST_F(PreferencesTest, SecondProcessSeesValues) {
     env.insert(QStringLiteral("TESSEL_PREFS_CHILD_FILE"), path());
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PreferencesChild.*")});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=PreferencesChild.*")});
     ASSERT_TRUE(child.waitForFinished(60000));
     const QByteArray output = child.readAll();
     ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
@@ -184,7 +185,7 @@ TEST_F(PreferencesTest, SecondProcessSeesValues) {
 TEST_F(PreferencesTest, CorruptFileIsSetAsideNotDeleted) {
     const QList<QByteArray> damaged = {
         QByteArray("not a preference file at all"),
-        QByteArray(),  // empty
+        QByteArray(), // empty
     };
     for (const QByteArray& bytes : damaged) {
         QFile::remove(path() + QStringLiteral(".corrupt"));
@@ -194,7 +195,7 @@ TEST_F(PreferencesTest, CorruptFileIsSetAsideNotDeleted) {
         bool ok = false;
         EXPECT_EQ(FileUtil::readAll(path() + QStringLiteral(".corrupt"), &ok), bytes);
         EXPECT_TRUE(ok);
-        prefs.setValue(QStringLiteral("fresh"), true);  // the store works again
+        prefs.setValue(QStringLiteral("fresh"), true); // the store works again
         Preferences reopened(path());
         EXPECT_TRUE(reopened.boolValue(QStringLiteral("fresh")));
     }
@@ -219,7 +220,7 @@ TEST_F(PreferencesTest, FailedWriteIsReportedAndRetried) {
     ASSERT_TRUE(FileUtil::writeAtomically(dir.filePath(QStringLiteral("blocker")), "x"));
     Preferences prefs(dir.filePath(QStringLiteral("blocker/sub/test.prefs")));
     prefs.setValue(QStringLiteral("k"), true);
-    EXPECT_TRUE(prefs.boolValue(QStringLiteral("k")));  // kept in memory
+    EXPECT_TRUE(prefs.boolValue(QStringLiteral("k"))); // kept in memory
     EXPECT_FALSE(prefs.synchronize());
     ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("blocker"))));
     EXPECT_TRUE(prefs.synchronize());

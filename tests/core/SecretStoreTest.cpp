@@ -1,7 +1,7 @@
+#include "core/SecretStore.h"
 #include "Printers.h"
 #include "core/AppPaths.h"
 #include "core/FileUtil.h"
-#include "core/SecretStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,7 @@
 namespace {
 
 class SecretStoreTest : public ::testing::Test {
-protected:
+  protected:
     QString path() const { return AppPaths::library() + "/secrets.json"; }
     void SetUp() override { QFile::remove(path()); }
     void TearDown() override { QFile::remove(path()); }
@@ -29,7 +29,7 @@ protected:
 } // namespace
 
 TEST_F(SecretStoreTest, FileBackendRoundTripOwnerOnly) {
-    EXPECT_EQ(SecretStore::backendName(), "file");  // the tests choose the file store
+    EXPECT_EQ(SecretStore::backendName(), "file"); // the tests choose the file store
     EXPECT_FALSE(SecretStore::contains("installToken"));
     EXPECT_EQ(SecretStore::value("installToken"), "");
     ASSERT_TRUE(SecretStore::setValue("installToken", "tok-123"));
@@ -78,7 +78,8 @@ TEST_F(SecretStoreTest, ConcurrentWritesAllSurvive) {
         thread.join();
     for (int t = 0; t < 4; ++t)
         for (int i = 0; i < 10; ++i)
-            EXPECT_EQ(SecretStore::value(QStringLiteral("k%1-%2").arg(t).arg(i)), QStringLiteral("v%1").arg(i));
+            EXPECT_EQ(SecretStore::value(QStringLiteral("k%1-%2").arg(t).arg(i)),
+                      QStringLiteral("v%1").arg(i));
 }
 
 // A session bus address that answers nothing: the keyring is tried (when compiled in), fails fast,
@@ -88,14 +89,14 @@ TEST_F(SecretStoreTest, UnreachableKeyringFallsBackToTheFile) {
     const QByteArray savedBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qunsetenv("TESSEL_SECRETS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tessel-bus");
-    EXPECT_EQ(SecretStore::backendName(), "file");  // no socket: the keyring is not even tried
+    EXPECT_EQ(SecretStore::backendName(), "file"); // no socket: the keyring is not even tried
 
     const QString fakeBus = AppPaths::tmp() + "/not-a-bus";
     ASSERT_TRUE(FileUtil::writeAtomically(fakeBus, "plain file"));
     qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + fakeBus).toUtf8());
     EXPECT_TRUE(SecretStore::setValue("socialToken", "abc"));
     EXPECT_EQ(SecretStore::value("socialToken"), "abc");
-    EXPECT_EQ(SecretStore::backendName(), "file");  // stays on the file after the failure
+    EXPECT_EQ(SecretStore::backendName(), "file"); // stays on the file after the failure
     bool ok = false;
     EXPECT_TRUE(FileUtil::readAll(path(), &ok).contains("socialToken"));
 

@@ -1,6 +1,7 @@
 #include "core/ZipArchive.h"
 #include "Printers.h"
 
+#include "support/TestHome.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include "support/TestHome.h"
 
 namespace {
 

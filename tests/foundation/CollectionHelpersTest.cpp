@@ -1,7 +1,7 @@
 // Server dictionaries, key-path lookup, deep copies, the shuffle and property reflection.
+#include "foundation/CollectionHelpers.h"
 #include "core/Clock.h"
 #include "core/KXLog.h"
-#include "foundation/CollectionHelpers.h"
 #include "foundation/KXUtil.h"
 #include "foundation/ParseData.h"
 
@@ -15,12 +15,12 @@ namespace {
 
 // Collects the log lines written while it lives.
 class LogCapture {
-public:
+  public:
     LogCapture() : token_(KXLogging::addSink([this](const QString& line) { lines.append(line); })) {}
     ~LogCapture() { KXLogging::removeSink(token_); }
     QStringList lines;
 
-private:
+  private:
     int token_;
 };
 
@@ -40,9 +40,9 @@ TEST(CollectionHelpers, ParseDictionaryReplacesTopLevelNulls) {
     EXPECT_EQ(output.value("a"), QVariant(QString()));
     EXPECT_EQ(output.value("a").typeId(), QMetaType::QString);
     EXPECT_EQ(output.value("b").toInt(), 5);
-    EXPECT_EQ(output.value("c").toMap().value("d").typeId(), QMetaType::Nullptr);  // nested stay
+    EXPECT_EQ(output.value("c").toMap().value("d").typeId(), QMetaType::Nullptr); // nested stay
     EXPECT_EQ(output.value("e").toList().size(), 1);
-    EXPECT_EQ(input.value("a").typeId(), QMetaType::Nullptr);  // input unchanged
+    EXPECT_EQ(input.value("a").typeId(), QMetaType::Nullptr); // input unchanged
 
     const QJsonObject json = ParseData::parseDictionary(QJsonObject{{"a", QJsonValue::Null}, {"b", 5}});
     EXPECT_EQ(json.value("a"), QJsonValue(QString()));
@@ -103,8 +103,10 @@ TEST(CollectionHelpers, KeyPathLookupRejectsBadInput) {
     } cases[] = {
         {QVariant(), QStringLiteral("a"), QStringLiteral("Dictionary to parese is nil.")},
         {QVariant(sampleData()), QString(), QStringLiteral("Keypath of Dictionary is nil.")},
-        {QVariant(QVariantList{1, 2}), QStringLiteral("0"), QStringLiteral("Data to parse is not NSDictionaray class.")},
-        {QVariant(QStringLiteral("text")), QStringLiteral("a"), QStringLiteral("Data to parse is not NSDictionaray class.")},
+        {QVariant(QVariantList{1, 2}), QStringLiteral("0"),
+         QStringLiteral("Data to parse is not NSDictionaray class.")},
+        {QVariant(QStringLiteral("text")), QStringLiteral("a"),
+         QStringLiteral("Data to parse is not NSDictionaray class.")},
     };
     for (const auto& c : cases) {
         LogCapture log;
@@ -158,7 +160,7 @@ TEST(CollectionHelpers, ShuffleReachesEveryOrder) {
 class BaseModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString base_name MEMBER base_name)
-public:
+  public:
     QString base_name;
 };
 
@@ -167,7 +169,7 @@ class ProfileModel : public BaseModel {
     Q_PROPERTY(QString nickname MEMBER nickname)
     Q_PROPERTY(qint64 coins MEMBER coins)
     Q_PROPERTY(QVariantList tags MEMBER tags)
-public:
+  public:
     QString nickname;
     qint64 coins = 0;
     QVariantList tags;
@@ -176,7 +178,7 @@ public:
 class PartialModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString nickname MEMBER nickname)
-public:
+  public:
     QString nickname;
 };
 
@@ -184,7 +186,7 @@ struct TagGadget {
     Q_GADGET
     Q_PROPERTY(int t_id MEMBER t_id)
     Q_PROPERTY(QString t_name MEMBER t_name)
-public:
+  public:
     int t_id = 0;
     QString t_name;
 };
@@ -194,7 +196,7 @@ struct LabelGadget {
     Q_PROPERTY(int t_id MEMBER t_id)
     Q_PROPERTY(QString t_name MEMBER t_name)
     Q_PROPERTY(QString t_flag MEMBER t_flag)
-public:
+  public:
     int t_id = 0;
     QString t_name;
     QString t_flag;
@@ -221,7 +223,7 @@ TEST(CollectionHelpers, SetByModel) {
     EXPECT_EQ(to.nickname, "neo");
     EXPECT_EQ(to.coins, 12);
     EXPECT_EQ(to.tags, QVariantList{"a"});
-    EXPECT_EQ(to.base_name, "mine");  // not an own property of ProfileModel
+    EXPECT_EQ(to.base_name, "mine"); // not an own property of ProfileModel
 
     // A model without the property leaves the receiver's value; names limit what is copied.
     ProfileModel target;

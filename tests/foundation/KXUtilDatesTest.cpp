@@ -26,17 +26,21 @@ TEST(KXUtilCategoryNames, LocalisedAndEnglishTables) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         EXPECT_EQ(KXUtil::getStringByCategoryTag(QString::fromUtf8(c.tag)), QString::fromUtf8(c.localised));
-        EXPECT_EQ(KXUtil::getStringByCategoryTagWithoutLocalized(QString::fromUtf8(c.tag)), QString::fromUtf8(c.english));
+        EXPECT_EQ(KXUtil::getStringByCategoryTagWithoutLocalized(QString::fromUtf8(c.tag)),
+                  QString::fromUtf8(c.english));
     }
 }
 
 TEST(KXUtilCategoryNames, NameOfATagList) {
-    EXPECT_EQ(KXUtil::getCategoryNameBy(QStringLiteral("category:manga,category:love")), QStringLiteral("Love Long"));
+    EXPECT_EQ(KXUtil::getCategoryNameBy(QStringLiteral("category:manga,category:love")),
+              QStringLiteral("Love Long"));
     EXPECT_EQ(KXUtil::getCategoryNameBy(QStringLiteral("category:manga")), QStringLiteral("Manga"));
     EXPECT_EQ(KXUtil::getCategoryNameBy(QString()), QStringLiteral("Manga"));
     // A tag neither table knows is its own key.
-    EXPECT_EQ(KXUtil::getCategoryNameBy(QStringLiteral("category:unknown")), QStringLiteral("category:unknown"));
-    EXPECT_EQ(KXUtil::getCategoryNameBy(QStringLiteral("category:original,category:love")), QStringLiteral("Original Long"));
+    EXPECT_EQ(KXUtil::getCategoryNameBy(QStringLiteral("category:unknown")),
+              QStringLiteral("category:unknown"));
+    EXPECT_EQ(KXUtil::getCategoryNameBy(QStringLiteral("category:original,category:love")),
+              QStringLiteral("Original Long"));
 }
 
 class KXUtilDates : public ::testing::Test {

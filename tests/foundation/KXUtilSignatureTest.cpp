@@ -41,36 +41,59 @@ struct SignatureVector {
     const char* method;
     const char* query;
     Params params;
-    const char* dataText;   // from the Python script
-    const char* signature;  // from the Python script
+    const char* dataText;  // from the Python script
+    const char* signature; // from the Python script
 };
 
 const std::vector<SignatureVector>& vectors() {
     static const std::vector<SignatureVector> table = {
-        {"get_plain", "GET", "m=Api&c=Comic&a=comic_index_new", {{"versions", "1"}},
-         "{\"query\":\"m=Api&c=Comic&a=comic_index_new&versions=1\"}", "BBlXGw0hR/bQuilqKz10NrFSIV8="},
-        {"get_chinese", "GET", "m=Api&c=Comic&a=comic_search_new",
+        {"get_plain",
+         "GET",
+         "m=Api&c=Comic&a=comic_index_new",
+         {{"versions", "1"}},
+         "{\"query\":\"m=Api&c=Comic&a=comic_index_new&versions=1\"}",
+         "BBlXGw0hR/bQuilqKz10NrFSIV8="},
+        {"get_chinese",
+         "GET",
+         "m=Api&c=Comic&a=comic_search_new",
          {{"keyword", QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87\xe6\xbc\xab\xe7\x94\xbb")},
           {"page", "1"},
           {"page_size", "20"}},
-         "{\"query\":\"m=Api&c=Comic&a=comic_search_new&keyword=\\u4e2d\\u6587\\u6f2b\\u753b&page=1&page_size=20\"}",
+         "{\"query\":\"m=Api&c=Comic&a=comic_search_new&keyword=\\u4e2d\\u6587\\u6f2b\\u753b&page=1&page_"
+         "size=20\"}",
          "vs3HBJBGEkLbWkmPuYl/h8Yb5Zo="},
-        {"get_slash_kept", "GET", "m=Api&c=User&a=user_info", {{"url", "http://a/b"}, {"note", "x\ny"}},
-         "{\"query\":\"m=Api&c=User&a=user_info&url=http://a/b&note=x\\ny\"}", "Dhyrf2JLwE55s0cByRPxLZEO9qQ="},
-        {"post_slash_newline", "POST", "m=Api&c=Comic&a=comment_add",
+        {"get_slash_kept",
+         "GET",
+         "m=Api&c=User&a=user_info",
+         {{"url", "http://a/b"}, {"note", "x\ny"}},
+         "{\"query\":\"m=Api&c=User&a=user_info&url=http://a/b&note=x\\ny\"}",
+         "Dhyrf2JLwE55s0cByRPxLZEO9qQ="},
+        {"post_slash_newline",
+         "POST",
+         "m=Api&c=Comic&a=comment_add",
          {{"comic_id", "1024"}, {"content", "a/b\nc/d"}, {"user_id", "42"}},
-         "{\"query\":\"m=Api&c=Comic&a=comment_add\",\"post\":{\"comic_id\":\"1024\",\"content\":\"a\\/b\\nc\\/d\","
+         "{\"query\":\"m=Api&c=Comic&a=comment_add\",\"post\":{\"comic_id\":\"1024\",\"content\":\"a\\/"
+         "b\\nc\\/d\","
          "\"user_id\":\"42\"}}",
          "3tIDi4fpbPAC24uj+RFxaEPe6P0="},
-        {"post_quotes_backslash_cjk", "POST", "m=Api&c=Comic&a=comic_edit",
+        {"post_quotes_backslash_cjk",
+         "POST",
+         "m=Api&c=Comic&a=comic_edit",
          {{"title", QString::fromUtf8("\xe6\xa0\x87\xe9\xa2\x98 \"q\" back\\slash")},
           {"summary", QString::fromUtf8("~\x7f\xc3\xa9")}},
-         "{\"query\":\"m=Api&c=Comic&a=comic_edit\",\"post\":{\"title\":\"\\u6807\\u9898 \\\"q\\\" back\\\\slash\","
+         "{\"query\":\"m=Api&c=Comic&a=comic_edit\",\"post\":{\"title\":\"\\u6807\\u9898 \\\"q\\\" "
+         "back\\\\slash\","
          "\"summary\":\"~\\u007f\\u00e9\"}}",
          "Q+sW6+F2yRzHQWdrbtmq/8aAcuE="},
-        {"get_backslash_upper_u", "GET", "m=Api&c=App&a=keyword_list", {{"path", "C:\\Users\\x"}},
-         "{\"query\":\"m=Api&c=App&a=keyword_list&path=C:\\\\users\\\\x\"}", "2HdbmX45Q650eAMDaBvPJsSYU8I="},
-        {"post_emoji", "POST", "m=Api&c=User&a=save_tag",
+        {"get_backslash_upper_u",
+         "GET",
+         "m=Api&c=App&a=keyword_list",
+         {{"path", "C:\\Users\\x"}},
+         "{\"query\":\"m=Api&c=App&a=keyword_list&path=C:\\\\users\\\\x\"}",
+         "2HdbmX45Q650eAMDaBvPJsSYU8I="},
+        {"post_emoji",
+         "POST",
+         "m=Api&c=User&a=save_tag",
          {{"tag", QString::fromUtf8("\xf0\x9f\x98\x80!")}, {"user_id", "7"}},
          "{\"query\":\"m=Api&c=User&a=save_tag\",\"post\":{\"tag\":\"\\ud83d\\ude00!\",\"user_id\":\"7\"}}",
          "1mBqJGc5nV+t7c89pqXjp3H7gH4="},
@@ -79,7 +102,7 @@ const std::vector<SignatureVector>& vectors() {
 }
 
 class KXUtilSignature : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { AppConfig::clearOverrides(); }
     void TearDown() override { AppConfig::clearOverrides(); }
 };
@@ -89,7 +112,8 @@ protected:
 TEST_F(KXUtilSignature, DataTextsAndSignaturesMatchIndependentVectors) {
     for (const SignatureVector& v : vectors()) {
         SCOPED_TRACE(v.name);
-        const QString data = buildDataText(QString::fromLatin1(v.method), QString::fromLatin1(v.query), v.params);
+        const QString data =
+            buildDataText(QString::fromLatin1(v.method), QString::fromLatin1(v.query), v.params);
         EXPECT_EQ(data, QString::fromUtf8(v.dataText));
         EXPECT_EQ(KXUtil::getSignature(QString::fromLatin1(v.query), data), QString::fromLatin1(v.signature));
     }
@@ -98,7 +122,8 @@ TEST_F(KXUtilSignature, DataTextsAndSignaturesMatchIndependentVectors) {
 TEST_F(KXUtilSignature, SignedTextIsAscii) {
     for (const SignatureVector& v : vectors()) {
         SCOPED_TRACE(v.name);
-        const QString data = buildDataText(QString::fromLatin1(v.method), QString::fromLatin1(v.query), v.params);
+        const QString data =
+            buildDataText(QString::fromLatin1(v.method), QString::fromLatin1(v.query), v.params);
         for (const QChar ch : data)
             ASSERT_LT(ch.unicode(), 128);
     }
@@ -117,7 +142,8 @@ TEST_F(KXUtilSignature, QueryDoesNotEnterTheSignature) {
 
 TEST_F(KXUtilSignature, ShapeIsTwentyEightCharactersEndingInPadding) {
     static const QRegularExpression base64(QStringLiteral("^[A-Za-z0-9+/]{27}=$"));
-    for (const QString& data : {QStringLiteral("x"), QStringLiteral("{\"query\":\"m=Api\"}"), QString(500, u'a')}) {
+    for (const QString& data :
+         {QStringLiteral("x"), QStringLiteral("{\"query\":\"m=Api\"}"), QString(500, u'a')}) {
         const QString signature = KXUtil::getSignature(QString(), data);
         EXPECT_EQ(signature.size(), 28) << signature.toStdString();
         EXPECT_TRUE(base64.match(signature).hasMatch()) << signature.toStdString();
@@ -134,9 +160,11 @@ TEST_F(KXUtilSignature, KeyedTransformMatchesVectors) {
     // Base64 of "0000000000abc" is 20 characters: the key digest is used once.
     EXPECT_EQ(KXUtil::encrypt(QStringLiteral("abc"), key), "s3l0qH52pKd+dqaps6h7nYrddKM=");
     // Longer than 32 characters: position 32 starts the key digest again.
-    EXPECT_EQ(KXUtil::encrypt(QStringLiteral("a longer text so that the base64 form runs past thirty-two"), key),
-              "s3l0qH52pKd+dqaps6h6m5OtcNu9Y4mre3y4z5V4tZjJZ2uYlXnLmJV1p2LHqIqbitN94L2FjGJ7e8DZk52UmMmjiaaUq6WnioqzYq+p"
-              "h6OSvoGWyIRkYpZmnqA=");
+    EXPECT_EQ(
+        KXUtil::encrypt(QStringLiteral("a longer text so that the base64 form runs past thirty-two"), key),
+        "s3l0qH52pKd+"
+        "dqaps6h6m5OtcNu9Y4mre3y4z5V4tZjJZ2uYlXnLmJV1p2LHqIqbitN94L2FjGJ7e8DZk52UmMmjiaaUq6WnioqzYq+p"
+        "h6OSvoGWyIRkYpZmnqA=");
     EXPECT_EQ(KXUtil::getHMACSHA1(QStringLiteral("abc"), key).toHex(),
               QByteArray("060e398acce8bd0c2bf224a172e6054fe9398db8"));
 }

@@ -13,7 +13,7 @@ namespace {
 const QString kCountryKey = QStringLiteral("KeyCountryCode");
 
 class KXUtilURL : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { restore(); }
     void TearDown() override { restore(); }
 
@@ -31,7 +31,9 @@ protected:
     }
 };
 
-QString utf8Text(const char* text) { return QString::fromUtf8(text); }
+QString utf8Text(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 } // namespace
 
@@ -43,13 +45,14 @@ TEST_F(KXUtilURL, FormEncoding) {
         {utf8Text("a b"), utf8Text("a+b")},
         {utf8Text("a&b=c"), utf8Text("a%26b%3Dc")},
         {utf8Text("_ .-~!()*'"), utf8Text("_+.-~!()*'")},
-        {utf8Text("\xe4\xb8\xad\xe6\x96\x87"), utf8Text("\xe4\xb8\xad\xe6\x96\x87")},     // CJK letters stay
-        {utf8Text("\xc3\xa9t\xc3\xa9 \xd0\xb4\xd0\xb0"), utf8Text("\xc3\xa9t\xc3\xa9+\xd0\xb4\xd0\xb0")},  // Latin, Cyrillic
-        {utf8Text("e\xcc\x81"), utf8Text("e\xcc\x81")},                                    // combining mark stays
-        {utf8Text("\xd9\xa3"), utf8Text("\xd9\xa3")},                                      // Arabic-Indic digit stays
+        {utf8Text("\xe4\xb8\xad\xe6\x96\x87"), utf8Text("\xe4\xb8\xad\xe6\x96\x87")}, // CJK letters stay
+        {utf8Text("\xc3\xa9t\xc3\xa9 \xd0\xb4\xd0\xb0"),
+         utf8Text("\xc3\xa9t\xc3\xa9+\xd0\xb4\xd0\xb0")}, // Latin, Cyrillic
+        {utf8Text("e\xcc\x81"), utf8Text("e\xcc\x81")},   // combining mark stays
+        {utf8Text("\xd9\xa3"), utf8Text("\xd9\xa3")},     // Arabic-Indic digit stays
         {utf8Text("/?#%+"), utf8Text("%2F%3F%23%25%2B")},
-        {utf8Text("\xe3\x80\x81"), utf8Text("%E3%80%81")},                                 // CJK punctuation is encoded
-        {utf8Text("\xf0\x9f\x98\x80"), utf8Text("%F0%9F%98%80")},                          // emoji: UTF-8 bytes
+        {utf8Text("\xe3\x80\x81"), utf8Text("%E3%80%81")},        // CJK punctuation is encoded
+        {utf8Text("\xf0\x9f\x98\x80"), utf8Text("%F0%9F%98%80")}, // emoji: UTF-8 bytes
         {utf8Text("line\nfeed"), utf8Text("line%0Afeed")},
         {QString(), QString()},
     };
@@ -68,8 +71,8 @@ TEST_F(KXUtilURL, EscapeUTF8) {
         {utf8Text("a\\b"), utf8Text("a\\\\b")},
         {utf8Text("~\x7f"), utf8Text("~\\u007f")},
         {utf8Text("\xf0\x9f\x98\x80"), utf8Text("\\ud83d\\ude00")},
-        {utf8Text("\\U00e9"), utf8Text("\\\\u00e9")},  // "\U" becomes "\u" after escaping
-        {utf8Text("a\nb/c"), utf8Text("a\nb/c")},      // line feeds and slashes are the API client's business
+        {utf8Text("\\U00e9"), utf8Text("\\\\u00e9")}, // "\U" becomes "\u" after escaping
+        {utf8Text("a\nb/c"), utf8Text("a\nb/c")},     // line feeds and slashes are the API client's business
     };
     for (const auto& c : cases)
         EXPECT_EQ(KXUtil::escapeUTF8(c.in), c.out) << c.in.toStdString();
@@ -108,9 +111,11 @@ TEST_F(KXUtilURL, APIBasesDefaultToTheDevelopmentServer) {
 }
 
 TEST_F(KXUtilURL, MakeURLJoinsWithoutSeparator) {
-    EXPECT_EQ(KXUtil::makeURL(QStringLiteral("app/comics/titles/1.jpg"), QStringLiteral("http://files.test/")),
-              "http://files.test/app/comics/titles/1.jpg");
-    EXPECT_EQ(KXUtil::makeURL(QStringLiteral("a.png"), QStringLiteral("http://files.test")), "http://files.testa.png");
+    EXPECT_EQ(
+        KXUtil::makeURL(QStringLiteral("app/comics/titles/1.jpg"), QStringLiteral("http://files.test/")),
+        "http://files.test/app/comics/titles/1.jpg");
+    EXPECT_EQ(KXUtil::makeURL(QStringLiteral("a.png"), QStringLiteral("http://files.test")),
+              "http://files.testa.png");
     EXPECT_EQ(KXUtil::makeURL(QStringLiteral("a.png"), QString()), "a.png");
 }
 
@@ -142,7 +147,8 @@ TEST_F(KXUtilURL, LocaleLanguageString) {
     Device::setPreferredLanguages({QStringLiteral("en-GB")});
     EXPECT_EQ(KXUtil::getLocaleLanguageString(texts), "Hello");
     // Anything that is not a JSON dictionary is its own text.
-    for (const QString& plain : {utf8Text("Hello"), utf8Text("[\"a\"]"), utf8Text("{\"en-us\":"), utf8Text("42"), QString()})
+    for (const QString& plain :
+         {utf8Text("Hello"), utf8Text("[\"a\"]"), utf8Text("{\"en-us\":"), utf8Text("42"), QString()})
         EXPECT_EQ(KXUtil::getLocaleLanguageString(plain), plain) << plain.toStdString();
 }
 
@@ -158,13 +164,15 @@ TEST_F(KXUtilURL, JsonIdIsSaltedMD5) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(KXUtil::jsonId(QString::fromLatin1(c.id)), QString::fromLatin1(c.jsonId)) << c.id;
-    AppConfig::setOverride(QString::fromLatin1(KXConstants::kComicIdSaltSetting), QStringLiteral("0123456789abcdef"));
+    AppConfig::setOverride(QString::fromLatin1(KXConstants::kComicIdSaltSetting),
+                           QStringLiteral("0123456789abcdef"));
     EXPECT_NE(KXUtil::jsonId(QStringLiteral("1")), "e2a8820a503c1842d7d81893caa8b565");
 }
 
 TEST_F(KXUtilURL, ReaderURL) {
-    EXPECT_EQ(KXUtil::makeWebCoreUrl(QStringLiteral("1024"), QStringLiteral("zh-cn"), false).toString(),
-              "http://localhost:1777/mobile/index.html?json_id=88009af88dd5b83884197964038b1281&locale=zh-cn");
+    EXPECT_EQ(
+        KXUtil::makeWebCoreUrl(QStringLiteral("1024"), QStringLiteral("zh-cn"), false).toString(),
+        "http://localhost:1777/mobile/index.html?json_id=88009af88dd5b83884197964038b1281&locale=zh-cn");
     EXPECT_EQ(KXUtil::makeWebCoreUrl(QStringLiteral("1024"), QStringLiteral("en-us"), true).toString(),
               "http://localhost:1777/mobile/index.html?json_id=88009af88dd5b83884197964038b1281&mode=staging"
               "&locale=en-us");
@@ -176,7 +184,8 @@ TEST_F(KXUtilURL, ShareURLGoesThroughTheServerBuilder) {
     QList<std::tuple<qint64, QString, bool>> calls;
     KXUtil::setShareComicURLBuilder([&calls](qint64 id, const QString& locale, bool staging) {
         calls.append({id, locale, staging});
-        return QUrl(QStringLiteral("http://share.test/comic?json_id=%1").arg(KXUtil::jsonId(QString::number(id))));
+        return QUrl(
+            QStringLiteral("http://share.test/comic?json_id=%1").arg(KXUtil::jsonId(QString::number(id))));
     });
     const QUrl url = KXUtil::makeMangaURL(QStringLiteral("0012"), QStringLiteral("en-us"), true);
     EXPECT_EQ(url.toString(), "http://share.test/comic?json_id=" + KXUtil::jsonId(QStringLiteral("12")));

@@ -1,9 +1,9 @@
 // Text and data helpers: digests, checks, escaping, the length budget, minifying, dates and the
 // text helpers of KXUtil.
+#include "foundation/StringHelpers.h"
 #include "foundation/DateHelpers.h"
 #include "foundation/KXUtil.h"
 #include "foundation/ParseData.h"
-#include "foundation/StringHelpers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,12 +11,15 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u8(const char* text) { return QString::fromUtf8(text); }
+QString u8(const char* text) {
+    return QString::fromUtf8(text);
+}
 } // namespace
 
 TEST(StringHelpers, Digests) {
     EXPECT_EQ(KXString::MD5(u8("abc")), "900150983cd24fb0d6963f7d28e17f72");
-    EXPECT_EQ(KXString::MD5(u8("\xe4\xb8\xad\xe6\x96\x87")), "a7bac2239fcdcb3a067903d8077c4a07");  // UTF-8 bytes
+    EXPECT_EQ(KXString::MD5(u8("\xe4\xb8\xad\xe6\x96\x87")),
+              "a7bac2239fcdcb3a067903d8077c4a07"); // UTF-8 bytes
     // Up to a first zero byte.
     EXPECT_EQ(KXString::MD5(QString::fromLatin1("a\0b", 3)), "0cc175b9c0f1b6a831c399e269772661");
     EXPECT_EQ(KXData::MD5(QByteArray("a\0b", 3)), "70350f6027bce3713f6b76473084309b");
@@ -32,11 +35,11 @@ TEST(StringHelpers, EmailChecks) {
     } cases[] = {
         {"john.doe@example.com", true, true},
         {"a@b.co", true, true},
-        {"a@b.museum", true, false},  // the second pattern allows 2 to 4 letters
+        {"a@b.museum", true, false}, // the second pattern allows 2 to 4 letters
         {"a@b.c", false, false},
         {"a@b", false, false},
         {"@b.com", false, false},
-        {"a b@c.com", true, false},   // the first pattern takes anything before the "@"
+        {"a b@c.com", true, false}, // the first pattern takes anything before the "@"
         {"a@b_c.com", false, false},
         {"a@b.com ", false, false},
         {"a@b.c0m", false, false},
@@ -52,8 +55,9 @@ TEST(StringHelpers, IntegerValue) {
     const struct {
         const char* text;
         qint64 value;
-    } cases[] = {{"12", 12}, {"  -7x", -7}, {"+3", 3}, {"0012", 12}, {"abc", 0}, {"", 0}, {"4.5", 4},
-                 {"99999999999999999999", std::numeric_limits<qint64>::max()}};
+    } cases[] = {
+        {"12", 12}, {"  -7x", -7}, {"+3", 3},  {"0012", 12},
+        {"abc", 0}, {"", 0},       {"4.5", 4}, {"99999999999999999999", std::numeric_limits<qint64>::max()}};
     for (const auto& c : cases)
         EXPECT_EQ(KXString::integerValue(u8(c.text)), c.value) << c.text;
 }
@@ -63,7 +67,7 @@ TEST(StringHelpers, CountWord) {
         const char* text;
         qint64 count;
     } cases[] = {
-        {"ab \xe4\xb8\xad", 3},  // 1 + ceil(3 / 2)
+        {"ab \xe4\xb8\xad", 3}, // 1 + ceil(3 / 2)
         {"  ", 0},
         {"\t", 0},
         {"", 0},
@@ -71,7 +75,7 @@ TEST(StringHelpers, CountWord) {
         {"a", 1},
         {"abc", 2},
         {"\xe4\xb8\xad ", 2},
-        {"\xe3\x80\x80", 1},  // the ideographic space is not blank here
+        {"\xe3\x80\x80", 1}, // the ideographic space is not blank here
     };
     for (const auto& c : cases)
         EXPECT_EQ(KXString::countWord(u8(c.text)), c.count) << c.text;
@@ -86,10 +90,16 @@ TEST(StringHelpers, SubStringByWordCount) {
         {"\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97", 2, "\xe4\xb8\xad\xe6\x96\x87"},
         {"abcdef", 2, "abcd"},
         {"ab", 2, "ab"},
-        {"abc", 2, "abc"},  // never reaches the budget
-        {"a\xe4\xb8\xad" "bcdef", 2, "a\xe4\xb8\xad" "b"},
-        {"ab\xf0\x9f\x98\x80", 2, "ab"},                  // a surrogate pair is not cut in half
-        {"a\xf0\x9f\x98\x80" "bc", 2, "a\xf0\x9f\x98\x80"},
+        {"abc", 2, "abc"}, // never reaches the budget
+        {"a\xe4\xb8\xad"
+         "bcdef",
+         2,
+         "a\xe4\xb8\xad"
+         "b"},
+        {"ab\xf0\x9f\x98\x80", 2, "ab"}, // a surrogate pair is not cut in half
+        {"a\xf0\x9f\x98\x80"
+         "bc",
+         2, "a\xf0\x9f\x98\x80"},
         {"", 0, ""},
     };
     for (const auto& c : cases)
@@ -107,7 +117,7 @@ TEST(StringHelpers, UnicodeEscaping) {
         {"~", "~"},
         {"\x7f", "\\u007f"},
         {"\xc3\xa9", "\\u00e9"},
-        {"\xef\xbc\xa1", "\\uff21"},  // lower-case hex digits
+        {"\xef\xbc\xa1", "\\uff21"}, // lower-case hex digits
         {"\xf0\x9f\x98\x80", "\\ud83d\\ude00"},
         {"a\nb\tc", "a\nb\tc"},
     };
@@ -132,7 +142,8 @@ TEST(StringHelpers, UnicodeUnescapingEdges) {
 }
 
 TEST(StringHelpers, EscapedForJavascriptIsAStringLiteralBody) {
-    for (const char* text : {"he said \"hi\"\n\\</script>", "\xe4\xb8\xad\xe6\x96\x87\t\x01", "", "'single'"}) {
+    for (const char* text :
+         {"he said \"hi\"\n\\</script>", "\xe4\xb8\xad\xe6\x96\x87\t\x01", "", "'single'"}) {
         const QString body = KXString::stringEscapedForJavascript(u8(text));
         const QJsonDocument back = QJsonDocument::fromJson(("[\"" + body + "\"]").toUtf8());
         ASSERT_TRUE(back.isArray()) << text;
@@ -152,9 +163,10 @@ TEST(StringHelpers, MinifyJSON) {
         {"[1, /* two\n lines */ 2]", "[1, 2]"},
         {"[1 , /* two */ 2, \"x\"]", "[1,2,\"x\"]"},
         {"{\"a b\": \" c \"}", "{\"a b\":\" c \"}"},
-        {"{\"a\": \"x\\\\\" , \"b\" : 1}", "{\"a\":\"x\\\\\",\"b\" : 1}"},  // an escaped backslash ends the string
+        {"{\"a\": \"x\\\\\" , \"b\" : 1}",
+         "{\"a\":\"x\\\\\",\"b\" : 1}"}, // an escaped backslash ends the string
         {"{\r\n  \"k\": [1,\r\n 2]\r\n}", "{\"k\":[1,2]}"},
-        {"abc def", "abc def"},  // no token: unchanged
+        {"abc def", "abc def"}, // no token: unchanged
         {"", ""},
     };
     for (const auto& c : cases)
@@ -168,11 +180,13 @@ TEST(KXUtilText, Truncate) {
         const char* expected;
     } cases[] = {
         {"ab", 3, "ab"},
-        {"abc", 3, "abc"},  // nothing removed, no dots
+        {"abc", 3, "abc"}, // nothing removed, no dots
         {"abcde", 3, "abc..."},
         {"", 3, ""},
         {"a", 0, "..."},
-        {"ab\xf0\x9f\x98\x80" "c", 3, "ab..."},  // the emoji is not cut in half
+        {"ab\xf0\x9f\x98\x80"
+         "c",
+         3, "ab..."}, // the emoji is not cut in half
         {"\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97", 2, "\xe4\xb8\xad\xe6\x96\x87..."},
     };
     for (const auto& c : cases)
@@ -199,7 +213,7 @@ TEST(KXUtilText, VersionsCompareByIntegerComponents) {
     EXPECT_LT(v("2.2.9"), v("2.3.0"));
     EXPECT_LT(v("1.99.99"), v("2"));
     EXPECT_EQ(v("2.3.0"), v("2.3"));
-    EXPECT_EQ(v("2.3.0.9"), v("2.3.0"));  // components after the third are ignored
+    EXPECT_EQ(v("2.3.0.9"), v("2.3.0")); // components after the third are ignored
     EXPECT_EQ(v("x.1"), v("0.1"));
     EXPECT_EQ(v(""), 0);
     EXPECT_GT(v("2.3.0"), 0);
@@ -207,7 +221,8 @@ TEST(KXUtilText, VersionsCompareByIntegerComponents) {
 }
 
 TEST(KXUtilText, UniqueString) {
-    static const QRegularExpression form(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    static const QRegularExpression form(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
     const QString a = KXUtil::uniqueString();
     const QString b = KXUtil::uniqueString();
     EXPECT_TRUE(form.match(a).hasMatch()) << a.toStdString();

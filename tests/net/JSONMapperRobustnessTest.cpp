@@ -4,26 +4,27 @@
 
 #include <QJsonDocument>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
-#include <gtest/gtest.h>
 
 namespace {
 
 class TMNode : public JSModel {
     TESSEL_JS_MODEL(TMNode)
-public:
+  public:
     JSInt id;
     JSList<TMNode> children;
     JSRef<TMNode> parent;
 };
 
 const ModelDescriptor& TMNode::staticDescriptor() {
-    static const ModelDescriptor d = ModelDescriptor::of<TMNode>("TMNode", {
-        field("id", &TMNode::id),
-        field("children", &TMNode::children),
-        field("parent", &TMNode::parent),
-    });
+    static const ModelDescriptor d =
+        ModelDescriptor::of<TMNode>("TMNode", {
+                                                  field("id", &TMNode::id),
+                                                  field("children", &TMNode::children),
+                                                  field("parent", &TMNode::parent),
+                                              });
     return d;
 }
 
@@ -47,7 +48,8 @@ TEST(JSONMapperRobustness, DeeplyNestedReplyMapsOrIsRefusedWithoutCrashing) {
     // Deeper than the reader's limit: no document, so nothing to map.
     QByteArray tooDeep = QByteArray(5000, '[') + QByteArray(5000, ']');
     const QJsonDocument refused = QJsonDocument::fromJson(tooDeep);
-    EXPECT_TRUE(JSONMapper::map<TMNode>(refused.isArray() ? QJsonValue(refused.array()) : QJsonValue(), "").list.isEmpty());
+    EXPECT_TRUE(JSONMapper::map<TMNode>(refused.isArray() ? QJsonValue(refused.array()) : QJsonValue(), "")
+                    .list.isEmpty());
 }
 
 TEST(JSONMapperRobustness, OddPayloads) {
@@ -82,7 +84,8 @@ TEST(JSONMapperRobustness, OddPayloads) {
 TEST(JSONMapperRobustness, MappingOnSeveralThreadsAtOnce) {
     const QJsonObject envelope = QJsonDocument::fromJson(R"({"data": {"albums": [
         {"id": 1, "name": "a", "photo_list": [{"image": "x", "width": 2}], "created": "2026-01-01 00:00:00"},
-        {"id": 2, "name": "b", "cover": {"image": "y"}}]}})").object();
+        {"id": 2, "name": "b", "cover": {"image": "y"}}]}})")
+                                     .object();
     const JSONMapping mapping = JSONMapping::withKeys<TMAlbum>({"name", "created"})
                                     .addRename("id", "album_id")
                                     .addRelationship("photo_list", "photos");

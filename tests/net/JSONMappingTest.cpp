@@ -33,25 +33,25 @@ TEST(JSONMapping, DefaultMappingFillsEveryKindAndDropsUnknownKeys) {
         "photo_list": [{"image": "a.png", "width": "5"}, 17, null, {"image": "b.png"}],
         "owner": {"name": "Mia"}})"));
     ASSERT_TRUE(a);
-    EXPECT_EQ(a->album_id, 42);                       // "id" renamed; "album_id" is not a reply key
-    EXPECT_EQ(a->name, QStringLiteral("7"));          // number → text
-    EXPECT_EQ(a->count, 12);                          // text → number
+    EXPECT_EQ(a->album_id, 42);              // "id" renamed; "album_id" is not a reply key
+    EXPECT_EQ(a->name, QStringLiteral("7")); // number → text
+    EXPECT_EQ(a->count, 12);                 // text → number
     EXPECT_EQ(a->score, 2.5);
     EXPECT_EQ(a->is_public, true);
     EXPECT_EQ(a->created, QDateTime(QDate(2026, 1, 5), QTime(10, 0), QTimeZone::utc()));
     EXPECT_EQ(a->label, QStringLiteral("3"));
     ASSERT_TRUE(a->extra);
     EXPECT_EQ(a->extra->toObject().value("k").toArray().size(), 2);
-    EXPECT_EQ(a->ranking, 0);                         // manual: never mapped
+    EXPECT_EQ(a->ranking, 0); // manual: never mapped
     ASSERT_TRUE(a->cover);
     EXPECT_EQ(a->cover->image, QStringLiteral("c.png"));
     EXPECT_FALSE(a->cover->toJson().contains("junk"));
     ASSERT_TRUE(a->photos);
-    ASSERT_EQ(a->photos->size(), 2);                  // non-dictionaries skipped
+    ASSERT_EQ(a->photos->size(), 2); // non-dictionaries skipped
     EXPECT_EQ(a->photos->at(0)->width, 5);
     EXPECT_EQ(a->photos->at(1)->image, QStringLiteral("b.png"));
     EXPECT_FALSE(a->photos->at(1)->width);
-    EXPECT_EQ(a->owner_name, QStringLiteral("Mia"));  // key path
+    EXPECT_EQ(a->owner_name, QStringLiteral("Mia")); // key path
     EXPECT_FALSE(a->toJson().contains("secret"));
 }
 
@@ -68,11 +68,11 @@ TEST(JSONMapping, NullMissingAndUnconvertibleStayAbsent) {
         {R"({"created": "never"})", "created"},
         {R"({"created": null})", "created"},
         {R"({"name": {"a": 1}})", "name"},
-        {R"({"cover": [{"image": "x"}]})", "cover"},     // array where a record is expected
+        {R"({"cover": [{"image": "x"}]})", "cover"}, // array where a record is expected
         {R"({"cover": "x.png"})", "cover"},
-        {R"({"photo_list": "x"})", "photos"},            // text where a list is expected
+        {R"({"photo_list": "x"})", "photos"}, // text where a list is expected
         {R"({"photo_list": null})", "photos"},
-        {R"({"owner": "Mia"})", "owner_name"},           // key path through a non-dictionary
+        {R"({"owner": "Mia"})", "owner_name"}, // key path through a non-dictionary
         {R"({"owner": {"name": null}})", "owner_name"},
         {R"({"extra": null})", "extra"},
     };
@@ -91,15 +91,16 @@ TEST(JSONMapping, EmptyListStaysAPresentEmptyList) {
 }
 
 TEST(JSONMapping, ExplicitKeyListsRenamesAndRelationships) {
-    JSONMapping m = JSONMapping::withKeys<TMAlbum>({"name", "count", "no_such_field"})
-                        .addRename("album_no", "album_id")
-                        .addRelationship("pics", "photos", JSONMapping::withRenames<TMPhoto>({{"src", "image"}}));
+    JSONMapping m =
+        JSONMapping::withKeys<TMAlbum>({"name", "count", "no_such_field"})
+            .addRename("album_no", "album_id")
+            .addRelationship("pics", "photos", JSONMapping::withRenames<TMPhoto>({{"src", "image"}}));
     EXPECT_EQ(m.unknownProperties(), QStringList{"no_such_field"});
     auto a = m.mapAs<TMAlbum>(obj(R"({"name": "n", "count": 1, "score": 3, "id": 5, "album_no": 6,
                                      "pics": [{"src": "p.png", "image": "ignored", "width": 4}]})"));
     ASSERT_TRUE(a);
     EXPECT_EQ(a->album_id, 6);
-    EXPECT_FALSE(a->score);  // not in this mapping
+    EXPECT_FALSE(a->score); // not in this mapping
     ASSERT_TRUE(a->photos);
     ASSERT_EQ(a->photos->size(), 1);
     EXPECT_EQ(a->photos->at(0)->image, QStringLiteral("p.png"));
@@ -111,10 +112,11 @@ TEST(JSONMapping, ExplicitKeyListsRenamesAndRelationships) {
 }
 
 TEST(JSONMapping, OneReplyKeyMayFillTwoFieldsAndTwoKeysOneField) {
-    JSONMapping m = JSONMapping::withKeys<TMAlbum>({"name"}).addRename("name", "label").addRename("title", "name");
+    JSONMapping m =
+        JSONMapping::withKeys<TMAlbum>({"name"}).addRename("name", "label").addRename("title", "name");
     auto a = m.mapAs<TMAlbum>(obj(R"({"name": "n", "title": "t"})"));
     EXPECT_EQ(a->label, QStringLiteral("n"));
-    EXPECT_EQ(a->name, QStringLiteral("t"));  // the later entry wins when both are present
+    EXPECT_EQ(a->name, QStringLiteral("t")); // the later entry wins when both are present
     auto b = m.mapAs<TMAlbum>(obj(R"({"name": "n"})"));
     EXPECT_EQ(b->name, QStringLiteral("n"));
     EXPECT_EQ(m.sourceKeys(), (QStringList{"name", "name", "title"}));
@@ -157,9 +159,9 @@ TEST(JSModel, NameBasedAccess) {
     EXPECT_EQ(a.count, 12);
     a.setValue(QJsonValue(QJsonValue::Null), "count");
     EXPECT_FALSE(a.count);
-    a.setValue(QJsonValue("x"), "nothing");  // ignored
+    a.setValue(QJsonValue("x"), "nothing"); // ignored
     EXPECT_TRUE(a.valueForKey("nothing").isUndefined());
-    a.setValue(QJsonValue("77"), "legacy_id");  // the class's own undefined-key hook
+    a.setValue(QJsonValue("77"), "legacy_id"); // the class's own undefined-key hook
     EXPECT_EQ(a.album_id, 77);
     a.setValue(QJsonValue("2026-02-01 08:00:00"), "created");
     EXPECT_EQ(a.valueForKey("created").toString(), QStringLiteral("2026-02-01 08:00:00"));
@@ -183,7 +185,8 @@ TEST(JSModel, NameBasedAccess) {
 TEST(JSModel, FillAbsentValuesUsesEachFieldsNullRule) {
     TMAlbum a;
     a.name = QStringLiteral("kept");
-    a.fillAbsentValues({"name", "count", "score", "is_public", "created", "label", "photos", "cover", "nothing"});
+    a.fillAbsentValues(
+        {"name", "count", "score", "is_public", "created", "label", "photos", "cover", "nothing"});
     EXPECT_EQ(a.name, QStringLiteral("kept"));
     EXPECT_EQ(a.count, 0);
     EXPECT_EQ(a.score, 0.0);
@@ -193,7 +196,7 @@ TEST(JSModel, FillAbsentValuesUsesEachFieldsNullRule) {
     EXPECT_TRUE(a.photos->isEmpty());
     EXPECT_FALSE(a.created);
     EXPECT_FALSE(a.cover);
-    EXPECT_FALSE(a.extra);  // not named
+    EXPECT_FALSE(a.extra); // not named
 }
 
 TEST(JSModel, CopyValuesFrom) {
@@ -208,7 +211,7 @@ TEST(JSModel, CopyValuesFrom) {
     EXPECT_FALSE(a.name);
     TMPhoto other;
     other.image = "x";
-    a.copyValuesFrom(other, {"name"}, false);  // another class: nothing happens
+    a.copyValuesFrom(other, {"name"}, false); // another class: nothing happens
     EXPECT_FALSE(a.name);
 }
 

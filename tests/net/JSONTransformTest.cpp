@@ -42,9 +42,10 @@ TEST(JSONTransform, TextToNumberAndBack) {
 
 TEST(JSONTransform, NumberToText) {
     const std::pair<const char*, std::optional<QString>> cases[] = {
-        {"12", QStringLiteral("12")},   {"2.5", QStringLiteral("2.5")}, {"-7", QStringLiteral("-7")},
-        {"\"abc\"", QStringLiteral("abc")}, {"true", QStringLiteral("1")}, {"[]", std::nullopt},
-        {"{}", std::nullopt},           {"null", std::nullopt},
+        {"12", QStringLiteral("12")},  {"2.5", QStringLiteral("2.5")},
+        {"-7", QStringLiteral("-7")},  {"\"abc\"", QStringLiteral("abc")},
+        {"true", QStringLiteral("1")}, {"[]", std::nullopt},
+        {"{}", std::nullopt},          {"null", std::nullopt},
     };
     for (const auto& [json, expected] : cases)
         EXPECT_EQ(JSONTransform::toText(parse(json)), expected) << json;
@@ -65,7 +66,8 @@ TEST(JSONTransform, DatesReadAsServerTime) {
     EXPECT_EQ(JSONTransform::toDate(parse("\"2026-03-02T00:30:00Z\"")), expected);
     EXPECT_EQ(JSONTransform::toDate(parse("\"2026-03-02T08:30:00+08:00\"")), expected);
     EXPECT_EQ(JSONTransform::toDate(parse("\"2026-03-02T00:30:00\"")), expected);
-    EXPECT_EQ(JSONTransform::toDate(parse(QByteArray::number(expected.toSecsSinceEpoch()).constData())), expected);
+    EXPECT_EQ(JSONTransform::toDate(parse(QByteArray::number(expected.toSecsSinceEpoch()).constData())),
+              expected);
     EXPECT_EQ(JSONTransform::toDate(parse("\"2026-03-02\"")),
               QDateTime(QDate(2026, 3, 2), QTime(0, 0), QTimeZone::utc()));
     EXPECT_EQ(JSONTransform::toDate(parse("\"0000-00-00 00:00:00\"")), std::nullopt);

@@ -1,7 +1,7 @@
 // The resumable download client against a loopback server with byte ranges: resume, a server that
 // ignores ranges, 416, pause and cancel, the limit of two transfers, and file names from outside.
-#include "support/TestHttpServer.h"
 #include "support/TestHome.h"
+#include "support/TestHttpServer.h"
 
 #include "net/DownloadClient.h"
 #include "net/NetError.h"
@@ -28,7 +28,6 @@ QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
 
 struct Transfer {
     int finishedCalls = 0;

@@ -1,7 +1,7 @@
 // The HTTP client against a real loopback server: URL and body bytes, headers, time-out, cancel,
 // error replies, main-thread completion exactly once, owners that go away.
-#include "support/TestHttpServer.h"
 #include "support/TestHome.h"
+#include "support/TestHttpServer.h"
 
 #include "core/Dispatch.h"
 #include "net/HttpClient.h"

@@ -1,7 +1,7 @@
 // The image cache and downloader against a loopback server: memory and disk hits, one transfer for
 // overlapping requests, per-view loads cancelled on reuse, and hostile picture bytes.
-#include "support/TestHttpServer.h"
 #include "support/TestHome.h"
+#include "support/TestHttpServer.h"
 
 #include "core/Digest.h"
 #include "net/ImageDownloader.h"
@@ -70,7 +70,6 @@ struct ImageOutcome {
         };
     }
 };
-
 
 class ImageDownloaderTest : public ::testing::Test {
   protected:

@@ -1,6 +1,6 @@
 // The cloud upload client against a loopback store that parses the multipart body like the real one.
-#include "support/TestHttpServer.h"
 #include "support/TestHome.h"
+#include "support/TestHttpServer.h"
 
 #include "core/Digest.h"
 #include "net/NetError.h"

@@ -12,7 +12,8 @@ using ContextTest = StoreFixture;
 TEST_F(ContextTest, InsertSaveFetchRoundTripsEveryKind) {
     auto coordinator = open();
     auto context = coordinator->mainContext();
-    const QDateTime created = QDateTime::fromString(QStringLiteral("2024-03-05 06:07:08"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime created =
+        QDateTime::fromString(QStringLiteral("2024-03-05 06:07:08"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     auto res = context->insertNewObject(QStringLiteral("Res"));
     ASSERT_TRUE(res);
     EXPECT_TRUE(res->objectID().isTemporary());
@@ -44,7 +45,6 @@ TEST_F(ContextTest, InsertSaveFetchRoundTripsEveryKind) {
 
 namespace {
 
-
 TEST_F(ContextTest, UnsignedAboveSignedRangeRoundTripsAndMatchesByEquality) {
     auto coordinator = open();
     auto context = coordinator->mainContext();
@@ -58,12 +58,15 @@ TEST_F(ContextTest, UnsignedAboveSignedRangeRoundTripsAndMatchesByEquality) {
     auto fresh = coordinator->newContext(ContextKind::Main);
     for (quint64 v : {big, max, quint64(5)}) {
         KXError error;
-        auto rows = fresh->fetch(FetchRequest(kRes, Predicate::equal(QStringLiteral("db_id"), QVariant::fromValue<qulonglong>(v))), &error);
+        auto rows = fresh->fetch(
+            FetchRequest(kRes, Predicate::equal(QStringLiteral("db_id"), QVariant::fromValue<qulonglong>(v))),
+            &error);
         ASSERT_EQ(rows.size(), 1) << v;
         EXPECT_EQ(rows[0]->uint64Value(QStringLiteral("db_id")), v);
     }
     // The same value given as decimal text (as package tables carry it) matches too.
-    EXPECT_EQ(fresh->count(FetchRequest(kRes, Predicate::equal(QStringLiteral("db_id"), QString::number(big)))), 1);
+    EXPECT_EQ(
+        fresh->count(FetchRequest(kRes, Predicate::equal(QStringLiteral("db_id"), QString::number(big)))), 1);
     // A negative number is no unsigned value.
     auto res = context->insertNewObject(kRes);
     EXPECT_FALSE(res->setInt64(QStringLiteral("db_id"), -1));
@@ -91,7 +94,7 @@ TEST_F(ContextTest, AbsentValuesStayDistinctFromZero) {
     ASSERT_EQ(nulls.size(), 1);
     EXPECT_EQ(nulls[0]->objectID(), absent->objectID());
     EXPECT_FALSE(nulls[0]->hasValue(QStringLiteral("state")));
-    EXPECT_EQ(nulls[0]->int64Value(QStringLiteral("category_id")), 0);  // scalar read of absent gives 0
+    EXPECT_EQ(nulls[0]->int64Value(QStringLiteral("category_id")), 0); // scalar read of absent gives 0
     // Clearing a value makes it absent again.
     ASSERT_TRUE(zeros[0]->setValue(QStringLiteral("category_id"), QVariant()));
     ASSERT_TRUE(fresh->save());
@@ -104,21 +107,28 @@ TEST_F(ContextTest, UnknownNamesAndUnfitValuesAreRejected) {
     auto res = context->insertNewObject(kRes);
     EXPECT_FALSE(res->setValue(QStringLiteral("nmae"), QStringLiteral("x")));
     EXPECT_FALSE(res->value(QStringLiteral("nmae")).isValid());
-    EXPECT_FALSE(res->setValue(QStringLiteral("state"), 70000));          // beyond 16 bits
+    EXPECT_FALSE(res->setValue(QStringLiteral("state"), 70000)); // beyond 16 bits
     EXPECT_FALSE(res->setValue(QStringLiteral("category_id"), QStringLiteral("12abc")));
     EXPECT_TRUE(res->setValue(QStringLiteral("category_id"), QStringLiteral("12")));
     EXPECT_EQ(res->int64Value(QStringLiteral("category_id")), 12);
     EXPECT_FALSE(context->insertNewObject(QStringLiteral("Nope")));
 
-    struct Case { const char* what; FetchRequest request; };
+    struct Case {
+        const char* what;
+        FetchRequest request;
+    };
     const Case cases[] = {
         {"unknown entity", FetchRequest(QStringLiteral("Nope"))},
-        {"unknown attribute", FetchRequest(kRes, Predicate::equal(QStringLiteral("name; DROP TABLE Res"), 1))},
-        {"unknown attribute inside or", FetchRequest(kRes, Predicate::equal(QStringLiteral("name"), QStringLiteral("a"))
-                                                          || Predicate::less(QStringLiteral("\"_pk\""), 3))},
+        {"unknown attribute",
+         FetchRequest(kRes, Predicate::equal(QStringLiteral("name; DROP TABLE Res"), 1))},
+        {"unknown attribute inside or",
+         FetchRequest(kRes, Predicate::equal(QStringLiteral("name"), QStringLiteral("a")) ||
+                                Predicate::less(QStringLiteral("\"_pk\""), 3))},
         {"unknown sort key", FetchRequest(kRes, {}, {{QStringLiteral("name DESC"), true}})},
-        {"value of wrong kind", FetchRequest(kRes, Predicate::equal(QStringLiteral("category_id"), QStringLiteral("abc")))},
-        {"like on a number", FetchRequest(kRes, Predicate::contains(QStringLiteral("category_id"), QStringLiteral("1")))},
+        {"value of wrong kind",
+         FetchRequest(kRes, Predicate::equal(QStringLiteral("category_id"), QStringLiteral("abc")))},
+        {"like on a number",
+         FetchRequest(kRes, Predicate::contains(QStringLiteral("category_id"), QStringLiteral("1")))},
     };
     for (const auto& c : cases) {
         KXError error;
@@ -128,7 +138,7 @@ TEST_F(ContextTest, UnknownNamesAndUnfitValuesAreRejected) {
         EXPECT_EQ(context->count(c.request, &countError), -1) << c.what;
     }
     ASSERT_TRUE(context->save());
-    EXPECT_EQ(context->count(FetchRequest(kRes)), 1);  // the table is still there
+    EXPECT_EQ(context->count(FetchRequest(kRes)), 1); // the table is still there
 }
 
 TEST_F(ContextTest, FetchIncludesPendingChanges) {
@@ -142,9 +152,9 @@ TEST_F(ContextTest, FetchIncludesPendingChanges) {
     ASSERT_TRUE(context->save());
     auto rows = context->fetch(FetchRequest(kRes, {}, {{QStringLiteral("category_id"), true}}));
     ASSERT_EQ(rows.size(), 4);
-    context->deleteObject(rows[0]);                             // 1 deleted
-    rows[1]->setInt64(QStringLiteral("category_id"), 40);       // 2 -> 40
-    auto pending = context->insertNewObject(kRes);              // new 3 (unsaved)
+    context->deleteObject(rows[0]);                       // 1 deleted
+    rows[1]->setInt64(QStringLiteral("category_id"), 40); // 2 -> 40
+    auto pending = context->insertNewObject(kRes);        // new 3 (unsaved)
     pending->setInt64(QStringLiteral("category_id"), 3);
 
     const FetchRequest request(kRes, Predicate::greaterOrEqual(QStringLiteral("category_id"), 2),
@@ -194,7 +204,8 @@ TEST_F(ContextTest, FailedSaveKeepsPendingChangesAndALaterSaveSucceeds) {
     EXPECT_EQ(first->changedAttributeNames(), QStringList{QStringLiteral("name")});
     auto other = coordinator->newContext(ContextKind::Main);
     EXPECT_EQ(other->count(FetchRequest(kRes)), 0);
-    EXPECT_EQ(other->fetch(FetchRequest(kPackage))[0]->stringValue(QStringLiteral("name")), QStringLiteral("untitled"));
+    EXPECT_EQ(other->fetch(FetchRequest(kPackage))[0]->stringValue(QStringLiteral("name")),
+              QStringLiteral("untitled"));
 
     // NOT NULL violation next.
     clash->setUInt64(QStringLiteral("db_id"), 2);
@@ -205,7 +216,9 @@ TEST_F(ContextTest, FailedSaveKeepsPendingChangesAndALaterSaveSucceeds) {
     clash->setString(QStringLiteral("name"), QStringLiteral("second"));
     ASSERT_TRUE(context->save(&error)) << error.localizedDescription.toStdString();
     EXPECT_FALSE(context->hasChanges());
-    EXPECT_EQ(other->count(FetchRequest(kRes, Predicate::equal(QStringLiteral("name"), QStringLiteral("kept")))), 1);
+    EXPECT_EQ(
+        other->count(FetchRequest(kRes, Predicate::equal(QStringLiteral("name"), QStringLiteral("kept")))),
+        1);
     EXPECT_EQ(other->count(FetchRequest(kPackage)), 2);
 }
 

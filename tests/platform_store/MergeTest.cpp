@@ -1,6 +1,6 @@
 #include "StoreFixture.h"
-#include "support/TestHome.h"
 #include "core/Dispatch.h"
+#include "support/TestHome.h"
 
 #include <atomic>
 
@@ -10,7 +10,6 @@ namespace {
 using StoreTest::kAtoms;
 using StoreTest::kName;
 using StoreTest::kRes;
-
 
 using MergeTest = StoreFixture;
 
@@ -26,8 +25,8 @@ TEST_F(MergeTest, BackgroundSaveIsMergedIntoTheMainContextOnTheMainThread) {
     auto rows = main->fetch(FetchRequest(kRes, {}, {{QStringLiteral("db_id"), true}}));
     ASSERT_EQ(rows.size(), 2);
     auto kept = rows[0], doomed = rows[1];
-    EXPECT_TRUE(kept->toMany(kAtoms).isEmpty());        // loaded before the import
-    kept->setInt16(QStringLiteral("state"), 9);         // the main context's own pending change
+    EXPECT_TRUE(kept->toMany(kAtoms).isEmpty()); // loaded before the import
+    kept->setInt16(QStringLiteral("state"), 9);  // the main context's own pending change
 
     std::atomic<bool> workerDone{false}, workerOk{false}, mergedOnMain{false};
     int merges = 0;
@@ -85,12 +84,12 @@ TEST_F(MergeTest, SaveOnTheMainThreadIsMergedAtOnce) {
     auto res = main->insertNewObject(kRes);
     res->setString(kName, QStringLiteral("a"));
     ASSERT_TRUE(main->save());
-    auto editor = coordinator->newContext(ContextKind::Background);  // used on the main thread here
+    auto editor = coordinator->newContext(ContextKind::Background); // used on the main thread here
     auto copy = editor->existingObject(res->objectID());
     ASSERT_TRUE(copy);
     copy->setString(kName, QStringLiteral("b"));
     ASSERT_TRUE(editor->save());
-    EXPECT_EQ(res->stringValue(kName), QStringLiteral("b"));  // no event loop needed
+    EXPECT_EQ(res->stringValue(kName), QStringLiteral("b")); // no event loop needed
     EXPECT_EQ(coordinator->mainContext(), main);
 }
 

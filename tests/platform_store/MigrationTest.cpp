@@ -8,9 +8,8 @@ using namespace StoreTest;
 namespace {
 using StoreTest::kRes;
 
-
 class MigrationTest : public StoreFixture {
-protected:
+  protected:
     void SetUp() override {
         StoreFixture::SetUp();
         backups = dir.filePath(QStringLiteral("tmp"));
@@ -25,12 +24,16 @@ protected:
         ASSERT_TRUE(context->save());
     }
     static MigrationStep sqlStep(int from, int to, const QString& sql) {
-        return {from, to, QStringLiteral("v%1").arg(to), [sql](MigrationDatabase& db, KXError* error) { return db.exec(sql, {}, error); }};
+        return {from, to, QStringLiteral("v%1").arg(to),
+                [sql](MigrationDatabase& db, KXError* error) { return db.exec(sql, {}, error); }};
     }
-    QStringList filesIn(const QString& folder) const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+    QStringList filesIn(const QString& folder) const {
+        return QDir(folder).entryList(QDir::Files, QDir::Name);
+    }
 
     QString backups;
-    const KXError unreachable{QStringLiteral("KXMigrationErrorDomain"), 8001, QStringLiteral("No mapping model found in bundle")};
+    const KXError unreachable{QStringLiteral("KXMigrationErrorDomain"), 8001,
+                              QStringLiteral("No mapping model found in bundle")};
 };
 
 TEST_F(MigrationTest, ChainRunsEveryStepAndOpensInWal) {
@@ -50,15 +53,15 @@ TEST_F(MigrationTest, ChainRunsEveryStepAndOpensInWal) {
     EXPECT_FALSE(StoreMigration::isMigrationNeeded(path, *model));
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.last(), 1.0f);
-    EXPECT_TRUE(filesIn(backups).isEmpty());                      // removed once the result opened
+    EXPECT_TRUE(filesIn(backups).isEmpty()); // removed once the result opened
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("Test.sqlite")});
 
     auto coordinator = StoreCoordinator::create(model);
     ASSERT_TRUE(coordinator->addStore(path));
     EXPECT_FALSE(coordinator->setAsideReport());
     EXPECT_EQ(coordinator->journalMode(), JournalMode::WAL);
-    auto rows = coordinator->mainContext()->fetch(FetchRequest(kRes, Predicate::equal(QStringLiteral("category_id"), 7),
-                                                               {{QStringLiteral("name"), true}}));
+    auto rows = coordinator->mainContext()->fetch(FetchRequest(
+        kRes, Predicate::equal(QStringLiteral("category_id"), 7), {{QStringLiteral("name"), true}}));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0]->stringValue(QStringLiteral("name")), QStringLiteral("one!"));
     // A file already at the target version is left alone.
@@ -78,17 +81,23 @@ TEST_F(MigrationTest, FailedStepLeavesTheFileAsBefore) {
     KXError error;
     EXPECT_FALSE(StoreMigration::migrate(path, 3, options, &error));
     EXPECT_EQ(error.code, StoreErrorMigration);
-    EXPECT_EQ(StoreMigration::versionOfStore(path), 2);         // the last completed step
-    EXPECT_EQ(filesIn(dir.path()).filter(QStringLiteral("v3")), QStringList());  // no half-made copy
-    EXPECT_EQ(filesIn(backups).size(), 1);                        // version 1 kept
+    EXPECT_EQ(StoreMigration::versionOfStore(path), 2);                         // the last completed step
+    EXPECT_EQ(filesIn(dir.path()).filter(QStringLiteral("v3")), QStringList()); // no half-made copy
+    EXPECT_EQ(filesIn(backups).size(), 1);                                      // version 1 kept
     auto coordinator = StoreCoordinator::create(makeModel(2));
     ASSERT_TRUE(coordinator->addStore(path));
-    EXPECT_EQ(coordinator->mainContext()->count(FetchRequest(kRes, Predicate::equal(QStringLiteral("category_id"), 7))), 2);
+    EXPECT_EQ(coordinator->mainContext()->count(
+                  FetchRequest(kRes, Predicate::equal(QStringLiteral("category_id"), 7))),
+              2);
 }
 
 TEST_F(MigrationTest, UnreachableVersionFailsWithTheCallersError) {
     makeStore(1);
-    const QByteArray before = [this]() { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray before = [this]() {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     MigrationOptions options;
     options.backupFolder = backups;
     options.unreachableError = unreachable;
@@ -115,7 +124,7 @@ TEST_F(MigrationTest, NewerFileIsSetAsideWithItsCompanions) {
     auto writer = newer->mainContext();
     writer->insertNewObject(kRes)->setString(QStringLiteral("name"), QStringLiteral("future"));
     ASSERT_TRUE(writer->save());
-    ASSERT_TRUE(QFile::exists(path + QStringLiteral("-wal")));   // still open: the log is beside it
+    ASSERT_TRUE(QFile::exists(path + QStringLiteral("-wal"))); // still open: the log is beside it
 
     auto coordinator = StoreCoordinator::create(makeModel(1));
     KXError error;

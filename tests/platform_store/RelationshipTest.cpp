@@ -7,9 +7,8 @@ using StoreTest::kAtom;
 using StoreTest::kAtoms;
 using StoreTest::kRes;
 
-
 class RelationshipTest : public StoreFixture {
-protected:
+  protected:
     void SetUp() override {
         StoreFixture::SetUp();
         coordinator = open();
@@ -48,20 +47,20 @@ TEST_F(RelationshipTest, OrderedEditsKeepOrderAcrossSaves) {
     EXPECT_EQ(names(res->toMany(kAtoms)), (QStringList{"a0", "a1", "a2"}));
     ASSERT_TRUE(context->save());
     EXPECT_EQ(storedNames(), (QStringList{"a0", "a1", "a2"}));
-    EXPECT_EQ(atoms[1]->toOne(QStringLiteral("res")), res);  // inverse kept in step
+    EXPECT_EQ(atoms[1]->toOne(QStringLiteral("res")), res); // inverse kept in step
 
     ASSERT_TRUE(res->insertMember(kAtoms, atoms[3], 0));
-    EXPECT_FALSE(res->insertMember(kAtoms, atoms[1], 0));     // already present: no change
-    EXPECT_FALSE(res->insertMember(kAtoms, atoms[1], 9));     // out of range
-    ASSERT_TRUE(res->removeMemberAt(kAtoms, 2));              // a1
+    EXPECT_FALSE(res->insertMember(kAtoms, atoms[1], 0)); // already present: no change
+    EXPECT_FALSE(res->insertMember(kAtoms, atoms[1], 9)); // out of range
+    ASSERT_TRUE(res->removeMemberAt(kAtoms, 2));          // a1
     EXPECT_EQ(names(res->toMany(kAtoms)), (QStringList{"a3", "a0", "a2"}));
     EXPECT_FALSE(atoms[1]->toOne(QStringLiteral("res")));
     EXPECT_EQ(atoms[2]->toOne(QStringLiteral("res")), res);
     ASSERT_TRUE(context->save());
     EXPECT_EQ(storedNames(), (QStringList{"a3", "a0", "a2"}));
 
-    ASSERT_TRUE(res->replaceMember(kAtoms, 1, atoms[1]));    // a0 -> a1
-    EXPECT_FALSE(res->replaceMember(kAtoms, 0, atoms[2]));   // a2 is elsewhere in the set
+    ASSERT_TRUE(res->replaceMember(kAtoms, 1, atoms[1]));  // a0 -> a1
+    EXPECT_FALSE(res->replaceMember(kAtoms, 0, atoms[2])); // a2 is elsewhere in the set
     EXPECT_FALSE(res->replaceMember(kAtoms, 3, atoms[0]));
     ASSERT_TRUE(context->save());
     EXPECT_EQ(storedNames(), (QStringList{"a3", "a1", "a2"}));
@@ -107,9 +106,11 @@ TEST_F(RelationshipTest, ManyToManyAndDeleteRules) {
 TEST(RelationshipCascade, CascadeDeletesMembers) {
     QTemporaryDir dir;
     auto model = std::make_shared<ObjectModel>(1);
-    model->addEntity(QStringLiteral("Owner")).addToMany(QStringLiteral("items"), QStringLiteral("Item"),
-        {.ordered = true, .inverse = QStringLiteral("owner"), .deleteRule = DeleteRule::Cascade});
-    model->addEntity(QStringLiteral("Item")).addToOne(QStringLiteral("owner"), QStringLiteral("Owner"), {.inverse = QStringLiteral("items")});
+    model->addEntity(QStringLiteral("Owner"))
+        .addToMany(QStringLiteral("items"), QStringLiteral("Item"),
+                   {.ordered = true, .inverse = QStringLiteral("owner"), .deleteRule = DeleteRule::Cascade});
+    model->addEntity(QStringLiteral("Item"))
+        .addToOne(QStringLiteral("owner"), QStringLiteral("Owner"), {.inverse = QStringLiteral("items")});
     auto coordinator = StoreCoordinator::create(model);
     ASSERT_TRUE(coordinator->addStore(dir.filePath(QStringLiteral("c.sqlite"))));
     auto context = coordinator->mainContext();
@@ -124,8 +125,10 @@ TEST(RelationshipCascade, CascadeDeletesMembers) {
 
 TEST(ModelDeclaration, InconsistentInverseIsRefused) {
     auto model = std::make_shared<ObjectModel>(1);
-    model->addEntity(QStringLiteral("A")).addToMany(QStringLiteral("bs"), QStringLiteral("B"), {.inverse = QStringLiteral("a")});
-    model->addEntity(QStringLiteral("B")).addToOne(QStringLiteral("a"), QStringLiteral("A"), {.inverse = QStringLiteral("other")});
+    model->addEntity(QStringLiteral("A"))
+        .addToMany(QStringLiteral("bs"), QStringLiteral("B"), {.inverse = QStringLiteral("a")});
+    model->addEntity(QStringLiteral("B"))
+        .addToOne(QStringLiteral("a"), QStringLiteral("A"), {.inverse = QStringLiteral("other")});
     KXError error;
     EXPECT_FALSE(model->finalize(&error));
     EXPECT_EQ(error.code, StoreErrorModel);

@@ -24,22 +24,26 @@ inline std::shared_ptr<ObjectModel> makeModel(int version = 1) {
         .addAttribute(QStringLiteral("state"), AttributeKind::Int16)
         .addAttribute(QStringLiteral("is_group"), AttributeKind::Bool)
         .addAttribute(QStringLiteral("created"), AttributeKind::Date)
-        .addToMany(QStringLiteral("resatoms"), QStringLiteral("Resatom"), {.ordered = true, .inverse = QStringLiteral("res")})
-        .addToMany(QStringLiteral("packages"), QStringLiteral("Package"), {.inverse = QStringLiteral("reses")});
+        .addToMany(QStringLiteral("resatoms"), QStringLiteral("Resatom"),
+                   {.ordered = true, .inverse = QStringLiteral("res")})
+        .addToMany(QStringLiteral("packages"), QStringLiteral("Package"),
+                   {.inverse = QStringLiteral("reses")});
     model->addEntity(QStringLiteral("Resatom"))
         .addAttribute(QStringLiteral("db_id"), AttributeKind::UInt64, {.indexed = true})
         .addAttribute(QStringLiteral("name"), AttributeKind::String)
         .addToOne(QStringLiteral("res"), QStringLiteral("Res"), {.inverse = QStringLiteral("resatoms")});
     model->addEntity(QStringLiteral("Package"))
         .addAttribute(QStringLiteral("db_id"), AttributeKind::UInt64, {.unique = true})
-        .addAttribute(QStringLiteral("name"), AttributeKind::String, {.optional = false, .defaultValue = QStringLiteral("untitled")})
-        .addToMany(QStringLiteral("reses"), QStringLiteral("Res"),
-                   {.ordered = true, .inverse = QStringLiteral("packages"), .deleteRule = DeleteRule::Nullify});
+        .addAttribute(QStringLiteral("name"), AttributeKind::String,
+                      {.optional = false, .defaultValue = QStringLiteral("untitled")})
+        .addToMany(
+            QStringLiteral("reses"), QStringLiteral("Res"),
+            {.ordered = true, .inverse = QStringLiteral("packages"), .deleteRule = DeleteRule::Nullify});
     return model;
 }
 
 class StoreFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("Test.sqlite"));

@@ -85,17 +85,25 @@ const Picture kPictures[] = {
 };
 
 // Pictures that fill their whole frame: a see-through pixel would show what lies beneath.
-const char* const kOpaque[] = {"NavBar",  "shop_search_background", "C_centerNav", "TabBar",   "S_BG_01",
-                               "S_BG_02", "S_BG_03",                "S_BG_04",     "BG_Starry", "testImage",
+const char* const kOpaque[] = {"NavBar",           "shop_search_background",
+                               "C_centerNav",      "TabBar",
+                               "S_BG_01",          "S_BG_02",
+                               "S_BG_03",          "S_BG_04",
+                               "BG_Starry",        "testImage",
                                "D_Gift_Background"};
 
 // A look and the other look of the same control: they must be told apart on screen.
 const std::pair<const char*, const char*> kStatePairs[] = {
-    {"tab_choice_a", "tab_choice_b"},       {"tab_square_a", "tab_square_b"},
-    {"tab_daily_a", "tab_daily_b"},         {"tab_me_a", "tab_me_b"},
-    {"browseButton", "browseButtonO"},      {"createButton", "createButtonO"},
-    {"meButton", "meButtonO"},              {"Unselect", "Selected"},
-    {"creation_comics", "creation_comics_pressed"}, {"creation_Role", "creation_Role_pressed"},
+    {"tab_choice_a", "tab_choice_b"},
+    {"tab_square_a", "tab_square_b"},
+    {"tab_daily_a", "tab_daily_b"},
+    {"tab_me_a", "tab_me_b"},
+    {"browseButton", "browseButtonO"},
+    {"createButton", "createButtonO"},
+    {"meButton", "meButtonO"},
+    {"Unselect", "Selected"},
+    {"creation_comics", "creation_comics_pressed"},
+    {"creation_Role", "creation_Role_pressed"},
     {"creation_clothes_shop", "creation_clothes_shop_press"},
 };
 
@@ -135,7 +143,8 @@ TEST(AppPictures, PngOnlyLookupsFindEveryNameToo) {
 TEST(AppPictures, BackgroundsCoverTheirWholeFrame) {
     for (const char* name : kOpaque) {
         SCOPED_TRACE(name);
-        const QImage image = KXAppImage::named(QString::fromLatin1(name)).convertToFormat(QImage::Format_ARGB32);
+        const QImage image =
+            KXAppImage::named(QString::fromLatin1(name)).convertToFormat(QImage::Format_ARGB32);
         ASSERT_FALSE(image.isNull());
         int seeThrough = 0;
         for (int y = 0; y < image.height(); ++y)

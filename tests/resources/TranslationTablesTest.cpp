@@ -71,12 +71,11 @@ const Text kTexts[] = {
 };
 
 // Every category tag with an English name, and the tag list that names it first.
-const char* const kCategoryTags[] = {"category:original", "category:doujinshi", "category:mood",
-                                     "category:joke",     "category:school",    "category:movie",
-                                     "category:vintage",  "category:love",      "category:cos",
-                                     "category:adventure", "category:game",     "category:star",
-                                     "category:otaku",    "category:serial",    "category:daily",
-                                     "hot"};
+const char* const kCategoryTags[] = {
+    "category:original", "category:doujinshi", "category:mood",    "category:joke",
+    "category:school",   "category:movie",     "category:vintage", "category:love",
+    "category:cos",      "category:adventure", "category:game",    "category:star",
+    "category:otaku",    "category:serial",    "category:daily",   "hot"};
 
 bool hasHan(const QString& text) {
     for (const QChar c : text)
@@ -86,7 +85,7 @@ bool hasHan(const QString& text) {
 }
 
 class TranslationTables : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Localization::unload(); }
 };
 

@@ -4,8 +4,8 @@
 
 #include "core/Clock.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,7 +22,7 @@ struct ActionFixture : ::testing::Test {
 };
 
 TEST_F(ActionFixture, SequenceEndsEachStepAtItsTickAndCompletesOnce) {
-    std::vector<int> log;  // tick numbers of events
+    std::vector<int> log; // tick numbers of events
     int tick = 0;
     node->runAction(SceneAction::sequence({SceneAction::fadeOutWithDuration(0.3),
                                            SceneAction::runBlock([&]() { log.push_back(tick); }),
@@ -32,15 +32,15 @@ TEST_F(ActionFixture, SequenceEndsEachStepAtItsTickAndCompletesOnce) {
         scene->tick(kDt);
     EXPECT_NEAR(node->alpha(), 1.0 / 3, 1e-9);
     EXPECT_TRUE(log.empty());
-    scene->tick(kDt);  // tick 3: fade ends, the block runs in the same tick
+    scene->tick(kDt); // tick 3: fade ends, the block runs in the same tick
     EXPECT_DOUBLE_EQ(node->alpha(), 0.0);
     ASSERT_EQ(log, std::vector<int>({3}));
     ++tick;
-    scene->tick(kDt);  // tick 4: half the move
+    scene->tick(kDt); // tick 4: half the move
     EXPECT_NEAR(node->position().x(), 5, 1e-9);
     EXPECT_NEAR(node->position().y(), -10, 1e-9);
     ++tick;
-    scene->tick(kDt);  // tick 5: move done, sequence completion
+    scene->tick(kDt); // tick 5: move done, sequence completion
     EXPECT_NEAR(node->position().x(), 10, 1e-9);
     EXPECT_NEAR(node->position().y(), -20, 1e-9);
     EXPECT_EQ(log, std::vector<int>({3, 105}));
@@ -65,8 +65,9 @@ TEST_F(ActionFixture, GroupEndsWithItsLongestMember) {
 }
 
 TEST_F(ActionFixture, LeftoverTimeFlowsIntoTheNextStep) {
-    node->runAction(SceneAction::sequence({SceneAction::moveBy(10, 0, 0.25), SceneAction::moveBy(0, 10, 0.1)}));
-    ticks(3);  // 0.3 s: first move done at 0.25, 0.05 into the second
+    node->runAction(
+        SceneAction::sequence({SceneAction::moveBy(10, 0, 0.25), SceneAction::moveBy(0, 10, 0.1)}));
+    ticks(3); // 0.3 s: first move done at 0.25, 0.05 into the second
     EXPECT_NEAR(node->position().x(), 10, 1e-9);
     EXPECT_NEAR(node->position().y(), 5, 1e-9);
 }
@@ -100,10 +101,11 @@ TEST_F(ActionFixture, EaseOutRunsAheadOfLinearAndEndsExactly) {
 
 TEST_F(ActionFixture, RepeatCountsAndForeverNeverEnds) {
     int blocks = 0, done = 0;
-    node->runAction(SceneAction::repeatAction(SceneAction::sequence({SceneAction::waitForDuration(0.2),
-                                                                     SceneAction::runBlock([&]() { ++blocks; })}),
-                                              3),
-                    [&]() { ++done; });
+    node->runAction(
+        SceneAction::repeatAction(SceneAction::sequence({SceneAction::waitForDuration(0.2),
+                                                         SceneAction::runBlock([&]() { ++blocks; })}),
+                                  3),
+        [&]() { ++done; });
     ticks(5);
     EXPECT_EQ(blocks, 2);
     ticks(1);
@@ -111,14 +113,15 @@ TEST_F(ActionFixture, RepeatCountsAndForeverNeverEnds) {
     EXPECT_EQ(done, 1);
 
     int everyTick = 0;
-    node->runAction(SceneAction::repeatActionForever(SceneAction::runBlock([&]() { ++everyTick; })), [&]() { ++done; });
+    node->runAction(SceneAction::repeatActionForever(SceneAction::runBlock([&]() { ++everyTick; })),
+                    [&]() { ++done; });
     ticks(4);
-    EXPECT_EQ(everyTick, 4);  // a timeless body runs once per tick
+    EXPECT_EQ(everyTick, 4); // a timeless body runs once per tick
     EXPECT_TRUE(node->hasActions());
     node->removeAllActions();
     ticks(2);
     EXPECT_EQ(everyTick, 4);
-    EXPECT_EQ(done, 1);  // removed actions do not complete
+    EXPECT_EQ(done, 1); // removed actions do not complete
 }
 
 TEST_F(ActionFixture, PausedSubtreeStopsAndResumes) {
@@ -186,8 +189,9 @@ TEST_F(ActionFixture, ActionRunFromTheUpdateStartsWithTheNextTick) {
 
 TEST_F(ActionFixture, RemoveFromParentEndsTheNodeAndItsCompletionStillRuns) {
     int done = 0;
-    node->runAction(SceneAction::sequence({SceneAction::fadeOutWithDuration(0.1), SceneAction::removeFromParent()}),
-                    [&]() { ++done; });
+    node->runAction(
+        SceneAction::sequence({SceneAction::fadeOutWithDuration(0.1), SceneAction::removeFromParent()}),
+        [&]() { ++done; });
     ticks(1);
     EXPECT_EQ(node->parent(), nullptr);
     EXPECT_EQ(scene->childCount(), 0);
@@ -205,7 +209,7 @@ TEST_F(ActionFixture, UpdateRunsOncePerTickBeforeActionsAndNotWhilePaused) {
     ticks(3);
     ASSERT_EQ(times.size(), 3u);
     EXPECT_NEAR(times[2], 0.3, 1e-9);
-    EXPECT_DOUBLE_EQ(alphaSeen[0], 1.0);  // update sees the state before this tick's actions
+    EXPECT_DOUBLE_EQ(alphaSeen[0], 1.0); // update sees the state before this tick's actions
     EXPECT_NEAR(alphaSeen[1], 0.5, 1e-9);
     scene->setPaused(true);
     ticks(2);
@@ -246,7 +250,8 @@ TEST_F(ActionFixture, RandomWaitUsesTheSeededSource) {
 }
 
 TEST(SceneActionDuration, StructuresAddUp) {
-    auto seq = SceneAction::sequence({SceneAction::waitForDuration(0.3), SceneAction::fadeInWithDuration(0.2)});
+    auto seq =
+        SceneAction::sequence({SceneAction::waitForDuration(0.3), SceneAction::fadeInWithDuration(0.2)});
     EXPECT_NEAR(seq->duration(), 0.5, 1e-12);
     auto grp = SceneAction::group({seq, SceneAction::waitForDuration(0.7)});
     EXPECT_NEAR(grp->duration(), 0.7, 1e-12);

@@ -1,8 +1,8 @@
 // The node tree, frames, point conversion, node-at-point queries and kinds.
 #include "scene/SceneGraph.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,7 +12,7 @@ void expectPoint(const QPointF& actual, const QPointF& expected, double tol = 1e
 }
 
 class AppButton : public SpriteNode {
-public:
+  public:
     AppButton() : SpriteNode(QColor(Qt::red), QSizeF(10, 10)) {}
 };
 class AppSpecialButton : public AppButton {};
@@ -87,11 +87,11 @@ TEST(SceneNodeGeometry, ConversionThroughRotatedFlippedScaledNodes) {
     auto scene = Scene::sceneWithSize({400, 300});
     auto a = SceneNode::node();
     a->setPosition(100, 50);
-    a->setZRotation(M_PI / 2);  // counter-clockwise
+    a->setZRotation(M_PI / 2); // counter-clockwise
     scene->addChild(a);
     auto b = SceneNode::node();
     b->setPosition(10, 0);
-    b->setXScale(-2);  // mirrored and doubled
+    b->setXScale(-2); // mirrored and doubled
     a->addChild(b);
     // b's (1, 0) → a's (8, 0) → scene: rotate 90° ccw (0, 8) + (100, 50)
     expectPoint(b->convertPointToNode({1, 0}, scene.get()), {100, 58});
@@ -130,7 +130,7 @@ TEST(SceneNodeGeometry, FramesAndAccumulatedFrames) {
 
 TEST(SceneNodeGeometry, NodesAtPointUseAccumulatedFramesInTreeOrder) {
     auto root = SceneNode::node();
-    auto element = std::make_shared<EffectNode>();  // no own drawing
+    auto element = std::make_shared<EffectNode>(); // no own drawing
     element->setPosition(50, 50);
     root->addChild(element);
     auto picture = SpriteNode::spriteNodeWithColor(Qt::red, {20, 20});

@@ -2,8 +2,8 @@
 #include "scene/SceneGraph.h"
 
 #include <QPainter>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,11 +17,11 @@ bool near(const QColor& c, const QColor& expected, int tol = 12) {
            std::abs(c.blue() - expected.blue()) <= tol;
 }
 
-#define EXPECT_COLOR(actual, expected)                                                                              \
-    do {                                                                                                           \
-        const QColor a_ = (actual);                                                                                \
-        EXPECT_TRUE(near(a_, (expected))) << #actual << " = " << a_.name().toStdString() << " expected "          \
-                                          << QColor(expected).name().toStdString();                                \
+#define EXPECT_COLOR(actual, expected)                                                                       \
+    do {                                                                                                     \
+        const QColor a_ = (actual);                                                                          \
+        EXPECT_TRUE(near(a_, (expected))) << #actual << " = " << a_.name().toStdString() << " expected "     \
+                                          << QColor(expected).name().toStdString();                          \
     } while (0)
 
 // An image whose left half is red and right half blue.
@@ -45,7 +45,7 @@ TEST(SceneRender, SpritesShapeAndLabelLandWhereTheYUpFormulasSay) {
 
     auto rotated = SpriteNode::spriteNodeWithTexture(redBlue(20, 4));
     rotated->setPosition(150, 50);
-    rotated->setZRotation(M_PI / 2);  // the right (blue) end points up
+    rotated->setZRotation(M_PI / 2); // the right (blue) end points up
     scene->addChild(rotated);
 
     auto half = SpriteNode::spriteNodeWithColor(Qt::white, {10, 10});
@@ -71,7 +71,7 @@ TEST(SceneRender, SpritesShapeAndLabelLandWhereTheYUpFormulasSay) {
     // Flipped: blue on the left of the centre, red on the right.
     EXPECT_COLOR(at(image, 44, 30), Qt::blue);
     EXPECT_COLOR(at(image, 56, 30), Qt::red);
-    EXPECT_COLOR(at(image, 50, 40), Qt::black);  // 10 high, centred on y 30
+    EXPECT_COLOR(at(image, 50, 40), Qt::black); // 10 high, centred on y 30
     // Rotated a quarter turn counter-clockwise: blue above, red below.
     EXPECT_COLOR(at(image, 150, 57), Qt::blue);
     EXPECT_COLOR(at(image, 150, 43), Qt::red);
@@ -106,13 +106,13 @@ TEST(SceneRender, DrawingOrderFollowsAccumulatedZThenTreeOrder) {
     scene->addChild(layerHigh);
     auto red = SpriteNode::spriteNodeWithColor(Qt::red, {40, 40});
     red->setPosition(20, 20);
-    red->setZPosition(-6);  // 10 − 6 = 4: below the blue one (5)
+    red->setZPosition(-6); // 10 − 6 = 4: below the blue one (5)
     layerLow->addChild(red);
     auto blue = SpriteNode::spriteNodeWithColor(Qt::blue, {40, 40});
     blue->setPosition(20, 20);
     layerHigh->addChild(blue);
     EXPECT_COLOR(at(scene->renderToImage(), 20, 20), Qt::blue);
-    red->setZPosition(-5);  // equal sums: tree order, layerHigh comes later
+    red->setZPosition(-5); // equal sums: tree order, layerHigh comes later
     EXPECT_COLOR(at(scene->renderToImage(), 20, 20), Qt::blue);
     red->setZPosition(-4);
     EXPECT_COLOR(at(scene->renderToImage(), 20, 20), Qt::red);
@@ -122,17 +122,17 @@ TEST(SceneRender, SceneDrawsIntoAnyAreaOfAPainter) {
     auto scene = Scene::sceneWithSize({40, 20});
     scene->setBackgroundColor(Qt::blue);
     auto dot = SpriteNode::spriteNodeWithColor(Qt::red, {4, 4});
-    dot->setPosition(4, 4);  // near the bottom left
+    dot->setPosition(4, 4); // near the bottom left
     scene->addChild(dot);
     QImage canvas(100, 100, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
     painter.translate(10, 20);
-    scene->render(painter, QRectF(0, 0, 80, 40));  // shown twice as large at (10, 20)
+    scene->render(painter, QRectF(0, 0, 80, 40)); // shown twice as large at (10, 20)
     painter.end();
     EXPECT_COLOR(canvas.pixelColor(5, 5), Qt::white);
     EXPECT_COLOR(canvas.pixelColor(12, 22), Qt::blue);
-    EXPECT_COLOR(canvas.pixelColor(18, 52), Qt::red);   // scene (4, 4) → (10 + 8, 20 + 40 − 8)
+    EXPECT_COLOR(canvas.pixelColor(18, 52), Qt::red); // scene (4, 4) → (10 + 8, 20 + 40 − 8)
     EXPECT_COLOR(canvas.pixelColor(95, 95), Qt::white);
 }
 
@@ -196,15 +196,15 @@ TEST(SceneRender, EffectNodeSaturationFilterGreysItsChildren) {
     effect->addChild(SpriteNode::spriteNodeWithColor(Qt::red, {20, 20}));
     scene->addChild(effect);
     effect->setFilter(SceneColorControlsFilter{0.0});
-    EXPECT_COLOR(at(scene->renderToImage(), 20, 20), Qt::red);  // effects off: plain drawing
+    EXPECT_COLOR(at(scene->renderToImage(), 20, 20), Qt::red); // effects off: plain drawing
     effect->setShouldEnableEffects(true);
     const QColor grey = at(scene->renderToImage(), 20, 20);
     EXPECT_NEAR(grey.red(), grey.green(), 2);
     EXPECT_NEAR(grey.red(), grey.blue(), 2);
-    EXPECT_NEAR(grey.red(), 54, 4);  // 0.2125 × 255
+    EXPECT_NEAR(grey.red(), 54, 4); // 0.2125 × 255
     effect->setFilter(SceneColorControlsFilter{0.3});
     const QColor muted = at(scene->renderToImage(), 20, 20);
-    EXPECT_NEAR(muted.red(), 114, 4);  // luma + (255 − luma) × 0.3
+    EXPECT_NEAR(muted.red(), 114, 4); // luma + (255 − luma) × 0.3
     EXPECT_NEAR(muted.green(), 38, 4);
 }
 
@@ -229,7 +229,8 @@ TEST(SceneRender, ColourBlendTintsBySpriteColour) {
 TEST(SceneRender, MissingTextureDrawsAVisiblePlaceholderOfTheRequestedSize) {
     auto scene = Scene::sceneWithSize({60, 60});
     scene->setBackgroundColor(Qt::black);
-    auto sprite = SpriteNode::spriteNodeWithTexture(SceneTexture::textureWithImageNamed("no-such-picture"), {40, 20});
+    auto sprite =
+        SpriteNode::spriteNodeWithTexture(SceneTexture::textureWithImageNamed("no-such-picture"), {40, 20});
     sprite->setPosition(30, 30);
     scene->addChild(sprite);
     EXPECT_TRUE(sprite->texture()->isMissing());
@@ -247,17 +248,23 @@ TEST(SceneRender, SubTextureUsesUnitRectWithOriginBottomLeft) {
     p.fillRect(10, 10, 10, 10, Qt::yellow); // bottom right
     p.end();
     auto sheet = SceneTexture::textureWithImage(img);
-    const auto quarter = [&](double x, double y) { return SceneTexture::textureWithRect({x, y, 0.5, 0.5}, sheet); };
+    const auto quarter = [&](double x, double y) {
+        return SceneTexture::textureWithRect({x, y, 0.5, 0.5}, sheet);
+    };
     EXPECT_EQ(quarter(0, 0)->size(), QSizeF(10, 10));
     EXPECT_COLOR(quarter(0, 0)->image().pixelColor(5, 5), Qt::blue);
     EXPECT_COLOR(quarter(0.5, 0.5)->image().pixelColor(5, 5), Qt::green);
     EXPECT_COLOR(quarter(0, 0.5)->image().pixelColor(5, 5), Qt::red);
     // A sub-texture of a sub-texture.
     auto topHalf = SceneTexture::textureWithRect({0, 0.5, 1, 0.5}, sheet);
-    EXPECT_COLOR(SceneTexture::textureWithRect({0.5, 0, 0.5, 1}, topHalf)->image().pixelColor(5, 5), Qt::green);
+    EXPECT_COLOR(SceneTexture::textureWithRect({0.5, 0, 0.5, 1}, topHalf)->image().pixelColor(5, 5),
+                 Qt::green);
     // In points, and an empty texture gives nothing.
-    EXPECT_COLOR(SceneTexture::textureWithPointRect({10, 0, 10, 10}, sheet)->image().pixelColor(2, 2), Qt::yellow);
-    EXPECT_TRUE(SceneTexture::textureWithPointRect({0, 0, 5, 5}, SceneTexture::textureWithImage(QImage()))->size().isEmpty());
+    EXPECT_COLOR(SceneTexture::textureWithPointRect({10, 0, 10, 10}, sheet)->image().pixelColor(2, 2),
+                 Qt::yellow);
+    EXPECT_TRUE(SceneTexture::textureWithPointRect({0, 0, 5, 5}, SceneTexture::textureWithImage(QImage()))
+                    ->size()
+                    .isEmpty());
 }
 
 TEST(SceneRender, NodeRendersToAnImageOfItsAccumulatedFrame) {

@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(TextSprite, WrapsAtTheParagraphWidthAndReportsTheBreaks) {
     EXPECT_EQ(text->wrappedText(), "alpha \nbeta");
     EXPECT_GT(text->size().height(), oneLineHeight * 1.5);
     EXPECT_LE(text->size().width(), std::ceil(fullWidth * 0.7));
-    EXPECT_EQ(text->size().width(), std::ceil(text->size().width()));  // whole points
+    EXPECT_EQ(text->size().width(), std::ceil(text->size().width())); // whole points
     EXPECT_EQ(text->anchorPoint(), QPointF(0.5, 0.5));
     // A break already in the text is not doubled.
     text->setParagraphWidth(1000);
@@ -63,7 +63,7 @@ TEST(TextSprite, ZeroWidthMeansTheScenesWidthAndMaxHeightCutsLines) {
     auto text = std::make_shared<TextSpriteNode>();
     text->setFontSize(16);
     text->setText("one two three four five six seven eight nine ten eleven twelve");
-    const int detachedLines = text->lineCount();  // 375 wide when detached
+    const int detachedLines = text->lineCount(); // 375 wide when detached
     scene->addChild(text);
     EXPECT_EQ(text->effectiveParagraphWidth(), 120);
     EXPECT_GT(text->lineCount(), detachedLines);
@@ -73,7 +73,7 @@ TEST(TextSprite, ZeroWidthMeansTheScenesWidthAndMaxHeightCutsLines) {
     text->setMaxHeight(lineHeight * 2.5);
     EXPECT_EQ(text->lineCount(), 2);
     EXPECT_NEAR(text->size().height(), 2 * lineHeight, 1.0);
-    EXPECT_EQ(text->wrappedText(), wrapped);  // the paragraph's breaks, whatever is shown
+    EXPECT_EQ(text->wrappedText(), wrapped); // the paragraph's breaks, whatever is shown
 }
 
 TEST(SceneFonts, HouseNamesMapAndUnknownNamesAreReported) {
@@ -82,9 +82,8 @@ TEST(SceneFonts, HouseNamesMapAndUnknownNamesAreReported) {
     EXPECT_FALSE(SceneFonts::isAvailable("No Such Font Family 42"));
     EXPECT_EQ(SceneFonts::font("HelveticaNeue-CondensedBold").weight(), QFont::Bold);
     EXPECT_EQ(SceneFonts::font("HelveticaNeue-Light").weight(), QFont::Light);
-    SceneFonts::setResolver([](const QString& name, int) {
-        return name == "Custom" ? QFont("DejaVu Serif") : QFont(QString());
-    });
+    SceneFonts::setResolver(
+        [](const QString& name, int) { return name == "Custom" ? QFont("DejaVu Serif") : QFont(QString()); });
     EXPECT_TRUE(SceneFonts::isAvailable("Custom"));
     EXPECT_EQ(SceneFonts::font("Custom").family(), "DejaVu Serif");
     SceneFonts::setResolver(nullptr);
@@ -112,7 +111,7 @@ TEST_F(EmitterFixture, EmitsItsCountAtTheBirthRateThenStopsAndEmpties) {
     auto scene = Scene::sceneWithSize({100, 100});
     auto e = burst();
     scene->addChild(e);
-    scene->tick(0.03);  // 300/s × 0.03 = 9
+    scene->tick(0.03); // 300/s × 0.03 = 9
     EXPECT_EQ(e->emittedCount(), 9);
     scene->tick(0.1);
     EXPECT_EQ(e->emittedCount(), 20);
@@ -167,7 +166,8 @@ TEST_F(EmitterFixture, PausedEmitterAndAccelerationAndFadeOut) {
     EXPECT_EQ(e->liveParticleCount(), 2);
     e->setPaused(false);
     // The app fades an emitter out and removes it.
-    e->runAction(SceneAction::sequence({SceneAction::fadeOutWithDuration(0.6), SceneAction::removeFromParent()}));
+    e->runAction(
+        SceneAction::sequence({SceneAction::fadeOutWithDuration(0.6), SceneAction::removeFromParent()}));
     for (int i = 0; i < 6; ++i)
         scene->tick(0.1);
     EXPECT_EQ(e->parent(), nullptr);
@@ -197,8 +197,16 @@ QString writeWav(const QString& path, double seconds) {
     const quint32 byteRate = rate * channels * bits / 8;
     const quint32 dataSize = quint32(seconds * byteRate);
     QByteArray out("RIFF");
-    auto u32 = [&out](quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
-    auto u16 = [&out](quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
+    auto u32 = [&out](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        out.append(b, 4);
+    };
+    auto u16 = [&out](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        out.append(b, 2);
+    };
     u32(36 + dataSize);
     out += "WAVEfmt ";
     u32(16);

@@ -4,15 +4,15 @@
 #include "scene/SceneView.h"
 
 #include <QTest>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
 struct Recorder : SpriteNode {
     Recorder(const QColor& c, const QSizeF& s) : SpriteNode(c, s) { setUserInteractionEnabled(true); }
     QStringList events;
-    QList<QPointF> locations;  // in this node's space
+    QList<QPointF> locations; // in this node's space
     SceneNode* forwardTo = nullptr;
     void record(const char* what, const SceneTouchSet& touches) {
         events << QString::fromLatin1(what);
@@ -50,14 +50,14 @@ struct TouchFixture : ::testing::Test {
         lower->setPosition(50, 50);
         upper->setPosition(60, 60);
         upper->setZPosition(1);
-        scene->addChild(upper);  // added first but drawn above by z
+        scene->addChild(upper); // added first but drawn above by z
         scene->addChild(lower);
     }
 };
 
 TEST_F(TouchFixture, TopmostInteractiveNodeTakesTheTouchAndKeepsIt) {
     EXPECT_EQ(scene->beginTouch(1, {60, 60}), upper);
-    scene->moveTouch(1, {20, 20});   // far outside, still the same owner
+    scene->moveTouch(1, {20, 20}); // far outside, still the same owner
     scene->moveTouch(1, {150, 90});
     scene->endTouch(1, {150, 90});
     EXPECT_EQ(upper->events, QStringList({"began", "moved", "moved", "ended"}));
@@ -95,7 +95,7 @@ TEST_F(TouchFixture, AnInteractiveParentTakesTouchesOnItsNonInteractiveChildren)
     page->setUserInteractionEnabled(true);
     page->setPosition(150, 50);
     page->setZPosition(5);
-    auto picture = SpriteNode::spriteNodeWithColor(Qt::green, {30, 30});  // interaction off
+    auto picture = SpriteNode::spriteNodeWithColor(Qt::green, {30, 30}); // interaction off
     page->addChild(picture);
     scene->addChild(page);
     EXPECT_EQ(scene->beginTouch(1, {155, 45}), page);
@@ -154,7 +154,7 @@ TEST(SceneViewTouches, MousePressMoveReleaseBecomeOneTouchInSceneCoordinates) {
     view.resize(200, 100);
     auto scene = std::make_shared<Scene>(QSizeF(200, 100));
     auto target = std::make_shared<Recorder>(Qt::red, QSizeF(40, 40));
-    target->setPosition(30, 70);  // near the top left of the widget
+    target->setPosition(30, 70); // near the top left of the widget
     scene->addChild(target);
     view.presentScene(scene);
     EXPECT_EQ(scene->view(), &view);
@@ -163,7 +163,7 @@ TEST(SceneViewTouches, MousePressMoveReleaseBecomeOneTouchInSceneCoordinates) {
     QCoreApplication::sendEvent(&view, &move);
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(150, 80));
     EXPECT_EQ(target->events, QStringList({"began", "moved", "ended"}));
-    EXPECT_EQ(target->locations.first(), QPointF(0, 0));  // widget (30, 30) = scene (30, 70)
+    EXPECT_EQ(target->locations.first(), QPointF(0, 0)); // widget (30, 30) = scene (30, 70)
     EXPECT_EQ(target->locations.last(), QPointF(120, -50));
     EXPECT_EQ(view.convertPointToScene(QPointF(0, 0)), QPointF(0, 100));
 }

@@ -99,7 +99,7 @@ TEST_F(WordFilterResource, PreloadWhileOtherThreadsFilter) {
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_TRUE(TestSupport::waitUntil([&filter]() { return filter.isLoaded(); }));
     EXPECT_EQ(filter.words().size(), 5001);
-    QThreadPool::globalInstance()->waitForDone();  // the preload task must not outlive the filter
+    QThreadPool::globalInstance()->waitForDone(); // the preload task must not outlive the filter
 }
 
 } // namespace

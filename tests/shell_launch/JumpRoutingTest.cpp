@@ -1,11 +1,11 @@
 #include "LaunchHarness.h"
 
-#include "support/TestHome.h"
 #include "core/NotificationCenter.h"
 #include "foundation/Settings.h"
 #include "shell/HomeTabController.h"
 #include "shell/MainStoryboard.h"
 #include "social/KXMessageManager.h"
+#include "support/TestHome.h"
 #include "ui/NavigationController.h"
 #include "ui/Storyboard.h"
 #include "ui/TabBarItem.h"
@@ -23,7 +23,8 @@ class TabBarFixture : public ::testing::Test {
         MainStoryboard::registerAll();
         m_window = std::make_unique<Window>();
         m_tabs = qobject_cast<HomeTabController*>(
-            Storyboard::storyboardWithName(MainStoryboard::kMain).instantiateViewController(HomeTabController::kStoryboardId));
+            Storyboard::storyboardWithName(MainStoryboard::kMain)
+                .instantiateViewController(HomeTabController::kStoryboardId));
         ASSERT_NE(m_tabs, nullptr);
     }
     void show() {
@@ -64,13 +65,33 @@ TEST_F(TabBarFixture, EachJumpNotificationOpensItsScreen) {
         QVariant value;
     };
     const QList<Case> cases{
-        {KXMessageNotification::JumpToComic, {{"comic_id", "42"}}, {}, "H5ViewController", "comic_id", qint64(42)},
-        {KXMessageNotification::JumpToNews, {{"news_id", "45"}}, "KXWebViewController", {}, "news_id", qint64(45)},
+        {KXMessageNotification::JumpToComic,
+         {{"comic_id", "42"}},
+         {},
+         "H5ViewController",
+         "comic_id",
+         qint64(42)},
+        {KXMessageNotification::JumpToNews,
+         {{"news_id", "45"}},
+         "KXWebViewController",
+         {},
+         "news_id",
+         qint64(45)},
         {KXMessageNotification::JumpToMall, {}, "MallNavigation", {}, nullptr, {}},
         {QStringLiteral("JumpToGameNotification"), {}, "KXGameViewController", {}, nullptr, {}},
-        {KXMessageNotification::JumpToDrawTopic, {{"topic_id", "7"}}, "KXTopicDetailController", {}, "topic_id", qint64(7)},
+        {KXMessageNotification::JumpToDrawTopic,
+         {{"topic_id", "7"}},
+         "KXTopicDetailController",
+         {},
+         "topic_id",
+         qint64(7)},
         // A follow message opens the message list of category 3.
-        {KXMessageNotification::JumpToMessageList, {{"messageType", "5"}}, {}, "KXMessageTableController", "messageType", 3},
+        {KXMessageNotification::JumpToMessageList,
+         {{"messageType", "5"}},
+         {},
+         "KXMessageTableController",
+         "messageType",
+         3},
         {KXMessageNotification::JumpToShop, {{"comic_id", "1"}}, {}, {}, nullptr, {}},
         {KXMessageNotification::JumpToItemDetail, {{"item_id", "1"}}, {}, {}, nullptr, {}},
         // Without a numeric id nothing opens (never the screen of id 0).
@@ -87,7 +108,8 @@ TEST_F(TabBarFixture, EachJumpNotificationOpensItsScreen) {
         AnimationClock::finishAll();
         ViewController* presented = presentedScreen();
         ViewController* top = pushedTop();
-        const bool mallPresented = c.presented == QLatin1String("MallNavigation") && m_tabs->presentedViewController();
+        const bool mallPresented =
+            c.presented == QLatin1String("MallNavigation") && m_tabs->presentedViewController();
         if (c.presented.isEmpty()) {
             EXPECT_EQ(m_tabs->presentedViewController(), nullptr);
         } else if (!mallPresented) {

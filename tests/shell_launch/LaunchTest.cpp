@@ -1,6 +1,5 @@
 #include "LaunchHarness.h"
 
-#include "support/TestHome.h"
 #include "account/KXStartVCRegistViewController.h"
 #include "foundation/Settings.h"
 #include "shell/HomeTabController.h"
@@ -8,6 +7,7 @@
 #include "shell/StartViewController.h"
 #include "store/KXCoreDataController.h"
 #include "store/Predicate.h"
+#include "support/TestHome.h"
 #include "ui/NavigationController.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +17,13 @@
 
 namespace {
 
-qsizetype syncCount() { return LaunchHarness::server().requestsFor(QStringLiteral("App"), QStringLiteral("sync")).size(); }
+qsizetype syncCount() {
+    return LaunchHarness::server().requestsFor(QStringLiteral("App"), QStringLiteral("sync")).size();
+}
 
-bool reachedTabBar(const LaunchHarness& app) { return qobject_cast<HomeTabController*>(app.root()) != nullptr; }
+bool reachedTabBar(const LaunchHarness& app) {
+    return qobject_cast<HomeTabController*>(app.root()) != nullptr;
+}
 
 // The registration start screen, presented inside its navigation controller.
 KXStartVCRegistViewController* registrationOf(const LaunchHarness& app) {
@@ -29,7 +33,9 @@ KXStartVCRegistViewController* registrationOf(const LaunchHarness& app) {
     return qobject_cast<KXStartVCRegistViewController*>(top);
 }
 
-KXIntroView* introOf(const LaunchHarness& app) { return app.window() ? app.window()->findChild<KXIntroView*>() : nullptr; }
+KXIntroView* introOf(const LaunchHarness& app) {
+    return app.window() ? app.window()->findChild<KXIntroView*>() : nullptr;
+}
 
 TEST(LaunchTest, FirstRunInstallsLoadsTheProfileShowsTheIntroAndOffersRegistration) {
     LaunchHarness app;
@@ -40,22 +46,26 @@ TEST(LaunchTest, FirstRunInstallsLoadsTheProfileShowsTheIntroAndOffersRegistrati
 
     // sync → install → profile, each once, in that order.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return introOf(app) != nullptr; }, 15000));
-    const QStringList wanted{QStringLiteral("App/sync"), QStringLiteral("App/install"), QStringLiteral("User/user_profile")};
+    const QStringList wanted{QStringLiteral("App/sync"), QStringLiteral("App/install"),
+                             QStringLiteral("User/user_profile")};
     QStringList road;
     for (const RecordedRequest& request : LaunchHarness::server().requests()) {
         const QString name = request.controller + QLatin1Char('/') + request.action;
         if (request.isApi() && wanted.contains(name))
             road.append(name);
     }
-    EXPECT_EQ(road, (QStringList{QStringLiteral("App/sync"), QStringLiteral("App/install"), QStringLiteral("User/user_profile")}));
+    EXPECT_EQ(road, (QStringList{QStringLiteral("App/sync"), QStringLiteral("App/install"),
+                                 QStringLiteral("User/user_profile")}));
 
     // The install's token and user are stored, and later calls carry the token.
-    const auto install = LaunchHarness::server().lastRequest(QStringLiteral("App"), QStringLiteral("install"));
+    const auto install =
+        LaunchHarness::server().lastRequest(QStringLiteral("App"), QStringLiteral("install"));
     ASSERT_TRUE(install);
     const QString token = Settings::getInstallToken();
     EXPECT_FALSE(token.isEmpty());
     EXPECT_GT(Settings::getUserId(), 0);
-    const auto profile = LaunchHarness::server().lastRequest(QStringLiteral("User"), QStringLiteral("user_profile"));
+    const auto profile =
+        LaunchHarness::server().lastRequest(QStringLiteral("User"), QStringLiteral("user_profile"));
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->installToken, token);
     EXPECT_EQ(install->formValue(QStringLiteral("device_brand")), QStringLiteral("apple"));
@@ -85,20 +95,23 @@ TEST(LaunchTest, ReturningSignedInUserGoesStraightToTheTabBar) {
     app.launch();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return reachedTabBar(app); }, 15000));
     EXPECT_EQ(introOf(app), nullptr);
-    EXPECT_TRUE(LaunchHarness::server().requestsFor(QStringLiteral("App"), QStringLiteral("install")).isEmpty());
+    EXPECT_TRUE(
+        LaunchHarness::server().requestsFor(QStringLiteral("App"), QStringLiteral("install")).isEmpty());
     EXPECT_EQ(syncCount(), 1);
 }
 
 TEST(LaunchTest, FailedSyncIsRetriedEveryFiveSecondsUntilItSucceeds) {
     LaunchHarness app;
     LaunchHarness::makeReturningUser(true);
-    LaunchHarness::server().setOverride(QStringLiteral("App"), QStringLiteral("sync"), TestReply::raw(500, "down"), 3);
+    LaunchHarness::server().setOverride(QStringLiteral("App"), QStringLiteral("sync"),
+                                        TestReply::raw(500, "down"), 3);
     app.launch();
     for (int attempt = 1; attempt <= 3; ++attempt) {
         ASSERT_TRUE(TestSupport::waitUntil([&] { return syncCount() == attempt; }, 10000)) << attempt;
         // The failure arrives; the screen stays and waits for its timer.
         ASSERT_TRUE(TestSupport::waitUntil([&] {
-            const auto last = LaunchHarness::server().lastRequest(QStringLiteral("App"), QStringLiteral("sync"));
+            const auto last =
+                LaunchHarness::server().lastRequest(QStringLiteral("App"), QStringLiteral("sync"));
             return last && last->replyStatus == 500;
         }));
         TestSupport::waitUntil([] { return false; }, 100);
@@ -129,7 +142,8 @@ TEST(LaunchTest, StagingConfigurationShowsItsLabel) {
     app.launch();
     auto* start = qobject_cast<StartViewController*>(app.root());
     ASSERT_NE(start, nullptr);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return start->serverMode() && start->serverMode()->isVisible(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return start->serverMode() && start->serverMode()->isVisible(); }, 10000));
     EXPECT_EQ(start->serverMode()->text(), QStringLiteral("STAGING"));
 }
 

@@ -1,7 +1,7 @@
+#include "social/KXMessageManager.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
 #include "foundation/Settings.h"
-#include "social/KXMessageManager.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +10,27 @@
 namespace {
 
 const QStringList kCounterKeys{
-    QStringLiteral("KeyUnreadComment"), QStringLiteral("KeyUnreadLike"),   QStringLiteral("KeyUnreadFollow"),
-    QStringLiteral("KeyUnreadShare"),   QStringLiteral("KeyUnreadGift"),   QStringLiteral("KeyUnreadSYSTEM"),
-    QStringLiteral("KeyUnreadNotice"),  QStringLiteral("KeyUnreadMall"),   QStringLiteral("KeyUnreadNumber"),
+    QStringLiteral("KeyUnreadComment"), QStringLiteral("KeyUnreadLike"), QStringLiteral("KeyUnreadFollow"),
+    QStringLiteral("KeyUnreadShare"),   QStringLiteral("KeyUnreadGift"), QStringLiteral("KeyUnreadSYSTEM"),
+    QStringLiteral("KeyUnreadNotice"),  QStringLiteral("KeyUnreadMall"), QStringLiteral("KeyUnreadNumber"),
 };
 
 // Records the notifications one test cares about, in order.
 class Posted {
   public:
     Posted() {
-        for (const QString& name : {KXMessageNotification::JumpToComic, KXMessageNotification::JumpToShop,
-                                    KXMessageNotification::JumpToNews, KXMessageNotification::JumpToMall,
-                                    KXMessageNotification::JumpToItemDetail, KXMessageNotification::JumpToDrawTopic,
-                                    KXMessageNotification::JumpToMessageList, KXMessageNotification::UpdateGroupStatus,
-                                    KXMessageNotification::UpdateBadge})
-            NotificationCenter::defaultCenter().addObserver(&m_owner, name, [this, name](const Notification& n) {
-                names.append(name);
-                userInfos.append(n.userInfo);
-                objects.append(n.object);
-            });
+        for (const QString& name :
+             {KXMessageNotification::JumpToComic, KXMessageNotification::JumpToShop,
+              KXMessageNotification::JumpToNews, KXMessageNotification::JumpToMall,
+              KXMessageNotification::JumpToItemDetail, KXMessageNotification::JumpToDrawTopic,
+              KXMessageNotification::JumpToMessageList, KXMessageNotification::UpdateGroupStatus,
+              KXMessageNotification::UpdateBadge})
+            NotificationCenter::defaultCenter().addObserver(&m_owner, name,
+                                                            [this, name](const Notification& n) {
+                                                                names.append(name);
+                                                                userInfos.append(n.userInfo);
+                                                                objects.append(n.object);
+                                                            });
     }
     ~Posted() { NotificationCenter::defaultCenter().removeObserver(&m_owner); }
     QStringList names;
@@ -58,15 +60,27 @@ TEST_F(KXMessageManagerTest, RemotePayloadFieldsGoUnderTheKeyOfTheirType) {
         {"u1::6::42",
          {{"uniqid", "u1"}, {"messageType", "6"}, {"comic_id", "42"}},
          KXMessageNotification::JumpToComic},
-        {"u1::5::42", {{"uniqid", "u1"}, {"messageType", "5"}, {"user_id", "42"}}, KXMessageNotification::JumpToMessageList},
-        {"u1::15::7", {{"uniqid", "u1"}, {"messageType", "15"}, {"topic_id", "7"}}, KXMessageNotification::JumpToDrawTopic},
-        {"u1::2::45", {{"uniqid", "u1"}, {"messageType", "2"}, {"news_id", "45"}}, KXMessageNotification::JumpToNews},
-        {"u1::14::9", {{"uniqid", "u1"}, {"messageType", "14"}, {"item_id", "9"}}, KXMessageNotification::JumpToItemDetail},
-        {"u1::6::42::43", {{"uniqid", "u1"}, {"messageType", "6"}, {"comic_id", "43"}}, KXMessageNotification::JumpToComic},
+        {"u1::5::42",
+         {{"uniqid", "u1"}, {"messageType", "5"}, {"user_id", "42"}},
+         KXMessageNotification::JumpToMessageList},
+        {"u1::15::7",
+         {{"uniqid", "u1"}, {"messageType", "15"}, {"topic_id", "7"}},
+         KXMessageNotification::JumpToDrawTopic},
+        {"u1::2::45",
+         {{"uniqid", "u1"}, {"messageType", "2"}, {"news_id", "45"}},
+         KXMessageNotification::JumpToNews},
+        {"u1::14::9",
+         {{"uniqid", "u1"}, {"messageType", "14"}, {"item_id", "9"}},
+         KXMessageNotification::JumpToItemDetail},
+        {"u1::6::42::43",
+         {{"uniqid", "u1"}, {"messageType", "6"}, {"comic_id", "43"}},
+         KXMessageNotification::JumpToComic},
         {"u1", {{"uniqid", "u1"}}, QString()},
         {"", {{"uniqid", ""}}, QString()},
         // Letters read as type 0: a comic.
-        {"u1::abc::3", {{"uniqid", "u1"}, {"messageType", "abc"}, {"comic_id", "3"}}, KXMessageNotification::JumpToComic},
+        {"u1::abc::3",
+         {{"uniqid", "u1"}, {"messageType", "abc"}, {"comic_id", "3"}},
+         KXMessageNotification::JumpToComic},
         {"u1::13::3", {{"uniqid", "u1"}, {"messageType", "13"}, {"comic_id", "3"}}, QString()},
         {"u1::-1::3", {{"uniqid", "u1"}, {"messageType", "-1"}, {"comic_id", "3"}}, QString()},
     };
@@ -93,15 +107,24 @@ TEST_F(KXMessageManagerTest, RoutesOfEveryType) {
         int category;
     };
     const QList<Case> cases{
-        {0, KXMessageNotification::JumpToComic, 7},     {1, KXMessageNotification::JumpToShop, 7},
-        {2, KXMessageNotification::JumpToNews, 7},      {3, QString(), 7},
-        {4, KXMessageNotification::JumpToMessageList, 2}, {5, KXMessageNotification::JumpToMessageList, 3},
-        {6, KXMessageNotification::JumpToComic, 1},     {7, KXMessageNotification::JumpToComic, 1},
-        {8, KXMessageNotification::JumpToMessageList, 4}, {9, QString(), 7},
-        {10, KXMessageNotification::JumpToMessageList, 5}, {11, KXMessageNotification::JumpToMall, 7},
-        {12, QString(), 7},                             {13, QString(), 6},
-        {14, KXMessageNotification::JumpToItemDetail, 7}, {15, KXMessageNotification::JumpToDrawTopic, 7},
-        {16, QString(), 7},                             {18, KXMessageNotification::JumpToMessageList, 7},
+        {0, KXMessageNotification::JumpToComic, 7},
+        {1, KXMessageNotification::JumpToShop, 7},
+        {2, KXMessageNotification::JumpToNews, 7},
+        {3, QString(), 7},
+        {4, KXMessageNotification::JumpToMessageList, 2},
+        {5, KXMessageNotification::JumpToMessageList, 3},
+        {6, KXMessageNotification::JumpToComic, 1},
+        {7, KXMessageNotification::JumpToComic, 1},
+        {8, KXMessageNotification::JumpToMessageList, 4},
+        {9, QString(), 7},
+        {10, KXMessageNotification::JumpToMessageList, 5},
+        {11, KXMessageNotification::JumpToMall, 7},
+        {12, QString(), 7},
+        {13, QString(), 6},
+        {14, KXMessageNotification::JumpToItemDetail, 7},
+        {15, KXMessageNotification::JumpToDrawTopic, 7},
+        {16, QString(), 7},
+        {18, KXMessageNotification::JumpToMessageList, 7},
         {-1, QString(), 7},
     };
     for (const Case& c : cases) {
@@ -115,7 +138,8 @@ TEST_F(KXMessageManagerTest, RoutesOfEveryType) {
 
 TEST_F(KXMessageManagerTest, MessagesWithNullValuesAreIgnoredWhole) {
     Posted posted;
-    KXMessageManager::handleMessage(QVariantMap{{"messageType", 2}, {"news_id", QVariant::fromValue(nullptr)}});
+    KXMessageManager::handleMessage(
+        QVariantMap{{"messageType", 2}, {"news_id", QVariant::fromValue(nullptr)}});
     KXMessageManager::handleMessage(std::nullopt);
     KXMessageManager::handleMessageData(
         QVariantMap{{"messageType", 13}, {"group_id", 5}, {"status", QVariant::fromValue(nullptr)}});
@@ -130,7 +154,8 @@ TEST_F(KXMessageManagerTest, PushClientPayloadsMustBeJsonObjects) {
     EXPECT_FALSE(KXMessageManager::parsePayload(QStringLiteral("[1,2]")));
     EXPECT_FALSE(KXMessageManager::parsePayload(QStringLiteral("12")));
     EXPECT_FALSE(KXMessageManager::parsePayload(QStringLiteral("{broken")));
-    const auto parsed = KXMessageManager::parsePayload(QStringLiteral(R"({"messageType":"13","group_id":5,"status":1})"));
+    const auto parsed =
+        KXMessageManager::parsePayload(QStringLiteral(R"({"messageType":"13","group_id":5,"status":1})"));
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->value("group_id").toInt(), 5);
 
@@ -143,7 +168,8 @@ TEST_F(KXMessageManagerTest, SeriesStatusMessagePostsThenRaisesTheSystemCounter)
     Posted posted;
     const QVariantMap message{{"messageType", 13}, {"group_id", 5}, {"status", 1}};
     KXMessageManager::handleMessageData(message);
-    ASSERT_EQ(posted.names, (QStringList{KXMessageNotification::UpdateGroupStatus, KXMessageNotification::UpdateBadge}));
+    ASSERT_EQ(posted.names,
+              (QStringList{KXMessageNotification::UpdateGroupStatus, KXMessageNotification::UpdateBadge}));
     // The message is the notification's object, not its user info.
     EXPECT_EQ(posted.objects.first().toMap(), message);
     EXPECT_EQ(counter("KeyUnreadSYSTEM"), 1);
@@ -179,9 +205,8 @@ TEST_F(KXMessageManagerTest, ServerCountsReplaceOnlyTheCategoriesTheyName) {
     KXMessageManager::increaseUnreadNumberWith(4);
     KXMessageManager::increaseUnreadNumberWith(6);
     KXMessageManager::applyServerCounts(QVariantList{
-        QVariantMap{{"type", 2}, {"count", 5}},
-        QVariantMap{{"type", 9}, {"count", 7}},   // no such category
-        QVariantMap{{"type", 3}},                 // no count
+        QVariantMap{{"type", 2}, {"count", 5}}, QVariantMap{{"type", 9}, {"count", 7}}, // no such category
+        QVariantMap{{"type", 3}},                                                       // no count
     });
     EXPECT_EQ(counter("KeyUnreadLike"), 5);
     EXPECT_EQ(counter("KeyUnreadComment"), 1);

@@ -1,7 +1,7 @@
 #pragma once
-// A tiny HTTP/1.1 server on a free loopback port for tests that need a plain web server: it records every request and
-// answers from a handler. Answers can be held back until the test releases them, streamed in chunks
-// with pauses, cut off after some bytes, or never sent (for time-outs).
+// A tiny HTTP/1.1 server on a free loopback port for tests that need a plain web server: it records every
+// request and answers from a handler. Answers can be held back until the test releases them, streamed in
+// chunks with pauses, cut off after some bytes, or never sent (for time-outs).
 #include <QByteArray>
 #include <QList>
 #include <QObject>

@@ -2,8 +2,8 @@
 
 #include "uikit/AdView.h"
 
-#include "support/TestHttpServer.h"
 #include "support/TestHome.h"
+#include "support/TestHttpServer.h"
 
 #include <QBuffer>
 #include <QHash>

@@ -1,8 +1,8 @@
 #pragma once
 // Pictures served over loopback, app-resource pictures in a temporary resources folder, and a
 // window fixture whose animations finish when the test says so.
-#include "support/TestHttpServer.h"
 #include "support/TestHome.h"
+#include "support/TestHttpServer.h"
 
 #include "core/Bundle.h"
 #include "net/ImageCache.h"

@@ -39,7 +39,8 @@ TEST_F(KXUtilUITest, ServerImageAddresses) {
     };
     const Case cases[] = {
         {"app/comics/titles/a.png", false, "https://files.example.test/app/comics/titles/a.png"},
-        {"app/users/avatars/u.png", true, "https://files.example.test/app/users/avatars/u.png?imageView2/1/w/100/h/100/q/90"},
+        {"app/users/avatars/u.png", true,
+         "https://files.example.test/app/users/avatars/u.png?imageView2/1/w/100/h/100/q/90"},
         {"http://cdn.example.test/a.png", false, "http://cdn.example.test/a.png"},
         // Absolute addresses get no thumbnail suffix, and https counts as absolute too.
         {"http://cdn.example.test/u.png", true, "http://cdn.example.test/u.png"},
@@ -68,7 +69,8 @@ TEST_F(KXUtilUITest, FilterClassDropsSubclassesAndKeepsOrder) {
     ReaderScreen reader;
     ViewController b;
     SpecialReaderScreen special;
-    const QList<ViewController*> kept = KXUtil::filterClass(&ReaderScreen::staticMetaObject, {&a, &reader, &b, &special});
+    const QList<ViewController*> kept =
+        KXUtil::filterClass(&ReaderScreen::staticMetaObject, {&a, &reader, &b, &special});
     EXPECT_EQ(kept, (QList<ViewController*>{&a, &b}));
     EXPECT_TRUE(KXUtil::filterClass(&ReaderScreen::staticMetaObject, {}).isEmpty());
 }
@@ -100,7 +102,8 @@ TEST_F(KXUtilUITest, ToastsAlertsAndEvents) {
     ASSERT_NE(alert, nullptr);
     ASSERT_FALSE(recorder.alerts().isEmpty());
     EXPECT_EQ(recorder.alerts().last().title, QStringLiteral("Comic"));
-    EXPECT_EQ(recorder.alerts().last().actions, (QStringList{QStringLiteral("CANCEL"), QStringLiteral("OK")}));
+    EXPECT_EQ(recorder.alerts().last().actions,
+              (QStringList{QStringLiteral("CANCEL"), QStringLiteral("OK")}));
     alert->tapAction(1);
     EXPECT_EQ(tapped, 1);
     EXPECT_EQ(tappedTitle, QStringLiteral("OK"));

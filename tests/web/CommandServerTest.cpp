@@ -5,11 +5,11 @@
 #include "core/AppPaths.h"
 #include "web/CommandServer.h"
 
+#include "support/TestHome.h"
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <gtest/gtest.h>
-#include "support/TestHome.h"
 
 namespace {
 
@@ -52,4 +52,4 @@ TEST(CommandServer, StartsOnceReportsATakenPortAndKeepsTheFirstFolder) {
     EXPECT_EQ(HttpTestClient::get(port, "/appConfig").status, 404);
 }
 
-}  // namespace
+} // namespace

@@ -8,8 +8,8 @@
 namespace HttpTestClient {
 
 struct Reply {
-    int status = 0;  // 0: no answer
-    QMap<QByteArray, QByteArray> headers;  // names in lower case
+    int status = 0;                       // 0: no answer
+    QMap<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
 };
 
@@ -26,7 +26,8 @@ inline QList<Reply> parse(QByteArray data) {
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
             if (colon > 0)
-                reply.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+                reply.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                     lines[i].mid(colon + 1).trimmed());
         }
         data.remove(0, end + 4);
         const qsizetype length = reply.headers.value("content-length", "0").toLongLong();
@@ -38,7 +39,8 @@ inline QList<Reply> parse(QByteArray data) {
 }
 
 // Sends the raw request bytes and reads until the server closes (or the time runs out).
-inline QByteArray exchange(quint16 port, const QByteArray& raw, const QHostAddress& address = QHostAddress::LocalHost) {
+inline QByteArray exchange(quint16 port, const QByteArray& raw,
+                           const QHostAddress& address = QHostAddress::LocalHost) {
     QTcpSocket socket;
     socket.connectToHost(address, port);
     if (!socket.waitForConnected(5000))
@@ -62,4 +64,4 @@ inline Reply get(quint16 port, const QByteArray& target, const QByteArray& host 
     return parse(exchange(port, raw)).value(0);
 }
 
-}  // namespace HttpTestClient
+} // namespace HttpTestClient

@@ -7,13 +7,13 @@
 #include "web/CommandServer.h"
 #include "web/LocalHttpServer.h"
 
+#include "support/TestHome.h"
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include "support/TestHome.h"
 
 using HttpTestClient::get;
 
@@ -22,7 +22,7 @@ namespace {
 using TestSupport::writeFile;
 
 class LocalHttpServerTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         docs = AppPaths::documents() + QStringLiteral("/server-test");
         const QString d = docs;
@@ -75,7 +75,7 @@ TEST_F(LocalHttpServerTest, ServesAllowedFoldersWithTypeAndCacheAge) {
         {"/mobile/style.css", "text/css", "body{}"},
         {"/mobile/icon.svg", "image/svg+xml", "<svg/>"},
         {"/mobile/data.bin", "application/octet-stream", "\x01\x02"},
-        {"/mobile/UPPER.PNG", "application/octet-stream", "upper"},  // extensions compare exactly
+        {"/mobile/UPPER.PNG", "application/octet-stream", "upper"}, // extensions compare exactly
         {"/mobile/my%20page.html", "text/html; charset=UTF-8", "spaced"},
         {"/mobile/link-in.html", "text/html; charset=UTF-8", "<html>reader</html>"},
         {"/app/fonts/house.ttf", "application/x-font-ttf", "font-bytes"},
@@ -134,8 +134,9 @@ TEST_F(LocalHttpServerTest, AcceptsOnlyLoopbackHostsWithItsPort) {
         EXPECT_EQ(get(port, "/mobile/index.html", host).status, 200);
     }
     const QByteArray otherPort = QByteArray::number(port == 65535 ? 1 : port + 1);
-    for (const QByteArray& host : {QByteArray("evil.example:") + p, QByteArray("evil.example"), QByteArray("localhost"),
-                                   "localhost:" + otherPort, "127.0.0.1.evil.example:" + p, QByteArray("")}) {
+    for (const QByteArray& host :
+         {QByteArray("evil.example:") + p, QByteArray("evil.example"), QByteArray("localhost"),
+          "localhost:" + otherPort, "127.0.0.1.evil.example:" + p, QByteArray("")}) {
         SCOPED_TRACE(host.toStdString());
         const auto reply = get(port, "/mobile/index.html", host);
         EXPECT_EQ(reply.status, 403);
@@ -201,7 +202,8 @@ TEST_F(LocalHttpServerTest, ServesOverIPv6Loopback) {
         GTEST_SKIP() << "no IPv6 loopback here";
     const QByteArray raw = "GET /mobile/index.html HTTP/1.1\r\nHost: [::1]:" + QByteArray::number(port) +
                            "\r\nConnection: close\r\n\r\n";
-    const auto reply = HttpTestClient::parse(HttpTestClient::exchange(port, raw, QHostAddress::LocalHostIPv6)).value(0);
+    const auto reply =
+        HttpTestClient::parse(HttpTestClient::exchange(port, raw, QHostAddress::LocalHostIPv6)).value(0);
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.body, "<html>reader</html>");
 }
@@ -264,4 +266,4 @@ TEST(LocalHttpServerPort, StopsListeningWhenStopped) {
     EXPECT_EQ(get(port, "/mobile/index.html").status, 0);
 }
 
-}  // namespace
+} // namespace

@@ -7,10 +7,10 @@
 #include "web/LocalHttpServer.h"
 #include "web/WebView.h"
 
-#include <QJsonObject>
-#include <QJsonArray>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -20,13 +20,13 @@ using TestSupport::waitUntil;
 
 namespace {
 
-constexpr int kWaitMs = 60000;  // the engine's first start can be slow on a loaded machine
+constexpr int kWaitMs = 60000; // the engine's first start can be slow on a loaded machine
 
-const QStringList kHandlerNames = {"early", "text", "number", "missing", "nulldata", "plain",
-                                   "list", "scalar", "nothing", "done"};
+const QStringList kHandlerNames = {"early", "text", "number", "missing", "nulldata",
+                                   "plain", "list", "scalar", "nothing", "done"};
 
 class Recorder : public ScriptMessageHandler {
-public:
+  public:
     void didReceiveScriptMessage(const ScriptMessage& message) override { messages.append(message); }
     bool has(const QString& name) const { return find(name) != nullptr; }
     const ScriptMessage* find(const QString& name) const {
@@ -45,7 +45,7 @@ struct Evaluation {
 };
 
 class WebViewTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         root = AppPaths::documents() + QStringLiteral("/web-test");
         QDir().mkpath(root + "/mobile");
@@ -95,11 +95,12 @@ protected:
 
     Evaluation evaluate(const QString& script) {
         auto evaluation = std::make_shared<Evaluation>();
-        view->evaluateJavaScript(script, [evaluation](const QJsonValue& result, std::optional<KXError> error) {
-            evaluation->done = true;
-            evaluation->result = result;
-            evaluation->error = error;
-        });
+        view->evaluateJavaScript(script,
+                                 [evaluation](const QJsonValue& result, std::optional<KXError> error) {
+                                     evaluation->done = true;
+                                     evaluation->result = result;
+                                     evaluation->error = error;
+                                 });
         waitUntil([evaluation]() { return evaluation->done; }, kWaitMs);
         return *evaluation;
     }
@@ -132,7 +133,8 @@ TEST_F(WebViewTest, MessagesOfEveryBodyKindReachTheirHandlers) {
                                   "nothing", "done"}));
 
     const QJsonObject text = recorder->find("text")->body.toObject();
-    EXPECT_EQ(text.value("data").toString(), QString::fromUtf8("h\u00e9llo \"quoted\" \u6f2b\u753b\n</script>"));
+    EXPECT_EQ(text.value("data").toString(),
+              QString::fromUtf8("h\u00e9llo \"quoted\" \u6f2b\u753b\n</script>"));
     EXPECT_EQ(recorder->find("number")->body.toObject().value("data").toDouble(), 42.5);
     const QJsonObject missing = recorder->find("missing")->body.toObject();
     EXPECT_TRUE(recorder->find("missing")->body.isObject());
@@ -150,7 +152,7 @@ TEST_F(WebViewTest, AHandlerMayCloseItsWebView) {
     bool closed = false;
     configuration.userContentController->addScriptMessageHandler(
         [this, &closed](const ScriptMessage&) {
-            delete view;  // as a screen does when it moves to another page
+            delete view; // as a screen does when it moves to another page
             view = nullptr;
             closed = true;
         },
@@ -170,16 +172,18 @@ TEST_F(WebViewTest, UserScriptsRunAtDocumentStartInTheirFrames) {
     configuration.userContentController->addUserScript({"window.injectedAtStart = location.pathname;"});
     // A user script may post at once: the handlers exist before it runs.
     configuration.userContentController->addUserScript(
-        {"if (window === window.top) window.webkit.messageHandlers.plain.postMessage('from a user script');"});
+        {"if (window === window.top) window.webkit.messageHandlers.plain.postMessage('from a user "
+         "script');"});
     configuration.userContentController->addUserScript(
         {"window.mainOnly = true;", UserScript::InjectionTime::AtDocumentStart, true});
     configuration.userContentController->addUserScript(
-        {"window.injectedAtEnd = document.readyState !== 'loading';", UserScript::InjectionTime::AtDocumentEnd});
+        {"window.injectedAtEnd = document.readyState !== 'loading';",
+         UserScript::InjectionTime::AtDocumentEnd});
     ASSERT_TRUE(open(server->url("/mobile/bridge.html")));
     ASSERT_TRUE(waitUntil([this]() { return evaluate("pageInfo().frameLoaded").result.toBool(); }, kWaitMs));
 
     const QJsonObject info = evaluate("pageInfo()").result.toObject();
-    EXPECT_EQ(info.value("sawInjectedAtStart").toString(), "/mobile/bridge.html");  // before the page's script
+    EXPECT_EQ(info.value("sawInjectedAtStart").toString(), "/mobile/bridge.html"); // before the page's script
     EXPECT_TRUE(info.value("mainOnly").toBool());
     EXPECT_TRUE(info.value("atEnd").toBool());
     EXPECT_EQ(info.value("frameSawInjected").toString(), "/mobile/frame.html");
@@ -232,10 +236,11 @@ TEST_F(WebViewTest, EvaluatedCallsReturnTheirResults) {
         {"'it\\'s \"quoted\"\\n</script>'", "it's \"quoted\"\n</script>"},
         {"pageInfo().title", "Bridge test page"},
         {"({ list: [1, null, true], name: '\u6f2b\u753b' })",
-         QJsonObject{{"list", QJsonArray{1, QJsonValue(), true}}, {"name", QString::fromUtf8("\u6f2b\u753b")}}},
+         QJsonObject{{"list", QJsonArray{1, QJsonValue(), true}},
+                     {"name", QString::fromUtf8("\u6f2b\u753b")}}},
         {"undefined", QJsonValue()},
         {"var answer = 41; answer", 41},
-        {"answer + 1", 42},  // declarations of an evaluated script are global, as in the page
+        {"answer + 1", 42}, // declarations of an evaluated script are global, as in the page
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script.toStdString());
@@ -258,7 +263,7 @@ TEST_F(WebViewTest, EvaluatedCallsReturnTheirResults) {
 }
 
 class DialogRecorder : public WebUIDelegate {
-public:
+  public:
     void runJavaScriptAlertPanel(WebView*, const QString& message, const QUrl&,
                                  std::function<void()> completion) override {
         calls.append("alert:" + message);
@@ -284,10 +289,10 @@ public:
     bool answerLater = false;
     bool dropCompletion = false;
 
-private:
+  private:
     void answer(const std::function<void()>& reply) {
         if (answerLater)
-            QTimer::singleShot(50, reply);  // as a user would: after the dialog was shown
+            QTimer::singleShot(50, reply); // as a user would: after the dialog was shown
         else
             reply();
     }
@@ -313,9 +318,9 @@ TEST_F(WebViewTest, ScriptDialogsReachTheAppAndItsAnswersReachThePage) {
         dialogs.promptAnswer = QString();
         EXPECT_EQ(evaluate("prompt('Name?', 'Bob')").result, QJsonValue(""));
         dialogs.promptAnswer = std::nullopt;
-        EXPECT_EQ(evaluate("prompt('Name?', 'Bob')").result, QJsonValue());  // cancel: null
-        EXPECT_EQ(dialogs.calls, (QStringList{"alert:Hello", "confirm:Delete?", "confirm:Delete?", "prompt:Name?|Bob",
-                                              "prompt:Name?|Bob", "prompt:Name?|Bob"}));
+        EXPECT_EQ(evaluate("prompt('Name?', 'Bob')").result, QJsonValue()); // cancel: null
+        EXPECT_EQ(dialogs.calls, (QStringList{"alert:Hello", "confirm:Delete?", "confirm:Delete?",
+                                              "prompt:Name?|Bob", "prompt:Name?|Bob", "prompt:Name?|Bob"}));
     }
 
     // The answer travels on inside the page.
@@ -347,15 +352,16 @@ TEST_F(WebViewTest, DialogsWithoutAnAnswerGiveTheNegativeOne) {
 }
 
 class NavigationRecorder : public WebNavigationDelegate {
-public:
+  public:
     void didStartProvisionalNavigation(WebView*) override { events.append("start"); }
     void didFinishNavigation(WebView*) override { events.append("finish"); }
     void didFailNavigation(WebView*, const KXError& error) override {
         events.append("fail");
         lastError = error;
     }
-    void decidePolicyForNavigationAction(WebView*, const NavigationAction& action,
-                                         std::function<void(NavigationActionPolicy)> decisionHandler) override {
+    void
+    decidePolicyForNavigationAction(WebView*, const NavigationAction& action,
+                                    std::function<void(NavigationActionPolicy)> decisionHandler) override {
         actions.append(action);
         decisionHandler(action.url.path().endsWith(refusedPath) ? NavigationActionPolicy::Cancel
                                                                 : NavigationActionPolicy::Allow);
@@ -435,7 +441,7 @@ TEST_F(WebViewTest, AFailedLoadIsReported) {
 
 // A page behind HTTP Basic authentication, answered on the test's thread.
 class BasicAuthServer {
-public:
+  public:
     BasicAuthServer() {
         server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server, &QTcpServer::newConnection, &server, [this]() {
@@ -451,11 +457,13 @@ public:
             }
         });
     }
-    QUrl url() const { return QUrl(QStringLiteral("http://localhost:%1/private.html").arg(server.serverPort())); }
+    QUrl url() const {
+        return QUrl(QStringLiteral("http://localhost:%1/private.html").arg(server.serverPort()));
+    }
 
-    QByteArrayList authorizations;  // every Authorization header received
+    QByteArrayList authorizations; // every Authorization header received
 
-private:
+  private:
     void answer(QTcpSocket* socket, const QByteArray& head) {
         QByteArray authorization;
         for (const QByteArray& line : head.split('\n')) {
@@ -466,8 +474,9 @@ private:
             authorizations.append(authorization);
         const bool good = authorization == "Basic " + QByteArray("reader:s3cret").toBase64();
         const QByteArray body = good ? "<html><title>private</title>welcome</html>" : "<html>locked</html>";
-        QByteArray out = good ? "HTTP/1.1 200 OK\r\n"
-                              : "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"Tessel test\"\r\n";
+        QByteArray out =
+            good ? "HTTP/1.1 200 OK\r\n"
+                 : "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"Tessel test\"\r\n";
         out += "Content-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) +
                "\r\nConnection: close\r\n\r\n" + body;
         socket->write(out);
@@ -488,9 +497,11 @@ TEST_F(WebViewTest, AuthenticationChallengesGoToTheApp) {
         view = new WebView(configuration);
         view->setNavigationDelegate(&navigation);
         view->load(site.url());
-        ASSERT_TRUE(waitUntil([&navigation]() {
-            return navigation.events.contains("finish") || navigation.events.contains("fail");
-        }, kWaitMs));
+        ASSERT_TRUE(waitUntil(
+            [&navigation]() {
+                return navigation.events.contains("finish") || navigation.events.contains("fail");
+            },
+            kWaitMs));
 
         ASSERT_FALSE(navigation.challenges.isEmpty());
         EXPECT_EQ(navigation.challenges[0].host, "localhost");
@@ -509,4 +520,4 @@ TEST_F(WebViewTest, AuthenticationChallengesGoToTheApp) {
     }
 }
 
-}  // namespace
+} // namespace

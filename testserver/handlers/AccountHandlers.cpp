@@ -32,18 +32,23 @@ qint64 idValue(const QJsonValue& value) {
 }
 
 qint64 followerCount(const TestServerState& state, qint64 userId) {
-    return state.find(kFollows, [userId](const QJsonObject& r) { return idValue(r.value("following_id")) == userId; }).size();
+    return state
+        .find(kFollows, [userId](const QJsonObject& r) { return idValue(r.value("following_id")) == userId; })
+        .size();
 }
 
 qint64 followingCount(const TestServerState& state, qint64 userId) {
-    return state.find(kFollows, [userId](const QJsonObject& r) { return idValue(r.value("user_id")) == userId; }).size();
+    return state
+        .find(kFollows, [userId](const QJsonObject& r) { return idValue(r.value("user_id")) == userId; })
+        .size();
 }
 
 bool isFollowing(const TestServerState& state, qint64 userId, qint64 target) {
     return state
         .findFirst(kFollows,
                    [userId, target](const QJsonObject& r) {
-                       return idValue(r.value("user_id")) == userId && idValue(r.value("following_id")) == target;
+                       return idValue(r.value("user_id")) == userId &&
+                              idValue(r.value("following_id")) == target;
                    })
         .has_value();
 }
@@ -136,9 +141,11 @@ QJsonObject messageOf(const QJsonObject& row, const TestServerState& state) {
 }
 
 // Profile fields the editor may change, and how a password is kept.
-const QStringList kEditableFields = {"nickname", "intro", "comment_notify", "favorite_notify", "notify_sound_enabled",
-                                     "notify_sound", "sfx", "vibration", "allow_favorite", "hide_all_comics",
-                                     "language", "sex", "location", "blood_type", "month_id", "date_id", "year_id"};
+const QStringList kEditableFields = {
+    "nickname",     "intro",  "comment_notify", "favorite_notify", "notify_sound_enabled",
+    "notify_sound", "sfx",    "vibration",      "allow_favorite",  "hide_all_comics",
+    "language",     "sex",    "location",       "blood_type",      "month_id",
+    "date_id",      "year_id"};
 
 const QString kPendants = QStringLiteral("pendants");
 const QString kOwned = QStringLiteral("pendant_owned");
@@ -157,8 +164,9 @@ bool ownsPendant(const TestServerState& state, qint64 userId, qint64 pendantId) 
 }
 
 QJsonObject pendantOf(const QJsonObject& row, bool owned) {
-    return {{"p_id", row.value("id")},           {"p_name", row.value("p_name")}, {"pay_type", row.value("pay_type")},
-            {"pay_price", row.value("pay_price")}, {"p_url", row.value("p_url")},   {"have_flag", owned ? 1 : 0}};
+    return {{"p_id", row.value("id")},           {"p_name", row.value("p_name")},
+            {"pay_type", row.value("pay_type")}, {"pay_price", row.value("pay_price")},
+            {"p_url", row.value("p_url")},       {"have_flag", owned ? 1 : 0}};
 }
 
 } // namespace
@@ -250,7 +258,8 @@ void registerAccountHandlers(TestServer& server) {
             if (r.has(key))
                 fields.insert(key, r.value(key));
         if (r.has(QStringLiteral("password")))
-            fields.insert(QStringLiteral("password_hash"), TestServerState::hashPassword(r.value("password")));
+            fields.insert(QStringLiteral("password_hash"),
+                          TestServerState::hashPassword(r.value("password")));
         if (fields.value("nickname").toString().trimmed().isEmpty() && fields.contains("nickname"))
             return TestReply::error(QStringLiteral("error_357"), QStringLiteral("昵称不能为空"));
         s.update(kUsers, uid, fields);
@@ -270,14 +279,16 @@ void registerAccountHandlers(TestServer& server) {
         if (uid == 0)
             return notSignedIn();
         QJsonArray tasks;
-        for (QJsonObject t : s.find(kTasks, [uid](const QJsonObject& r) { return idValue(r.value("user_id")) == uid; })) {
+        for (QJsonObject t :
+             s.find(kTasks, [uid](const QJsonObject& r) { return idValue(r.value("user_id")) == uid; })) {
             t.insert(QStringLiteral("user_id"), QString::number(uid));
             tasks.append(t);
         }
         const QJsonObject a = assetsOf(s, uid);
-        return TestReply::ok(QJsonObject{
-            {"asset_info", QJsonObject{{"my_coin", a.value("coins")}, {"coins", a.value("coins")}, {"gems", a.value("gems")}}},
-            {"task_info", tasks}});
+        return TestReply::ok(QJsonObject{{"asset_info", QJsonObject{{"my_coin", a.value("coins")},
+                                                                    {"coins", a.value("coins")},
+                                                                    {"gems", a.value("gems")}}},
+                                         {"task_info", tasks}});
     });
     server.addHandler("Task", "task_receive", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
         if (uid == 0)
@@ -311,7 +322,8 @@ void registerAccountHandlers(TestServer& server) {
         QJsonObject data;
         s.mutate([&](TestServerState& st) {
             const QString today = QDate::currentDate().toString(Qt::ISODate);
-            QJsonObject row = st.row(kSignins, uid).value_or(QJsonObject{{"id", uid}, {"user_id", uid}, {"day_num", 0}});
+            QJsonObject row =
+                st.row(kSignins, uid).value_or(QJsonObject{{"id", uid}, {"user_id", uid}, {"day_num", 0}});
             const bool signedToday = row.value("last_day").toString() == today;
             if (!signedToday) {
                 const int days = row.value("day_num").toInt() % 7 + 1;
@@ -325,24 +337,30 @@ void registerAccountHandlers(TestServer& server) {
             }
             data.insert(QStringLiteral("day_num"), row.value("day_num"));
             data.insert(QStringLiteral("sign_today"), 1);
-            data.insert(QStringLiteral("awardlist"), QJsonObject{{"dayone", 10}, {"daytwo", 10}, {"daythree", 20},
-                                                                 {"dayfour", 20}, {"dayfive", 30}, {"daysix", 30},
+            data.insert(QStringLiteral("awardlist"), QJsonObject{{"dayone", 10},
+                                                                 {"daytwo", 10},
+                                                                 {"daythree", 20},
+                                                                 {"dayfour", 20},
+                                                                 {"dayfive", 30},
+                                                                 {"daysix", 30},
                                                                  {"dayseven", 100}});
         });
         return TestReply::ok(data);
     });
-    server.addHandler("Notification", "notification_page", [](const ApiRequest&, TestServerState& s, qint64 uid) {
-        if (uid == 0)
-            return notSignedIn();
-        QJsonArray counts;
-        for (int type = 1; type <= 4; ++type) {
-            const auto unread = s.find(kNotifications, [uid, type](const QJsonObject& n) {
-                return idValue(n.value("user_id")) == uid && n.value("type").toInt() == type && n.value("status").toInt() == 0;
-            });
-            counts.append(QJsonObject{{"type", type}, {"count", unread.size()}});
-        }
-        return TestReply::ok(QJsonObject{{"notification_status", counts}});
-    });
+    server.addHandler("Notification", "notification_page",
+                      [](const ApiRequest&, TestServerState& s, qint64 uid) {
+                          if (uid == 0)
+                              return notSignedIn();
+                          QJsonArray counts;
+                          for (int type = 1; type <= 4; ++type) {
+                              const auto unread = s.find(kNotifications, [uid, type](const QJsonObject& n) {
+                                  return idValue(n.value("user_id")) == uid &&
+                                         n.value("type").toInt() == type && n.value("status").toInt() == 0;
+                              });
+                              counts.append(QJsonObject{{"type", type}, {"count", unread.size()}});
+                          }
+                          return TestReply::ok(QJsonObject{{"notification_status", counts}});
+                      });
     server.addHandler("Notification", "notification_category_page",
                       [](const ApiRequest& r, TestServerState& s, qint64 uid) {
                           if (uid == 0)
@@ -358,7 +376,8 @@ void registerAccountHandlers(TestServer& server) {
                               return a.value("created").toString() > b.value("created").toString();
                           });
                           QJsonArray list;
-                          for (qsizetype i = qsizetype(page - 1) * size; i < rows.size() && list.size() < size; ++i) {
+                          for (qsizetype i = qsizetype(page - 1) * size;
+                               i < rows.size() && list.size() < size; ++i) {
                               list.append(messageOf(rows.at(i), s));
                               s.update(kNotifications, idValue(rows.at(i).value("id")), {{"status", 1}});
                           }
@@ -391,8 +410,9 @@ void registerAccountHandlers(TestServer& server) {
             for (const auto& [g, c] : kExchangeScale)
                 if (g == gems)
                     coins = c;
-            st.update(kUsers, uid, {{"gems", user.value("gems").toInteger() - gems},
-                                    {"coins", user.value("coins").toInteger() + coins}});
+            st.update(kUsers, uid,
+                      {{"gems", user.value("gems").toInteger() - gems},
+                       {"coins", user.value("coins").toInteger() + coins}});
             reply = TestReply::ok(QJsonObject{{"assets", assetsOf(st, uid)}}, QStringLiteral("兑换成功"));
         });
         return reply;
@@ -402,7 +422,8 @@ void registerAccountHandlers(TestServer& server) {
         QJsonArray normal;
         if (r.value(QStringLiteral("page_id"), QStringLiteral("1")).toInt() <= 1) {
             for (const QJsonObject& p : s.rows(kPendants)) {
-                const QJsonObject entry = pendantOf(p, uid != 0 && ownsPendant(s, uid, idValue(p.value("id"))));
+                const QJsonObject entry =
+                    pendantOf(p, uid != 0 && ownsPendant(s, uid, idValue(p.value("id"))));
                 (p.value("recommended").toInt() ? recommended : normal).append(entry);
             }
         }

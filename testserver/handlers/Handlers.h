@@ -19,19 +19,30 @@ void registerShopHandlers(TestServer& server);    // coins, purchases, mall orde
 namespace HandlerSupport {
 
 // Server time in the form the replies use.
-inline QString now() { return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-inline TestReply notSignedIn() { return TestReply::error(QStringLiteral("error_888"), QStringLiteral("请先登录")); }
-inline TestReply badParameter() { return TestReply::error(QStringLiteral("error_900"), QStringLiteral("参数错误")); }
+inline QString now() {
+    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+inline TestReply notSignedIn() {
+    return TestReply::error(QStringLiteral("error_888"), QStringLiteral("请先登录"));
+}
+inline TestReply badParameter() {
+    return TestReply::error(QStringLiteral("error_900"), QStringLiteral("参数错误"));
+}
 // A parameter read as a whole number (0 when it is not one).
-inline qint64 number(const ApiRequest& request, const QString& key) { return request.value(key).trimmed().toLongLong(); }
-inline qint64 idOf(const QJsonObject& row) { return row.value(QStringLiteral("id")).toInteger(); }
+inline qint64 number(const ApiRequest& request, const QString& key) {
+    return request.value(key).trimmed().toLongLong();
+}
+inline qint64 idOf(const QJsonObject& row) {
+    return row.value(QStringLiteral("id")).toInteger();
+}
 
 // The users table, whose "coins" and "gems" are the balances.
 inline const QString kUsers = QStringLiteral("users");
 // The signed-in user's balances as replies carry them.
 inline QJsonObject assetsOf(const TestServerState& state, qint64 userId) {
     const auto user = state.row(kUsers, userId);
-    return {{"coins", user ? user->value("coins").toInteger() : 0}, {"gems", user ? user->value("gems").toInteger() : 0}};
+    return {{"coins", user ? user->value("coins").toInteger() : 0},
+            {"gems", user ? user->value("gems").toInteger() : 0}};
 }
 
 } // namespace HandlerSupport

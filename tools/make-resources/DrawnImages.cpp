@@ -269,8 +269,8 @@ QImage tabBar(bool tinted) {
 
 QImage introPage(int page) {
     // Top and bottom colours of each page, then its motif.
-    static const QColor tops[] = {QColor(0xff, 0x9a, 0x9e), QColor(0xa1, 0xc4, 0xfd), QColor(0xfb, 0xc2, 0xeb),
-                                  QColor(0xff, 0xd1, 0x94)};
+    static const QColor tops[] = {QColor(0xff, 0x9a, 0x9e), QColor(0xa1, 0xc4, 0xfd),
+                                  QColor(0xfb, 0xc2, 0xeb), QColor(0xff, 0xd1, 0x94)};
     static const QColor bottoms[] = {kBrand, QColor(0x7b, 0x8c, 0xf0), QColor(0xa6, 0x8b, 0xe8),
                                      QColor(0xfc, 0x8a, 0x70)};
     const int i = std::clamp(page, 1, 4) - 1;

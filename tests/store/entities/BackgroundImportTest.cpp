@@ -2,10 +2,10 @@
 // tables, links them and saves; the main context sees the rows once the save is merged.
 #include "StoreFixture.h"
 
-#include "support/TestHome.h"
 #include "store/KXPackage.h"
 #include "store/KXPackageRes.h"
 #include "store/KXRes.h"
+#include "support/TestHome.h"
 
 #include <QJsonDocument>
 #include <thread>
@@ -25,14 +25,18 @@ TEST_F(BackgroundImport, MainContextSeesTheImportAfterTheMerge) {
     std::thread worker([coordinatorCopy, &saved]() {
         auto bg = coordinatorCopy->newContext(ContextKind::Background);
         auto package = KXPackage::insertInManagedObjectContext(bg);
-        package->loadFromDictionary(QJsonDocument::fromJson(R"({"db_id":"7","name":"hats","created":null})").object());
-        for (const char* row : {R"({"db_id":"10","name":"cap","publish_type":1})", R"({"db_id":"11","name":"hood"})"}) {
+        package->loadFromDictionary(
+            QJsonDocument::fromJson(R"({"db_id":"7","name":"hats","created":null})").object());
+        for (const char* row :
+             {R"({"db_id":"10","name":"cap","publish_type":1})", R"({"db_id":"11","name":"hood"})"}) {
             auto res = KXRes::insertInManagedObjectContext(bg);
             res->loadFromDictionary(QJsonDocument::fromJson(row).object());
             package->addResesObject(res);
         }
-        for (const char* row : {R"({"db_id":"1","package_id":"7","res_id":"10"})", R"({"db_id":"2","package_id":"7","res_id":"11"})"})
-            KXPackageRes::insertInManagedObjectContext(bg)->loadFromDictionary(QJsonDocument::fromJson(row).object());
+        for (const char* row : {R"({"db_id":"1","package_id":"7","res_id":"10"})",
+                                R"({"db_id":"2","package_id":"7","res_id":"11"})"})
+            KXPackageRes::insertInManagedObjectContext(bg)->loadFromDictionary(
+                QJsonDocument::fromJson(row).object());
         saved = bg->save();
     });
     worker.join();
@@ -47,7 +51,9 @@ TEST_F(BackgroundImport, MainContextSeesTheImportAfterTheMerge) {
     ASSERT_EQ(package->reses().size(), 2);
     EXPECT_EQ(package->reses()[0]->name(), QStringLiteral("cap"));
     EXPECT_EQ(package->reses()[1]->name(), QStringLiteral("hood"));
-    EXPECT_EQ(context->count(FetchRequest(KXPackageRes::entityName(), Predicate::equal(QStringLiteral("package_id"), 7))), 2);
+    EXPECT_EQ(context->count(FetchRequest(KXPackageRes::entityName(),
+                                          Predicate::equal(QStringLiteral("package_id"), 7))),
+              2);
     EXPECT_EQ(KXRes::resFor(11, context)->packages().size(), 1);
 }
 

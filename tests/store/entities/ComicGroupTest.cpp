@@ -5,9 +5,9 @@
 #include "store/KXComic.h"
 #include "store/KXGroup.h"
 
+#include "support/TestHome.h"
 #include <QJsonArray>
 #include <QJsonDocument>
-#include "support/TestHome.h"
 
 namespace {
 
@@ -18,12 +18,13 @@ class ComicEntity : public StoreFixture {};
 TEST_F(ComicEntity, LoadsServerRecord) {
     auto comic = KXComic::insertInManagedObjectContext(context);
     comic->setLikesValue(3);
-    comic->loadFromDictionary(jsonObject(R"({"comic_id":"12","title":"abc","created":"2016-03-04 05:06:07","likes":null,
+    comic->loadFromDictionary(
+        jsonObject(R"({"comic_id":"12","title":"abc","created":"2016-03-04 05:06:07","likes":null,
                                        "rating":"4.5","toped":1,"group_index":"x7","published":"2016/03/04 05:06:07"})"));
     EXPECT_EQ(comic->comic_id(), QVariant(qlonglong(12)));
     EXPECT_EQ(comic->title(), QStringLiteral("abc"));
     EXPECT_EQ(comic->created(), QDateTime(QDate(2016, 3, 4), QTime(5, 6, 7), Qt::LocalTime));
-    EXPECT_EQ(comic->likesValue(), 3);  // null leaves it
+    EXPECT_EQ(comic->likesValue(), 3); // null leaves it
     EXPECT_EQ(comic->topedValue(), 1);
     EXPECT_FALSE(comic->group_index().isValid());
     EXPECT_FALSE(comic->published().isValid());
@@ -58,12 +59,13 @@ TEST_F(ComicEntity, UpsertUpdatesStoredAndInsertsNewWithOneSave) {
     stored->setTitle(QStringLiteral("old"));
     ASSERT_TRUE(context->save());
     countSaves();
-    QJsonArray data{jsonObject(R"({"comic_id":"12","title":"new"})"), jsonObject(R"({"comic_id":"13","title":"other"})"),
-                    jsonObject(R"({"title":"no id"})")};
+    QJsonArray data{jsonObject(R"({"comic_id":"12","title":"new"})"),
+                    jsonObject(R"({"comic_id":"13","title":"other"})"), jsonObject(R"({"title":"no id"})")};
     KXComic::updateWithData(data, context);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(stored->title(), QStringLiteral("new"));
-    const auto rows = rowsOnDisk(FetchRequest(KXComic::entityName(), {}, {{QStringLiteral("comic_id"), true}}));
+    const auto rows =
+        rowsOnDisk(FetchRequest(KXComic::entityName(), {}, {{QStringLiteral("comic_id"), true}}));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(managed_cast<KXComic>(rows[1])->title(), QStringLiteral("other"));
 }
@@ -105,7 +107,7 @@ TEST_F(ComicEntity, FindersAndPropertyUpdates) {
 }
 
 class GroupEntity : public StoreFixture {
-protected:
+  protected:
     std::shared_ptr<KXComic> comicIn(qint64 groupId, qint64 index, qint16 state = 1) {
         auto comic = KXComic::insertInManagedObjectContext(context);
         comic->setGroup_idValue(groupId);
@@ -123,7 +125,8 @@ protected:
 
 TEST_F(GroupEntity, LoadsServerRecord) {
     auto g = KXGroup::insertInManagedObjectContext(context);
-    g->loadFromDictionary(jsonObject(R"({"id":"5","created":null,"comics":[{"comic_id":"1"}],"name":"S","count":"2","fans":null})"));
+    g->loadFromDictionary(jsonObject(
+        R"({"id":"5","created":null,"comics":[{"comic_id":"1"}],"name":"S","count":"2","fans":null})"));
     EXPECT_EQ(g->group_idValue(), 5);
     EXPECT_TRUE(g->created().isValid());
     EXPECT_EQ(g->name(), QStringLiteral("S"));

@@ -63,7 +63,8 @@ TEST_F(EntityBasics, ScalarAccessorsBoxAndReadBack) {
     auto package = KXPackage::insertInManagedObjectContext(context);
     package->setDb_idValue(huge);
     ASSERT_TRUE(context->save());
-    const auto rows = rowsOnDisk(FetchRequest(KXPackage::entityName(), Predicate::equal(QStringLiteral("db_id"), QVariant(qulonglong(huge)))));
+    const auto rows = rowsOnDisk(FetchRequest(
+        KXPackage::entityName(), Predicate::equal(QStringLiteral("db_id"), QVariant(qulonglong(huge)))));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(managed_cast<KXPackage>(rows.first())->db_idValue(), huge);
 
@@ -74,13 +75,14 @@ TEST_F(EntityBasics, ScalarAccessorsBoxAndReadBack) {
 }
 
 TEST_F(EntityBasics, ScalarKeyIsAffectedByItsAttribute) {
-    EXPECT_EQ(KXComic::keyPathsForValuesAffectingValueForKey(QStringLiteral("group_idValue")), QSet<QString>{QStringLiteral("group_id")});
+    EXPECT_EQ(KXComic::keyPathsForValuesAffectingValueForKey(QStringLiteral("group_idValue")),
+              QSet<QString>{QStringLiteral("group_id")});
     EXPECT_TRUE(KXComic::keyPathsForValuesAffectingValueForKey(QStringLiteral("titleValue")).isEmpty());
     EXPECT_TRUE(KXComic::keyPathsForValuesAffectingValueForKey(QStringLiteral("group_id")).isEmpty());
 }
 
 class OrderedEdits : public StoreFixture {
-protected:
+  protected:
     void SetUp() override {
         StoreFixture::SetUp();
         res = KXRes::insertInManagedObjectContext(context);
@@ -114,18 +116,18 @@ TEST_F(OrderedEdits, IndexEditsChangeTheOrder) {
     res->addResatoms({atoms[0], atoms[1]});
     res->insertObject(atoms[2], 0);
     EXPECT_EQ(order(), (QList<quint64>{3, 1, 2}));
-    res->insertObject(atoms[1], 0);  // already a member: stays where it is
+    res->insertObject(atoms[1], 0); // already a member: stays where it is
     EXPECT_EQ(order(), (QList<quint64>{3, 1, 2}));
     res->removeObjectFromResatomsAtIndex(1);
     EXPECT_EQ(order(), (QList<quint64>{3, 2}));
     res->insertResatoms({atoms[0], atoms[3]}, {0, 2});
     EXPECT_EQ(order(), (QList<quint64>{1, 3, 4, 2}));
-    res->replaceObjectInResatomsAtIndex(3, atoms[1]);  // same member: no change
+    res->replaceObjectInResatomsAtIndex(3, atoms[1]); // same member: no change
     res->removeResatomsAtIndexes({0, 2});
     EXPECT_EQ(order(), (QList<quint64>{3, 2}));
     res->replaceResatomsAtIndexes({1}, {atoms[0]});
     EXPECT_EQ(order(), (QList<quint64>{3, 1}));
-    res->removeObjectFromResatomsAtIndex(9);  // out of range: nothing
+    res->removeObjectFromResatomsAtIndex(9); // out of range: nothing
     EXPECT_EQ(order(), (QList<quint64>{3, 1}));
 }
 
@@ -133,7 +135,8 @@ TEST_F(OrderedEdits, OrderSurvivesASave) {
     res->setDb_idValue(50);
     res->addResatoms({atoms[2], atoms[0], atoms[3]});
     ASSERT_TRUE(context->save());
-    const auto rows = rowsOnDisk(FetchRequest(KXRes::entityName(), Predicate::equal(QStringLiteral("db_id"), 50)));
+    const auto rows =
+        rowsOnDisk(FetchRequest(KXRes::entityName(), Predicate::equal(QStringLiteral("db_id"), 50)));
     ASSERT_EQ(rows.size(), 1);
     QList<quint64> ids;
     for (const auto& a : managed_cast<KXRes>(rows.first())->resatoms())
@@ -142,7 +145,7 @@ TEST_F(OrderedEdits, OrderSurvivesASave) {
 }
 
 class Finder : public StoreFixture {
-protected:
+  protected:
     void SetUp() override {
         StoreFixture::SetUp();
         const QList<QList<qint64>> links{{1, 7, 10, 9}, {2, 7, 11, 9}, {3, 8, 10, 4}};
@@ -162,30 +165,32 @@ protected:
 };
 
 TEST_F(Finder, EqualValuesMatchEveryPair) {
-    auto seven = NSManagedObjectFinder::fetchObjectsWithEqualPredicateParametes({{QStringLiteral("package_id"), 7}},
-                                                                                {{QStringLiteral("db_id"), false}}, context,
-                                                                                QStringLiteral("PackageRes"));
+    auto seven = NSManagedObjectFinder::fetchObjectsWithEqualPredicateParametes(
+        {{QStringLiteral("package_id"), 7}}, {{QStringLiteral("db_id"), false}}, context,
+        QStringLiteral("PackageRes"));
     ASSERT_TRUE(seven);
     ASSERT_EQ(seven->size(), 2);
     EXPECT_EQ(managed_cast<KXPackageRes>(seven->first())->db_idValue(), 2u);
 
     auto both = NSManagedObjectFinder::fetchObjectsWithEqualPredicateParametes(
-        {{QStringLiteral("res_id"), 3}, {QStringLiteral("category_id"), 9}}, {}, context, QStringLiteral("Resatom"));
+        {{QStringLiteral("res_id"), 3}, {QStringLiteral("category_id"), 9}}, {}, context,
+        QStringLiteral("Resatom"));
     ASSERT_TRUE(both);
     EXPECT_EQ(both->size(), 1);
 
-    auto all = NSManagedObjectFinder::fetchObjectsWithEqualPredicateParametes({}, {}, context, QStringLiteral("Resatom"));
+    auto all = NSManagedObjectFinder::fetchObjectsWithEqualPredicateParametes({}, {}, context,
+                                                                              QStringLiteral("Resatom"));
     ASSERT_TRUE(all);
     EXPECT_EQ(all->size(), 3);
 }
 
 TEST_F(Finder, NothingFoundIsNoValue) {
-    EXPECT_FALSE(NSManagedObjectFinder::fetchObjectsWithEqualPredicateParametes({{QStringLiteral("package_id"), 99}}, {}, context,
-                                                                                QStringLiteral("PackageRes")));
-    EXPECT_EQ(linesContaining(QStringLiteral("Fetch Entity")), 0);  // an empty result is not logged
+    EXPECT_FALSE(NSManagedObjectFinder::fetchObjectsWithEqualPredicateParametes(
+        {{QStringLiteral("package_id"), 99}}, {}, context, QStringLiteral("PackageRes")));
+    EXPECT_EQ(linesContaining(QStringLiteral("Fetch Entity")), 0); // an empty result is not logged
 
-    EXPECT_FALSE(NSManagedObjectFinder::findObjectWithPredicate(Predicate::equal(QStringLiteral("res_id"), 99), {}, context,
-                                                                QStringLiteral("Resatom")));
+    EXPECT_FALSE(NSManagedObjectFinder::findObjectWithPredicate(
+        Predicate::equal(QStringLiteral("res_id"), 99), {}, context, QStringLiteral("Resatom")));
     EXPECT_TRUE(logLines.contains(QStringLiteral("Find Entity: Resatom Count = 0")));
     auto all = NSManagedObjectFinder::findAllObjectWithContext(context, QStringLiteral("PackageRes"));
     ASSERT_TRUE(all);
@@ -193,11 +198,11 @@ TEST_F(Finder, NothingFoundIsNoValue) {
 }
 
 TEST_F(Finder, AFailedFetchIsLoggedAndGivesNoValue) {
-    EXPECT_FALSE(NSManagedObjectFinder::findObjectWithPredicate(Predicate::equal(QStringLiteral("no_such_column"), 1), {}, context,
-                                                                QStringLiteral("Resatom")));
+    EXPECT_FALSE(NSManagedObjectFinder::findObjectWithPredicate(
+        Predicate::equal(QStringLiteral("no_such_column"), 1), {}, context, QStringLiteral("Resatom")));
     EXPECT_EQ(linesContaining(QStringLiteral("Find Entity: Resatom Fail , Error:")), 1);
-    EXPECT_FALSE(NSManagedObjectFinder::fetchObjectsWithEqualPredicateParametes({{QStringLiteral("nope"), 1}}, {}, context,
-                                                                                QStringLiteral("Resatom")));
+    EXPECT_FALSE(NSManagedObjectFinder::fetchObjectsWithEqualPredicateParametes(
+        {{QStringLiteral("nope"), 1}}, {}, context, QStringLiteral("Resatom")));
     EXPECT_EQ(linesContaining(QStringLiteral("Fetch Entity: Resatom Fail , Error:")), 1);
 }
 

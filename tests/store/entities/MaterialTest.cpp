@@ -9,8 +9,8 @@
 #include "store/KXResatom.h"
 #include "store/KXResatomTag.h"
 
-#include <QJsonDocument>
 #include "support/TestHome.h"
+#include <QJsonDocument>
 
 namespace {
 
@@ -20,7 +20,8 @@ class Material : public StoreFixture {};
 
 TEST_F(Material, PackageLoadCountsAsNeverOpened) {
     auto package = KXPackage::insertInManagedObjectContext(context);
-    package->loadFromDictionary(jsonObject(R"({"db_id":"7","name":"hats","version":"2","type":"3","created":"2015-01-02 03:04:05"})"));
+    package->loadFromDictionary(jsonObject(
+        R"({"db_id":"7","name":"hats","version":"2","type":"3","created":"2015-01-02 03:04:05"})"));
     EXPECT_EQ(package->db_idValue(), 7u);
     EXPECT_EQ(package->typeValue(), 3);
     EXPECT_EQ(package->created(), QDateTime(QDate(2015, 1, 2), QTime(3, 4, 5), Qt::LocalTime));
@@ -29,8 +30,8 @@ TEST_F(Material, PackageLoadCountsAsNeverOpened) {
     package->loadFromDictionary(jsonObject(R"({"db_id":null,"name":"hats"})"));
     EXPECT_EQ(package->usage_countValue(), 0);
     EXPECT_EQ(package->purchase_idValue(), 0);
-    EXPECT_EQ(package->db_idValue(), 7u);  // null keeps it
-    EXPECT_TRUE(package->version().isNull());  // missing key: no value
+    EXPECT_EQ(package->db_idValue(), 7u);     // null keeps it
+    EXPECT_TRUE(package->version().isNull()); // missing key: no value
 }
 
 TEST_F(Material, CreatedAndIdRules) {
@@ -63,7 +64,7 @@ TEST_F(Material, ClearPackagesHidesDownloadedOnes) {
     EXPECT_FALSE(builtIn->hide().isValid());
     EXPECT_FALSE(context->hasChanges());
     countSaves();
-    KXPackage::clearPackages();  // nothing visible left: no save
+    KXPackage::clearPackages(); // nothing visible left: no save
     EXPECT_EQ(saves, 0);
 }
 
@@ -97,12 +98,13 @@ TEST_F(Material, ResFilterKeepsPackageOrder) {
         reses.append(res);
     }
     package->setReses({reses[3], reses[1], reses[0]});
-    auto outside = reses[2];  // category 5 but not in the package
+    auto outside = reses[2]; // category 5 but not in the package
     const auto found = package->resFilterWithPredicate(Predicate::in(QStringLiteral("category_id"), {5}));
     ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(found[0], reses[3]);
     EXPECT_EQ(found[1], reses[0]);
-    EXPECT_TRUE(package->resFilterWithPredicate(Predicate::equal(QStringLiteral("category_id"), 99)).isEmpty());
+    EXPECT_TRUE(
+        package->resFilterWithPredicate(Predicate::equal(QStringLiteral("category_id"), 99)).isEmpty());
 }
 
 TEST_F(Material, ResAndAtomNumbers) {
@@ -110,7 +112,8 @@ TEST_F(Material, ResAndAtomNumbers) {
         const char* row;
         QVariant publishType;
     };
-    const Case cases[] = {{R"({"publish_type":null})", 1}, {R"({"publish_type":2})", 2}, {R"({})", QVariant()}};
+    const Case cases[] = {
+        {R"({"publish_type":null})", 1}, {R"({"publish_type":2})", 2}, {R"({})", QVariant()}};
     for (const Case& c : cases) {
         auto res = KXRes::insertInManagedObjectContext(context);
         res->loadFromDictionary(jsonObject(c.row));
@@ -120,13 +123,14 @@ TEST_F(Material, ResAndAtomNumbers) {
         }
     }
     auto atom = KXResatom::insertInManagedObjectContext(context);
-    atom->loadFromDictionary(jsonObject(R"({"fps":null,"frames":12,"res_id":"34","is_animated":null,"publish_type":null})"));
+    atom->loadFromDictionary(
+        jsonObject(R"({"fps":null,"frames":12,"res_id":"34","is_animated":null,"publish_type":null})"));
     EXPECT_EQ(atom->fps(), QVariant(0));
     EXPECT_EQ(atom->framesValue(), 12);
     EXPECT_EQ(atom->res_idValue(), 34);
     EXPECT_EQ(atom->is_animated(), QVariant(false));
     EXPECT_EQ(atom->publish_typeValue(), 1);
-    EXPECT_FALSE(atom->bound_x().isValid());  // missing key: no value
+    EXPECT_FALSE(atom->bound_x().isValid()); // missing key: no value
 }
 
 TEST_F(Material, AtomDictionaryHasSeventeenKeys) {
@@ -148,10 +152,12 @@ TEST_F(Material, LookupsByIds) {
     EXPECT_EQ(KXRes::resFor(5, context), res);
 
     auto rule = KXBinding::insertInManagedObjectContext(context);
-    rule->loadFromDictionary(jsonObject(R"({"db_id":"1","subject_id":"10","subject_res_id":3,"dependant_id":"20","dependant_res_id":5,
+    rule->loadFromDictionary(jsonObject(
+        R"({"db_id":"1","subject_id":"10","subject_res_id":3,"dependant_id":"20","dependant_res_id":5,
                                       "description":"face"})"));
     auto other = KXBinding::insertInManagedObjectContext(context);
-    other->loadFromDictionary(jsonObject(R"({"db_id":"2","subject_id":"10","dependant_res_id":6,"description":null})"));
+    other->loadFromDictionary(
+        jsonObject(R"({"db_id":"2","subject_id":"10","dependant_res_id":6,"description":null})"));
     EXPECT_EQ(rule->desc(), QStringLiteral("face"));
     EXPECT_TRUE(other->desc().isNull());
     EXPECT_EQ(rule->subject_res_idValue(), 3);
@@ -159,7 +165,7 @@ TEST_F(Material, LookupsByIds) {
     ASSERT_EQ(rules.size(), 1);
     EXPECT_EQ(rules.first()->dependant_idValue(), 20);
     EXPECT_TRUE(KXBinding::fetchBindingBySubjectID(QVariant(), 5, context).isEmpty());
-    EXPECT_EQ(linesContaining(QStringLiteral("Binding")), 0);  // no fetch for a missing id
+    EXPECT_EQ(linesContaining(QStringLiteral("Binding")), 0); // no fetch for a missing id
 
     auto tag = KXResatomTag::insertInManagedObjectContext(context);
     tag->loadFromDictionary(jsonObject(R"({"db_id":"1","resatom_id":"3","tag":null})"));
@@ -167,7 +173,8 @@ TEST_F(Material, LookupsByIds) {
     EXPECT_EQ(tag->resatom_idValue(), 3);
 
     auto category = KXCategory::insertInManagedObjectContext(context);
-    category->loadFromDictionary(jsonObject(R"({"db_id":"4","parent_id":"1","is_group":true,"name":"Hats","code":null})"));
+    category->loadFromDictionary(
+        jsonObject(R"({"db_id":"4","parent_id":"1","is_group":true,"name":"Hats","code":null})"));
     EXPECT_TRUE(category->is_groupValue());
     EXPECT_EQ(category->parent_idValue(), 1);
     EXPECT_TRUE(category->code().isNull());

@@ -44,7 +44,7 @@ const QStringList kLibrary{
 };
 
 class Migration : public StoreFixture {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         sink = KXLogging::addSink([this](const QString& line) { logLines.append(line); });
@@ -52,7 +52,8 @@ protected:
     }
     // The first row of the entity whose db_id is the value, on a fresh stack of the file.
     template <typename T> std::shared_ptr<T> row(qint64 dbId) {
-        auto rows = context->fetch(FetchRequest(T::entityName(), Predicate::equal(QStringLiteral("db_id"), dbId)));
+        auto rows =
+            context->fetch(FetchRequest(T::entityName(), Predicate::equal(QStringLiteral("db_id"), dbId)));
         return rows.isEmpty() ? nullptr : managed_cast<T>(rows.first());
     }
     template <typename List> QList<quint64> ids(const List& list) {
@@ -68,7 +69,8 @@ TEST_F(Migration, Version1IsRelinkedInPolicyOrder) {
     ASSERT_TRUE(writeVersion1File(storePath(), 1, kLibrary));
     KXMigrationManager manager;
     KXError error;
-    ASSERT_TRUE(manager.progressivelyMigrateURL(storePath(), KXModelSchema::kCurrentVersion, &error)) << error.description().toStdString();
+    ASSERT_TRUE(manager.progressivelyMigrateURL(storePath(), KXModelSchema::kCurrentVersion, &error))
+        << error.description().toStdString();
     EXPECT_EQ(StoreMigration::versionOfStore(storePath()), std::optional<int>(2));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("KXModel.KXModel 2.sqlite"))));
 
@@ -78,7 +80,7 @@ TEST_F(Migration, Version1IsRelinkedInPolicyOrder) {
     ASSERT_TRUE(hats);
     EXPECT_EQ(hats->name(), QStringLiteral("hats"));
     EXPECT_EQ(ids(hats->reses()), (QList<quint64>{11, 10}));
-    EXPECT_TRUE(row<KXPackage>(8)->reses().isEmpty());  // its only link points nowhere
+    EXPECT_TRUE(row<KXPackage>(8)->reses().isEmpty()); // its only link points nowhere
     EXPECT_EQ(ids(row<KXPackage>(9)->reses()), (QList<quint64>{10}));
     EXPECT_EQ(ids(row<KXRes>(10)->resatoms()), (QList<quint64>{101, 100}));
     EXPECT_TRUE(row<KXRes>(11)->resatoms().isEmpty());
@@ -144,7 +146,7 @@ TEST_F(Migration, AFileThatCannotBeOpenedIsSetAsideAndReported) {
     ASSERT_TRUE(controller.openFailure());
     EXPECT_EQ(linesContaining(QStringLiteral("error: ")), 1);
     ASSERT_TRUE(stack->setAsideReport());
-    EXPECT_TRUE(QFile::exists(stack->setAsideReport()->setAsidePath));  // kept, not deleted
+    EXPECT_TRUE(QFile::exists(stack->setAsideReport()->setAsidePath)); // kept, not deleted
     context = stack->mainContext();
     EXPECT_TRUE(context->fetch(FetchRequest(KXPackage::entityName())).isEmpty());
 }
@@ -165,7 +167,7 @@ TEST_F(Migration, AChainOfTwoStepsEndsAtTheLastVersion) {
     EXPECT_EQ(StoreMigration::versionOfStore(storePath()), std::optional<int>(3));
     EXPECT_EQ(linesContaining(QStringLiteral("progress: ")), 3);
     const QStringList left = QDir(dir.path()).entryList({QStringLiteral("*.sqlite")}, QDir::Files);
-    EXPECT_EQ(left, QStringList{QStringLiteral("KXModel.sqlite")});  // no destination file stays behind
+    EXPECT_EQ(left, QStringList{QStringLiteral("KXModel.sqlite")}); // no destination file stays behind
 }
 
 TEST_F(Migration, CurrentOrMissingFileNeedsNothing) {

@@ -15,21 +15,21 @@ TEST_F(ModelExchange, ComicModelFillsAndClears) {
     model->comic_id = 12;
     model->title = QStringLiteral("From model");
     model->created = QStringLiteral("2019-02-03 04:05:06");
-    model->topic_id = 5;  // no attribute: dropped
+    model->topic_id = 5; // no attribute: dropped
     auto comic = KXComic::insertInManagedObjectContext(context);
     comic->setNickname(QStringLiteral("kept"));
     comic->loadFromComicModel(model);
     EXPECT_EQ(comic->comic_idValue(), 12);
     EXPECT_EQ(comic->title(), QStringLiteral("From model"));
     EXPECT_EQ(comic->created(), QDateTime(QDate(2019, 2, 3), QTime(4, 5, 6), Qt::LocalTime));
-    EXPECT_EQ(comic->nickname(), QStringLiteral("kept"));  // absent in the model: skipped
+    EXPECT_EQ(comic->nickname(), QStringLiteral("kept")); // absent in the model: skipped
 
     auto update = std::make_shared<JSComic>();
     update->views = 9;
     comic->loadFromUpdatedComic(update);
-    EXPECT_TRUE(comic->title().isNull());  // absent in the update: cleared
+    EXPECT_TRUE(comic->title().isNull()); // absent in the update: cleared
     EXPECT_EQ(comic->viewsValue(), 9);
-    EXPECT_EQ(comic->nickname(), QStringLiteral("kept"));  // not an update key
+    EXPECT_EQ(comic->nickname(), QStringLiteral("kept")); // not an update key
 }
 
 TEST_F(ModelExchange, RowToModelCopiesPresentDatesOnly) {
@@ -41,7 +41,7 @@ TEST_F(ModelExchange, RowToModelCopiesPresentDatesOnly) {
     EXPECT_EQ(model->comic_id, std::optional<qint64>(3));
     EXPECT_EQ(model->created, std::optional<QString>(QStringLiteral("2019-02-03 04:05:06")));
     EXPECT_FALSE(model->published);
-    EXPECT_FALSE(model->likes);  // not copied
+    EXPECT_FALSE(model->likes); // not copied
 }
 
 TEST_F(ModelExchange, UpsertsFromModels) {

@@ -5,8 +5,8 @@
 #include "store/KXMessage.h"
 #include "store/KXNews.h"
 
-#include <QJsonDocument>
 #include "support/TestHome.h"
+#include <QJsonDocument>
 
 namespace {
 
@@ -17,22 +17,25 @@ class Records : public StoreFixture {};
 TEST_F(Records, MessageIntegersReadTheLeadingNumber) {
     struct Case {
         const char* value;
-        QVariant expected;  // invalid: unchanged (stays 5)
+        QVariant expected; // invalid: unchanged (stays 5)
     };
     const Case cases[] = {
-        {R"("42")", 42}, {R"("42abc")", 42}, {R"("abc")", 0}, {R"("  -7x")", -7}, {"17", 17}, {"null", 5}, {"[1]", 5},
+        {R"("42")", 42}, {R"("42abc")", 42}, {R"("abc")", 0}, {R"("  -7x")", -7},
+        {"17", 17},      {"null", 5},        {"[1]", 5},
     };
     for (const Case& c : cases) {
         auto message = KXMessage::insertInManagedObjectContext(context);
         message->setComic_idValue(5);
-        message->loadFromDictionary(QJsonDocument::fromJson(QByteArray(R"({"comic_id":)") + c.value + "}").object());
+        message->loadFromDictionary(
+            QJsonDocument::fromJson(QByteArray(R"({"comic_id":)") + c.value + "}").object());
         EXPECT_EQ(message->comic_idValue(), c.expected.toLongLong()) << c.value;
     }
 }
 
 TEST_F(Records, MessageOtherKeys) {
     auto message = KXMessage::insertInManagedObjectContext(context);
-    message->loadFromDictionary(jsonObject(R"({"created":"2017-01-02 03:04:05","title":"Hi","nickname":null,"unknown":"x","status":"bad"})"));
+    message->loadFromDictionary(jsonObject(
+        R"({"created":"2017-01-02 03:04:05","title":"Hi","nickname":null,"unknown":"x","status":"bad"})"));
     const QDateTime first(QDate(2017, 1, 2), QTime(3, 4, 5), Qt::LocalTime);
     EXPECT_EQ(message->created(), first);
     EXPECT_EQ(message->title(), QStringLiteral("Hi"));
@@ -72,7 +75,7 @@ TEST_F(Records, CharacterDictionaryAndFilling) {
     EXPECT_FALSE(d.contains(QStringLiteral("sex")));
     EXPECT_EQ(d.value(QStringLiteral("title_thumb")).typeId(), QMetaType::Nullptr);
     EXPECT_EQ(d.value(QStringLiteral("user_id")).toLongLong(), 4);
-    character->loadFromDictionary(jsonObject(R"({"name":"Bob"})"));  // does nothing
+    character->loadFromDictionary(jsonObject(R"({"name":"Bob"})")); // does nothing
     EXPECT_EQ(character->name(), QStringLiteral("Ann"));
     EXPECT_TRUE(context->save());
 }

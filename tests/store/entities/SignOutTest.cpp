@@ -17,11 +17,11 @@
 namespace {
 
 class SignOut : public StoreFixture {
-protected:
+  protected:
     void SetUp() override {
         StoreFixture::SetUp();
         KXLinks::reset();
-        KXStoreLinks::install();  // Settings' sign-out reaches the store through the links
+        KXStoreLinks::install(); // Settings' sign-out reaches the store through the links
         KXLinks::account().currentUserId = [] { return qint64(42); };
         KXLinks::account().logout = [this] { ++accountLogouts; };
         Settings::setUserId(42);
@@ -35,8 +35,10 @@ protected:
         Settings::saveTaskSignDays(4);
         Settings::saveMyTaskDirectly({{QStringLiteral("time"), QStringLiteral("2020-01-01 00:00:00")}});
         Settings::savePackageSearchHistory({QStringLiteral("hat")});
-        Preferences::standard().setValue(QStringLiteral("KeyDaySign"), QVariantMap{{QStringLiteral("type"), QStringLiteral("day_sign")}});
-        Preferences::standard().setValue(QStringLiteral("KeyDaySignRewardData"), QVariantMap{{QStringLiteral("coins"), 5}});
+        Preferences::standard().setValue(QStringLiteral("KeyDaySign"),
+                                         QVariantMap{{QStringLiteral("type"), QStringLiteral("day_sign")}});
+        Preferences::standard().setValue(QStringLiteral("KeyDaySignRewardData"),
+                                         QVariantMap{{QStringLiteral("coins"), 5}});
         QDir().mkpath(Settings::getUserDirectory());
         for (const char* name : {"purchasedList", "DIYDownloadedList"}) {
             QFile f(QDir(Settings::getUserDirectory()).filePath(QLatin1String(name)));
@@ -61,8 +63,9 @@ protected:
     }
     void TearDown() override {
         KXLinks::reset();
-        for (const char* key : {"KeyDaySign", "KeyDaySignRewardData", "KeySevenDayRewardData", "KeyUnreadLike", "KeyUnreadSYSTEM",
-                                "KeyUnreadNumber", "KeyUserId", "keyIsLogin", "taskSignDays", "KeyPackageSearchHistory"})
+        for (const char* key : {"KeyDaySign", "KeyDaySignRewardData", "KeySevenDayRewardData",
+                                "KeyUnreadLike", "KeyUnreadSYSTEM", "KeyUnreadNumber", "KeyUserId",
+                                "keyIsLogin", "taskSignDays", "KeyPackageSearchHistory"})
             Preferences::standard().remove(QLatin1String(key));
         Settings::removeInstallToken();
         Settings::resetDefaults();
@@ -77,7 +80,8 @@ protected:
     }
     QStringList titlesOnDisk() {
         QStringList titles;
-        for (const auto& r : rowsOnDisk(FetchRequest(KXComic::entityName(), {}, {{QStringLiteral("title"), true}})))
+        for (const auto& r :
+             rowsOnDisk(FetchRequest(KXComic::entityName(), {}, {{QStringLiteral("title"), true}})))
             titles.append(r->stringValue(QStringLiteral("title")));
         return titles;
     }
@@ -101,7 +105,8 @@ TEST_F(SignOut, LogoutClearsTheSignedOutUserOnly) {
     EXPECT_TRUE(Preferences::standard().contains(QStringLiteral("KeyPackageSearchHistory")));
     EXPECT_EQ(accountLogouts, 1);
     EXPECT_FALSE(QFile::exists(QDir(Settings::getUserDirectory()).filePath(QStringLiteral("purchasedList"))));
-    EXPECT_FALSE(QFile::exists(QDir(Settings::getUserDirectory()).filePath(QStringLiteral("DIYDownloadedList"))));
+    EXPECT_FALSE(
+        QFile::exists(QDir(Settings::getUserDirectory()).filePath(QStringLiteral("DIYDownloadedList"))));
 
     // The other author's comic and the device-only draft stay; the server's copies go.
     EXPECT_EQ(titlesOnDisk(), (QStringList{QStringLiteral("Local draft"), QStringLiteral("Someone else's")}));

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 class StoreFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         openStore();

@@ -1,6 +1,6 @@
 #include "ModelFixtures.h"
-#include "net/JSONMapper.h"
 #include "foundation/KXLinks.h"
+#include "net/JSONMapper.h"
 #include "store/JSCloudBanner.h"
 #include "store/JSCloudClothesModel.h"
 #include "store/JSCloudFullModel.h"
@@ -15,18 +15,22 @@ namespace {
 
 TEST(CloudModels, KeyLists) {
     EXPECT_EQ(JSCloudPackage::getProperties(),
-              (QStringList{"package_id", "name", "cloud_columns_id", "sp_type", "item_id", "title_image", "price",
-                           "write_image", "write_name", "count", "category_id", "has_buy"}));
-    EXPECT_EQ(JSCloudRes::getProperties(), (QStringList{"name", "code", "title", "tag", "thumbnail", "res_id"}));
-    EXPECT_EQ(JSCloudResatom::getProperties(),
-              (QStringList{"resatom_id", "name", "code", "filename", "data", "is_animated", "frames", "fps", "bound_x",
-                           "bound_y", "default_x", "default_y", "resman_res_id", "resman_category_id"}));
+              (QStringList{"package_id", "name", "cloud_columns_id", "sp_type", "item_id", "title_image",
+                           "price", "write_image", "write_name", "count", "category_id", "has_buy"}));
+    EXPECT_EQ(JSCloudRes::getProperties(),
+              (QStringList{"name", "code", "title", "tag", "thumbnail", "res_id"}));
+    EXPECT_EQ(
+        JSCloudResatom::getProperties(),
+        (QStringList{"resatom_id", "name", "code", "filename", "data", "is_animated", "frames", "fps",
+                     "bound_x", "bound_y", "default_x", "default_y", "resman_res_id", "resman_category_id"}));
     EXPECT_EQ(JSDIYSubPackage::getProperties(),
-              (QStringList{"cloud_package_id", "created", "package_location", "intro_image", "intro", "downloads"}));
+              (QStringList{"cloud_package_id", "created", "package_location", "intro_image", "intro",
+                           "downloads"}));
     EXPECT_EQ(JSCloudFullModel::getProperties(),
               (QStringList{"columns_id", "name", "cloud_category_id", "status", "created"}));
     EXPECT_EQ(JSCloudMyInFo::getProperties(), (QStringList{"parent_id", "name", "created"}));
-    EXPECT_EQ(JSCloudBanner::getProperties(), (QStringList{"banner_image", "cloud_package_id", "category_id"}));
+    EXPECT_EQ(JSCloudBanner::getProperties(),
+              (QStringList{"banner_image", "cloud_package_id", "category_id"}));
     EXPECT_EQ(JSCloudClothesModel::getProperties(), (QStringList{"name", "columns_id"}));
 }
 
@@ -60,7 +64,7 @@ TEST(CloudModels, FeaturedPageWithNestedItemsImagesAndArchive) {
     KXLinks::server().qiniuPubilc = [] { return QStringLiteral("http://pub.test/"); };
     EXPECT_EQ(p.downloadUrl(), QStringLiteral("http://pub.test/zip/42.zip"));
     KXLinks::reset();
-    EXPECT_EQ(p.downloadUrl(), QStringLiteral("zip/42.zip"));  // no configuration yet: the bare path
+    EXPECT_EQ(p.downloadUrl(), QStringLiteral("zip/42.zip")); // no configuration yet: the bare path
     EXPECT_EQ(p.downloadIdentifier(), QStringLiteral("42"));
     EXPECT_EQ(p.packageIdentifier(), QStringLiteral("42"));
     const QVariantMap related = p.generateRelatedItem();
@@ -89,14 +93,14 @@ TEST(CloudModels, RelatedItemWithoutArchiveOrValues) {
     EXPECT_EQ(related.keys(), (QStringList{"downloaded", "hide", "package_id"}));
     EXPECT_TRUE(p.downloadIdentifier().isNull());
     p.package_id = 42;
-    p.diy_package = std::make_shared<JSDIYSubPackage>();  // an archive without a location
+    p.diy_package = std::make_shared<JSDIYSubPackage>(); // an archive without a location
     related = p.generateRelatedItem();
     EXPECT_FALSE(related.contains("detail_image"));
     EXPECT_FALSE(related.contains("intro"));
     EXPECT_FALSE(related.contains("package_location"));
     EXPECT_EQ(related.value("item_id").toLongLong(), 42);
     EXPECT_EQ(p.downloadIdentifier(), QStringLiteral("42"));
-    KXDownloadItem& item = p;  // the queue sees only the protocol
+    KXDownloadItem& item = p; // the queue sees only the protocol
     EXPECT_TRUE(item.downloadUrl().isEmpty());
 }
 
@@ -105,8 +109,14 @@ TEST(CloudModels, CategoryKinds) {
         std::optional<qint64> category, spType;
         QString expected;
     } cases[] = {
-        {1, std::nullopt, "BG"}, {2, 1, "CHAR"},      {3, 2, "FREETEXT"}, {3, 1, "DIALOG"},
-        {3, std::nullopt, "DIALOG"}, {4, 2, "PROP"}, {5, std::nullopt, "FG"}, {6, 2, QString()},
+        {1, std::nullopt, "BG"},
+        {2, 1, "CHAR"},
+        {3, 2, "FREETEXT"},
+        {3, 1, "DIALOG"},
+        {3, std::nullopt, "DIALOG"},
+        {4, 2, "PROP"},
+        {5, std::nullopt, "FG"},
+        {6, 2, QString()},
         {std::nullopt, std::nullopt, QString()},
     };
     for (const auto& c : cases) {
@@ -133,13 +143,14 @@ TEST(CloudModels, AtomDictionaryOfACloudImage) {
     EXPECT_EQ(d.value("iscloud").toBool(), true);
     EXPECT_EQ(d.value("bound_x").toLongLong(), 30);
     EXPECT_EQ(d.value("filename").toString(), QStringLiteral("atoms/1.png"));
-    EXPECT_EQ(d.size(), 14 + 5);  // the fourteen keys, db_id, res_id, category_id, publish_type, iscloud
+    EXPECT_EQ(d.size(), 14 + 5); // the fourteen keys, db_id, res_id, category_id, publish_type, iscloud
 }
 
 TEST(CloudModels, CategoryColumnsAndMyPackages) {
-    auto columns = JSONMapper::map<JSCloudFullModel>(load("cloud_category_page.json"), "data.column_info").list;
+    auto columns =
+        JSONMapper::map<JSCloudFullModel>(load("cloud_category_page.json"), "data.column_info").list;
     ASSERT_EQ(columns.size(), 2);
-    EXPECT_EQ(columns.at(0)->fullModel_id, QStringLiteral("5"));  // the id kept as text
+    EXPECT_EQ(columns.at(0)->fullModel_id, QStringLiteral("5")); // the id kept as text
     EXPECT_EQ(columns.at(0)->columns_id, 50);
     ASSERT_TRUE(columns.at(0)->package_list);
     const JSCloudPackage& p = *columns.at(0)->package_list->at(0);

@@ -13,17 +13,17 @@ namespace {
 
 TEST(CommunityModels, KeyLists) {
     EXPECT_EQ(JSComicComment::getProperties(),
-              (QStringList{"comment_id", "comic_id", "user_id", "message", "reply_to", "created", "nickname", "avatar",
-                           "commenter_id", "reply_to_user"}));
-    EXPECT_EQ(JSDrawTopic::getProperties(),
-              (QStringList{"id", "topic_name", "works", "views", "intro", "banner1", "banner2", "has_follow"}));
+              (QStringList{"comment_id", "comic_id", "user_id", "message", "reply_to", "created", "nickname",
+                           "avatar", "commenter_id", "reply_to_user"}));
+    EXPECT_EQ(JSDrawTopic::getProperties(), (QStringList{"id", "topic_name", "works", "views", "intro",
+                                                         "banner1", "banner2", "has_follow"}));
     EXPECT_EQ(JSDrawTopic::getPropertiesInRecommend().size(), 13);
     EXPECT_EQ(JSCloundComic::getProperties(),
               (QStringList{"id", "title", "tags", "likes", "views", "has_like", "has_favorite"}));
     EXPECT_EQ(JSCloundPhoto::getProperties(), (QStringList{"image", "width", "height"}));
     EXPECT_EQ(JSTopicActivityModel::getProperties(),
-              (QStringList{"id", "title", "thumb", "featured", "body", "device_type", "comet", "language", "created",
-                           "news_id"}));
+              (QStringList{"id", "title", "thumb", "featured", "body", "device_type", "comet", "language",
+                           "created", "news_id"}));
     EXPECT_EQ(JSKeyWord::getProperties(), (QStringList{"hot", "keyword", "count", "toped", "created"}));
     EXPECT_EQ(JSKeyWord::getKeyWordLiteMap(), (QMap<QString, QString>{{"id", "key_id"}}));
     EXPECT_EQ(JSComicComment::getPropertiesMapDict().size(), 10);
@@ -32,17 +32,21 @@ TEST(CommunityModels, KeyLists) {
 }
 
 TEST(JSComicComment, NewsCommentsTakeTheNewsIdAsComicId) {
-    const auto newsMapping = JSONMapping::withRenames<JSComicComment>(JSComicComment::getNewsPropertiesMapDict());
-    auto list = JSONMapper::map<JSComicComment>(load("news_comments.json"), "data.comments", newsMapping).list;
+    const auto newsMapping =
+        JSONMapping::withRenames<JSComicComment>(JSComicComment::getNewsPropertiesMapDict());
+    auto list =
+        JSONMapper::map<JSComicComment>(load("news_comments.json"), "data.comments", newsMapping).list;
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list.at(0)->comment_id, 5);
-    EXPECT_EQ(list.at(0)->comic_id, 9);  // "news_id", not "comic_id"
+    EXPECT_EQ(list.at(0)->comic_id, 9); // "news_id", not "comic_id"
     EXPECT_EQ(list.at(0)->message, QStringLiteral("hi"));
     EXPECT_EQ(list.at(1)->comment_id, 6);
     EXPECT_EQ(list.at(1)->reply_to_user, QStringLiteral("Ann"));
 
-    const auto comicMapping = JSONMapping::withRenames<JSComicComment>(JSComicComment::getPropertiesMapDict());
-    auto comic = JSONMapper::map<JSComicComment>(load("news_comments.json"), "data.comments", comicMapping).list;
+    const auto comicMapping =
+        JSONMapping::withRenames<JSComicComment>(JSComicComment::getPropertiesMapDict());
+    auto comic =
+        JSONMapper::map<JSComicComment>(load("news_comments.json"), "data.comments", comicMapping).list;
     EXPECT_EQ(comic.at(0)->comic_id, 1);
     EXPECT_FALSE(comic.at(1)->comic_id);
 }
@@ -107,7 +111,7 @@ TEST(TopicModels, ActivitiesKeywordsAndNullCleanup) {
     EXPECT_EQ(topic.views, 0);
     EXPECT_EQ(topic.banner2, QString());
     EXPECT_EQ(topic.topic_name, QStringLiteral("cats"));
-    EXPECT_FALSE(topic.starttime);  // not among getProperties
+    EXPECT_FALSE(topic.starttime); // not among getProperties
 }
 
 } // namespace

@@ -1,6 +1,6 @@
+#include "store/JSComic.h"
 #include "ModelFixtures.h"
 #include "net/JSONMapper.h"
-#include "store/JSComic.h"
 
 #include "core/KXLog.h"
 
@@ -14,13 +14,13 @@ TEST(JSComic, KeyListsNameOnlyExistingFields) {
         QStringList keys;
         int count;
     } lists[] = {
-        {JSComic::getProperties(), 36},           {JSComic::getPropertiesWithoutId(), 32},
-        {JSComic::getUserComicProperties(), 26},  {JSComic::getFavouriteProperties(), 22},
-        {JSComic::getStringProperties(), 18},     {JSComic::getComicUpdateMap(), 14},
+        {JSComic::getProperties(), 36},          {JSComic::getPropertiesWithoutId(), 32},
+        {JSComic::getUserComicProperties(), 26}, {JSComic::getFavouriteProperties(), 22},
+        {JSComic::getStringProperties(), 18},    {JSComic::getComicUpdateMap(), 14},
     };
     for (const auto& l : lists) {
         EXPECT_EQ(l.keys.size(), l.count);
-        EXPECT_EQ(QSet<QString>(l.keys.begin(), l.keys.end()).size(), l.count);  // no duplicates
+        EXPECT_EQ(QSet<QString>(l.keys.begin(), l.keys.end()).size(), l.count); // no duplicates
         for (const QString& k : l.keys)
             EXPECT_NE(JSComic::staticDescriptor().field(k), nullptr) << k.toStdString();
     }
@@ -38,36 +38,37 @@ TEST(JSComic, ComicListMappedAtNestedKeyPath) {
     auto mapped = JSONMapper::map<JSComic>(load("comic_list.json"), "data.comics",
                                            JSONMapping::withKeys<JSComic>(JSComic::getProperties()));
     ASSERT_TRUE(mapped.isList);
-    ASSERT_EQ(mapped.list.size(), 2);  // the text entry is skipped
+    ASSERT_EQ(mapped.list.size(), 2); // the text entry is skipped
     const JSComic& c = *mapped.list.at(0);
     EXPECT_EQ(c.comic_id, 1024);
     EXPECT_EQ(c.comicId(), 1024);
     EXPECT_EQ(c.title, QStringLiteral("雨の日"));
-    EXPECT_FALSE(c.feature_image);                 // null stays absent
+    EXPECT_FALSE(c.feature_image); // null stays absent
     EXPECT_EQ(c.block_count, 6);
     EXPECT_EQ(c.sex, 2);
-    EXPECT_EQ(c.level, QStringLiteral("3"));       // number into a text field
+    EXPECT_EQ(c.level, QStringLiteral("3")); // number into a text field
     EXPECT_EQ(c.has_follow, 0);
     EXPECT_EQ(c.has_favorite, 1);
     EXPECT_EQ(c.likes, 128);
     EXPECT_EQ(c.views, 4096);
     EXPECT_EQ(c.group_id, 0);
-    EXPECT_EQ(c.group_name, QString());            // empty text is a value
-    EXPECT_FALSE(c.group_image);                   // missing stays absent
+    EXPECT_EQ(c.group_name, QString()); // empty text is a value
+    EXPECT_FALSE(c.group_image);        // missing stays absent
     EXPECT_EQ(c.rating, 4.5);
     EXPECT_EQ(c.last_updated, QStringLiteral("2026-02-03 18:30:12"));
-    EXPECT_FALSE(c.pos_comics_created);            // not in this key list
-    EXPECT_FALSE(c.commentArr);                    // no relationship in this mapping
+    EXPECT_FALSE(c.pos_comics_created); // not in this key list
+    EXPECT_FALSE(c.commentArr);         // no relationship in this mapping
     EXPECT_FALSE(c.toJson().contains("password"));
 
     const JSComic& second = *mapped.list.at(1);
-    EXPECT_FALSE(second.comic_id);                 // "id" is not mapped by getProperties
+    EXPECT_FALSE(second.comic_id); // "id" is not mapped by getProperties
     EXPECT_EQ(second.comicId(), 0);
     EXPECT_FALSE(second.likes);
 }
 
 TEST(JSComic, ComicInfoWithIdRenameAndNestedComments) {
-    auto c = JSONMapper::map<JSComic>(load("comic_info.json"), "data", JSComic::mappingWithoutId(true)).first();
+    auto c =
+        JSONMapper::map<JSComic>(load("comic_info.json"), "data", JSComic::mappingWithoutId(true)).first();
     ASSERT_TRUE(c);
     EXPECT_EQ(c->comic_id, 555);
     EXPECT_FALSE(c->id);
@@ -75,7 +76,7 @@ TEST(JSComic, ComicInfoWithIdRenameAndNestedComments) {
     EXPECT_FALSE(c->nickname);
     EXPECT_EQ(c->group_index, 2);
     EXPECT_EQ(c->pos_comics_created, QStringLiteral("2026-03-01 00:00:00"));
-    EXPECT_FALSE(c->bg_color);  // not among the keys of replies without "comic_id"
+    EXPECT_FALSE(c->bg_color); // not among the keys of replies without "comic_id"
     ASSERT_TRUE(c->commentArr);
     ASSERT_EQ(c->commentArr->size(), 2);
     const JSComicComment& first = *c->commentArr->at(0);
@@ -95,7 +96,12 @@ TEST(JSComic, IdReadRule) {
         std::optional<qint64> comicId, id;
         qint64 expected;
     } cases[] = {
-        {std::nullopt, 7, 7}, {0, std::nullopt, 0}, {3, 9, 3}, {0, 9, 9}, {std::nullopt, std::nullopt, 0}, {0, 0, 0},
+        {std::nullopt, 7, 7},
+        {0, std::nullopt, 0},
+        {3, 9, 3},
+        {0, 9, 9},
+        {std::nullopt, std::nullopt, 0},
+        {0, 0, 0},
     };
     for (const auto& c : cases) {
         JSComic comic;
@@ -125,7 +131,7 @@ TEST(JSComic, UpdateFromComicMergesPresentValues) {
     EXPECT_EQ(mine.title, QStringLiteral("mine"));
     EXPECT_EQ(mine.likes, 5);
     EXPECT_EQ(mine.comic_id, 44);  // id taken because ours read 0
-    EXPECT_FALSE(mine.commentArr);  // the other's (absent) list
+    EXPECT_FALSE(mine.commentArr); // the other's (absent) list
 
     JSComic withId;
     withId.comic_id = 3;
@@ -148,7 +154,7 @@ TEST(JSComic, LoadFromUpdateComicTakesAbsentValuesToo) {
     mine.loadFromUpdateComic(reply);
     EXPECT_FALSE(mine.tags);
     EXPECT_EQ(mine.title, QStringLiteral("new"));
-    EXPECT_EQ(mine.nickname, QStringLiteral("kept"));  // not among the update keys
+    EXPECT_EQ(mine.nickname, QStringLiteral("kept")); // not among the update keys
     EXPECT_EQ(mine.comic_id, 3);
     EXPECT_EQ(mine.id, 8);
     EXPECT_EQ(mine.comicId(), 3);
@@ -171,11 +177,11 @@ TEST(JSComic, ShareCountAndNullCleanup) {
     EXPECT_EQ(n.likes, 0);
     EXPECT_EQ(n.views, 3);
     EXPECT_EQ(n.rating, 0.0);
-    EXPECT_FALSE(n.commentArr);        // not among getProperties
-    EXPECT_FALSE(n.comic_token);       // text key outside getProperties
+    EXPECT_FALSE(n.commentArr);  // not among getProperties
+    EXPECT_FALSE(n.comic_token); // text key outside getProperties
     EXPECT_FALSE(n.pos_comics_created);
     const QJsonObject before = n.toJson();
-    n.checkValueNull();  // all present: nothing changes
+    n.checkValueNull(); // all present: nothing changes
     EXPECT_EQ(n.toJson(), before);
 }
 
@@ -193,7 +199,7 @@ TEST(JSComic, LoadFromDictionary) {
     EXPECT_EQ(c.comicId(), 7);
     EXPECT_FALSE(c.views);
     EXPECT_EQ(c.comments, 4);
-    EXPECT_EQ(c.created, QStringLiteral("2026-01-01 00:00:00"));  // dates stay text
+    EXPECT_EQ(c.created, QStringLiteral("2026-01-01 00:00:00")); // dates stay text
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines.at(0).endsWith("key : nickname is Null"));
 }

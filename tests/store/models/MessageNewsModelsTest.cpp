@@ -12,11 +12,12 @@ namespace {
 
 TEST(JSMessage, KeysAndListMapping) {
     EXPECT_EQ(JSMessage::getProperties(),
-              (QStringList{"title", "content", "created", "type", "data", "status", "avatar", "user_id", "sp_type",
-                           "comic_id", "reply_to", "nickname", "sender_id", "news_id"}));
+              (QStringList{"title", "content", "created", "type", "data", "status", "avatar", "user_id",
+                           "sp_type", "comic_id", "reply_to", "nickname", "sender_id", "news_id"}));
     // The list calls: the fourteen keys plus "id" to message_id.
     auto mapping = JSONMapping::withKeys<JSMessage>(JSMessage::getProperties()).addRename("id", "message_id");
-    auto list = JSONMapper::map<JSMessage>(load("notification_list.json"), "data.notification_list", mapping).list;
+    auto list =
+        JSONMapper::map<JSMessage>(load("notification_list.json"), "data.notification_list", mapping).list;
     ASSERT_EQ(list.size(), 2);
     const JSMessage& m = *list.at(0);
     EXPECT_EQ(m.message_id, 9001);
@@ -29,7 +30,7 @@ TEST(JSMessage, KeysAndListMapping) {
     EXPECT_EQ(m.avatarUrl(), QStringLiteral("http://cdn.example.test/a/5.jpg"));
     EXPECT_FALSE(m.toJson().contains("password"));
     const JSMessage& system = *list.at(1);
-    EXPECT_FALSE(system.created);  // a text that is no date stays absent
+    EXPECT_FALSE(system.created); // a text that is no date stays absent
     EXPECT_FALSE(system.hasRead());
     EXPECT_EQ(system.avatarUrl(), QStringLiteral("TesSelAvatar"));
 
@@ -53,7 +54,8 @@ TEST(JSMessage, AvatarUrlRules) {
         {6, std::nullopt, QStringLiteral("a.jpg"), QStringLiteral("home_icon")},
         {6, 9, std::nullopt, QStringLiteral("home_icon")},
         {1, std::nullopt, QStringLiteral("https://x/a.jpg"), QStringLiteral("https://x/a.jpg")},
-        {1, std::nullopt, QStringLiteral("avatar/9.jpg"), JSServerBases::qiniuServer() + QStringLiteral("avatar/9.jpg")},
+        {1, std::nullopt, QStringLiteral("avatar/9.jpg"),
+         JSServerBases::qiniuServer() + QStringLiteral("avatar/9.jpg")},
         {1, std::nullopt, QString(), QStringLiteral("LoadingAvatar")},
         {1, std::nullopt, std::nullopt, QStringLiteral("LoadingAvatar")},
         {std::nullopt, std::nullopt, std::nullopt, QStringLiteral("LoadingAvatar")},
@@ -73,7 +75,10 @@ TEST(JSMessage, ReadStateAndCommentId) {
         qint64 commentId;
         bool read;
     } cases[] = {
-        {1, 5, 0, 5, false}, {1, 0, 1, 0, true}, {3, 5, std::nullopt, 0, false}, {1, -2, 2, 0, true},
+        {1, 5, 0, 5, false},
+        {1, 0, 1, 0, true},
+        {3, 5, std::nullopt, 0, false},
+        {1, -2, 2, 0, true},
         {std::nullopt, 5, 1, 0, true},
     };
     for (const auto& c : cases) {
@@ -94,7 +99,7 @@ TEST(JSNewsInfo, MappedAndCleanedUp) {
     EXPECT_EQ(n->comments, 4);
     EXPECT_EQ(n->has_like, 0);
     n->checkValueNull();
-    EXPECT_EQ(n->likes, 0);  // what the news page reads for an item without likes
+    EXPECT_EQ(n->likes, 0); // what the news page reads for an item without likes
     EXPECT_EQ(n->title, QStringLiteral("Update 2.6"));
 
     JSNewsInfo empty;

@@ -19,6 +19,8 @@ inline QJsonObject load(const QString& name) {
     return d.object();
 }
 
-inline QJsonObject parse(const char* json) { return QJsonDocument::fromJson(json).object(); }
+inline QJsonObject parse(const char* json) {
+    return QJsonDocument::fromJson(json).object();
+}
 
 } // namespace ModelFixtures

@@ -16,12 +16,24 @@
 namespace {
 
 const ModelDescriptor* const kDescriptors[] = {
-    &JSComic::staticDescriptor(),         &JSComicComment::staticDescriptor(),  &JSComicGroup::staticDescriptor(),
-    &JSCategory::staticDescriptor(),      &JSDrawTopic::staticDescriptor(),     &JSCloundComic::staticDescriptor(),
-    &JSCloundPhoto::staticDescriptor(),   &JSTopicActivityModel::staticDescriptor(), &JSKeyWord::staticDescriptor(),
-    &JSMessage::staticDescriptor(),       &JSNewsInfo::staticDescriptor(),      &JSCloudPackage::staticDescriptor(),
-    &JSCloudRes::staticDescriptor(),      &JSCloudResatom::staticDescriptor(),  &JSDIYSubPackage::staticDescriptor(),
-    &JSCloudFullModel::staticDescriptor(), &JSCloudMyInFo::staticDescriptor(),  &JSCloudBanner::staticDescriptor(),
+    &JSComic::staticDescriptor(),
+    &JSComicComment::staticDescriptor(),
+    &JSComicGroup::staticDescriptor(),
+    &JSCategory::staticDescriptor(),
+    &JSDrawTopic::staticDescriptor(),
+    &JSCloundComic::staticDescriptor(),
+    &JSCloundPhoto::staticDescriptor(),
+    &JSTopicActivityModel::staticDescriptor(),
+    &JSKeyWord::staticDescriptor(),
+    &JSMessage::staticDescriptor(),
+    &JSNewsInfo::staticDescriptor(),
+    &JSCloudPackage::staticDescriptor(),
+    &JSCloudRes::staticDescriptor(),
+    &JSCloudResatom::staticDescriptor(),
+    &JSDIYSubPackage::staticDescriptor(),
+    &JSCloudFullModel::staticDescriptor(),
+    &JSCloudMyInFo::staticDescriptor(),
+    &JSCloudBanner::staticDescriptor(),
     &JSCloudClothesModel::staticDescriptor(),
 };
 
@@ -80,7 +92,8 @@ QJsonValue sampleFor(const FieldSpec& f, int depth) {
     case FieldKind::Model:
         return depth > 2 ? QJsonValue(QJsonValue::Null) : QJsonValue(sampleObject(*f.nested(), depth + 1));
     case FieldKind::ModelList:
-        return depth > 2 ? QJsonValue(QJsonArray{}) : QJsonValue(QJsonArray{sampleObject(*f.nested(), depth + 1)});
+        return depth > 2 ? QJsonValue(QJsonArray{})
+                         : QJsonValue(QJsonArray{sampleObject(*f.nested(), depth + 1)});
     }
     return {};
 }

@@ -26,15 +26,16 @@ TEST(JSComicGroup, KeyLists) {
     EXPECT_EQ(JSComicGroup::getPropertyArray().first(), QStringLiteral("group_id"));
     EXPECT_EQ(JSComicGroup::getMappingDictionary().value("id"), QStringLiteral("group_id"));
     EXPECT_EQ(JSCategory::getProperties(),
-              (QStringList{"name", "icon", "intro", "count", "toped", "sort", "created", "title_image", "banner",
-                           "category", "color"}));
+              (QStringList{"name", "icon", "intro", "count", "toped", "sort", "created", "title_image",
+                           "banner", "category", "color"}));
 }
 
 TEST(JSComicGroup, GroupInfoAndAlertsFromOneEnvelope) {
     const QJsonObject envelope = load("group_info.json");
-    auto g = JSONMapper::map<JSComicGroup>(envelope, "data.group_info",
-                                           JSONMapping::withKeys<JSComicGroup>(JSComicGroup::getPropertyArray()))
-                 .first();
+    auto g =
+        JSONMapper::map<JSComicGroup>(envelope, "data.group_info",
+                                      JSONMapping::withKeys<JSComicGroup>(JSComicGroup::getPropertyArray()))
+            .first();
     ASSERT_TRUE(g);
     EXPECT_EQ(g->group_id, 70);
     EXPECT_EQ(g->fans, 33);
@@ -43,35 +44,38 @@ TEST(JSComicGroup, GroupInfoAndAlertsFromOneEnvelope) {
     EXPECT_EQ(g->featured_time, QDateTime(QDate(2026, 3, 2), QTime(0, 30), QTimeZone::utc()));
     EXPECT_EQ(g->created, QDateTime(QDate(2026, 2, 1), QTime(12, 0), QTimeZone::utc()));
     EXPECT_EQ(g->pos_created, QStringLiteral("2026-02-02 00:00:00"));
-    EXPECT_FALSE(g->count);   // not in the 20 keys
+    EXPECT_FALSE(g->count); // not in the 20 keys
     EXPECT_FALSE(g->comics);
     EXPECT_EQ(g->scheduleTimeWithFormat("MM-dd"), QStringLiteral("03-02"));
     EXPECT_EQ(g->scheduleTimeWithFormat("MM"), QStringLiteral("03"));
 
     // The D dictionary takes "count" and the raw "comics".
     auto d = JSONMapper::map<JSComicGroup>(
-                 envelope, "data.group_info", JSONMapping::withRenames<JSComicGroup>(JSComicGroup::getMappingDictionary()))
+                 envelope, "data.group_info",
+                 JSONMapping::withRenames<JSComicGroup>(JSComicGroup::getMappingDictionary()))
                  .first();
     EXPECT_EQ(d->count, 9);
     ASSERT_TRUE(d->comics);
     EXPECT_EQ(d->comics->toArray().at(0).toObject().value("id").toInt(), 1);
-    EXPECT_FALSE(d->group_id);  // D reads the id from "id" only
+    EXPECT_FALSE(d->group_id); // D reads the id from "id" only
     EXPECT_FALSE(d->fans);
 }
 
 TEST(JSComicGroup, ScheduleTimeIsUtcWhateverTheDeviceZone) {
     JSComicGroup g;
     EXPECT_TRUE(g.scheduleTimeWithFormat("MM-dd").isNull());
-    g.featured_time = QDateTime(QDate(2026, 3, 2), QTime(0, 30), QTimeZone::utc()).toTimeZone(QTimeZone("Asia/Tokyo"));
+    g.featured_time =
+        QDateTime(QDate(2026, 3, 2), QTime(0, 30), QTimeZone::utc()).toTimeZone(QTimeZone("Asia/Tokyo"));
     EXPECT_EQ(g.scheduleTimeWithFormat("MM-dd"), QStringLiteral("03-02"));
-    g.featured_time = QDateTime(QDate(2026, 3, 2), QTime(0, 30), QTimeZone::utc()).toTimeZone(QTimeZone("America/Los_Angeles"));
+    g.featured_time = QDateTime(QDate(2026, 3, 2), QTime(0, 30), QTimeZone::utc())
+                          .toTimeZone(QTimeZone("America/Los_Angeles"));
     EXPECT_EQ(g.scheduleTimeWithFormat("MM-dd"), QStringLiteral("03-02"));
     EXPECT_TRUE(g.scheduleTimeWithFormat(QString()).isNull());
 }
 
 // Runs the body in a device time zone far from UTC, so zone mix-ups show.
 class DeviceZone {
-public:
+  public:
     explicit DeviceZone(const char* zone) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
         qputenv("TZ", zone);
         tzset();
@@ -84,7 +88,7 @@ public:
         tzset();
     }
 
-private:
+  private:
     QByteArray m_old;
     bool m_had;
 };
@@ -102,7 +106,7 @@ TEST(JSComicGroup, LoadFromDictionary) {
     EXPECT_EQ(g.fans, 3);
     EXPECT_EQ(g.name, QStringLiteral("kept"));
     ASSERT_TRUE(g.created);
-    EXPECT_GE(*g.created, before.addSecs(-1));  // a null creation date means now
+    EXPECT_GE(*g.created, before.addSecs(-1)); // a null creation date means now
     EXPECT_FALSE(g.comics);
     EXPECT_EQ(g.summary, QStringLiteral("s"));
     ASSERT_TRUE(g.featured_time);
@@ -121,7 +125,8 @@ TEST(JSComicGroup, LoadFromDictionary) {
 }
 
 TEST(JSCategory, ComicIndexWithNestedComicsGroupsAndTopics) {
-    auto sections = JSONMapper::map<JSCategory>(load("comic_index.json"), "data", JSCategory::comicIndexMapping());
+    auto sections =
+        JSONMapper::map<JSCategory>(load("comic_index.json"), "data", JSCategory::comicIndexMapping());
     ASSERT_TRUE(sections.isList);
     ASSERT_EQ(sections.list.size(), 2);
     const JSCategory& s = *sections.list.at(0);
@@ -131,12 +136,12 @@ TEST(JSCategory, ComicIndexWithNestedComicsGroupsAndTopics) {
     EXPECT_EQ(s.sort, 10);
     EXPECT_EQ(s.category, QStringLiteral("4"));
     EXPECT_EQ(s.banner, QString());
-    EXPECT_FALSE(s.feature_image);  // not in the 11 keys
+    EXPECT_FALSE(s.feature_image); // not in the 11 keys
     EXPECT_EQ(s.created, QDateTime(QDate(2026, 1, 31), QTime(23, 59, 59), QTimeZone::utc()));
 
     ASSERT_TRUE(s.comics);
     ASSERT_EQ(s.comics->size(), 2);
-    EXPECT_EQ(s.comics->at(0)->comic_id, 11);  // "id" renamed; "comic_id" is not read here
+    EXPECT_EQ(s.comics->at(0)->comic_id, 11); // "id" renamed; "comic_id" is not read here
     EXPECT_EQ(s.comics->at(0)->likes, 3);
     EXPECT_EQ(s.comics->at(0)->pos_comics_created, QStringLiteral("2026-01-30 08:00:00"));
     EXPECT_FALSE(s.comics->at(0)->bg_color);
@@ -147,7 +152,7 @@ TEST(JSCategory, ComicIndexWithNestedComicsGroupsAndTopics) {
     const JSComicGroup& g = *s.groups->at(0);
     EXPECT_EQ(g.group_id, 21);
     EXPECT_EQ(g.views, 100);
-    EXPECT_FALSE(g.featured_time);  // not among the 10 keys
+    EXPECT_FALSE(g.featured_time); // not among the 10 keys
     EXPECT_FALSE(g.avatar);
 
     ASSERT_TRUE(s.topics);
@@ -155,7 +160,7 @@ TEST(JSCategory, ComicIndexWithNestedComicsGroupsAndTopics) {
     EXPECT_EQ(t.id, 31);
     EXPECT_EQ(t.recommend, 1);
     EXPECT_EQ(t.starttime, QStringLiteral("2026-01-01 00:00:00"));
-    EXPECT_FALSE(t.has_follow);  // not a key of topics in a section
+    EXPECT_FALSE(t.has_follow); // not a key of topics in a section
 
     const JSCategory& empty = *sections.list.at(1);
     ASSERT_TRUE(empty.comics);
@@ -184,8 +189,11 @@ TEST(JSCategory, LoadFromDictionaryAndIdHook) {
     const struct {
         QJsonValue value;
         std::optional<qint64> expected;
-    } ids[] = {{QJsonValue("15"), 15}, {QJsonValue("abc"), std::nullopt}, {QJsonValue("1,5"), std::nullopt},
-               {QJsonValue(8), 8},     {QJsonValue(QJsonArray{}), std::nullopt}};
+    } ids[] = {{QJsonValue("15"), 15},
+               {QJsonValue("abc"), std::nullopt},
+               {QJsonValue("1,5"), std::nullopt},
+               {QJsonValue(8), 8},
+               {QJsonValue(QJsonArray{}), std::nullopt}};
     for (const auto& id : ids) {
         JSCategory k;
         k.category_id = 99;

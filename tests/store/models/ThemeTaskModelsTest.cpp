@@ -4,8 +4,8 @@
 #include "net/JSONMapper.h"
 #include "store/KXTask.h"
 
-#include <QJsonObject>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,10 +38,12 @@ TEST(ThemeModel, LoadSkipsNullsAndUnknownKeys) {
 }
 
 TEST(ThemeModel, MapsFromTheReplyData) {
-    const auto theme = JSONMapper::map<JSTheme>(
-        parse(R"({"status": "ok", "data": {"t_id": 7, "me_notice": "theme/7/msg.png"}})"), "data").first();
+    const auto theme =
+        JSONMapper::map<JSTheme>(
+            parse(R"({"status": "ok", "data": {"t_id": 7, "me_notice": "theme/7/msg.png"}})"), "data")
+            .first();
     ASSERT_TRUE(theme);
-    EXPECT_EQ(theme->t_id, QStringLiteral("7"));  // a number where text is expected becomes text
+    EXPECT_EQ(theme->t_id, QStringLiteral("7")); // a number where text is expected becomes text
     EXPECT_EQ(theme->me_notice, QStringLiteral("theme/7/msg.png"));
     EXPECT_FALSE(theme->tag_img);
 }
@@ -52,7 +54,8 @@ TEST(TaskModel, MapsTheTaskList) {
     const auto tasks = JSONMapper::map<KXTask>(parse(R"({"data": {"task_info": [
         {"name": "Daily sign-in", "type_id": 5, "reward_num": "10", "status": 1, "user_id": 42, "extra": true},
         {"name": null, "type_id": "x"}]}})"),
-                                               "data.task_info").list;
+                                               "data.task_info")
+                           .list;
     ASSERT_EQ(tasks.size(), 2);
     EXPECT_EQ(tasks[0]->name, QStringLiteral("Daily sign-in"));
     EXPECT_EQ(tasks[0]->type_id, 5);
@@ -61,7 +64,7 @@ TEST(TaskModel, MapsTheTaskList) {
     EXPECT_EQ(tasks[0]->user_id, QStringLiteral("42"));
     EXPECT_FALSE(tasks[0]->count);
     EXPECT_FALSE(tasks[1]->name);
-    EXPECT_FALSE(tasks[1]->type_id);  // text that is not a number stays absent
+    EXPECT_FALSE(tasks[1]->type_id); // text that is not a number stays absent
 }
 
 } // namespace
