@@ -1,6 +1,7 @@
 #include "services/DesktopShareClient.h"
 
 #include "core/Dispatch.h"
+#include "core/Localization.h"
 
 void DesktopShareClient::registerApp(const QString& appKey) {
     appKey_ = appKey;
@@ -35,13 +36,15 @@ QString DesktopShareClient::platformName(SharePlatform platform) {
         return QStringLiteral("Facebook");
     case SharePlatform::Twitter:
         return QStringLiteral("Twitter");
+    case SharePlatform::Google:
+        return QStringLiteral("Google");
     }
     return {};
 }
 
 KXError DesktopShareClient::notAvailableError(SharePlatform platform) {
     return KXError(kErrorDomain, NotAvailable,
-                   QStringLiteral("%1 is not available on this device.").arg(platformName(platform)));
+                   KXLocalizedString("%1 is not available on this device.").arg(platformName(platform)));
 }
 
 void DesktopShareClient::share(SharePlatform platform, const ShareContent&, ShareCompletion completion) {
@@ -57,6 +60,10 @@ void DesktopShareClient::authorize(SharePlatform platform, AuthCompletion comple
 }
 
 void DesktopShareClient::cancelAuthorization(SharePlatform) {}
+
+bool DesktopShareClient::isAuthorized(SharePlatform) const {
+    return false; // nothing is ever authorized here
+}
 
 bool DesktopShareClient::handleOpenURL(const QUrl&) {
     return false;
