@@ -56,7 +56,11 @@ void DesktopShareClient::share(SharePlatform platform, const ShareContent&, Shar
 void DesktopShareClient::authorize(SharePlatform platform, AuthCompletion completion) {
     if (!completion)
         return;
-    Dispatch::main([completion, platform]() { completion(std::nullopt, notAvailableError(platform)); });
+    // One signs in with an account, not a timeline: QZone's authorization is the QQ account's.
+    const SharePlatform account = platform == SharePlatform::QZone            ? SharePlatform::QQ
+                                  : platform == SharePlatform::WechatTimeline ? SharePlatform::WechatSession
+                                                                              : platform;
+    Dispatch::main([completion, account]() { completion(std::nullopt, notAvailableError(account)); });
 }
 
 void DesktopShareClient::cancelAuthorization(SharePlatform) {}

@@ -178,6 +178,27 @@ TEST_F(AccountSocial, FailuresOfTheSocialSignInReportAndCancelTheAuthorization) 
     }
 }
 
+TEST_F(AccountSocial, OnTheDesktopEveryPlatformSaysClearlyThatItCannotBeReached) {
+    AppServices::setShareClient(nullptr); // the desktop's own client
+    const QList<QPair<QString, QString>> platforms = {{KXSNSPlatformName::QQ, "QQ"},
+                                                      {KXSNSPlatformName::Wechat, "WeChat"},
+                                                      {KXSNSPlatformName::Weibo, "Sina Weibo"},
+                                                      {KXSNSPlatformName::Google, "Google"}};
+    for (const auto& [platformName, shown] : platforms) {
+        SCOPED_TRACE(shown.toStdString());
+        reports.reports.clear();
+        manager().loginWith3rdPartyAccount(platformName);
+        ASSERT_TRUE(waitForReports(1));
+        const auto& report = reports.reports.first();
+        EXPECT_EQ(report.platform, platformName);
+        EXPECT_FALSE(report.succeeded);
+        EXPECT_EQ(report.error->localizedDescription,
+                  shown + QStringLiteral(" is not available on this device."));
+        EXPECT_EQ(report.error->userInfo.value("description").toString(), report.error->localizedDescription);
+    }
+    EXPECT_TRUE(server->requestsFor("User", "bind_account").isEmpty());
+}
+
 TEST_F(AccountSocial, BindingAndUnbindingKeepOneWayToSignIn) {
     installDevice();
     share->authUser = platformUser("qq", "qq-900", "Nine");

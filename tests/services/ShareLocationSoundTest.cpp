@@ -50,6 +50,15 @@ TEST(DesktopShareClient, NothingIsInstalledAndEveryCallSaysNotAvailable) {
     ASSERT_TRUE(authError.has_value());
     EXPECT_EQ(authError->code, ShareClient::NotAvailable);
     EXPECT_EQ(authError->localizedDescription, QStringLiteral("QQ is not available on this device."));
+
+    // Signing in through QZone's number is signing in with the QQ account: the text names QQ.
+    authDone = false;
+    client.authorize(SharePlatform::QZone, [&](std::optional<ShareUser>, std::optional<KXError> e) {
+        authError = e;
+        authDone = true;
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&authDone]() { return authDone; }));
+    EXPECT_EQ(authError->localizedDescription, QStringLiteral("QQ is not available on this device."));
     EXPECT_FALSE(client.isAuthorized(SharePlatform::QQ));
     EXPECT_FALSE(client.handleOpenURL(QUrl("wx0123://oauth?code=1")));
 }
