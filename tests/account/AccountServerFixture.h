@@ -109,6 +109,7 @@ class AccountServerTest : public ::testing::Test {
 
     void TearDown() override {
         TestSupport::settle(100); // replies still on their way land in this test, not the next
+        expectNoSecretInTheLog();
         KXLogging::removeSink(logSink);
         manager().setDelegate(nullptr);
         manager().logout();
@@ -122,6 +123,21 @@ class AccountServerTest : public ::testing::Test {
         Settings::setInstallToken(QString());
         Settings::removeUserId();
         Settings::setLogin(false);
+    }
+
+    // Whatever the test sent as a password or a platform token, and every install token, never shows in
+    // the log.
+    void expectNoSecretInTheLog() {
+        QStringList secrets = server->state().installTokens();
+        for (const RecordedRequest& request : server->requests())
+            for (const char* key : {"password", "pwd", "session_token"})
+                secrets << request.formValue(QLatin1String(key));
+        for (const QString& secret : secrets) {
+            if (secret.size() < 6)
+                continue;
+            for (const QString& line : logLines)
+                EXPECT_FALSE(line.contains(secret)) << line.toStdString();
+        }
     }
 
     static KXAccountManager& manager() { return KXAccountManager::sharedManager(); }
