@@ -2,6 +2,7 @@
 
 #include "core/KXLog.h"
 #include "core/NotificationCenter.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "core/Preferences.h"
 #include "core/SecretStore.h"
 #include "foundation/KXLinks.h"
@@ -111,12 +112,12 @@ void KXAccountManager::updateUserDetailedProfile(const std::shared_ptr<JSUserPro
 
 void KXAccountManager::updateAssets(const QJsonObject& assets) {
     currentUserInfo()->detailProfile()->updateAssets(assets);
-    NotificationCenter::defaultCenter().post(kProfileChanged);
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
 }
 
 void KXAccountManager::updateAssetsforCoins(const QJsonValue& coins) {
     currentUserInfo()->detailProfile()->updateAssetsforCoins(coins);
-    NotificationCenter::defaultCenter().post(kProfileChanged);
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
 }
 
 void KXAccountManager::logout() {

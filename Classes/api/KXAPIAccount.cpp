@@ -1,6 +1,7 @@
 #include "api/KXAPIAccount.h"
 #include "api/KXAPIRows.h"
 
+#include "api/KXAPINotifications.h"
 #include "core/NotificationCenter.h"
 #include "foundation/Settings.h"
 #include "store/JS3rdPartyAccount.h"
@@ -159,7 +160,7 @@ void KXAPIAccount::bindAccountWithParameter(const QVariantMap& parameters,
                                             KXResultCompletion<bool> completion) {
     KXAPICore::send(bindRow(), withVersion(parameters), [completion](const KXAPIReply& reply) {
         if (reply.response)
-            NotificationCenter::defaultCenter().post(QStringLiteral("ReloadDaily_notification"));
+            NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
         if (completion)
             completion(!reply.error, reply.error);
     });

@@ -13,7 +13,7 @@ class JSLoginUserInfo;
 
 class KXAPIAccount {
   public:
-    // User/bind_account: (bound, error). "ReloadDaily_notification" is posted as soon as a reply
+    // User/bind_account: (bound, error). KXAPINotification::ReloadDaily is posted as soon as a reply
     // arrives, before its status is looked at; a transport failure posts nothing.
     static void bindAccountWithParameter(const QVariantMap& parameters, KXResultCompletion<bool> completion);
     // User/account_list: (accounts, error); the list is required.

@@ -2,6 +2,7 @@
 
 #include "api/KXAPICore.h"
 #include "core/KXLog.h"
+#include "api/KXAPINotifications.h"
 #include "core/NotificationCenter.h"
 #include "store/JSComic.h"
 #include "store/JSComicComment.h"
@@ -102,7 +103,7 @@ void KXAPIComicInfo::addComicsComment(const std::shared_ptr<JSComicComment>& com
         if (completion)
             completion(reply.value(QStringLiteral("data.comment_id")).toVariant().toLongLong(), reply.reward,
                        std::nullopt);
-        NotificationCenter::defaultCenter().post(kReloadDailyNotification);
+        NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
     });
 }
 

@@ -18,8 +18,6 @@ class KXAPIComicInfo {
   public:
     using Envelope = std::shared_ptr<JSResponse>;
 
-    static inline const QString kReloadDailyNotification = QStringLiteral("ReloadDaily_notification");
-
     // An empty id fails at once; nothing is sent.
     static void getComicInfoWithID(const QString& comicId,
                                    KXResultCompletion<std::shared_ptr<JSComic>> completion);
@@ -30,7 +28,7 @@ class KXAPIComicInfo {
     static void
     getComicsComment(KXPairCompletion<QList<std::shared_ptr<JSComicComment>>, QJsonValue> completion,
                      const QVariantMap& parameters, const QStringList& keys);
-    // Completes with the new comment's id and the reward, then posts "ReloadDaily_notification".
+    // Completes with the new comment's id and the reward, then posts KXAPINotification::ReloadDaily.
     static void addComicsComment(const std::shared_ptr<JSComicComment>& comment,
                                  const std::shared_ptr<JSComicComment>& replyingTo,
                                  KXRewardCompletion<qint64> completion);

@@ -1,6 +1,7 @@
 #include "api/KXAPIFollow.h"
 #include "api/KXAPIRows.h"
 
+#include "api/KXAPINotifications.h"
 #include "core/NotificationCenter.h"
 #include "store/JSAchievement.h"
 #include "store/JSHotAuthorModel.h"
@@ -182,7 +183,7 @@ void KXAPIFollow::followOrNot(const QString& query, const QVariantMap& parameter
                 completion(reply.response, reply.reward, std::nullopt);
         }
         if (!reply.error)
-            NotificationCenter::defaultCenter().post(QStringLiteral("ReloadDaily_notification"));
+            NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
     });
 }
 

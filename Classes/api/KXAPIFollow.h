@@ -35,7 +35,7 @@ class KXAPIFollow {
                            std::optional<qint64> userCount, std::optional<KXError> error)>;
     static void getUserRankListWith(const QVariantMap& parameters, RankListCompletion completion);
     // User/follow (kFollowQuery) or User/follow_remove (kUnfollowQuery): (envelope, reward, error);
-    // "ReloadDaily_notification" is posted after the completion of an "ok" reply.
+    // KXAPINotification::ReloadDaily is posted after the completion of an "ok" reply.
     static void followOrNot(const QString& query, const QVariantMap& parameters,
                             KXRewardCompletion<std::shared_ptr<JSResponse>> completion);
     // User/gift_points: (envelope, error).

@@ -1,6 +1,7 @@
 #include "api/KXAchievementManager.h"
 
 #include "core/NotificationCenter.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "core/Preferences.h"
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
@@ -64,14 +65,14 @@ void KXAchievementManager::parseAssetsOnly(const QJsonObject& data) {
     if (!assets.isObject())
         return;
     updateAssets(assets.toObject());
-    NotificationCenter::defaultCenter().post(kProfileChangedNotification);
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
 }
 
 void KXAchievementManager::updateAssets(const QJsonObject& assets) {
     const auto& link = KXLinks::account().currentProfile;
     if (auto profile = link ? link() : nullptr)
         profile->updateAssets(assets);
-    NotificationCenter::defaultCenter().post(kProfileChangedNotification);
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
 }
 
 QList<std::shared_ptr<JSAchievement>> KXAchievementManager::parseAlertData(const QJsonArray& alerts) {

@@ -4,6 +4,7 @@
 #include "core/AppConfig.h"
 #include "core/Clock.h"
 #include "core/KXLog.h"
+#include "api/KXAPINotifications.h"
 #include "core/NotificationCenter.h"
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
@@ -86,7 +87,7 @@ void KXUploadManager::uploadKXBlockTitle(const QByteArray& data, const QString& 
                     complete({}, error);
                 return;
             }
-            NotificationCenter::defaultCenter().post(QStringLiteral("ReloadDaily_notification"));
+            NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
 
             // This upload's own time limit and cancel flag: another title upload never touches them.
             auto cancelFlag = std::make_shared<bool>(false);

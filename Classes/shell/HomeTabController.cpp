@@ -1,12 +1,16 @@
 #include "shell/HomeTabController.h"
 
+#include "account/KXAccountNotifications.h"
 #include "api/KXAchievementManager.h"
 #include "core/KXLog.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "rewards/KXDailyLoginGiftView.h"
+#include "rewards/KXRewardNotifications.h"
+#include "shell/KXShellNotifications.h"
 #include "shell/MainStoryboard.h"
 #include "social/KXMessageManager.h"
 #include "ui/Fonts.h"
@@ -115,17 +119,17 @@ void HomeTabController::observeJumps() {
     on(KXMessageNotification::JumpToShop, &HomeTabController::handleJumpToShop);
     on(KXMessageNotification::JumpToNews, &HomeTabController::handleJumpToNews);
     on(KXMessageNotification::JumpToMall, &HomeTabController::handleJumpToMall);
-    on(QStringLiteral("JumpToGameNotification"), &HomeTabController::handleJumpToGame);
+    on(KXRewardNotification::JumpToGame, &HomeTabController::handleJumpToGame);
     on(KXMessageNotification::JumpToItemDetail, &HomeTabController::handleJumpToItemDetail);
     on(KXMessageNotification::JumpToDrawTopic, &HomeTabController::handleJumpToDrawTopic);
     on(KXMessageNotification::JumpToMessageList, &HomeTabController::handleJumpToMessageList);
-    center.addObserver(this, KXMessageNotification::UpdateBadge,
+    center.addObserver(this, KXFoundationNotification::UpdateBadge,
                        [this](const Notification&) { updateBadge(); });
-    center.addObserver(this, QStringLiteral("ShowDailyGiftViewNotifacation"),
+    center.addObserver(this, KXAccountNotification::ShowDailyGiftView,
                        [this](const Notification&) { showDailyGiftView(); });
-    center.addObserver(this, QStringLiteral("JumpToKXCharactersViewController"),
+    center.addObserver(this, KXShellNotification::JumpToCharacters,
                        [this](const Notification&) { handleJumpToCuteCharacterViewController(); });
-    center.addObserver(this, QStringLiteral("JumpToKXBeautyCharactersViewController"),
+    center.addObserver(this, KXShellNotification::JumpToBeautyCharacters,
                        [this](const Notification&) { handleJumpToBeautyCharacterViewController(); });
 }
 

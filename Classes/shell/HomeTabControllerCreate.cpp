@@ -16,6 +16,7 @@
 #include "materials/KXResLoadingView.h"
 #include "materials/KXResManager.h"
 #include "shell/KXMenuSpringView.h"
+#include "shell/KXShellNotifications.h"
 #include "shell/MainStoryboard.h"
 #include "shell/ShellTimer.h"
 #include "ui/AnimationClock.h"
@@ -122,9 +123,9 @@ class CharacterTypeChooser : public QWidget {
             layout->addWidget(button, 0, Qt::AlignHCenter);
         };
         add(KXLocalizedString("Classic characters"), QStringLiteral("classicCharacters"),
-            QStringLiteral("JumpToKXCharactersViewController"));
+            KXShellNotification::JumpToCharacters);
         add(KXLocalizedString("Beauty characters"), QStringLiteral("beautyCharacters"),
-            QStringLiteral("JumpToKXBeautyCharactersViewController"));
+            KXShellNotification::JumpToBeautyCharacters);
         layout->addStretch(1);
     }
     void dismiss() {

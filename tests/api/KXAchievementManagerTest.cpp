@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 #include "store/JSAchievement.h"
@@ -29,7 +30,7 @@ class RewardTest : public ::testing::Test {
         profile->gems = 2;
         KXLinks::account().currentProfile = [p = profile] { return p; };
         NotificationCenter::defaultCenter().addObserver(&owner,
-                                                        KXAchievementManager::kProfileChangedNotification,
+                                                        KXFoundationNotification::UserProfileChanged,
                                                         [this](const Notification&) { ++profileNotes; });
     }
     void TearDown() override {

@@ -3,6 +3,7 @@
 // The server acts for the session's user only.
 #include "ActionsTestBase.h"
 
+#include "api/KXAPINotifications.h"
 #include "core/NotificationCenter.h"
 #include "store/JSAchievement.h"
 #include "store/JSAddress.h"
@@ -365,7 +366,7 @@ TEST_F(ActionFlowsTest, ACommentCompletesBeforeTheDailyReloadIsAnnounced) {
     signIn(1002);
     QObject observer;
     QStringList events;
-    NotificationCenter::defaultCenter().addObserver(&observer, KXAPI::kReloadDailyNotification,
+    NotificationCenter::defaultCenter().addObserver(&observer, KXAPINotification::ReloadDaily,
                                                     [&events](const Notification&) { events << "reload"; });
     const auto add = [&](qint64 comicId, const QString& text) {
         auto comment = std::make_shared<JSComicComment>();
