@@ -2,9 +2,9 @@
 
 #include "core/KXLog.h"
 #include "core/NotificationCenter.h"
-#include "foundation/KXFoundationNotifications.h"
 #include "core/Preferences.h"
 #include "core/SecretStore.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 

@@ -1,8 +1,8 @@
 #include "api/KXAPIComicInfo.h"
 
 #include "api/KXAPICore.h"
-#include "core/KXLog.h"
 #include "api/KXAPINotifications.h"
+#include "core/KXLog.h"
 #include "core/NotificationCenter.h"
 #include "store/JSComic.h"
 #include "store/JSComicComment.h"

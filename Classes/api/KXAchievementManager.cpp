@@ -1,8 +1,8 @@
 #include "api/KXAchievementManager.h"
 
 #include "core/NotificationCenter.h"
-#include "foundation/KXFoundationNotifications.h"
 #include "core/Preferences.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 #include "store/JSAchievement.h"

@@ -1,10 +1,10 @@
 #include "api/KXUploadManager.h"
 
+#include "api/KXAPINotifications.h"
 #include "api/KXAPIUpload.h"
 #include "core/AppConfig.h"
 #include "core/Clock.h"
 #include "core/KXLog.h"
-#include "api/KXAPINotifications.h"
 #include "core/NotificationCenter.h"
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"

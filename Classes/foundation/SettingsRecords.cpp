@@ -4,8 +4,8 @@
 
 #include "core/Clock.h"
 #include "core/NotificationCenter.h"
-#include "foundation/KXFoundationNotifications.h"
 #include "core/Preferences.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "foundation/SettingsStore.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXTabBarSwipe.h"
+#include "uikit/KXUtilUI.h"
 
 #include <QIcon>
 #include <QImage>

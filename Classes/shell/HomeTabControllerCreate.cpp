@@ -27,6 +27,7 @@
 #include "uikit/KXAppImage.h"
 #include "uikit/KXModalHost.h"
 #include "uikit/KXProgressHUD.h"
+#include "uikit/KXUtilUI.h"
 
 #include <QAbstractButton>
 #include <QEvent>

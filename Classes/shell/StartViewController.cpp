@@ -22,6 +22,7 @@
 #include "ui/Storyboard.h"
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXProgressHUD.h"
+#include "uikit/KXUtilUI.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

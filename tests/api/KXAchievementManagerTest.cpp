@@ -29,8 +29,7 @@ class RewardTest : public ::testing::Test {
         profile->coins = 10;
         profile->gems = 2;
         KXLinks::account().currentProfile = [p = profile] { return p; };
-        NotificationCenter::defaultCenter().addObserver(&owner,
-                                                        KXFoundationNotification::UserProfileChanged,
+        NotificationCenter::defaultCenter().addObserver(&owner, KXFoundationNotification::UserProfileChanged,
                                                         [this](const Notification&) { ++profileNotes; });
     }
     void TearDown() override {
