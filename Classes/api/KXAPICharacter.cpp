@@ -2,6 +2,7 @@
 
 #include "api/KXAPICore.h"
 #include "api/KXAPIRows.h"
+#include "foundation/KXNumber.h"
 #include "store/JSCharacter.h"
 #include "store/JSSPDIYPackage.h"
 #include "store/JSSPDIYResAtom.h"
@@ -205,15 +206,7 @@ QMap<int, QVariant> KXAPICharacter::newTagMarkers(const QJsonObject& data) {
     for (auto it = data.begin(); it != data.end(); ++it) {
         if (!categories.contains(it.key()))
             continue;
-        const QJsonValue value = it.value();
-        QVariant number;
-        if (value.isString())
-            number = value.toString().trimmed().toLongLong();
-        else if (value.isNull())
-            number = 0;
-        else
-            number = value.toVariant();
-        markers.insert(categories.value(it.key()), number);
+        markers.insert(categories.value(it.key()), KXNumber::integerValue(it.value()));
     }
     return markers;
 }

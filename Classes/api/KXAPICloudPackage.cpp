@@ -4,6 +4,7 @@
 #include "api/KXAPIRows.h"
 #include "api/KXAchievementManager.h"
 #include "core/KXLog.h"
+#include "foundation/KXNumber.h"
 #include "store/JSCloudBanner.h"
 #include "store/JSCloudFullModel.h"
 #include "store/JSCloudMyInFo.h"
@@ -178,12 +179,11 @@ void KXAPICloudPackage::getMyPackageListWithCategoryID(const QVariant& categoryI
 
 void KXAPICloudPackage::getCloudPackageInfoWithID(
     const QString& packageId, KXResultCompletion<std::shared_ptr<JSCloudPackage>> completion) {
-    // An id below 1 (or no number) is left out, so the call fails at once without a request.
-    bool isNumber = false;
-    const qint64 id = packageId.trimmed().toLongLong(&isNumber);
+    // An id whose integer value is below 1 is left out, so the call fails at once without a request.
+    const qint64 id = KXNumber::integerValue(QVariant(packageId));
     QVariantMap p{{"system", "ios"}};
-    if (isNumber && id >= 1)
-        p.insert("cloud_package_id", packageId);
+    if (id >= 1)
+        p.insert("cloud_package_id", QString::number(id));
     KXAPICore::send(infoStaticRow(), p,
                     withDataLog("getCloudPackageInfoWithID",
                                 KXAPIAdapt::result(KXAPIPick::model<JSCloudPackage>(), completion)));

@@ -1,5 +1,6 @@
 #include "api/KXAPIUser.h"
 #include "api/KXAPIRows.h"
+#include "foundation/KXNumber.h"
 
 #include "store/JSAvatarDecorate.h"
 #include "store/JSLabel.h"
@@ -218,9 +219,9 @@ void KXAPIUser::getUserInfo(KXResultCompletion<std::shared_ptr<JSUserInfo>> comp
         // The data level wins over the same names inside the profile; a missing count is 0.
         const QJsonObject data = reply.data().toObject();
         user->comics = data.value("comics");
-        user->follows_count = data.value("follows_count").toVariant().toLongLong();
-        user->fans_count = data.value("fans_count").toVariant().toLongLong();
-        user->has_follow = data.value("has_follow").toVariant().toLongLong();
+        user->follows_count = KXNumber::integerValue(data.value("follows_count"));
+        user->fans_count = KXNumber::integerValue(data.value("fans_count"));
+        user->has_follow = KXNumber::integerValue(data.value("has_follow"));
         user->checkValueNull();
         completion(user, std::nullopt);
     });

@@ -4,6 +4,7 @@
 #include "core/Preferences.h"
 #include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXLinks.h"
+#include "foundation/KXNumber.h"
 #include "foundation/Settings.h"
 #include "store/JSAchievement.h"
 #include "store/JSUserProfile.h"
@@ -31,11 +32,9 @@ QVariantMap readMap(const QString& key) {
 void saveSignDays(const JSAchievement& record) {
     if (!record.data)
         return;
-    const QString text = record.data->trimmed();
-    bool ok = false;
-    const qint64 days = text.toLongLong(&ok);
-    if ((ok && days > 0) || text == QLatin1String("0"))
-        Settings::saveTaskSignDays(ok ? days : 0);
+    const qint64 days = KXNumber::integerValue(QVariant(*record.data));
+    if (days > 0 || record.data->trimmed() == QLatin1String("0"))
+        Settings::saveTaskSignDays(days > 0 ? days : 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
 #include "foundation/KXFoundationNotifications.h"
+#include "foundation/KXNumber.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "rewards/KXDailyLoginGiftView.h"
@@ -46,19 +47,16 @@ HomeTabController::~HomeTabController() {
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-// Push messages carry ids as text; one without a numeric id opens nothing (never id 0).
+// Push messages carry ids as text; one whose integer value is 0 opens nothing (never id 0).
 static std::optional<qint64> numericId(const QVariant& value) {
-    bool ok = false;
-    const qint64 id = value.toString().trimmed().toLongLong(&ok);
-    if (ok)
+    const qint64 id = KXNumber::integerValue(value);
+    if (id != 0)
         return id;
     return std::nullopt;
 }
 
 int HomeTabController::integerOf(const QVariant& value) {
-    if (value.typeId() == QMetaType::QString)
-        return value.toString().trimmed().toInt();
-    return value.toInt();
+    return int(KXNumber::integerValue(value));
 }
 
 void HomeTabController::viewDidLoad() {

@@ -137,6 +137,8 @@ TEST_F(RewardTest, OneDaySignInRecordsAreStoredWithTheirDayCount) {
         {"zero", R"("0")", 3, 0},
         {"not a number", R"("abc")", 3, 3},
         {"a json number", "5", 3, 5},
+        {"a count with a suffix reads its leading integer", R"("4d")", 3, 4},
+        {"a fractional number is truncated", "6.8", 3, 6},
     };
     for (const SignDayCase& c : cases) {
         SCOPED_TRACE(c.name);
