@@ -55,7 +55,7 @@ qint64 integerValue(const QVariant& value) {
     case QMetaType::ULongLong: {
         const quint64 number = value.toULongLong();
         return number > quint64(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
-                                                                     : qint64(number);
+                                                                    : qint64(number);
     }
     case QMetaType::Double:
     case QMetaType::Float:

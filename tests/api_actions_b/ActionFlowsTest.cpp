@@ -316,10 +316,13 @@ TEST_F(ActionFlowsTest, AddressesAreSavedEditedAndDeletedForTheSessionsUserOnly)
     const auto change = [this](auto action, const QVariantMap& parameters, const QStringList& keys) {
         std::optional<KXError> result;
         await([&](int& calls) {
-            action(parameters, keys, [&](auto, auto error) {
-                ++calls;
-                result = error;
-            });
+            action(
+                parameters, keys,
+                [&](auto, auto error) {
+                    ++calls;
+                    result = error;
+                },
+                nullptr); // a pointer to the action carries no default for its owner
         });
         return result;
     };
