@@ -9,8 +9,8 @@
 #include "testserver/TestServer.h"
 
 #include <QObject>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -47,9 +47,9 @@ const QList<OwnedCall>& ownedCalls() {
         {"the sender beneath it",
          [](int& done, const QObject* owner) {
              KXAPICore::getInstance().callApi(
-                 {{"action", "put"}, {"query", "q"}, {"version", 1}}, QStringList{"action", "query", "version"},
-                 KXMethod::POST, grantRow().query(), std::nullopt, [&done](const KXMappingResult&) { ++done; },
-                 [&done](const KXError&) { ++done; }, owner);
+                 {{"action", "put"}, {"query", "q"}, {"version", 1}},
+                 QStringList{"action", "query", "version"}, KXMethod::POST, grantRow().query(), std::nullopt,
+                 [&done](const KXMappingResult&) { ++done; }, [&done](const KXError&) { ++done; }, owner);
          }},
         {"an action that hands its owner on to another",
          [](int& done, const QObject* owner) {
@@ -116,7 +116,8 @@ TEST_F(OwnerTest, AnOwnerGoneBeforeTheReplyCancelsTheRequestOnTheWireAndComplete
 }
 
 TEST_F(OwnerTest, RequestsWhoseOwnerStaysOrWithoutOwnerCompleteExactlyOnce) {
-    server.setOverride("App", "qiniu_grant_token", TestReply::ok(QJsonObject{{"auth_token", "t"}}).delayed(100));
+    server.setOverride("App", "qiniu_grant_token",
+                       TestReply::ok(QJsonObject{{"auth_token", "t"}}).delayed(100));
     for (const OwnedCall& call : ownedCalls()) {
         SCOPED_TRACE(call.name);
         server.clearRequests();
@@ -159,8 +160,10 @@ TEST_F(OwnerTest, FailuresThatNeverReachTheServerAlsoSpareAGoneOwner) {
         int none = 0;
         auto owner = std::make_unique<QObject>();
         QObject staying;
-        KXAPICore::send(needsId, parameters, [&gone](const KXAPIReply&) { ++gone; }, owner.get());
-        KXAPICore::send(needsId, parameters, [&kept](const KXAPIReply&) { ++kept; }, &staying);
+        KXAPICore::send(
+            needsId, parameters, [&gone](const KXAPIReply&) { ++gone; }, owner.get());
+        KXAPICore::send(
+            needsId, parameters, [&kept](const KXAPIReply&) { ++kept; }, &staying);
         KXAPICore::send(needsId, parameters, [&none](const KXAPIReply&) { ++none; });
         owner.reset(); // before the event loop turns, as a screen closed at once would be
         drainMainQueue();
