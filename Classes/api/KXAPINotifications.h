@@ -5,10 +5,10 @@
 
 namespace KXAPINotification {
 
-// A rewarded action went through, so the Daily tab's tasks may have changed. Posted by the comment
-// action (KXAPI::postCommentWithParameter...) after an "ok" reply, by the follow action after its
-// completion, by the account binding as soon as its reply arrives, and by KXUploadManager once a
-// title upload has its token. No object, no userInfo.
+// A rewarded action went through, so the Daily tab's tasks may have changed. Posted by
+// KXAPI::addComicsComment and KXAPI::followOrNot after the completion of an "ok" reply, by
+// KXAPI::bindAccountWithParameter as soon as a reply arrives, and by KXUploadManager once a title
+// upload has its token. No object, no userInfo.
 inline const QString ReloadDaily = QStringLiteral("ReloadDaily_notification");
 
 } // namespace KXAPINotification

@@ -5,7 +5,7 @@
 
 namespace KXRewardNotification {
 
-// Open the game house. Posted by the reward HUD's main button; the root tab bar observes it and
+// Open the game house. To be posted by the reward HUD's main button; the root tab bar observes it and
 // presents the game house. No object, no userInfo.
 inline const QString JumpToGame = QStringLiteral("JumpToGameNotification");
 
