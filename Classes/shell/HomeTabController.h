@@ -18,8 +18,6 @@ class HomeTabController : public TabBarController,
                           public KXManagedObjectContextReceiver {
     Q_OBJECT
   public:
-    static inline const QString kStoryboardId = QStringLiteral("HomeTabController");
-
     explicit HomeTabController(QObject* parent = nullptr);
     ~HomeTabController() override;
 

@@ -16,8 +16,6 @@
 #include "materials/KXResLoadingView.h"
 #include "materials/KXResManager.h"
 #include "shell/KXMenuSpringView.h"
-#include "shell/MainStoryboard.h"
-#include "shell/ShellTimer.h"
 #include "ui/AnimationClock.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -26,6 +24,8 @@
 #include "uikit/KXAppImage.h"
 #include "uikit/KXModalHost.h"
 #include "uikit/KXProgressHUD.h"
+#include "uikit/KXScreenHandoff.h"
+#include "uikit/KXScreenIds.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -142,20 +142,6 @@ class CharacterTypeChooser : public QWidget {
         dismiss();
     }
 };
-
-// Calls a setter of a screen from a later subsystem when it has one; a stand-in keeps the value
-// as a property under the setter's name without "set".
-void setOnScreen(ViewController* screen, const char* setter, const char* property, const QVariant& value) {
-    if (!screen)
-        return;
-    const QByteArray signature = QByteArray(setter) + '(' + value.typeName() + ')';
-    if (screen->metaObject()->indexOfMethod(signature.constData()) >= 0) {
-        QMetaObject::invokeMethod(screen, setter, Qt::DirectConnection,
-                                  QGenericArgument(value.typeName(), value.constData()));
-        return;
-    }
-    screen->setProperty(property, value);
-}
 
 } // namespace
 
@@ -384,7 +370,7 @@ void HomeTabController::CreateState::tapCenterBtn(QAbstractButton* sender) {
     turnTo(0, kOpenTurnMs, [self, button]() {
         if (!self)
             return;
-        ShellTimer::after(self, kOpenSettleMs, [self, button]() {
+        AnimationClock::after(self, kOpenSettleMs, [self, button]() {
             if (self && self->centerMaskBtn)
                 self->centerMaskBtn->setEnabled(true);
             if (button)
@@ -410,7 +396,7 @@ void HomeTabController::CreateState::menuSpringViewProtocolTapCloseBtnFormCloseB
         menu->removeNewPlayMethod();
     }
     QPointer<CreateState> self(this);
-    ShellTimer::after(this, kCloseRemoveMs, [self, menu]() {
+    AnimationClock::after(this, kCloseRemoveMs, [self, menu]() {
         if (menu) {
             menu->hide();
             menu->deleteLater();
@@ -493,13 +479,13 @@ void HomeTabController::CreateState::createStarting() {
         });
         return;
     }
-    ViewController* editor =
-        KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("DrawViewController"));
+    ViewController* editor = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                     KXScreenIds::kDrawViewController);
     if (!editor) {
-        KXLog("HomeTabController no screen %@", QStringLiteral("DrawViewController"));
+        KXLog("HomeTabController no screen %@", KXScreenIds::kDrawViewController);
         return;
     }
-    setOnScreen(editor, "setCreateDirectly", "createDirectly", QVariant(true));
+    KXScreenHandoff::handOff(editor, &KXCreateDirectlyReceiver::setCreateDirectly, true);
     present(editor);
 }
 
@@ -527,14 +513,14 @@ void HomeTabController::CreateState::dismissChooser() {
 }
 
 void HomeTabController::CreateState::openShop() {
-    ViewController* shop = KXUtil::getViewControllerFromStoryboard(
-        MainStoryboard::kMain, QStringLiteral("KXSPDIYShopViewController"));
+    ViewController* shop = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                   KXScreenIds::kSPDIYShopViewController);
     if (!shop) {
-        KXLog("HomeTabController no screen %@", QStringLiteral("KXSPDIYShopViewController"));
+        KXLog("HomeTabController no screen %@", KXScreenIds::kSPDIYShopViewController);
         return;
     }
-    setOnScreen(shop, "setIsNeedChangeClothesButton", "isNeedChangeClothesButton", QVariant(true));
-    setOnScreen(shop, "setSPDIYBeautyShopSex", "SPDIYBeautyShopSex", QVariant(qint64(0)));
+    KXScreenHandoff::handOff(shop, &KXClothesShopReceiver::setIsNeedChangeClothesButton, true);
+    KXScreenHandoff::handOff(shop, &KXClothesShopReceiver::setSPDIYBeautyShopSex, qint64(0));
     present(shop);
 }
 
@@ -606,8 +592,8 @@ void HomeTabController::handleJumpToCuteCharacterViewController() {
         });
         return;
     }
-    ViewController* list = KXUtil::getViewControllerFromStoryboard(
-        MainStoryboard::kMain, QStringLiteral("KXCharactersViewController"));
+    ViewController* list = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                   KXScreenIds::kCharactersViewController);
     QPointer<CreateState> guard(state);
     state->present(list, [guard]() {
         KXUtil::clickEvent(QStringLiteral("UM_C_TAB_QUTE"));
@@ -623,7 +609,7 @@ void HomeTabController::handleJumpToBeautyCharacterViewController() {
         return;
     }
     ViewController* list = KXUtil::getViewControllerFromStoryboard(
-        MainStoryboard::kMain, QStringLiteral("KXSPDIYCharactersViewController"));
+        KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYCharactersViewController);
     QPointer<CreateState> guard(state);
     state->present(list, [guard]() {
         KXUtil::clickEvent(QStringLiteral("UM_C_TAB_SPDIY"));

@@ -16,12 +16,13 @@
 #include "shell/KXIntroView.h"
 #include "shell/KXThemeHelper.h"
 #include "shell/KXUtilStorage.h"
-#include "shell/ShellTimer.h"
 #include "store/JSUserProfile.h"
 #include "ui/ActivityIndicatorView.h"
+#include "ui/AnimationClock.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXProgressHUD.h"
+#include "uikit/KXScreenIds.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -114,7 +115,7 @@ void StartViewController::sync() {
                 return;
             if (error) {
                 self->showError(error->localizedDescription);
-                ShellTimer::after(self, kRetryMs, [weakSelf] {
+                AnimationClock::after(self, kRetryMs, [weakSelf] {
                     if (weakSelf)
                         weakSelf->sync();
                 });
@@ -186,7 +187,7 @@ void StartViewController::install() {
                 return;
             if (error) {
                 self->showError(error->localizedDescription);
-                ShellTimer::after(self, kRetryMs, [weakSelf] {
+                AnimationClock::after(self, kRetryMs, [weakSelf] {
                     if (weakSelf)
                         weakSelf->install();
                 });
@@ -210,7 +211,7 @@ void StartViewController::loadUserDetails() {
                 return;
             if (error || !profile) {
                 self->showError(error ? error->localizedDescription : QString());
-                ShellTimer::after(self, kRetryMs, [weakSelf] {
+                AnimationClock::after(self, kRetryMs, [weakSelf] {
                     if (weakSelf)
                         weakSelf->loadUserDetails();
                 });
@@ -242,7 +243,7 @@ void StartViewController::startMenuScreen() {
         return;
     }
     if (Settings::isLogin()) {
-        performSegue(kSegueShowMenu, this);
+        performSegue(KXScreenIds::kSegueShowMenuScreen, this);
         return;
     }
     auto* registration = new KXStartVCRegistViewController();
@@ -257,5 +258,5 @@ void StartViewController::startMenuScreen() {
 }
 
 void StartViewController::didFinishRegister() {
-    performSegue(kSegueShowMenu, this);
+    performSegue(KXScreenIds::kSegueShowMenuScreen, this);
 }

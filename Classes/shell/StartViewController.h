@@ -17,7 +17,6 @@ class StartViewController : public BaseViewController {
     Q_OBJECT
   public:
     static constexpr int kRetryMs = 5000;
-    static inline const QString kSegueShowMenu = QStringLiteral("showMenuScreen");
     static inline const QString kPageName = QStringLiteral("启动页");
 
     explicit StartViewController(QObject* parent = nullptr);
