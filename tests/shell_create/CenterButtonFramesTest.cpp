@@ -3,6 +3,7 @@
 // centred in the disc and the red dot in its top trailing corner, for bars anywhere in the parent.
 #include "shell/KXCenterButtonFrames.h"
 
+#include <QList>
 #include <gtest/gtest.h>
 
 namespace {
