@@ -12,7 +12,6 @@
 #include "rewards/KXDailyLoginGiftView.h"
 #include "rewards/KXRewardNotifications.h"
 #include "shell/KXShellNotifications.h"
-#include "shell/MainStoryboard.h"
 #include "social/KXMessageManager.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
@@ -22,6 +21,8 @@
 #include "uikit/KXAppImage.h"
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXNavigationBarStyle.h"
+#include "uikit/KXScreenHandoff.h"
+#include "uikit/KXScreenIds.h"
 #include "uikit/KXTabBarSwipe.h"
 #include "uikit/KXUtilUI.h"
 
@@ -143,13 +144,11 @@ void HomeTabController::handleJumpToItemDetail(const QVariantMap&) {}
 
 void HomeTabController::jumpToComicView(const QVariant& comicId) {
     ViewController* reader =
-        KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("H5ViewController"));
+        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController);
     if (!reader)
         return;
-    QMetaObject::invokeMethod(reader, "onJSComicIDUpdated", Qt::DirectConnection,
-                              Q_ARG(qint64, numericId(comicId).value_or(0)));
-    QMetaObject::invokeMethod(reader, "onJSComicModeUpdated", Qt::DirectConnection,
-                              Q_ARG(QString, QStringLiteral("published")));
+    KXScreenHandoff::handOff(reader, &KXComicReceiver::onJSComicIDUpdated, numericId(comicId).value_or(0));
+    KXScreenHandoff::handOff(reader, &KXComicReceiver::onJSComicModeUpdated, QStringLiteral("published"));
     auto* navigation = qobject_cast<NavigationController*>(selectedViewController());
     if (!navigation) {
         reader->deleteLater();
@@ -176,11 +175,11 @@ void HomeTabController::handleJumpToNews(const QVariantMap& info) {
     const std::optional<qint64> newsId = numericId(info.value(QStringLiteral("news_id")));
     if (!newsId)
         return;
-    ViewController* news =
-        KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("KXWebViewController"));
+    ViewController* news = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                   KXScreenIds::kWebViewController);
     if (!news)
         return;
-    QMetaObject::invokeMethod(news, "setNews_id", Qt::DirectConnection, Q_ARG(qint64, *newsId));
+    KXScreenHandoff::handOff(news, &KXNewsReceiver::setNews_id, *newsId);
     presentWrapped(news);
 }
 
@@ -190,8 +189,8 @@ void HomeTabController::handleJumpToMall(const QVariantMap&) {
 }
 
 void HomeTabController::handleJumpToGame(const QVariantMap&) {
-    if (ViewController* game = KXUtil::getViewControllerFromStoryboard(
-            MainStoryboard::kMain, QStringLiteral("KXGameViewController")))
+    if (ViewController* game = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                       KXScreenIds::kGameViewController))
         presentViewController(game, true);
 }
 
@@ -199,11 +198,11 @@ void HomeTabController::handleJumpToDrawTopic(const QVariantMap& info) {
     const std::optional<qint64> topicId = numericId(info.value(QStringLiteral("topic_id")));
     if (!topicId)
         return;
-    ViewController* topic = KXUtil::getViewControllerFromStoryboard(
-        MainStoryboard::kMain, QStringLiteral("KXTopicDetailController"));
+    ViewController* topic = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                    KXScreenIds::kTopicDetailController);
     if (!topic)
         return;
-    QMetaObject::invokeMethod(topic, "initWithTopicId", Qt::DirectConnection, Q_ARG(qint64, *topicId));
+    KXScreenHandoff::handOff(topic, &KXTopicReceiver::initWithTopicId, *topicId);
     presentWrapped(topic);
 }
 
@@ -216,11 +215,11 @@ void HomeTabController::jumpToMessageList(int messageType) {
     auto* navigation = qobject_cast<NavigationController*>(selectedViewController());
     if (!navigation)
         return;
-    ViewController* list = KXUtil::getViewControllerFromStoryboard(
-        MainStoryboard::kMain, QStringLiteral("KXMessageTableController"));
+    ViewController* list = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                   KXScreenIds::kMessageTableController);
     if (!list)
         return;
-    QMetaObject::invokeMethod(list, "setMessageType", Qt::DirectConnection, Q_ARG(int, messageType));
+    KXScreenHandoff::handOff(list, &KXMessageTypeReceiver::setMessageType, messageType);
     navigation->pushViewController(list, true);
 }
 
@@ -302,7 +301,7 @@ void HomeTabController::didSelectViewController(TabBarController* tabs, ViewCont
     ViewController* root = controller;
     if (auto* navigation = qobject_cast<NavigationController*>(controller))
         root = navigation->viewControllers().isEmpty() ? nullptr : navigation->viewControllers().first();
-    if (root && root->storyboardIdentifier() == QLatin1String("KXCreateViewController"))
+    if (root && root->storyboardIdentifier() == KXScreenIds::kCreateViewController)
         return;
     if (index >= 0 && index < 5)
         KXUtil::clickEvent(QString::fromLatin1(kTabEvents[index]));
