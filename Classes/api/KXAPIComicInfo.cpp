@@ -4,6 +4,7 @@
 #include "api/KXAPINotifications.h"
 #include "core/KXLog.h"
 #include "core/NotificationCenter.h"
+#include "foundation/KXNumber.h"
 #include "store/JSComic.h"
 #include "store/JSComicComment.h"
 
@@ -104,7 +105,7 @@ void KXAPIComicInfo::addComicsComment(const std::shared_ptr<JSComicComment>& com
                 return;
             }
             if (completion)
-                completion(reply.value(QStringLiteral("data.comment_id")).toVariant().toLongLong(),
+                completion(KXNumber::integerValue(reply.value(QStringLiteral("data.comment_id"))),
                            reply.reward, std::nullopt);
             NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
         },

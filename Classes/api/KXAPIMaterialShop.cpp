@@ -3,6 +3,7 @@
 #include "api/KXAPICore.h"
 #include "api/KXAPIRows.h"
 #include "core/KXLog.h"
+#include "foundation/KXNumber.h"
 #include "store/JSAchievement.h"
 #include "store/JSPackage.h"
 #include "store/JSShopClassify.h"
@@ -169,7 +170,7 @@ KXAPIMaterialShop::classifyLists(const QJsonValue& data) {
                 shopItem->setValuesForKeysWithDictionary(item.toObject());
                 const QJsonValue id = item.toObject().value("id");
                 if (id.isDouble() || id.isString())
-                    shopItem->itemId = id.toVariant().toLongLong();
+                    shopItem->itemId = KXNumber::integerValue(id);
                 items.append(shopItem);
             }
             itemLists.append(items);
