@@ -4,6 +4,7 @@
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
 #include "core/SecretStore.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 
@@ -111,12 +112,12 @@ void KXAccountManager::updateUserDetailedProfile(const std::shared_ptr<JSUserPro
 
 void KXAccountManager::updateAssets(const QJsonObject& assets) {
     currentUserInfo()->detailProfile()->updateAssets(assets);
-    NotificationCenter::defaultCenter().post(kProfileChanged);
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
 }
 
 void KXAccountManager::updateAssetsforCoins(const QJsonValue& coins) {
     currentUserInfo()->detailProfile()->updateAssetsforCoins(coins);
-    NotificationCenter::defaultCenter().post(kProfileChanged);
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
 }
 
 void KXAccountManager::logout() {

@@ -11,7 +11,6 @@
 class KXAccountManager {
   public:
     static inline const QString kRecordKey = QStringLiteral("KeyAccountManager");
-    static inline const QString kProfileChanged = QStringLiteral("UserProfileChangedNotificaiton");
 
     static KXAccountManager& sharedManager();
     // Fills KXLinks::account() so that Settings reaches the signed-in user.

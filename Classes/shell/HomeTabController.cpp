@@ -1,12 +1,17 @@
 #include "shell/HomeTabController.h"
 
+#include "account/KXAccountNotifications.h"
 #include "api/KXAchievementManager.h"
 #include "core/KXLog.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
+#include "foundation/KXFoundationNotifications.h"
+#include "foundation/KXNumber.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "rewards/KXDailyLoginGiftView.h"
+#include "rewards/KXRewardNotifications.h"
+#include "shell/KXShellNotifications.h"
 #include "social/KXMessageManager.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
@@ -19,6 +24,7 @@
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXTabBarSwipe.h"
+#include "uikit/KXUtilUI.h"
 
 #include <QIcon>
 #include <QImage>
@@ -42,19 +48,16 @@ HomeTabController::~HomeTabController() {
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-// Push messages carry ids as text; one without a numeric id opens nothing (never id 0).
+// Push messages carry ids as text; one whose integer value is 0 opens nothing (never id 0).
 static std::optional<qint64> numericId(const QVariant& value) {
-    bool ok = false;
-    const qint64 id = value.toString().trimmed().toLongLong(&ok);
-    if (ok)
+    const qint64 id = KXNumber::integerValue(value);
+    if (id != 0)
         return id;
     return std::nullopt;
 }
 
 int HomeTabController::integerOf(const QVariant& value) {
-    if (value.typeId() == QMetaType::QString)
-        return value.toString().trimmed().toInt();
-    return value.toInt();
+    return int(KXNumber::integerValue(value));
 }
 
 void HomeTabController::viewDidLoad() {
@@ -116,17 +119,17 @@ void HomeTabController::observeJumps() {
     on(KXMessageNotification::JumpToShop, &HomeTabController::handleJumpToShop);
     on(KXMessageNotification::JumpToNews, &HomeTabController::handleJumpToNews);
     on(KXMessageNotification::JumpToMall, &HomeTabController::handleJumpToMall);
-    on(QStringLiteral("JumpToGameNotification"), &HomeTabController::handleJumpToGame);
+    on(KXRewardNotification::JumpToGame, &HomeTabController::handleJumpToGame);
     on(KXMessageNotification::JumpToItemDetail, &HomeTabController::handleJumpToItemDetail);
     on(KXMessageNotification::JumpToDrawTopic, &HomeTabController::handleJumpToDrawTopic);
     on(KXMessageNotification::JumpToMessageList, &HomeTabController::handleJumpToMessageList);
-    center.addObserver(this, KXMessageNotification::UpdateBadge,
+    center.addObserver(this, KXFoundationNotification::UpdateBadge,
                        [this](const Notification&) { updateBadge(); });
-    center.addObserver(this, QStringLiteral("ShowDailyGiftViewNotifacation"),
+    center.addObserver(this, KXAccountNotification::ShowDailyGiftView,
                        [this](const Notification&) { showDailyGiftView(); });
-    center.addObserver(this, QStringLiteral("JumpToKXCharactersViewController"),
+    center.addObserver(this, KXShellNotification::JumpToCharacters,
                        [this](const Notification&) { handleJumpToCuteCharacterViewController(); });
-    center.addObserver(this, QStringLiteral("JumpToKXBeautyCharactersViewController"),
+    center.addObserver(this, KXShellNotification::JumpToBeautyCharacters,
                        [this](const Notification&) { handleJumpToBeautyCharacterViewController(); });
 }
 

@@ -24,6 +24,7 @@
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
+#include "uikit/KXUtilUI.h"
 
 #include <QAbstractButton>
 

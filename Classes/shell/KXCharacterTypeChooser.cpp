@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
+#include "shell/KXShellNotifications.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,9 +21,9 @@ KXCharacterTypeChooser::KXCharacterTypeChooser(QWidget* parent) : QWidget(parent
         layout->addWidget(button, 0, Qt::AlignHCenter);
     };
     add(KXLocalizedString("Classic characters"), QStringLiteral("classicCharacters"),
-        QStringLiteral("JumpToKXCharactersViewController"));
+        KXShellNotification::JumpToCharacters);
     add(KXLocalizedString("Beauty characters"), QStringLiteral("beautyCharacters"),
-        QStringLiteral("JumpToKXBeautyCharactersViewController"));
+        KXShellNotification::JumpToBeautyCharacters);
     layout->addStretch(1);
 }
 

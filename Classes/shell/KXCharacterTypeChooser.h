@@ -1,8 +1,8 @@
 #pragma once
 // The chooser between classic and beauty characters over the root tab bar. It stands in for the
 // character workshop's own chooser: it posts the same two notifications
-// ("JumpToKXCharactersViewController", "JumpToKXBeautyCharactersViewController"), and a tap beside
-// its buttons closes it.
+// (KXShellNotification::JumpToCharacters and JumpToBeautyCharacters), and a tap beside its buttons
+// closes it.
 #include <QWidget>
 
 class KXCharacterTypeChooser : public QWidget {

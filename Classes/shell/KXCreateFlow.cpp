@@ -2,8 +2,10 @@
 
 #include "core/KXLog.h"
 #include "core/Preferences.h"
+#include "foundation/KXNumber.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
+#include "uikit/KXUtilUI.h"
 
 #include <QPointer>
 
@@ -15,10 +17,7 @@ const QString kNewPlayMethodKey = QStringLiteral("newMehhodWhenTouchCenterItem")
 const QString kNewPlayMethodOpen = QStringLiteral("open");
 
 qint64 createFlowPreference(const QString& key) {
-    const QVariant value = Preferences::standard().value(key);
-    if (value.typeId() == QMetaType::QString)
-        return value.toString().trimmed().toLongLong();
-    return value.toLongLong();
+    return KXNumber::integerValue(Preferences::standard().value(key));
 }
 
 } // namespace

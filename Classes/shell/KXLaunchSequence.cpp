@@ -8,6 +8,7 @@
 #include "core/Dispatch.h"
 #include "core/KXLog.h"
 #include "core/Preferences.h"
+#include "foundation/KXNumber.h"
 #include "foundation/Settings.h"
 #include "materials/KXResManager.h"
 #include "shell/KXThemeHelper.h"
@@ -158,7 +159,7 @@ void KXLaunchSequence::install() {
             const QJsonObject reply = data.toObject();
             KXLog("StartViewController install() response data %@", QStringLiteral("<redacted>"));
             Settings::setInstallToken(reply.value(QStringLiteral("install_token")).toVariant().toString());
-            Settings::setUserId(reply.value(QStringLiteral("user_id")).toVariant().toLongLong());
+            Settings::setUserId(KXNumber::integerValue(reply.value(QStringLiteral("user_id"))));
             self->loadProfile();
         },
         parameters);

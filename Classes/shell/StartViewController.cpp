@@ -12,6 +12,7 @@
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenIds.h"
+#include "uikit/KXUtilUI.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 // KXUtil's screen wrappers: toasts and the activity HUD, alerts, server images, storyboards and
 // analytics. They live in the UI kit because they need widgets and the platform services.
-#include "foundation/KXUtil.h"
+#include "uikit/KXUtilUI.h"
 
 #include "core/Bundle.h"
 #include "core/Localization.h"

@@ -237,7 +237,11 @@ TEST_F(CreateFlowLogicTest, TheRedDotShowsForANonZeroInteger) {
                             {QStringLiteral("2"), true},
                             {QStringLiteral(" 3 "), true},
                             {QStringLiteral("0"), false},
-                            {QStringLiteral("new"), false}};
+                            {QStringLiteral("new"), false},
+                            // The integer value of whatever the sync reply left there.
+                            {QStringLiteral("2.7"), true},
+                            {QStringLiteral("1x"), true},
+                            {0.9, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.toString().toStdString());
         if (c.value.isValid())

@@ -2,6 +2,7 @@
 
 #include "core/Handoff.h"
 #include "core/NotificationCenter.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "foundation/Settings.h"
 #include "shell/HomeTabController.h"
 #include "shell/MainStoryboard.h"
@@ -237,10 +238,10 @@ TEST_F(TabBarFixture, BadgeFollowsTheUnreadTotalAndTheMeTabClearsIt) {
     const QString total = QString::fromLatin1(SettingsKey::UnreadNumber);
     TabBarItem* me = m_tabs->viewControllers().last()->tabBarItem();
     Settings::setUnreadNumberWith(12, total);
-    NotificationCenter::defaultCenter().post(KXMessageNotification::UpdateBadge);
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::UpdateBadge);
     EXPECT_EQ(me->badgeValue(), QStringLiteral("12"));
     Settings::setUnreadNumberWith(0, total);
-    NotificationCenter::defaultCenter().post(KXMessageNotification::UpdateBadge);
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::UpdateBadge);
     EXPECT_TRUE(me->badgeValue().isEmpty());
 
     Settings::setUnreadNumberWith(5, total);
