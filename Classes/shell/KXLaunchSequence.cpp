@@ -49,11 +49,8 @@ void KXLaunchSequence::run(Step step) {
 void KXLaunchSequence::failed(Step step, const QString& message) {
     if (m_display.error)
         m_display.error(message);
-    QPointer<KXLaunchSequence> self(this);
-    AnimationClock::after(this, kRetryMs, [self, step] {
-        if (self)
-            self->run(step);
-    });
+    // The clock drops the call when the sequence is gone by then.
+    AnimationClock::after(this, kRetryMs, [this, step] { run(step); });
 }
 
 void KXLaunchSequence::finish() {
@@ -78,14 +75,12 @@ void KXLaunchSequence::fetchConfiguration() {
 }
 
 void KXLaunchSequence::sync() {
-    QPointer<KXLaunchSequence> self(this);
+    // The sequence owns its requests: once it is gone they are cancelled and complete nothing.
     KXAPI::sync(
-        [self](QJsonValue data, std::shared_ptr<JSAchievement> reward, std::optional<KXError> error) {
+        [this](QJsonValue data, std::shared_ptr<JSAchievement> reward, std::optional<KXError> error) {
             Q_UNUSED(reward)
-            if (!self)
-                return;
             if (error) {
-                self->failed(Step::Sync, error->localizedDescription);
+                failed(Step::Sync, error->localizedDescription);
                 return;
             }
             // A reply without data moves nothing on.
@@ -103,11 +98,11 @@ void KXLaunchSequence::sync() {
                 KXResManager::importCategory(
                     Bundle::pathForResource(QStringLiteral("category"), QStringLiteral("json")),
                     KXCoreDataController::mainContext());
-                self->install();
+                install();
             } else if (merged && !patched) {
-                self->importPatch();
+                importPatch();
             } else {
-                self->finish();
+                finish();
             }
             // Written after the next step has started, as the tab bar may already read them.
             Preferences& prefs = Preferences::standard();
@@ -120,7 +115,7 @@ void KXLaunchSequence::sync() {
             }
             prefs.synchronize();
         },
-        QVariantMap());
+        QVariantMap(), this);
 }
 
 void KXLaunchSequence::importPatch() {
@@ -147,38 +142,32 @@ void KXLaunchSequence::install() {
         {QStringLiteral("device_model"), Device::name()},
         {QStringLiteral("language"), language},
     };
-    QPointer<KXLaunchSequence> self(this);
     KXAPI::install(
-        [self](QJsonValue data, std::optional<KXError> error) {
-            if (!self)
-                return;
+        [this](QJsonValue data, std::optional<KXError> error) {
             if (error) {
-                self->failed(Step::Install, error->localizedDescription);
+                failed(Step::Install, error->localizedDescription);
                 return;
             }
             const QJsonObject reply = data.toObject();
             KXLog("StartViewController install() response data %@", QStringLiteral("<redacted>"));
             Settings::setInstallToken(reply.value(QStringLiteral("install_token")).toVariant().toString());
             Settings::setUserId(KXNumber::integerValue(reply.value(QStringLiteral("user_id"))));
-            self->loadProfile();
+            loadProfile();
         },
-        parameters);
+        parameters, this);
 }
 
 void KXLaunchSequence::loadProfile() {
-    QPointer<KXLaunchSequence> self(this);
     KXAPI::getUserProfile(
-        [self](std::shared_ptr<JSUserProfile> profile, std::optional<KXError> error) {
-            if (!self)
-                return;
+        [this](std::shared_ptr<JSUserProfile> profile, std::optional<KXError> error) {
             if (error || !profile) {
-                self->failed(Step::Profile, error ? error->localizedDescription : QString());
+                failed(Step::Profile, error ? error->localizedDescription : QString());
                 return;
             }
             KXLog("StartViewController getUserProfile() response user_id %@",
                   profile->valueForKey(QStringLiteral("user_id")).toVariant().toString());
             KXAccountManager::sharedManager().updateUserDetailedProfile(profile);
-            self->finish();
+            finish();
         },
-        QVariantMap());
+        QVariantMap(), this);
 }
