@@ -126,9 +126,18 @@ std::optional<TestReply> TestServer::Shared::takeOverride(QHash<QString, Overrid
     return reply;
 }
 
-void TestServer::Shared::record(const RecordedRequest& request) {
+quint64 TestServer::Shared::record(RecordedRequest request) {
     QMutexLocker lock(&mutex);
+    request.serial = nextSerial++;
     requests.append(request);
+    return request.serial;
+}
+
+void TestServer::Shared::markClosedUnanswered(quint64 serial) {
+    QMutexLocker lock(&mutex);
+    for (RecordedRequest& request : requests)
+        if (request.serial == serial)
+            request.closedUnanswered = true;
 }
 
 // ---- TestServer ----------------------------------------------------------------------------------

@@ -52,6 +52,8 @@
 //       server.setOverride("App", "sync", TestReply::status(500, "oops"));
 //       ASSERT_TRUE(TestSupport::waitUntil([&] { return server.requestCount() > 0; }));
 //       server.lastRequest("App", "sync")->header("MAuthorization")
+//   A client that gives up on a silent or late answer (cancels, times out, its owner goes) closes the
+//   connection; the request then reads closedUnanswered, and a late answer is never written.
 #include "testserver/TestServerState.h"
 
 #include <QByteArray>
@@ -88,6 +90,8 @@ struct RecordedRequest {
     QString refusal;                              // why the request was refused, empty when it was not
     int replyStatus = 0;                          // HTTP status answered (0: not answered yet, or never)
     QByteArray replyBody;
+    quint64 serial = 0;            // arrival order, from 1
+    bool closedUnanswered = false; // the client closed the connection before the (silent or late) answer
 
     QByteArray header(const QByteArray& name) const; // case-insensitive, first match; empty when absent
     bool hasHeader(const QByteArray& name) const;

@@ -26,6 +26,7 @@ struct TestServer::Shared {
     QHash<QString, Override> pathOverrides; // decoded path
     std::optional<QJsonObject> configDocument;
     QList<RecordedRequest> requests;
+    quint64 nextSerial = 1;
 
     TestServerState state;
 
@@ -34,7 +35,9 @@ struct TestServer::Shared {
     }
     // Takes one answer of a matching override, if any.
     std::optional<TestReply> takeOverride(QHash<QString, Override>& table, const QString& key);
-    void record(const RecordedRequest& request);
+    // Records a request and gives its serial.
+    quint64 record(RecordedRequest request);
+    void markClosedUnanswered(quint64 serial);
 
     // Answers one request; fills the request's API fields (controller, action, session, refusal).
     TestReply route(RecordedRequest& request, TestServer& server);

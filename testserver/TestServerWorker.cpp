@@ -163,8 +163,13 @@ void TestServerWorker::onNewConnection() {
         m_connections.insert(socket, Connection{});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            if (m_connections.remove(socket) > 0)
-                socket->deleteLater();
+            const auto it = m_connections.constFind(socket);
+            if (it == m_connections.cend())
+                return;
+            if (it->waiting != 0)
+                m_shared->markClosedUnanswered(it->waiting);
+            m_connections.erase(it);
+            socket->deleteLater();
         });
     }
 }
@@ -296,7 +301,12 @@ void TestServerWorker::answer(QTcpSocket* socket, RecordedRequest request, bool 
     }
     request.replyStatus = reply.never ? 0 : reply.status;
     request.replyBody = reply.never ? QByteArray() : reply.body;
-    m_shared->record(request);
+    const quint64 serial = m_shared->record(request);
+    if (reply.never || reply.delayMs > 0) {
+        const auto it = m_connections.find(socket);
+        if (it != m_connections.end())
+            it->waiting = serial;
+    }
     if (reply.never)
         return; // the connection stays open and silent until the client gives up
     if (reply.delayMs > 0) {
@@ -323,6 +333,7 @@ void TestServerWorker::sendNow(QTcpSocket* socket, const TestReply& reply, bool 
     if (it == m_connections.end())
         return;
     it->busy = false;
+    it->waiting = 0;
     if (!keepAlive || it->closing) {
         socket->disconnectFromHost();
         return;

@@ -25,6 +25,7 @@ class TestServerWorker : public QObject {
         QByteArray buffer;
         bool busy = false; // a request is being answered (late or never)
         bool closing = false;
+        quint64 waiting = 0; // serial of the request whose late or silent answer is not written yet
     };
     enum class Parse { NeedMore, Done, Bad, TooLarge };
 

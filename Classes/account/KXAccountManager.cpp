@@ -6,13 +6,14 @@
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
 #include "core/SecretStore.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXLinks.h"
-#include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "services/AppServices.h"
 #include "services/ShareClient.h"
 #include "store/JSShopItem.h"
 #include "ui/ClockTimer.h"
+#include "uikit/KXUtilUI.h"
 
 #include <QJsonArray>
 

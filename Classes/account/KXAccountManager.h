@@ -82,7 +82,6 @@ class KXAccountManager : public QObject {
     static inline const QString kRecordKey = QStringLiteral("KeyAccountManager");
     static inline const QString kErrorDomain = QStringLiteral("KXAccountManager");
     enum ErrorCode { NotBound = 1, InvalidEmail = 2 };
-    static inline const QString kProfileChanged = QStringLiteral("UserProfileChangedNotificaiton");
     // Seconds between the server's acceptance of a phone registration and its sign-in.
     static constexpr int kRegistrationSignInDelayMs = 4000;
 
@@ -185,9 +184,6 @@ class KXAccountManager : public QObject {
     void reset();
 
   private:
-    static inline const QString kReloadDaily = QStringLiteral("ReloadDaily_notification");
-    static inline const QString kShowDailyGift = QStringLiteral("ShowDailyGiftViewNotifacation");
-
     KXAccountManager();
 
     KXAccountManagerDelegate* reportTarget() const;

@@ -1,13 +1,16 @@
 // The account manager keeps the current profile up to date: a profile loaded again, balances, the
 // avatar and nickname taken from a platform, and App/sync after a sign-in.
 #include "account/KXAccountManager.h"
+#include "account/KXAccountNotifications.h"
 #include "account/KXAvatarFetch.h"
 
 #include "api/KXAPI.h"
+#include "api/KXAPINotifications.h"
 #include "api/KXUploadManager.h"
 #include "core/KXLog.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "store/JSAchievement.h"
 
 namespace {
@@ -29,12 +32,12 @@ void KXAccountManager::updateUserDetailedProfile(const std::shared_ptr<JSUserPro
 
 void KXAccountManager::updateAssets(const QJsonObject& assets) {
     currentUserInfo()->detailProfile()->updateAssets(assets);
-    NotificationCenter::defaultCenter().post(kProfileChanged);
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
 }
 
 void KXAccountManager::updateAssetsforCoins(const QJsonValue& coins) {
     currentUserInfo()->detailProfile()->updateAssetsforCoins(coins);
-    NotificationCenter::defaultCenter().post(kProfileChanged);
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
 }
 
 void KXAccountManager::updateUserAvatar(const QString& avatarUrl, const QString& nickname) {
@@ -65,7 +68,8 @@ void KXAccountManager::updateUserAvatar(const QString& avatarUrl, const QString&
                             return; // somebody else signed in meanwhile
                         currentUserInfo()->detailProfile()->avatar = key;
                         storeUserInfoToFile();
-                        NotificationCenter::defaultCenter().post(kProfileChanged);
+                        NotificationCenter::defaultCenter().post(
+                            KXFoundationNotification::UserProfileChanged);
                     });
             });
         });
@@ -98,8 +102,8 @@ void KXAccountManager::sync() {
         if (error || data.isUndefined() || data.isNull())
             return;
         if (reward)
-            NotificationCenter::defaultCenter().post(kShowDailyGift);
-        NotificationCenter::defaultCenter().post(kReloadDaily);
+            NotificationCenter::defaultCenter().post(KXAccountNotification::ShowDailyGiftView);
+        NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
         const QJsonObject flags = data.toObject();
         Preferences& prefs = Preferences::standard();
         for (const QString& key : {QStringLiteral("new_spdiy_out"), QStringLiteral("new_spdiy_in")}) {

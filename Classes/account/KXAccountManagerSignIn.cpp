@@ -4,6 +4,7 @@
 #include "account/KXAccountRules.h"
 
 #include "api/KXAPI.h"
+#include "api/KXAPINotifications.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
@@ -65,7 +66,8 @@ void KXAccountManager::loginWithUserName(const QString& user, const QString& pas
     KXAPI::userLoginWithParameter({{QStringLiteral("user"), user}, {QStringLiteral("password"), password}},
                                   [this](std::shared_ptr<JSLoginUserInfo> record,
                                          std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
-                                      NotificationCenter::defaultCenter().post(kReloadDaily);
+                                      NotificationCenter::defaultCenter().post(
+                                          KXAPINotification::ReloadDaily);
                                       const bool succeeded = record && !error;
                                       if (succeeded) {
                                           handleLoginPlatform(record);

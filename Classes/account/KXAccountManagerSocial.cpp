@@ -6,12 +6,12 @@
 #include "api/KXAPI.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
-#include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "services/AppServices.h"
 #include "services/ShareClient.h"
 #include "store/JSAchievement.h"
+#include "uikit/KXUtilUI.h"
 
 namespace {
 

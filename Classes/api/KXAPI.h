@@ -1,7 +1,9 @@
 #pragma once
 // KXAPI: every server action as a static member, gathered from one base class per group of actions
 // so that each group lives in its own files. Callers write KXAPI::sync(...); the road itself
-// (getInstance, callApi, send, createMAuth, parseError) comes from KXAPICore.
+// (getInstance, callApi, send, createMAuth, parseError) comes from KXAPICore. Every action's last
+// parameter is its owner: a screen passes itself, so a reply that arrives after it is gone is
+// cancelled instead of delivered (KXAPICore.h, "Owners").
 #include "api/KXAPIAccount.h"
 #include "api/KXAPIBeautyShop.h"
 #include "api/KXAPICharacter.h"

@@ -1,6 +1,7 @@
 #include "api/KXAPIAccount.h"
 #include "api/KXAPIRows.h"
 
+#include "api/KXAPINotifications.h"
 #include "core/NotificationCenter.h"
 #include "foundation/Settings.h"
 #include "store/JS3rdPartyAccount.h"
@@ -156,92 +157,111 @@ KXAPIAction managerRow(const QString& action, KXVerb verb, const QStringList& ke
 } // namespace
 
 void KXAPIAccount::bindAccountWithParameter(const QVariantMap& parameters,
-                                            KXResultCompletion<bool> completion) {
-    KXAPICore::send(bindRow(), withVersion(parameters), [completion](const KXAPIReply& reply) {
-        if (reply.response)
-            NotificationCenter::defaultCenter().post(QStringLiteral("ReloadDaily_notification"));
-        if (completion)
-            completion(!reply.error, reply.error);
-    });
+                                            KXResultCompletion<bool> completion, const QObject* owner) {
+    KXAPICore::send(
+        bindRow(), withVersion(parameters),
+        [completion](const KXAPIReply& reply) {
+            if (reply.response)
+                NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
+            if (completion)
+                completion(!reply.error, reply.error);
+        },
+        owner);
 }
 
 void KXAPIAccount::getAccountBindListWithCompletion(
-    KXResultCompletion<QList<std::shared_ptr<JS3rdPartyAccount>>> completion) {
+    KXResultCompletion<QList<std::shared_ptr<JS3rdPartyAccount>>> completion, const QObject* owner) {
     KXAPICore::send(accountListRow(), {},
-                    KXAPIAdapt::result(KXAPIPick::list<JS3rdPartyAccount>(), completion));
+                    KXAPIAdapt::result(KXAPIPick::list<JS3rdPartyAccount>(), completion), owner);
 }
 
 void KXAPIAccount::unbind3rdParty(const QString& platformName, const QString& userIdentifier,
-                                  KXResultCompletion<bool> completionHandler) {
+                                  KXResultCompletion<bool> completionHandler, const QObject* owner) {
     const QVariantMap parameters{{"name", platformName}, {"username", userIdentifier}};
     // The key order is the dictionary's keys in ascending order.
-    KXAPICore::send(unbindRow(), parameters, flagDone(completionHandler), parameters.keys());
+    KXAPICore::send(unbindRow(), parameters, flagDone(completionHandler), parameters.keys(), owner);
 }
 
 void KXAPIAccount::userLoginWithParameter(
-    const QVariantMap& parameters, KXRewardCompletion<std::shared_ptr<JSLoginUserInfo>> completionHandler) {
-    KXAPICore::send(loginRow(), parameters, signInDone(completionHandler));
+    const QVariantMap& parameters, KXRewardCompletion<std::shared_ptr<JSLoginUserInfo>> completionHandler,
+    const QObject* owner) {
+    KXAPICore::send(loginRow(), parameters, signInDone(completionHandler), owner);
 }
 
 void KXAPIAccount::user3rdPartyLoginWithParameter(
-    const QVariantMap& parameters, KXRewardCompletion<std::shared_ptr<JSLoginUserInfo>> completion) {
-    KXAPICore::send(thirdPartyLoginRow(), withVersion(parameters), signInDone(completion));
+    const QVariantMap& parameters, KXRewardCompletion<std::shared_ptr<JSLoginUserInfo>> completion,
+    const QObject* owner) {
+    KXAPICore::send(thirdPartyLoginRow(), withVersion(parameters), signInDone(completion), owner);
 }
 
-void KXAPIAccount::userRegisterWithParameter(
-    const QVariantMap& parameters, KXRewardCompletion<std::shared_ptr<JSLoginUserInfo>> completion) {
-    KXAPICore::send(registerRow(), parameters, signInDone(completion));
+void KXAPIAccount::userRegisterWithParameter(const QVariantMap& parameters,
+                                             KXRewardCompletion<std::shared_ptr<JSLoginUserInfo>> completion,
+                                             const QObject* owner) {
+    KXAPICore::send(registerRow(), parameters, signInDone(completion), owner);
 }
 
 void KXAPIAccount::RegisterByPhoneGetCheckCode(const QVariantMap& parameters,
-                                               KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
-    KXAPICore::send(checkCodeRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
+                                               KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                               const QObject* owner) {
+    KXAPICore::send(checkCodeRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), owner);
 }
 
 void KXAPIAccount::userRegisterByPhoneWithParameter(
-    const QVariantMap& parameters, KXRewardCompletion<std::shared_ptr<JSResponse>> completion) {
-    KXAPICore::send(phoneRegisterRow(), parameters, KXAPIAdapt::reward(KXAPIPick::response(), completion));
+    const QVariantMap& parameters, KXRewardCompletion<std::shared_ptr<JSResponse>> completion,
+    const QObject* owner) {
+    KXAPICore::send(phoneRegisterRow(), parameters, KXAPIAdapt::reward(KXAPIPick::response(), completion),
+                    owner);
 }
 
 void KXAPIAccount::phoneJudgeRegiste(const QVariantMap& parameters,
-                                     KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
-    KXAPICore::send(checkPhoneRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
+                                     KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                     const QObject* owner) {
+    KXAPICore::send(checkPhoneRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion),
+                    owner);
 }
 
 void KXAPIAccount::userPhoneResetPasswordWithParameter(
-    const QVariantMap& parameters, KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
-    KXAPICore::send(resetPasswordRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
+    const QVariantMap& parameters, KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+    const QObject* owner) {
+    KXAPICore::send(resetPasswordRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion),
+                    owner);
 }
 
-void KXAPIAccount::userForgotPasswordWithParameter(
-    const QVariantMap& parameters, KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
-    KXAPICore::send(forgotRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
+void KXAPIAccount::userForgotPasswordWithParameter(const QVariantMap& parameters,
+                                                   KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                                   const QObject* owner) {
+    KXAPICore::send(forgotRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), owner);
 }
 
 void KXAPIAccount::changeEmail(const QString& email,
-                               KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
+                               KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                               const QObject* owner) {
     static const KXAPIAction row = managerRow("change_email", KXVerb::Get, {"email"});
-    KXAPICore::send(row, {{"email", email}}, answerDone(completion));
+    KXAPICore::send(row, {{"email", email}}, answerDone(completion), owner);
 }
 
-void KXAPIAccount::unlinkEmail(KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
+void KXAPIAccount::unlinkEmail(KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                               const QObject* owner) {
     static const KXAPIAction row = managerRow("unlink_email", KXVerb::Post, {});
-    KXAPICore::send(row, {}, answerDone(completion));
+    KXAPICore::send(row, {}, answerDone(completion), owner);
 }
 
 void KXAPIAccount::verifyMobile(const QString& mobile,
-                                KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
+                                KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                const QObject* owner) {
     static const KXAPIAction row = managerRow("verify_mobile", KXVerb::Get, {"mobile"});
-    KXAPICore::send(row, {{"mobile", mobile}}, answerDone(completion));
+    KXAPICore::send(row, {{"mobile", mobile}}, answerDone(completion), owner);
 }
 
 void KXAPIAccount::verifyMobileCode(const QString& verifyCode,
-                                    KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
+                                    KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                    const QObject* owner) {
     static const KXAPIAction row = managerRow("verify_mobile", KXVerb::Get, {"verify_code"});
-    KXAPICore::send(row, {{"verify_code", verifyCode}}, answerDone(completion));
+    KXAPICore::send(row, {{"verify_code", verifyCode}}, answerDone(completion), owner);
 }
 
-void KXAPIAccount::unlinkMobile(KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
+void KXAPIAccount::unlinkMobile(KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                const QObject* owner) {
     static const KXAPIAction row = managerRow("unlink_mobile", KXVerb::Get, {});
-    KXAPICore::send(row, {}, answerDone(completion));
+    KXAPICore::send(row, {}, answerDone(completion), owner);
 }

@@ -20,15 +20,20 @@
 //   }
 //   void KXAPIFeed::getTopicComicListWithParameter(const QVariantMap& parameters,
 //                                                  KXResultCompletion<QList<std::shared_ptr<JSComic>>>
-//                                                  completion) {
+//                                                  completion, const QObject* owner) {
 //       KXAPICore::send(topicComicsRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSComic>(),
-//       completion));
+//       completion), owner);
 //   }
+//
+// Every action takes the owner last (`const QObject* owner = nullptr` in its declaration) and hands
+// it to the road: a screen writes KXAPI::getTopicComicListWithParameter(p, done, this), and when the
+// screen goes first the request is cancelled and `done` is never called (KXAPICore.h, "Owners").
 //
 // A special case reads the whole reply itself; the reward record is already parsed (before the
 // status is looked at) when the row asks for it, and `reply.error` is already set for a failure:
 //
-//   void KXAPIStartup::sync(KXRewardCompletion<QJsonValue> completion, const QVariantMap&) {
+//   void KXAPIStartup::sync(KXRewardCompletion<QJsonValue> completion, const QVariantMap&,
+//                           const QObject* owner) {
 //       static const KXAPIAction row{.controller = "App", .action = "sync", .keys = {"version"},
 //                                    .reward = KXReward::Pass, .log = "sync"};
 //       KXAPICore::send(row, {{"version", "1"}}, [completion](const KXAPIReply& reply) {
@@ -37,10 +42,10 @@
 //           if (reply.error)
 //               return completion(QJsonValue(), nullptr, reply.error);
 //           completion(reply.data(), reply.reward, std::nullopt);
-//       });
+//       }, owner);
 //   }
 //
-// Caller-given key lists: `KXAPICore::send(row, parameters, done, keys)`. Rows whose action takes no
+// Caller-given key lists: `KXAPICore::send(row, parameters, done, keys, owner)`. Rows whose action takes no
 // key list at all (nothing signed, the URL still carries the parameters): `.withoutKeys = true`.
 #include "api/JSResponse.h"
 #include "net/JSONMapper.h"

@@ -61,36 +61,44 @@ KXAPIDone withAssets(bool logTransportFailure, KXAPIDone done) {
 } // namespace
 
 void KXAPIBeautyShop::getBeautyShopMessageWithCategoryID(int categoryId, int sex, int page, int pageSize,
-                                                         KXResultCompletion<Packages> completion) {
+                                                         KXResultCompletion<Packages> completion,
+                                                         const QObject* owner) {
     const QVariantMap p{{"category", categoryId}, {"page", page}, {"pagesize", pageSize}, {"sex", sex}};
     KXAPICore::send(categoryRow(), p,
-                    withAssets(true, KXAPIAdapt::result(KXAPIPick::list<JSSPDIYPackage>(), completion)));
+                    withAssets(true, KXAPIAdapt::result(KXAPIPick::list<JSSPDIYPackage>(), completion)),
+                    owner);
 }
 
 void KXAPIBeautyShop::getBeautyShopRecommendMessageWithPage(int page, int sex, int pageSize,
-                                                            KXResultCompletion<Packages> completion) {
+                                                            KXResultCompletion<Packages> completion,
+                                                            const QObject* owner) {
     const bool paged = page >= 1 && pageSize >= 1;
     const QVariantMap p{{"page", paged ? page : 0}, {"pagesize", paged ? pageSize : 0}, {"sex", sex}};
     KXAPICore::send(beautyFeaturedRow(), p,
-                    withAssets(false, KXAPIAdapt::result(KXAPIPick::list<JSSPDIYPackage>(), completion)));
+                    withAssets(false, KXAPIAdapt::result(KXAPIPick::list<JSSPDIYPackage>(), completion)),
+                    owner);
 }
 
 void KXAPIBeautyShop::getBeautyShopActionPackageWithPackage_id(
-    int packageId, KXResultCompletion<std::shared_ptr<JSSPDIYPackage>> completion) {
+    int packageId, KXResultCompletion<std::shared_ptr<JSSPDIYPackage>> completion, const QObject* owner) {
     KXAPICore::send(infoRow(), {{"package_id", packageId}},
-                    KXAPIAdapt::result(KXAPIPick::model<JSSPDIYPackage>(), completion));
+                    KXAPIAdapt::result(KXAPIPick::model<JSSPDIYPackage>(), completion), owner);
 }
 
 void KXAPIBeautyShop::getBeautyShopBuyPackageWithPackage_id(int packageId,
-                                                            KXPairCompletion<QString, QString> completion) {
-    KXAPICore::send(beautyBuyRow(), {{"package_id", packageId}}, [completion](const KXAPIReply& reply) {
-        if (reply.response)
-            KXAPIPurchase::applyCoins(reply.first<KXAsset>(QStringLiteral("data.asset")));
-        if (!completion)
-            return;
-        if (reply.error)
-            return completion(QString(), QString(), reply.error);
-        completion(reply.response->messageText(), reply.value(QStringLiteral("data.status")).toString(),
-                   std::nullopt);
-    });
+                                                            KXPairCompletion<QString, QString> completion,
+                                                            const QObject* owner) {
+    KXAPICore::send(
+        beautyBuyRow(), {{"package_id", packageId}},
+        [completion](const KXAPIReply& reply) {
+            if (reply.response)
+                KXAPIPurchase::applyCoins(reply.first<KXAsset>(QStringLiteral("data.asset")));
+            if (!completion)
+                return;
+            if (reply.error)
+                return completion(QString(), QString(), reply.error);
+            completion(reply.response->messageText(), reply.value(QStringLiteral("data.status")).toString(),
+                       std::nullopt);
+        },
+        owner);
 }

@@ -15,15 +15,19 @@ class KXAPIBeautyShop {
 
     // The list actions refresh the user's coins and gems from any reply first.
     static void getBeautyShopMessageWithCategoryID(int categoryId, int sex, int page, int pageSize,
-                                                   KXResultCompletion<Packages> completion);
+                                                   KXResultCompletion<Packages> completion,
+                                                   const QObject* owner = nullptr);
     // Page and page size both go out as 0 when either is below 1.
     static void getBeautyShopRecommendMessageWithPage(int page, int sex, int pageSize,
-                                                      KXResultCompletion<Packages> completion);
+                                                      KXResultCompletion<Packages> completion,
+                                                      const QObject* owner = nullptr);
     static void
     getBeautyShopActionPackageWithPackage_id(int packageId,
-                                             KXResultCompletion<std::shared_ptr<JSSPDIYPackage>> completion);
+                                             KXResultCompletion<std::shared_ptr<JSSPDIYPackage>> completion,
+                                             const QObject* owner = nullptr);
     // Sets the user's coins from any reply's asset, then succeeds only on status "ok" with the
     // server's message text and the reply's "data"."status" text; too few coins is code 340.
     static void getBeautyShopBuyPackageWithPackage_id(int packageId,
-                                                      KXPairCompletion<QString, QString> completion);
+                                                      KXPairCompletion<QString, QString> completion,
+                                                      const QObject* owner = nullptr);
 };

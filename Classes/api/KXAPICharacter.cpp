@@ -2,6 +2,7 @@
 
 #include "api/KXAPICore.h"
 #include "api/KXAPIRows.h"
+#include "foundation/KXNumber.h"
 #include "store/JSCharacter.h"
 #include "store/JSSPDIYPackage.h"
 #include "store/JSSPDIYResAtom.h"
@@ -181,10 +182,10 @@ QVariantMap beautyParameters(const JSCharacter& character, bool adding) {
 }
 
 void saveBeauty(const std::shared_ptr<JSCharacter>& character, bool adding,
-                KXResultCompletion<std::shared_ptr<JSCharacter>> completion) {
+                KXResultCompletion<std::shared_ptr<JSCharacter>> completion, const QObject* owner) {
     const QVariantMap parameters = character ? beautyParameters(*character, adding) : QVariantMap();
     KXAPICore::send(beautyEditRow(adding), parameters,
-                    KXAPIAdapt::result(KXAPIPick::model<JSCharacter>(), completion));
+                    KXAPIAdapt::result(KXAPIPick::model<JSCharacter>(), completion), owner);
 }
 
 } // namespace
@@ -205,126 +206,137 @@ QMap<int, QVariant> KXAPICharacter::newTagMarkers(const QJsonObject& data) {
     for (auto it = data.begin(); it != data.end(); ++it) {
         if (!categories.contains(it.key()))
             continue;
-        const QJsonValue value = it.value();
-        QVariant number;
-        if (value.isString())
-            number = value.toString().trimmed().toLongLong();
-        else if (value.isNull())
-            number = 0;
-        else
-            number = value.toVariant();
-        markers.insert(categories.value(it.key()), number);
+        markers.insert(categories.value(it.key()), KXNumber::integerValue(it.value()));
     }
     return markers;
 }
 
 void KXAPICharacter::getCharacterListWith(const QVariantMap& parameters,
-                                          KXResultCompletion<Characters> completion) {
+                                          KXResultCompletion<Characters> completion, const QObject* owner) {
     KXAPICore::send(characterListRow(), parameters,
-                    KXAPIAdapt::result(KXAPIPick::list<JSCharacter>(), completion));
+                    KXAPIAdapt::result(KXAPIPick::list<JSCharacter>(), completion), owner);
 }
 
 void KXAPICharacter::updateCharacterWith(const QVariantMap& parameters,
-                                         KXResultCompletion<Envelope> completion) {
-    KXAPICore::send(characterEditRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
+                                         KXResultCompletion<Envelope> completion, const QObject* owner) {
+    KXAPICore::send(characterEditRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion),
+                    owner);
 }
 
 void KXAPICharacter::deleteCharacterWith(const QVariantMap& parameters,
-                                         KXResultCompletion<Envelope> completion) {
-    KXAPICore::send(characterDelRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
+                                         KXResultCompletion<Envelope> completion, const QObject* owner) {
+    KXAPICore::send(characterDelRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion),
+                    owner);
 }
 
-void KXAPICharacter::addCharacterWith(const QVariantMap& parameters,
-                                      KXResultCompletion<Envelope> completion) {
-    KXAPICore::send(characterAddRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
+void KXAPICharacter::addCharacterWith(const QVariantMap& parameters, KXResultCompletion<Envelope> completion,
+                                      const QObject* owner) {
+    KXAPICore::send(characterAddRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion),
+                    owner);
 }
 
-void KXAPICharacter::getBeautyCharacterListWithCompletion(
-    KXPairCompletion<Characters, QJsonValue> completion) {
+void KXAPICharacter::getBeautyCharacterListWithCompletion(KXPairCompletion<Characters, QJsonValue> completion,
+                                                          const QObject* owner) {
     KXAPICore::send(
         beautyListRow(), {},
-        KXAPIAdapt::pair(KXAPIPick::list<JSCharacter>(), KXAPIPick::value("data.count"), completion));
+        KXAPIAdapt::pair(KXAPIPick::list<JSCharacter>(), KXAPIPick::value("data.count"), completion), owner);
 }
 
 void KXAPICharacter::updateBeautyCharacter(const std::shared_ptr<JSCharacter>& character,
-                                           KXResultCompletion<std::shared_ptr<JSCharacter>> completion) {
-    saveBeauty(character, false, completion);
+                                           KXResultCompletion<std::shared_ptr<JSCharacter>> completion,
+                                           const QObject* owner) {
+    saveBeauty(character, false, completion, owner);
 }
 
 void KXAPICharacter::addBeautyCharacter(const std::shared_ptr<JSCharacter>& character,
-                                        KXResultCompletion<std::shared_ptr<JSCharacter>> completion) {
-    saveBeauty(character, true, completion);
+                                        KXResultCompletion<std::shared_ptr<JSCharacter>> completion,
+                                        const QObject* owner) {
+    saveBeauty(character, true, completion, owner);
 }
 
-void KXAPICharacter::deleteBeautyCharacter(const QVariant& characterId, KXErrorCompletion completion) {
-    KXAPICore::send(beautyDelRow(), {{"character_id", characterId}}, KXAPIAdapt::errorOnly(completion));
+void KXAPICharacter::deleteBeautyCharacter(const QVariant& characterId, KXErrorCompletion completion,
+                                           const QObject* owner) {
+    KXAPICore::send(beautyDelRow(), {{"character_id", characterId}}, KXAPIAdapt::errorOnly(completion),
+                    owner);
 }
 
-void KXAPICharacter::getSPDIYBaseCharacterByGender(int gender, KXPairCompletion<Parts, int> completion) {
+void KXAPICharacter::getSPDIYBaseCharacterByGender(int gender, KXPairCompletion<Parts, int> completion,
+                                                   const QObject* owner) {
     const KXPick<int> direction = [](const KXAPIReply& reply) {
         return directionNumber(reply.value(QStringLiteral("data.direction")).toString());
     };
     KXAPICore::send(baseCharacterRow(), {{"sex", gender}},
-                    KXAPIAdapt::pair(KXAPIPick::list<JSSPDIYResInfo>(), direction, completion));
+                    KXAPIAdapt::pair(KXAPIPick::list<JSSPDIYResInfo>(), direction, completion), owner);
 }
 
 void KXAPICharacter::getSPDIYResArrayByCategoryId(int category, int gender,
-                                                  KXResultCompletion<Packages> completion) {
+                                                  KXResultCompletion<Packages> completion,
+                                                  const QObject* owner) {
     const QVariantMap p{{"category", category}, {"page", 0}, {"pagesize", 998}, {"sex", gender}};
     KXAPICore::send(packageListRow(true), p,
-                    KXAPIAdapt::result(KXAPIPick::list<JSSPDIYPackage>(), completion));
+                    KXAPIAdapt::result(KXAPIPick::list<JSSPDIYPackage>(), completion), owner);
 }
 
 void KXAPICharacter::getSPDIYPackagesListByCategoryId(int category, int gender,
-                                                      KXResultCompletion<Packages> completion) {
+                                                      KXResultCompletion<Packages> completion,
+                                                      const QObject* owner) {
     const QVariantMap p{{"category", category}, {"page", 0}, {"pagesize", 998}, {"sex", gender}};
     KXAPICore::send(packageListRow(false), p,
-                    KXAPIAdapt::result(KXAPIPick::list<JSSPDIYPackage>(), completion));
+                    KXAPIAdapt::result(KXAPIPick::list<JSSPDIYPackage>(), completion), owner);
 }
 
 void KXAPICharacter::getSPDIYPackageInfoWithPackageID(const QVariant& packageId,
-                                                      KXResultCompletion<Parts> completion) {
+                                                      KXResultCompletion<Parts> completion,
+                                                      const QObject* owner) {
     KXAPICore::send(packagePartsRow(), {{"package_id", packageId}},
-                    KXAPIAdapt::result(KXAPIPick::list<JSSPDIYResInfo>(), completion));
+                    KXAPIAdapt::result(KXAPIPick::list<JSSPDIYResInfo>(), completion), owner);
 }
 
-void KXAPICharacter::getSPDIYActionResListByResID(const QVariant& resId,
-                                                  KXResultCompletion<Parts> completion) {
+void KXAPICharacter::getSPDIYActionResListByResID(const QVariant& resId, KXResultCompletion<Parts> completion,
+                                                  const QObject* owner) {
     const QVariantMap p{{"page", 0}, {"pagesize", 998}, {"res_id", resId}};
-    KXAPICore::send(actionListRow(), p, KXAPIAdapt::result(KXAPIPick::list<JSSPDIYResInfo>(), completion));
+    KXAPICore::send(actionListRow(), p, KXAPIAdapt::result(KXAPIPick::list<JSSPDIYResInfo>(), completion),
+                    owner);
 }
 
-void KXAPICharacter::getSPDIYActionInfoByResID(
-    const QVariant& actionId, KXResultCompletion<std::shared_ptr<JSSPDIYResInfo>> completion) {
+void KXAPICharacter::getSPDIYActionInfoByResID(const QVariant& actionId,
+                                               KXResultCompletion<std::shared_ptr<JSSPDIYResInfo>> completion,
+                                               const QObject* owner) {
     KXAPICore::send(actionInfoRow(), {{"res_cloth_id", actionId}},
-                    KXAPIAdapt::result(KXAPIPick::model<JSSPDIYResInfo>(), completion));
+                    KXAPIAdapt::result(KXAPIPick::model<JSSPDIYResInfo>(), completion), owner);
 }
 
 void KXAPICharacter::getSPDIYCharaterInitResListByHairResID(const QVariant& hairId, const QVariant& faceId,
                                                             const QVariant& facialSetId,
                                                             const QVariant& bodyId,
-                                                            KXResultCompletion<Parts> completion) {
+                                                            KXResultCompletion<Parts> completion,
+                                                            const QObject* owner) {
     const QVariantMap p{{"res_cloth_id", bodyId},
                         {"res_face_id", faceId},
                         {"res_hair_id", hairId},
                         {"res_phiz_id", facialSetId}};
-    KXAPICore::send(initRow(), p, KXAPIAdapt::result(KXAPIPick::list<JSSPDIYResInfo>(), completion));
+    KXAPICore::send(initRow(), p, KXAPIAdapt::result(KXAPIPick::list<JSSPDIYResInfo>(), completion), owner);
 }
 
 void KXAPICharacter::getSPDIYNewTagWithGender(const QVariant& gender,
-                                              KXResultCompletion<QMap<int, QVariant>> completion) {
-    KXAPICore::send(newTagRow(), {{"sex", gender}}, [completion](const KXAPIReply& reply) {
-        if (!completion)
-            return;
-        if (reply.error)
-            return completion({}, reply.error);
-        const QJsonObject data = reply.data().toObject();
-        if (data.isEmpty())
-            return completion({}, KXAPICore::parseError(*reply.response));
-        completion(newTagMarkers(data), std::nullopt);
-    });
+                                              KXResultCompletion<QMap<int, QVariant>> completion,
+                                              const QObject* owner) {
+    KXAPICore::send(
+        newTagRow(), {{"sex", gender}},
+        [completion](const KXAPIReply& reply) {
+            if (!completion)
+                return;
+            if (reply.error)
+                return completion({}, reply.error);
+            const QJsonObject data = reply.data().toObject();
+            if (data.isEmpty())
+                return completion({}, KXAPICore::parseError(*reply.response));
+            completion(newTagMarkers(data), std::nullopt);
+        },
+        owner);
 }
 
-void KXAPICharacter::removeSPDIYTagByPackageId(const QVariant& packageId, KXErrorCompletion completion) {
-    KXAPICore::send(removeTagRow(), {{"package_id", packageId}}, KXAPIAdapt::errorOnly(completion));
+void KXAPICharacter::removeSPDIYTagByPackageId(const QVariant& packageId, KXErrorCompletion completion,
+                                               const QObject* owner) {
+    KXAPICore::send(removeTagRow(), {{"package_id", packageId}}, KXAPIAdapt::errorOnly(completion), owner);
 }

@@ -59,7 +59,8 @@ KXAPIDone commentsListed(KXPairCompletion<KXAPICloudComic::Comments, QJsonValue>
 } // namespace
 
 void KXAPICloudComic::getCloundComicsOfTag(const QVariantMap& parameters,
-                                           KXResultCompletion<std::shared_ptr<JSCloundComic>> completion) {
+                                           KXResultCompletion<std::shared_ptr<JSCloundComic>> completion,
+                                           const QObject* owner) {
     static const KXAPIAction row{
         .controller = "Comic",
         .action = "getCloudComicInfo",
@@ -72,11 +73,13 @@ void KXAPICloudComic::getCloundComicsOfTag(const QVariantMap& parameters,
                              JSONMapping::withKeys<JSCloundPhoto>(JSCloundPhoto::getProperties())),
                      KXMethod::Any}},
         .log = "getCloundComicsOfTag"};
-    KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::model<JSCloundComic>(), completion));
+    KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::model<JSCloundComic>(), completion),
+                    owner);
 }
 
 void KXAPICloudComic::getCloundComicList(const QVariantMap& parameters,
-                                         KXResultCompletion<QList<std::shared_ptr<JSComic>>> completion) {
+                                         KXResultCompletion<QList<std::shared_ptr<JSComic>>> completion,
+                                         const QObject* owner) {
     static const KXAPIAction row{
         .controller = "Comic",
         .action = "getCloudComicListByDay",
@@ -84,84 +87,96 @@ void KXAPICloudComic::getCloundComicList(const QVariantMap& parameters,
         .keys = {"pos_id", "page", "pagesize"},
         .replies = {{"data.comics", JSComic::mappingWithoutId(), KXMethod::Any, true}},
         .log = "getCloundComicList"};
-    KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::list<JSComic>(), completion));
+    KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::list<JSComic>(), completion), owner);
 }
 
 void KXAPICloudComic::CloundComicLike(const QVariantMap& parameters,
-                                      KXRewardCompletion<std::shared_ptr<JSResponse>> completion) {
+                                      KXRewardCompletion<std::shared_ptr<JSResponse>> completion,
+                                      const QObject* owner) {
     static const KXAPIAction row =
         post("Comic", "like_cloud", {"comic_id"}, "CloundComicLike", KXReward::Pass);
-    KXAPICore::send(row, parameters, KXAPIAdapt::reward(KXAPIPick::response(), completion));
+    KXAPICore::send(row, parameters, KXAPIAdapt::reward(KXAPIPick::response(), completion), owner);
 }
 
 void KXAPICloudComic::CloundComicFavorite(const QVariantMap& parameters,
-                                          KXRewardCompletion<std::shared_ptr<JSResponse>> completion) {
+                                          KXRewardCompletion<std::shared_ptr<JSResponse>> completion,
+                                          const QObject* owner) {
     static const KXAPIAction row =
         post("Comic", "favorite_cloud", {"comic_id"}, "CloundComicFavorite", KXReward::Pass);
-    KXAPICore::send(row, parameters, KXAPIAdapt::reward(KXAPIPick::response(), completion));
+    KXAPICore::send(row, parameters, KXAPIAdapt::reward(KXAPIPick::response(), completion), owner);
 }
 
 void KXAPICloudComic::CloundComicUnFavorite(const QVariantMap& parameters,
-                                            KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
+                                            KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                            const QObject* owner) {
     static const KXAPIAction row =
         post("Comic", "favorite_remove_cloud", {"comic_id"}, "CloundComicUnFavorite");
-    KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
+    KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), owner);
 }
 
 void KXAPICloudComic::addCloundComment(const std::shared_ptr<JSComicComment>& comment,
                                        const std::shared_ptr<JSComicComment>& replyingToComment,
-                                       KXRewardCompletion<QJsonValue> completion) {
+                                       KXRewardCompletion<QJsonValue> completion, const QObject* owner) {
     static const KXAPIAction row = post("Comic", "comment_add_cloud", {"comic_id", "message", "reply_to"},
                                         "addCloundComment", KXReward::Pass);
-    KXAPICore::send(row, commentParameters("comic_id", comment, replyingToComment), commentAdded(completion));
+    KXAPICore::send(row, commentParameters("comic_id", comment, replyingToComment), commentAdded(completion),
+                    owner);
 }
 
 void KXAPICloudComic::getCloundComicCommentList(const QVariantMap& parameters,
-                                                KXPairCompletion<Comments, QJsonValue> completion) {
+                                                KXPairCompletion<Comments, QJsonValue> completion,
+                                                const QObject* owner) {
     static const KXAPIAction row =
         commentListRow("Comic", "comment_list_cloud", "comic_id", JSComicComment::getPropertiesMapDict(),
                        "getCloundComicCommentList");
-    KXAPICore::send(row, parameters, commentsListed(completion));
+    KXAPICore::send(row, parameters, commentsListed(completion), owner);
 }
 
 void KXAPICloudComic::getNewsOfTag(const QVariantMap& parameters,
-                                   KXResultCompletion<std::shared_ptr<JSNewsInfo>> completion) {
+                                   KXResultCompletion<std::shared_ptr<JSNewsInfo>> completion,
+                                   const QObject* owner) {
     static const KXAPIAction row{
         .controller = "App",
         .action = "getNewsInfo",
         .keys = {"news_id"},
         .replies = {{"data", JSONMapping::withKeys<JSNewsInfo>(JSNewsInfo::getProperties()), KXMethod::GET}},
         .log = "getNewsOfTag"};
-    KXAPICore::send(row, parameters, [completion](const KXAPIReply& reply) {
-        if (!completion)
-            return;
-        if (reply.error)
-            return completion(nullptr, reply.error);
-        auto news = reply.first<JSNewsInfo>("data");
-        if (news)
-            news->checkValueNull();
-        completion(news, std::nullopt);
-    });
+    KXAPICore::send(
+        row, parameters,
+        [completion](const KXAPIReply& reply) {
+            if (!completion)
+                return;
+            if (reply.error)
+                return completion(nullptr, reply.error);
+            auto news = reply.first<JSNewsInfo>("data");
+            if (news)
+                news->checkValueNull();
+            completion(news, std::nullopt);
+        },
+        owner);
 }
 
 void KXAPICloudComic::haveNewsLike(const QVariantMap& parameters,
-                                   KXRewardCompletion<std::shared_ptr<JSResponse>> completion) {
+                                   KXRewardCompletion<std::shared_ptr<JSResponse>> completion,
+                                   const QObject* owner) {
     static const KXAPIAction row = post("App", "like_news", {"news_id"}, "haveNewsLike", KXReward::Pass);
-    KXAPICore::send(row, parameters, KXAPIAdapt::reward(KXAPIPick::response(), completion));
+    KXAPICore::send(row, parameters, KXAPIAdapt::reward(KXAPIPick::response(), completion), owner);
 }
 
 void KXAPICloudComic::addNewsComment(const std::shared_ptr<JSComicComment>& comment,
                                      const std::shared_ptr<JSComicComment>& replyingToComment,
-                                     KXRewardCompletion<QJsonValue> completion) {
+                                     KXRewardCompletion<QJsonValue> completion, const QObject* owner) {
     static const KXAPIAction row =
         post("App", "comment_add_news", {"news_id", "message", "reply_to"}, "addNewsComment", KXReward::Pass);
-    KXAPICore::send(row, commentParameters("news_id", comment, replyingToComment), commentAdded(completion));
+    KXAPICore::send(row, commentParameters("news_id", comment, replyingToComment), commentAdded(completion),
+                    owner);
 }
 
 void KXAPICloudComic::getNewsCommentList(const QVariantMap& parameters,
-                                         KXPairCompletion<Comments, QJsonValue> completion) {
+                                         KXPairCompletion<Comments, QJsonValue> completion,
+                                         const QObject* owner) {
     static const KXAPIAction row =
         commentListRow("App", "comment_list_news", "news_id", JSComicComment::getNewsPropertiesMapDict(),
                        "getNewsCommentList");
-    KXAPICore::send(row, parameters, commentsListed(completion));
+    KXAPICore::send(row, parameters, commentsListed(completion), owner);
 }

@@ -4,6 +4,7 @@
 #include "api/KXAPIRows.h"
 #include "api/KXAchievementManager.h"
 #include "core/KXLog.h"
+#include "foundation/KXNumber.h"
 #include "store/JSCloudBanner.h"
 #include "store/JSCloudFullModel.h"
 #include "store/JSCloudMyInFo.h"
@@ -146,84 +147,101 @@ void KXAPIPurchase::applyCoins(const std::shared_ptr<KXAsset>& asset) {
 }
 
 void KXAPICloudPackage::getCloundPackageDataWithCompletion(
-    KXPairCompletion<QList<std::shared_ptr<JSCloudBanner>>, Packages> completion) {
+    KXPairCompletion<QList<std::shared_ptr<JSCloudBanner>>, Packages> completion, const QObject* owner) {
     KXAPICore::send(cloudFeaturedRow(), {{"system", "ios"}, {"version", 1}},
                     KXAPIAdapt::pair(KXAPIPick::list<JSCloudBanner>("data.banner"),
-                                     KXAPIPick::list<JSCloudPackage>("data.featured_list"), completion));
+                                     KXAPIPick::list<JSCloudPackage>("data.featured_list"), completion),
+                    owner);
 }
 
 void KXAPICloudPackage::getCloundFullDataWithPamars(const QVariantMap& parameters,
-                                                    KXResultCompletion<Columns> completion) {
+                                                    KXResultCompletion<Columns> completion,
+                                                    const QObject* owner) {
     QVariantMap p = parameters;
     p.insert("system", "ios");
     KXAPICore::send(categoryStaticRow(), p,
                     withDataLog("getCloundFullDataWithPamars",
-                                KXAPIAdapt::result(KXAPIPick::list<JSCloudFullModel>(), completion)));
+                                KXAPIAdapt::result(KXAPIPick::list<JSCloudFullModel>(), completion)),
+                    owner);
 }
 
 void KXAPICloudPackage::getMyPackageDataWithCompletion(
-    KXResultCompletion<QList<std::shared_ptr<JSCloudMyInFo>>> completion) {
+    KXResultCompletion<QList<std::shared_ptr<JSCloudMyInFo>>> completion, const QObject* owner) {
     KXAPICore::send(myPackageRow(), {{"system", "ios"}},
                     withDataLog("getMyPackageDataWithCompletion",
-                                KXAPIAdapt::result(KXAPIPick::list<JSCloudMyInFo>(), completion)));
+                                KXAPIAdapt::result(KXAPIPick::list<JSCloudMyInFo>(), completion)),
+                    owner);
 }
 
 void KXAPICloudPackage::getMyPackageListWithCategoryID(const QVariant& categoryId, const QVariant& spType,
-                                                       KXResultCompletion<Packages> completion) {
+                                                       KXResultCompletion<Packages> completion,
+                                                       const QObject* owner) {
     const QVariantMap p{{"category_id", categoryId}, {"sp_type", spType}, {"system", "ios"}};
     KXAPICore::send(myCategoryRow(), p,
                     withDataLog("getMyPackageListWithCategoryID",
-                                KXAPIAdapt::result(KXAPIPick::list<JSCloudPackage>(), completion)));
+                                KXAPIAdapt::result(KXAPIPick::list<JSCloudPackage>(), completion)),
+                    owner);
 }
 
 void KXAPICloudPackage::getCloudPackageInfoWithID(
-    const QString& packageId, KXResultCompletion<std::shared_ptr<JSCloudPackage>> completion) {
-    // An id below 1 (or no number) is left out, so the call fails at once without a request.
-    bool isNumber = false;
-    const qint64 id = packageId.trimmed().toLongLong(&isNumber);
+    const QString& packageId, KXResultCompletion<std::shared_ptr<JSCloudPackage>> completion,
+    const QObject* owner) {
+    // An id whose integer value is below 1 is left out, so the call fails at once without a request.
+    const qint64 id = KXNumber::integerValue(QVariant(packageId));
     QVariantMap p{{"system", "ios"}};
-    if (isNumber && id >= 1)
-        p.insert("cloud_package_id", packageId);
+    if (id >= 1)
+        p.insert("cloud_package_id", QString::number(id));
     KXAPICore::send(infoStaticRow(), p,
                     withDataLog("getCloudPackageInfoWithID",
-                                KXAPIAdapt::result(KXAPIPick::model<JSCloudPackage>(), completion)));
+                                KXAPIAdapt::result(KXAPIPick::model<JSCloudPackage>(), completion)),
+                    owner);
 }
 
 void KXAPICloudPackage::searchShopPackagesWithKeyword(const QString& keyword,
-                                                      KXResultCompletion<Packages> completion) {
+                                                      KXResultCompletion<Packages> completion,
+                                                      const QObject* owner) {
     KXAPICore::send(cloudSearchRow(), {{"keyword", keyword}, {"system", "ios"}},
-                    KXAPIAdapt::result(KXAPIPick::list<JSCloudPackage>(), completion));
+                    KXAPIAdapt::result(KXAPIPick::list<JSCloudPackage>(), completion), owner);
 }
 
-void KXAPICloudPackage::purchaseShopPackage(const QString& packageId,
-                                            KXResultCompletion<QString> completion) {
-    KXAPICore::send(cloudBuyRow(), {{"package_id", packageId}}, [completion](const KXAPIReply& reply) {
-        if (reply.response)
-            KXAPIPurchase::applyCoins(reply.first<KXAsset>(QStringLiteral("data.asset")));
-        if (!completion)
-            return;
-        if (reply.error)
-            return completion(QString(), reply.error);
-        completion(reply.response->messageText(), std::nullopt);
-    });
+void KXAPICloudPackage::purchaseShopPackage(const QString& packageId, KXResultCompletion<QString> completion,
+                                            const QObject* owner) {
+    KXAPICore::send(
+        cloudBuyRow(), {{"package_id", packageId}},
+        [completion](const KXAPIReply& reply) {
+            if (reply.response)
+                KXAPIPurchase::applyCoins(reply.first<KXAsset>(QStringLiteral("data.asset")));
+            if (!completion)
+                return;
+            if (reply.error)
+                return completion(QString(), reply.error);
+            completion(reply.response->messageText(), std::nullopt);
+        },
+        owner);
 }
 
-void KXAPICloudPackage::getCloudPackageDiyInfoWithCompletion(KXResultCompletion<Columns> completion) {
+void KXAPICloudPackage::getCloudPackageDiyInfoWithCompletion(KXResultCompletion<Columns> completion,
+                                                             const QObject* owner) {
     KXAPICore::send(categoryDiyRow(), {{"system", "ios"}},
                     withDataLog("getCloudPackageDiyInfoWithCompletion",
-                                KXAPIAdapt::result(KXAPIPick::list<JSCloudFullModel>(), completion)));
+                                KXAPIAdapt::result(KXAPIPick::list<JSCloudFullModel>(), completion)),
+                    owner);
 }
 
-void KXAPICloudPackage::getDIYPackageInfoWith(
-    const QVariant& packageId, KXResultCompletion<std::shared_ptr<JSCloudPackage>> completion) {
+void KXAPICloudPackage::getDIYPackageInfoWith(const QVariant& packageId,
+                                              KXResultCompletion<std::shared_ptr<JSCloudPackage>> completion,
+                                              const QObject* owner) {
     KXAPICore::send(infoDiyRow(), {{"cloud_package_id", packageId}, {"system", "ios"}},
                     withDataLog("getDIYPackageInfoWith",
-                                KXAPIAdapt::result(KXAPIPick::model<JSCloudPackage>(), completion)));
+                                KXAPIAdapt::result(KXAPIPick::model<JSCloudPackage>(), completion)),
+                    owner);
 }
 
 void KXAPICloudPackage::cloudPackageDownloadsWith(const QVariantMap& parameters,
-                                                  KXResultCompletion<Envelope> completion) {
+                                                  KXResultCompletion<Envelope> completion,
+                                                  const QObject* owner) {
     KXAPICore::send(
         downloadsRow(), parameters,
-        withDataLog("cloudPackageDownloadsWith", KXAPIAdapt::result(KXAPIPick::response(), completion)));
+        withDataLog("cloudPackageDownloadsWith", KXAPIAdapt::result(KXAPIPick::response(), completion)),
+        owner);
 }

@@ -29,24 +29,33 @@ class KXAPICloudPackage {
     using Columns = QList<std::shared_ptr<JSCloudFullModel>>;
 
     static void getCloundPackageDataWithCompletion(
-        KXPairCompletion<QList<std::shared_ptr<JSCloudBanner>>, Packages> completion);
+        KXPairCompletion<QList<std::shared_ptr<JSCloudBanner>>, Packages> completion,
+        const QObject* owner = nullptr);
     static void getCloundFullDataWithPamars(const QVariantMap& parameters,
-                                            KXResultCompletion<Columns> completion);
+                                            KXResultCompletion<Columns> completion,
+                                            const QObject* owner = nullptr);
     static void
-    getMyPackageDataWithCompletion(KXResultCompletion<QList<std::shared_ptr<JSCloudMyInFo>>> completion);
+    getMyPackageDataWithCompletion(KXResultCompletion<QList<std::shared_ptr<JSCloudMyInFo>>> completion,
+                                   const QObject* owner = nullptr);
     static void getMyPackageListWithCategoryID(const QVariant& categoryId, const QVariant& spType,
-                                               KXResultCompletion<Packages> completion);
+                                               KXResultCompletion<Packages> completion,
+                                               const QObject* owner = nullptr);
     // An id that is no number of at least 1 fails at once; nothing is sent.
     static void getCloudPackageInfoWithID(const QString& packageId,
-                                          KXResultCompletion<std::shared_ptr<JSCloudPackage>> completion);
-    static void searchShopPackagesWithKeyword(const QString& keyword,
-                                              KXResultCompletion<Packages> completion);
+                                          KXResultCompletion<std::shared_ptr<JSCloudPackage>> completion,
+                                          const QObject* owner = nullptr);
+    static void searchShopPackagesWithKeyword(const QString& keyword, KXResultCompletion<Packages> completion,
+                                              const QObject* owner = nullptr);
     // Sets the user's coins from the reply's asset (any reply), then succeeds only on status "ok"
     // with the server's message text; too few coins is the error with code 340.
-    static void purchaseShopPackage(const QString& packageId, KXResultCompletion<QString> completion);
-    static void getCloudPackageDiyInfoWithCompletion(KXResultCompletion<Columns> completion);
+    static void purchaseShopPackage(const QString& packageId, KXResultCompletion<QString> completion,
+                                    const QObject* owner = nullptr);
+    static void getCloudPackageDiyInfoWithCompletion(KXResultCompletion<Columns> completion,
+                                                     const QObject* owner = nullptr);
     static void getDIYPackageInfoWith(const QVariant& packageId,
-                                      KXResultCompletion<std::shared_ptr<JSCloudPackage>> completion);
+                                      KXResultCompletion<std::shared_ptr<JSCloudPackage>> completion,
+                                      const QObject* owner = nullptr);
     static void cloudPackageDownloadsWith(const QVariantMap& parameters,
-                                          KXResultCompletion<Envelope> completion);
+                                          KXResultCompletion<Envelope> completion,
+                                          const QObject* owner = nullptr);
 };

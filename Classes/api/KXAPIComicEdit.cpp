@@ -118,13 +118,14 @@ const KXAPIAction& newGroupRow() {
 } // namespace
 
 void KXAPIComicEdit::updateComic(KXRewardCompletion<std::shared_ptr<JSComic>> completion,
-                                 const QVariantMap& parameters, const QStringList& keys) {
+                                 const QVariantMap& parameters, const QStringList& keys,
+                                 const QObject* owner) {
     KXAPICore::send(comicEditRow(), parameters, KXAPIAdapt::reward(KXAPIPick::model<JSComic>(), completion),
-                    keys);
+                    keys, owner);
 }
 
 void KXAPIComicEdit::groupOperation(const QString& query, const QVariantMap& parameters,
-                                    KXRewardCompletion<Envelope> completion) {
+                                    KXRewardCompletion<Envelope> completion, const QObject* owner) {
     // One key order for the three series actions; only the keys the caller fills are sent.
     const QUrlQuery items(query.startsWith(QLatin1Char('?')) ? query.mid(1) : query);
     KXAPIAction row{.controller = items.queryItemValue("c"),
@@ -134,17 +135,17 @@ void KXAPIComicEdit::groupOperation(const QString& query, const QVariantMap& par
                     .requiredParameters = {},
                     .reward = KXReward::Pass,
                     .log = "groupOperation"};
-    KXAPICore::send(row, parameters, KXAPIAdapt::reward(KXAPIPick::response(), completion));
+    KXAPICore::send(row, parameters, KXAPIAdapt::reward(KXAPIPick::response(), completion), owner);
 }
 
 void KXAPIComicEdit::addToGroup(const QStringList& keys, const QVariantMap& parameters,
-                                KXResultCompletion<Envelope> completion) {
+                                KXResultCompletion<Envelope> completion, const QObject* owner) {
     KXAPICore::send(comicToGroupRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion),
-                    keys);
+                    keys, owner);
 }
 
 void KXAPIComicEdit::getGroupMenuList(const QStringList& keys, const QVariantMap& parameters,
-                                      KXResultCompletion<QJsonObject> completion) {
+                                      KXResultCompletion<QJsonObject> completion, const QObject* owner) {
     KXAPICore::send(
         sortListRow(), parameters,
         [completion](const KXAPIReply& reply) {
@@ -157,68 +158,86 @@ void KXAPIComicEdit::getGroupMenuList(const QStringList& keys, const QVariantMap
                 return completion({}, KXAPICore::parseError(*reply.response));
             completion(data, std::nullopt);
         },
-        keys);
+        keys, owner);
 }
 
 void KXAPIComicEdit::getGroupListWith(const QVariantMap& parameters,
-                                      KXPairCompletion<Groups, QJsonValue> completion) {
+                                      KXPairCompletion<Groups, QJsonValue> completion, const QObject* owner) {
     KXAPICore::send(
         groupListRow(), parameters,
-        KXAPIAdapt::pair(KXAPIPick::list<JSComicGroup>(), KXAPIPick::value("data.slide"), completion));
+        KXAPIAdapt::pair(KXAPIPick::list<JSComicGroup>(), KXAPIPick::value("data.slide"), completion), owner);
 }
 
 void KXAPIComicEdit::getNewGroupPosWith(const QVariantMap& parameters,
-                                        KXPairCompletion<Groups, QJsonValue> completion) {
+                                        KXPairCompletion<Groups, QJsonValue> completion,
+                                        const QObject* owner) {
     KXAPICore::send(
         posGroupRow(), parameters,
-        KXAPIAdapt::pair(KXAPIPick::list<JSComicGroup>(), KXAPIPick::value("data.slide"), completion));
+        KXAPIAdapt::pair(KXAPIPick::list<JSComicGroup>(), KXAPIPick::value("data.slide"), completion), owner);
 }
 
 void KXAPIComicEdit::groupComicSortWithParameter(const QVariantMap& parameters, const QStringList& keys,
-                                                 KXResultCompletion<Envelope> completion) {
-    KXAPICore::send(comicSortRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys);
+                                                 KXResultCompletion<Envelope> completion,
+                                                 const QObject* owner) {
+    KXAPICore::send(comicSortRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys,
+                    owner);
 }
 
 void KXAPIComicEdit::contributeGroupwithParameter(const QVariantMap& parameters, const QStringList& keys,
-                                                  KXResultCompletion<Envelope> completion) {
-    KXAPICore::send(submitRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys);
+                                                  KXResultCompletion<Envelope> completion,
+                                                  const QObject* owner) {
+    KXAPICore::send(submitRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys,
+                    owner);
 }
 
-void KXAPIComicEdit::updateComicGroupCountWithCompletion(KXResultCompletion<Envelope> completion) {
-    KXAPICore::send(countRow(), {}, [completion](const KXAPIReply& reply) {
-        // The counts that came are kept whatever the status; the profile is neither saved nor announced.
-        if (reply.response)
-            if (const auto profile = Settings::getUserProfile())
-                profile->updateComicGroupCount(reply.data().toObject());
-        KXAPIAdapt::result(KXAPIPick::response(), completion)(reply);
-    });
+void KXAPIComicEdit::updateComicGroupCountWithCompletion(KXResultCompletion<Envelope> completion,
+                                                         const QObject* owner) {
+    KXAPICore::send(
+        countRow(), {},
+        [completion](const KXAPIReply& reply) {
+            // The counts that came are kept whatever the status; the profile is neither saved nor announced.
+            if (reply.response)
+                if (const auto profile = Settings::getUserProfile())
+                    profile->updateComicGroupCount(reply.data().toObject());
+            KXAPIAdapt::result(KXAPIPick::response(), completion)(reply);
+        },
+        owner);
 }
 
 void KXAPIComicEdit::getComicGroupInfoWithGroupID(
     const QVariant& groupId,
-    KXPairCompletion<std::shared_ptr<JSComicGroup>, std::shared_ptr<JSMessage>> completion) {
+    KXPairCompletion<std::shared_ptr<JSComicGroup>, std::shared_ptr<JSMessage>> completion,
+    const QObject* owner) {
     KXAPICore::send(groupInfoRow(), {{"id", groupId}},
                     KXAPIAdapt::pair(KXAPIPick::model<JSComicGroup>("data.group_info"),
-                                     KXAPIPick::model<JSMessage>("data.group_alert"), completion));
+                                     KXAPIPick::model<JSMessage>("data.group_alert"), completion),
+                    owner);
 }
 
 void KXAPIComicEdit::getComicsFromGroup(const QVariant& groupId, int page, int pageSize, bool ascending,
-                                        KXResultCompletion<QList<std::shared_ptr<JSComic>>> completion) {
+                                        KXResultCompletion<QList<std::shared_ptr<JSComic>>> completion,
+                                        const QObject* owner) {
     const QVariantMap p{
         {"id", groupId}, {"order", ascending ? "asc" : "desc"}, {"page", page}, {"pagesize", pageSize}};
-    KXAPICore::send(groupComicsRow(), p, KXAPIAdapt::result(KXAPIPick::list<JSComic>(), completion));
+    KXAPICore::send(groupComicsRow(), p, KXAPIAdapt::result(KXAPIPick::list<JSComic>(), completion), owner);
 }
 
-void KXAPIComicEdit::shareGroupWithGroupID(const QVariant& groupId, KXResultCompletion<Envelope> completion) {
-    KXAPICore::send(shareGroupRow(), {{"id", groupId}},
-                    KXAPIAdapt::result(KXAPIPick::response(), completion));
+void KXAPIComicEdit::shareGroupWithGroupID(const QVariant& groupId, KXResultCompletion<Envelope> completion,
+                                           const QObject* owner) {
+    KXAPICore::send(shareGroupRow(), {{"id", groupId}}, KXAPIAdapt::result(KXAPIPick::response(), completion),
+                    owner);
 }
 
-void KXAPIComicEdit::updateComicGroupWithParams(
-    const QVariantMap& parameters, KXResultCompletion<std::shared_ptr<JSComicGroup>> completion) {
-    KXAPICore::send(newGroupRow(), parameters, [completion](const KXAPIReply& reply) {
-        if (reply.response)
-            KXLog("KXAPI updateComicGroupWithParams() success message: %@", reply.response->messageText());
-        KXAPIAdapt::result(KXAPIPick::model<JSComicGroup>(), completion)(reply);
-    });
+void KXAPIComicEdit::updateComicGroupWithParams(const QVariantMap& parameters,
+                                                KXResultCompletion<std::shared_ptr<JSComicGroup>> completion,
+                                                const QObject* owner) {
+    KXAPICore::send(
+        newGroupRow(), parameters,
+        [completion](const KXAPIReply& reply) {
+            if (reply.response)
+                KXLog("KXAPI updateComicGroupWithParams() success message: %@",
+                      reply.response->messageText());
+            KXAPIAdapt::result(KXAPIPick::model<JSComicGroup>(), completion)(reply);
+        },
+        owner);
 }

@@ -1,8 +1,10 @@
 #include "api/KXAPIComicInfo.h"
 
 #include "api/KXAPICore.h"
+#include "api/KXAPINotifications.h"
 #include "core/KXLog.h"
 #include "core/NotificationCenter.h"
+#include "foundation/KXNumber.h"
 #include "store/JSComic.h"
 #include "store/JSComicComment.h"
 
@@ -58,31 +60,32 @@ const KXAPIAction& shareAppRow() {
 } // namespace
 
 void KXAPIComicInfo::getComicInfoWithID(const QString& comicId,
-                                        KXResultCompletion<std::shared_ptr<JSComic>> completion) {
+                                        KXResultCompletion<std::shared_ptr<JSComic>> completion,
+                                        const QObject* owner) {
     // An empty id is left out, so the call fails at once without a request.
     const QVariantMap p = comicId.isEmpty() ? QVariantMap() : QVariantMap{{"id", comicId}};
-    KXAPICore::send(comicInfoRow(), p, KXAPIAdapt::result(KXAPIPick::model<JSComic>(), completion));
+    KXAPICore::send(comicInfoRow(), p, KXAPIAdapt::result(KXAPIPick::model<JSComic>(), completion), owner);
 }
 
 void KXAPIComicInfo::feedbackWithMessage(const QString& text, const QVariantMap& parameters,
-                                         KXResultCompletion<Envelope> completion) {
+                                         KXResultCompletion<Envelope> completion, const QObject* owner) {
     QVariantMap p = parameters;
     p.insert("message", text);
-    KXAPICore::send(feedbackRow(), p, KXAPIAdapt::result(KXAPIPick::response(), completion));
+    KXAPICore::send(feedbackRow(), p, KXAPIAdapt::result(KXAPIPick::response(), completion), owner);
 }
 
 void KXAPIComicInfo::getComicsComment(
     KXPairCompletion<QList<std::shared_ptr<JSComicComment>>, QJsonValue> completion,
-    const QVariantMap& parameters, const QStringList& keys) {
+    const QVariantMap& parameters, const QStringList& keys, const QObject* owner) {
     KXAPICore::send(
         commentListRow(), parameters,
-        KXAPIAdapt::pair(KXAPIPick::list<JSComicComment>(), KXAPIPick::value("data.count"), completion),
-        keys);
+        KXAPIAdapt::pair(KXAPIPick::list<JSComicComment>(), KXAPIPick::value("data.count"), completion), keys,
+        owner);
 }
 
 void KXAPIComicInfo::addComicsComment(const std::shared_ptr<JSComicComment>& comment,
                                       const std::shared_ptr<JSComicComment>& replyingTo,
-                                      KXRewardCompletion<qint64> completion) {
+                                      KXRewardCompletion<qint64> completion, const QObject* owner) {
     QVariantMap p{{"reply_to", 0}, {"version", 1}};
     if (comment && comment->comic_id)
         p.insert("comic_id", *comment->comic_id);
@@ -90,24 +93,27 @@ void KXAPIComicInfo::addComicsComment(const std::shared_ptr<JSComicComment>& com
         p.insert("message", *comment->message);
     if (replyingTo && replyingTo->comment_id)
         p.insert("reply_to", *replyingTo->comment_id);
-    KXAPICore::send(commentAddRow(), p, [completion](const KXAPIReply& reply) {
-        // A reply writes the success line whatever its status; a transport failure writes none.
-        if (reply.response)
-            KXLog("KXAPI addComicsComment() success message: %@", reply.response->messageText());
-        if (reply.error) {
+    KXAPICore::send(
+        commentAddRow(), p,
+        [completion](const KXAPIReply& reply) {
+            // A reply writes the success line whatever its status; a transport failure writes none.
+            if (reply.response)
+                KXLog("KXAPI addComicsComment() success message: %@", reply.response->messageText());
+            if (reply.error) {
+                if (completion)
+                    completion(0, nullptr, reply.error);
+                return;
+            }
             if (completion)
-                completion(0, nullptr, reply.error);
-            return;
-        }
-        if (completion)
-            completion(reply.value(QStringLiteral("data.comment_id")).toVariant().toLongLong(), reply.reward,
-                       std::nullopt);
-        NotificationCenter::defaultCenter().post(kReloadDailyNotification);
-    });
+                completion(KXNumber::integerValue(reply.value(QStringLiteral("data.comment_id"))),
+                           reply.reward, std::nullopt);
+            NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
+        },
+        owner);
 }
 
 void KXAPIComicInfo::updateComicStauts(const QString& query, const QVariantMap& parameters,
-                                       KXRewardCompletion<Envelope> completion) {
+                                       KXRewardCompletion<Envelope> completion, const QObject* owner) {
     const QUrlQuery items(query.startsWith(QLatin1Char('?')) ? query.mid(1) : query);
     QVariantMap p = parameters;
     if (query == QLatin1String("?m=Api&c=Comic&a=like") ||
@@ -119,11 +125,12 @@ void KXAPIComicInfo::updateComicStauts(const QString& query, const QVariantMap& 
                           .keys = {"comic_id", "id", "version"},
                           .reward = KXReward::Pass,
                           .log = "updateComicStauts"};
-    KXAPICore::send(row, p, KXAPIAdapt::reward(KXAPIPick::response(), completion));
+    KXAPICore::send(row, p, KXAPIAdapt::reward(KXAPIPick::response(), completion), owner);
 }
 
-void KXAPIComicInfo::getShareAppWith(const QVariantMap& parameters, KXRewardCompletion<Envelope> completion) {
+void KXAPIComicInfo::getShareAppWith(const QVariantMap& parameters, KXRewardCompletion<Envelope> completion,
+                                     const QObject* owner) {
     QVariantMap p = parameters;
     p.insert("version", 1);
-    KXAPICore::send(shareAppRow(), p, KXAPIAdapt::reward(KXAPIPick::response(), completion));
+    KXAPICore::send(shareAppRow(), p, KXAPIAdapt::reward(KXAPIPick::response(), completion), owner);
 }

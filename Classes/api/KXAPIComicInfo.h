@@ -18,25 +18,25 @@ class KXAPIComicInfo {
   public:
     using Envelope = std::shared_ptr<JSResponse>;
 
-    static inline const QString kReloadDailyNotification = QStringLiteral("ReloadDaily_notification");
-
     // An empty id fails at once; nothing is sent.
     static void getComicInfoWithID(const QString& comicId,
-                                   KXResultCompletion<std::shared_ptr<JSComic>> completion);
+                                   KXResultCompletion<std::shared_ptr<JSComic>> completion,
+                                   const QObject* owner = nullptr);
     // Only "message" is signed and sent, whatever else the extra parameters hold.
     static void feedbackWithMessage(const QString& text, const QVariantMap& parameters,
-                                    KXResultCompletion<Envelope> completion);
+                                    KXResultCompletion<Envelope> completion, const QObject* owner = nullptr);
     // The count is the reply's "data"."count" as sent; the list may be empty when the reply has none.
     static void
     getComicsComment(KXPairCompletion<QList<std::shared_ptr<JSComicComment>>, QJsonValue> completion,
-                     const QVariantMap& parameters, const QStringList& keys);
-    // Completes with the new comment's id and the reward, then posts "ReloadDaily_notification".
+                     const QVariantMap& parameters, const QStringList& keys, const QObject* owner = nullptr);
+    // Completes with the new comment's id and the reward, then posts KXAPINotification::ReloadDaily.
     static void addComicsComment(const std::shared_ptr<JSComicComment>& comment,
                                  const std::shared_ptr<JSComicComment>& replyingTo,
-                                 KXRewardCompletion<qint64> completion);
+                                 KXRewardCompletion<qint64> completion, const QObject* owner = nullptr);
     // query: one of the comic status actions ("?m=Api&c=Comic&a=like", "...comic_share",
     // "...favorite", "...favorite_remove", "...report", "...publish_remove", "...comic_del").
     static void updateComicStauts(const QString& query, const QVariantMap& parameters,
-                                  KXRewardCompletion<Envelope> completion);
-    static void getShareAppWith(const QVariantMap& parameters, KXRewardCompletion<Envelope> completion);
+                                  KXRewardCompletion<Envelope> completion, const QObject* owner = nullptr);
+    static void getShareAppWith(const QVariantMap& parameters, KXRewardCompletion<Envelope> completion,
+                                const QObject* owner = nullptr);
 };

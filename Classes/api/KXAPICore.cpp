@@ -59,6 +59,14 @@ KXError mappingError(const QUrl& url, const QString& description) {
     return NetError::make(NetError::CannotDecodeContentData, description, url, 200);
 }
 
+// A block for the main queue that runs only while the call's owner (if it has one) is alive.
+void runForOwner(const QObject* owner, Dispatch::Block block) {
+    if (owner)
+        Dispatch::main(owner, std::move(block));
+    else
+        Dispatch::main(std::move(block));
+}
+
 } // namespace
 
 KXAPICore& KXAPICore::getInstance() {
@@ -168,22 +176,20 @@ KXError KXAPICore::parseError(const JSResponse& response) {
     return KXError(KXUtil::baseAPIURL(), code, text);
 }
 
-std::shared_ptr<KXObjectManager> KXAPICore::callApi(const QVariantMap& parameters,
-                                                    const std::optional<QStringList>& keys, KXMethod method,
-                                                    const QString& query,
-                                                    const std::optional<KXReplyDescriptor>& descriptor,
-                                                    KXAPISuccess success, KXAPIFailure failure) {
+std::shared_ptr<KXObjectManager>
+KXAPICore::callApi(const QVariantMap& parameters, const std::optional<QStringList>& keys, KXMethod method,
+                   const QString& query, const std::optional<KXReplyDescriptor>& descriptor,
+                   KXAPISuccess success, KXAPIFailure failure, const QObject* owner) {
     QList<KXReplyDescriptor> list;
     if (descriptor)
         list.append(*descriptor);
-    return callApi(parameters, keys, method, query, list, std::move(success), std::move(failure));
+    return callApi(parameters, keys, method, query, list, std::move(success), std::move(failure), owner);
 }
 
-std::shared_ptr<KXObjectManager> KXAPICore::callApi(const QVariantMap& parameters,
-                                                    const std::optional<QStringList>& keys, KXMethod method,
-                                                    const QString& query,
-                                                    const QList<KXReplyDescriptor>& descriptors,
-                                                    KXAPISuccess success, KXAPIFailure failure) {
+std::shared_ptr<KXObjectManager>
+KXAPICore::callApi(const QVariantMap& parameters, const std::optional<QStringList>& keys, KXMethod method,
+                   const QString& query, const QList<KXReplyDescriptor>& descriptors, KXAPISuccess success,
+                   KXAPIFailure failure, const QObject* owner) {
     const QString base = KXUtil::baseAPIURL();
     KXLog("KXAPI callApi() %@", base);
     KXLog("KXAPI callApi() request method %ld %ld", static_cast<qint64>(method), static_cast<qint64>(2));
@@ -195,7 +201,7 @@ std::shared_ptr<KXObjectManager> KXAPICore::callApi(const QVariantMap& parameter
         const KXError error =
             NetError::make(NetError::InsecureConnectionRefused,
                            KXLocalizedString("The server address is not allowed."), baseUrl);
-        Dispatch::main([failure, error] {
+        runForOwner(owner, [failure, error] {
             if (failure)
                 failure(error);
         });
@@ -225,50 +231,58 @@ std::shared_ptr<KXObjectManager> KXAPICore::callApi(const QVariantMap& parameter
 
     HttpRequestInfo info = manager->requestWithMethod(methodText(method), query, s.parameters);
     const QList<KXReplyDescriptor> own = descriptors;
-    manager->client().send(std::move(info), [manager, own, method, success, failure](
-                                                const HttpResponse& response, std::optional<KXError> error) {
-        if (!error && response.statusCode != 200)
-            error = NetError::make(NetError::BadServerResponse,
-                                   KXLocalizedString("The server answered with an unexpected status."),
-                                   response.url, response.statusCode);
-        if (error) {
-            if (failure)
-                failure(*error);
-            return;
-        }
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(response.body, &parseError);
-        if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-            if (failure)
-                failure(mappingError(response.url, KXLocalizedString("The reply could not be read.")));
-            return;
-        }
-        KXMappingResult result;
-        result.document = document.object();
-        auto envelope = JSResponse::fromJson(result.document);
-        bool mappedAnything = envelope->status || envelope->message || envelope->data;
-        result.array.append(envelope);
-        for (const KXReplyDescriptor& d : own) {
-            if (d.method != KXMethod::Any && d.method != method)
-                continue;
-            JSONMapper::Result r = JSONMapper::mapModels(result.document, d.keyPath, d.mapping);
-            mappedAnything = mappedAnything || r.found;
-            result.array.append(r.models);
-            result.dictionary.insert(d.keyPath, r);
-        }
-        if (!mappedAnything) {
-            if (failure)
-                failure(mappingError(response.url, KXLocalizedString("The reply could not be read.")));
-            return;
-        }
-        if (success)
-            success(result);
-    });
+    // The owner rides on the request: when it goes, the transfer is aborted and nothing is called.
+    manager->client().send(
+        std::move(info),
+        [manager, own, method, success, failure](const HttpResponse& response, std::optional<KXError> error) {
+            if (!error && response.statusCode != 200)
+                error = NetError::make(NetError::BadServerResponse,
+                                       KXLocalizedString("The server answered with an unexpected status."),
+                                       response.url, response.statusCode);
+            if (error) {
+                if (failure)
+                    failure(*error);
+                return;
+            }
+            QJsonParseError parseError;
+            const QJsonDocument document = QJsonDocument::fromJson(response.body, &parseError);
+            if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+                if (failure)
+                    failure(mappingError(response.url, KXLocalizedString("The reply could not be read.")));
+                return;
+            }
+            KXMappingResult result;
+            result.document = document.object();
+            auto envelope = JSResponse::fromJson(result.document);
+            bool mappedAnything = envelope->status || envelope->message || envelope->data;
+            result.array.append(envelope);
+            for (const KXReplyDescriptor& d : own) {
+                if (d.method != KXMethod::Any && d.method != method)
+                    continue;
+                JSONMapper::Result r = JSONMapper::mapModels(result.document, d.keyPath, d.mapping);
+                mappedAnything = mappedAnything || r.found;
+                result.array.append(r.models);
+                result.dictionary.insert(d.keyPath, r);
+            }
+            if (!mappedAnything) {
+                if (failure)
+                    failure(mappingError(response.url, KXLocalizedString("The reply could not be read.")));
+                return;
+            }
+            if (success)
+                success(result);
+        },
+        owner);
     return manager;
 }
 
 void KXAPICore::send(const KXAPIAction& row, const QVariantMap& parameters, KXAPIDone done,
-                     const std::optional<QStringList>& keys) {
+                     const QObject* owner) {
+    send(row, parameters, std::move(done), std::nullopt, owner);
+}
+
+void KXAPICore::send(const KXAPIAction& row, const QVariantMap& parameters, KXAPIDone done,
+                     const std::optional<QStringList>& keys, const QObject* owner) {
     QVariantMap working = parameters;
     QStringList keyList = keys ? *keys : row.keys;
     if (row.appendVersion) {
@@ -288,14 +302,14 @@ void KXAPICore::send(const KXAPIAction& row, const QVariantMap& parameters, KXAP
             const KXError error(KXUtil::baseAPIURL(), 900,
                                 KXLocalizedString("The request is missing a required value."));
             logFailure(error);
-            Dispatch::main(
-                [done, error, primary = row.replies.isEmpty() ? QString() : row.replies.first().keyPath] {
-                    KXAPIReply reply;
-                    reply.error = error;
-                    reply.primaryPath = primary;
-                    if (done)
-                        done(reply);
-                });
+            runForOwner(owner, [done, error,
+                                primary = row.replies.isEmpty() ? QString() : row.replies.first().keyPath] {
+                KXAPIReply reply;
+                reply.error = error;
+                reply.primaryPath = primary;
+                if (done)
+                    done(reply);
+            });
             return;
         }
     }
@@ -347,5 +361,6 @@ void KXAPICore::send(const KXAPIAction& row, const QVariantMap& parameters, KXAP
             reply.primaryPath = primary;
             if (done)
                 done(reply);
-        });
+        },
+        owner);
 }

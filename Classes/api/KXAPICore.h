@@ -11,6 +11,11 @@
 //
 // Hosts: the API base must be https, or http on a loopback host; anything else is refused with
 // NetError::InsecureConnectionRefused before a byte is sent.
+//
+// Owners: every call (the road's and each action's, whose last parameter it is) may name an owner,
+// the screen or view model that waits for the reply. When the owner is destroyed first, the request
+// is cancelled on the wire and its completion is never called, so a screen that goes away needs no
+// guard of its own against a late reply. A call without an owner completes exactly once.
 #include "api/KXAPIAction.h"
 #include "core/KXError.h"
 
@@ -22,6 +27,7 @@
 #include <optional>
 
 class KXObjectManager;
+class QObject;
 
 using KXAPISuccess = std::function<void(const KXMappingResult& result)>;
 using KXAPIFailure = std::function<void(const KXError& error)>;
@@ -36,25 +42,25 @@ class KXAPICore {
     // key order and nothing signed; for a GET nothing signed); method: KXMethod::GET or POST; query:
     // "?m=Api&c=..&a=.."; descriptors: the action's reply mappings. `success` runs for an HTTP 200
     // JSON reply whose envelope could be mapped (whatever its status); `failure` for everything else.
-    // Exactly one of them runs, once, on the main thread.
-    std::shared_ptr<KXObjectManager> callApi(const QVariantMap& parameters,
-                                             const std::optional<QStringList>& keys, KXMethod method,
-                                             const QString& query,
-                                             const QList<KXReplyDescriptor>& descriptors,
-                                             KXAPISuccess success, KXAPIFailure failure);
+    // Exactly one of them runs, once, on the main thread; none when the owner is destroyed first.
+    std::shared_ptr<KXObjectManager>
+    callApi(const QVariantMap& parameters, const std::optional<QStringList>& keys, KXMethod method,
+            const QString& query, const QList<KXReplyDescriptor>& descriptors, KXAPISuccess success,
+            KXAPIFailure failure, const QObject* owner = nullptr);
     // The one-descriptor twin.
-    std::shared_ptr<KXObjectManager> callApi(const QVariantMap& parameters,
-                                             const std::optional<QStringList>& keys, KXMethod method,
-                                             const QString& query,
-                                             const std::optional<KXReplyDescriptor>& descriptor,
-                                             KXAPISuccess success, KXAPIFailure failure);
+    std::shared_ptr<KXObjectManager>
+    callApi(const QVariantMap& parameters, const std::optional<QStringList>& keys, KXMethod method,
+            const QString& query, const std::optional<KXReplyDescriptor>& descriptor, KXAPISuccess success,
+            KXAPIFailure failure, const QObject* owner = nullptr);
 
     // Sends one action row (see api/KXAPIAction.h): missing required parameters fail at once; the
     // reward part is parsed before the status when the row asks; the log lines "KXAPI <log>() success
     // message: %@" / "KXAPI <log>() failure error: %@" are written. `keys` replaces the row's key list
-    // for actions whose caller gives the keys.
+    // for actions whose caller gives the keys. `owner`: see "Owners" above.
     static void send(const KXAPIAction& row, const QVariantMap& parameters, KXAPIDone done,
-                     const std::optional<QStringList>& keys = std::nullopt);
+                     const std::optional<QStringList>& keys = std::nullopt, const QObject* owner = nullptr);
+    static void send(const KXAPIAction& row, const QVariantMap& parameters, KXAPIDone done,
+                     const QObject* owner);
 
     // The "MAuthorization" value for a signed query and signed data text.
     static QString createMAuth(const QString& query, const QString& data);

@@ -1,6 +1,7 @@
 #include "api/KXAPIFollow.h"
 #include "api/KXAPIRows.h"
 
+#include "api/KXAPINotifications.h"
 #include "core/NotificationCenter.h"
 #include "store/JSAchievement.h"
 #include "store/JSHotAuthorModel.h"
@@ -139,20 +140,24 @@ KXPick<QList<std::shared_ptr<JSHotAuthorModel>>> cleanedAuthors(const QString& k
 } // namespace
 
 void KXAPIFollow::getListOf(int flag, const QVariantMap& parameters, const QStringList& keys,
-                            KXResultCompletion<QList<std::shared_ptr<JSUserInfo>>> completion) {
+                            KXResultCompletion<QList<std::shared_ptr<JSUserInfo>>> completion,
+                            const QObject* owner) {
     KXAPICore::send(flag == 1 ? fansRow() : followListRow(), parameters,
-                    KXAPIAdapt::result(KXAPIPick::list<JSUserInfo>(), completion), keys);
+                    KXAPIAdapt::result(KXAPIPick::list<JSUserInfo>(), completion), keys, owner);
 }
 
 void KXAPIFollow::getFollowingRankWith(
-    const QVariantMap& parameters, KXPairCompletion<QList<std::shared_ptr<JSUserInfo>>, qint64> completion) {
+    const QVariantMap& parameters, KXPairCompletion<QList<std::shared_ptr<JSUserInfo>>, qint64> completion,
+    const QObject* owner) {
     KXPick<qint64> rank = [](const KXAPIReply& r) { return integerAt(r, "data.rank"); };
     // QVariantMap keys come in ascending order: every parameter is signed, alphabetically.
     KXAPICore::send(followRankRow(), parameters,
-                    KXAPIAdapt::pair(KXAPIPick::list<JSUserInfo>(), rank, completion), parameters.keys());
+                    KXAPIAdapt::pair(KXAPIPick::list<JSUserInfo>(), rank, completion), parameters.keys(),
+                    owner);
 }
 
-void KXAPIFollow::getUserRankListWith(const QVariantMap& parameters, RankListCompletion completion) {
+void KXAPIFollow::getUserRankListWith(const QVariantMap& parameters, RankListCompletion completion,
+                                      const QObject* owner) {
     const QString rankKey = QStringLiteral("data.rank_%1").arg(parameters.value("sort").toString());
     KXAPICore::send(
         userRankRow(), parameters,
@@ -164,84 +169,96 @@ void KXAPIFollow::getUserRankListWith(const QVariantMap& parameters, RankListCom
             completion(reply.list<JSUserInfo>("data.users"), integerAt(reply, rankKey),
                        integerAt(reply, "data.user_count"), std::nullopt);
         },
-        parameters.keys());
+        parameters.keys(), owner);
 }
 
 void KXAPIFollow::followOrNot(const QString& query, const QVariantMap& parameters,
-                              KXRewardCompletion<std::shared_ptr<JSResponse>> completion) {
+                              KXRewardCompletion<std::shared_ptr<JSResponse>> completion,
+                              const QObject* owner) {
     // The caller names the action by its query; the row is rebuilt from it.
     const QUrlQuery items(query.startsWith(u'?') ? query.mid(1) : query);
     const QString action = items.queryItemValue("a");
     QVariantMap sent = parameters;
     sent.insert("version", 1);
-    KXAPICore::send(followRow(action), sent, [completion](const KXAPIReply& reply) {
-        if (completion) {
-            if (reply.error)
-                completion(nullptr, nullptr, reply.error);
-            else
-                completion(reply.response, reply.reward, std::nullopt);
-        }
-        if (!reply.error)
-            NotificationCenter::defaultCenter().post(QStringLiteral("ReloadDaily_notification"));
-    });
+    KXAPICore::send(
+        followRow(action), sent,
+        [completion](const KXAPIReply& reply) {
+            if (completion) {
+                if (reply.error)
+                    completion(nullptr, nullptr, reply.error);
+                else
+                    completion(reply.response, reply.reward, std::nullopt);
+            }
+            if (!reply.error)
+                NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
+        },
+        owner);
 }
 
 void KXAPIFollow::giftPointsWithParameter(const QVariantMap& parameters,
-                                          KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
-    KXAPICore::send(giftRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
+                                          KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                          const QObject* owner) {
+    KXAPICore::send(giftRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), owner);
 }
 
 void KXAPIFollow::achievementExecuteWithId(std::optional<qint64> achievementId,
-                                           KXResultCompletion<std::shared_ptr<JSAchievement>> completion) {
+                                           KXResultCompletion<std::shared_ptr<JSAchievement>> completion,
+                                           const QObject* owner) {
     QVariantMap parameters;
     if (achievementId)
         parameters.insert("achievement_id", *achievementId);
     KXPick<std::shared_ptr<JSAchievement>> reward = [](const KXAPIReply& r) { return r.reward; };
-    KXAPICore::send(executeRow(), parameters, KXAPIAdapt::result(reward, completion));
+    KXAPICore::send(executeRow(), parameters, KXAPIAdapt::result(reward, completion), owner);
 }
 
-void KXAPIFollow::getMyTaskInfoWithCompletion(KXResultCompletion<QJsonValue> completion) {
+void KXAPIFollow::getMyTaskInfoWithCompletion(KXResultCompletion<QJsonValue> completion,
+                                              const QObject* owner) {
     KXAPICore::send(userTaskRow(), {{"user_id", QStringLiteral("")}},
-                    KXAPIAdapt::result(KXAPIPick::data(), completion));
+                    KXAPIAdapt::result(KXAPIPick::data(), completion), owner);
 }
 
 void KXAPIFollow::commitTestWithParameters(
-    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSUserProperty>>> completion) {
+    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSUserProperty>>> completion,
+    const QObject* owner) {
     KXAPICore::send(commitTestRow(), parameters,
-                    KXAPIAdapt::result(KXAPIPick::list<JSUserProperty>(), completion));
+                    KXAPIAdapt::result(KXAPIPick::list<JSUserProperty>(), completion), owner);
 }
 
 void KXAPIFollow::followSerialization(const QVariantMap& parameters,
-                                      KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
+                                      KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                      const QObject* owner) {
     static const KXAPIAction row = groupRow("group_follow", "followSerialization");
-    KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
+    KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), owner);
 }
 
 void KXAPIFollow::unFollowSerialization(const QVariantMap& parameters,
-                                        KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
+                                        KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                        const QObject* owner) {
     static const KXAPIAction row = groupRow("group_unfollow", "unFollowSerialization");
-    KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::response(), completion));
+    KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), owner);
 }
 
 void KXAPIFollow::getHotAuthorRankWithParameter(
     const QVariantMap& parameters, const QString& keyPath,
-    KXResultCompletion<QList<std::shared_ptr<JSHotAuthorModel>>> completion) {
+    KXResultCompletion<QList<std::shared_ptr<JSHotAuthorModel>>> completion, const QObject* owner) {
     const KXAPIAction row{.controller = "User",
                           .action = "hot_list_rank",
                           .keys = {"user_id"},
                           .replies = {{keyPath, hotAuthorMapping(), KXMethod::GET, true}},
                           .log = "getHotAuthorRankWithParameter"};
-    KXAPICore::send(row, parameters, KXAPIAdapt::result(cleanedAuthors(keyPath), completion));
+    KXAPICore::send(row, parameters, KXAPIAdapt::result(cleanedAuthors(keyPath), completion), owner);
 }
 
 void KXAPIFollow::getHotAuthorNextListWithParameter(
-    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSHotAuthorModel>>> completion) {
-    KXAPICore::send(hotListRow(), parameters, KXAPIAdapt::result(cleanedAuthors("data.rank"), completion));
+    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSHotAuthorModel>>> completion,
+    const QObject* owner) {
+    KXAPICore::send(hotListRow(), parameters, KXAPIAdapt::result(cleanedAuthors("data.rank"), completion),
+                    owner);
 }
 
 void KXAPIFollow::getRecommendHotUsersListWithParameter(
     const QVariantMap& parameters,
-    KXResultCompletion<QList<std::shared_ptr<JSRecommendUserModel>>> completion) {
+    KXResultCompletion<QList<std::shared_ptr<JSRecommendUserModel>>> completion, const QObject* owner) {
     KXAPICore::send(recommendUserRow(), parameters,
-                    KXAPIAdapt::result(KXAPIPick::list<JSRecommendUserModel>(), completion));
+                    KXAPIAdapt::result(KXAPIPick::list<JSRecommendUserModel>(), completion), owner);
 }

@@ -99,7 +99,8 @@ const KXAPIAction& cityRow() {
 } // namespace
 
 void KXAPIMall::getMallHomeListWithParameter(const QVariantMap& parameters, const QStringList& keys,
-                                             KXPairCompletion<QMap<QString, Items>, QJsonObject> completion) {
+                                             KXPairCompletion<QMap<QString, Items>, QJsonObject> completion,
+                                             const QObject* owner) {
     const KXPick<QMap<QString, Items>> lists = [](const KXAPIReply& reply) {
         QMap<QString, Items> byPath;
         for (const QString& path : homePaths())
@@ -109,77 +110,91 @@ void KXAPIMall::getMallHomeListWithParameter(const QVariantMap& parameters, cons
     const KXPick<QJsonObject> data = [](const KXAPIReply& reply) { return reply.data().toObject(); };
     KXAPICore::send(mainPageRow(), parameters,
                     withDataLog("getMallHomeListWithParameter", KXAPIAdapt::pair(lists, data, completion)),
-                    keys);
+                    keys, owner);
 }
 
 void KXAPIMall::getMallDetailItemWithParameter(const QVariantMap& parameters,
-                                               KXResultCompletion<std::shared_ptr<JSMItem>> completion) {
+                                               KXResultCompletion<std::shared_ptr<JSMItem>> completion,
+                                               const QObject* owner) {
     KXAPICore::send(showItemRow(), parameters,
                     withDataLog("getMallDetailItemWithParameter",
-                                KXAPIAdapt::result(KXAPIPick::model<JSMItem>(), completion)));
+                                KXAPIAdapt::result(KXAPIPick::model<JSMItem>(), completion)),
+                    owner);
 }
 
 void KXAPIMall::getMallRelativeItemsWithParameter(const QVariantMap& parameters,
-                                                  KXResultCompletion<Items> completion) {
+                                                  KXResultCompletion<Items> completion,
+                                                  const QObject* owner) {
     KXAPICore::send(relativeRow(), parameters,
                     withDataLog("getMallRelativeItemsWithParameter",
-                                KXAPIAdapt::result(KXAPIPick::list<JSMItem>(), completion)));
+                                KXAPIAdapt::result(KXAPIPick::list<JSMItem>(), completion)),
+                    owner);
 }
 
 void KXAPIMall::getMallClassifyItemsWithParameter(const QVariantMap& parameters,
-                                                  KXResultCompletion<Items> completion) {
+                                                  KXResultCompletion<Items> completion,
+                                                  const QObject* owner) {
     KXAPICore::send(shopItemRow(), parameters,
                     withDataLog("getMallClassifyItemsWithParameter",
-                                KXAPIAdapt::result(KXAPIPick::list<JSMItem>(), completion)));
+                                KXAPIAdapt::result(KXAPIPick::list<JSMItem>(), completion)),
+                    owner);
 }
 
 void KXAPIMall::getMallExchangeRecordWithParameter(
-    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSOrder>>> completion) {
+    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSOrder>>> completion,
+    const QObject* owner) {
     KXAPICore::send(recordRow(), parameters,
                     withDataLog("getMallExchangeRecordWithParameter",
-                                KXAPIAdapt::result(KXAPIPick::list<JSOrder>(), completion)));
+                                KXAPIAdapt::result(KXAPIPick::list<JSOrder>(), completion)),
+                    owner);
 }
 
 void KXAPIMall::getMallExchangeBackInfoParameter(
-    const QVariantMap& parameters, KXResultCompletion<std::shared_ptr<JSOrderBackInfo>> completion) {
+    const QVariantMap& parameters, KXResultCompletion<std::shared_ptr<JSOrderBackInfo>> completion,
+    const QObject* owner) {
     KXAPICore::send(mallExchangeRow(), parameters,
                     withDataLog("getMallExchangeBackInfoParameter",
-                                KXAPIAdapt::result(KXAPIPick::model<JSOrderBackInfo>(), completion)));
+                                KXAPIAdapt::result(KXAPIPick::model<JSOrderBackInfo>(), completion)),
+                    owner);
 }
 
 void KXAPIMall::getDetailOrderInfoParameter(const QVariantMap& parameters,
-                                            KXResultCompletion<std::shared_ptr<JSOrder>> completion) {
+                                            KXResultCompletion<std::shared_ptr<JSOrder>> completion,
+                                            const QObject* owner) {
     KXAPICore::send(orderInfoRow(), parameters,
                     withDataLog("getDetailOrderInfoParameter",
-                                KXAPIAdapt::result(KXAPIPick::model<JSOrder>(), completion)));
+                                KXAPIAdapt::result(KXAPIPick::model<JSOrder>(), completion)),
+                    owner);
 }
 
-void KXAPIMall::getAddressListWithParameter(
-    const QVariantMap& parameters, const QStringList& keys,
-    KXResultCompletion<QList<std::shared_ptr<JSAddress>>> completion) {
+void KXAPIMall::getAddressListWithParameter(const QVariantMap& parameters, const QStringList& keys,
+                                            KXResultCompletion<QList<std::shared_ptr<JSAddress>>> completion,
+                                            const QObject* owner) {
     KXAPICore::send(addressListRow(), parameters,
-                    KXAPIAdapt::result(KXAPIPick::list<JSAddress>(), completion), keys);
+                    KXAPIAdapt::result(KXAPIPick::list<JSAddress>(), completion), keys, owner);
 }
 
 void KXAPIMall::saveAddressWithParameter(const QVariantMap& parameters, const QStringList& keys,
-                                         KXResultCompletion<Envelope> completion) {
-    KXAPICore::send(saveAddressRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion),
-                    keys);
+                                         KXResultCompletion<Envelope> completion, const QObject* owner) {
+    KXAPICore::send(saveAddressRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys,
+                    owner);
 }
 
 void KXAPIMall::editAddressWithParameter(const QVariantMap& parameters, const QStringList& keys,
-                                         KXResultCompletion<Envelope> completion) {
-    KXAPICore::send(editAddressRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion),
-                    keys);
+                                         KXResultCompletion<Envelope> completion, const QObject* owner) {
+    KXAPICore::send(editAddressRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys,
+                    owner);
 }
 
 void KXAPIMall::deleteAddressWithParameter(const QVariantMap& parameters, const QStringList& keys,
-                                           KXResultCompletion<Envelope> completion) {
+                                           KXResultCompletion<Envelope> completion, const QObject* owner) {
     KXAPICore::send(deleteAddressRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion),
-                    keys);
+                    keys, owner);
 }
 
 void KXAPIMall::getCityInfoWithParameter(const QVariantMap& parameters, const QStringList& keys,
-                                         KXResultCompletion<QList<std::shared_ptr<JSCity>>> completion) {
-    KXAPICore::send(cityRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSCity>(), completion), keys);
+                                         KXResultCompletion<QList<std::shared_ptr<JSCity>>> completion,
+                                         const QObject* owner) {
+    KXAPICore::send(cityRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSCity>(), completion), keys,
+                    owner);
 }

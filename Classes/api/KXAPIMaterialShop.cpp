@@ -3,6 +3,7 @@
 #include "api/KXAPICore.h"
 #include "api/KXAPIRows.h"
 #include "core/KXLog.h"
+#include "foundation/KXNumber.h"
 #include "store/JSAchievement.h"
 #include "store/JSPackage.h"
 #include "store/JSShopClassify.h"
@@ -100,16 +101,17 @@ void logData(const char* method, const KXAPIReply& reply) {
 } // namespace
 
 void KXAPIMaterialShop::shopListWithParameter(const QVariantMap& parameters, const QStringList& keys,
-                                              KXResultCompletion<Items> completion) {
+                                              KXResultCompletion<Items> completion, const QObject* owner) {
     // The list's "count" also fills purchase_count, which one mapping cannot do.
     const KXPick<Items> items = [](const KXAPIReply& reply) {
         return JSShopItem::mapItemList(reply.value(QStringLiteral("data.item_list")));
     };
-    KXAPICore::send(itemListRow(), parameters, KXAPIAdapt::result(items, completion), keys);
+    KXAPICore::send(itemListRow(), parameters, KXAPIAdapt::result(items, completion), keys, owner);
 }
 
 void KXAPIMaterialShop::buyShopItemWithParameter(const QVariantMap& parameters, const QStringList& keys,
-                                                 KXResultCompletion<Envelope> completion) {
+                                                 KXResultCompletion<Envelope> completion,
+                                                 const QObject* owner) {
     KXAPICore::send(
         itemBuyRow(), parameters,
         [completion](const KXAPIReply& reply) {
@@ -121,26 +123,30 @@ void KXAPIMaterialShop::buyShopItemWithParameter(const QVariantMap& parameters, 
             logData("buyShopItemWithParameter", reply);
             KXAPIAdapt::result(KXAPIPick::response(), completion)(reply);
         },
-        keys);
+        keys, owner);
 }
 
 void KXAPIMaterialShop::searchShopItemWithParameter(const QVariantMap& parameters, const QStringList& keys,
-                                                    bool inMyPackages, KXResultCompletion<Items> completion) {
+                                                    bool inMyPackages, KXResultCompletion<Items> completion,
+                                                    const QObject* owner) {
     KXAPICore::send(
         shopSearchRow(inMyPackages), parameters,
         [completion](const KXAPIReply& reply) {
             logData("searchShopItemWithParameter", reply);
             KXAPIAdapt::result(KXAPIPick::list<JSShopItem>(), completion)(reply);
         },
-        keys);
+        keys, owner);
 }
 
 void KXAPIMaterialShop::getShopRecommendFeature(const QVariantMap&, const QStringList&,
-                                                KXResultCompletion<Items> completion) {
-    KXAPICore::send(shopFeaturedRow(), {}, [completion](const KXAPIReply& reply) {
-        logData("getShopRecommendFeature", reply);
-        KXAPIAdapt::result(KXAPIPick::list<JSShopItem>(), completion)(reply);
-    });
+                                                KXResultCompletion<Items> completion, const QObject* owner) {
+    KXAPICore::send(
+        shopFeaturedRow(), {},
+        [completion](const KXAPIReply& reply) {
+            logData("getShopRecommendFeature", reply);
+            KXAPIAdapt::result(KXAPIPick::list<JSShopItem>(), completion)(reply);
+        },
+        owner);
 }
 
 std::pair<QList<std::shared_ptr<JSShopClassify>>, QList<KXAPIMaterialShop::Items>>
@@ -164,7 +170,7 @@ KXAPIMaterialShop::classifyLists(const QJsonValue& data) {
                 shopItem->setValuesForKeysWithDictionary(item.toObject());
                 const QJsonValue id = item.toObject().value("id");
                 if (id.isDouble() || id.isString())
-                    shopItem->itemId = id.toVariant().toLongLong();
+                    shopItem->itemId = KXNumber::integerValue(id);
                 items.append(shopItem);
             }
             itemLists.append(items);
@@ -175,7 +181,7 @@ KXAPIMaterialShop::classifyLists(const QJsonValue& data) {
 
 void KXAPIMaterialShop::getShopClassifyList(
     const QVariantMap& parameters, const QStringList& keys,
-    KXPairCompletion<QList<std::shared_ptr<JSShopClassify>>, QList<Items>> completion) {
+    KXPairCompletion<QList<std::shared_ptr<JSShopClassify>>, QList<Items>> completion, const QObject* owner) {
     KXAPICore::send(
         categoryIndexRow(), parameters,
         [completion](const KXAPIReply& reply) {
@@ -189,23 +195,24 @@ void KXAPIMaterialShop::getShopClassifyList(
             const auto lists = classifyLists(data);
             completion(lists.first, lists.second, std::nullopt);
         },
-        keys);
+        keys, owner);
 }
 
 void KXAPIMaterialShop::getShopClassifyMoreItem(const QVariantMap& parameters, const QStringList& keys,
-                                                KXResultCompletion<Items> completion) {
+                                                KXResultCompletion<Items> completion, const QObject* owner) {
     KXAPICore::send(
         categoryItemsRow(), parameters,
         [completion](const KXAPIReply& reply) {
             logData("getShopClassifyMoreItem", reply);
             KXAPIAdapt::result(KXAPIPick::list<JSShopItem>(), completion)(reply);
         },
-        keys);
+        keys, owner);
 }
 
 void KXAPIMaterialShop::getItemPackageInfo(
     const QVariantMap& parameters, const QStringList& keys,
-    KXPairCompletion<std::shared_ptr<JSShopItem>, std::shared_ptr<JSPackage>> completion) {
+    KXPairCompletion<std::shared_ptr<JSShopItem>, std::shared_ptr<JSPackage>> completion,
+    const QObject* owner) {
     KXAPICore::send(
         itemInfoRow(), parameters,
         [completion](const KXAPIReply& reply) {
@@ -221,28 +228,30 @@ void KXAPIMaterialShop::getItemPackageInfo(
                 item->package = package;
             completion(item, package, std::nullopt);
         },
-        keys);
+        keys, owner);
 }
 
 void KXAPIMaterialShop::getPurchaseListWithParameter(const QVariantMap& parameters, const QStringList& keys,
-                                                     KXResultCompletion<Items> completion) {
+                                                     KXResultCompletion<Items> completion,
+                                                     const QObject* owner) {
     KXAPICore::send(purchaseListRow(), parameters,
-                    KXAPIAdapt::result(KXAPIPick::list<JSShopItem>(), completion), keys);
+                    KXAPIAdapt::result(KXAPIPick::list<JSShopItem>(), completion), keys, owner);
 }
 
 void KXAPIMaterialShop::getNewPurchaseListWithParameter(const QVariantMap& parameters,
                                                         const QStringList& keys,
-                                                        KXResultCompletion<Items> completion) {
+                                                        KXResultCompletion<Items> completion,
+                                                        const QObject* owner) {
     KXAPICore::send(newPurchaseListRow(), parameters,
-                    KXAPIAdapt::result(KXAPIPick::list<JSShopItem>(), completion), keys);
+                    KXAPIAdapt::result(KXAPIPick::list<JSShopItem>(), completion), keys, owner);
 }
 
 void KXAPIMaterialShop::downloadOrDelete(const QString& query, const QVariantMap& parameters,
-                                         KXResultCompletion<Envelope> completion) {
+                                         KXResultCompletion<Envelope> completion, const QObject* owner) {
     const QUrlQuery items(query.startsWith(QLatin1Char('?')) ? query.mid(1) : query);
     const KXAPIAction row{.controller = items.queryItemValue("c"),
                           .action = items.queryItemValue("a"),
                           .log = "downloadOrDelete"};
-    KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::response(), completion),
-                    parameters.keys());
+    KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), parameters.keys(),
+                    owner);
 }

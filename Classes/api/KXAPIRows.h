@@ -2,6 +2,7 @@
 // Internal to the action files: the small pieces their rows and special cases share.
 #include "api/KXAPIAction.h"
 #include "core/KXLog.h"
+#include "foundation/KXNumber.h"
 #include "store/JSComic.h"
 
 namespace KXAPIRows {
@@ -22,9 +23,9 @@ inline QVariantMap withVersion(QVariantMap parameters) {
     return parameters;
 }
 
-// An integer at a key path of the reply.
+// The integer value (foundation/KXNumber.h) at a key path of the reply; 0 when missing.
 inline qint64 integerAt(const KXAPIReply& reply, const QString& keyPath) {
-    return reply.value(keyPath).toVariant().toLongLong();
+    return KXNumber::integerValue(reply.value(keyPath));
 }
 
 // The "data" line the shop and mall actions write on success; the data itself stays out of the log.

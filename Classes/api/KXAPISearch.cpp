@@ -75,42 +75,50 @@ const KXAPIAction& searchFeaturedRow(bool withFeatured) {
 
 } // namespace
 
-void KXAPISearch::getCardGameDrawWithParameter(const QVariantMap&, KXRewardCompletion<Envelope> completion) {
+void KXAPISearch::getCardGameDrawWithParameter(const QVariantMap&, KXRewardCompletion<Envelope> completion,
+                                               const QObject* owner) {
     // The draw carries no parameters, whatever the caller passes.
-    KXAPICore::send(cardDrawRow(), {}, KXAPIAdapt::reward(KXAPIPick::response(), completion));
+    KXAPICore::send(cardDrawRow(), {}, KXAPIAdapt::reward(KXAPIPick::response(), completion), owner);
 }
 
 void KXAPISearch::getHoroscopeInfoWithParameter(const QVariantMap& parameters, const QStringList& keys,
-                                                KXResultCompletion<std::shared_ptr<JSHoroscope>> completion) {
+                                                KXResultCompletion<std::shared_ptr<JSHoroscope>> completion,
+                                                const QObject* owner) {
     KXAPICore::send(luckRow(), parameters, KXAPIAdapt::result(KXAPIPick::model<JSHoroscope>(), completion),
-                    keys);
+                    keys, owner);
 }
 
 void KXAPISearch::unlockDestineWithParameter(const QVariantMap& parameters, const QStringList& keys,
-                                             KXResultCompletion<Envelope> completion) {
-    KXAPICore::send(destineRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys);
+                                             KXResultCompletion<Envelope> completion, const QObject* owner) {
+    KXAPICore::send(destineRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys,
+                    owner);
 }
 
 void KXAPISearch::checkTodayHoroWithParameter(const QVariantMap& parameters, const QStringList& keys,
-                                              KXResultCompletion<Envelope> completion) {
-    KXAPICore::send(checkLuckRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys);
+                                              KXResultCompletion<Envelope> completion, const QObject* owner) {
+    KXAPICore::send(checkLuckRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys,
+                    owner);
 }
 
 void KXAPISearch::searchWithParameter(
     const QVariantMap& parameters, const QStringList& keys,
-    KXPairCompletion<QList<std::shared_ptr<JSComic>>, QJsonValue> completion) {
+    KXPairCompletion<QList<std::shared_ptr<JSComic>>, QJsonValue> completion, const QObject* owner) {
     KXAPICore::send(
         comicSearchRow(), parameters,
-        KXAPIAdapt::pair(KXAPIPick::list<JSComic>(), KXAPIPick::value("data.user_list"), completion), keys);
+        KXAPIAdapt::pair(KXAPIPick::list<JSComic>(), KXAPIPick::value("data.user_list"), completion), keys,
+        owner);
 }
 
 void KXAPISearch::getKeywordListWithParameter(
-    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSKeyWord>>> completion) {
-    KXAPICore::send(keywordRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSKeyWord>(), completion));
+    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSKeyWord>>> completion,
+    const QObject* owner) {
+    KXAPICore::send(keywordRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSKeyWord>(), completion),
+                    owner);
 }
 
 void KXAPISearch::getFeatureNewsWith(const QString& featured,
-                                     KXResultCompletion<QList<KXFeaturedEntry>> completion) {
+                                     KXResultCompletion<QList<KXFeaturedEntry>> completion,
+                                     const QObject* owner) {
     const bool withFeatured = !featured.isEmpty();
     const QVariantMap parameters = withFeatured ? QVariantMap{{"featured", featured}} : QVariantMap();
     const KXPick<QList<KXFeaturedEntry>> combined = [](const KXAPIReply& reply) {
@@ -129,5 +137,6 @@ void KXAPISearch::getFeatureNewsWith(const QString& featured,
         }
         return entries;
     };
-    KXAPICore::send(searchFeaturedRow(withFeatured), parameters, KXAPIAdapt::result(combined, completion));
+    KXAPICore::send(searchFeaturedRow(withFeatured), parameters, KXAPIAdapt::result(combined, completion),
+                    owner);
 }

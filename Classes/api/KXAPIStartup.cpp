@@ -169,62 +169,75 @@ QVariantMap KXAPIStartup::signDayRecord(const QJsonValue& data) {
     return record;
 }
 
-void KXAPIStartup::sync(KXRewardCompletion<QJsonValue> completion, const QVariantMap&) {
-    KXAPICore::send(syncRow(), {{"version", "1"}}, [completion](const KXAPIReply& reply) {
-        // The day record is stored for every envelope, "ok" or not.
-        if (reply.response)
-            Settings::saveSignDayCount(signDayRecord(reply.data()));
-        if (!completion)
-            return;
-        if (reply.error)
-            return completion(QJsonValue(), nullptr, reply.error);
-        completion(reply.data(), reply.reward, std::nullopt);
-    });
+void KXAPIStartup::sync(KXRewardCompletion<QJsonValue> completion, const QVariantMap&, const QObject* owner) {
+    KXAPICore::send(
+        syncRow(), {{"version", "1"}},
+        [completion](const KXAPIReply& reply) {
+            // The day record is stored for every envelope, "ok" or not.
+            if (reply.response)
+                Settings::saveSignDayCount(signDayRecord(reply.data()));
+            if (!completion)
+                return;
+            if (reply.error)
+                return completion(QJsonValue(), nullptr, reply.error);
+            completion(reply.data(), reply.reward, std::nullopt);
+        },
+        owner);
 }
 
-void KXAPIStartup::install(KXResultCompletion<QJsonValue> completion, const QVariantMap& parameters) {
-    KXAPICore::send(installRow(), parameters, KXAPIAdapt::result(KXAPIPick::data(), completion));
+void KXAPIStartup::install(KXResultCompletion<QJsonValue> completion, const QVariantMap& parameters,
+                           const QObject* owner) {
+    KXAPICore::send(installRow(), parameters, KXAPIAdapt::result(KXAPIPick::data(), completion), owner);
 }
 
 void KXAPIStartup::getSevenDaySignInfo(KXRewardCompletion<QJsonValue> completion,
-                                       const QVariantMap& parameters, const QStringList& keys) {
-    KXAPICore::send(sevenDaySignRow(), parameters, KXAPIAdapt::reward(KXAPIPick::data(), completion), keys);
+                                       const QVariantMap& parameters, const QStringList& keys,
+                                       const QObject* owner) {
+    KXAPICore::send(sevenDaySignRow(), parameters, KXAPIAdapt::reward(KXAPIPick::data(), completion), keys,
+                    owner);
 }
 
 void KXAPIStartup::getUpdateWithParameters(const QVariantMap& parameters,
-                                           KXResultCompletion<QList<std::shared_ptr<JSModel>>> completion) {
-    KXAPICore::send(updateRow(), parameters, KXAPIAdapt::result(KXAPIPick::all(), completion));
+                                           KXResultCompletion<QList<std::shared_ptr<JSModel>>> completion,
+                                           const QObject* owner) {
+    KXAPICore::send(updateRow(), parameters, KXAPIAdapt::result(KXAPIPick::all(), completion), owner);
 }
 
-void KXAPIStartup::isShowOrnotsucessfulCompletion(KXErrorCompletion completion) {
-    KXAPICore::send(clickPencilRow(), {}, KXAPIAdapt::errorOnly(completion));
+void KXAPIStartup::isShowOrnotsucessfulCompletion(KXErrorCompletion completion, const QObject* owner) {
+    KXAPICore::send(clickPencilRow(), {}, KXAPIAdapt::errorOnly(completion), owner);
 }
 
 void KXAPIStartup::getAchievementData(KXResultCompletion<QList<std::shared_ptr<JSAchievement>>> completion,
-                                      const QVariantMap& parameters, const QStringList& keys) {
+                                      const QVariantMap& parameters, const QStringList& keys,
+                                      const QObject* owner) {
     KXAPICore::send(achievementListRow(), parameters,
-                    KXAPIAdapt::result(KXAPIPick::list<JSAchievement>(), completion), keys);
+                    KXAPIAdapt::result(KXAPIPick::list<JSAchievement>(), completion), keys, owner);
 }
 
 void KXAPIStartup::getThemeWithParameter(const QVariantMap& parameters,
-                                         KXResultCompletion<std::shared_ptr<JSTheme>> completion) {
-    KXAPICore::send(themeRow(), parameters, KXAPIAdapt::result(KXAPIPick::model<JSTheme>(), completion));
+                                         KXResultCompletion<std::shared_ptr<JSTheme>> completion,
+                                         const QObject* owner) {
+    KXAPICore::send(themeRow(), parameters, KXAPIAdapt::result(KXAPIPick::model<JSTheme>(), completion),
+                    owner);
 }
 
 void KXAPIStartup::getTopicActivityListWithParameter(
     const QVariantMap& parameters,
-    KXResultCompletion<QList<std::shared_ptr<JSTopicActivityModel>>> completion) {
+    KXResultCompletion<QList<std::shared_ptr<JSTopicActivityModel>>> completion, const QObject* owner) {
     KXAPICore::send(posNewsRow(), parameters,
-                    KXAPIAdapt::result(KXAPIPick::list<JSTopicActivityModel>(), completion));
+                    KXAPIAdapt::result(KXAPIPick::list<JSTopicActivityModel>(), completion), owner);
 }
 
 void KXAPIStartup::getTopicComicListWithParameter(
-    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSComic>>> completion) {
-    KXAPICore::send(posComicsRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSComic>(), completion));
+    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSComic>>> completion,
+    const QObject* owner) {
+    KXAPICore::send(posComicsRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSComic>(), completion),
+                    owner);
 }
 
 void KXAPIStartup::groupMessageWithGroupID(qint64 groupId, int page, int pageSize,
-                                           KXResultCompletion<QList<std::shared_ptr<JSMessage>>> completion) {
+                                           KXResultCompletion<QList<std::shared_ptr<JSMessage>>> completion,
+                                           const QObject* owner) {
     QVariantMap parameters;
     if (groupId != 0)
         parameters.insert("id", groupId);
@@ -232,33 +245,36 @@ void KXAPIStartup::groupMessageWithGroupID(qint64 groupId, int page, int pageSiz
         parameters.insert("page", page);
         parameters.insert("pagesize", pageSize);
     }
-    KXAPICore::send(groupTrackRow(), parameters,
-                    KXAPIAdapt::result(KXAPIPick::list<JSMessage>(), completion));
+    KXAPICore::send(groupTrackRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSMessage>(), completion),
+                    owner);
 }
 
 void KXAPIStartup::getTaskDataWith(
-    const QVariantMap&,
-    KXPairCompletion<std::shared_ptr<KXAsset>, QList<std::shared_ptr<KXTask>>> completion) {
+    const QVariantMap&, KXPairCompletion<std::shared_ptr<KXAsset>, QList<std::shared_ptr<KXTask>>> completion,
+    const QObject* owner) {
     KXAPICore::send(myTaskRow(), {{"version", 1}},
                     KXAPIAdapt::pair(KXAPIPick::model<KXAsset>("data.asset_info"),
-                                     KXAPIPick::list<KXTask>("data.task_info"), completion));
+                                     KXAPIPick::list<KXTask>("data.task_info"), completion),
+                    owner);
 }
 
-void KXAPIStartup::upTaskMoneyDataWithParams(const QVariantMap& parameters, KXErrorCompletion completion) {
-    KXAPICore::send(taskReceiveRow(), parameters, KXAPIAdapt::errorOnly(completion));
+void KXAPIStartup::upTaskMoneyDataWithParams(const QVariantMap& parameters, KXErrorCompletion completion,
+                                             const QObject* owner) {
+    KXAPICore::send(taskReceiveRow(), parameters, KXAPIAdapt::errorOnly(completion), owner);
 }
 
-void KXAPIStartup::getDailyTopCellStatuscompletion(KXErrorCompletion completion) {
-    KXAPICore::send(gameHouseRow(), {}, KXAPIAdapt::errorOnly(completion));
+void KXAPIStartup::getDailyTopCellStatuscompletion(KXErrorCompletion completion, const QObject* owner) {
+    KXAPICore::send(gameHouseRow(), {}, KXAPIAdapt::errorOnly(completion), owner);
 }
 
-void KXAPIStartup::messageListCompletion(KXResultCompletion<QJsonValue> completion) {
+void KXAPIStartup::messageListCompletion(KXResultCompletion<QJsonValue> completion, const QObject* owner) {
     KXAPICore::send(notificationPageRow(), {},
-                    KXAPIAdapt::result(KXAPIPick::value("data.notification_status"), completion));
+                    KXAPIAdapt::result(KXAPIPick::value("data.notification_status"), completion), owner);
 }
 
 void KXAPIStartup::messageListOfCategoryAndParam(
-    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSMessage>>> completion) {
+    const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSMessage>>> completion,
+    const QObject* owner) {
     KXAPICore::send(notificationCategoryRow(), parameters,
-                    KXAPIAdapt::result(KXAPIPick::list<JSMessage>(), completion));
+                    KXAPIAdapt::result(KXAPIPick::list<JSMessage>(), completion), owner);
 }

@@ -68,49 +68,59 @@ const KXAPIAction& topicItemRow() {
 } // namespace
 
 void KXAPITopic::getAllDrawTopics(const QVariantMap& parameters, const QStringList& keys,
-                                  KXResultCompletion<QList<std::shared_ptr<JSDrawTopic>>> completion) {
+                                  KXResultCompletion<QList<std::shared_ptr<JSDrawTopic>>> completion,
+                                  const QObject* owner) {
     KXAPICore::send(topicListRow(), parameters,
-                    KXAPIAdapt::result(KXAPIPick::list<JSDrawTopic>(), completion), keys);
+                    KXAPIAdapt::result(KXAPIPick::list<JSDrawTopic>(), completion), keys, owner);
 }
 
 void KXAPITopic::getDrawTopicComicList(const QVariantMap& parameters, const QStringList& keys,
-                                       KXPairCompletion<Comics, std::shared_ptr<JSDrawTopic>> completion) {
+                                       KXPairCompletion<Comics, std::shared_ptr<JSDrawTopic>> completion,
+                                       const QObject* owner) {
     const KXPick<std::shared_ptr<JSDrawTopic>> onlyTopic = [](const KXAPIReply& reply) {
         const auto topics = reply.list<JSDrawTopic>(QStringLiteral("data.topic"));
         return topics.size() == 1 ? topics.first() : std::make_shared<JSDrawTopic>();
     };
     KXAPICore::send(topicComicRow(), parameters,
-                    KXAPIAdapt::pair(KXAPIPick::list<JSComic>(), onlyTopic, completion), keys);
+                    KXAPIAdapt::pair(KXAPIPick::list<JSComic>(), onlyTopic, completion), keys, owner);
 }
 
 void KXAPITopic::getMyComicNothaveTopic(const QVariantMap& parameters, const QStringList& keys,
-                                        KXResultCompletion<Comics> completion) {
+                                        KXResultCompletion<Comics> completion, const QObject* owner) {
     KXAPICore::send(noTopicRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSComic>(), completion),
-                    keys);
+                    keys, owner);
 }
 
 void KXAPITopic::followDrawTopic(const QVariantMap& parameters, const QStringList& keys,
-                                 KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
-    KXAPICore::send(followRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys);
+                                 KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                 const QObject* owner) {
+    KXAPICore::send(followRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys,
+                    owner);
 }
 
 void KXAPITopic::unFollowDrawTopic(const QVariantMap& parameters, const QStringList& keys,
-                                   KXResultCompletion<std::shared_ptr<JSResponse>> completion) {
-    KXAPICore::send(unfollowRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys);
+                                   KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                   const QObject* owner) {
+    KXAPICore::send(unfollowRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys,
+                    owner);
 }
 
-void KXAPITopic::getTopicItemsByTopicId(
-    const QVariant& topicId, KXResultCompletion<QList<std::shared_ptr<JSCloudPackage>>> completion) {
+void KXAPITopic::getTopicItemsByTopicId(const QVariant& topicId,
+                                        KXResultCompletion<QList<std::shared_ptr<JSCloudPackage>>> completion,
+                                        const QObject* owner) {
     const QVariantMap parameters{{"topic_id", topicId}, {"version", 1}};
-    KXAPICore::send(topicItemRow(), parameters, [completion](const KXAPIReply& reply) {
-        if (!completion)
-            return;
-        if (!reply.response)
-            return completion({}, reply.error);
-        KXLog("KXAPI getTopicItemsByTopicId() success message: %@", reply.response->messageText());
-        const auto packages = reply.list<JSCloudPackage>(QStringLiteral("data"));
-        if (!packages.isEmpty())
-            return completion(packages, std::nullopt);
-        completion({}, KXAPICore::parseError(*reply.response));
-    });
+    KXAPICore::send(
+        topicItemRow(), parameters,
+        [completion](const KXAPIReply& reply) {
+            if (!completion)
+                return;
+            if (!reply.response)
+                return completion({}, reply.error);
+            KXLog("KXAPI getTopicItemsByTopicId() success message: %@", reply.response->messageText());
+            const auto packages = reply.list<JSCloudPackage>(QStringLiteral("data"));
+            if (!packages.isEmpty())
+                return completion(packages, std::nullopt);
+            completion({}, KXAPICore::parseError(*reply.response));
+        },
+        owner);
 }

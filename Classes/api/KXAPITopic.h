@@ -18,17 +18,22 @@ class KXAPITopic {
     using Comics = QList<std::shared_ptr<JSComic>>;
 
     static void getAllDrawTopics(const QVariantMap& parameters, const QStringList& keys,
-                                 KXResultCompletion<QList<std::shared_ptr<JSDrawTopic>>> completion);
+                                 KXResultCompletion<QList<std::shared_ptr<JSDrawTopic>>> completion,
+                                 const QObject* owner = nullptr);
     // The topic is never null: a reply without exactly one topic gives an empty one.
     static void getDrawTopicComicList(const QVariantMap& parameters, const QStringList& keys,
-                                      KXPairCompletion<Comics, std::shared_ptr<JSDrawTopic>> completion);
+                                      KXPairCompletion<Comics, std::shared_ptr<JSDrawTopic>> completion,
+                                      const QObject* owner = nullptr);
     static void getMyComicNothaveTopic(const QVariantMap& parameters, const QStringList& keys,
-                                       KXResultCompletion<Comics> completion);
+                                       KXResultCompletion<Comics> completion, const QObject* owner = nullptr);
     static void followDrawTopic(const QVariantMap& parameters, const QStringList& keys,
-                                KXResultCompletion<std::shared_ptr<JSResponse>> completion);
+                                KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                const QObject* owner = nullptr);
     static void unFollowDrawTopic(const QVariantMap& parameters, const QStringList& keys,
-                                  KXResultCompletion<std::shared_ptr<JSResponse>> completion);
+                                  KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                  const QObject* owner = nullptr);
     // Judged by the packages alone: a non-empty list succeeds whatever the status says.
     static void getTopicItemsByTopicId(const QVariant& topicId,
-                                       KXResultCompletion<QList<std::shared_ptr<JSCloudPackage>>> completion);
+                                       KXResultCompletion<QList<std::shared_ptr<JSCloudPackage>>> completion,
+                                       const QObject* owner = nullptr);
 };

@@ -40,26 +40,28 @@ KXAPIDone tokenDone(KXResultCompletion<QString> completion) {
 } // namespace
 
 void KXAPIUpload::getUploadToken(KXResultCompletion<QString> completion, const QVariantMap& parameters,
-                                 const std::optional<QStringList>& keys) {
+                                 const std::optional<QStringList>& keys, const QObject* owner) {
     QVariantMap working = parameters;
     working.insert(QStringLiteral("version"), 1);
     const QStringList order = keys ? *keys : grantTokenRow().keys;
-    KXAPICore::send(grantTokenRow(), working, tokenDone(std::move(completion)), order);
+    KXAPICore::send(grantTokenRow(), working, tokenDone(std::move(completion)), order, owner);
 }
 
-void KXAPIUpload::getUploadToken(KXResultCompletion<QString> completion, const QVariantMap& parameters) {
-    getUploadToken(std::move(completion), parameters, std::nullopt);
+void KXAPIUpload::getUploadToken(KXResultCompletion<QString> completion, const QVariantMap& parameters,
+                                 const QObject* owner) {
+    getUploadToken(std::move(completion), parameters, std::nullopt, owner);
 }
 
-void KXAPIUpload::getDeleteToken(const QString& path, KXResultCompletion<QString> completion) {
+void KXAPIUpload::getDeleteToken(const QString& path, KXResultCompletion<QString> completion,
+                                 const QObject* owner) {
     Q_UNUSED(path) // the server grants a removal token without the key
     const QVariantMap parameters{{QStringLiteral("action"), QStringLiteral("delete")},
                                  {QStringLiteral("query"), QString()}};
-    getUploadToken(std::move(completion), parameters);
+    getUploadToken(std::move(completion), parameters, owner);
 }
 
 void KXAPIUpload::deleteQiniuFile(KXResultCompletion<QString> completion, const QVariantMap& parameters,
-                                  const std::optional<QStringList>& keys) {
+                                  const std::optional<QStringList>& keys, const QObject* owner) {
     const QStringList order = keys ? *keys : deleteFileRow().keys;
     KXAPICore::send(
         deleteFileRow(), parameters,
@@ -70,5 +72,5 @@ void KXAPIUpload::deleteQiniuFile(KXResultCompletion<QString> completion, const 
                 return completion(QString(), reply.error);
             completion(KXLocalizedString("File removed successfully from qiniu."), std::nullopt);
         },
-        order);
+        order, owner);
 }

@@ -1,5 +1,6 @@
 #include "api/KXAPIUser.h"
 #include "api/KXAPIRows.h"
+#include "foundation/KXNumber.h"
 
 #include "store/JSAvatarDecorate.h"
 #include "store/JSLabel.h"
@@ -175,78 +176,90 @@ template <class T> KXPick<QList<std::shared_ptr<T>>> listOrNil(const QString& ke
 
 } // namespace
 
-void KXAPIUser::getUserRecommend(KXPairCompletion<QJsonValue, QJsonValue> completion) {
-    KXAPICore::send(recommendRow(), {},
-                    KXAPIAdapt::pair(KXAPIPick::value("data.user_list"), KXAPIPick::value("data.topic_list"),
-                                     completion));
+void KXAPIUser::getUserRecommend(KXPairCompletion<QJsonValue, QJsonValue> completion, const QObject* owner) {
+    KXAPICore::send(
+        recommendRow(), {},
+        KXAPIAdapt::pair(KXAPIPick::value("data.user_list"), KXAPIPick::value("data.topic_list"), completion),
+        owner);
 }
 
-void KXAPIUser::postUserRecommendDataWithParams(const QVariantMap& parameters, KXErrorCompletion completion) {
-    KXAPICore::send(userFollowsMutiRow(), parameters, KXAPIAdapt::errorOnly(completion));
+void KXAPIUser::postUserRecommendDataWithParams(const QVariantMap& parameters, KXErrorCompletion completion,
+                                                const QObject* owner) {
+    KXAPICore::send(userFollowsMutiRow(), parameters, KXAPIAdapt::errorOnly(completion), owner);
 }
 
-void KXAPIUser::postTopicRecommendDataWithParams(const QVariantMap& parameters,
-                                                 KXErrorCompletion completion) {
-    KXAPICore::send(topicFollowsMutiRow(), parameters, KXAPIAdapt::errorOnly(completion));
+void KXAPIUser::postTopicRecommendDataWithParams(const QVariantMap& parameters, KXErrorCompletion completion,
+                                                 const QObject* owner) {
+    KXAPICore::send(topicFollowsMutiRow(), parameters, KXAPIAdapt::errorOnly(completion), owner);
 }
 
 void KXAPIUser::getUserProfile(KXResultCompletion<std::shared_ptr<JSUserProfile>> completion,
-                               const QVariantMap& parameters) {
-    KXAPICore::send(profileRow(), parameters, [completion](const KXAPIReply& reply) {
-        if (!completion)
-            return;
-        if (reply.error)
-            return completion(nullptr, reply.error);
-        auto profile = reply.first<JSUserProfile>("data");
-        if (!profile) // something stood at "data", but no profile could be made of it
-            return completion(nullptr, KXAPICore::parseError(reply.response));
-        profile->checkValueNull();
-        completion(profile, std::nullopt);
-    });
+                               const QVariantMap& parameters, const QObject* owner) {
+    KXAPICore::send(
+        profileRow(), parameters,
+        [completion](const KXAPIReply& reply) {
+            if (!completion)
+                return;
+            if (reply.error)
+                return completion(nullptr, reply.error);
+            auto profile = reply.first<JSUserProfile>("data");
+            if (!profile) // something stood at "data", but no profile could be made of it
+                return completion(nullptr, KXAPICore::parseError(reply.response));
+            profile->checkValueNull();
+            completion(profile, std::nullopt);
+        },
+        owner);
 }
 
 void KXAPIUser::getUserInfo(KXResultCompletion<std::shared_ptr<JSUserInfo>> completion,
-                            const QVariantMap& parameters) {
-    KXAPICore::send(userInfoRow(), parameters, [completion](const KXAPIReply& reply) {
-        if (!completion)
-            return;
-        if (reply.error)
-            return completion(nullptr, reply.error);
-        auto user = reply.first<JSUserInfo>("data.profile");
-        if (!user)
-            return completion(nullptr, KXAPICore::parseError(reply.response));
-        // The data level wins over the same names inside the profile; a missing count is 0.
-        const QJsonObject data = reply.data().toObject();
-        user->comics = data.value("comics");
-        user->follows_count = data.value("follows_count").toVariant().toLongLong();
-        user->fans_count = data.value("fans_count").toVariant().toLongLong();
-        user->has_follow = data.value("has_follow").toVariant().toLongLong();
-        user->checkValueNull();
-        completion(user, std::nullopt);
-    });
+                            const QVariantMap& parameters, const QObject* owner) {
+    KXAPICore::send(
+        userInfoRow(), parameters,
+        [completion](const KXAPIReply& reply) {
+            if (!completion)
+                return;
+            if (reply.error)
+                return completion(nullptr, reply.error);
+            auto user = reply.first<JSUserInfo>("data.profile");
+            if (!user)
+                return completion(nullptr, KXAPICore::parseError(reply.response));
+            // The data level wins over the same names inside the profile; a missing count is 0.
+            const QJsonObject data = reply.data().toObject();
+            user->comics = data.value("comics");
+            user->follows_count = KXNumber::integerValue(data.value("follows_count"));
+            user->fans_count = KXNumber::integerValue(data.value("fans_count"));
+            user->has_follow = KXNumber::integerValue(data.value("has_follow"));
+            user->checkValueNull();
+            completion(user, std::nullopt);
+        },
+        owner);
 }
 
-void KXAPIUser::editUser(KXRewardCompletion<QJsonValue> completion, const QVariantMap& parameters) {
-    KXAPICore::send(editRow(), withVersion(parameters), KXAPIAdapt::reward(KXAPIPick::data(), completion));
+void KXAPIUser::editUser(KXRewardCompletion<QJsonValue> completion, const QVariantMap& parameters,
+                         const QObject* owner) {
+    KXAPICore::send(editRow(), withVersion(parameters), KXAPIAdapt::reward(KXAPIPick::data(), completion),
+                    owner);
 }
 
 void KXAPIUser::getUserLabels(KXPairCompletion<QList<std::shared_ptr<JSLabel>>, QJsonValue> completion,
-                              const QVariantMap& parameters) {
-    KXAPICore::send(tagListRow(), parameters,
-                    KXAPIAdapt::pair(listOrNil<JSLabel>("data.sys_tags"), KXAPIPick::value("data.user_tags"),
-                                     completion));
+                              const QVariantMap& parameters, const QObject* owner) {
+    KXAPICore::send(
+        tagListRow(), parameters,
+        KXAPIAdapt::pair(listOrNil<JSLabel>("data.sys_tags"), KXAPIPick::value("data.user_tags"), completion),
+        owner);
 }
 
 void KXAPIUser::saveUserLabels(KXPairCompletion<QList<std::shared_ptr<JSLabel>>, QJsonValue> completion,
-                               const QVariantMap& parameters) {
-    KXAPICore::send(saveTagRow(), parameters,
-                    KXAPIAdapt::pair(listOrNil<JSLabel>("data.sys_tags"), KXAPIPick::value("data.user_tags"),
-                                     completion));
+                               const QVariantMap& parameters, const QObject* owner) {
+    KXAPICore::send(
+        saveTagRow(), parameters,
+        KXAPIAdapt::pair(listOrNil<JSLabel>("data.sys_tags"), KXAPIPick::value("data.user_tags"), completion),
+        owner);
 }
 
 void KXAPIUser::getUserAccount(
     KXPairCompletion<std::shared_ptr<JSMyAccountEg>, QList<std::shared_ptr<JSMyAccountEg>>> completion,
-    const QVariantMap& parameters) {
+    const QVariantMap& parameters, const QObject* owner) {
     KXPick<std::shared_ptr<JSMyAccountEg>> balance = [](const KXAPIReply& r) {
         auto account = std::make_shared<JSMyAccountEg>();
         account->setValue(r.value("data.gem_num"), "gem_num");
@@ -254,41 +267,45 @@ void KXAPIUser::getUserAccount(
         return account;
     };
     KXAPICore::send(myAccountRow(), parameters,
-                    KXAPIAdapt::pair(balance, listOrNil<JSMyAccountEg>("data.scale_ar"), completion));
+                    KXAPIAdapt::pair(balance, listOrNil<JSMyAccountEg>("data.scale_ar"), completion), owner);
 }
 
 void KXAPIUser::getAccountExchangeInfo(KXResultCompletion<QJsonValue> completion,
-                                       const QVariantMap& parameters) {
-    KXAPICore::send(userExchangeRow(), parameters, KXAPIAdapt::result(message(), completion));
+                                       const QVariantMap& parameters, const QObject* owner) {
+    KXAPICore::send(userExchangeRow(), parameters, KXAPIAdapt::result(message(), completion), owner);
 }
 
 void KXAPIUser::updateUserAvatarWithParameter(const QVariantMap& parameters,
-                                              KXRewardCompletion<std::shared_ptr<JSResponse>> completion) {
-    KXAPICore::send(avatarRow(), parameters, KXAPIAdapt::reward(KXAPIPick::response(), completion));
+                                              KXRewardCompletion<std::shared_ptr<JSResponse>> completion,
+                                              const QObject* owner) {
+    KXAPICore::send(avatarRow(), parameters, KXAPIAdapt::reward(KXAPIPick::response(), completion), owner);
 }
 
 void KXAPIUser::getAvatarDecorateList(
     KXPairCompletion<QMap<QString, QList<std::shared_ptr<JSAvatarDecorate>>>, QJsonValue> completion,
-    const QVariantMap& parameters) {
+    const QVariantMap& parameters, const QObject* owner) {
     KXPick<QMap<QString, QList<std::shared_ptr<JSAvatarDecorate>>>> lists = [](const KXAPIReply& r) {
         QMap<QString, QList<std::shared_ptr<JSAvatarDecorate>>> out;
         for (const QString& path : {kRecommended, kNormal})
             out.insert(path, r.list<JSAvatarDecorate>(path));
         return out;
     };
-    KXAPICore::send(pendantListRow(), parameters, KXAPIAdapt::pair(lists, KXAPIPick::data(), completion));
+    KXAPICore::send(pendantListRow(), parameters, KXAPIAdapt::pair(lists, KXAPIPick::data(), completion),
+                    owner);
 }
 
 void KXAPIUser::getMyAvatarDecorate(KXResultCompletion<QList<std::shared_ptr<JSAvatarDecorate>>> completion,
-                                    const QVariantMap& parameters) {
+                                    const QVariantMap& parameters, const QObject* owner) {
     KXAPICore::send(myPendantRow(), parameters,
-                    KXAPIAdapt::result(listOrNil<JSAvatarDecorate>("data"), completion));
+                    KXAPIAdapt::result(listOrNil<JSAvatarDecorate>("data"), completion), owner);
 }
 
-void KXAPIUser::putOnDecorate(KXResultCompletion<QJsonValue> completion, const QVariantMap& parameters) {
-    KXAPICore::send(putPendantRow(), parameters, KXAPIAdapt::result(message(), completion));
+void KXAPIUser::putOnDecorate(KXResultCompletion<QJsonValue> completion, const QVariantMap& parameters,
+                              const QObject* owner) {
+    KXAPICore::send(putPendantRow(), parameters, KXAPIAdapt::result(message(), completion), owner);
 }
 
-void KXAPIUser::OffDecorate(KXResultCompletion<QJsonValue> completion, const QVariantMap& parameters) {
-    KXAPICore::send(offPendantRow(), parameters, KXAPIAdapt::result(message(), completion));
+void KXAPIUser::OffDecorate(KXResultCompletion<QJsonValue> completion, const QVariantMap& parameters,
+                            const QObject* owner) {
+    KXAPICore::send(offPendantRow(), parameters, KXAPIAdapt::result(message(), completion), owner);
 }

@@ -2,7 +2,9 @@
 
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXLinks.h"
+#include "foundation/KXNumber.h"
 #include "foundation/Settings.h"
 #include "store/JSAchievement.h"
 #include "store/JSUserProfile.h"
@@ -30,11 +32,9 @@ QVariantMap readMap(const QString& key) {
 void saveSignDays(const JSAchievement& record) {
     if (!record.data)
         return;
-    const QString text = record.data->trimmed();
-    bool ok = false;
-    const qint64 days = text.toLongLong(&ok);
-    if ((ok && days > 0) || text == QLatin1String("0"))
-        Settings::saveTaskSignDays(ok ? days : 0);
+    const qint64 days = KXNumber::integerValue(QVariant(*record.data));
+    if (days > 0 || record.data->trimmed() == QLatin1String("0"))
+        Settings::saveTaskSignDays(days > 0 ? days : 0);
 }
 
 } // namespace
@@ -64,14 +64,14 @@ void KXAchievementManager::parseAssetsOnly(const QJsonObject& data) {
     if (!assets.isObject())
         return;
     updateAssets(assets.toObject());
-    NotificationCenter::defaultCenter().post(kProfileChangedNotification);
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
 }
 
 void KXAchievementManager::updateAssets(const QJsonObject& assets) {
     const auto& link = KXLinks::account().currentProfile;
     if (auto profile = link ? link() : nullptr)
         profile->updateAssets(assets);
-    NotificationCenter::defaultCenter().post(kProfileChangedNotification);
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
 }
 
 QList<std::shared_ptr<JSAchievement>> KXAchievementManager::parseAlertData(const QJsonArray& alerts) {

@@ -39,9 +39,6 @@ class KXAchievementManager {
     static QVariantMap daySignRecord(const JSAchievement& record);
 
     // The signed-in user's coins and gems from a reply's "assets" ({"coins", "gems"}), then
-    // "UserProfileChangedNotificaiton".
+    // KXFoundationNotification::UserProfileChanged.
     static void updateAssets(const QJsonObject& assets);
-
-    static inline const QString kProfileChangedNotification =
-        QStringLiteral("UserProfileChangedNotificaiton");
 };

@@ -1,5 +1,6 @@
 #include "api/KXUploadManager.h"
 
+#include "api/KXAPINotifications.h"
 #include "api/KXAPIUpload.h"
 #include "core/AppConfig.h"
 #include "core/Clock.h"
@@ -86,7 +87,7 @@ void KXUploadManager::uploadKXBlockTitle(const QByteArray& data, const QString& 
                     complete({}, error);
                 return;
             }
-            NotificationCenter::defaultCenter().post(QStringLiteral("ReloadDaily_notification"));
+            NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
 
             // This upload's own time limit and cancel flag: another title upload never touches them.
             auto cancelFlag = std::make_shared<bool>(false);

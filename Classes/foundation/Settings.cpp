@@ -6,9 +6,8 @@
 #include "core/Preferences.h"
 #include "core/SecretStore.h"
 #include "foundation/KXLinks.h"
+#include "foundation/KXNumber.h"
 #include "foundation/SettingsStore.h"
-
-#include <QRegularExpression>
 
 namespace {
 
@@ -21,22 +20,6 @@ const char* const kRecentKeys[] = {
     SettingsKey::RecentProps,    SettingsKey::RecentFGs,      SettingsKey::RecentSpecials,
     SettingsKey::RecentDialogs,
 };
-
-// An integer read the way the server's loosely typed values are read: a leading integer of a
-// text ("1", " 1", "1.0"), a number truncated toward zero, a boolean as 0 or 1, else 0.
-qint64 integerOf(const QVariant& value) {
-    if (!value.isValid())
-        return 0;
-    const int type = value.metaType().id();
-    if (type == QMetaType::QString || type == QMetaType::QByteArray) {
-        static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d+)"));
-        const QRegularExpressionMatch match = leading.match(value.toString());
-        return match.hasMatch() ? match.captured(1).toLongLong() : 0;
-    }
-    if (type == QMetaType::Double || type == QMetaType::Float)
-        return static_cast<qint64>(value.toDouble());
-    return value.toLongLong();
-}
 
 } // namespace
 
@@ -294,7 +277,7 @@ bool Settings::getFacebookState() {
     return prefs().boolValue(key(SettingsKey::FacebookState));
 }
 void Settings::saveFacebookState(const QVariant& serverValue) {
-    write(key(SettingsKey::FacebookState), integerOf(serverValue) == 1);
+    write(key(SettingsKey::FacebookState), KXNumber::integerValue(serverValue) == 1);
 }
 
 bool Settings::handleFirstTime() {

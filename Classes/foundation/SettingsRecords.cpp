@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "foundation/SettingsStore.h"
 
 namespace {
@@ -43,7 +44,7 @@ void Settings::increaseUnreadNumberWith(const QString& counterKey) {
     const QString total = key(SettingsKey::UnreadNumber);
     if (counterKey != total) {
         write(total, getUnreadNumberWith(total) + 1);
-        NotificationCenter::defaultCenter().post(QStringLiteral("UpdateBagdeNotification"));
+        NotificationCenter::defaultCenter().post(KXFoundationNotification::UpdateBadge);
     }
     write(counterKey, getUnreadNumberWith(counterKey) + 1);
 }
@@ -110,7 +111,7 @@ void Settings::saveMyTaskBy(const QString& type, const QString& time) {
         for (auto it = record.begin(); it != record.end(); ++it)
             it.value() = (it.key() == kTime) ? QVariant(time) : QVariant(QStringLiteral("0"));
         increaseUnreadNumberWith(key(SettingsKey::UnreadNumber));
-        NotificationCenter::defaultCenter().post(QStringLiteral("UpdateBagdeNotification"));
+        NotificationCenter::defaultCenter().post(KXFoundationNotification::UpdateBadge);
     }
 
     // The completed type is marked in the record as it now stands: on a new day that is the
@@ -123,7 +124,7 @@ void Settings::saveMyTaskBy(const QString& type, const QString& time) {
     if (!marked && !dayChanged)
         return;
 
-    NotificationCenter::defaultCenter().post(QStringLiteral("UserProfileChangedNotificaiton"));
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
     saveMyTaskDirectly(record);
 }
 

@@ -3,6 +3,7 @@
 #include "api/KXAchievementManager.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
+#include "foundation/KXNumber.h"
 #include "foundation/Settings.h"
 #include "rewards/KXDailyLoginGiftItemView.h"
 #include "ui/Fonts.h"
@@ -58,8 +59,8 @@ KXDailyLoginGiftView* KXDailyLoginGiftView::showWithAnimation(bool animation) {
     QStringList titles;
     for (const QVariant& title : record.value(QStringLiteral("awardArray")).toList())
         titles.append(title.toString());
-    const qint64 dayCount = integerValueOf(record.value(QStringLiteral("day_num")));
-    const qint64 memberDays = integerValueOf(record.value(QStringLiteral("tessel_day")));
+    const qint64 dayCount = KXNumber::integerValue(record.value(QStringLiteral("day_num")));
+    const qint64 memberDays = KXNumber::integerValue(record.value(QStringLiteral("tessel_day")));
     auto* popup = new KXDailyLoginGiftView(titles, dayCount, memberDays, animation);
     popup->show();
     if (!popup->parentWidget()) {
@@ -67,47 +68,6 @@ KXDailyLoginGiftView* KXDailyLoginGiftView::showWithAnimation(bool animation) {
         return nullptr;
     }
     return popup;
-}
-
-qint64 KXDailyLoginGiftView::integerValueOf(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::Bool:
-        return value.toLongLong();
-    case QMetaType::ULongLong:
-        return qint64(std::min<quint64>(value.toULongLong(), quint64(std::numeric_limits<qint64>::max())));
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double number = value.toDouble();
-        if (!(number == number))
-            return 0;
-        if (number >= 9.2e18)
-            return std::numeric_limits<qint64>::max();
-        if (number <= -9.2e18)
-            return std::numeric_limits<qint64>::min();
-        return qint64(number);
-    }
-    case QMetaType::QString: {
-        // Leading blanks, a sign and the digits that follow; anything else ends the number.
-        const QString text = value.toString().trimmed();
-        int i = 0;
-        bool negative = false;
-        if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-            negative = text[i++] == QLatin1Char('-');
-        qint64 result = 0;
-        for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i) {
-            const int digit = text[i].unicode() - '0';
-            if (result > (std::numeric_limits<qint64>::max() - digit) / 10)
-                return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-            result = result * 10 + digit;
-        }
-        return negative ? -result : result;
-    }
-    default:
-        return 0;
-    }
 }
 
 KXDailyLoginGiftView::KXDailyLoginGiftView(const QStringList& titles, qint64 currentDay, qint64 totalDays,

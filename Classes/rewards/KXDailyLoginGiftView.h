@@ -71,9 +71,6 @@ class KXDailyLoginGiftView : public QWidget {
     KXDailyLoginGiftItemView* giftSaturdayItemView() const { return giftItemView(5); }
     KXDailyLoginGiftItemView* giftSundayItemView() const { return giftItemView(6); }
 
-    // The integer value of a record entry: numbers truncated, texts by their leading digits, 0 otherwise.
-    static qint64 integerValueOf(const QVariant& value);
-
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -1,13 +1,17 @@
 #include "shell/HomeTabController.h"
 
+#include "account/KXAccountNotifications.h"
 #include "api/KXAchievementManager.h"
 #include "core/KXLog.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
+#include "foundation/KXFoundationNotifications.h"
+#include "foundation/KXNumber.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "rewards/KXDailyLoginGiftView.h"
-#include "shell/MainStoryboard.h"
+#include "rewards/KXRewardNotifications.h"
+#include "shell/KXShellNotifications.h"
 #include "social/KXMessageManager.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
@@ -17,7 +21,10 @@
 #include "uikit/KXAppImage.h"
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXNavigationBarStyle.h"
+#include "uikit/KXScreenHandoff.h"
+#include "uikit/KXScreenIds.h"
 #include "uikit/KXTabBarSwipe.h"
+#include "uikit/KXUtilUI.h"
 
 #include <QIcon>
 #include <QImage>
@@ -41,19 +48,16 @@ HomeTabController::~HomeTabController() {
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-// Push messages carry ids as text; one without a numeric id opens nothing (never id 0).
+// Push messages carry ids as text; one whose integer value is 0 opens nothing (never id 0).
 static std::optional<qint64> numericId(const QVariant& value) {
-    bool ok = false;
-    const qint64 id = value.toString().trimmed().toLongLong(&ok);
-    if (ok)
+    const qint64 id = KXNumber::integerValue(value);
+    if (id != 0)
         return id;
     return std::nullopt;
 }
 
 int HomeTabController::integerOf(const QVariant& value) {
-    if (value.typeId() == QMetaType::QString)
-        return value.toString().trimmed().toInt();
-    return value.toInt();
+    return int(KXNumber::integerValue(value));
 }
 
 void HomeTabController::viewDidLoad() {
@@ -115,17 +119,17 @@ void HomeTabController::observeJumps() {
     on(KXMessageNotification::JumpToShop, &HomeTabController::handleJumpToShop);
     on(KXMessageNotification::JumpToNews, &HomeTabController::handleJumpToNews);
     on(KXMessageNotification::JumpToMall, &HomeTabController::handleJumpToMall);
-    on(QStringLiteral("JumpToGameNotification"), &HomeTabController::handleJumpToGame);
+    on(KXRewardNotification::JumpToGame, &HomeTabController::handleJumpToGame);
     on(KXMessageNotification::JumpToItemDetail, &HomeTabController::handleJumpToItemDetail);
     on(KXMessageNotification::JumpToDrawTopic, &HomeTabController::handleJumpToDrawTopic);
     on(KXMessageNotification::JumpToMessageList, &HomeTabController::handleJumpToMessageList);
-    center.addObserver(this, KXMessageNotification::UpdateBadge,
+    center.addObserver(this, KXFoundationNotification::UpdateBadge,
                        [this](const Notification&) { updateBadge(); });
-    center.addObserver(this, QStringLiteral("ShowDailyGiftViewNotifacation"),
+    center.addObserver(this, KXAccountNotification::ShowDailyGiftView,
                        [this](const Notification&) { showDailyGiftView(); });
-    center.addObserver(this, QStringLiteral("JumpToKXCharactersViewController"),
+    center.addObserver(this, KXShellNotification::JumpToCharacters,
                        [this](const Notification&) { handleJumpToCuteCharacterViewController(); });
-    center.addObserver(this, QStringLiteral("JumpToKXBeautyCharactersViewController"),
+    center.addObserver(this, KXShellNotification::JumpToBeautyCharacters,
                        [this](const Notification&) { handleJumpToBeautyCharacterViewController(); });
 }
 
@@ -140,13 +144,11 @@ void HomeTabController::handleJumpToItemDetail(const QVariantMap&) {}
 
 void HomeTabController::jumpToComicView(const QVariant& comicId) {
     ViewController* reader =
-        KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("H5ViewController"));
+        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController);
     if (!reader)
         return;
-    QMetaObject::invokeMethod(reader, "onJSComicIDUpdated", Qt::DirectConnection,
-                              Q_ARG(qint64, numericId(comicId).value_or(0)));
-    QMetaObject::invokeMethod(reader, "onJSComicModeUpdated", Qt::DirectConnection,
-                              Q_ARG(QString, QStringLiteral("published")));
+    KXScreenHandoff::handOff(reader, &KXComicReceiver::onJSComicIDUpdated, numericId(comicId).value_or(0));
+    KXScreenHandoff::handOff(reader, &KXComicReceiver::onJSComicModeUpdated, QStringLiteral("published"));
     auto* navigation = qobject_cast<NavigationController*>(selectedViewController());
     if (!navigation) {
         reader->deleteLater();
@@ -173,11 +175,11 @@ void HomeTabController::handleJumpToNews(const QVariantMap& info) {
     const std::optional<qint64> newsId = numericId(info.value(QStringLiteral("news_id")));
     if (!newsId)
         return;
-    ViewController* news =
-        KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("KXWebViewController"));
+    ViewController* news = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                   KXScreenIds::kWebViewController);
     if (!news)
         return;
-    QMetaObject::invokeMethod(news, "setNews_id", Qt::DirectConnection, Q_ARG(qint64, *newsId));
+    KXScreenHandoff::handOff(news, &KXNewsReceiver::setNews_id, *newsId);
     presentWrapped(news);
 }
 
@@ -187,8 +189,8 @@ void HomeTabController::handleJumpToMall(const QVariantMap&) {
 }
 
 void HomeTabController::handleJumpToGame(const QVariantMap&) {
-    if (ViewController* game = KXUtil::getViewControllerFromStoryboard(
-            MainStoryboard::kMain, QStringLiteral("KXGameViewController")))
+    if (ViewController* game = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                       KXScreenIds::kGameViewController))
         presentViewController(game, true);
 }
 
@@ -196,11 +198,11 @@ void HomeTabController::handleJumpToDrawTopic(const QVariantMap& info) {
     const std::optional<qint64> topicId = numericId(info.value(QStringLiteral("topic_id")));
     if (!topicId)
         return;
-    ViewController* topic = KXUtil::getViewControllerFromStoryboard(
-        MainStoryboard::kMain, QStringLiteral("KXTopicDetailController"));
+    ViewController* topic = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                    KXScreenIds::kTopicDetailController);
     if (!topic)
         return;
-    QMetaObject::invokeMethod(topic, "initWithTopicId", Qt::DirectConnection, Q_ARG(qint64, *topicId));
+    KXScreenHandoff::handOff(topic, &KXTopicReceiver::initWithTopicId, *topicId);
     presentWrapped(topic);
 }
 
@@ -213,11 +215,11 @@ void HomeTabController::jumpToMessageList(int messageType) {
     auto* navigation = qobject_cast<NavigationController*>(selectedViewController());
     if (!navigation)
         return;
-    ViewController* list = KXUtil::getViewControllerFromStoryboard(
-        MainStoryboard::kMain, QStringLiteral("KXMessageTableController"));
+    ViewController* list = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                   KXScreenIds::kMessageTableController);
     if (!list)
         return;
-    QMetaObject::invokeMethod(list, "setMessageType", Qt::DirectConnection, Q_ARG(int, messageType));
+    KXScreenHandoff::handOff(list, &KXMessageTypeReceiver::setMessageType, messageType);
     navigation->pushViewController(list, true);
 }
 
@@ -299,7 +301,7 @@ void HomeTabController::didSelectViewController(TabBarController* tabs, ViewCont
     ViewController* root = controller;
     if (auto* navigation = qobject_cast<NavigationController*>(controller))
         root = navigation->viewControllers().isEmpty() ? nullptr : navigation->viewControllers().first();
-    if (root && root->storyboardIdentifier() == QLatin1String("KXCreateViewController"))
+    if (root && root->storyboardIdentifier() == KXScreenIds::kCreateViewController)
         return;
     if (index >= 0 && index < 5)
         KXUtil::clickEvent(QString::fromLatin1(kTabEvents[index]));

@@ -3,7 +3,8 @@
 // the jump notifications (reader, news page, coin mall, drawing topic, message list, game house),
 // routes the push message stored during start-up when it is first shown, keeps the unread badge on
 // the Me tab, shows the weekly sign-in gift, counts tab taps, and lets the user swipe between tabs.
-// The centre button, its spring menu and the create flow are in HomeTabControllerCreate.cpp.
+// The centre button, its spring menu and the screens of the create flow are in
+// HomeTabControllerCreate.cpp (over KXCenterButtonOverlay and KXCreateFlow).
 #include "ui/TabBarController.h"
 #include "uikit/BaseViewController.h"
 
@@ -18,8 +19,6 @@ class HomeTabController : public TabBarController,
                           public KXManagedObjectContextReceiver {
     Q_OBJECT
   public:
-    static inline const QString kStoryboardId = QStringLiteral("HomeTabController");
-
     explicit HomeTabController(QObject* parent = nullptr);
     ~HomeTabController() override;
 

@@ -1,7 +1,7 @@
-// The root tab bar's centre: the create button on its disc, the spring menu it opens, and the
-// create flow behind the menu's choices (editor, character chooser, clothes shop), each behind
-// the sign-in gate and, for the editor and the classic characters, the one-time merge of the
-// built-in character packages.
+// The root tab bar's centre: the create button overlay, the spring menu it opens and closes, and
+// the screens and views the create flow asks for (sign-in, editor, character chooser and lists,
+// clothes shop, the merge's loading view). The flow's decisions are KXCreateFlow; the overlay's
+// widgets KXCenterButtonOverlay.
 #include "shell/HomeTabController.h"
 
 #include "account/KXLoginViewController.h"
@@ -9,195 +9,76 @@
 #include "core/Dispatch.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
-#include "core/NotificationCenter.h"
-#include "core/Preferences.h"
 #include "foundation/KXUtil.h"
-#include "foundation/Settings.h"
 #include "materials/KXResLoadingView.h"
 #include "materials/KXResManager.h"
+#include "shell/KXCenterButtonOverlay.h"
+#include "shell/KXCharacterTypeChooser.h"
+#include "shell/KXCreateFlow.h"
 #include "shell/KXMenuSpringView.h"
-#include "shell/MainStoryboard.h"
-#include "shell/ShellTimer.h"
 #include "ui/AnimationClock.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TabBar.h"
-#include "ui/ViewAnimation.h"
-#include "uikit/KXAppImage.h"
 #include "uikit/KXModalHost.h"
 #include "uikit/KXProgressHUD.h"
+#include "uikit/KXScreenHandoff.h"
+#include "uikit/KXScreenIds.h"
+#include "uikit/KXUtilUI.h"
 
 #include <QAbstractButton>
-#include <QEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
-const QString kNewSpdiyOut = QStringLiteral("new_spdiy_out");
-const QString kNewSpdiyIn = QStringLiteral("new_spdiy_in");
-const QString kNewPlayMethodKey = QStringLiteral("newMehhodWhenTouchCenterItem");
-const QString kOpen = QStringLiteral("open");
 const char* const kDownloading = "Packages are still being downloaded, please wait ...";
 
-constexpr double kRestAngle = -135; // degrees: the create button's cross turned at rest
 constexpr int kOpenTurnMs = 300;
 constexpr int kOpenSettleMs = 300;
 constexpr int kCloseTurnMs = 400;
 constexpr int kCloseRemoveMs = 500;
 constexpr int kMenuHeightInset = 50;
 
-qint64 integerPreference(const QString& key) {
-    const QVariant value = Preferences::standard().value(key);
-    if (value.typeId() == QMetaType::QString)
-        return value.toString().trimmed().toLongLong();
-    return value.toLongLong();
-}
-
-// A picture drawn turned by its "rotation" property (degrees), about its centre.
-class TurnedImageButton : public QAbstractButton {
-  public:
-    TurnedImageButton(const QImage& image, QWidget* parent) : QAbstractButton(parent), m_image(image) {
-        resize(image.size());
-    }
-    double angle() const { return property("rotation").toDouble(); }
-    void setAngle(double degrees) {
-        setProperty("rotation", degrees);
-        update();
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        if (m_image.isNull())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(width() / 2.0, height() / 2.0);
-        painter.rotate(angle());
-        painter.drawImage(QPointF(-m_image.width() / 2.0, -m_image.height() / 2.0), m_image);
-    }
-
-  private:
-    QImage m_image;
-};
-
-// A picture that takes no touches.
-class PictureView : public QWidget {
-  public:
-    PictureView(const QImage& image, QWidget* parent) : QWidget(parent), m_image(image) {
-        resize(image.size());
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        if (m_image.isNull())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(rect()), m_image);
-    }
-
-  private:
-    QImage m_image;
-};
-
-// The chooser between classic and beauty characters. It stands in for the character workshop's
-// own chooser: it posts the same two notifications, and a tap beside its buttons closes it.
-class CharacterTypeChooser : public QWidget {
-  public:
-    explicit CharacterTypeChooser(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("characterView"));
-        auto* layout = new QVBoxLayout(this);
-        layout->addStretch(1);
-        auto add = [this, layout](const QString& title, const QString& objectName,
-                                  const QString& notification) {
-            auto* button = new QPushButton(title, this);
-            button->setObjectName(objectName);
-            QObject::connect(button, &QPushButton::clicked, this,
-                             [notification]() { NotificationCenter::defaultCenter().post(notification); });
-            layout->addWidget(button, 0, Qt::AlignHCenter);
-        };
-        add(KXLocalizedString("Classic characters"), QStringLiteral("classicCharacters"),
-            QStringLiteral("JumpToKXCharactersViewController"));
-        add(KXLocalizedString("Beauty characters"), QStringLiteral("beautyCharacters"),
-            QStringLiteral("JumpToKXBeautyCharactersViewController"));
-        layout->addStretch(1);
-    }
-    void dismiss() {
-        hide();
-        deleteLater();
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 102));
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        event->accept();
-        dismiss();
-    }
-};
-
-// Calls a setter of a screen from a later subsystem when it has one; a stand-in keeps the value
-// as a property under the setter's name without "set".
-void setOnScreen(ViewController* screen, const char* setter, const char* property, const QVariant& value) {
-    if (!screen)
-        return;
-    const QByteArray signature = QByteArray(setter) + '(' + value.typeName() + ')';
-    if (screen->metaObject()->indexOfMethod(signature.constData()) >= 0) {
-        QMetaObject::invokeMethod(screen, setter, Qt::DirectConnection,
-                                  QGenericArgument(value.typeName(), value.constData()));
-        return;
-    }
-    screen->setProperty(property, value);
-}
-
 } // namespace
 
-struct HomeTabController::CreateState : public QObject, public KXMenuSpringViewProtocol {
-    explicit CreateState(HomeTabController* owner) : tabs(owner) {}
+struct HomeTabController::CreateState : public QObject,
+                                        public KXMenuSpringViewProtocol,
+                                        public KXCreateFlowHost {
+    explicit CreateState(HomeTabController* owner) : tabs(owner), flow(*this) {}
 
     HomeTabController* tabs;
-    QPointer<PictureView> centerBG;
-    QPointer<TurnedImageButton> centerButton;
-    QPointer<QAbstractButton> centerMaskBtn;
-    QPointer<QWidget> lineView;
-    QPointer<PictureView> redView;
+    KXCreateFlow flow;
+    QPointer<KXCenterButtonOverlay> overlay;
     QPointer<KXMenuSpringView> menuView;
     QPointer<KXResLoadingView> loadingView;
-    QPointer<CharacterTypeChooser> characterView;
+    QPointer<KXCharacterTypeChooser> characterView;
     bool isShow = false;
-    qint64 remember = 0;
-    bool merging = false;
     bool closing = false;
-    int turnAnimation = 0;
 
     void build();
-    void layoutCenter();
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void setBarInteraction(bool enabled);
-    void turnTo(double degrees, int milliseconds, std::function<void()> done);
-
     void tapCenterBtn(QAbstractButton* sender);
     void menuSpringViewProtocolTapBtnWithTag(qint64 tag) override;
     void menuSpringViewProtocolTapCloseBtnFormCloseBtn(bool fromCloseButton) override;
     void menuSpringViewProtocolTapBackground() override {
         menuSpringViewProtocolTapCloseBtnFormCloseBtn(true);
     }
-
-    void createStarting();
-    void charactersManaging();
-    void openShop();
-    void presentLogin();
     void present(ViewController* screen, ViewController::Completion completion = {});
-    bool importBusy();
-    void mergePackages(std::function<void()> again);
-    void dismissChooser();
+    ViewController* screenNamed(const QString& identifier);
+
+    // KXCreateFlowHost
+    void presentLogin() override;
+    void showImportBusy() override;
+    void mergePackages(std::function<void(int)> progress,
+                       std::function<void(const KXError&)> failed) override;
+    void showMergeCover() override;
+    void setMergeProgress(double fraction) override;
+    void hideMergeCover() override;
+    void showError(const QString& message) override;
+    void openEditor() override;
+    void openCharacterChooser() override;
+    void dismissCharacterChooser() override;
+    void openCharacterList(CharacterList list, std::function<void()> shown) override;
+    void openClothesShop() override;
+    void countCentreUse() override;
 };
 
 void HomeTabController::CreateStateDeleter::operator()(CreateState* state) const {
@@ -217,116 +98,17 @@ void HomeTabController::setupCenterButton() {
 }
 
 void HomeTabController::CreateState::build() {
-    QWidget* container = tabs->view();
-    TabBar* bar = tabs->tabBar();
-    if (lineView)
+    if (overlay)
         return; // built already
-
-    lineView = new QWidget(container);
-    lineView->setObjectName(QStringLiteral("lineView"));
-    lineView->setAutoFillBackground(true);
-    QPalette palette = lineView->palette();
-    palette.setColor(QPalette::Window, QColor(QStringLiteral("#eeeeee")));
-    lineView->setPalette(palette);
-    lineView->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    centerBG = new PictureView(KXAppImage::named(QStringLiteral("gray")), container);
-    centerBG->setObjectName(QStringLiteral("centerBG"));
-    centerButton = new TurnedImageButton(KXAppImage::named(QStringLiteral("tab_creation")), centerBG);
-    centerButton->setObjectName(QStringLiteral("centerButton"));
-    centerButton->setAngle(kRestAngle);
-    centerButton->setAttribute(Qt::WA_TransparentForMouseEvents);
-    redView = new PictureView(KXAppImage::named(QStringLiteral("red")), centerBG);
-    redView->setObjectName(QStringLiteral("redView"));
-    redView->setVisible(integerPreference(kNewSpdiyOut) != 0);
-
-    auto* mask = new QPushButton(container);
-    mask->setObjectName(QStringLiteral("centerMaskBtn"));
-    mask->setFlat(true);
-    mask->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-    mask->setFocusPolicy(Qt::NoFocus);
-    connect(mask, &QAbstractButton::clicked, this, [this, mask]() { tapCenterBtn(mask); });
-    centerMaskBtn = mask;
-
-    lineView->show();
-    centerBG->show();
-    centerButton->show();
-    mask->show();
-    // The tab bar controller raises its bar on every layout: the centre follows it back on top.
-    bar->installEventFilter(this);
-    layoutCenter();
-}
-
-void HomeTabController::CreateState::layoutCenter() {
-    TabBar* bar = tabs->tabBar();
-    if (!bar || !lineView || !centerBG || !centerMaskBtn)
-        return;
-    const QRect b = bar->geometry();
-    lineView->setGeometry(b.x(), b.y() - 1, b.width(), 1);
-    const QSize disc = centerBG->size();
-    centerBG->move(qRound(b.x() + b.width() / 2.0 - disc.width() / 2.0), b.y() + b.height() - disc.height());
-    if (centerButton)
-        centerButton->move(qRound((disc.width() - centerButton->width()) / 2.0),
-                           qRound((disc.height() - centerButton->height()) / 2.0));
-    if (redView)
-        redView->move(disc.width() - 8 - redView->width(), 10);
-    centerMaskBtn->setGeometry(
-        QRectF(b.x() + b.width() / 2.0 - b.width() / 10.0, b.y(), b.width() / 5.0, b.height()).toRect());
-    lineView->raise();
-    centerBG->raise();
-    centerMaskBtn->raise();
-}
-
-bool HomeTabController::CreateState::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == tabs->tabBar()) {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::ZOrderChange:
-        case QEvent::Show:
-            layoutCenter();
-            break;
-        default:
-            break;
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void HomeTabController::CreateState::setBarInteraction(bool enabled) {
-    if (TabBar* bar = tabs->tabBar())
-        bar->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
-    if (centerMaskBtn)
-        centerMaskBtn->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
-}
-
-void HomeTabController::CreateState::turnTo(double degrees, int milliseconds, std::function<void()> done) {
-    if (!centerButton)
-        return;
-    if (turnAnimation)
-        AnimationClock::instance()->cancel(turnAnimation);
-    QPointer<TurnedImageButton> button = centerButton;
-    const double from = button->angle();
-    turnAnimation = AnimationClock::instance()->start(
-        button,
-        [button, from, degrees, milliseconds](qint64 elapsed) {
-            if (!button)
-                return false;
-            const double t = qBound(0.0, double(elapsed) / milliseconds, 1.0);
-            button->setAngle(from + (degrees - from) *
-                                        ViewAnimation::curveValue(ViewAnimation::Curve::EaseInOut, t));
-            return t < 1.0;
-        },
-        [done = std::move(done)](bool finished) {
-            if (finished && done)
-                done();
-        });
+    overlay = new KXCenterButtonOverlay(tabs->tabBar(), this);
+    overlay->setRedDotVisible(KXCreateFlow::showsRedDot());
+    overlay->setTapHandler([this](QAbstractButton* sender) { tapCenterBtn(sender); });
 }
 
 // ---- opening and closing -------------------------------------------------------------------------
 
 QAbstractButton* HomeTabController::centerButton() const {
-    return m_create ? m_create->centerButton.data() : nullptr;
+    return m_create && m_create->overlay ? m_create->overlay->centerButton() : nullptr;
 }
 
 KXMenuSpringView* HomeTabController::menuView() const {
@@ -346,11 +128,9 @@ void HomeTabController::dismissMenu() {
 }
 
 void HomeTabController::CreateState::tapCenterBtn(QAbstractButton* sender) {
-    // The server counts uses of the button; its answer changes nothing.
-    KXAPI::isShowOrnotsucessfulCompletion([](std::optional<KXError>) {});
-    centerMaskBtn->setEnabled(false);
-    if (redView)
-        redView->hide();
+    countCentreUse();
+    overlay->setMaskEnabled(false);
+    overlay->setRedDotVisible(false);
     isShow = !isShow;
     if (!isShow) {
         if (menuView)
@@ -370,23 +150,24 @@ void HomeTabController::CreateState::tapCenterBtn(QAbstractButton* sender) {
     menuView = menu;
     closing = false;
 
-    if (remember == 1)
+    const KXCreateFlow::MenuHints hints = flow.menuHints();
+    if (hints.playMethod == KXCreateFlow::Hint::Remove)
         menu->removeNewPlayMethod();
-    else if (Preferences::standard().value(kNewPlayMethodKey).toString() != kOpen)
+    else if (hints.playMethod == KXCreateFlow::Hint::Show)
         menu->showNewPlayMethod();
-    if (integerPreference(kNewSpdiyIn) == 1 && remember != 1)
+    if (hints.shopTitle == KXCreateFlow::Hint::Show)
         menu->showNewShopTitle();
     else
         menu->removeNewShoptitle();
 
     menu->showSpringView();
     QPointer<CreateState> self(this);
-    turnTo(0, kOpenTurnMs, [self, button]() {
+    overlay->turnTo(0, kOpenTurnMs, [self, button]() {
         if (!self)
             return;
-        ShellTimer::after(self, kOpenSettleMs, [self, button]() {
-            if (self && self->centerMaskBtn)
-                self->centerMaskBtn->setEnabled(true);
+        AnimationClock::after(self, kOpenSettleMs, [self, button]() {
+            if (self && self->overlay)
+                self->overlay->setMaskEnabled(true);
             if (button)
                 button->setEnabled(true);
         });
@@ -398,19 +179,19 @@ void HomeTabController::CreateState::menuSpringViewProtocolTapCloseBtnFormCloseB
     if (closing)
         return;
     closing = true;
-    setBarInteraction(false);
+    overlay->setInteraction(false);
     if (fromCloseButton)
         isShow = false;
     QPointer<KXMenuSpringView> menu = menuView;
     if (menu)
         menu->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    turnTo(kRestAngle, kCloseTurnMs, {});
+    overlay->turnTo(KXCenterButtonOverlay::kRestAngle, kCloseTurnMs);
     if (menu) {
         menu->removeNewShoptitle();
         menu->removeNewPlayMethod();
     }
     QPointer<CreateState> self(this);
-    ShellTimer::after(this, kCloseRemoveMs, [self, menu]() {
+    AnimationClock::after(this, kCloseRemoveMs, [self, menu]() {
         if (menu) {
             menu->hide();
             menu->deleteLater();
@@ -420,42 +201,19 @@ void HomeTabController::CreateState::menuSpringViewProtocolTapCloseBtnFormCloseB
         if (self->menuView == menu)
             self->menuView = nullptr;
         self->closing = false;
-        if (self->centerMaskBtn)
-            self->centerMaskBtn->setEnabled(true);
-        self->setBarInteraction(true);
+        if (self->overlay) {
+            self->overlay->setMaskEnabled(true);
+            self->overlay->setInteraction(true);
+        }
     });
 }
 
 void HomeTabController::CreateState::menuSpringViewProtocolTapBtnWithTag(qint64 tag) {
-    QPointer<KXMenuSpringView> menu = menuView;
     menuSpringViewProtocolTapCloseBtnFormCloseBtn(true);
-    if (!Settings::isLogin()) {
-        presentLogin();
-        return;
-    }
-    switch (tag) {
-    case 0:
-        KXUtil::clickEvent(QStringLiteral("UM_H_COMIC_CREATE"));
-        createStarting();
-        break;
-    case 1:
-        KXUtil::clickEvent(QStringLiteral("UM_H_CHARATER_CREATE"));
-        charactersManaging();
-        break;
-    default:
-        KXUtil::clickEvent(QStringLiteral("UM_C_TAB_OPEN_SHOP"));
-        KXAPI::isShowOrnotsucessfulCompletion([](std::optional<KXError>) {});
-        remember = 1;
-        if (menu) {
-            menu->removeNewShoptitle();
-            menu->removeNewPlayMethod();
-        }
-        openShop();
-        break;
-    }
+    flow.choose(tag);
 }
 
-// ---- create flow ---------------------------------------------------------------------------------
+// ---- what the create flow shows ------------------------------------------------------------------
 
 void HomeTabController::CreateState::present(ViewController* screen, ViewController::Completion completion) {
     if (!screen)
@@ -466,82 +224,34 @@ void HomeTabController::CreateState::present(ViewController* screen, ViewControl
     presenter->presentViewController(new NavigationController(screen), true, std::move(completion));
 }
 
+ViewController* HomeTabController::CreateState::screenNamed(const QString& identifier) {
+    ViewController* screen =
+        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, identifier);
+    if (!screen)
+        KXLog("HomeTabController no screen %@", identifier);
+    return screen;
+}
+
 void HomeTabController::CreateState::presentLogin() {
     present(new KXLoginViewController());
 }
 
-bool HomeTabController::CreateState::importBusy() {
-    if (!Settings::getImportState())
-        return false;
+void HomeTabController::CreateState::showImportBusy() {
     KXUtil::showAlertToastWithMessage(KXLocalizedString(kDownloading), QStringLiteral("Downloading"));
-    return true;
 }
 
-void HomeTabController::CreateState::createStarting() {
-    KXUtil::clickEvent(QStringLiteral("UM_CREATE_START"));
-    if (!Settings::isLogin()) {
-        presentLogin();
-        return;
-    }
-    if (importBusy())
-        return;
-    if (!Settings::getDIYMergeStatus()) {
-        QPointer<CreateState> self(this);
-        mergePackages([self]() {
-            if (self)
-                self->createStarting();
+void HomeTabController::CreateState::mergePackages(std::function<void(int)> progress,
+                                                   std::function<void(const KXError&)> failed) {
+    QPointer<CreateState> self(this);
+    KXResManager::sharedInstance()->mergePackages(
+        [self, progress](qint32 value) { Dispatch::main(self, [progress, value]() { progress(value); }); },
+        [failed](std::optional<KXError> error) {
+            if (error)
+                failed(*error);
         });
-        return;
-    }
-    ViewController* editor =
-        KXUtil::getViewControllerFromStoryboard(MainStoryboard::kMain, QStringLiteral("DrawViewController"));
-    if (!editor) {
-        KXLog("HomeTabController no screen %@", QStringLiteral("DrawViewController"));
-        return;
-    }
-    setOnScreen(editor, "setCreateDirectly", "createDirectly", QVariant(true));
-    present(editor);
 }
 
-void HomeTabController::CreateState::charactersManaging() {
-    if (!Settings::isLogin()) {
-        presentLogin();
-        return;
-    }
-    if (characterView)
-        characterView->dismiss();
-    QWidget* container = tabs->view();
-    auto* chooser = new CharacterTypeChooser(container);
-    chooser->setGeometry(container->rect());
-    chooser->show();
-    chooser->raise();
-    characterView = chooser;
-    Preferences::standard().setValue(kNewPlayMethodKey, kOpen);
-    Preferences::standard().synchronize();
-}
-
-void HomeTabController::CreateState::dismissChooser() {
-    if (characterView)
-        characterView->dismiss();
-    characterView = nullptr;
-}
-
-void HomeTabController::CreateState::openShop() {
-    ViewController* shop = KXUtil::getViewControllerFromStoryboard(
-        MainStoryboard::kMain, QStringLiteral("KXSPDIYShopViewController"));
-    if (!shop) {
-        KXLog("HomeTabController no screen %@", QStringLiteral("KXSPDIYShopViewController"));
-        return;
-    }
-    setOnScreen(shop, "setIsNeedChangeClothesButton", "isNeedChangeClothesButton", QVariant(true));
-    setOnScreen(shop, "setSPDIYBeautyShopSex", "SPDIYBeautyShopSex", QVariant(qint64(0)));
-    present(shop);
-}
-
-void HomeTabController::CreateState::mergePackages(std::function<void()> again) {
-    if (merging)
-        return; // the loading view covers the window until the running merge ends
-    merging = true;
+void HomeTabController::CreateState::showMergeCover() {
     auto* view = new KXResLoadingView();
     view->setObjectName(QStringLiteral("resLoadingView"));
     if (QWidget* window = KXModalHost::keyWindow()) {
@@ -551,83 +261,75 @@ void HomeTabController::CreateState::mergePackages(std::function<void()> again) 
         view->raise();
     }
     loadingView = view;
-    QPointer<CreateState> self(this);
-    auto finish = [self]() {
-        if (!self)
-            return;
-        if (self->loadingView) {
-            self->loadingView->hide();
-            self->loadingView->deleteLater();
-        }
-        self->loadingView = nullptr;
-        self->merging = false;
-    };
-    KXResManager::sharedInstance()->mergePackages(
-        [self, again, finish](qint32 value) {
-            Dispatch::main(self, [self, again, finish, value]() {
-                if (!self || !self->merging)
-                    return;
-                if (self->loadingView)
-                    self->loadingView->setProgress(value / 100.0);
-                if (value > 99) {
-                    finish();
-                    Settings::setDIYMergeStatus(true);
-                    if (again)
-                        again();
-                }
-            });
-        },
-        [self, finish](std::optional<KXError> error) {
-            if (!self || !error || !self->merging)
-                return;
-            // A failed merge must not leave the window covered: the user may try again.
-            KXLog("HomeTabController merge failed %@", *error);
-            finish();
-            KXProgressHUD::showErrorWithMessage(error->localizedDescription);
-        });
+}
+
+void HomeTabController::CreateState::setMergeProgress(double fraction) {
+    if (loadingView)
+        loadingView->setProgress(fraction);
+}
+
+void HomeTabController::CreateState::hideMergeCover() {
+    if (loadingView) {
+        loadingView->hide();
+        loadingView->deleteLater();
+    }
+    loadingView = nullptr;
+}
+
+void HomeTabController::CreateState::showError(const QString& message) {
+    KXProgressHUD::showErrorWithMessage(message);
+}
+
+void HomeTabController::CreateState::openEditor() {
+    ViewController* editor = screenNamed(KXScreenIds::kDrawViewController);
+    if (!editor)
+        return;
+    KXScreenHandoff::handOff(editor, &KXCreateDirectlyReceiver::setCreateDirectly, true);
+    present(editor);
+}
+
+void HomeTabController::CreateState::openCharacterChooser() {
+    if (characterView)
+        characterView->dismiss();
+    QWidget* container = tabs->view();
+    auto* chooser = new KXCharacterTypeChooser(container);
+    chooser->setGeometry(container->rect());
+    chooser->show();
+    chooser->raise();
+    characterView = chooser;
+}
+
+void HomeTabController::CreateState::dismissCharacterChooser() {
+    if (characterView)
+        characterView->dismiss();
+    characterView = nullptr;
+}
+
+void HomeTabController::CreateState::openCharacterList(CharacterList list, std::function<void()> shown) {
+    present(screenNamed(list == CharacterList::Classic ? KXScreenIds::kCharactersViewController
+                                                       : KXScreenIds::kSPDIYCharactersViewController),
+            std::move(shown));
+}
+
+void HomeTabController::CreateState::openClothesShop() {
+    ViewController* shop = screenNamed(KXScreenIds::kSPDIYShopViewController);
+    if (!shop)
+        return;
+    KXScreenHandoff::handOff(shop, &KXClothesShopReceiver::setIsNeedChangeClothesButton, true);
+    KXScreenHandoff::handOff(shop, &KXClothesShopReceiver::setSPDIYBeautyShopSex, qint64(0));
+    present(shop);
+}
+
+void HomeTabController::CreateState::countCentreUse() {
+    KXAPI::isShowOrnotsucessfulCompletion([](std::optional<KXError>) {});
 }
 
 // ---- character lists -----------------------------------------------------------------------------
 
 void HomeTabController::handleJumpToCuteCharacterViewController() {
-    CreateState* state = &createState();
-    if (!Settings::isLogin()) {
-        state->presentLogin();
-        state->dismissChooser();
-        return;
-    }
-    if (state->importBusy())
-        return;
-    if (!Settings::getDIYMergeStatus()) {
-        QPointer<HomeTabController> self(this);
-        state->mergePackages([self]() {
-            if (self)
-                self->handleJumpToCuteCharacterViewController();
-        });
-        return;
-    }
-    ViewController* list = KXUtil::getViewControllerFromStoryboard(
-        MainStoryboard::kMain, QStringLiteral("KXCharactersViewController"));
-    QPointer<CreateState> guard(state);
-    state->present(list, [guard]() {
-        KXUtil::clickEvent(QStringLiteral("UM_C_TAB_QUTE"));
-        if (guard)
-            guard->dismissChooser();
-    });
+    createState().flow.openClassicCharacters();
 }
 
 void HomeTabController::handleJumpToBeautyCharacterViewController() {
-    CreateState* state = &createState();
-    if (!Settings::isLogin()) {
-        state->presentLogin();
-        return;
-    }
-    ViewController* list = KXUtil::getViewControllerFromStoryboard(
-        MainStoryboard::kMain, QStringLiteral("KXSPDIYCharactersViewController"));
-    QPointer<CreateState> guard(state);
-    state->present(list, [guard]() {
-        KXUtil::clickEvent(QStringLiteral("UM_C_TAB_SPDIY"));
-        if (guard)
-            guard->dismissChooser();
-    });
+    createState().flow.openBeautyCharacters();
 }

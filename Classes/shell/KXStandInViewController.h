@@ -1,21 +1,35 @@
 #pragma once
 // A plain screen with its title, standing for a screen whose own subsystem is not in the app yet.
-// It takes the values the routes hand to the real screen (comic id and mode, news id, topic id,
-// message category) and keeps them as properties, so the routes are the same either way.
+// It takes every value the routes hand to a real screen (comic id and mode, news id, topic id,
+// message category, the create flow's settings) through the same receivers, and keeps each as a
+// property named after the value ("comic_id", "mode", "news_id", "topic_id", "messageType",
+// "createDirectly", "isNeedChangeClothesButton", "SPDIYBeautyShopSex") for tests to read.
 #include "uikit/BaseViewController.h"
+#include "uikit/KXScreenHandoff.h"
 
 #include <QVariant>
 
-class KXStandInViewController : public BaseViewController {
+class KXStandInViewController : public BaseViewController,
+                                public KXComicReceiver,
+                                public KXNewsReceiver,
+                                public KXTopicReceiver,
+                                public KXMessageTypeReceiver,
+                                public KXCreateDirectlyReceiver,
+                                public KXClothesShopReceiver {
     Q_OBJECT
   public:
     explicit KXStandInViewController(const QString& title, QObject* parent = nullptr);
 
-    Q_INVOKABLE void onJSComicIDUpdated(qint64 comicId) { setProperty("comic_id", comicId); }
-    Q_INVOKABLE void onJSComicModeUpdated(const QString& mode) { setProperty("mode", mode); }
-    Q_INVOKABLE void setNews_id(qint64 newsId) { setProperty("news_id", newsId); }
-    Q_INVOKABLE void initWithTopicId(qint64 topicId) { setProperty("topic_id", topicId); }
-    Q_INVOKABLE void setMessageType(int type) { setProperty("messageType", type); }
+    void onJSComicIDUpdated(qint64 comicId) override { setProperty("comic_id", comicId); }
+    void onJSComicModeUpdated(const QString& mode) override { setProperty("mode", mode); }
+    void setNews_id(qint64 newsId) override { setProperty("news_id", newsId); }
+    void initWithTopicId(qint64 topicId) override { setProperty("topic_id", topicId); }
+    void setMessageType(int type) override { setProperty("messageType", type); }
+    void setCreateDirectly(bool createDirectly) override { setProperty("createDirectly", createDirectly); }
+    void setIsNeedChangeClothesButton(bool needed) override {
+        setProperty("isNeedChangeClothesButton", needed);
+    }
+    void setSPDIYBeautyShopSex(qint64 sex) override { setProperty("SPDIYBeautyShopSex", sex); }
 
   protected:
     void viewDidLoad() override;

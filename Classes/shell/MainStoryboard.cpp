@@ -1,13 +1,12 @@
 #include "shell/MainStoryboard.h"
 
-#include "account/KXStartVCRegistViewController.h"
-#include "core/KXLog.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXStandInViewController.h"
 #include "shell/StartViewController.h"
 #include "ui/Storyboard.h"
 #include "ui/Window.h"
 #include "uikit/KXBaseNavigationController.h"
+#include "uikit/KXScreenIds.h"
 
 namespace {
 
@@ -18,10 +17,10 @@ void standIn(const QString& storyboard, const QString& identifier, const QString
 
 ViewController* tab(const QString& identifier, const QString& title) {
     ViewController* root =
-        Storyboard::storyboardWithName(MainStoryboard::kMain).instantiateViewController(identifier);
+        Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard).instantiateViewController(identifier);
     if (!root)
         root = new KXStandInViewController(title);
-    if (identifier == QLatin1String("KXCreateViewController"))
+    if (identifier == KXScreenIds::kCreateViewController)
         return root;
     return new KXBaseNavigationController(root);
 }
@@ -40,45 +39,49 @@ void showMenuScreen(StoryboardSegue& segue) {
 namespace MainStoryboard {
 
 void registerAll() {
-    Storyboard::registerViewController(kMain, QStringLiteral("StartViewController"),
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kStartViewController,
                                        [] { return new StartViewController(); });
-    Storyboard::setInitialViewController(kMain, QStringLiteral("StartViewController"));
-    Storyboard::registerViewController(kMain, HomeTabController::kStoryboardId, [] {
+    Storyboard::setInitialViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kStartViewController);
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kHomeTabController, [] {
         auto* tabs = new HomeTabController();
-        tabs->setViewControllers({tab(QStringLiteral("KXHomeViewController"), QStringLiteral("Home")),
-                                  tab(QStringLiteral("KXSquareViewController"), QStringLiteral("Square")),
-                                  tab(QStringLiteral("KXCreateViewController"), QStringLiteral("Create")),
-                                  tab(QStringLiteral("KXDailyViewController"), QStringLiteral("Daily")),
-                                  tab(QStringLiteral("KXMeViewController"), QStringLiteral("Me"))});
+        tabs->setViewControllers({tab(KXScreenIds::kHomeViewController, QStringLiteral("Home")),
+                                  tab(KXScreenIds::kSquareViewController, QStringLiteral("Square")),
+                                  tab(KXScreenIds::kCreateViewController, QStringLiteral("Create")),
+                                  tab(KXScreenIds::kDailyViewController, QStringLiteral("Daily")),
+                                  tab(KXScreenIds::kMeViewController, QStringLiteral("Me"))});
         return tabs;
     });
-    Storyboard::registerSegue(kMain, StartViewController::kSegueShowMenu, HomeTabController::kStoryboardId,
-                              StoryboardSegue::Kind::Custom, QStringLiteral("StartViewController"),
-                              showMenuScreen);
+    Storyboard::registerSegue(KXScreenIds::kMainStoryboard, KXScreenIds::kSegueShowMenuScreen,
+                              KXScreenIds::kHomeTabController, StoryboardSegue::Kind::Custom,
+                              KXScreenIds::kStartViewController, showMenuScreen);
 
     // Screens of subsystems that arrive later.
-    standIn(kMain, QStringLiteral("KXHomeViewController"), QStringLiteral("Home"));
-    standIn(kMain, QStringLiteral("KXSquareViewController"), QStringLiteral("Square"));
-    standIn(kMain, QStringLiteral("KXCreateViewController"), QStringLiteral("Create"));
-    standIn(kMain, QStringLiteral("KXDailyViewController"), QStringLiteral("Daily"));
-    standIn(kMain, QStringLiteral("KXMeViewController"), QStringLiteral("Me"));
-    standIn(kMain, QStringLiteral("H5ViewController"), QStringLiteral("Reader"));
-    standIn(kMain, QStringLiteral("KXWebViewController"), QStringLiteral("News"));
-    standIn(kMain, QStringLiteral("KXGameViewController"), QStringLiteral("Game house"));
-    standIn(kMain, QStringLiteral("KXMessageTableController"), QStringLiteral("Messages"));
-    standIn(kMain, QStringLiteral("KXTopicDetailController"), QStringLiteral("Drawing topic"));
-    standIn(kMain, QStringLiteral("KXCharactersViewController"), QStringLiteral("Characters"));
-    standIn(kMain, QStringLiteral("KXSPDIYCharactersViewController"), QStringLiteral("Beauty characters"));
-    standIn(kMain, QStringLiteral("DrawViewController"), QStringLiteral("Editor"));
-    standIn(kMain, QStringLiteral("KXFeedbackViewController"), QStringLiteral("Feedback"));
-    standIn(kMain, QStringLiteral("KXSPDIYShopViewController"), QStringLiteral("Clothes shop"));
-    Storyboard::registerViewController(kMall, QStringLiteral("MallNavigation"), [] {
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kHomeViewController, QStringLiteral("Home"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSquareViewController, QStringLiteral("Square"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCreateViewController, QStringLiteral("Create"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDailyViewController, QStringLiteral("Daily"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kMeViewController, QStringLiteral("Me"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController, QStringLiteral("Reader"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kWebViewController, QStringLiteral("News"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kGameViewController, QStringLiteral("Game house"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kMessageTableController, QStringLiteral("Messages"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kTopicDetailController,
+            QStringLiteral("Drawing topic"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCharactersViewController,
+            QStringLiteral("Characters"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYCharactersViewController,
+            QStringLiteral("Beauty characters"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController, QStringLiteral("Editor"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kFeedbackViewController, QStringLiteral("Feedback"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYShopViewController,
+            QStringLiteral("Clothes shop"));
+    Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));
     });
 }
 
 ViewController* instantiateInitial() {
-    return Storyboard::storyboardWithName(kMain).instantiateInitialViewController();
+    return Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard).instantiateInitialViewController();
 }
 
 } // namespace MainStoryboard

@@ -1,36 +1,22 @@
 #include "shell/StartViewController.h"
 
-#include "account/KXAccountManager.h"
 #include "account/KXStartVCRegistViewController.h"
 #include "api/KXAPI.h"
-#include "api/KXServerManager.h"
-#include "core/Bundle.h"
 #include "core/Device.h"
-#include "core/Dispatch.h"
-#include "core/KXLog.h"
-#include "core/Preferences.h"
-#include "foundation/DateHelpers.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
-#include "materials/KXResManager.h"
 #include "shell/KXIntroView.h"
-#include "shell/KXThemeHelper.h"
+#include "shell/KXLaunchSequence.h"
 #include "shell/KXUtilStorage.h"
-#include "shell/ShellTimer.h"
-#include "store/JSUserProfile.h"
 #include "ui/ActivityIndicatorView.h"
-#include "ui/Storyboard.h"
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXProgressHUD.h"
+#include "uikit/KXScreenIds.h"
+#include "uikit/KXUtilUI.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
-
-namespace {
-const QString kSpdiyOut = QStringLiteral("new_spdiy_out");
-const QString kSpdiyIn = QStringLiteral("new_spdiy_in");
-} // namespace
 
 StartViewController::StartViewController(QObject* parent) : BaseViewController(parent) {}
 
@@ -42,6 +28,19 @@ void StartViewController::viewDidLoad() {
     (void)KXAPI::getInstance();
     KXUtilStorage::initDirectories();
     m_firstAppear = true;
+    // The sequence is this screen's child: it reports to no screen that is gone.
+    m_launch = new KXLaunchSequence(this);
+    m_launch->setDisplay({
+        .environment =
+            [this](const QString& environment) {
+                if (m_serverMode) {
+                    m_serverMode->setText(environment.toUpper());
+                    m_serverMode->show();
+                }
+            },
+        .error = [](const QString& message) { KXProgressHUD::showErrorWithMessage(message); },
+        .ready = [this] { startMenuScreen(); },
+    });
 
     auto* layout = new QVBoxLayout(root);
     layout->addStretch(3);
@@ -78,150 +77,7 @@ void StartViewController::viewDidAppear(bool animated) {
     if (!m_firstAppear)
         return;
     m_firstAppear = false;
-    getServerEnviroment();
-    sync();
-}
-
-void StartViewController::showError(const QString& message) {
-    KXProgressHUD::showErrorWithMessage(message);
-}
-
-void StartViewController::getServerEnviroment() {
-    QPointer<StartViewController> weakSelf(this);
-    KXServerManager::sharedInstance().getDevelopmentStatus(
-        [weakSelf](const QVariantMap& document, std::optional<KXError> error) {
-            if (!weakSelf || error)
-                return;
-            auto& manager = KXServerManager::sharedInstance();
-            if (manager.isEnvironmentDifferentToServier(document))
-                Settings::logout();
-            manager.updateConfig(document);
-            const QString environment = manager.environment();
-            if (environment != QLatin1String("production") && weakSelf->m_serverMode) {
-                weakSelf->m_serverMode->setText(environment.toUpper());
-                weakSelf->m_serverMode->show();
-            }
-        });
-}
-
-void StartViewController::sync() {
-    QPointer<StartViewController> weakSelf(this);
-    KXAPI::sync(
-        [weakSelf](QJsonValue data, std::shared_ptr<JSAchievement> reward, std::optional<KXError> error) {
-            Q_UNUSED(reward)
-            StartViewController* self = weakSelf.data();
-            if (!self)
-                return;
-            if (error) {
-                self->showError(error->localizedDescription);
-                ShellTimer::after(self, kRetryMs, [weakSelf] {
-                    if (weakSelf)
-                        weakSelf->sync();
-                });
-                return;
-            }
-            // A reply without data moves nothing on.
-            if (!data.isObject())
-                return;
-            const QJsonObject reply = data.toObject();
-            KXThemeHelper::updateThemeWithServerParameters(reply.toVariantMap());
-            Settings::saveFacebookState(reply.value(QStringLiteral("facebook_state")).toVariant());
-
-            const bool merged = Settings::getDIYMergeStatus();
-            const bool patched = Settings::getDIYPatchState();
-            const QString token = Settings::getInstallToken();
-            const bool firstTime = Settings::handleFirstTime();
-            if (token.isEmpty() || firstTime) {
-                KXResManager::importCategory(
-                    Bundle::pathForResource(QStringLiteral("category"), QStringLiteral("json")),
-                    self->managedObjectContext());
-                self->install();
-            } else if (merged && !patched) {
-                self->importPatch();
-            } else {
-                self->startMenuScreen();
-            }
-            Preferences& prefs = Preferences::standard();
-            for (const QString& key : {kSpdiyOut, kSpdiyIn}) {
-                const QJsonValue value = reply.value(key);
-                if (value.isUndefined() || value.isNull())
-                    prefs.remove(key);
-                else
-                    prefs.setValue(key, value.toVariant());
-            }
-            prefs.synchronize();
-        },
-        QVariantMap());
-}
-
-void StartViewController::importPatch() {
-    QPointer<StartViewController> weakSelf(this);
-    KXUtilStorage::importResources(QStringLiteral("diy_patch_01"), QStringLiteral("zip"), true,
-                                   managedObjectContext(), [weakSelf](int progress) {
-                                       Dispatch::main([weakSelf, progress] {
-                                           if (progress != 90 || !weakSelf)
-                                               return;
-                                           Settings::setDIYPatchState(true);
-                                           weakSelf->startMenuScreen();
-                                       });
-                                   });
-}
-
-void StartViewController::install() {
-    const QStringList languages = Device::preferredLanguages();
-    const QString language = languages.isEmpty() ? QString() : languages.first().toLower();
-    KXLog("StartViewController install() language %@", language);
-    const QVariantMap parameters{
-        {QStringLiteral("device_brand"), QStringLiteral("apple")},
-        {QStringLiteral("device_token"), Device::installUUID()},
-        {QStringLiteral("device_type"), QStringLiteral("1")},
-        {QStringLiteral("device_model"), Device::name()},
-        {QStringLiteral("language"), language},
-    };
-    QPointer<StartViewController> weakSelf(this);
-    KXAPI::install(
-        [weakSelf](QJsonValue data, std::optional<KXError> error) {
-            StartViewController* self = weakSelf.data();
-            if (!self)
-                return;
-            if (error) {
-                self->showError(error->localizedDescription);
-                ShellTimer::after(self, kRetryMs, [weakSelf] {
-                    if (weakSelf)
-                        weakSelf->install();
-                });
-                return;
-            }
-            const QJsonObject reply = data.toObject();
-            KXLog("StartViewController install() response data %@", QStringLiteral("<redacted>"));
-            Settings::setInstallToken(reply.value(QStringLiteral("install_token")).toVariant().toString());
-            Settings::setUserId(reply.value(QStringLiteral("user_id")).toVariant().toLongLong());
-            self->loadUserDetails();
-        },
-        parameters);
-}
-
-void StartViewController::loadUserDetails() {
-    QPointer<StartViewController> weakSelf(this);
-    KXAPI::getUserProfile(
-        [weakSelf](std::shared_ptr<JSUserProfile> profile, std::optional<KXError> error) {
-            StartViewController* self = weakSelf.data();
-            if (!self)
-                return;
-            if (error || !profile) {
-                self->showError(error ? error->localizedDescription : QString());
-                ShellTimer::after(self, kRetryMs, [weakSelf] {
-                    if (weakSelf)
-                        weakSelf->loadUserDetails();
-                });
-                return;
-            }
-            KXLog("StartViewController getUserProfile() response user_id %@",
-                  profile->valueForKey(QStringLiteral("user_id")).toVariant().toString());
-            KXAccountManager::sharedManager().updateUserDetailedProfile(profile);
-            self->startMenuScreen();
-        },
-        QVariantMap());
+    m_launch->start();
 }
 
 void StartViewController::startMenuScreen() {
@@ -242,7 +98,7 @@ void StartViewController::startMenuScreen() {
         return;
     }
     if (Settings::isLogin()) {
-        performSegue(kSegueShowMenu, this);
+        performSegue(KXScreenIds::kSegueShowMenuScreen, this);
         return;
     }
     auto* registration = new KXStartVCRegistViewController();
@@ -257,5 +113,5 @@ void StartViewController::startMenuScreen() {
 }
 
 void StartViewController::didFinishRegister() {
-    performSegue(kSegueShowMenu, this);
+    performSegue(KXScreenIds::kSegueShowMenuScreen, this);
 }

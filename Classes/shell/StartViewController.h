@@ -1,31 +1,25 @@
 #pragma once
 // The screen shown while the app gets ready: registers the preference defaults, lays out the
-// folders, fetches the server configuration, syncs with the server (installing on a first run and
-// loading the profile), imports the built-in category list and, once, the DIY patch package, shows
-// the intro pages after an install or an upgrade from below 2.3.0, and leads on to the root tab bar
-// (through the registration start screen when nobody is signed in).
-//
-// Every failed sync, install and profile call shows its error and is tried again 5 s later.
+// folders, runs the launch sequence (KXLaunchSequence: configuration, sync, install and profile
+// on a first run, the DIY patch once) and shows what it reports (a non-production environment, the
+// error of a failed step while its retry waits), then shows the intro pages after an install or an
+// upgrade from below 2.3.0 and leads on to the root tab bar (through the registration start screen
+// when nobody is signed in).
 #include "uikit/BaseViewController.h"
 
-#include <QPointer>
-
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
+
+class KXLaunchSequence;
 
 class StartViewController : public BaseViewController {
     Q_OBJECT
   public:
-    static constexpr int kRetryMs = 5000;
-    static inline const QString kSegueShowMenu = QStringLiteral("showMenuScreen");
     static inline const QString kPageName = QStringLiteral("启动页");
 
     explicit StartViewController(QObject* parent = nullptr);
 
-    void getServerEnviroment();
-    void sync();
-    void install();
-    void loadUserDetails();
     void startMenuScreen();
     // The registration start screen is done.
     void didFinishRegister();
@@ -34,6 +28,7 @@ class StartViewController : public BaseViewController {
     QLabel* serverMode() const { return m_serverMode; }
     QWidget* syncActivityView() const { return m_activity; }
     bool firstAppear() const { return m_firstAppear; }
+    KXLaunchSequence* launchSequence() const { return m_launch; }
 
   protected:
     void viewDidLoad() override;
@@ -42,11 +37,9 @@ class StartViewController : public BaseViewController {
     void viewWillDisappear(bool animated) override;
 
   private:
-    void importPatch();
-    void showError(const QString& message);
-
     QPointer<QLabel> m_versionLabel;
     QPointer<QLabel> m_serverMode;
     QPointer<QWidget> m_activity;
+    KXLaunchSequence* m_launch = nullptr;
     bool m_firstAppear = false;
 };

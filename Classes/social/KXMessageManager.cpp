@@ -4,8 +4,8 @@
 #include "api/KXAPI.h"
 #include "core/KXLog.h"
 #include "core/NotificationCenter.h"
+#include "foundation/KXNumber.h"
 #include "foundation/Settings.h"
-#include "foundation/StringHelpers.h"
 #include "store/KXCoreDataController.h"
 
 #include <QHash>
@@ -18,9 +18,7 @@ namespace {
 const QString kMessageType = QStringLiteral("messageType");
 
 int typeValue(const QVariant& value) {
-    if (value.typeId() == QMetaType::QString)
-        return int(KXString::integerValue(value.toString()));
-    return value.toInt();
+    return int(KXNumber::integerValue(value));
 }
 
 bool isNull(const QVariant& value) {
@@ -81,7 +79,7 @@ QVariantMap KXMessageManager::parseAPNSPayload(const std::optional<QString>& pay
             message.insert(QStringLiteral("uniqid"), field);
         } else if (i == 1) {
             message.insert(kMessageType, field);
-            type = int(KXString::integerValue(field));
+            type = typeValue(field);
         } else {
             QString key = QStringLiteral("comic_id");
             if (type == 5)

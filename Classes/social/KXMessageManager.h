@@ -14,6 +14,10 @@
 #include <functional>
 #include <optional>
 
+// The notifications the message manager posts. The jumps carry the message dictionary as userInfo
+// ("uniqid", "messageType" and the id key of its type) and are observed by the root tab bar;
+// UpdateGroupStatus carries the message dictionary (with "group_id" and "status") as its object.
+// The unread badge's notification is the foundation's (KXFoundationNotification::UpdateBadge).
 namespace KXMessageNotification {
 inline const QString JumpToComic = QStringLiteral("JumpToComicNotification");
 inline const QString JumpToShop = QStringLiteral("JumpToShopNotification");
@@ -23,7 +27,6 @@ inline const QString JumpToItemDetail = QStringLiteral("JumpToItemDetailNotifica
 inline const QString JumpToDrawTopic = QStringLiteral("JumpToDrawTopicNotificatin");
 inline const QString JumpToMessageList = QStringLiteral("JumpToMessageListNotification");
 inline const QString UpdateGroupStatus = QStringLiteral("UpdateGroupStatusNotification");
-inline const QString UpdateBadge = QStringLiteral("UpdateBagdeNotification");
 } // namespace KXMessageNotification
 
 class KXMessageManager {

@@ -1,6 +1,5 @@
 #include "uikit/KXModalHost.h"
 
-#include "ui/AnimationClock.h"
 #include "ui/Fonts.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -70,21 +69,6 @@ void moveBy(QWidget* view, double dx, double dy) {
 
 QRectF centredAt(const QSizeF& size, const QPointF& centre) {
     return QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
-}
-
-int after(QObject* owner, int milliseconds, std::function<void()> block) {
-    const qint64 ms = qMax(0, milliseconds);
-    return AnimationClock::instance()->start(
-        owner, [ms](qint64 elapsed) { return elapsed < ms; },
-        [block = std::move(block)](bool finished) {
-            if (finished && block)
-                block();
-        });
-}
-
-void cancel(int timerId) {
-    if (timerId)
-        AnimationClock::instance()->cancel(timerId);
 }
 
 void setLabelColor(QLabel* label, const QColor& color) {

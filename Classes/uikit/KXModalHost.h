@@ -1,15 +1,12 @@
 #pragma once
 // What the modal widgets of the kit share: where they go (the key window, else the first
-// window), exact frames in points (widgets sit on whole pixels; the laid-out frame is kept),
-// one-shot timers on the animation clock (tests advance them by hand), and labels in the
-// house fonts.
+// window), exact frames in points (widgets sit on whole pixels; the laid-out frame is kept), and
+// labels in the house fonts. Their timers are AnimationClock::after.
 #include <QColor>
 #include <QRectF>
 #include <QString>
-#include <functional>
 
 class QLabel;
-class QObject;
 class QWidget;
 
 namespace KXModalHost {
@@ -27,10 +24,6 @@ QRectF frame(const QWidget* view);
 void moveBy(QWidget* view, double dx, double dy);
 // The frame with the same size centred at a point.
 QRectF centredAt(const QSizeF& size, const QPointF& centre);
-
-// Runs the block once after the delay, unless the owner is gone or the timer is cancelled.
-int after(QObject* owner, int milliseconds, std::function<void()> block);
-void cancel(int timerId);
 
 // A label with the house font of that name and size, clear background, sized to fit.
 QLabel* makeLabel(QWidget* parent, const QString& text, const char* fontName, double pointSize,

@@ -1,6 +1,7 @@
 #include "uikit/KXPopupLoadingView.h"
 
 #include "core/Localization.h"
+#include "ui/AnimationClock.h"
 #include "ui/ProgressView.h"
 #include "ui/Screen.h"
 #include "ui/ViewAnimation.h"
@@ -122,8 +123,8 @@ void KXPopupLoadingView::hideWithResultMessage(const QString& message) {
     ViewAnimation::animate(kResultFadeMs, changes, [self](bool) {
         if (!self)
             return;
-        KXModalHost::cancel(self->m_timer);
-        self->m_timer = KXModalHost::after(self, kResultStayMs, [self]() {
+        AnimationClock::instance()->cancel(self->m_timer);
+        self->m_timer = AnimationClock::after(self, kResultStayMs, [self]() {
             if (self)
                 self->onTimer();
         });
@@ -131,7 +132,7 @@ void KXPopupLoadingView::hideWithResultMessage(const QString& message) {
 }
 
 void KXPopupLoadingView::onTimer() {
-    KXModalHost::cancel(m_timer);
+    AnimationClock::instance()->cancel(m_timer);
     m_timer = 0;
     hide();
 }
@@ -147,7 +148,7 @@ void KXPopupLoadingView::hide() {
 }
 
 void KXPopupLoadingView::destroy() {
-    KXModalHost::cancel(m_timer);
+    AnimationClock::instance()->cancel(m_timer);
     m_timer = 0;
     ViewAnimation::removeAllAnimations(this);
     resetPopupView();

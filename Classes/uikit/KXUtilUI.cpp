@@ -1,6 +1,6 @@
 // KXUtil's screen wrappers: toasts and the activity HUD, alerts, server images, storyboards and
 // analytics. They live in the UI kit because they need widgets and the platform services.
-#include "foundation/KXUtil.h"
+#include "uikit/KXUtilUI.h"
 
 #include "core/Bundle.h"
 #include "core/Localization.h"
@@ -15,6 +15,7 @@
 #include "ui/ViewController.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXProgressHUD.h"
+#include "uikit/KXScreenIds.h"
 
 #include <QDesktopServices>
 #include <QGraphicsOpacityEffect>
@@ -203,7 +204,7 @@ ViewController* KXUtil::getViewControllerFromStoryboard(const QString& storyboar
 
 NavigationController* KXUtil::getMallNavigationController() {
     ViewController* controller =
-        getViewControllerFromStoryboard(QStringLiteral("Mall"), QStringLiteral("MallNavigation"));
+        getViewControllerFromStoryboard(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation);
     auto* navigation = qobject_cast<NavigationController*>(controller);
     if (!navigation && controller)
         controller->deleteLater();
@@ -239,8 +240,8 @@ void KXUtil::clickEvent(const QString& eventId, const QVariantMap& attributes) {
 
 // The feedback conversation is a screen of the main storyboard.
 ViewController* KXUtil::getFeedbackViewController() {
-    return getViewControllerFromStoryboard(QStringLiteral("Main"),
-                                           QStringLiteral("KXFeedbackViewController"));
+    return getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                           KXScreenIds::kFeedbackViewController);
 }
 ViewController* KXUtil::getFeedbackModalViewController() {
     return getFeedbackViewController();

@@ -1,6 +1,7 @@
 #include "uikit/ProgressHUD.h"
 
 #include "ui/ActivityIndicatorView.h"
+#include "ui/AnimationClock.h"
 #include "ui/Fonts.h"
 #include "ui/UiEvents.h"
 #include "ui/ViewAnimation.h"
@@ -196,8 +197,8 @@ void ProgressHUD::popActivity() {
 
 void ProgressHUD::dismissWithDelay(double seconds) {
     m_activityCount = 0;
-    KXModalHost::cancel(m_delayTimer);
-    m_delayTimer = KXModalHost::after(this, qRound(qMax(0.0, seconds) * 1000), [this]() {
+    AnimationClock::instance()->cancel(m_delayTimer);
+    m_delayTimer = AnimationClock::after(this, qRound(qMax(0.0, seconds) * 1000), [this]() {
         m_delayTimer = 0;
         dismiss();
     });
@@ -205,7 +206,7 @@ void ProgressHUD::dismissWithDelay(double seconds) {
 
 void ProgressHUD::dismiss() {
     cancelTimer();
-    KXModalHost::cancel(m_delayTimer);
+    AnimationClock::instance()->cancel(m_delayTimer);
     m_delayTimer = 0;
     m_activityCount = 0;
     if (m_form == Form::None)
@@ -231,13 +232,13 @@ double ProgressHUD::displayDurationForString(const QString& text) const {
 }
 
 void ProgressHUD::scheduleDismiss(int milliseconds) {
-    m_timer = KXModalHost::after(this, milliseconds, [this]() {
+    m_timer = AnimationClock::after(this, milliseconds, [this]() {
         m_timer = 0;
         dismiss();
     });
 }
 
 void ProgressHUD::cancelTimer() {
-    KXModalHost::cancel(m_timer);
+    AnimationClock::instance()->cancel(m_timer);
     m_timer = 0;
 }

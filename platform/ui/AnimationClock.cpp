@@ -23,6 +23,16 @@ int AnimationClock::start(QObject* owner, Step step, Done done) {
     return id;
 }
 
+int AnimationClock::after(QObject* owner, int milliseconds, std::function<void()> block) {
+    const qint64 ms = qMax(0, milliseconds);
+    return instance()->start(
+        owner, [ms](qint64 elapsed) { return elapsed < ms; },
+        [block = std::move(block)](bool finished) {
+            if (finished && block)
+                block();
+        });
+}
+
 void AnimationClock::cancel(int id) {
     auto it = m_animations.find(id);
     if (it == m_animations.end())

@@ -24,6 +24,10 @@ class AnimationClock : public QObject {
     // Starts an animation tied to its owner (dropped, without done, when the owner goes).
     int start(QObject* owner, Step step, Done done = {});
     void cancel(int id);
+    // The app's one delayed call: runs block once after the delay unless the owner is gone or
+    // the call is cancelled (cancel(id)). It is an animation without steps, so tests move it with
+    // advance() and finishAll() runs it at once.
+    static int after(QObject* owner, int milliseconds, std::function<void()> block);
     // Settles one animation in its final state now.
     void finish(int id);
     bool isRunning(int id) const { return m_animations.contains(id); }

@@ -2,6 +2,7 @@
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
 #include "core/SecretStore.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "foundation/Settings.h"
 #include "services/AppServices.h"
 #include "support/FakeShareClient.h"
@@ -254,7 +255,7 @@ TEST_F(KXAccountManagerTest, BoundPlatformsAreTheShareClientsAuthorizations) {
 TEST_F(KXAccountManagerTest, BalancesChangeInMemoryAndAreAnnouncedOnce) {
     int posts = 0;
     QObject owner;
-    NotificationCenter::defaultCenter().addObserver(&owner, KXAccountManager::kProfileChanged,
+    NotificationCenter::defaultCenter().addObserver(&owner, KXFoundationNotification::UserProfileChanged,
                                                     [&posts](const Notification&) { ++posts; });
     auto profile = manager().currentUserInfo()->detailProfile();
     profile->coins = 40;

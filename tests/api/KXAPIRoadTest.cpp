@@ -1,7 +1,5 @@
 // The request road end to end over loopback: the exact bytes of signed requests, the reply envelope
 // table, the completion shapes, and what never reaches the server or the log.
-#include "RecordingServer.h"
-
 #include "api/KXAPI.h"
 #include "api/KXObjectManager.h"
 #include "core/AppConfig.h"
@@ -15,6 +13,7 @@
 #include "store/JSKeyWord.h"
 #include "store/JSUserProfile.h"
 #include "support/TestHome.h"
+#include "testserver/TestServer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,10 +38,11 @@ const QByteArray kLoginAuth = "7e5a0c3d9b1f4e26a8c0d2f4b6e8a1c3:tok-123:FMIw5OMG
 class RoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        ASSERT_TRUE(server.start()) << server.errorString().toStdString();
         Preferences::standard().setValue(QStringLiteral("KeyCountryCode"), QStringLiteral("US"));
         Preferences::standard().setValue(QStringLiteral("KeyContentLocale"), QStringLiteral("zh-cn"));
         Settings::removeInstallToken();
-        AppConfig::setOverride(QStringLiteral("api/overseas_base"), server.baseURL());
+        AppConfig::setOverride(QStringLiteral("api/overseas_base"), server.apiBase());
         KXAPICore::setRequestTimeoutMs(0);
     }
     void TearDown() override {
@@ -67,7 +67,14 @@ class RoadTest : public ::testing::Test {
         return received;
     }
 
-    RecordingServer server;
+    // Every API request is answered with this reply from now on (the test server records it whole).
+    void reply(const TestReply& answer) { server.setPathOverride(QStringLiteral("/secure/"), answer); }
+    void replyJson(const QByteArray& body, int status = 200) {
+        reply(TestReply::raw(status, body, "application/json"));
+    }
+    QList<RecordedRequest> calls() const { return server.requests(); }
+
+    TestServer server;
 };
 
 KXAPIAction syncRow() {
@@ -104,13 +111,12 @@ QByteArray errorEnvelope(const QString& key, const QString& text) {
 }
 
 TEST_F(RoadTest, SyncBeforeInstallSendsTheExactSignedGet) {
-    server.replyJson(
-        envelope({{"status", "ok"}, {"message", "synced"}, {"data", QJsonObject{{"day_num", 3}}}}));
+    replyJson(envelope({{"status", "ok"}, {"message", "synced"}, {"data", QJsonObject{{"day_num", 3}}}}));
     const KXAPIReply reply = sendAndWait(syncRow(), {{"version", "1"}});
 
     ASSERT_FALSE(reply.error.has_value());
-    ASSERT_EQ(server.calls().size(), 1);
-    const RecordedCall& call = server.calls().first();
+    ASSERT_EQ(calls().size(), 1);
+    const RecordedRequest call = calls().first();
     EXPECT_EQ(call.method, "GET");
     EXPECT_EQ(call.target, "/secure/?m=Api&c=App&a=sync&version=1");
     EXPECT_EQ(call.header("MAuthorization"), kSyncAuth); // empty install token: two colons in a row
@@ -124,15 +130,15 @@ TEST_F(RoadTest, SignInPostSendsTheExactBodyAndKeepsSecretsOutOfTheLog) {
     Settings::setInstallToken(QStringLiteral("tok-123"));
     QStringList lines;
     const int sink = KXLogging::addSink([&lines](const QString& line) { lines.append(line); });
-    server.replyJson(envelope(
+    replyJson(envelope(
         {{"status", "ok"}, {"message", "welcome"}, {"data", QJsonObject{{"token", "server-secret-77"}}}}));
     const KXAPIReply reply =
         sendAndWait(loginRow(), {{"user", "anna/li"}, {"password", QStringLiteral("pa ss/\u00fc")}});
     KXLogging::removeSink(sink);
 
     ASSERT_FALSE(reply.error.has_value());
-    ASSERT_EQ(server.calls().size(), 1);
-    const RecordedCall& call = server.calls().first();
+    ASSERT_EQ(calls().size(), 1);
+    const RecordedRequest call = calls().first();
     EXPECT_EQ(call.method, "POST");
     EXPECT_EQ(call.target, "/secure/?m=Api&c=User&a=login");
     EXPECT_EQ(call.header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
@@ -267,7 +273,7 @@ TEST(RoadSigning, RequestsCarryParametersInTheirWireOrder) {
 // One reply and what the completion of a row requiring its payload gets.
 struct EnvelopeCase {
     const char* name;
-    CannedReply reply;
+    TestReply reply;
     bool ok;
     QString domain; // "api" = the API base
     int code;
@@ -281,65 +287,40 @@ TEST_F(RoadTest, EnvelopeTable) {
                   {"data", QJsonObject{{"keywords", QJsonArray{QJsonObject{{"keyword", "cat"}, {"count", 4}},
                                                                QJsonObject{{"keyword", "dog"}}}}}}});
     const QList<EnvelopeCase> cases = {
-        {"ok", {200, "application/json", payload}, true, {}, 0, {}},
+        {"ok", TestReply::raw(200, payload, "application/json"), true, {}, 0, {}},
         {"ok without its payload",
-         {200, "application/json",
-          envelope({{"status", "ok"}, {"message", "empty list"}, {"data", QJsonObject{}}})},
-         false,
-         "api",
-         900,
-         "empty list"},
-        {"error_303",
-         {200, "application/json", errorEnvelope("error_303", "wrong")},
-         false,
-         "api",
-         888,
-         QStringLiteral("密码错误")},
-        {"error_371",
-         {200, "application/json", errorEnvelope("error_371", "bound already")},
-         false,
-         "api",
-         371,
-         "bound already"},
-        {"error_357",
-         {200, "application/json", errorEnvelope("error_357", "bad name")},
-         false,
-         "api",
-         357,
-         "bad name"},
-        {"error_340",
-         {200, "application/json", errorEnvelope("error_340", "no coins")},
-         false,
-         "api",
-         340,
-         "no coins"},
-        {"error_888",
-         {200, "application/json", errorEnvelope("error_888", "login first")},
-         false,
-         "api",
-         888,
-         "login first"},
-        {"other key", {200, "application/json", errorEnvelope("error_123", "odd")}, false, "api", 900, "odd"},
+         TestReply::raw(200, envelope({{"status", "ok"}, {"message", "empty list"}, {"data", QJsonObject{}}}),
+                        "application/json"),
+         false, "api", 900, "empty list"},
+        {"error_303", TestReply::raw(200, errorEnvelope("error_303", "wrong"), "application/json"), false,
+         "api", 888, QStringLiteral("密码错误")},
+        {"error_371", TestReply::raw(200, errorEnvelope("error_371", "bound already"), "application/json"),
+         false, "api", 371, "bound already"},
+        {"error_357", TestReply::raw(200, errorEnvelope("error_357", "bad name"), "application/json"), false,
+         "api", 357, "bad name"},
+        {"error_340", TestReply::raw(200, errorEnvelope("error_340", "no coins"), "application/json"), false,
+         "api", 340, "no coins"},
+        {"error_888", TestReply::raw(200, errorEnvelope("error_888", "login first"), "application/json"),
+         false, "api", 888, "login first"},
+        {"other key", TestReply::raw(200, errorEnvelope("error_123", "odd"), "application/json"), false,
+         "api", 900, "odd"},
         {"failure with a plain message",
-         {200, "application/json", envelope({{"status", "fail"}, {"message", "plain"}})},
-         false,
-         "api",
-         900,
-         "plain"},
+         TestReply::raw(200, envelope({{"status", "fail"}, {"message", "plain"}}), "application/json"), false,
+         "api", 900, "plain"},
         {"http 500",
-         {500, "application/json", payload},
+         TestReply::raw(500, payload, "application/json"),
          false,
          NetError::kDomain,
          NetError::BadServerResponse,
          {}},
         {"html with 200",
-         {200, "text/html", "<html><body>maintenance</body></html>"},
+         TestReply::html("<html><body>maintenance</body></html>"),
          false,
          NetError::kDomain,
          NetError::CannotDecodeContentData,
          {}},
         {"nothing mappable",
-         {200, "application/json", "{\"other\": 1}"},
+         TestReply::raw(200, "{\"other\": 1}", "application/json"),
          false,
          NetError::kDomain,
          NetError::CannotDecodeContentData,
@@ -347,7 +328,7 @@ TEST_F(RoadTest, EnvelopeTable) {
     };
     for (const EnvelopeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        server.reply(c.reply);
+        reply(c.reply);
         int calls = 0;
         QList<std::shared_ptr<JSKeyWord>> models;
         std::optional<KXError> error;
@@ -370,7 +351,7 @@ TEST_F(RoadTest, EnvelopeTable) {
         }
         ASSERT_TRUE(error.has_value());
         EXPECT_TRUE(models.isEmpty());
-        EXPECT_EQ(error->domain, c.domain == "api" ? server.baseURL() : c.domain);
+        EXPECT_EQ(error->domain, c.domain == "api" ? server.apiBase() : c.domain);
         EXPECT_EQ(error->code, c.code);
         if (!c.text.isEmpty()) {
             EXPECT_EQ(error->localizedDescription, c.text);
@@ -379,7 +360,7 @@ TEST_F(RoadTest, EnvelopeTable) {
 }
 
 TEST_F(RoadTest, AnOptionalPayloadMayBeMissing) {
-    server.replyJson(envelope({{"status", "ok"}, {"message", "none"}, {"data", QJsonObject{}}}));
+    replyJson(envelope({{"status", "ok"}, {"message", "none"}, {"data", QJsonObject{}}}));
     const KXAPIReply reply = sendAndWait(keywordsRow(false), {{"page", 1}});
     EXPECT_FALSE(reply.error.has_value());
     EXPECT_TRUE(reply.list<JSKeyWord>("data.keywords").isEmpty());
@@ -387,12 +368,12 @@ TEST_F(RoadTest, AnOptionalPayloadMayBeMissing) {
 
 TEST_F(RoadTest, ASilentServerEndsInATimeOut) {
     KXAPICore::setRequestTimeoutMs(200);
-    server.reply(CannedReply{200, "application/json", {}, true});
+    reply(TestReply::silence());
     const KXAPIReply reply = sendAndWait(keywordsRow(true), {{"page", 1}});
     ASSERT_TRUE(reply.error.has_value());
     EXPECT_EQ(reply.error->domain, NetError::kDomain);
     EXPECT_EQ(reply.error->code, NetError::TimedOut);
-    EXPECT_EQ(server.calls().size(), 1);
+    EXPECT_EQ(calls().size(), 1);
 }
 
 TEST_F(RoadTest, CompletionShapes) {
@@ -415,12 +396,12 @@ TEST_F(RoadTest, CompletionShapes) {
         const bool isOk = body == ok;
         SCOPED_TRACE(isOk ? "ok" : "refused");
         int done = 0;
-        server.replyJson(body);
+        replyJson(body);
         KXAPICore::send(row, {}, KXAPIAdapt::errorOnly([&](std::optional<KXError> e) {
                             ++done;
                             EXPECT_EQ(e.has_value(), !isOk);
                         }));
-        server.replyJson(body);
+        replyJson(body);
         KXAPICore::send(row, {},
                         KXAPIAdapt::reward<QJsonValue>(
                             KXAPIPick::data(), [&](QJsonValue data, std::shared_ptr<JSAchievement> reward,
@@ -436,7 +417,7 @@ TEST_F(RoadTest, CompletionShapes) {
                                     EXPECT_EQ(e->code, 340);
                                 }
                             }));
-        server.replyJson(body);
+        replyJson(body);
         using Asset = std::shared_ptr<JSKeyWord>;
         using Tasks = QList<std::shared_ptr<JSKeyWord>>;
         KXAPICore::send(row, {},
@@ -466,7 +447,7 @@ TEST_F(RoadTest, AMissingRequiredIdFailsAtOnceWithoutARequest) {
         ASSERT_TRUE(reply.error.has_value());
         EXPECT_EQ(reply.error->code, 900);
     }
-    EXPECT_TRUE(server.calls().isEmpty());
+    EXPECT_TRUE(calls().isEmpty());
 }
 
 TEST_F(RoadTest, APlainHttpHostThatIsNotLoopbackIsNeverContacted) {
@@ -488,9 +469,9 @@ TEST_F(RoadTest, TheRewardOfAnErrorReplyUpdatesOnlyTheAssets) {
         {"achievement", QJsonObject{{"oneday_sign", QJsonObject{{"type", "oneday_sign"}, {"data", "4"}}}}},
         {"assets", QJsonObject{{"coins", 120}, {"gems", 9}}}};
 
-    server.replyJson(envelope({{"status", "error"},
-                               {"message", QJsonObject{{"message", "later"}, {"key", "error_888"}}},
-                               {"data", data}}));
+    replyJson(envelope({{"status", "error"},
+                        {"message", QJsonObject{{"message", "later"}, {"key", "error_888"}}},
+                        {"data", data}}));
     const KXAPIReply failed = sendAndWait(syncRow(), {{"version", "1"}});
     ASSERT_TRUE(failed.error.has_value());
     EXPECT_EQ(failed.reward, nullptr);
@@ -498,7 +479,7 @@ TEST_F(RoadTest, TheRewardOfAnErrorReplyUpdatesOnlyTheAssets) {
     EXPECT_EQ(profile->gems.value_or(0), 9);
     EXPECT_FALSE(Preferences::standard().value("KeyDaySign").isValid());
 
-    server.replyJson(envelope({{"status", "ok"}, {"message", "ok"}, {"data", data}}));
+    replyJson(envelope({{"status", "ok"}, {"message", "ok"}, {"data", data}}));
     const KXAPIReply ok = sendAndWait(syncRow(), {{"version", "1"}});
     ASSERT_FALSE(ok.error.has_value());
     ASSERT_NE(ok.reward, nullptr);

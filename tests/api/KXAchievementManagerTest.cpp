@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 #include "store/JSAchievement.h"
@@ -28,8 +29,7 @@ class RewardTest : public ::testing::Test {
         profile->coins = 10;
         profile->gems = 2;
         KXLinks::account().currentProfile = [p = profile] { return p; };
-        NotificationCenter::defaultCenter().addObserver(&owner,
-                                                        KXAchievementManager::kProfileChangedNotification,
+        NotificationCenter::defaultCenter().addObserver(&owner, KXFoundationNotification::UserProfileChanged,
                                                         [this](const Notification&) { ++profileNotes; });
     }
     void TearDown() override {
@@ -137,6 +137,8 @@ TEST_F(RewardTest, OneDaySignInRecordsAreStoredWithTheirDayCount) {
         {"zero", R"("0")", 3, 0},
         {"not a number", R"("abc")", 3, 3},
         {"a json number", "5", 3, 5},
+        {"a count with a suffix reads its leading integer", R"("4d")", 3, 4},
+        {"a fractional number is truncated", "6.8", 3, 6},
     };
     for (const SignDayCase& c : cases) {
         SCOPED_TRACE(c.name);

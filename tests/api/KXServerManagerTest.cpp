@@ -1,5 +1,4 @@
 #include "api/KXServerManager.h"
-#include "ConfigServer.h"
 
 #include "core/AppConfig.h"
 #include "foundation/KXLinks.h"
@@ -7,6 +6,7 @@
 #include "foundation/Settings.h"
 #include "net/NetError.h"
 #include "support/TestHome.h"
+#include "testserver/TestServer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -35,6 +35,17 @@ QVariantMap document(const QVariantList& versions) {
 
 QByteArray json(const QVariantMap& map) {
     return QJsonDocument(QJsonObject::fromVariantMap(map)).toJson();
+}
+
+// The test server answering the configuration document with these bytes (or, when silent, never), set
+// as the configuration host.
+std::unique_ptr<TestServer> configServer(const QByteArray& body, bool silent = false) {
+    auto server = std::make_unique<TestServer>();
+    EXPECT_TRUE(server->start()) << server->errorString().toStdString();
+    server->setPathOverride(QStringLiteral("/config/ios.json"),
+                            silent ? TestReply::silence() : TestReply::raw(200, body, "application/json"));
+    AppConfig::setOverride(KXServerDefaults::kConfigHostSetting, server->configHost());
+    return server;
 }
 
 QVariantMap storedCopy() {
@@ -131,13 +142,12 @@ TEST_F(ServerManagerTest, FetchedDocumentIsChosenByVersion) {
     const QVariantMap doc =
         document({entry("2.5.0", "staging", "https://old.example.com/secure/"), wanted,
                   entry(kAppVersion, "production", "https://second.example.com/secure/")});
-    ConfigServer server(json(doc));
-    AppConfig::setOverride(KXServerDefaults::kConfigHostSetting, server.baseURL());
+    const auto server = configServer(json(doc));
 
     const Fetch result = fetch();
     ASSERT_FALSE(result.error) << result.error->description().toStdString();
-    ASSERT_EQ(server.targets().size(), 1);
-    EXPECT_TRUE(server.targets().first().startsWith("/config/ios.json?number="));
+    ASSERT_EQ(server->requestCount(), 1);
+    EXPECT_TRUE(server->requests().first().target.startsWith("/config/ios.json?number="));
 
     EXPECT_FALSE(manager().isEnvironmentDifferentToServier(result.document));
     manager().updateConfig(result.document);
@@ -167,8 +177,7 @@ TEST_F(ServerManagerTest, EntryWithoutQueueIsAccepted) {
 }
 
 TEST_F(ServerManagerTest, StagingEntrySwitchesTheEnvironment) {
-    ConfigServer server(json(document({entry(kAppVersion, "staging")})));
-    AppConfig::setOverride(KXServerDefaults::kConfigHostSetting, server.baseURL());
+    const auto server = configServer(json(document({entry(kAppVersion, "staging")})));
     KXServerManager::installLinks();
     EXPECT_FALSE(KXLinks::server().isStagingServer());
 
@@ -234,9 +243,8 @@ TEST_F(ServerManagerTest, HostileEntriesAreRefused) {
 }
 
 TEST_F(ServerManagerTest, HostileDocumentFromTheServerIsRefused) {
-    ConfigServer server(
-        json(document({entry(kAppVersion, "staging", "http://attacker.example.net/secure/")})));
-    AppConfig::setOverride(KXServerDefaults::kConfigHostSetting, server.baseURL());
+    const auto server =
+        configServer(json(document({entry(kAppVersion, "staging", "http://attacker.example.net/secure/")})));
     const QVariantMap before = manager().configData();
     const Fetch result = fetch();
     ASSERT_FALSE(result.error);
@@ -246,8 +254,7 @@ TEST_F(ServerManagerTest, HostileDocumentFromTheServerIsRefused) {
 }
 
 TEST_F(ServerManagerTest, SilentConfigurationHostTimesOut) {
-    ConfigServer server("", true);
-    AppConfig::setOverride(KXServerDefaults::kConfigHostSetting, server.baseURL());
+    const auto server = configServer({}, true);
     manager().setRequestTimeoutMs(200);
     const QVariantMap before = manager().configData();
     const Fetch result = fetch();
@@ -260,23 +267,20 @@ TEST_F(ServerManagerTest, SilentConfigurationHostTimesOut) {
 
 TEST_F(ServerManagerTest, RepliesThatAreNotADictionary) {
     {
-        ConfigServer server("{\"config\": ");
-        AppConfig::setOverride(KXServerDefaults::kConfigHostSetting, server.baseURL());
+        const auto server = configServer("{\"config\": ");
         const Fetch result = fetch();
         ASSERT_TRUE(result.error);
         EXPECT_NE(result.error->code, KXServerManager::kErrorNotADictionary);
     }
     {
-        ConfigServer server("[1, 2]");
-        AppConfig::setOverride(KXServerDefaults::kConfigHostSetting, server.baseURL());
+        const auto server = configServer("[1, 2]");
         const Fetch result = fetch();
         ASSERT_TRUE(result.error);
         EXPECT_EQ(result.error->code, KXServerManager::kErrorNotADictionary);
-        EXPECT_EQ(result.error->domain, server.baseURL());
+        EXPECT_EQ(result.error->domain, server->configHost());
     }
     {
-        ConfigServer server("\"text\"");
-        AppConfig::setOverride(KXServerDefaults::kConfigHostSetting, server.baseURL());
+        const auto server = configServer("\"text\"");
         const Fetch result = fetch();
         ASSERT_TRUE(result.error);
         EXPECT_EQ(result.error->code, KXServerManager::kErrorNotADictionary);

@@ -142,6 +142,22 @@ const QList<PayloadCase>& payloadCases() {
              });
          },
          0, "12 100000"},
+        {"ranks and counts read the integer value of numbers and texts", "User", "user_list_ranked",
+         ok(QJsonObject{{"users", QJsonArray{}}, {"rank_likes", 4.6}, {"user_count", "12 users"}}),
+         [](Report r) {
+             KXAPI::getUserRankListWith({{"sort", "likes"}}, [r](auto, auto rank, auto count, auto e) {
+                 r(e, QStringLiteral("%1 %2").arg(rank.value_or(-1)).arg(count.value_or(-1)));
+             });
+         },
+         0, "4 12"},
+        {"comic ranking truncates a fractional rating", "Comic", "comic_list_ranked",
+         ok(QJsonObject{{"comics", QJsonArray{}}, {"rating", 3.9}}),
+         [](Report r) {
+             KXAPI::getComicRankingListWith({{"sort", "rating"}}, [r](auto, auto rank, auto, auto e) {
+                 r(e, QString::number(rank.value_or(-1)));
+             });
+         },
+         0, "3"},
         {"user ranking reads rank_<sort>", "User", "user_list_ranked",
          ok(QJsonObject{{"users", QJsonArray{QJsonObject{{"id", 1005}}}}, {"rank_likes", 4}, {"rank_rating", 1},
                         {"user_count", "9"}}),
@@ -163,6 +179,22 @@ const QList<PayloadCase>& payloadCases() {
              });
          },
          0, "0 0"},
+        {"user page counts are the integer values of the data level's entries", "User", "user_info",
+         ok(QJsonObject{{"profile", QJsonObject{{"user_id", 1002}}},
+                        {"follows_count", "15 people"},
+                        {"fans_count", 7.9},
+                        {"has_follow", true}}),
+         [](Report r) {
+             KXAPI::getUserInfo([r](std::shared_ptr<JSUserInfo> u, auto e) {
+                 if (!u)
+                     return r(e, {});
+                 r(e, QStringLiteral("follows=%1 fans=%2 has_follow=%3")
+                          .arg(u->follows_count.value_or(-1))
+                          .arg(u->fans_count.value_or(-1))
+                          .arg(u->has_follow.value_or(-1)));
+             }, {{"user_id", 1002}});
+         },
+         0, "follows=15 fans=7 has_follow=1"},
         {"user page counts come from the data level", "User", "user_info",
          ok(QJsonObject{{"profile", QJsonObject{{"user_id", 1002}, {"fans_count", 99}, {"follows_count", 99},
                                                 {"has_follow", 0}, {"intro", QJsonValue()}}},

@@ -3,6 +3,7 @@
 // The server acts for the session's user only.
 #include "ActionsTestBase.h"
 
+#include "api/KXAPINotifications.h"
 #include "core/NotificationCenter.h"
 #include "store/JSAchievement.h"
 #include "store/JSAddress.h"
@@ -315,10 +316,13 @@ TEST_F(ActionFlowsTest, AddressesAreSavedEditedAndDeletedForTheSessionsUserOnly)
     const auto change = [this](auto action, const QVariantMap& parameters, const QStringList& keys) {
         std::optional<KXError> result;
         await([&](int& calls) {
-            action(parameters, keys, [&](auto, auto error) {
-                ++calls;
-                result = error;
-            });
+            action(
+                parameters, keys,
+                [&](auto, auto error) {
+                    ++calls;
+                    result = error;
+                },
+                nullptr); // a pointer to the action carries no default for its owner
         });
         return result;
     };
@@ -365,7 +369,7 @@ TEST_F(ActionFlowsTest, ACommentCompletesBeforeTheDailyReloadIsAnnounced) {
     signIn(1002);
     QObject observer;
     QStringList events;
-    NotificationCenter::defaultCenter().addObserver(&observer, KXAPI::kReloadDailyNotification,
+    NotificationCenter::defaultCenter().addObserver(&observer, KXAPINotification::ReloadDaily,
                                                     [&events](const Notification&) { events << "reload"; });
     const auto add = [&](qint64 comicId, const QString& text) {
         auto comment = std::make_shared<JSComicComment>();

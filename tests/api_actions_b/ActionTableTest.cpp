@@ -410,6 +410,30 @@ TEST_F(ActionTableTest, TopicsCharactersAndSearch) {
          {},
          0,
          "1=2 2=0 3=0 4=1 5=1"},
+        {"new-part markers are the integer values of whatever the server sends",
+         [](Outcome& o) {
+             KXAPI::getSPDIYNewTagWithGender(0, [&o](auto markers, auto e) {
+                 record(o, e, [&] {
+                     QStringList parts;
+                     for (auto it = markers.begin(); it != markers.end(); ++it)
+                         parts << QStringLiteral("%1=%2").arg(it.key()).arg(it.value().toLongLong());
+                     return parts.join(' ');
+                 });
+             });
+         },
+         "Spdiy",
+         "spdiy_new_tag",
+         "GET",
+         {{"sex", "0"}},
+         {},
+         QJsonObject{
+             {"status", "ok"},
+             {"message", "ok"},
+             {"data",
+              QJsonObject{
+                  {"hair", "3d"}, {"face", 2.7}, {"phiz", true}, {"cloth", QJsonArray{1}}, {"head", " 7"}}}},
+         0,
+         "1=3 2=2 3=1 4=0 5=7"},
     };
     for (const ActionCase& c : cases)
         run(c);
@@ -702,6 +726,21 @@ TEST_F(ActionTableTest, ShopsMallAndPackages) {
          {},
          coins,
          "coins=5 gems=-1"},
+        {"a package detail is asked for by the integer value of its id",
+         [](Outcome& o) {
+             KXAPI::getCloudPackageInfoWithID("202b", [&o](auto package, auto e) {
+                 record(o, e,
+                        [&] { return QString::number(package ? package->package_id.value_or(0) : -1); });
+             });
+         },
+         "CloudPackage",
+         "package_info_static",
+         "GET",
+         {{"cloud_package_id", "202"}, {"system", "ios"}},
+         {},
+         {},
+         0,
+         "202"},
         {"a package detail with id 0 is never asked for",
          [](Outcome& o) {
              KXAPI::getCloudPackageInfoWithID("0",

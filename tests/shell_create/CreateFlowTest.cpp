@@ -24,6 +24,7 @@
 #include "ui/UiDriver.h"
 #include "ui/ViewAnimation.h"
 #include "ui/Window.h"
+#include "uikit/KXScreenIds.h"
 #include "uikit/ProgressHUD.h"
 
 #include <QAbstractButton>
@@ -78,7 +79,7 @@ class CreateFlowTest : public ManualClockTest {
         Settings::setDIYMergeStatus(true);
         MainStoryboard::registerAll();
         Storyboard::registerViewController(
-            MainStoryboard::kMain, QStringLiteral("KXSPDIYShopViewController"),
+            KXScreenIds::kMainStoryboard, QStringLiteral("KXSPDIYShopViewController"),
             [] { return new KXStandInViewController(QStringLiteral("Clothes shop")); });
     }
     void TearDown() override {
@@ -96,9 +97,9 @@ class CreateFlowTest : public ManualClockTest {
     void show(const QSize& screen = Screen::kPhoneSize) {
         Screen::setSize(screen);
         window = std::make_unique<Window>(screen);
-        tabs = qobject_cast<HomeTabController*>(
-            Storyboard::storyboardWithName(MainStoryboard::kMain)
-                .instantiateViewController(HomeTabController::kStoryboardId));
+        tabs =
+            qobject_cast<HomeTabController*>(Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
+                                                 .instantiateViewController(KXScreenIds::kHomeTabController));
         ASSERT_NE(tabs, nullptr);
         window->setRootViewController(tabs);
         window->makeKeyAndVisible();

@@ -1,6 +1,8 @@
 #include "LaunchHarness.h"
 
+#include "core/Handoff.h"
 #include "core/NotificationCenter.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "foundation/Settings.h"
 #include "shell/HomeTabController.h"
 #include "shell/MainStoryboard.h"
@@ -9,7 +11,10 @@
 #include "ui/NavigationController.h"
 #include "ui/Storyboard.h"
 #include "ui/TabBarItem.h"
+#include "uikit/KXScreenIds.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,9 +27,9 @@ class TabBarFixture : public ::testing::Test {
         Preferences::standard().setValue(QStringLiteral("localNotificationSave"), QString());
         MainStoryboard::registerAll();
         m_window = std::make_unique<Window>();
-        m_tabs = qobject_cast<HomeTabController*>(
-            Storyboard::storyboardWithName(MainStoryboard::kMain)
-                .instantiateViewController(HomeTabController::kStoryboardId));
+        m_tabs =
+            qobject_cast<HomeTabController*>(Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
+                                                 .instantiateViewController(KXScreenIds::kHomeTabController));
         ASSERT_NE(m_tabs, nullptr);
     }
     void show() {
@@ -132,6 +137,61 @@ TEST_F(TabBarFixture, EachJumpNotificationOpensItsScreen) {
     }
 }
 
+// A real screen that replaces a stand-in without taking the route's value: the screen still
+// opens, and the lost value is logged, recorded and fails the test that routed to it.
+TEST_F(TabBarFixture, ARouteWhoseScreenLacksTheValueFails) {
+    struct Case {
+        QString notification;
+        QVariantMap info;
+        QString identifier;
+        QString miss;
+    };
+    const QList<Case> cases{
+        {KXMessageNotification::JumpToComic,
+         {{"comic_id", "42"}},
+         KXScreenIds::kH5ViewController,
+         "H5ViewController takes no comic id and mode"},
+        {KXMessageNotification::JumpToNews,
+         {{"news_id", "45"}},
+         KXScreenIds::kWebViewController,
+         "KXWebViewController takes no news id"},
+        {KXMessageNotification::JumpToDrawTopic,
+         {{"topic_id", "7"}},
+         KXScreenIds::kTopicDetailController,
+         "KXTopicDetailController takes no topic id"},
+        {KXMessageNotification::JumpToMessageList,
+         {{"messageType", "5"}},
+         KXScreenIds::kMessageTableController,
+         "KXMessageTableController takes no message type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier.toStdString());
+        TearDown();
+        SetUp();
+        Storyboard::registerViewController(KXScreenIds::kMainStoryboard, c.identifier,
+                                           [] { return new ViewController(); });
+        show();
+        Handoff::clearMissed();
+        ::testing::TestPartResultArray failures;
+        {
+            ::testing::ScopedFakeTestPartResultReporter intercept(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            NotificationCenter::defaultCenter().post(c.notification, {}, c.info);
+            AnimationClock::finishAll();
+        }
+        ViewController* opened = presentedScreen() ? presentedScreen() : pushedTop();
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->storyboardIdentifier(), c.identifier);
+        ASSERT_GE(failures.size(), 1);
+        for (int i = 0; i < failures.size(); ++i) {
+            EXPECT_TRUE(failures.GetTestPartResult(i).nonfatally_failed());
+            EXPECT_THAT(failures.GetTestPartResult(i).message(), ::testing::HasSubstr(c.miss.toStdString()));
+        }
+        EXPECT_TRUE(Handoff::missed().contains(c.miss));
+    }
+    Handoff::clearMissed();
+}
+
 TEST_F(TabBarFixture, AComicJumpReplacesTheReaderOnTheStack) {
     show();
     NotificationCenter::defaultCenter().post(KXMessageNotification::JumpToComic, {}, {{"comic_id", "1"}});
@@ -178,10 +238,10 @@ TEST_F(TabBarFixture, BadgeFollowsTheUnreadTotalAndTheMeTabClearsIt) {
     const QString total = QString::fromLatin1(SettingsKey::UnreadNumber);
     TabBarItem* me = m_tabs->viewControllers().last()->tabBarItem();
     Settings::setUnreadNumberWith(12, total);
-    NotificationCenter::defaultCenter().post(KXMessageNotification::UpdateBadge);
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::UpdateBadge);
     EXPECT_EQ(me->badgeValue(), QStringLiteral("12"));
     Settings::setUnreadNumberWith(0, total);
-    NotificationCenter::defaultCenter().post(KXMessageNotification::UpdateBadge);
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::UpdateBadge);
     EXPECT_TRUE(me->badgeValue().isEmpty());
 
     Settings::setUnreadNumberWith(5, total);

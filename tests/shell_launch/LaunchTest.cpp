@@ -4,6 +4,7 @@
 #include "foundation/Settings.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXIntroView.h"
+#include "shell/KXLaunchSequence.h"
 #include "shell/StartViewController.h"
 #include "store/KXCoreDataController.h"
 #include "store/Predicate.h"
@@ -117,10 +118,10 @@ TEST(LaunchTest, FailedSyncIsRetriedEveryFiveSecondsUntilItSucceeds) {
         TestSupport::waitUntil([] { return false; }, 100);
         EXPECT_EQ(syncCount(), attempt);
         EXPECT_FALSE(reachedTabBar(app));
-        AnimationClock::advance(StartViewController::kRetryMs);
+        AnimationClock::advance(KXLaunchSequence::kRetryMs);
     }
     ASSERT_TRUE(TestSupport::waitUntil([&] { return reachedTabBar(app); }, 10000));
-    AnimationClock::advance(StartViewController::kRetryMs * 3);
+    AnimationClock::advance(KXLaunchSequence::kRetryMs * 3);
     TestSupport::waitUntil([] { return false; }, 100);
     EXPECT_EQ(syncCount(), 4); // three retries, then no more
 }

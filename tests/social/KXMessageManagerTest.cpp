@@ -1,6 +1,7 @@
 #include "social/KXMessageManager.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "foundation/Settings.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ class Posted {
               KXMessageNotification::JumpToNews, KXMessageNotification::JumpToMall,
               KXMessageNotification::JumpToItemDetail, KXMessageNotification::JumpToDrawTopic,
               KXMessageNotification::JumpToMessageList, KXMessageNotification::UpdateGroupStatus,
-              KXMessageNotification::UpdateBadge})
+              KXFoundationNotification::UpdateBadge})
             NotificationCenter::defaultCenter().addObserver(&m_owner, name,
                                                             [this, name](const Notification& n) {
                                                                 names.append(name);
@@ -169,7 +170,7 @@ TEST_F(KXMessageManagerTest, SeriesStatusMessagePostsThenRaisesTheSystemCounter)
     const QVariantMap message{{"messageType", 13}, {"group_id", 5}, {"status", 1}};
     KXMessageManager::handleMessageData(message);
     ASSERT_EQ(posted.names,
-              (QStringList{KXMessageNotification::UpdateGroupStatus, KXMessageNotification::UpdateBadge}));
+              (QStringList{KXMessageNotification::UpdateGroupStatus, KXFoundationNotification::UpdateBadge}));
     // The message is the notification's object, not its user info.
     EXPECT_EQ(posted.objects.first().toMap(), message);
     EXPECT_EQ(counter("KeyUnreadSYSTEM"), 1);

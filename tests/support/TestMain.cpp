@@ -1,6 +1,8 @@
 // The main of every test binary: an offscreen application, a temporary home folder,
-// the file secret store, and the resources of the build.
+// the file secret store, and the resources of the build. A hand-off that misses its screen
+// fails the running test.
 #include "core/AppPaths.h"
+#include "core/Handoff.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -24,5 +26,9 @@ int main(int argc, char** argv) {
     AppPaths::setHome(home.path());
 
     ::testing::InitGoogleTest(&argc, argv);
+    // A screen that lost a value its route handed it is a fault wherever it happens.
+    Handoff::setMissObserver([](const QString& description) {
+        ADD_FAILURE() << "Missed hand-off: " << description.toStdString();
+    });
     return RUN_ALL_TESTS();
 }

@@ -228,4 +228,36 @@ TEST_F(SessionTest, ASilentOverrideMakesTheClientTimeOut) {
     EXPECT_EQ(send(get("/secure/?m=Api&c=App&a=sync&version=1", auth(kSyncSignature))).status, 200);
 }
 
+TEST_F(SessionTest, AClientThatGivesUpOnAnAnswerIsSeenClosingItsConnection) {
+    const QByteArray sync = get("/secure/?m=Api&c=App&a=sync&version=1", auth(kSyncSignature));
+    const struct {
+        const char* name;
+        TestReply reply;
+    } cases[] = {
+        {"silent", TestReply::silence()},
+        {"late", TestReply::ok().delayed(400)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->clearRequests();
+        server->setOverride("App", "sync", c.reply);
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, server->port());
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(sync);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return server->requestCount() == 1; }));
+        EXPECT_FALSE(server->lastRequest("App", "sync")->closedUnanswered);
+        socket.abort();
+        ASSERT_TRUE(
+            TestSupport::waitUntil([&] { return server->lastRequest("App", "sync")->closedUnanswered; }));
+    }
+
+    // An answered request was not given up on, even though its connection closes afterwards.
+    server->clearRequests();
+    server->clearOverrides();
+    EXPECT_EQ(send(sync).status, 200);
+    ASSERT_EQ(server->requestCount(), 1);
+    EXPECT_FALSE(server->lastRequest("App", "sync")->closedUnanswered);
+}
+
 } // namespace

@@ -1,5 +1,5 @@
+#include "uikit/KXUtilUI.h"
 #include "foundation/KXLinks.h"
-#include "foundation/KXUtil.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/TestHome.h"
 #include "ui/AlertController.h"

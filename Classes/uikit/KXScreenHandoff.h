@@ -1,0 +1,79 @@
+#pragma once
+// Values a route hands to the screen it opens go through typed receivers, not setters looked up
+// by name: a screen takes a value by deriving from its receiver, and KXScreenHandoff::handOff
+// delivers it, or logs and records the miss (core/Handoff.h) when the screen is no such receiver,
+// so a real screen that replaces a stand-in cannot silently lose what its routes hand it.
+#include "core/Handoff.h"
+#include "ui/ViewController.h"
+
+#include <QString>
+#include <utility>
+
+// The reader: the comic to show and its mode ("published" or "draft").
+class KXComicReceiver {
+  public:
+    static constexpr const char* kValue = "comic id and mode";
+    virtual ~KXComicReceiver() = default;
+    virtual void onJSComicIDUpdated(qint64 comicId) = 0;
+    virtual void onJSComicModeUpdated(const QString& mode) = 0;
+};
+
+// The news page: the news item to show.
+class KXNewsReceiver {
+  public:
+    static constexpr const char* kValue = "news id";
+    virtual ~KXNewsReceiver() = default;
+    virtual void setNews_id(qint64 newsId) = 0;
+};
+
+// The drawing-topic page: the topic to show.
+class KXTopicReceiver {
+  public:
+    static constexpr const char* kValue = "topic id";
+    virtual ~KXTopicReceiver() = default;
+    virtual void initWithTopicId(qint64 topicId) = 0;
+};
+
+// The message list: the message-centre category (1 to 7) to list.
+class KXMessageTypeReceiver {
+  public:
+    static constexpr const char* kValue = "message type";
+    virtual ~KXMessageTypeReceiver() = default;
+    virtual void setMessageType(int type) = 0;
+};
+
+// The comic editor: true starts a new comic straight away.
+class KXCreateDirectlyReceiver {
+  public:
+    static constexpr const char* kValue = "create-directly flag";
+    virtual ~KXCreateDirectlyReceiver() = default;
+    virtual void setCreateDirectly(bool createDirectly) = 0;
+};
+
+// The beauty-character clothes shop as the create menu opens it.
+class KXClothesShopReceiver {
+  public:
+    static constexpr const char* kValue = "clothes shop settings";
+    virtual ~KXClothesShopReceiver() = default;
+    virtual void setIsNeedChangeClothesButton(bool needed) = 0;
+    virtual void setSPDIYBeautyShopSex(qint64 sex) = 0;
+};
+
+namespace KXScreenHandoff {
+
+// How a miss names the screen: its storyboard identifier, else its class; "no screen" for null.
+QString describe(const ViewController* screen);
+
+// Calls the receiver's setter on the screen with the values; false (logged and recorded as a
+// missed hand-off) when the screen is null or does not take that receiver's value.
+template <class Receiver, class... Params, class... Values>
+bool handOff(ViewController* screen, void (Receiver::*setter)(Params...), Values&&... values) {
+    if (auto* receiver = dynamic_cast<Receiver*>(screen)) {
+        (receiver->*setter)(std::forward<Values>(values)...);
+        return true;
+    }
+    Handoff::reportMissed(describe(screen), QString::fromLatin1(Receiver::kValue));
+    return false;
+}
+
+} // namespace KXScreenHandoff

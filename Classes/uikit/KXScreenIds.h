@@ -1,0 +1,41 @@
+#pragma once
+// Every storyboard name, screen identifier and segue name of the app, written once. A screen's
+// identifier is its class name; a subsystem registers its screen under the constant here (adding
+// one when its screen is new) and opens other screens through these constants, never a literal.
+#include <QString>
+
+namespace KXScreenIds {
+
+// Storyboards.
+inline const QString kMainStoryboard = QStringLiteral("Main");
+inline const QString kMallStoryboard = QStringLiteral("Mall");
+
+// Screens of "Main": the launch and the root tab bar.
+inline const QString kStartViewController = QStringLiteral("StartViewController");
+inline const QString kHomeTabController = QStringLiteral("HomeTabController");
+// The five tabs.
+inline const QString kHomeViewController = QStringLiteral("KXHomeViewController");
+inline const QString kSquareViewController = QStringLiteral("KXSquareViewController");
+inline const QString kCreateViewController = QStringLiteral("KXCreateViewController");
+inline const QString kDailyViewController = QStringLiteral("KXDailyViewController");
+inline const QString kMeViewController = QStringLiteral("KXMeViewController");
+// Screens the jump routes and the create flow open.
+inline const QString kH5ViewController = QStringLiteral("H5ViewController");
+inline const QString kWebViewController = QStringLiteral("KXWebViewController");
+inline const QString kGameViewController = QStringLiteral("KXGameViewController");
+inline const QString kMessageTableController = QStringLiteral("KXMessageTableController");
+inline const QString kTopicDetailController = QStringLiteral("KXTopicDetailController");
+inline const QString kCharactersViewController = QStringLiteral("KXCharactersViewController");
+inline const QString kSPDIYCharactersViewController = QStringLiteral("KXSPDIYCharactersViewController");
+inline const QString kDrawViewController = QStringLiteral("DrawViewController");
+inline const QString kFeedbackViewController = QStringLiteral("KXFeedbackViewController");
+inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewController");
+
+// Screens of "Mall".
+inline const QString kMallNavigation = QStringLiteral("MallNavigation");
+
+// Segues of "Main".
+// The start screen gives way to the root tab bar.
+inline const QString kSegueShowMenuScreen = QStringLiteral("showMenuScreen");
+
+} // namespace KXScreenIds
