@@ -108,6 +108,8 @@ void KXAccountManager::registerWithPhone(const QString& phone, const QString& pa
             if (error)
                 return reportLogin({}, false, error);
             // The sign-in follows; its report is the end of the registration.
+            KXLog("[KXAccountManager registerWithPhone] accepted; the sign-in follows in %d ms",
+                  kRegistrationSignInDelayMs);
             startRegistrationSignIn(phone, password);
             presentReward(reward);
         });

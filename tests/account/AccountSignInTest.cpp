@@ -57,15 +57,15 @@ TEST_F(AccountSignIn, OnlyTheLastAcceptedRegistrationSignsIn) {
     installDevice();
     const QString first = requestCode("13900000201");
     const QString second = requestCode("13900000202");
+    const auto accepted = [this](int count) {
+        return TestSupport::waitUntil(
+            [this, count] { return linesWith("accepted; the sign-in follows").size() == count; });
+    };
     manager().registerWithPhone("13900000201", "first-pass", first, installInformation());
-    ASSERT_TRUE(
-        TestSupport::waitUntil([this] { return server->requestsFor("User", "new_register").size() == 1; }));
-    ASSERT_TRUE(TestSupport::waitUntil([] { return manager().hasPendingRegistrationSignIn(); }));
+    ASSERT_TRUE(accepted(1));
     AnimationClock::advance(2000);
     manager().registerWithPhone("13900000202", "second-pass", second, installInformation());
-    ASSERT_TRUE(
-        TestSupport::waitUntil([this] { return server->requestsFor("User", "new_register").size() == 2; }));
-    TestSupport::settle(50);
+    ASSERT_TRUE(accepted(2));
 
     AnimationClock::advance(2000); // the first one's time: it waits no more
     TestSupport::settle(50);
