@@ -67,19 +67,11 @@ void KXCharacterModel::spdiy_configDirectionFromSPDIYJSON(const QJsonObject& dic
 }
 
 QJsonObject KXCharacterModel::spdiy_toJSONData() const {
-    QJsonObject object = toJSONData();
-    if (direction > 0)
-        object.insert(QStringLiteral("direction"), direction);
-    else
-        object.remove(QStringLiteral("direction"));
-    return object;
+    return KXCharacterJson::placed(*this, true).toObject();
 }
 
 QJsonObject KXCharacterModel::spdiy_entityDataToJson() const {
-    QJsonObject document = entityDataToJson();
-    if (direction > 0)
-        document.insert(QStringLiteral("direction"), direction);
-    return document;
+    return KXCharacterJson::document(*this, true).toObject();
 }
 
 qint64 KXCharacterModel::nextDirectionOf(qint64 direction) {

@@ -30,14 +30,6 @@ QJsonValue recordValue(const QJsonObject& record, const char* key) {
     return record.value(QLatin1String(key));
 }
 
-void copyPresent(const QJsonObject& from, QJsonObject& to, std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        const QJsonValue v = from.value(QLatin1String(key));
-        if (!v.isUndefined())
-            to.insert(QLatin1String(key), v);
-    }
-}
-
 QString characterPartKey(const QJsonObject& record) {
     return QStringLiteral("character_part") + describedValue(recordValue(record, "res_id"));
 }
@@ -51,18 +43,24 @@ KXCharacterModel::KXCharacterModel() {
 }
 
 KXCharacterModel KXCharacterModel::withData(const QJsonObject& document) {
+    return withData(document, true);
+}
+
+KXCharacterModel KXCharacterModel::withData(const QJsonObject& document, bool updating) {
     KXCharacterModel model;
     model.data = document;
     model.gender = checkGender(document);
     model.isSPDIY = isSPDIYTypeFrom(document);
-    model.configureEntityWithData(document);
+    model.configureParts(document);
+    if (updating)
+        model.updateData();
     return model;
 }
 
 std::optional<KXCharacterModel> KXCharacterModel::fromJSONData(const QJsonObject& object) {
     if (text(object.value(QLatin1String("type"))) != QLatin1String("character"))
         return std::nullopt;
-    KXCharacterModel model = withData(object);
+    KXCharacterModel model = withData(object, false);
     model.placement = KXElementPlacement::fromObject(object);
     return model;
 }
@@ -79,6 +77,11 @@ bool KXCharacterModel::isSPDIYTypeFrom(const QJsonObject& data) {
 }
 
 void KXCharacterModel::configureEntityWithData(const QJsonObject& document) {
+    configureParts(document);
+    updateData();
+}
+
+void KXCharacterModel::configureParts(const QJsonObject& document) {
     QList<QJsonObject> records;
     QList<KXPartData> parts;
     for (auto it = document.begin(); it != document.end(); ++it) {
@@ -94,7 +97,7 @@ void KXCharacterModel::configureEntityWithData(const QJsonObject& document) {
         records.append(*record);
         parts.append(KXPartData::partDataWithKey(it.key(), isSPDIY));
     }
-    addEntities(records, parts);
+    putOnParts(records, parts);
 }
 
 void KXCharacterModel::configureOriginalEntitiesWithData(const QJsonObject& original) {
@@ -130,14 +133,18 @@ std::optional<QJsonObject> KXCharacterModel::configurePartDataWithJsonDic(const 
 bool KXCharacterModel::addEntities(const QList<QJsonObject>& records, const QList<KXPartData>& parts) {
     if (records.size() != parts.size())
         return false;
+    putOnParts(records, parts);
+    updateData();
+    return true;
+}
+
+void KXCharacterModel::putOnParts(const QList<QJsonObject>& records, const QList<KXPartData>& parts) {
     for (const KXPartData& part : parts)
         for (const QString& name : KXPartData::getRepelArrayWithPartName(part.partName()))
             cleanEntityByPartName(name);
-    for (qsizetype i = 0; i < records.size(); ++i)
+    for (qsizetype i = 0; i < records.size() && i < parts.size(); ++i)
         if (!parts.at(i).partName().isEmpty())
             entities.insert(parts.at(i).partName(), KXCharacterPart{records.at(i), parts.at(i)});
-    updateData();
-    return true;
 }
 
 void KXCharacterModel::addPartEntity(const QJsonObject& record, const KXPartData& part) {
@@ -205,130 +212,202 @@ void KXCharacterModel::flip() {
 
 // ---- JSON ----
 
-QJsonObject KXCharacterModel::getEmptyDataModel() const {
-    const bool male = gender == QLatin1String("m") || gender == QLatin1String("male");
-    return {{"type", "character"},
-            {"spdiy", isSPDIY},
-            {"gender", male ? "male" : "female"},
-            {"origin", QJsonObject{{"default_x", 0}, {"default_y", 0}, {"x", 0}, {"y", 0}, {"z", 0}}},
-            {"properties", QJsonObject{{"flipped", 1},
-                                       {"rotation", 0},
-                                       {"scale", 1},
-                                       {"width", singleJson(512)},
-                                       {"height", singleJson(512)}}},
-            {"tween", QJsonObject{{"type", 0}, {"dir", ""}}},
-            {"category_id", "-1"},
-            {"db_id", "-1"},
-            {"id", "-1"},
-            {"res_id", "-1"},
-            {"code", ""},
-            {"path", ""},
-            {"data", ""},
-            {"key", ""},
-            {"tag", ""}};
+namespace KXCharacterJson {
+
+namespace {
+
+void copyPresent(const QJsonObject& from, KXJson& to, std::initializer_list<QLatin1String> keys) {
+    for (const QLatin1String key : keys) {
+        const QJsonValue v = from.value(key);
+        if (!v.isUndefined())
+            to.insert(key, KXJson::raw(v));
+    }
 }
 
-QJsonObject KXCharacterModel::getPartJsonDataWithEntityData(const KXCharacterPart& part) {
+} // namespace
+
+KXJson emptyModel(const QString& gender, bool spdiy) {
+    const bool male = gender == QLatin1String("m") || gender == QLatin1String("male");
+    return KXJson::object({{"type", "character"},
+                           {"spdiy", spdiy},
+                           {"gender", male ? KXJson("male") : KXJson("female")},
+                           {"origin", KXJson::object({{"default_x", 0}, {"default_y", 0}, {"x", 0}, {"y", 0}, {"z", 0}})},
+                           {"properties", KXJson::object({{"flipped", 1},
+                                                          {"rotation", 0},
+                                                          {"scale", 1},
+                                                          {"width", KXJson::single(512)},
+                                                          {"height", KXJson::single(512)}})},
+                           {"tween", KXJson::object({{"type", 0}, {"dir", ""}})},
+                           {"category_id", "-1"},
+                           {"db_id", "-1"},
+                           {"id", "-1"},
+                           {"res_id", "-1"},
+                           {"code", ""},
+                           {"path", ""},
+                           {"data", ""},
+                           {"key", ""},
+                           {"tag", ""}},
+                          40);
+}
+
+KXJson part(const KXCharacterPart& part) {
     const QJsonObject& record = part.record;
-    QJsonObject object{{"type", "entity"}, {"key", characterPartKey(record)}};
-    copyPresent(record, object, {"code", "data", "db_id", "res_id", "category_id", "publish_type", "name"});
+    KXJson object = KXJson::object({{"type", "entity"}, {"key", characterPartKey(record)}}, 20);
+    copyPresent(record, object,
+                {QLatin1String("code"), QLatin1String("data"), QLatin1String("db_id"), QLatin1String("res_id"),
+                 QLatin1String("category_id"), QLatin1String("publish_type"), QLatin1String("name")});
     const QJsonValue dbId = recordValue(record, "db_id");
     if (!dbId.isUndefined())
-        object.insert(QStringLiteral("id"), dbId);
+        object.insert("id", KXJson::raw(dbId));
     const QString path = KXMaterialRecord::filename(record);
-    object.insert(QStringLiteral("fullpath"), path);
-    object.insert(QStringLiteral("filename"), lastComponent(path));
-    object.insert(QStringLiteral("path"), withoutLastComponent(path));
+    object.insert("fullpath", path);
+    object.insert("filename", lastComponent(path));
+    object.insert("path", withoutLastComponent(path));
     const QJsonValue category = recordValue(record, "category_id");
     if (!category.isUndefined())
-        object.insert(QStringLiteral("part_id"), category);
-    object.insert(QStringLiteral("iscloud"), boolean(recordValue(record, "iscloud")));
+        object.insert("part_id", KXJson::raw(category));
+    object.insert("iscloud", boolean(recordValue(record, "iscloud")));
 
     const QSizeF cell = KXMaterialRecord::naturalSize(record);
-    object.insert(QStringLiteral("properties"),
-                  QJsonObject{{"rotation", 0},
-                              {"scale", singleJson(1)},
-                              {"width", singleJson(static_cast<float>(std::floor(cell.width())))},
-                              {"height", singleJson(static_cast<float>(std::floor(cell.height())))},
-                              {"flipped", 1},
-                              {"colormatrix_r", -1},
-                              {"colormatrix_g", -1},
-                              {"colormatrix_b", -1}});
-    const QJsonValue x = singleJson(single(recordValue(record, "default_x")));
-    const QJsonValue y = singleJson(single(recordValue(record, "default_y")));
-    object.insert(QStringLiteral("origin"), QJsonObject{{"default_x", x},
-                                                        {"default_y", y},
-                                                        {"x", x},
-                                                        {"y", y},
-                                                        {"z", part.part.zPosition().value_or(0)}});
-    object.insert(QStringLiteral("tween"), KXElementPlacement::tweenJson());
-    QJsonObject animation{{"is_animated", KXMaterialRecord::sheetOf(record) ? 1 : 0}};
-    copyPresent(record, animation, {"frames", "fps"});
-    object.insert(QStringLiteral("animation"), animation);
+    object.insert("properties", KXJson::object({{"rotation", 0},
+                                                {"scale", KXJson::single(1)},
+                                                {"width", KXJson::single(static_cast<float>(std::floor(cell.width())))},
+                                                {"height", KXJson::single(static_cast<float>(std::floor(cell.height())))},
+                                                {"flipped", 1},
+                                                {"colormatrix_r", -1},
+                                                {"colormatrix_g", -1},
+                                                {"colormatrix_b", -1}}));
+    const KXJson x = KXJson::single(single(recordValue(record, "default_x")));
+    const KXJson y = KXJson::single(single(recordValue(record, "default_y")));
+    object.insert("origin", KXJson::object({{"default_x", x},
+                                            {"default_y", y},
+                                            {"x", x},
+                                            {"y", y},
+                                            {"z", part.part.zPosition().value_or(0)}}));
+    object.insert("tween", KXElementPlacement::tweenJson());
+    KXJson animation = KXJson::object({{"is_animated", KXMaterialRecord::sheetOf(record) ? 1 : 0}});
+    copyPresent(record, animation, {QLatin1String("frames"), QLatin1String("fps")});
+    object.insert("animation", std::move(animation));
     return object;
 }
 
-QJsonObject KXCharacterModel::originalPartJson(const QJsonObject& record, const QString& partName) {
+KXJson originalPart(const QJsonObject& record, const QString& partName) {
     const QString path = KXMaterialRecord::filename(record);
-    QJsonObject object{{"type", "character_part"},
-                       {"key", characterPartKey(record)},
-                       {"id", ""},
-                       {"tag", ""},
-                       {"fullpath", path},
-                       {"filename", lastComponent(path)},
-                       {"path", withoutLastComponent(path)}};
-    copyPresent(record, object, {"category_id", "code", "data", "db_id", "res_id"});
+    KXJson object = KXJson::object({{"type", "character_part"},
+                                    {"key", characterPartKey(record)},
+                                    {"id", ""},
+                                    {"tag", ""},
+                                    {"fullpath", path},
+                                    {"filename", lastComponent(path)},
+                                    {"path", withoutLastComponent(path)}},
+                                   18);
+    copyPresent(record, object,
+                {QLatin1String("category_id"), QLatin1String("code"), QLatin1String("data"), QLatin1String("db_id"),
+                 QLatin1String("res_id")});
     const QJsonValue partId = recordValue(record, "part_id");
     if (!partId.isUndefined())
-        object.insert(QStringLiteral("part_id"), partId);
+        object.insert("part_id", KXJson::raw(partId));
     else if (const auto category = KXPartData::cateforyIdForName(partName))
-        object.insert(QStringLiteral("part_id"), *category);
-    QJsonObject animation;
-    copyPresent(record, animation, {"fps", "frames", "is_animated"});
-    object.insert(QStringLiteral("animation"), animation);
-    QJsonObject origin;
+        object.insert("part_id", *category);
+    KXJson animation = KXJson::object({});
+    copyPresent(record, animation, {QLatin1String("fps"), QLatin1String("frames"), QLatin1String("is_animated")});
+    object.insert("animation", std::move(animation));
+    KXJson origin = KXJson::object({});
     const QJsonValue x = recordValue(record, "default_x");
     const QJsonValue y = recordValue(record, "default_y");
     if (!x.isUndefined()) {
-        origin.insert(QStringLiteral("default_x"), x);
-        origin.insert(QStringLiteral("x"), x);
+        origin.insert("default_x", KXJson::raw(x));
+        origin.insert("x", KXJson::raw(x));
     }
     if (!y.isUndefined()) {
-        origin.insert(QStringLiteral("default_y"), y);
-        origin.insert(QStringLiteral("y"), y);
+        origin.insert("default_y", KXJson::raw(y));
+        origin.insert("y", KXJson::raw(y));
     }
     if (const auto z = KXPartData::zPositionForName(partName))
-        origin.insert(QStringLiteral("z"), *z);
-    object.insert(QStringLiteral("origin"), origin);
-    QJsonObject properties{{"colormatrix_r", "-1"}, {"colormatrix_g", "-1"}, {"colormatrix_b", "-1"},
-                           {"flipped", 1},          {"rotation", 0},         {"scale", 1}};
+        origin.insert("z", *z);
+    object.insert("origin", std::move(origin));
+    KXJson properties = KXJson::object({{"colormatrix_r", "-1"},
+                                        {"colormatrix_g", "-1"},
+                                        {"colormatrix_b", "-1"},
+                                        {"flipped", 1},
+                                        {"rotation", 0},
+                                        {"scale", 1}});
     const QJsonValue width = recordValue(record, "bound_x");
     const QJsonValue height = recordValue(record, "bound_y");
     if (!width.isUndefined())
-        properties.insert(QStringLiteral("width"), width);
+        properties.insert("width", KXJson::raw(width));
     if (!height.isUndefined())
-        properties.insert(QStringLiteral("height"), height);
-    object.insert(QStringLiteral("properties"), properties);
-    object.insert(QStringLiteral("tween"), QJsonObject{{"dir", ""}, {"type", 0}});
+        properties.insert("height", KXJson::raw(height));
+    object.insert("properties", std::move(properties));
+    object.insert("tween", KXJson::object({{"dir", ""}, {"type", 0}}));
     return object;
 }
 
-QJsonObject KXCharacterModel::getOriginalByData() const {
-    QJsonObject original = getEmptyDataModel();
-    for (auto it = originalEntities.begin(); it != originalEntities.end(); ++it)
-        original.insert(it.key(), originalPartJson(it.value(), it.key()));
+KXJson originals(const KXCharacterModel& character) {
+    KXJson original = emptyModel(character.gender, character.isSPDIY);
+    for (auto it = character.originalEntities.begin(); it != character.originalEntities.end(); ++it)
+        original.insert(it.key(), originalPart(it.value(), it.key()));
     return original;
 }
 
-QJsonObject KXCharacterModel::updatedData() const {
-    QJsonObject copy = data;
-    for (const QString& key : data.keys())
-        if (KXPartData::isPartKey(key))
-            copy.remove(key);
-    for (auto it = entities.begin(); it != entities.end(); ++it)
-        copy.insert(it.key(), getPartJsonDataWithEntityData(it.value()));
-    copy.insert(QStringLiteral("original"), getOriginalByData());
+KXJson updatedData(const KXCharacterModel& character) {
+    KXJson copy = KXJson::object({}, static_cast<size_t>(character.data.size() + character.entities.size()) + 4);
+    for (auto it = character.data.begin(); it != character.data.end(); ++it)
+        if (!KXPartData::isPartKey(it.key()))
+            copy.insert(it.key(), KXJson::raw(it.value()));
+    for (auto it = character.entities.begin(); it != character.entities.end(); ++it)
+        copy.insert(it.key(), part(it.value()));
+    copy.insert("original", originals(character));
     return copy;
+}
+
+KXJson placed(const KXCharacterModel& character, bool withDirection) {
+    KXJson object = updatedData(character);
+    object.insert("origin", character.placement.originJson());
+    KXJson properties = character.placement.propertiesJson();
+    const QSizeF size = character.naturalSize();
+    properties.insert("width", KXJson::single(static_cast<float>(std::floor(size.width()))));
+    properties.insert("height", KXJson::single(static_cast<float>(std::floor(size.height()))));
+    object.insert("properties", std::move(properties));
+    if (withDirection) {
+        if (character.direction > 0)
+            object.insert("direction", character.direction);
+        else
+            object.remove("direction");
+    }
+    return object;
+}
+
+KXJson document(const KXCharacterModel& character, bool withDirection) {
+    KXJson document = emptyModel(character.gender, character.isSPDIY);
+    for (auto it = character.entities.begin(); it != character.entities.end(); ++it)
+        document.insert(it.key(), part(it.value()));
+    document.insert("original", originals(character));
+    if (withDirection && character.direction > 0)
+        document.insert("direction", character.direction);
+    return document;
+}
+
+} // namespace KXCharacterJson
+
+QJsonObject KXCharacterModel::getEmptyDataModel() const {
+    return KXCharacterJson::emptyModel(gender, isSPDIY).toObject();
+}
+
+QJsonObject KXCharacterModel::getPartJsonDataWithEntityData(const KXCharacterPart& part) {
+    return KXCharacterJson::part(part).toObject();
+}
+
+QJsonObject KXCharacterModel::originalPartJson(const QJsonObject& record, const QString& partName) {
+    return KXCharacterJson::originalPart(record, partName).toObject();
+}
+
+QJsonObject KXCharacterModel::getOriginalByData() const {
+    return KXCharacterJson::originals(*this).toObject();
+}
+
+QJsonObject KXCharacterModel::updatedData() const {
+    return KXCharacterJson::updatedData(*this).toObject();
 }
 
 void KXCharacterModel::updateData() {
@@ -336,22 +415,15 @@ void KXCharacterModel::updateData() {
 }
 
 QJsonObject KXCharacterModel::toJSONData() const {
-    QJsonObject object = updatedData();
-    object.insert(QStringLiteral("origin"), placement.originJson());
-    QJsonObject properties = placement.propertiesJson();
-    const QSizeF size = naturalSize();
-    properties.insert(QStringLiteral("width"), singleJson(static_cast<float>(std::floor(size.width()))));
-    properties.insert(QStringLiteral("height"), singleJson(static_cast<float>(std::floor(size.height()))));
-    object.insert(QStringLiteral("properties"), properties);
-    return object;
+    return KXCharacterJson::placed(*this, false).toObject();
 }
 
 QJsonObject KXCharacterModel::entityDataToJson() const {
-    QJsonObject document = getEmptyDataModel();
-    for (auto it = entities.begin(); it != entities.end(); ++it)
-        document.insert(it.key(), getPartJsonDataWithEntityData(it.value()));
-    document.insert(QStringLiteral("original"), getOriginalByData());
-    return document;
+    return KXCharacterJson::document(*this, false).toObject();
+}
+
+KXJson KXCharacterModel::writeJson() const {
+    return KXCharacterJson::placed(*this, isSPDIY);
 }
 
 // ---- geometry ----

@@ -90,6 +90,9 @@ class KXCharacterModel {
     QJsonObject getOriginalByData() const;
     static QJsonObject getPartJsonDataWithEntityData(const KXCharacterPart& part);
     static QJsonObject originalPartJson(const QJsonObject& record, const QString& partName);
+    // The "character" object as a page writes it: spdiy_toJSONData for a beauty character, else
+    // toJSONData.
+    KXJson writeJson() const;
 
     // ---- geometry ----
     // 125 × 200 for a beauty character; else the data's "properties" size (512 × 512 for a document).
@@ -106,6 +109,9 @@ class KXCharacterModel {
     static KXCharacterModel initSPDIYCharacterWithData(const QJsonObject& document);
     // A page's "character" object with its direction (2 when none), not mirrored.
     static std::optional<KXCharacterModel> spdiy_fromJSONData(const QJsonObject& object);
+    // With `updating` false the data stays as read until the parts change (reading a page writes it
+    // afresh anyway).
+    static KXCharacterModel withData(const QJsonObject& document, bool updating);
     // A stored direction above 0 is taken; with `flip` a direction of 2 or 3 mirrors the character.
     void spdiy_configDirectionFromSPDIYJSON(const QJsonObject& dictionary, bool flip);
     // The JSON forms with "direction" when it is above 0.
@@ -146,4 +152,20 @@ class KXCharacterModel {
     // Every "fullpath" text of a document at any depth (key compared without case), in document
     // order, duplicates kept; unsafe paths are left out.
     static QStringList fullpathsInDocument(const QJsonObject& document);
+
+  private:
+    // The parts and originals a document names, put on without refreshing the data.
+    void configureParts(const QJsonObject& document);
+    void putOnParts(const QList<QJsonObject>& records, const QList<KXPartData>& parts);
 };
+
+namespace KXCharacterJson {
+// The writers behind the JSON forms above, as trees to write.
+KXJson emptyModel(const QString& gender, bool spdiy);
+KXJson part(const KXCharacterPart& part);
+KXJson originalPart(const QJsonObject& record, const QString& partName);
+KXJson originals(const KXCharacterModel& character);
+KXJson updatedData(const KXCharacterModel& character);
+KXJson placed(const KXCharacterModel& character, bool withDirection);
+KXJson document(const KXCharacterModel& character, bool withDirection);
+} // namespace KXCharacterJson

@@ -65,30 +65,32 @@ KXComicDocument KXComicDocument::fromObject(const QJsonObject& object) {
     return document;
 }
 
-QJsonObject KXComicDocument::toJson() const {
-    QJsonArray pages;
+KXJson KXComicDocument::writeJson() const {
+    KXJson pages = KXJson::array(static_cast<size_t>(blocks.size()));
     for (const KXComicPage& page : blocks)
-        pages.append(page.toJson());
-    return {{"blocks", pages},
-            {"created", created},
-            {"last_updated", lastUpdated},
-            {"db_id", dbId},
-            {"id", id},
-            {"author_id", authorId},
-            {"device", device},
-            {"author", author},
-            {"title_image", titleImage},
-            {"font", font},
-            {"block_count", blocks.size()},
-            {"from", from},
-            {"intro", intro},
-            {"font_size", fontSize},
-            {"title", title},
-            {"bg_color", bgColor}};
+        pages.append(page.writeJson());
+    KXJson object = KXJson::object({{"created", created},
+                                    {"last_updated", lastUpdated},
+                                    {"db_id", dbId},
+                                    {"id", id},
+                                    {"author_id", authorId},
+                                    {"device", device},
+                                    {"author", author},
+                                    {"title_image", titleImage},
+                                    {"font", font},
+                                    {"block_count", static_cast<qint64>(blocks.size())},
+                                    {"from", from},
+                                    {"intro", intro},
+                                    {"font_size", KXJson::raw(fontSize)},
+                                    {"title", title},
+                                    {"bg_color", bgColor}},
+                                   17);
+    object.insert("blocks", std::move(pages));
+    return object;
 }
 
 QByteArray KXComicDocument::serialize() const {
-    return QJsonDocument(toJson()).toJson(QJsonDocument::Indented);
+    return writeJson().toIndented();
 }
 
 void KXComicDocument::fillFromRecord(KXComic& record, const QString& authorLocation, const QDateTime& now) {

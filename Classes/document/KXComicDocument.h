@@ -46,7 +46,9 @@ class KXComicDocument {
     // None (with the reason) when the bytes are not a JSON object or are too many.
     static std::optional<KXComicDocument> fromJson(const QByteArray& bytes, QString* error = nullptr);
     static KXComicDocument fromObject(const QJsonObject& object);
-    QJsonObject toJson() const;
+    QJsonObject toJson() const { return writeJson().toObject(); }
+    KXJson writeJson() const;
+    // Pretty-printed UTF-8 JSON, the same bytes as QJsonDocument(toJson()).toJson(Indented).
     QByteArray serialize() const;
 
     // The comic-wide fields as the editor writes them from the draft record: dates in

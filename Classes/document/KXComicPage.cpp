@@ -12,22 +12,21 @@ namespace {
 const QString kPhotoFolder = QStringLiteral("app/comics/bgs");
 
 // The fields every background and foreground object carries.
-void insertLayerFields(QJsonObject& object, int pageHeight) {
-    object.insert(QStringLiteral("properties"), QJsonObject{{"rotation", 0},
-                                                            {"scale", singleJson(1)},
-                                                            {"width", singleJson(KXPageUnits::kPageWidth)},
-                                                            {"height", singleJson(pageHeight)},
-                                                            {"flipped", 1}});
-    object.insert(QStringLiteral("origin"),
-                  QJsonObject{{"default_x", 0}, {"default_y", 0}, {"x", 0}, {"y", 0}, {"z", 1}});
-    object.insert(QStringLiteral("tween"), QJsonObject{{"type", 0}, {"dir", "N"}});
-    object.insert(QStringLiteral("animation"), QJsonObject{{"is_animated", 0}, {"frames", 1}, {"fps", 1}});
+void insertLayerFields(KXJson& object, int pageHeight) {
+    object.insert("properties", KXJson::object({{"rotation", 0},
+                                                {"scale", KXJson::single(1)},
+                                                {"width", KXJson::single(KXPageUnits::kPageWidth)},
+                                                {"height", KXJson::single(static_cast<float>(pageHeight))},
+                                                {"flipped", 1}}));
+    object.insert("origin", KXJson::object({{"default_x", 0}, {"default_y", 0}, {"x", 0}, {"y", 0}, {"z", 1}}));
+    object.insert("tween", KXJson::object({{"type", 0}, {"dir", "N"}}));
+    object.insert("animation", KXJson::object({{"is_animated", 0}, {"frames", 1}, {"fps", 1}}));
 }
 
-void insertNoColour(QJsonObject& object) {
-    object.insert(QStringLiteral("colormatrix_r"), -1);
-    object.insert(QStringLiteral("colormatrix_g"), -1);
-    object.insert(QStringLiteral("colormatrix_b"), -1);
+void insertNoColour(KXJson& object) {
+    object.insert("colormatrix_r", -1);
+    object.insert("colormatrix_g", -1);
+    object.insert("colormatrix_b", -1);
 }
 
 qint64 resIdOf(const QJsonObject& object) {
@@ -63,15 +62,11 @@ std::optional<KXElementObject> read(const QJsonObject& object) {
 }
 
 QJsonObject write(const KXElementObject& element) {
-    return std::visit(
-        [](const auto& e) -> QJsonObject {
-            using T = std::decay_t<decltype(e)>;
-            if constexpr (std::is_same_v<T, KXCharacterModel>)
-                return e.isSPDIY ? e.spdiy_toJSONData() : e.toJSONData();
-            else
-                return e.toJson();
-        },
-        element);
+    return writeJson(element).toObject();
+}
+
+KXJson writeJson(const KXElementObject& element) {
+    return std::visit([](const auto& e) -> KXJson { return e.writeJson(); }, element);
 }
 
 } // namespace KXElementObjects
@@ -89,16 +84,16 @@ std::optional<KXMaterialPicture> KXMaterialPicture::fromObject(const QJsonObject
                              object.value(QLatin1String("db_id")), object.value(QLatin1String("res_id")), path};
 }
 
-void KXMaterialPicture::writeFields(QJsonObject& object) const {
-    object.insert(QStringLiteral("key"), lastComponent(fullpath));
-    object.insert(QStringLiteral("code"), code);
-    object.insert(QStringLiteral("data"), data);
-    object.insert(QStringLiteral("db_id"), dbId);
-    object.insert(QStringLiteral("res_id"), resId);
-    object.insert(QStringLiteral("id"), dbId);
-    object.insert(QStringLiteral("fullpath"), fullpath);
-    object.insert(QStringLiteral("filename"), lastComponent(fullpath));
-    object.insert(QStringLiteral("path"), withoutLastComponent(fullpath));
+void KXMaterialPicture::writeFields(KXJson& object) const {
+    object.insert("key", lastComponent(fullpath));
+    object.insert("code", KXJson::raw(code));
+    object.insert("data", KXJson::raw(data));
+    object.insert("db_id", KXJson::raw(dbId));
+    object.insert("res_id", KXJson::raw(resId));
+    object.insert("id", KXJson::raw(dbId));
+    object.insert("fullpath", fullpath);
+    object.insert("filename", lastComponent(fullpath));
+    object.insert("path", withoutLastComponent(fullpath));
 }
 
 // ---- background ----
@@ -157,34 +152,34 @@ KXPageBackground KXPageBackground::fromJson(const QJsonObject& object) {
     return background;
 }
 
-QJsonObject KXPageBackground::toJson(int pageHeight) const {
-    QJsonObject object{{"type", "bg"}};
+KXJson KXPageBackground::writeJson(int pageHeight) const {
+    KXJson object = KXJson::object({{"type", "bg"}}, 20);
     insertLayerFields(object, pageHeight);
     switch (kind) {
     case Kind::Library:
         picture.writeFields(object);
-        object.insert(QStringLiteral("is_camera"), false);
-        object.insert(QStringLiteral("iscloud"), true);
+        object.insert("is_camera", false);
+        object.insert("iscloud", true);
         insertNoColour(object);
         break;
     case Kind::Photo:
-        object.insert(QStringLiteral("key"), photoName);
-        object.insert(QStringLiteral("fullpath"), photoFullpath);
-        object.insert(QStringLiteral("filename"), photoName);
-        object.insert(QStringLiteral("path"), kPhotoFolder);
-        object.insert(QStringLiteral("id"), photoId);
-        object.insert(QStringLiteral("is_camera"), true);
-        object.insert(QStringLiteral("iscloud"), true);
+        object.insert("key", photoName);
+        object.insert("fullpath", photoFullpath);
+        object.insert("filename", photoName);
+        object.insert("path", kPhotoFolder);
+        object.insert("id", photoId);
+        object.insert("is_camera", true);
+        object.insert("iscloud", true);
         insertNoColour(object);
         break;
     case Kind::Picture:
-        object.insert(QStringLiteral("iscloud"), true);
+        object.insert("iscloud", true);
         insertNoColour(object);
         break;
     case Kind::Colour:
-        object.insert(QStringLiteral("colormatrix_r"), singleJson(colour.r));
-        object.insert(QStringLiteral("colormatrix_g"), singleJson(colour.g));
-        object.insert(QStringLiteral("colormatrix_b"), singleJson(colour.b));
+        object.insert("colormatrix_r", KXJson::single(colour.r));
+        object.insert("colormatrix_g", KXJson::single(colour.g));
+        object.insert("colormatrix_b", KXJson::single(colour.b));
         break;
     }
     return object;
@@ -201,8 +196,8 @@ std::optional<KXPageParticle> KXPageParticle::fromJson(const QJsonObject& object
     return KXPageParticle{text(object.value(QLatin1String("type"))), name};
 }
 
-QJsonObject KXPageParticle::toJson() const {
-    return {{"type", type}, {"particle", name + QStringLiteral(".png")}};
+KXJson KXPageParticle::writeJson() const {
+    return KXJson::object({{"type", type}, {"particle", name + QStringLiteral(".png")}});
 }
 
 // ---- page ----
@@ -233,34 +228,35 @@ KXComicPage KXComicPage::fromJson(const QJsonObject& object) {
     return page;
 }
 
-QJsonObject KXComicPage::toJson() const {
+KXJson KXComicPage::writeJson() const {
     if (otherKind) {
-        QJsonObject object = *otherKind;
-        object.insert(QStringLiteral("order"), order);
+        KXJson object = KXJson::fromObject(*otherKind);
+        object.insert("order", order);
         return object;
     }
-    QJsonArray elements;
+    KXJson elements = KXJson::array(static_cast<size_t>(entities.size()));
     for (const KXElementObject& element : entities)
-        elements.append(KXElementObjects::write(element));
-    QJsonObject object{{"order", order},
-                       {"type", type},
-                       {"block_width", KXPageUnits::kPageWidth},
-                       {"block_height", height()},
-                       {"bg", background.toJson(height())},
-                       {"entities", elements}};
+        elements.append(KXElementObjects::writeJson(element));
+    KXJson object = KXJson::object({{"order", order},
+                                    {"type", type},
+                                    {"block_width", KXPageUnits::kPageWidth},
+                                    {"block_height", height()}},
+                                   10);
+    object.insert("bg", background.writeJson(height()));
+    object.insert("entities", std::move(elements));
     if (blockFilename)
-        object.insert(QStringLiteral("block_filename"), *blockFilename);
+        object.insert("block_filename", *blockFilename);
     if (specialEffect)
-        object.insert(QStringLiteral("special_effect"), specialEffect->toJson());
+        object.insert("special_effect", specialEffect->writeJson());
     if (foreground) {
-        QJsonObject layer{{"type", "effect"},
-                          {"colormatrix_r", singleJson(1)},
-                          {"colormatrix_g", singleJson(1)},
-                          {"colormatrix_b", singleJson(1)},
-                          {"iscloud", true}};
+        KXJson layer = KXJson::object({{"type", "effect"},
+                                       {"colormatrix_r", KXJson::single(1)},
+                                       {"colormatrix_g", KXJson::single(1)},
+                                       {"colormatrix_b", KXJson::single(1)},
+                                       {"iscloud", true}});
         insertLayerFields(layer, height());
         foreground->writeFields(layer);
-        object.insert(QStringLiteral("effect"), layer);
+        object.insert("effect", std::move(layer));
     }
     return object;
 }

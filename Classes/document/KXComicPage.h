@@ -21,6 +21,7 @@ namespace KXElementObjects {
 // direction when it is above 0, without mirroring (its "flipped" already holds the mirror).
 std::optional<KXElementObject> read(const QJsonObject& object);
 QJsonObject write(const KXElementObject& element);
+KXJson writeJson(const KXElementObject& element);
 } // namespace KXElementObjects
 
 // A picture of the material library used as a background or foreground.
@@ -34,7 +35,7 @@ struct KXMaterialPicture {
     // None unless "code", "data", "db_id" and "res_id" are all there and "fullpath" is a safe
     // relative path.
     static std::optional<KXMaterialPicture> fromObject(const QJsonObject& object);
-    void writeFields(QJsonObject& object) const;
+    void writeFields(KXJson& object) const;
 };
 
 class KXPageBackground {
@@ -56,7 +57,8 @@ class KXPageBackground {
     // picture, a colour ("colormatrix_r" not −1). Anything else (also a photo with any other name or a
     // library picture with an unsafe path) reads as white, so the page still shows.
     static KXPageBackground fromJson(const QJsonObject& object);
-    QJsonObject toJson(int pageHeight) const;
+    QJsonObject toJson(int pageHeight) const { return writeJson(pageHeight).toObject(); }
+    KXJson writeJson(int pageHeight) const;
 
     static KXPageBackground colourBackground(const KXDocumentColor& colour);
     // A photo background for the page at `pageIndex`; its stored URL is made from the user file base.
@@ -72,7 +74,8 @@ struct KXPageParticle {
 
     // None when "particle" names no safe picture.
     static std::optional<KXPageParticle> fromJson(const QJsonObject& object);
-    QJsonObject toJson() const;
+    QJsonObject toJson() const { return writeJson().toObject(); }
+    KXJson writeJson() const;
 };
 
 class KXComicPage {
@@ -89,7 +92,8 @@ class KXComicPage {
     std::optional<QJsonObject> otherKind;
 
     static KXComicPage fromJson(const QJsonObject& object);
-    QJsonObject toJson() const;
+    QJsonObject toJson() const { return writeJson().toObject(); }
+    KXJson writeJson() const;
 
     int layoutType() const;
     int height() const;

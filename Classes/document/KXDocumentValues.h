@@ -23,10 +23,6 @@ QString text(const QJsonValue& value);
 // True when the value is a number or numeric text.
 bool isNumeric(const QJsonValue& value);
 
-// A single-precision number as the documents write it: the float's own value.
-inline QJsonValue singleJson(float value) {
-    return QJsonValue(static_cast<double>(value));
-}
 // The integer value of a float written as a whole number ("width" floored, "z" truncated).
 qint64 truncated(double value);
 

@@ -14,19 +14,19 @@ QSizeF flooredSize(const QSizeF& size) {
     return {std::floor(size.width()), std::floor(size.height())};
 }
 
-QJsonObject animationJson(const QJsonObject& record, bool plays) {
-    QJsonObject animation{{"is_animated", plays ? 1 : 0}};
-    for (const char* key : {"frames", "fps"}) {
-        const QJsonValue v = record.value(QLatin1String(key));
+KXJson animationJson(const QJsonObject& record, bool plays) {
+    KXJson animation = KXJson::object({{"is_animated", plays ? 1 : 0}});
+    for (const QLatin1String key : {QLatin1String("frames"), QLatin1String("fps")}) {
+        const QJsonValue v = record.value(key);
         if (!v.isUndefined())
-            animation.insert(QLatin1String(key), v);
+            animation.insert(key, KXJson::raw(v));
     }
     return animation;
 }
 
-void insertSize(QJsonObject& properties, const QSizeF& size) {
-    properties.insert(QStringLiteral("width"), singleJson(static_cast<float>(size.width())));
-    properties.insert(QStringLiteral("height"), singleJson(static_cast<float>(size.height())));
+void insertSize(KXJson& properties, const QSizeF& size) {
+    properties.insert("width", KXJson::single(static_cast<float>(size.width())));
+    properties.insert("height", KXJson::single(static_cast<float>(size.height())));
 }
 
 bool hasPageUnitsMarker(const QJsonObject& properties) {
@@ -55,30 +55,31 @@ KXElementPlacement KXElementPlacement::fromObject(const QJsonObject& object) {
     return p;
 }
 
-QJsonObject KXElementPlacement::propertiesJson() const {
-    QJsonObject properties{{"rotation", rotation}, {"scale", singleJson(scale)}, {"flipped", flipped}};
+KXJson KXElementPlacement::propertiesJson() const {
+    KXJson properties =
+        KXJson::object({{"rotation", rotation}, {"scale", KXJson::single(scale)}, {"flipped", flipped}}, 10);
     if (tint) {
-        properties.insert(QStringLiteral("colormatrix_r"), singleJson(tint->r));
-        properties.insert(QStringLiteral("colormatrix_g"), singleJson(tint->g));
-        properties.insert(QStringLiteral("colormatrix_b"), singleJson(tint->b));
+        properties.insert("colormatrix_r", KXJson::single(tint->r));
+        properties.insert("colormatrix_g", KXJson::single(tint->g));
+        properties.insert("colormatrix_b", KXJson::single(tint->b));
     } else {
-        properties.insert(QStringLiteral("colormatrix_r"), -1);
-        properties.insert(QStringLiteral("colormatrix_g"), -1);
-        properties.insert(QStringLiteral("colormatrix_b"), -1);
+        properties.insert("colormatrix_r", -1);
+        properties.insert("colormatrix_g", -1);
+        properties.insert("colormatrix_b", -1);
     }
     return properties;
 }
 
-QJsonObject KXElementPlacement::originJson() const {
-    return {{"default_x", singleJson(x)},
-            {"default_y", singleJson(y)},
-            {"x", singleJson(x)},
-            {"y", singleJson(y)},
-            {"z", z}};
+KXJson KXElementPlacement::originJson() const {
+    return KXJson::object({{"default_x", KXJson::single(x)},
+                           {"default_y", KXJson::single(y)},
+                           {"x", KXJson::single(x)},
+                           {"y", KXJson::single(y)},
+                           {"z", z}});
 }
 
-QJsonObject KXElementPlacement::tweenJson() {
-    return {{"type", 0}, {"dir", "N"}};
+KXJson KXElementPlacement::tweenJson() {
+    return KXJson::object({{"type", 0}, {"dir", "N"}});
 }
 
 float KXElementPlacement::rotationRadians() const {
@@ -111,15 +112,15 @@ bool KXEntityObject::playsAnimation() const {
     return KXMaterialRecord::sheetOf(record).has_value();
 }
 
-QJsonObject KXEntityObject::toJson() const {
-    QJsonObject object{{"type", "entity"}};
+KXJson KXEntityObject::writeJson() const {
+    KXJson object = KXJson::object({{"type", "entity"}}, 18);
     KXMaterialRecord::writeMaterialFields(record, object);
-    QJsonObject properties = placement.propertiesJson();
+    KXJson properties = placement.propertiesJson();
     insertSize(properties, flooredSize(naturalSize()));
-    object.insert(QStringLiteral("properties"), properties);
-    object.insert(QStringLiteral("origin"), placement.originJson());
-    object.insert(QStringLiteral("tween"), KXElementPlacement::tweenJson());
-    object.insert(QStringLiteral("animation"), animationJson(record, playsAnimation()));
+    object.insert("properties", std::move(properties));
+    object.insert("origin", placement.originJson());
+    object.insert("tween", KXElementPlacement::tweenJson());
+    object.insert("animation", animationJson(record, playsAnimation()));
     return object;
 }
 
@@ -218,39 +219,38 @@ QRectF KXDialogObject::resourceTextArea() const {
     return QRectF(v[0], v[1], v[2], v[3]);
 }
 
-QJsonObject KXDialogObject::toJson() const {
-    QJsonObject object{{"type", "dialog"}};
+KXJson KXDialogObject::writeJson() const {
+    KXJson object = KXJson::object({{"type", "dialog"}}, 22);
     KXMaterialRecord::writeMaterialFields(record, object);
-    object.insert(QStringLiteral("origin"), placement.originJson());
-    object.insert(QStringLiteral("tween"), KXElementPlacement::tweenJson());
-    object.insert(QStringLiteral("animation"),
-                  animationJson(record, KXMaterialRecord::sheetOf(record).has_value()));
+    object.insert("origin", placement.originJson());
+    object.insert("tween", KXElementPlacement::tweenJson());
+    object.insert("animation", animationJson(record, KXMaterialRecord::sheetOf(record).has_value()));
     if (isAdjustable() && !version().isEmpty())
-        object.insert(QStringLiteral("version"), version());
-    object.insert(QStringLiteral("text"), text);
-    object.insert(QStringLiteral("showdialog"), isFreeSize() ? 0 : 1);
+        object.insert("version", version());
+    object.insert("text", text);
+    object.insert("showdialog", isFreeSize() ? 0 : 1);
 
     const QStringList fields = KXMaterialRecord::dataFields(record);
-    QJsonObject properties{
+    KXJson properties = KXJson::object({
         {"rotation", placement.rotation},
-        {"scale", singleJson(placement.scale)},
+        {"scale", KXJson::single(placement.scale)},
         {"flipped", placement.flipped},
-        {"bounds", QJsonObject{{"x", singleJson(static_cast<float>(bounds.x()))},
-                               {"y", singleJson(static_cast<float>(bounds.y()))},
-                               {"width", singleJson(static_cast<float>(bounds.width()))},
-                               {"height", singleJson(static_cast<float>(bounds.height()))}}},
-        {"linewidth", singleJson(static_cast<float>(bounds.width()))},
+        {"bounds", KXJson::object({{"x", KXJson::single(static_cast<float>(bounds.x()))},
+                                   {"y", KXJson::single(static_cast<float>(bounds.y()))},
+                                   {"width", KXJson::single(static_cast<float>(bounds.width()))},
+                                   {"height", KXJson::single(static_cast<float>(bounds.height()))}})},
+        {"linewidth", KXJson::single(static_cast<float>(bounds.width()))},
         {"textalign", "center"},
         {"fontfamily", "standard"},
-        {"fontsize", singleJson(fontSize)},
+        {"fontsize", KXJson::single(fontSize)},
         {"color", QStringLiteral("#") + textColor.hexString()},
         {"adjustable", fields.size() > 2 ? fields.at(2) : QString()},
         {"anchoring", fields.value(0)},
-    };
+    }, 18);
     insertSize(properties, naturalSize());
     if (pageUnits)
         properties.insert(QLatin1String(KXElementMarkers::kUnitsKey), QLatin1String(KXElementMarkers::kPageUnits));
-    object.insert(QStringLiteral("properties"), properties);
+    object.insert("properties", std::move(properties));
     return object;
 }
 
@@ -302,19 +302,19 @@ std::optional<KXGroupObject> KXGroupObject::fromJson(const QJsonObject& object) 
     return group;
 }
 
-QJsonObject KXGroupObject::toJson() const {
-    QJsonArray members;
+KXJson KXGroupObject::writeJson() const {
+    KXJson members = KXJson::array(static_cast<size_t>(children.size()));
     for (const KXEntityObject& child : children)
-        members.append(child.toJson());
-    QJsonObject properties = placement.propertiesJson();
+        members.append(child.writeJson());
+    KXJson properties = placement.propertiesJson();
     insertSize(properties, flooredSize(QSizeF(width, height)));
     if (pageUnits)
         properties.insert(QLatin1String(KXElementMarkers::kUnitsKey), QLatin1String(KXElementMarkers::kPageUnits));
-    return {{"type", "group"},
-            {"children", members},
-            {"properties", properties},
-            {"origin", placement.originJson()},
-            {"tween", KXElementPlacement::tweenJson()}};
+    return KXJson::object({{"type", "group"},
+                           {"children", std::move(members)},
+                           {"properties", std::move(properties)},
+                           {"origin", placement.originJson()},
+                           {"tween", KXElementPlacement::tweenJson()}});
 }
 
 QSizeF KXGroupObject::sizeInPoints(double factor) const {

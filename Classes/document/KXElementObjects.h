@@ -3,6 +3,7 @@
 // bubble, caption or text box) and "group" (elements joined into one). Characters are
 // KXCharacterModel. Each holds what its object stores, in page units, and converts its placement to
 // and from a scene whose page is shown with F points per unit (KXPageUnits).
+#include "document/KXDocumentJson.h"
 #include "document/KXDocumentValues.h"
 
 #include <QJsonObject>
@@ -25,10 +26,10 @@ struct KXElementPlacement {
 
     static KXElementPlacement fromObject(const QJsonObject& object);
     // "properties" without the size: rotation, scale, flipped and the three "colormatrix_" fields.
-    QJsonObject propertiesJson() const;
+    KXJson propertiesJson() const;
     // "origin": x, y, "default_x", "default_y" (the same values) and z.
-    QJsonObject originJson() const;
-    static QJsonObject tweenJson(); // {"type": 0, "dir": "N"}
+    KXJson originJson() const;
+    static KXJson tweenJson(); // {"type": 0, "dir": "N"}
 
     float rotationRadians() const;
     void setRotationRadians(double radians);
@@ -42,7 +43,8 @@ class KXEntityObject {
 
     // None when "type" is not "entity" or "fullpath" is not a safe relative path.
     static std::optional<KXEntityObject> fromJson(const QJsonObject& object);
-    QJsonObject toJson() const;
+    QJsonObject toJson() const { return writeJson().toObject(); }
+    KXJson writeJson() const;
 
     // One cell of the picture in page units.
     QSizeF naturalSize() const;
@@ -66,7 +68,8 @@ class KXDialogObject {
 
     // None when "type" is not "dialog" or "fullpath" is not a safe relative path.
     static std::optional<KXDialogObject> fromJson(const QJsonObject& object);
-    QJsonObject toJson() const;
+    QJsonObject toJson() const { return writeJson().toObject(); }
+    KXJson writeJson() const;
 
     QString kind() const;      // field 0: "locked", "adjustable" or another text
     QString direction() const; // field 2, empty when absent
@@ -101,7 +104,8 @@ class KXGroupObject {
     // None when "type" is not "group" or no child is an acceptable "entity" object; children of any
     // other kind or with an unsafe path are left out.
     static std::optional<KXGroupObject> fromJson(const QJsonObject& object);
-    QJsonObject toJson() const;
+    QJsonObject toJson() const { return writeJson().toObject(); }
+    KXJson writeJson() const;
 
     // The frame's size in points on a page shown with `factor`.
     QSizeF sizeInPoints(double factor) const;

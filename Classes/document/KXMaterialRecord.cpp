@@ -105,24 +105,27 @@ std::optional<QJsonObject> fromElementObject(const QJsonObject& object, const QS
     return record;
 }
 
-void writeMaterialFields(const QJsonObject& record, QJsonObject& object) {
-    for (const char* key : {"code", "data", "db_id", "res_id", "category_id", "publish_type", "name"}) {
-        const QJsonValue v = record.value(QLatin1String(key));
+void writeMaterialFields(const QJsonObject& record, KXJson& object) {
+    for (const QLatin1String key : {QLatin1String("code"), QLatin1String("data"), QLatin1String("db_id"),
+                                    QLatin1String("res_id"), QLatin1String("category_id"),
+                                    QLatin1String("publish_type"), QLatin1String("name")}) {
+        const QJsonValue v = record.value(key);
         if (!v.isUndefined())
-            object.insert(QLatin1String(key), v);
+            object.insert(key, KXJson::raw(v));
     }
     const QJsonValue dbId = record.value(QLatin1String("db_id"));
     if (!dbId.isUndefined())
-        object.insert(QStringLiteral("id"), dbId);
+        object.insert("id", KXJson::raw(dbId));
     const QJsonValue file = record.value(QLatin1String("filename"));
     if (!file.isUndefined()) {
         const QString path = text(file);
-        object.insert(QStringLiteral("key"), lastComponent(path));
-        object.insert(QStringLiteral("fullpath"), path);
-        object.insert(QStringLiteral("filename"), lastComponent(path));
-        object.insert(QStringLiteral("path"), withoutLastComponent(path));
+        const QString last = lastComponent(path);
+        object.insert("key", last);
+        object.insert("fullpath", path);
+        object.insert("filename", last);
+        object.insert("path", withoutLastComponent(path));
     }
-    object.insert(QStringLiteral("iscloud"), boolean(record.value(QLatin1String("iscloud"))));
+    object.insert("iscloud", boolean(record.value(QLatin1String("iscloud"))));
 }
 
 } // namespace KXMaterialRecord

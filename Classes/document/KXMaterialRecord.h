@@ -3,6 +3,8 @@
 // ("filename", "bound_x", "bound_y", "data", "frames", "fps", "is_animated", "code", "db_id",
 // "res_id", "category_id", "publish_type", "name", "iscloud", "default_x", "default_y"). The
 // material panels make it; readers rebuild it from an element object.
+#include "document/KXDocumentJson.h"
+
 #include <QJsonObject>
 #include <QSize>
 #include <QSizeF>
@@ -43,6 +45,6 @@ std::optional<QJsonObject> fromElementObject(const QJsonObject& object, const QS
 // Writes the material fields of an element made from the record: "key", "code", "data", "db_id",
 // "res_id", "category_id", "publish_type", "name", "id" (= "db_id"), "fullpath", "filename",
 // "path", "iscloud". Values the record lacks are left out.
-void writeMaterialFields(const QJsonObject& record, QJsonObject& object);
+void writeMaterialFields(const QJsonObject& record, KXJson& object);
 
 } // namespace KXMaterialRecord
