@@ -135,10 +135,10 @@ class TestServer {
     struct Options {
         QString dataDir;  // fixtures, _state/, _public/; empty: the source fixture folder
         QString filesDir; // where uploaded files live; empty: a temporary folder removed with the server
+        quint16 port = 0; // 0: a free port
         // Users' files the server starts with (<demoDir>/user/<key>), never written: an upload shadows
         // one, a deletion hides it until the server stops. Empty: the build's demo content.
         QString demoDir;
-        quint16 port = 0; // 0: a free port
     };
 
     TestServer();
