@@ -27,8 +27,8 @@ struct TestServer::Shared {
     QHash<QString, Override> pathOverrides; // decoded path
     std::optional<QJsonObject> configDocument;
     QList<RecordedRequest> requests;
-    QString demoDir;                  // read-only user files the server starts with; empty: none
-    QSet<QString> removedDemoKeys;    // demo files deleted since the start
+    QString demoDir;               // read-only user files the server starts with; empty: none
+    QSet<QString> removedDemoKeys; // demo files deleted since the start
 
     TestServerState state;
 

@@ -1,5 +1,5 @@
-// tessel-testserver --port N --data DIR [--files DIR] [--demo DIR]: runs the test server until SIGINT or SIGTERM.
-// Prints its base URL on one line once it listens.
+// tessel-testserver --port N --data DIR [--files DIR] [--demo DIR]: runs the test server until SIGINT or
+// SIGTERM. Prints its base URL on one line once it listens.
 #include "testserver/TestServer.h"
 
 #include <QCommandLineParser>

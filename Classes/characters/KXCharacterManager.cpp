@@ -65,9 +65,10 @@ void KXCharacterManager::updateCharacter(const std::shared_ptr<KXCharacter>& cha
     const auto context = getManagedObjectContext();
     if (character && context) {
         KXError error;
-        const auto rows = context->fetch(
-            FetchRequest(KXCharacter::entityName(), Predicate::equal(QStringLiteral("db_id"), character->db_id())),
-            &error);
+        const auto rows =
+            context->fetch(FetchRequest(KXCharacter::entityName(),
+                                        Predicate::equal(QStringLiteral("db_id"), character->db_id())),
+                           &error);
         for (const auto& object : rows) {
             auto row = std::dynamic_pointer_cast<KXCharacter>(object);
             if (!row || row == character)
@@ -88,8 +89,8 @@ void KXCharacterManager::deleteCharacter(quint64 characterId) {
     const auto context = getManagedObjectContext();
     if (!context)
         return;
-    const auto rows = context->fetch(
-        FetchRequest(KXCharacter::entityName(), Predicate::equal(QStringLiteral("db_id"), QVariant(characterId))));
+    const auto rows = context->fetch(FetchRequest(
+        KXCharacter::entityName(), Predicate::equal(QStringLiteral("db_id"), QVariant(characterId))));
     for (const auto& row : rows)
         context->deleteObject(row);
 }
@@ -140,29 +141,30 @@ std::shared_ptr<JSCharacter> KXCharacterManager::managedObjectTransformCharacter
     return model;
 }
 
-void KXCharacterManager::charactersListWith(KXResultCompletion<std::optional<QList<QJsonObject>>> completion) {
-    KXAPI::getCharacterListWith(
-        QVariantMap{{"page", 1}, {"pagesize", 100}},
-        [this, completion](const QList<std::shared_ptr<JSCharacter>>& characters, std::optional<KXError> error) {
-            if (error) {
-                if (completion)
-                    completion(std::nullopt, error);
-                return;
-            }
-            removeAllCharacter();
-            QList<QJsonObject> dictionaries;
-            for (const auto& model : characters) {
-                if (!model)
-                    continue;
-                if (auto row = getNewManagedObject())
-                    setManagedObject(*row, *model);
-                dictionaries.append(model->toDictionary());
-            }
-            if (completion)
-                completion(dictionaries, std::nullopt);
-            const auto context = getManagedObjectContext();
-            KXError saveError;
-            if (context && !context->save(&saveError))
-                KXLog("save fail");
-        });
+void KXCharacterManager::charactersListWith(
+    KXResultCompletion<std::optional<QList<QJsonObject>>> completion) {
+    KXAPI::getCharacterListWith(QVariantMap{{"page", 1}, {"pagesize", 100}},
+                                [this, completion](const QList<std::shared_ptr<JSCharacter>>& characters,
+                                                   std::optional<KXError> error) {
+                                    if (error) {
+                                        if (completion)
+                                            completion(std::nullopt, error);
+                                        return;
+                                    }
+                                    removeAllCharacter();
+                                    QList<QJsonObject> dictionaries;
+                                    for (const auto& model : characters) {
+                                        if (!model)
+                                            continue;
+                                        if (auto row = getNewManagedObject())
+                                            setManagedObject(*row, *model);
+                                        dictionaries.append(model->toDictionary());
+                                    }
+                                    if (completion)
+                                        completion(dictionaries, std::nullopt);
+                                    const auto context = getManagedObjectContext();
+                                    KXError saveError;
+                                    if (context && !context->save(&saveError))
+                                        KXLog("save fail");
+                                });
 }

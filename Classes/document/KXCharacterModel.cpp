@@ -122,8 +122,10 @@ std::optional<QJsonObject> KXCharacterModel::configurePartDataWithJsonDic(const 
     // An original-part object stores the whole picture's size, not one cell.
     if (text(partObject.value(QLatin1String("type"))) == QLatin1String("character_part")) {
         const QJsonObject properties = partObject.value(QLatin1String("properties")).toObject();
-        record->insert(QStringLiteral("bound_x"), static_cast<double>(single(properties.value(QLatin1String("width")))));
-        record->insert(QStringLiteral("bound_y"), static_cast<double>(single(properties.value(QLatin1String("height")))));
+        record->insert(QStringLiteral("bound_x"),
+                       static_cast<double>(single(properties.value(QLatin1String("width")))));
+        record->insert(QStringLiteral("bound_y"),
+                       static_cast<double>(single(properties.value(QLatin1String("height")))));
     }
     return record;
 }
@@ -228,34 +230,36 @@ void copyPresent(const QJsonObject& from, KXJson& to, std::initializer_list<QLat
 
 KXJson emptyModel(const QString& gender, bool spdiy) {
     const bool male = gender == QLatin1String("m") || gender == QLatin1String("male");
-    return KXJson::object({{"type", "character"},
-                           {"spdiy", spdiy},
-                           {"gender", male ? KXJson("male") : KXJson("female")},
-                           {"origin", KXJson::object({{"default_x", 0}, {"default_y", 0}, {"x", 0}, {"y", 0}, {"z", 0}})},
-                           {"properties", KXJson::object({{"flipped", 1},
-                                                          {"rotation", 0},
-                                                          {"scale", 1},
-                                                          {"width", KXJson::single(512)},
-                                                          {"height", KXJson::single(512)}})},
-                           {"tween", KXJson::object({{"type", 0}, {"dir", ""}})},
-                           {"category_id", "-1"},
-                           {"db_id", "-1"},
-                           {"id", "-1"},
-                           {"res_id", "-1"},
-                           {"code", ""},
-                           {"path", ""},
-                           {"data", ""},
-                           {"key", ""},
-                           {"tag", ""}},
-                          40);
+    return KXJson::object(
+        {{"type", "character"},
+         {"spdiy", spdiy},
+         {"gender", male ? KXJson("male") : KXJson("female")},
+         {"origin", KXJson::object({{"default_x", 0}, {"default_y", 0}, {"x", 0}, {"y", 0}, {"z", 0}})},
+         {"properties", KXJson::object({{"flipped", 1},
+                                        {"rotation", 0},
+                                        {"scale", 1},
+                                        {"width", KXJson::single(512)},
+                                        {"height", KXJson::single(512)}})},
+         {"tween", KXJson::object({{"type", 0}, {"dir", ""}})},
+         {"category_id", "-1"},
+         {"db_id", "-1"},
+         {"id", "-1"},
+         {"res_id", "-1"},
+         {"code", ""},
+         {"path", ""},
+         {"data", ""},
+         {"key", ""},
+         {"tag", ""}},
+        40);
 }
 
 KXJson part(const KXCharacterPart& part) {
     const QJsonObject& record = part.record;
     KXJson object = KXJson::object({{"type", "entity"}, {"key", characterPartKey(record)}}, 20);
     copyPresent(record, object,
-                {QLatin1String("code"), QLatin1String("data"), QLatin1String("db_id"), QLatin1String("res_id"),
-                 QLatin1String("category_id"), QLatin1String("publish_type"), QLatin1String("name")});
+                {QLatin1String("code"), QLatin1String("data"), QLatin1String("db_id"),
+                 QLatin1String("res_id"), QLatin1String("category_id"), QLatin1String("publish_type"),
+                 QLatin1String("name")});
     const QJsonValue dbId = recordValue(record, "db_id");
     if (!dbId.isUndefined())
         object.insert("id", KXJson::raw(dbId));
@@ -269,14 +273,15 @@ KXJson part(const KXCharacterPart& part) {
     object.insert("iscloud", boolean(recordValue(record, "iscloud")));
 
     const QSizeF cell = KXMaterialRecord::naturalSize(record);
-    object.insert("properties", KXJson::object({{"rotation", 0},
-                                                {"scale", KXJson::single(1)},
-                                                {"width", KXJson::single(static_cast<float>(std::floor(cell.width())))},
-                                                {"height", KXJson::single(static_cast<float>(std::floor(cell.height())))},
-                                                {"flipped", 1},
-                                                {"colormatrix_r", -1},
-                                                {"colormatrix_g", -1},
-                                                {"colormatrix_b", -1}}));
+    object.insert("properties",
+                  KXJson::object({{"rotation", 0},
+                                  {"scale", KXJson::single(1)},
+                                  {"width", KXJson::single(static_cast<float>(std::floor(cell.width())))},
+                                  {"height", KXJson::single(static_cast<float>(std::floor(cell.height())))},
+                                  {"flipped", 1},
+                                  {"colormatrix_r", -1},
+                                  {"colormatrix_g", -1},
+                                  {"colormatrix_b", -1}}));
     const KXJson x = KXJson::single(single(recordValue(record, "default_x")));
     const KXJson y = KXJson::single(single(recordValue(record, "default_y")));
     object.insert("origin", KXJson::object({{"default_x", x},
@@ -302,15 +307,16 @@ KXJson originalPart(const QJsonObject& record, const QString& partName) {
                                     {"path", withoutLastComponent(path)}},
                                    18);
     copyPresent(record, object,
-                {QLatin1String("category_id"), QLatin1String("code"), QLatin1String("data"), QLatin1String("db_id"),
-                 QLatin1String("res_id")});
+                {QLatin1String("category_id"), QLatin1String("code"), QLatin1String("data"),
+                 QLatin1String("db_id"), QLatin1String("res_id")});
     const QJsonValue partId = recordValue(record, "part_id");
     if (!partId.isUndefined())
         object.insert("part_id", KXJson::raw(partId));
     else if (const auto category = KXPartData::cateforyIdForName(partName))
         object.insert("part_id", *category);
     KXJson animation = KXJson::object({});
-    copyPresent(record, animation, {QLatin1String("fps"), QLatin1String("frames"), QLatin1String("is_animated")});
+    copyPresent(record, animation,
+                {QLatin1String("fps"), QLatin1String("frames"), QLatin1String("is_animated")});
     object.insert("animation", std::move(animation));
     KXJson origin = KXJson::object({});
     const QJsonValue x = recordValue(record, "default_x");
@@ -351,7 +357,8 @@ KXJson originals(const KXCharacterModel& character) {
 }
 
 KXJson updatedData(const KXCharacterModel& character) {
-    KXJson copy = KXJson::object({}, static_cast<size_t>(character.data.size() + character.entities.size()) + 4);
+    KXJson copy =
+        KXJson::object({}, static_cast<size_t>(character.data.size() + character.entities.size()) + 4);
     for (auto it = character.data.begin(); it != character.data.end(); ++it)
         if (!KXPartData::isPartKey(it.key()))
             copy.insert(it.key(), KXJson::raw(it.value()));

@@ -35,8 +35,9 @@ std::optional<KXComicDocument> KXComicDocument::fromJson(const QByteArray& bytes
     const QJsonDocument json = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !json.isObject()) {
         if (error)
-            *error = parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                  : QStringLiteral("the document is not an object");
+            *error = parseError.error != QJsonParseError::NoError
+                         ? parseError.errorString()
+                         : QStringLiteral("the document is not an object");
         return std::nullopt;
     }
     return fromObject(json.object());

@@ -75,7 +75,8 @@ std::optional<QString> write(const KXComicDocument& document, const QString& fil
         return std::nullopt;
     }
     const QString dir = documentsFolder(folder);
-    if (!FileUtil::makePath(dir) || !FileUtil::writeAtomically(QDir(dir).filePath(fileName), document.serialize())) {
+    if (!FileUtil::makePath(dir) ||
+        !FileUtil::writeAtomically(QDir(dir).filePath(fileName), document.serialize())) {
         KXLog("The comic document %@ could not be written", fileName);
         if (error)
             *error = KXError(QString::fromLatin1(kErrorDomain), WriteFailed,

@@ -26,9 +26,9 @@ QString relativePath(const QString& fileName);
 
 struct Opened {
     enum class Status {
-        Opened,      // the document was read
-        StartedNew,  // no document: a new comic with one page
-        Unreadable,  // the document exists but cannot be read: the draft must not open
+        Opened,     // the document was read
+        StartedNew, // no document: a new comic with one page
+        Unreadable, // the document exists but cannot be read: the draft must not open
     };
     Status status = Status::StartedNew;
     KXComicDocument document;

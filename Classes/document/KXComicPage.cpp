@@ -1,7 +1,7 @@
 #include "document/KXComicPage.h"
 
-#include "document/KXPageUnits.h"
 #include "core/KXLog.h"
+#include "document/KXPageUnits.h"
 
 #include <QJsonArray>
 
@@ -18,7 +18,8 @@ void insertLayerFields(KXJson& object, int pageHeight) {
                                                 {"width", KXJson::single(KXPageUnits::kPageWidth)},
                                                 {"height", KXJson::single(static_cast<float>(pageHeight))},
                                                 {"flipped", 1}}));
-    object.insert("origin", KXJson::object({{"default_x", 0}, {"default_y", 0}, {"x", 0}, {"y", 0}, {"z", 1}}));
+    object.insert("origin",
+                  KXJson::object({{"default_x", 0}, {"default_y", 0}, {"x", 0}, {"y", 0}, {"z", 1}}));
     object.insert("tween", KXJson::object({{"type", 0}, {"dir", "N"}}));
     object.insert("animation", KXJson::object({{"is_animated", 0}, {"frames", 1}, {"fps", 1}}));
 }
@@ -81,7 +82,8 @@ std::optional<KXMaterialPicture> KXMaterialPicture::fromObject(const QJsonObject
     if (!isSafeRelativePath(path))
         return std::nullopt;
     return KXMaterialPicture{object.value(QLatin1String("code")), object.value(QLatin1String("data")),
-                             object.value(QLatin1String("db_id")), object.value(QLatin1String("res_id")), path};
+                             object.value(QLatin1String("db_id")), object.value(QLatin1String("res_id")),
+                             path};
 }
 
 void KXMaterialPicture::writeFields(KXJson& object) const {

@@ -83,7 +83,8 @@ void writeString(QByteArray& out, QStringView text) {
 void writeLatin1(QByteArray& out, QLatin1String text) {
     bool plain = true;
     for (const char c : text)
-        plain = plain && static_cast<uchar>(c) >= 0x20 && static_cast<uchar>(c) < 0x80 && c != '"' && c != '\\';
+        plain =
+            plain && static_cast<uchar>(c) >= 0x20 && static_cast<uchar>(c) < 0x80 && c != '"' && c != '\\';
     if (!plain) {
         writeString(out, QString(text));
         return;
@@ -179,9 +180,11 @@ bool KXJson::Key::operator<(const Key& other) const {
     const auto* a = std::get_if<QLatin1String>(&m_name);
     const auto* b = std::get_if<QLatin1String>(&other.m_name);
     if (a && b)
-        return std::string_view(a->data(), size_t(a->size())) < std::string_view(b->data(), size_t(b->size()));
-    return std::visit([](const auto& x, const auto& y) { return QtPrivate::compareStrings(x, y, Qt::CaseSensitive) < 0; },
-                      m_name, other.m_name);
+        return std::string_view(a->data(), size_t(a->size())) <
+               std::string_view(b->data(), size_t(b->size()));
+    return std::visit(
+        [](const auto& x, const auto& y) { return QtPrivate::compareStrings(x, y, Qt::CaseSensitive) < 0; },
+        m_name, other.m_name);
 }
 
 QString KXJson::Key::toString() const {
@@ -246,13 +249,15 @@ KXJson& KXJson::insert(const Key& key, KXJson value) {
 
 void KXJson::remove(const Key& key) {
     if (Members* members = std::get_if<Members>(&m_value))
-        members->erase(std::remove_if(members->begin(), members->end(), [&key](const Member& m) { return m.key == key; }),
+        members->erase(std::remove_if(members->begin(), members->end(),
+                                      [&key](const Member& m) { return m.key == key; }),
                        members->end());
 }
 
 bool KXJson::contains(const Key& key) const {
     const Members* members = std::get_if<Members>(&m_value);
-    return members && std::any_of(members->begin(), members->end(), [&key](const Member& m) { return m.key == key; });
+    return members &&
+           std::any_of(members->begin(), members->end(), [&key](const Member& m) { return m.key == key; });
 }
 
 void KXJson::append(KXJson value) {
@@ -321,7 +326,8 @@ void KXJson::write(QByteArray& out, int indent) const {
         sorted.reserve(members.size());
         for (const Member& m : members)
             sorted.push_back(&m);
-        std::sort(sorted.begin(), sorted.end(), [](const Member* a, const Member* b) { return a->key < b->key; });
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const Member* a, const Member* b) { return a->key < b->key; });
         out += "{\n";
         for (size_t i = 0; i < sorted.size(); ++i) {
             writeIndent(out, indent + 1);

@@ -17,7 +17,8 @@ class KXJson {
     // A member name: a literal (no copy) or a text.
     class Key {
       public:
-        template <size_t N> Key(const char (&literal)[N]) : m_name(QLatin1String(literal, qsizetype(N - 1))) {}
+        template <size_t N>
+        Key(const char (&literal)[N]) : m_name(QLatin1String(literal, qsizetype(N - 1))) {}
         Key(QLatin1String latin) : m_name(latin) {}
         Key(const QString& text) : m_name(text) {}
         bool operator==(const Key& other) const;

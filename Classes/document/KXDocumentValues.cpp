@@ -164,7 +164,9 @@ std::optional<KXDocumentColor> KXDocumentColor::fromHex(const QString& text) {
 }
 
 QString KXDocumentColor::hexString() const {
-    const auto byte = [](float c) { return static_cast<uint>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0)); };
+    const auto byte = [](float c) {
+        return static_cast<uint>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0));
+    };
     return QStringLiteral("%1%2%3")
         .arg(byte(r), 2, 16, QLatin1Char('0'))
         .arg(byte(g), 2, 16, QLatin1Char('0'))

@@ -155,13 +155,15 @@ std::optional<KXDialogObject> KXDialogObject::fromJson(const QJsonObject& object
     dialog.text = KXDocumentValues::text(object.value(QLatin1String("text")));
 
     const QJsonObject properties = object.value(QLatin1String("properties")).toObject();
-    dialog.textColor = KXDocumentColor::fromHex(KXDocumentValues::text(properties.value(QLatin1String("color"))))
-                           .value_or(KXDocumentColor::black());
+    dialog.textColor =
+        KXDocumentColor::fromHex(KXDocumentValues::text(properties.value(QLatin1String("color"))))
+            .value_or(KXDocumentColor::black());
     const QJsonValue bounds = properties.value(QLatin1String("bounds"));
     if (bounds.isObject()) {
         const QJsonObject b = bounds.toObject();
-        dialog.bounds = QRectF(single(b.value(QLatin1String("x"))), single(b.value(QLatin1String("y"))),
-                               single(b.value(QLatin1String("width"))), single(b.value(QLatin1String("height"))));
+        dialog.bounds =
+            QRectF(single(b.value(QLatin1String("x"))), single(b.value(QLatin1String("y"))),
+                   single(b.value(QLatin1String("width"))), single(b.value(QLatin1String("height"))));
     } else {
         dialog.bounds = dialog.resourceTextArea();
     }
@@ -231,25 +233,28 @@ KXJson KXDialogObject::writeJson() const {
     object.insert("showdialog", isFreeSize() ? 0 : 1);
 
     const QStringList fields = KXMaterialRecord::dataFields(record);
-    KXJson properties = KXJson::object({
-        {"rotation", placement.rotation},
-        {"scale", KXJson::single(placement.scale)},
-        {"flipped", placement.flipped},
-        {"bounds", KXJson::object({{"x", KXJson::single(static_cast<float>(bounds.x()))},
-                                   {"y", KXJson::single(static_cast<float>(bounds.y()))},
-                                   {"width", KXJson::single(static_cast<float>(bounds.width()))},
-                                   {"height", KXJson::single(static_cast<float>(bounds.height()))}})},
-        {"linewidth", KXJson::single(static_cast<float>(bounds.width()))},
-        {"textalign", "center"},
-        {"fontfamily", "standard"},
-        {"fontsize", KXJson::single(fontSize)},
-        {"color", QStringLiteral("#") + textColor.hexString()},
-        {"adjustable", fields.size() > 2 ? fields.at(2) : QString()},
-        {"anchoring", fields.value(0)},
-    }, 18);
+    KXJson properties = KXJson::object(
+        {
+            {"rotation", placement.rotation},
+            {"scale", KXJson::single(placement.scale)},
+            {"flipped", placement.flipped},
+            {"bounds", KXJson::object({{"x", KXJson::single(static_cast<float>(bounds.x()))},
+                                       {"y", KXJson::single(static_cast<float>(bounds.y()))},
+                                       {"width", KXJson::single(static_cast<float>(bounds.width()))},
+                                       {"height", KXJson::single(static_cast<float>(bounds.height()))}})},
+            {"linewidth", KXJson::single(static_cast<float>(bounds.width()))},
+            {"textalign", "center"},
+            {"fontfamily", "standard"},
+            {"fontsize", KXJson::single(fontSize)},
+            {"color", QStringLiteral("#") + textColor.hexString()},
+            {"adjustable", fields.size() > 2 ? fields.at(2) : QString()},
+            {"anchoring", fields.value(0)},
+        },
+        18);
     insertSize(properties, naturalSize());
     if (pageUnits)
-        properties.insert(QLatin1String(KXElementMarkers::kUnitsKey), QLatin1String(KXElementMarkers::kPageUnits));
+        properties.insert(QLatin1String(KXElementMarkers::kUnitsKey),
+                          QLatin1String(KXElementMarkers::kPageUnits));
     object.insert("properties", std::move(properties));
     return object;
 }
@@ -263,7 +268,8 @@ QPointF KXDialogObject::centre(double factor, double initialAreaWidth, double cu
     // Stored by the older rule: the anchor moved by half the first text area, less the current one,
     // and 8 points down.
     const QSizeF size = naturalSize();
-    return {(stored.x() + initialAreaWidth / (2 * factor) - currentAreaWidth / factor + size.width() / 2) * factor,
+    return {(stored.x() + initialAreaWidth / (2 * factor) - currentAreaWidth / factor + size.width() / 2) *
+                factor,
             -(stored.y() + 8 / factor + size.height() / 2) * factor};
 }
 
@@ -309,7 +315,8 @@ KXJson KXGroupObject::writeJson() const {
     KXJson properties = placement.propertiesJson();
     insertSize(properties, flooredSize(QSizeF(width, height)));
     if (pageUnits)
-        properties.insert(QLatin1String(KXElementMarkers::kUnitsKey), QLatin1String(KXElementMarkers::kPageUnits));
+        properties.insert(QLatin1String(KXElementMarkers::kUnitsKey),
+                          QLatin1String(KXElementMarkers::kPageUnits));
     return KXJson::object({{"type", "group"},
                            {"children", std::move(members)},
                            {"properties", std::move(properties)},
@@ -349,7 +356,8 @@ KXGroupObject KXGroupObject::fromMembers(const QList<KXEntityObject>& members, c
 
 QPointF KXGroupObject::memberOffset(const KXEntityObject& member, double factor) {
     const QSizeF size = flooredSize(member.naturalSize());
-    return {(size.width() / 2 + member.placement.x) * factor, -(size.height() / 2 + member.placement.y) * factor};
+    return {(size.width() / 2 + member.placement.x) * factor,
+            -(size.height() / 2 + member.placement.y) * factor};
 }
 
 QList<KXEntityObject> KXGroupObject::ungroupedMembers(double factor) const {

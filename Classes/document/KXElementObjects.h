@@ -62,9 +62,9 @@ class KXDialogObject {
     KXElementPlacement placement;
     QString text;
     KXDocumentColor textColor = KXDocumentColor::black();
-    QRectF bounds;          // the text area in page units, from the picture's top-left corner
-    float fontSize = 24;    // "fontsize"
-    bool pageUnits = true;  // "fontsize" is in page units (else points of the writing screen)
+    QRectF bounds;         // the text area in page units, from the picture's top-left corner
+    float fontSize = 24;   // "fontsize"
+    bool pageUnits = true; // "fontsize" is in page units (else points of the writing screen)
 
     // None when "type" is not "dialog" or "fullpath" is not a safe relative path.
     static std::optional<KXDialogObject> fromJson(const QJsonObject& object);

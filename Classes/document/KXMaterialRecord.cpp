@@ -74,7 +74,8 @@ std::optional<QJsonObject> fromElementObject(const QJsonObject& object, const QS
     const QJsonValue fullpath = object.value(QLatin1String("fullpath"));
     if (!fullpath.isUndefined()) {
         // An empty path names no picture; any other must stay inside the material folders.
-        if (!fullpath.isString() || (!fullpath.toString().isEmpty() && !isSafeRelativePath(fullpath.toString())))
+        if (!fullpath.isString() ||
+            (!fullpath.toString().isEmpty() && !isSafeRelativePath(fullpath.toString())))
             return std::nullopt;
         record.insert(QStringLiteral("filename"), fullpath);
     }
@@ -85,10 +86,12 @@ std::optional<QJsonObject> fromElementObject(const QJsonObject& object, const QS
             record.insert(QLatin1String(key), v);
     }
     const QJsonObject origin = object.value(QLatin1String("origin")).toObject();
-    const QJsonValue defaultX = origin.contains(QLatin1String("defaultX")) ? origin.value(QLatin1String("defaultX"))
-                                                                           : origin.value(QLatin1String("default_x"));
-    const QJsonValue defaultY = origin.contains(QLatin1String("defaultY")) ? origin.value(QLatin1String("defaultY"))
-                                                                           : origin.value(QLatin1String("default_y"));
+    const QJsonValue defaultX = origin.contains(QLatin1String("defaultX"))
+                                    ? origin.value(QLatin1String("defaultX"))
+                                    : origin.value(QLatin1String("default_x"));
+    const QJsonValue defaultY = origin.contains(QLatin1String("defaultY"))
+                                    ? origin.value(QLatin1String("defaultY"))
+                                    : origin.value(QLatin1String("default_y"));
     if (!defaultX.isUndefined())
         record.insert(QStringLiteral("default_x"), defaultX);
     if (!defaultY.isUndefined())
@@ -106,9 +109,9 @@ std::optional<QJsonObject> fromElementObject(const QJsonObject& object, const QS
 }
 
 void writeMaterialFields(const QJsonObject& record, KXJson& object) {
-    for (const QLatin1String key : {QLatin1String("code"), QLatin1String("data"), QLatin1String("db_id"),
-                                    QLatin1String("res_id"), QLatin1String("category_id"),
-                                    QLatin1String("publish_type"), QLatin1String("name")}) {
+    for (const QLatin1String key :
+         {QLatin1String("code"), QLatin1String("data"), QLatin1String("db_id"), QLatin1String("res_id"),
+          QLatin1String("category_id"), QLatin1String("publish_type"), QLatin1String("name")}) {
         const QJsonValue v = record.value(key);
         if (!v.isUndefined())
             object.insert(key, KXJson::raw(v));

@@ -81,9 +81,9 @@ const QList<PartRow>& partRows() {
 }
 
 const QSet<QString>& headComponentNames() {
-    static const QSet<QString> names{"eyebrows",      "eyes",           "hairs_front", "hairs_back",
-                                     "mouses",        "noses",          "hairsets_back",
-                                     "hairsets_front", "facialsets",    "accessories", "features"};
+    static const QSet<QString> names{"eyebrows",   "eyes",        "hairs_front",   "hairs_back",
+                                     "mouses",     "noses",       "hairsets_back", "hairsets_front",
+                                     "facialsets", "accessories", "features"};
     return names;
 }
 
@@ -255,7 +255,8 @@ bool KXPartData::isSexSensitive() const {
     if (m_partName.isEmpty())
         return false;
     const auto& keys = partCategoryDict();
-    return keys.contains(m_partName + QStringLiteral("-t")) || keys.contains(m_partName + QStringLiteral("_back-t"));
+    return keys.contains(m_partName + QStringLiteral("-t")) ||
+           keys.contains(m_partName + QStringLiteral("_back-t"));
 }
 
 bool KXPartData::isDualResAtom() const {

@@ -50,8 +50,8 @@ KXCharacterModel character(int n) {
     KXCharacterModel c;
     QList<QJsonObject> records;
     QList<KXPartData> parts;
-    for (const char* key : {"bodies", "faces", "eyes", "eyebrows", "mouses", "noses", "hairs_front-f", "hairs_back-f",
-                            "tops-f", "skirts-f", "shoes-f", "hands"}) {
+    for (const char* key : {"bodies", "faces", "eyes", "eyebrows", "mouses", "noses", "hairs_front-f",
+                            "hairs_back-f", "tops-f", "skirts-f", "shoes-f", "hands"}) {
         QJsonObject record = materialRecord(n * 13 + static_cast<int>(records.size()));
         const KXPartData part = KXPartData::partDataWithKey(QLatin1String(key));
         record.insert("category_id", *part.categoryID());
@@ -80,8 +80,8 @@ QByteArray benchDocument() {
             if (i % 20 == 19) {
                 page.entities.append(character(n));
             } else if (i % 10 == 9) {
-                KXGroupObject group =
-                    KXGroupObject::fromMembers({entity(n), entity(n + 1)}, QPointF(300, -200), QSizeF(200, 120), 0.5859375);
+                KXGroupObject group = KXGroupObject::fromMembers(
+                    {entity(n), entity(n + 1)}, QPointF(300, -200), QSizeF(200, 120), 0.5859375);
                 page.entities.append(group);
             } else if (i % 7 == 6) {
                 KXDialogObject dialog;

@@ -86,7 +86,8 @@ class CharacterStore : public ::testing::Test {
         return result;
     }
 
-    std::shared_ptr<JSResponse> call(void (*action)(const QVariantMap&, KXResultCompletion<std::shared_ptr<JSResponse>>),
+    std::shared_ptr<JSResponse> call(void (*action)(const QVariantMap&,
+                                                    KXResultCompletion<std::shared_ptr<JSResponse>>),
                                      const QVariantMap& parameters) {
         int calls = 0;
         std::shared_ptr<JSResponse> reply;
@@ -119,7 +120,8 @@ TEST_F(CharacterStore, AReloadLeavesExactlyTheServersCharacters) {
     EXPECT_EQ(list->at(0).value("character_id").toInt(), 701);
     EXPECT_EQ(list->at(0).value("db_id").toInt(), 701);
     EXPECT_EQ(list->at(0).value("name").toString(), QStringLiteral("小明"));
-    EXPECT_EQ(list->at(1).value("json_data").toString(), QStringLiteral("app/characters/jsons/ch702_51aa.json"));
+    EXPECT_EQ(list->at(1).value("json_data").toString(),
+              QStringLiteral("app/characters/jsons/ch702_51aa.json"));
     EXPECT_EQ(storedIds(), QList<quint64>({701, 702}));
     EXPECT_EQ(rowsOnDisk(), 2);
     const auto rows = store().fecthCharacter();
@@ -151,10 +153,11 @@ TEST_F(CharacterStore, AFailedReloadKeepsTheRows) {
 TEST_F(CharacterStore, AddUpdateAndDeleteFollowTheServer) {
     ASSERT_TRUE(reload().has_value());
 
-    const auto added = call(&KXAPI::addCharacterWith, {{"name", "新角色"},
-                                                       {"json_data", "app/characters/jsons/character_1001_a.json"},
-                                                       {"title_thumb", "app/characters/titles/character_1001_b.png"},
-                                                       {"sex", 0}});
+    const auto added =
+        call(&KXAPI::addCharacterWith, {{"name", "新角色"},
+                                        {"json_data", "app/characters/jsons/character_1001_a.json"},
+                                        {"title_thumb", "app/characters/titles/character_1001_b.png"},
+                                        {"sex", 0}});
     ASSERT_TRUE(added && added->data);
     const qint64 id = added->data->toObject().value("id").toInteger();
     ASSERT_GT(id, 702);

@@ -69,7 +69,8 @@ class DemoDocuments : public ::testing::Test {
         QSet<QString> pictures;
         QFile file(TestServer::defaultDataDir() + "/Spdiy/spdiy_init.json");
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        const QJsonArray records = QJsonDocument::fromJson(file.readAll()).object()["reply"].toObject()["data"].toArray();
+        const QJsonArray records =
+            QJsonDocument::fromJson(file.readAll()).object()["reply"].toObject()["data"].toArray();
         for (const QJsonValue& record : records)
             for (const char* key : {"turn", "turn_front", "turn_right_front", "turn_right_back"})
                 pictures.insert(record.toObject().value(key).toString());
@@ -137,7 +138,8 @@ TEST_F(DemoDocuments, EveryNamedDocumentIsServedReadAndWrittenBackUnchanged) {
             for (const QString& name : raw.keys())
                 partKeys += KXPartData::isPartKey(name) ? 1 : 0;
             EXPECT_EQ(character.entities.size(), partKeys);
-            const QJsonObject written = character.isSPDIY ? character.spdiy_entityDataToJson() : character.entityDataToJson();
+            const QJsonObject written =
+                character.isSPDIY ? character.spdiy_entityDataToJson() : character.entityDataToJson();
             EXPECT_EQ(QJsonDocument(written).toJson(QJsonDocument::Indented), response.body);
         }
     }

@@ -33,7 +33,8 @@ inline QJsonObject entityObject(const QString& fullpath, double width = 100, dou
         {"name", "thing"},
         {"fullpath", fullpath},
         {"iscloud", false},
-        {"properties", QJsonObject{{"rotation", 0}, {"scale", 1}, {"width", width}, {"height", height}, {"flipped", 1}}},
+        {"properties",
+         QJsonObject{{"rotation", 0}, {"scale", 1}, {"width", width}, {"height", height}, {"flipped", 1}}},
         {"origin", QJsonObject{{"x", 10}, {"y", 20}, {"z", 3}}},
         {"animation", QJsonObject{{"is_animated", 0}, {"frames", 1}, {"fps", 0}}},
     };

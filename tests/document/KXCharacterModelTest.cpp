@@ -10,10 +10,12 @@ namespace {
 
 // A classic part record as the material library makes it.
 QJsonObject partRecord(const QString& file, qint64 category, qint64 id) {
-    return QJsonObject{{"filename", file},   {"bound_x", 128},      {"bound_y", 128},  {"default_x", 10},
-                       {"default_y", 20},    {"category_id", category}, {"code", file}, {"data", ""},
-                       {"db_id", id},        {"res_id", id / 10},   {"fps", 0},        {"frames", 0},
-                       {"is_animated", 0},   {"name", file},        {"publish_type", 1}, {"iscloud", false}};
+    return QJsonObject{{"filename", file},  {"bound_x", 128},  {"bound_y", 128},
+                       {"default_x", 10},   {"default_y", 20}, {"category_id", category},
+                       {"code", file},      {"data", ""},      {"db_id", id},
+                       {"res_id", id / 10}, {"fps", 0},        {"frames", 0},
+                       {"is_animated", 0},  {"name", file},    {"publish_type", 1},
+                       {"iscloud", false}};
 }
 
 // Puts classic parts on by their keys ("tops-f" …), as the workshop does.
@@ -50,7 +52,8 @@ TEST(PartCatalogue, DescriptorsAndLookups) {
     EXPECT_FALSE(KXPartData::isPartKey("wings"));
     EXPECT_TRUE(KXPartData::isPartKey("hairs_back-t"));
 
-    EXPECT_EQ(KXPartData::getRepelArrayWithPartName("dresses"), QStringList({"dresses", "pants", "tops", "skirts"}));
+    EXPECT_EQ(KXPartData::getRepelArrayWithPartName("dresses"),
+              QStringList({"dresses", "pants", "tops", "skirts"}));
     EXPECT_TRUE(KXPartData::getRepelArrayWithPartName("tops-f").isEmpty());
 
     struct Facts {
@@ -79,10 +82,9 @@ TEST(PartCatalogue, DescriptorsAndLookups) {
 }
 
 TEST(PartCatalogue, BeautyRecordsMapToPartKeys) {
-    const QList<std::tuple<int, int, const char*>> cases{{1, 1, "hairs_front"}, {1, 2, "hairs_back"},
-                                                         {1, 3, ""},            {2, 9, "faces"},
-                                                         {3, 0, "facialsets"},  {4, 1, "bodies_front"},
-                                                         {4, 2, "bodies"},      {5, 1, ""}};
+    const QList<std::tuple<int, int, const char*>> cases{
+        {1, 1, "hairs_front"}, {1, 2, "hairs_back"},   {1, 3, ""},       {2, 9, "faces"},
+        {3, 0, "facialsets"},  {4, 1, "bodies_front"}, {4, 2, "bodies"}, {5, 1, ""}};
     for (const auto& [category, subType, key] : cases) {
         JSSPDIYResInfo record;
         record.category = category;
@@ -136,7 +138,8 @@ TEST(CharacterParts, OriginalsKeepHeadPartsOnly) {
     character.removeEntitiesFromOriginalByPart(KXPartData::withPartKey("hairs"));
     EXPECT_EQ(character.originalEntities.keys(), QStringList({"eyes"}));
     // A facial set repels the eyes from the originals as well.
-    character.addEntitiesToOriginalForParts({partRecord("diy/set.png", 12, 1)}, {KXPartData::partDataWithKey("facialsets")});
+    character.addEntitiesToOriginalForParts({partRecord("diy/set.png", 12, 1)},
+                                            {KXPartData::partDataWithKey("facialsets")});
     EXPECT_EQ(character.originalEntities.keys(), QStringList({"facialsets"}));
 }
 
@@ -144,8 +147,9 @@ TEST(CharacterDocument, ExactKeysAndTypes) {
     KXCharacterModel character;
     const QJsonObject empty = character.entityDataToJson();
     const QJsonObject original = empty.value("original").toObject();
-    EXPECT_EQ(original.keys(), QStringList({"category_id", "code", "data", "db_id", "gender", "id", "key", "origin",
-                                            "path", "properties", "res_id", "spdiy", "tag", "tween", "type"}));
+    EXPECT_EQ(original.keys(),
+              QStringList({"category_id", "code", "data", "db_id", "gender", "id", "key", "origin", "path",
+                           "properties", "res_id", "spdiy", "tag", "tween", "type"}));
     for (const char* key : {"category_id", "db_id", "id", "res_id"}) {
         EXPECT_TRUE(empty.value(key).isString()) << key;
         EXPECT_EQ(empty.value(key).toString(), QStringLiteral("-1"));
@@ -182,8 +186,8 @@ TEST(CharacterDocument, ExactKeysAndTypes) {
 }
 
 TEST(CharacterDocument, GenderSizeFlipAndMissingOriginal) {
-    const QList<QPair<QJsonValue, QString>> genders{
-        {"female", "f"}, {"f", "f"}, {"male", "m"}, {"m", "m"}, {QJsonValue(), "m"}, {3, "m"}};
+    const QList<QPair<QJsonValue, QString>> genders{{"female", "f"}, {"f", "f"},          {"male", "m"},
+                                                    {"m", "m"},      {QJsonValue(), "m"}, {3, "m"}};
     for (const auto& [stored, gender] : genders) {
         QJsonObject document{{"type", "character"}};
         if (!stored.isNull())
@@ -191,8 +195,8 @@ TEST(CharacterDocument, GenderSizeFlipAndMissingOriginal) {
         EXPECT_EQ(KXCharacterModel::checkGender(document), gender);
     }
 
-    QJsonObject document{{"type", "character"}, {"spdiy", true},
-                         {"properties", QJsonObject{{"width", 300}, {"height", 300}}}};
+    QJsonObject document{
+        {"type", "character"}, {"spdiy", true}, {"properties", QJsonObject{{"width", 300}, {"height", 300}}}};
     EXPECT_EQ(KXCharacterModel::withData(document).naturalSize(), QSizeF(125, 200));
     document.insert("spdiy", false);
     KXCharacterModel classic = KXCharacterModel::withData(document);
@@ -230,7 +234,8 @@ TEST(CharacterDocument, HostilePartPathsAreLeftOut) {
 
 // ---- beauty characters ----
 
-std::shared_ptr<JSSPDIYResInfo> beautyRecord(qint64 id, qint64 category, qint64 subType, bool allSides = true) {
+std::shared_ptr<JSSPDIYResInfo> beautyRecord(qint64 id, qint64 category, qint64 subType,
+                                             bool allSides = true) {
     const QString stem = QStringLiteral("r%1").arg(id);
     QJsonObject json{{"id", id},
                      {"category", category},
@@ -251,8 +256,8 @@ std::shared_ptr<JSSPDIYResInfo> beautyRecord(qint64 id, qint64 category, qint64 
 }
 
 KXCharacterModel::ResInfos baseRecords() {
-    return {beautyRecord(3001, 1, 1), beautyRecord(3011, 1, 2), beautyRecord(3002, 2, 1), beautyRecord(3201, 3, 1),
-            beautyRecord(3101, 4, 2)};
+    return {beautyRecord(3001, 1, 1), beautyRecord(3011, 1, 2), beautyRecord(3002, 2, 1),
+            beautyRecord(3201, 3, 1), beautyRecord(3101, 4, 2)};
 }
 
 TEST(SPDIYRecords, DirectionLookupsAndThePartEntry) {
@@ -303,8 +308,10 @@ TEST(BeautyDirections, TurningRunsTheCycleAndMirrorsTwoAndThree) {
         EXPECT_EQ(character.spdiy_toJSONData().value("direction").toInt(), direction);
     }
     // Drawn from the front: hair front and back, face, facial set and body, each from its front image.
-    EXPECT_EQ(character.entities.keys(), QStringList({"bodies", "faces", "facialsets", "hairs_back", "hairs_front"}));
-    EXPECT_EQ(character.entities.value("faces").record.value("filename").toString(), QStringLiteral("r3002_front.png"));
+    EXPECT_EQ(character.entities.keys(),
+              QStringList({"bodies", "faces", "facialsets", "hairs_back", "hairs_front"}));
+    EXPECT_EQ(character.entities.value("faces").record.value("filename").toString(),
+              QStringLiteral("r3002_front.png"));
     EXPECT_EQ(character.originalEntities.keys(), QStringList({"facialsets", "hairs_back", "hairs_front"}));
     EXPECT_EQ(character.resHairId(), 3001); // the last hair part met: "hairs_front"
     EXPECT_EQ(character.resFaceId(), 3002);
@@ -375,7 +382,7 @@ TEST(BeautyDirections, ExchangingParts) {
     character.finishReplaceResInfos({oneView, stranger});
     EXPECT_EQ(character.entities.value("hairs_front").record.value("db_id").toInt(), 3050);
     EXPECT_FALSE(character.entities.contains("hairs_back")); // repelled by the new front hair
-    EXPECT_EQ(character.entities.size(), 4);               // the unknown category draws nothing
+    EXPECT_EQ(character.entities.size(), 4);                 // the unknown category draws nothing
     EXPECT_EQ(character.placement.flipped, 1);
 
     // Turning draws the one-view hair from every side.

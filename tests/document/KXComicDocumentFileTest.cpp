@@ -27,7 +27,8 @@ TEST_F(ComicDocumentFile, NamesFollowTheUserTheComicAndTheOpening) {
     const QString unique = KXComicDocumentFile::newUniqueString();
     EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(unique).hasMatch());
     EXPECT_NE(unique, KXComicDocumentFile::newUniqueString());
-    EXPECT_EQ(KXComicDocumentFile::fileName(4294967297, 0, "abc"), QStringLiteral("json_42949672970_abc.json"));
+    EXPECT_EQ(KXComicDocumentFile::fileName(4294967297, 0, "abc"),
+              QStringLiteral("json_42949672970_abc.json"));
     EXPECT_EQ(KXComicDocumentFile::relativePath("json_10015010_abc.json"),
               QStringLiteral("app/comics/jsons/json_10015010_abc.json"));
 }
@@ -90,7 +91,8 @@ TEST_F(ComicDocumentFile, ADamagedDocumentIsRefusedAndKept) {
     ASSERT_TRUE(QDir().mkpath(QDir(folder()).filePath("json_1_folder.json")));
     EXPECT_EQ(KXComicDocumentFile::open("app/comics/jsons/json_1_folder.json", folder()).status,
               KXComicDocumentFile::Opened::Status::StartedNew);
-    EXPECT_FALSE(KXComicDocumentFile::write(KXComicDocument::newComic(), "json_1_folder.json", folder()).has_value());
+    EXPECT_FALSE(
+        KXComicDocumentFile::write(KXComicDocument::newComic(), "json_1_folder.json", folder()).has_value());
     EXPECT_TRUE(QFileInfo(QDir(folder()).filePath("json_1_folder.json")).isDir());
 }
 

@@ -80,9 +80,10 @@ TEST(ComicDocumentGolden, ReadsEveryKindAndWritesItBackUnchanged) {
 // Element objects whose paths would leave the material folders are not read; the rest of the page
 // is.
 TEST(ComicDocumentPaths, HostilePathsAreRefusedAndTheRestOfThePageStays) {
-    const QList<QJsonValue> hostile{"../secret.png",   "/etc/passwd",       "props/../../x.png", "props//x.png",
-                                    ".hidden/x.png",   "props/.x.png",      "props\\x.png",      "C:/x.png",
-                                    "http://evil/x.png", "props/x\n.png",    QJsonValue(12),      QString(2000, 'a')};
+    const QList<QJsonValue> hostile{"../secret.png", "/etc/passwd",   "props/../../x.png",
+                                    "props//x.png",  ".hidden/x.png", "props/.x.png",
+                                    "props\\x.png",  "C:/x.png",      "http://evil/x.png",
+                                    "props/x\n.png", QJsonValue(12),  QString(2000, 'a')};
     for (const QJsonValue& path : hostile) {
         SCOPED_TRACE(QJsonDocument(QJsonArray{path}).toJson(QJsonDocument::Compact).toStdString());
         QJsonObject entity = entityObject("props/ok.png");
@@ -96,12 +97,14 @@ TEST(ComicDocumentPaths, HostilePathsAreRefusedAndTheRestOfThePageStays) {
             {"type", "strip"},
             {"block_filename", path},
             {"bg", QJsonObject{{"code", "c"}, {"data", ""}, {"db_id", 1}, {"res_id", 1}, {"fullpath", path}}},
-            {"effect", QJsonObject{{"code", "c"}, {"data", ""}, {"db_id", 1}, {"res_id", 1}, {"fullpath", path}}},
+            {"effect",
+             QJsonObject{{"code", "c"}, {"data", ""}, {"db_id", 1}, {"res_id", 1}, {"fullpath", path}}},
             {"special_effect", QJsonObject{{"type", "rain"}, {"particle", path}}},
-            {"entities", QJsonArray{entity, entityObject("props/kept.png"),
-                                    QJsonObject{{"type", "group"},
-                                                {"children", QJsonArray{entity, entityObject("props/member.png")}}},
-                                    QJsonObject{{"type", "group"}, {"children", QJsonArray{entity}}}}},
+            {"entities",
+             QJsonArray{entity, entityObject("props/kept.png"),
+                        QJsonObject{{"type", "group"},
+                                    {"children", QJsonArray{entity, entityObject("props/member.png")}}},
+                        QJsonObject{{"type", "group"}, {"children", QJsonArray{entity}}}}},
         };
         const KXComicPage page = KXComicPage::fromJson(pageObject);
         EXPECT_FALSE(page.blockFilename.has_value());
@@ -111,7 +114,8 @@ TEST(ComicDocumentPaths, HostilePathsAreRefusedAndTheRestOfThePageStays) {
         ASSERT_EQ(page.entities.size(), 2); // the plain element and the group with its safe member
         const auto& group = std::get<KXGroupObject>(page.entities.at(1));
         ASSERT_EQ(group.children.size(), 1);
-        EXPECT_EQ(group.children.at(0).record.value("filename").toString(), QStringLiteral("props/member.png"));
+        EXPECT_EQ(group.children.at(0).record.value("filename").toString(),
+                  QStringLiteral("props/member.png"));
     }
 }
 
@@ -159,7 +163,8 @@ TEST(ComicDocumentPages, BackgroundFormsAreReadInTheirOrder) {
         KXPageBackground::Kind kind;
         KXDocumentColor colour;
     };
-    const QJsonObject library{{"code", "c"}, {"data", ""}, {"db_id", 5}, {"res_id", 6}, {"fullpath", "bg/a.jpg"}};
+    const QJsonObject library{
+        {"code", "c"}, {"data", ""}, {"db_id", 5}, {"res_id", 6}, {"fullpath", "bg/a.jpg"}};
     QJsonObject libraryWithColour = library;
     libraryWithColour.insert("colormatrix_r", 0.5);
     const QList<Case> cases{
@@ -169,14 +174,16 @@ TEST(ComicDocumentPages, BackgroundFormsAreReadInTheirOrder) {
         {"a colour", QJsonObject{{"colormatrix_r", 0.5}, {"colormatrix_g", 0.25}, {"colormatrix_b", 0}},
          KXPageBackground::Kind::Colour, KXDocumentColor(0.5, 0.25, 0)},
         {"white as the older writer stored it (255 ÷ 254) is held as 1",
-         QJsonObject{{"colormatrix_r", 1.0039370059967041}, {"colormatrix_g", 1.0039370059967041},
+         QJsonObject{{"colormatrix_r", 1.0039370059967041},
+                     {"colormatrix_g", 1.0039370059967041},
                      {"colormatrix_b", 1.0039370059967041}},
          KXPageBackground::Kind::Colour, KXDocumentColor::white()},
         {"components below 0 are held as 0",
          QJsonObject{{"colormatrix_r", -0.5}, {"colormatrix_g", 2}, {"colormatrix_b", "0.5"}},
          KXPageBackground::Kind::Colour, KXDocumentColor(0, 1, 0.5)},
-        {"a library picture missing a key, no colour: white", QJsonObject{{"code", "c"}, {"fullpath", "bg/a.jpg"}},
-         KXPageBackground::Kind::Colour, KXDocumentColor::white()},
+        {"a library picture missing a key, no colour: white",
+         QJsonObject{{"code", "c"}, {"fullpath", "bg/a.jpg"}}, KXPageBackground::Kind::Colour,
+         KXDocumentColor::white()},
         {"nothing at all: white", QJsonObject{}, KXPageBackground::Kind::Colour, KXDocumentColor::white()},
     };
     for (const Case& c : cases) {
@@ -191,8 +198,8 @@ TEST(ComicDocumentPages, BackgroundFormsAreReadInTheirOrder) {
 }
 
 TEST(ComicDocumentPages, HeightSpecialEffectAndOtherPageKinds) {
-    const QList<QPair<QJsonValue, bool>> heights{{800, true},     {"800", true},         {400, false},
-                                                 {801, false},    {QJsonValue(), false}, {799.5, false}};
+    const QList<QPair<QJsonValue, bool>> heights{{800, true},  {"800", true},         {400, false},
+                                                 {801, false}, {QJsonValue(), false}, {799.5, false}};
     for (const auto& [height, vertical] : heights) {
         QJsonObject object{{"bg", QJsonObject{}}};
         if (!height.isNull())
@@ -211,7 +218,8 @@ TEST(ComicDocumentPages, HeightSpecialEffectAndOtherPageKinds) {
     EXPECT_FALSE(withEffect.toJson().contains("effect"));
 
     // A page kind the editor does not draw is kept whole; only its number follows the list.
-    const QJsonObject textPage{{"type", "text"}, {"order", 3}, {"text", "Chapter 2"}, {"style", QJsonObject{{"a", 1}}}};
+    const QJsonObject textPage{
+        {"type", "text"}, {"order", 3}, {"text", "Chapter 2"}, {"style", QJsonObject{{"a", 1}}}};
     KXComicDocument document;
     document.blocks = {KXComicPage::fromJson(textPage), KXComicDocument::newPage(9)};
     document.renumber();
@@ -229,19 +237,22 @@ TEST(ComicDocumentPages, UnknownElementsAreSkippedAndOrderIsKept) {
     };
     const KXComicPage read = KXComicPage::fromJson(page);
     ASSERT_EQ(read.entities.size(), 3);
-    EXPECT_EQ(std::get<KXEntityObject>(read.entities.at(0)).record.value("filename").toString(), QStringLiteral("a.png"));
+    EXPECT_EQ(std::get<KXEntityObject>(read.entities.at(0)).record.value("filename").toString(),
+              QStringLiteral("a.png"));
     EXPECT_TRUE(std::holds_alternative<KXCharacterModel>(read.entities.at(1)));
-    EXPECT_EQ(std::get<KXEntityObject>(read.entities.at(2)).record.value("filename").toString(), QStringLiteral("b.png"));
+    EXPECT_EQ(std::get<KXEntityObject>(read.entities.at(2)).record.value("filename").toString(),
+              QStringLiteral("b.png"));
 }
 
 TEST(ComicDocumentFields, ADocumentThatIsNotAnObjectIsRefused) {
-    for (const QByteArray& bytes : {QByteArray("[1, 2]"), QByteArray("{\"blocks\": [}"), QByteArray(""),
-                                    QByteArray("null")}) {
+    for (const QByteArray& bytes :
+         {QByteArray("[1, 2]"), QByteArray("{\"blocks\": [}"), QByteArray(""), QByteArray("null")}) {
         QString error;
         EXPECT_FALSE(KXComicDocument::fromJson(bytes, &error).has_value());
         EXPECT_FALSE(error.isEmpty());
     }
-    const auto odd = KXComicDocument::fromJson(R"({"blocks": [1, {"bg": {}}], "title": 7, "font_size": "x"})");
+    const auto odd =
+        KXComicDocument::fromJson(R"({"blocks": [1, {"bg": {}}], "title": 7, "font_size": "x"})");
     ASSERT_TRUE(odd.has_value());
     EXPECT_EQ(odd->blocks.size(), 1);
     EXPECT_TRUE(odd->title.isEmpty());

@@ -16,13 +16,44 @@ QByteArray qtText(const QJsonObject& object) {
 }
 
 TEST(DocumentJson, NumbersStringsAndNestingAreWrittenAsQtWritesThem) {
-    const QList<double> numbers{0.0,   -0.0,    1,       -1,      3.5,       1e-7,      0.1,       1.0 / 3,
-                                100,   1000,    9999,    10000,   1e5,       123456,    1.2e6,     1e15,
-                                1e16,  1e18,    1e21,    -2.5e-8, 9007199254740994.0, 640.25,  1.0039370059967041, 9007199254740992.0,
-                                std::nextafter(1e4, 0.0), static_cast<double>(0.1f), 1e300, -123456789.125};
-    const QList<QString> strings{"", "plain", "quote \" and \\ backslash", "tab\tnew\nline\rret\bbs\fff",
-                                 QString(QChar(1)) + QChar(0x1f) + QChar(0x7f), "中文 和 emoji 😀",
-                                 QString(QChar(0xd800)) + "lone", QString(QChar(0xdc00)), "/slash/", "é"};
+    const QList<double> numbers{0.0,
+                                -0.0,
+                                1,
+                                -1,
+                                3.5,
+                                1e-7,
+                                0.1,
+                                1.0 / 3,
+                                100,
+                                1000,
+                                9999,
+                                10000,
+                                1e5,
+                                123456,
+                                1.2e6,
+                                1e15,
+                                1e16,
+                                1e18,
+                                1e21,
+                                -2.5e-8,
+                                9007199254740994.0,
+                                640.25,
+                                1.0039370059967041,
+                                9007199254740992.0,
+                                std::nextafter(1e4, 0.0),
+                                static_cast<double>(0.1f),
+                                1e300,
+                                -123456789.125};
+    const QList<QString> strings{"",
+                                 "plain",
+                                 "quote \" and \\ backslash",
+                                 "tab\tnew\nline\rret\bbs\fff",
+                                 QString(QChar(1)) + QChar(0x1f) + QChar(0x7f),
+                                 "中文 和 emoji 😀",
+                                 QString(QChar(0xd800)) + "lone",
+                                 QString(QChar(0xdc00)),
+                                 "/slash/",
+                                 "é"};
     KXJson mine = KXJson::object({});
     QJsonObject qt;
     for (qsizetype i = 0; i < numbers.size(); ++i) {
@@ -37,11 +68,15 @@ TEST(DocumentJson, NumbersStringsAndNestingAreWrittenAsQtWritesThem) {
         mine.insert(strings.at(i) + "k", i); // the strings as keys too
         qt.insert(strings.at(i) + "k", i);
     }
-    for (const qint64 n : {qint64(0), qint64(-7), std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()}) {
+    for (const qint64 n :
+         {qint64(0), qint64(-7), std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()}) {
         mine.insert(QStringLiteral("i%1").arg(n), n);
         qt.insert(QStringLiteral("i%1").arg(n), n);
     }
-    KXJson nested = KXJson::object({{"b", true}, {"f", false}, {"z", KXJson()}, {"empty", KXJson::object({})},
+    KXJson nested = KXJson::object({{"b", true},
+                                    {"f", false},
+                                    {"z", KXJson()},
+                                    {"empty", KXJson::object({})},
                                     {"list", KXJson::array()}});
     KXJson list = KXJson::array();
     list.append(1);
@@ -49,8 +84,12 @@ TEST(DocumentJson, NumbersStringsAndNestingAreWrittenAsQtWritesThem) {
     list.append(KXJson::array());
     nested.insert("items", list);
     mine.insert("nested", nested);
-    qt.insert("nested", QJsonObject{{"b", true}, {"f", false}, {"z", QJsonValue()}, {"empty", QJsonObject()},
-                                    {"list", QJsonArray()}, {"items", QJsonArray{1, QJsonObject{{"x", "y"}}, QJsonArray()}}});
+    qt.insert("nested", QJsonObject{{"b", true},
+                                    {"f", false},
+                                    {"z", QJsonValue()},
+                                    {"empty", QJsonObject()},
+                                    {"list", QJsonArray()},
+                                    {"items", QJsonArray{1, QJsonObject{{"x", "y"}}, QJsonArray()}}});
     EXPECT_EQ(mine.toIndented(), qtText(qt));
     EXPECT_EQ(mine.toObject(), qt);
 
@@ -77,7 +116,8 @@ TEST(DocumentJson, RandomTreesAreWrittenAsQtWritesThem) {
         case 3: {
             QString s;
             for (int i = 0, n = static_cast<int>(random.bounded(8)); i < n; ++i)
-                s += QChar(static_cast<char16_t>(random.bounded(2) ? random.bounded(0x20, 0x7f) : random.bounded(0x1, 0xffff)));
+                s += QChar(static_cast<char16_t>(random.bounded(2) ? random.bounded(0x20, 0x7f)
+                                                                   : random.bounded(0x1, 0xffff)));
             return s;
         }
         case 4: {
@@ -89,7 +129,8 @@ TEST(DocumentJson, RandomTreesAreWrittenAsQtWritesThem) {
         default: {
             QJsonObject o;
             for (int i = 0, n = static_cast<int>(random.bounded(5)); i < n; ++i)
-                o.insert(QString::number(random.bounded(100)) + QChar(static_cast<char16_t>(random.bounded(0x41, 0x3000))),
+                o.insert(QString::number(random.bounded(100)) +
+                             QChar(static_cast<char16_t>(random.bounded(0x41, 0x3000))),
                          value(depth + 1));
             return o;
         }
@@ -110,7 +151,8 @@ TEST(DocumentJson, TheDocumentsOwnTextIsQtsText) {
     EXPECT_EQ(document->serialize(), qtText(document->toJson()));
     for (const KXComicPage& page : document->blocks)
         for (const KXElementObject& element : page.entities)
-            EXPECT_EQ(KXElementObjects::writeJson(element).toIndented(), qtText(KXElementObjects::write(element)));
+            EXPECT_EQ(KXElementObjects::writeJson(element).toIndented(),
+                      qtText(KXElementObjects::write(element)));
 }
 
 } // namespace

@@ -16,9 +16,16 @@ TEST(DocumentValues, NumbersAreReadLeniently) {
         qint64 whole;
     };
     const QList<Case> cases{
-        {12, 12, 12},          {12.75, 12.75, 12}, {-12.75, -12.75, -12}, {"-1", -1, -1},
-        {" 3.5 ", 3.5, 3},     {true, 1, 1},       {"abc", 0, 0},         {QJsonValue(), 0, 0},
-        {QJsonValue::Undefined, 0, 0}, {1e300, 1e300, std::numeric_limits<qint64>::max()},
+        {12, 12, 12},
+        {12.75, 12.75, 12},
+        {-12.75, -12.75, -12},
+        {"-1", -1, -1},
+        {" 3.5 ", 3.5, 3},
+        {true, 1, 1},
+        {"abc", 0, 0},
+        {QJsonValue(), 0, 0},
+        {QJsonValue::Undefined, 0, 0},
+        {1e300, 1e300, std::numeric_limits<qint64>::max()},
         {"9007199254740993", 9007199254740992.0, 9007199254740993LL},
     };
     for (const Case& c : cases) {
@@ -36,13 +43,17 @@ TEST(DocumentValues, NumbersAreReadLeniently) {
 
 TEST(DocumentValues, ColoursAreExactAndClamped) {
     for (int v = 0; v < 256; ++v) {
-        const QString hex = QStringLiteral("%1%2%3").arg(v, 2, 16, QLatin1Char('0')).arg(255 - v, 2, 16, QLatin1Char('0')).arg(v, 2, 16, QLatin1Char('0'));
+        const QString hex = QStringLiteral("%1%2%3")
+                                .arg(v, 2, 16, QLatin1Char('0'))
+                                .arg(255 - v, 2, 16, QLatin1Char('0'))
+                                .arg(v, 2, 16, QLatin1Char('0'));
         const auto colour = KXDocumentColor::fromHex("#" + hex);
         ASSERT_TRUE(colour.has_value()) << hex.toStdString();
         EXPECT_EQ(colour->hexString(), hex);
     }
     EXPECT_EQ(*KXDocumentColor::fromHex("ffffff"), KXDocumentColor::white());
-    EXPECT_EQ(KXDocumentColor(255.0 / 254.0, -3, std::numeric_limits<double>::quiet_NaN()), KXDocumentColor(1, 0, 0));
+    EXPECT_EQ(KXDocumentColor(255.0 / 254.0, -3, std::numeric_limits<double>::quiet_NaN()),
+              KXDocumentColor(1, 0, 0));
     for (const char* bad : {"fff", "#gggggg", "+fffff", " ff ff0", "#ffffff00", ""})
         EXPECT_FALSE(KXDocumentColor::fromHex(bad).has_value()) << bad;
 }

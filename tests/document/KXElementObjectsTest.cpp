@@ -20,7 +20,7 @@ void expectNear(const QPointF& actual, const QPointF& expected, double tolerance
 }
 
 TEST(PageUnits, StoredRotationIsWholeDegreesWithInvertedSign) {
-    const QList<QPair<double, qint64>> cases{{kPi / 2, -90}, {0.999, -57}, {-0.999, 57},  {0.5, -28},
+    const QList<QPair<double, qint64>> cases{{kPi / 2, -90}, {0.999, -57}, {-0.999, 57},   {0.5, -28},
                                              {0, 0},         {-kPi, 180},  {2 * kPi, -360}};
     for (const auto& [radians, degrees] : cases)
         EXPECT_EQ(KXPageUnits::storedRotation(radians), degrees) << radians;
@@ -87,7 +87,8 @@ TEST(ElementPlacement, ASpriteSheetKeepsItsSizeWhenReadAndWrittenAgain) {
         EXPECT_EQ(written.value("animation").toObject().value("is_animated").toInt(), 1);
     }
     // A sheet entry that does not hold two numbers leaves a still picture.
-    for (const char* data : {"animation[4]|", "animation[a,b]|", "animation[0,2]|", "animation[4,2|", "x|animation[4,2]"}) {
+    for (const char* data :
+         {"animation[4]|", "animation[a,b]|", "animation[0,2]|", "animation[4,2|", "x|animation[4,2]"}) {
         object.insert("data", data);
         const auto still = KXEntityObject::fromJson(object);
         EXPECT_FALSE(still->playsAnimation()) << data;
@@ -130,7 +131,8 @@ TEST(DialogObjects, KindsTextAreasAndTheirWrittenFields) {
         EXPECT_EQ(dialog.resourceTextArea(), c.area);
         const QJsonObject written = dialog.toJson();
         EXPECT_EQ(written.value("showdialog").toInt(), c.showDialog);
-        EXPECT_EQ(written.value("properties").toObject().value("adjustable").toString(), QString(c.adjustable));
+        EXPECT_EQ(written.value("properties").toObject().value("adjustable").toString(),
+                  QString(c.adjustable));
         EXPECT_EQ(written.value("properties").toObject().value("anchoring").toString(),
                   QString(c.data).section('|', 0, 0));
         EXPECT_FALSE(written.value("properties").toObject().contains("colormatrix_r"));
@@ -154,8 +156,8 @@ TEST(DialogObjects, AdjustableBubblesStoreTheirCentreAndOldOnesReadByTheOlderRul
     EXPECT_TRUE(oldBubble->version().isEmpty());
     // x: (x + a ÷ 2F − r ÷ F + w ÷ 2) × F; y: −(y + 8 ÷ F + h ÷ 2) × F
     const QSizeF size = oldBubble->naturalSize();
-    expectNear(oldBubble->centre(0.5, 50, 60),
-               QPointF((320 + 50 / 1.0 - 60 / 0.5 + size.width() / 2) * 0.5, -(200 + 16 + size.height() / 2) * 0.5));
+    expectNear(oldBubble->centre(0.5, 50, 60), QPointF((320 + 50 / 1.0 - 60 / 0.5 + size.width() / 2) * 0.5,
+                                                       -(200 + 16 + size.height() / 2) * 0.5));
     EXPECT_FALSE(oldBubble->toJson().contains("version")); // written back as it was read
 
     // Other kinds anchor at the picture's corner and never carry a version.
@@ -167,11 +169,15 @@ TEST(DialogObjects, AdjustableBubblesStoreTheirCentreAndOldOnesReadByTheOlderRul
 }
 
 TEST(DialogObjects, TextColourFlipAndFontSize) {
-    const QList<QPair<QJsonValue, QString>> colours{
-        {"#ff0000", "#ff0000"}, {"FFFFFF", "#ffffff"}, {"#12ab", "#000000"}, {"red", "#000000"}, {7, "#000000"}};
+    const QList<QPair<QJsonValue, QString>> colours{{"#ff0000", "#ff0000"},
+                                                    {"FFFFFF", "#ffffff"},
+                                                    {"#12ab", "#000000"},
+                                                    {"red", "#000000"},
+                                                    {7, "#000000"}};
     for (const auto& [stored, written] : colours) {
         QJsonObject properties{{"color", stored}};
-        const KXDialogObject dialog = bubble("round|bounds[0,0,1,1]", QJsonObject{{"properties", properties}});
+        const KXDialogObject dialog =
+            bubble("round|bounds[0,0,1,1]", QJsonObject{{"properties", properties}});
         EXPECT_EQ(dialog.toJson().value("properties").toObject().value("color").toString(), written);
     }
     const QJsonObject mirrored{{"properties", QJsonObject{{"flipped", -1}}}};
@@ -180,13 +186,16 @@ TEST(DialogObjects, TextColourFlipAndFontSize) {
 
     // Font sizes: page units with the marker; points of the writing screen without it.
     const KXDialogObject marked =
-        bubble("round|bounds[0,0,1,1]", QJsonObject{{"properties", QJsonObject{{"fontsize", 24}, {"units", "page"}}}});
+        bubble("round|bounds[0,0,1,1]",
+               QJsonObject{{"properties", QJsonObject{{"fontsize", 24}, {"units", "page"}}}});
     EXPECT_DOUBLE_EQ(marked.fontSizeInPoints(0.5), 12);
-    const KXDialogObject older = bubble("round|bounds[0,0,1,1]", QJsonObject{{"properties", QJsonObject{{"fontsize", 12}}}});
+    const KXDialogObject older =
+        bubble("round|bounds[0,0,1,1]", QJsonObject{{"properties", QJsonObject{{"fontsize", 12}}}});
     EXPECT_DOUBLE_EQ(older.fontSizeInPoints(0.5), 12);
     EXPECT_DOUBLE_EQ(older.fontSizeInPoints(1.0), 12);
     EXPECT_FALSE(older.toJson().value("properties").toObject().contains("units"));
-    EXPECT_EQ(marked.toJson().value("properties").toObject().value("units").toString(), QStringLiteral("page"));
+    EXPECT_EQ(marked.toJson().value("properties").toObject().value("units").toString(),
+              QStringLiteral("page"));
 }
 
 KXEntityObject member(double x, double y, double size = 100) {
@@ -242,16 +251,17 @@ TEST(GroupObjects, MembersAreRelativeToTheCentreAndTheSizeIsInPageUnits) {
 TEST(GroupObjects, OnlyPlainElementsAreMembers) {
     QJsonObject dialog = entityObject("dialogs/b.png");
     dialog.insert("type", "dialog");
-    const QJsonObject object{{"type", "group"},
-                             {"children", QJsonArray{entityObject("props/a.png"), dialog,
-                                                     QJsonObject{{"type", "character"}},
-                                                     QJsonObject{{"type", "group"}}, entityObject("props/b.png")}}};
+    const QJsonObject object{
+        {"type", "group"},
+        {"children", QJsonArray{entityObject("props/a.png"), dialog, QJsonObject{{"type", "character"}},
+                                QJsonObject{{"type", "group"}}, entityObject("props/b.png")}}};
     const auto group = KXGroupObject::fromJson(object);
     ASSERT_TRUE(group.has_value());
     ASSERT_EQ(group->children.size(), 2);
     for (const QJsonValue& child : group->toJson().value("children").toArray())
         EXPECT_EQ(child.toObject().value("type").toString(), QStringLiteral("entity"));
-    EXPECT_FALSE(KXGroupObject::fromJson(QJsonObject{{"type", "group"}, {"children", QJsonArray{dialog}}}).has_value());
+    EXPECT_FALSE(KXGroupObject::fromJson(QJsonObject{{"type", "group"}, {"children", QJsonArray{dialog}}})
+                     .has_value());
 }
 
 TEST(GroupObjects, UngroupingComposesTheGroupsTransformIntoEachMember) {

@@ -1,6 +1,6 @@
-// Handlers for comic editing, series, comments, likes, favourites and classic characters. See testserver/TestServer.h
-// for how to add one. The acting user is always the session's; a change to another user's comic or
-// series is refused.
+// Handlers for comic editing, series, comments, likes, favourites and classic characters. See
+// testserver/TestServer.h for how to add one. The acting user is always the session's; a change to another
+// user's comic or series is refused.
 #include "testserver/TestServer.h"
 #include "testserver/handlers/Handlers.h"
 
@@ -503,8 +503,8 @@ QJsonObject characterFields(const ApiRequest& request) {
 TestReply characterList(const ApiRequest& request, TestServerState& state, qint64 userId) {
     const qint64 page = std::max<qint64>(1, number(request, "page"));
     const qint64 size = std::clamp<qint64>(number(request, "pagesize"), 1, 100);
-    const QList<QJsonObject> rows =
-        state.find(kCharacters, [userId](const QJsonObject& r) { return r.value("user_id").toInteger() == userId; });
+    const QList<QJsonObject> rows = state.find(
+        kCharacters, [userId](const QJsonObject& r) { return r.value("user_id").toInteger() == userId; });
     QJsonArray characters;
     for (qsizetype i = (page - 1) * size; i < std::min<qsizetype>(rows.size(), page * size); ++i)
         characters.append(rows.at(i));

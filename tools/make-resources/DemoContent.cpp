@@ -23,8 +23,8 @@ namespace {
 // name and fetch it from the base they are configured with.
 const QString kUserFileBase = QStringLiteral("http://127.0.0.1:8090/files/");
 
-const QStringList kLines{"早上好！", "今天也要加油哦", "这是什么？", "哈哈哈哈", "等等我！", "完了完了……",
-                         "好开心！",  "明天见～"};
+const QStringList kLines{"早上好！", "今天也要加油哦", "这是什么？", "哈哈哈哈",
+                         "等等我！", "完了完了……",     "好开心！",   "明天见～"};
 const QStringList kColours{"#fde2e4", "#e2ece9", "#fff1e6", "#dfe7fd", "#f0efeb", "#cddafd"};
 
 QJsonValue readJson(const QString& path) {
@@ -43,7 +43,14 @@ QJsonArray tableRows(const QString& path) {
 
 // The "characters" list of a list action's fixture reply.
 QJsonArray fixtureCharacters(const QString& path) {
-    return readJson(path).toObject().value("reply").toObject().value("data").toObject().value("characters").toArray();
+    return readJson(path)
+        .toObject()
+        .value("reply")
+        .toObject()
+        .value("data")
+        .toObject()
+        .value("characters")
+        .toArray();
 }
 
 bool writeUserFile(const QString& demoFolder, const QString& key, const QByteArray& bytes, QString* message) {
@@ -72,18 +79,26 @@ struct Wear {
 QJsonObject classicCharacter(bool female, int seed) {
     const int v = 1 + seed % 2;
     const QList<Wear> outfit =
-        female ? QList<Wear>{{"diy_female_01", "hairs_back-f", v, 192, 112}, {"diy_bodies_01", "bodies", v, 192, 240},
-                             {"diy_bodies_01", "hands", 1, 192, 260},       {"diy_heads_01", "faces", v, 192, 120},
-                             {"diy_heads_01", "eyes", v, 192, 124},         {"diy_heads_01", "eyebrows", 1, 192, 112},
-                             {"diy_heads_01", "mouses", v, 192, 132},       {"diy_patch_01", "features", 1, 192, 126},
-                             {"diy_female_01", "hairs_front-f", v, 192, 96}, {"diy_female_01", "tops-f", v, 192, 250},
-                             {"diy_female_01", "skirts-f", 1, 192, 320},    {"diy_female_01", "shoes-f", 1, 192, 384}}
-               : QList<Wear>{{"diy_male_01", "hairs_back-m", v, 192, 112}, {"diy_bodies_01", "bodies", v, 192, 240},
-                             {"diy_bodies_01", "hands", 2, 192, 260},     {"diy_heads_01", "faces", v, 192, 120},
-                             {"diy_heads_01", "eyes", v, 192, 124},       {"diy_heads_01", "mouses", v, 192, 132},
-                             {"diy_heads_01", "noses", 1, 192, 128},      {"diy_male_01", "hairs_front-m", v, 192, 96},
-                             {"diy_male_01", "tops-m", v, 192, 250},      {"diy_male_01", "pants-m", 1, 192, 330},
-                             {"diy_male_01", "shoes-m", 1, 192, 384}};
+        female
+            ? QList<Wear>{{"diy_female_01", "hairs_back-f", v, 192, 112},
+                          {"diy_bodies_01", "bodies", v, 192, 240},
+                          {"diy_bodies_01", "hands", 1, 192, 260},
+                          {"diy_heads_01", "faces", v, 192, 120},
+                          {"diy_heads_01", "eyes", v, 192, 124},
+                          {"diy_heads_01", "eyebrows", 1, 192, 112},
+                          {"diy_heads_01", "mouses", v, 192, 132},
+                          {"diy_patch_01", "features", 1, 192, 126},
+                          {"diy_female_01", "hairs_front-f", v, 192, 96},
+                          {"diy_female_01", "tops-f", v, 192, 250},
+                          {"diy_female_01", "skirts-f", 1, 192, 320},
+                          {"diy_female_01", "shoes-f", 1, 192, 384}}
+            : QList<Wear>{
+                  {"diy_male_01", "hairs_back-m", v, 192, 112}, {"diy_bodies_01", "bodies", v, 192, 240},
+                  {"diy_bodies_01", "hands", 2, 192, 260},      {"diy_heads_01", "faces", v, 192, 120},
+                  {"diy_heads_01", "eyes", v, 192, 124},        {"diy_heads_01", "mouses", v, 192, 132},
+                  {"diy_heads_01", "noses", 1, 192, 128},       {"diy_male_01", "hairs_front-m", v, 192, 96},
+                  {"diy_male_01", "tops-m", v, 192, 250},       {"diy_male_01", "pants-m", 1, 192, 330},
+                  {"diy_male_01", "shoes-m", 1, 192, 384}};
     KXCharacterModel character;
     character.gender = female ? QStringLiteral("f") : QStringLiteral("m");
     character.data = character.getEmptyDataModel();
@@ -124,8 +139,9 @@ QImage photo(int seed, int height) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 160));
     for (int i = 0; i < 5; ++i)
-        painter.drawEllipse(QPointF(60 + ((seed * 131 + i * 97) % 520), 40 + ((seed * 71 + i * 53) % (height / 2))),
-                            30 + i * 6, 18 + i * 4);
+        painter.drawEllipse(
+            QPointF(60 + ((seed * 131 + i * 97) % 520), 40 + ((seed * 71 + i * 53) % (height / 2))),
+            30 + i * 6, 18 + i * 4);
     painter.setBrush(QColor::fromHsv((seed * 47 + 120) % 360, 110, 150));
     painter.drawRect(0, height * 3 / 4, 640, height / 4);
     painter.end();
@@ -173,8 +189,8 @@ struct Cast {
     QList<QJsonObject> beauty;
 };
 
-bool writeComic(const QString& demoFolder, const QJsonObject& row, const QJsonObject& author, const Cast& cast,
-                QString* message) {
+bool writeComic(const QString& demoFolder, const QJsonObject& row, const QJsonObject& author,
+                const Cast& cast, QString* message) {
     const qint64 id = row.value("id").toInteger();
     KXComicDocument document;
     document.created = row.value("created").toString();
@@ -199,7 +215,9 @@ bool writeComic(const QString& demoFolder, const QJsonObject& row, const QJsonOb
         if (i == 0)
             page.blockFilename = document.titleImage;
         if (i % 3 == 1) {
-            const QString name = QStringLiteral("bg_%1.jpg").arg(Digest::md5Hex(QStringLiteral("demo-c%1-p%2").arg(id).arg(i).toUtf8()));
+            const QString name =
+                QStringLiteral("bg_%1.jpg")
+                    .arg(Digest::md5Hex(QStringLiteral("demo-c%1-p%2").arg(id).arg(i).toUtf8()));
             page.background = KXPageBackground::photo(name, kUserFileBase, i);
             QByteArray jpeg;
             QBuffer buffer(&jpeg);
@@ -213,7 +231,8 @@ bool writeComic(const QString& demoFolder, const QJsonObject& row, const QJsonOb
         }
 
         if (!cast.classic.isEmpty()) {
-            KXCharacterModel character = KXCharacterModel::withData(cast.classic.at((id + i) % cast.classic.size()));
+            KXCharacterModel character =
+                KXCharacterModel::withData(cast.classic.at((id + i) % cast.classic.size()));
             character.placement.scale = 0.6f;
             character.placement.z = 202;
             if (i % 2 == 1)
@@ -221,7 +240,8 @@ bool writeComic(const QString& demoFolder, const QJsonObject& row, const QJsonOb
             character.setCentre(QPointF(i % 2 ? 460 : 180, -height * 0.55), 1.0);
             page.entities.append(character);
         }
-        page.entities.append(sticker(1 + (i % 3), QPointF(i % 2 ? 120 : 520, -height * 0.25), -15 * (i % 3), 203));
+        page.entities.append(
+            sticker(1 + (i % 3), QPointF(i % 2 ? 120 : 520, -height * 0.25), -15 * (i % 3), 203));
         if (i == 1 && pages > 3)
             page.entities.append(accessories(QPointF(320, -height * 0.8), 204));
         if (i == 2 && id % 2 == 0 && !cast.beauty.isEmpty()) {
@@ -249,8 +269,12 @@ bool write(const QString& demoFolder, const QString& fixtures, QString* message)
     const QDir data(fixtures);
 
     // Beauty parts as the server's init action describes them.
-    const QJsonArray partRows =
-        readJson(data.filePath("Spdiy/spdiy_init.json")).toObject().value("reply").toObject().value("data").toArray();
+    const QJsonArray partRows = readJson(data.filePath("Spdiy/spdiy_init.json"))
+                                    .toObject()
+                                    .value("reply")
+                                    .toObject()
+                                    .value("data")
+                                    .toArray();
     const KXCharacterModel::ResInfos records = JSSPDIYResInfo::listFromJson(partRows);
     if (records.isEmpty()) {
         *message = QStringLiteral("no beauty parts in %1").arg(data.filePath("Spdiy/spdiy_init.json"));
