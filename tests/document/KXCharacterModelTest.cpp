@@ -209,6 +209,8 @@ TEST(CharacterDocument, GenderSizeFlipAndMissingOriginal) {
     EXPECT_EQ(written.value("properties").toObject().value("flipped").toInt(), -1);
     EXPECT_EQ(KXCharacterModel::fromJSONData(written)->placement.flipped, -1);
     EXPECT_FALSE(KXCharacterModel::fromJSONData(QJsonObject{{"type", "entity"}}).has_value());
+    // Without "spdiy" a character is a classic one.
+    EXPECT_FALSE(KXCharacterModel::fromJSONData(QJsonObject{{"type", "character"}})->isSPDIY);
 }
 
 TEST(CharacterDocument, HostilePartPathsAreLeftOut) {
