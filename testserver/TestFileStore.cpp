@@ -147,6 +147,32 @@ TestReply uploadError(RecordedRequest& request, int status, const QString& messa
 
 } // namespace
 
+std::optional<QByteArray> TestServer::Shared::readUserFile(const QString& key) const {
+    if (auto bytes = TestFileStore::read(filesDir + QStringLiteral("/user"), key))
+        return bytes;
+    {
+        QMutexLocker lock(&mutex);
+        if (demoDir.isEmpty() || removedDemoKeys.contains(key))
+            return std::nullopt;
+    }
+    return TestFileStore::read(demoDir + QStringLiteral("/user"), key);
+}
+
+bool TestServer::Shared::writeUserFile(const QString& key, const QByteArray& bytes) {
+    return TestFileStore::write(filesDir + QStringLiteral("/user"), key, bytes);
+}
+
+bool TestServer::Shared::removeUserFile(const QString& key) {
+    bool removed = TestFileStore::remove(filesDir + QStringLiteral("/user"), key);
+    QMutexLocker lock(&mutex);
+    if (!demoDir.isEmpty() && !removedDemoKeys.contains(key) &&
+        TestFileStore::read(demoDir + QStringLiteral("/user"), key)) {
+        removedDemoKeys.insert(key);
+        removed = true;
+    }
+    return removed;
+}
+
 TestReply TestServer::Shared::routeUpload(RecordedRequest& request) {
     if (request.method != "POST")
         return uploadError(request, 405, QStringLiteral("method not allowed"));
@@ -177,11 +203,10 @@ TestReply TestServer::Shared::routeUpload(RecordedRequest& request) {
     request.userId = grant->value(QStringLiteral("user_id")).toInteger();
     if (!TestFileStore::isSafeKey(key))
         return uploadError(request, 400, QStringLiteral("invalid key"));
-    const QString root = filesDir + QStringLiteral("/user");
     const bool deletion = grant->value(QStringLiteral("action")).toString() == QLatin1String("delete");
     if (deletion) {
-        TestFileStore::remove(root, key);
-    } else if (!TestFileStore::write(root, key, *bytes)) {
+        removeUserFile(key);
+    } else if (!writeUserFile(key, *bytes)) {
         return uploadError(request, 500, QStringLiteral("cannot store the file"));
     }
     const QByteArray hash =

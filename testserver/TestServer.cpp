@@ -154,6 +154,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
         m_shared->filesDir = QDir(options.filesDir).absolutePath();
         QDir().mkpath(m_shared->filesDir);
     }
+    m_shared->demoDir = options.demoDir.isEmpty() ? defaultDemoDir() : QDir(options.demoDir).absolutePath();
     m_shared->state.load(m_shared->dataDir + QStringLiteral("/_state"));
     registerCoreHandlers(*this);
     registerAccountHandlers(*this);
@@ -381,11 +382,19 @@ QString TestServer::signIn(qint64 userId, const QJsonObject& device) {
 }
 
 std::optional<QByteArray> TestServer::userFile(const QString& key) const {
-    return TestFileStore::read(m_shared->filesDir + QStringLiteral("/user"), key);
+    return m_shared->readUserFile(key);
 }
 
 bool TestServer::putUserFile(const QString& key, const QByteArray& bytes) {
-    return TestFileStore::write(m_shared->filesDir + QStringLiteral("/user"), key, bytes);
+    return m_shared->writeUserFile(key, bytes);
+}
+
+bool TestServer::removeUserFile(const QString& key) {
+    return TestFileStore::isSafeKey(key) && m_shared->removeUserFile(key);
+}
+
+QString TestServer::defaultDemoDir() {
+    return QStringLiteral(TESSEL_TESTSERVER_DEMO);
 }
 
 bool TestServer::putPublicFile(const QString& path, const QByteArray& bytes) {

@@ -5,7 +5,8 @@
 //   <base>secure/?m=Api&c=<Controller>&a=<action>   every API action (signed with "MAuthorization")
 //   <base>config/ios.json                           the configuration document (any query)
 //   <base>upload                                    cloud uploads: multipart POST with token, key, file
-//   <base>files/<key>                               the users' files (user file base)
+//   <base>files/<key>                               the users' files (user file base), the demo
+//                                                   documents among them (Options::demoDir)
 //   <base>resources/<path>                          public files (public file base)
 //   <base>shareApp.html, shareTopic.html, <base>?json_id= / group_id= / news_id=   share pages
 //
@@ -141,6 +142,9 @@ class TestServer {
         QString dataDir;  // fixtures, _state/, _public/; empty: the source fixture folder
         QString filesDir; // where uploaded files live; empty: a temporary folder removed with the server
         quint16 port = 0; // 0: a free port
+        // Users' files the server starts with (<demoDir>/user/<key>), never written: an upload shadows
+        // one, a deletion hides it until the server stops. Empty: the build's demo content.
+        QString demoDir;
     };
 
     TestServer();
@@ -207,8 +211,13 @@ class TestServer {
     std::optional<QByteArray> userFile(const QString& key) const;
     bool putUserFile(const QString& key, const QByteArray& bytes);
     bool putPublicFile(const QString& path, const QByteArray& bytes);
+    // Deletes a user file (a demo file is hidden); false when there was none.
+    bool removeUserFile(const QString& key);
 
     static QString defaultDataDir();
+    // The demo content the build draws (tools/make-resources): comic and character documents and
+    // photo backgrounds under user/.
+    static QString defaultDemoDir();
 
   private:
     friend class TestServerWorker;

@@ -244,7 +244,7 @@ TestReply TestServer::Shared::routeFile(const RecordedRequest& request, bool pub
         if (!bytes)
             bytes = TestFileStore::read(dataDir + QStringLiteral("/_public"), key);
     } else {
-        bytes = TestFileStore::read(filesDir + QStringLiteral("/user"), key);
+        bytes = readUserFile(key);
     }
     if (!bytes)
         return TestReply::raw(404, "not found");

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -27,12 +28,19 @@ struct TestServer::Shared {
     std::optional<QJsonObject> configDocument;
     QList<RecordedRequest> requests;
     quint64 nextSerial = 1;
+    QString demoDir;               // read-only user files the server starts with; empty: none
+    QSet<QString> removedDemoKeys; // demo files deleted since the start
 
     TestServerState state;
 
     static QString key(const QString& controller, const QString& action) {
         return controller + QLatin1Char('/') + action;
     }
+    // The users' files: those stored since the start, then the demo files not deleted since.
+    std::optional<QByteArray> readUserFile(const QString& key) const;
+    bool writeUserFile(const QString& key, const QByteArray& bytes);
+    bool removeUserFile(const QString& key);
+
     // Takes one answer of a matching override, if any.
     std::optional<TestReply> takeOverride(QHash<QString, Override>& table, const QString& key);
     // Records a request and gives its serial.

@@ -1,5 +1,5 @@
-// tessel-testserver --port N --data DIR [--files DIR]: runs the test server until SIGINT or SIGTERM.
-// Prints its base URL on one line once it listens.
+// tessel-testserver --port N --data DIR [--files DIR] [--demo DIR]: runs the test server until SIGINT or
+// SIGTERM. Prints its base URL on one line once it listens.
 #include "testserver/TestServer.h"
 
 #include <QCommandLineParser>
@@ -34,7 +34,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption filesOption(QStringLiteral("files"),
                                          QStringLiteral("Folder for uploaded files (default: temporary)."),
                                          QStringLiteral("DIR"));
-    parser.addOptions({portOption, dataOption, filesOption});
+    const QCommandLineOption demoOption(QStringLiteral("demo"),
+                                        QStringLiteral("Demo content folder (default: the build's)."),
+                                        QStringLiteral("DIR"));
+    parser.addOptions({portOption, dataOption, filesOption, demoOption});
     parser.process(app);
 
     bool ok = false;
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
     options.port = static_cast<quint16>(port);
     options.dataDir = parser.value(dataOption);
     options.filesDir = parser.value(filesOption);
+    options.demoDir = parser.value(demoOption);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return 1;

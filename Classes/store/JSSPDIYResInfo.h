@@ -24,4 +24,12 @@ class JSSPDIYResInfo : public JSModel {
 
     static QStringList getProperties();
     static QStringList getPropertiesWithId();
+
+    // The placement and the image of a facing direction: 1 front, 2 and 4 right front, 3 and 5
+    // right back, any other the single view ("data", "turn"). Null / empty when the record has none.
+    std::shared_ptr<JSSPDIYResAtom> resAtomOfDirection(qint64 direction) const;
+    JSText fileNameOfDirection(qint64 direction) const;
+    // The part entry a character element is made from, for one direction: 18 keys, "db_id" the part's
+    // id and "res_id" its package's; absent values are 0 (numbers) or "" (the image path).
+    QJsonObject toCharaterPartEntityWithDirection(qint64 direction) const;
 };

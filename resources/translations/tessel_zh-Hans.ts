@@ -76,6 +76,26 @@
         <translation>素材包仍在下载中，请稍候...</translation>
     </message>
     <message>
+        <source>Secret</source>
+        <translation>保密</translation>
+    </message>
+    <message>
+        <source>Outerspace</source>
+        <translation>外太空</translation>
+    </message>
+    <message>
+        <source>This comic is about ...</source>
+        <translation>这个漫画讲的是……</translation>
+    </message>
+    <message>
+        <source>This comic cannot be opened: its document is damaged.</source>
+        <translation>无法打开这个漫画：它的文件已损坏。</translation>
+    </message>
+    <message>
+        <source>The comic could not be saved.</source>
+        <translation>漫画保存失败。</translation>
+    </message>
+    <message>
         <source>File removed successfully from qiniu.</source>
         <translation>文件已从云端成功删除。</translation>
     </message>

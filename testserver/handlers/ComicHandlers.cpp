@@ -1,12 +1,13 @@
-// Handlers for comic editing, series, comments, likes and favourites. See testserver/TestServer.h
-// for how to add one. The acting user is always the session's; a change to another user's comic or
-// series is refused.
+// Handlers for comic editing, series, comments, likes, favourites and classic characters. See
+// testserver/TestServer.h for how to add one. The acting user is always the session's; a change to another
+// user's comic or series is refused.
 #include "testserver/TestServer.h"
 #include "testserver/handlers/Handlers.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -477,6 +478,71 @@ TestReply publishRemove(const ApiRequest& request, TestServerState& state, qint6
     return TestReply::ok(QJsonObject(), QStringLiteral("已取消发布"));
 }
 
+// ---- classic characters: the session user's rows of "characters" ----
+
+const QString kCharacters = QStringLiteral("characters");
+
+std::optional<QJsonObject> ownCharacter(const TestServerState& state, qint64 id, qint64 userId) {
+    const auto row = state.row(kCharacters, id);
+    if (!row || row->value("user_id").toInteger() != userId)
+        return std::nullopt;
+    return row;
+}
+
+QJsonObject characterFields(const ApiRequest& request) {
+    QJsonObject fields;
+    for (const char* key : {"name", "json_data", "title_thumb"})
+        if (request.has(QLatin1String(key)))
+            fields.insert(QLatin1String(key), request.value(QLatin1String(key)));
+    if (request.has("sex"))
+        fields.insert("sex", number(request, "sex"));
+    fields.insert("mtime", now());
+    return fields;
+}
+
+TestReply characterList(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    const qint64 page = std::max<qint64>(1, number(request, "page"));
+    const qint64 size = std::clamp<qint64>(number(request, "pagesize"), 1, 100);
+    const QList<QJsonObject> rows = state.find(
+        kCharacters, [userId](const QJsonObject& r) { return r.value("user_id").toInteger() == userId; });
+    QJsonArray characters;
+    for (qsizetype i = (page - 1) * size; i < std::min<qsizetype>(rows.size(), page * size); ++i)
+        characters.append(rows.at(i));
+    return TestReply::ok(QJsonObject{{"characters", characters}}, QStringLiteral("操作成功"));
+}
+
+TestReply characterAdd(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    if (request.value("json_data").isEmpty())
+        return badParameter();
+    QJsonObject row = characterFields(request);
+    row.insert("user_id", userId);
+    row.insert("created", now());
+    const qint64 id = state.insert(kCharacters, row);
+    return TestReply::ok(QJsonObject{{"id", id}}, QStringLiteral("保存成功"));
+}
+
+TestReply characterEdit(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    const qint64 id = number(request, "id");
+    if (!ownCharacter(state, id, userId))
+        return notYours();
+    state.update(kCharacters, id, characterFields(request));
+    return TestReply::ok(QJsonObject(), QStringLiteral("保存成功"));
+}
+
+TestReply characterDelete(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    const qint64 id = number(request, "id");
+    if (!ownCharacter(state, id, userId))
+        return notYours();
+    state.remove(kCharacters, id);
+    return TestReply::ok(QJsonObject(), QStringLiteral("删除成功"));
+}
+
 } // namespace
 
 void registerComicHandlers(TestServer& server) {
@@ -497,4 +563,8 @@ void registerComicHandlers(TestServer& server) {
     server.addHandler("Comic", "favorite_remove", favorite);
     server.addHandler("Comic", "comic_del", comicDelete);
     server.addHandler("Comic", "publish_remove", publishRemove);
+    server.addHandler("Comic", "character_list_new", characterList);
+    server.addHandler("Comic", "character_add", characterAdd);
+    server.addHandler("Comic", "character_edit", characterEdit);
+    server.addHandler("Comic", "character_del", characterDelete);
 }

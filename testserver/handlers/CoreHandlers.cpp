@@ -231,7 +231,7 @@ void registerCoreHandlers(TestServer& server) {
             const QString key = request.value(QStringLiteral("key"));
             if (!TestFileStore::isSafeKey(key))
                 return TestReply::error(QStringLiteral("error_888"), QStringLiteral("invalid key"));
-            TestFileStore::remove(s->filesDir() + QStringLiteral("/user"), key);
+            s->removeUserFile(key);
             return TestReply::ok(QJsonValue(), QStringLiteral("File removed"));
         });
 }

@@ -13,7 +13,7 @@ class TestServer;
 
 void registerCoreHandlers(TestServer& server);    // install, sign-in sessions, upload tokens, file removal
 void registerAccountHandlers(TestServer& server); // user, follow, task, notification state
-void registerComicHandlers(TestServer& server);   // comic edit, series, comments, likes
+void registerComicHandlers(TestServer& server);   // comic edit, series, comments, likes, characters
 void registerShopHandlers(TestServer& server);    // coins, purchases, mall orders, cloud packages
 void registerAccountLinkHandlers(TestServer& server); // social accounts, e-mail and phone of a user
 

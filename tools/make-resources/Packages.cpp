@@ -235,6 +235,39 @@ bool writePackage(const QString& name, const QString& folder, QString* message) 
     return true;
 }
 
+QJsonObject partRecord(const QString& package, const QString& partKey, int variant) {
+    for (const PackageDraft& draft : packageTable()) {
+        if (package != QLatin1String(draft.name))
+            continue;
+        int k = 0;
+        for (const PartDraft& part : draft.parts) {
+            if (partKey != QLatin1String(part.key) || variant < 1 || variant > part.count) {
+                k += part.count;
+                continue;
+            }
+            k += variant;
+            const QString stem = QStringLiteral("%1_%2").arg(partKey).arg(variant);
+            return QJsonObject{{"filename", QStringLiteral("diy/%1/%2.png").arg(package, stem)},
+                               {"bound_x", 128},
+                               {"bound_y", 128},
+                               {"default_x", 0},
+                               {"default_y", 0},
+                               {"category_id", part.category},
+                               {"code", stem},
+                               {"data", ""},
+                               {"db_id", draft.number * 10000 + k},
+                               {"res_id", draft.number * 1000 + k},
+                               {"fps", 0},
+                               {"frames", 0},
+                               {"is_animated", 0},
+                               {"name", QStringLiteral("%1 %2").arg(partKey).arg(variant)},
+                               {"publish_type", 1},
+                               {"iscloud", false}};
+        }
+    }
+    return {};
+}
+
 QJsonArray categoryList() {
     QJsonArray rows;
     // The roots of the material kinds.

@@ -1,6 +1,7 @@
 #pragma once
 // The built-in material packages, the app's category list and the reader application archive.
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,9 @@ QStringList builtInNames();
 bool writePackage(const QString& name, const QString& folder, QString* message);
 // The app's category list: the material roots and the character-part categories.
 QJsonArray categoryList();
+// The material record of one drawn part (`partKey` as in the package, variant from 1), as the
+// material panels make it from the part's atom row; empty when the package has no such part.
+QJsonObject partRecord(const QString& package, const QString& partKey, int variant);
 // The reader application archive "mobile.zip" with its start page.
 bool writeReaderArchive(const QString& folder, QString* message);
 

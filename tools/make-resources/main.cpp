@@ -1,7 +1,9 @@
-// tessel-make-resources OUTPUT_FOLDER
+// tessel-make-resources OUTPUT_FOLDER [--demo DEMO_FOLDER --fixtures FIXTURE_FOLDER]
 // Writes the app resources that are made, not written by hand: the built-in material packages,
 // the category list, the reader application archive, the drawn particle images and the app's
-// full-width pictures (bars, intro pages, backgrounds).
+// full-width pictures (bars, intro pages, backgrounds); with --demo, also the demo documents the
+// test server serves (DemoContent.h).
+#include "DemoContent.h"
 #include "DrawnImages.h"
 #include "Packages.h"
 
@@ -71,8 +73,11 @@ bool writeAppPictures(const QString& out) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 2)
-        return fail(QStringLiteral("usage: tessel-make-resources OUTPUT_FOLDER"));
+    const bool demo = args.size() == 6 && args.at(2) == QLatin1String("--demo") &&
+                      args.at(4) == QLatin1String("--fixtures");
+    if (args.size() != 2 && !demo)
+        return fail(QStringLiteral(
+            "usage: tessel-make-resources OUTPUT_FOLDER [--demo DEMO_FOLDER --fixtures FIXTURE_FOLDER]"));
     const QString out = args.at(1);
     if (!QDir().mkpath(out))
         return fail(QStringLiteral("cannot create %1").arg(out));
@@ -95,5 +100,7 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot write the particle images"));
     if (!writeAppPictures(out))
         return fail(QStringLiteral("cannot write the app pictures"));
+    if (demo && !DemoContent::write(args.at(3), args.at(5), &message))
+        return fail(message);
     return 0;
 }

@@ -1,0 +1,174 @@
+#include "document/KXDocumentValues.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+namespace KXDocumentValues {
+
+double number(const QJsonValue& value, double fallback) {
+    double result = fallback;
+    switch (value.type()) {
+    case QJsonValue::Double:
+        result = value.toDouble();
+        break;
+    case QJsonValue::Bool:
+        result = value.toBool() ? 1 : 0;
+        break;
+    case QJsonValue::String: {
+        bool ok = false;
+        const double parsed = value.toString().trimmed().toDouble(&ok);
+        if (ok)
+            result = parsed;
+        break;
+    }
+    default:
+        break;
+    }
+    return std::isfinite(result) ? result : fallback;
+}
+
+float single(const QJsonValue& value, float fallback) {
+    const double d = number(value, fallback);
+    if (d > std::numeric_limits<float>::max() || d < -std::numeric_limits<float>::max())
+        return fallback;
+    return static_cast<float>(d);
+}
+
+qint64 truncated(double value) {
+    if (!std::isfinite(value))
+        return 0;
+    if (value >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(std::trunc(value));
+}
+
+qint64 whole(const QJsonValue& value, qint64 fallback) {
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 exact = value.toString().trimmed().toLongLong(&ok);
+        if (ok)
+            return exact;
+    }
+    if (!isNumeric(value) && !value.isBool())
+        return fallback;
+    return truncated(number(value, static_cast<double>(fallback)));
+}
+
+bool isNumeric(const QJsonValue& value) {
+    if (value.isDouble())
+        return std::isfinite(value.toDouble());
+    if (value.isString()) {
+        bool ok = false;
+        const double d = value.toString().trimmed().toDouble(&ok);
+        return ok && std::isfinite(d);
+    }
+    return false;
+}
+
+bool boolean(const QJsonValue& value, bool fallback) {
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return value.toBool();
+    case QJsonValue::Double:
+        return value.toDouble() != 0;
+    case QJsonValue::String: {
+        const QString t = value.toString().trimmed().toLower();
+        if (t == QLatin1String("true") || t == QLatin1String("yes"))
+            return true;
+        if (t == QLatin1String("false") || t == QLatin1String("no"))
+            return false;
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        return ok ? d != 0 : fallback;
+    }
+    default:
+        return fallback;
+    }
+}
+
+QString text(const QJsonValue& value) {
+    return value.isString() ? value.toString() : QString();
+}
+
+bool isSafeName(const QString& name) {
+    if (name.isEmpty() || name.size() > 255 || name.startsWith(QLatin1Char('.')))
+        return false;
+    for (const QChar ch : name) {
+        const char16_t u = ch.unicode();
+        if (u < 32 || u == 127 || u == '/' || u == '\\' || u == ':')
+            return false;
+    }
+    return true;
+}
+
+bool isSafeRelativePath(const QString& path) {
+    if (path.isEmpty() || path.size() > 1024)
+        return false;
+    const QStringList segments = path.split(QLatin1Char('/'));
+    for (const QString& segment : segments)
+        if (!isSafeName(segment))
+            return false;
+    return true;
+}
+
+QString lastComponent(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+QString withoutLastComponent(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+bool isPhotoBackgroundName(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^bg_[0-9a-f]{32}\\.jpg$"));
+    return pattern.match(name).hasMatch();
+}
+
+} // namespace KXDocumentValues
+
+namespace {
+
+float unitComponent(double value) {
+    if (!std::isfinite(value) || value < 0)
+        return 0;
+    return value > 1 ? 1.0f : static_cast<float>(value);
+}
+
+} // namespace
+
+KXDocumentColor::KXDocumentColor(double red, double green, double blue)
+    : r(unitComponent(red)), g(unitComponent(green)), b(unitComponent(blue)) {}
+
+std::optional<KXDocumentColor> KXDocumentColor::fromHex(const QString& text) {
+    QString hex = text.trimmed();
+    if (hex.startsWith(QLatin1Char('#')))
+        hex.remove(0, 1);
+    if (hex.size() != 6)
+        return std::nullopt;
+    for (const QChar ch : hex)
+        if (!std::isxdigit(static_cast<unsigned char>(ch.toLatin1())) || ch.unicode() > 127)
+            return std::nullopt;
+    bool ok = false;
+    const uint value = hex.toUInt(&ok, 16);
+    if (!ok)
+        return std::nullopt;
+    return KXDocumentColor(((value >> 16) & 0xff) / 255.0, ((value >> 8) & 0xff) / 255.0,
+                           (value & 0xff) / 255.0);
+}
+
+QString KXDocumentColor::hexString() const {
+    const auto byte = [](float c) {
+        return static_cast<uint>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0));
+    };
+    return QStringLiteral("%1%2%3")
+        .arg(byte(r), 2, 16, QLatin1Char('0'))
+        .arg(byte(g), 2, 16, QLatin1Char('0'))
+        .arg(byte(b), 2, 16, QLatin1Char('0'));
+}
