@@ -86,16 +86,19 @@ class CharacterStore : public ::testing::Test {
         return result;
     }
 
-    std::shared_ptr<JSResponse> call(void (*action)(const QVariantMap&,
-                                                    KXResultCompletion<std::shared_ptr<JSResponse>>),
-                                     const QVariantMap& parameters) {
+    std::shared_ptr<JSResponse>
+    call(void (*action)(const QVariantMap&, KXResultCompletion<std::shared_ptr<JSResponse>>, const QObject*),
+         const QVariantMap& parameters) {
         int calls = 0;
         std::shared_ptr<JSResponse> reply;
-        action(parameters, [&](std::shared_ptr<JSResponse> envelope, std::optional<KXError> e) {
-            ++calls;
-            EXPECT_FALSE(e.has_value()) << (e ? e->localizedDescription.toStdString() : "");
-            reply = envelope;
-        });
+        action(
+            parameters,
+            [&](std::shared_ptr<JSResponse> envelope, std::optional<KXError> e) {
+                ++calls;
+                EXPECT_FALSE(e.has_value()) << (e ? e->localizedDescription.toStdString() : "");
+                reply = envelope;
+            },
+            nullptr);
         EXPECT_TRUE(TestSupport::waitUntil([&calls] { return calls > 0; }));
         return reply;
     }
