@@ -160,6 +160,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerAccountHandlers(*this);
     registerComicHandlers(*this);
     registerShopHandlers(*this);
+    registerAccountLinkHandlers(*this);
 }
 
 TestServer::~TestServer() {
@@ -364,6 +365,14 @@ const TestServerState& TestServer::state() const {
 
 bool TestServer::reloadState() {
     return m_shared->state.load(m_shared->dataDir + QStringLiteral("/_state")).isEmpty();
+}
+
+QString TestServer::issuePlatformToken(const QString& platform, const QString& uid, const QString& token) {
+    const QString issued =
+        token.isEmpty() ? QStringLiteral("%1-%2").arg(platform, TestServerState::randomToken()) : token;
+    m_shared->state.insert(HandlerSupport::kPlatformTokens,
+                           QJsonObject{{"name", platform}, {"username", uid}, {"token", issued}});
+    return issued;
 }
 
 QString TestServer::signIn(qint64 userId, const QJsonObject& device) {

@@ -42,8 +42,10 @@
 //   server.fixtureReply(c, a) gives the fixture's envelope when a handler wants to start from it.
 //   Taken by the server's own handlers (handlers/CoreHandlers.cpp): App/install, App/qiniu_grant_token,
 //   App/qiniu_delete_file, User/login, register, thirdparty_login, get_verified, check_phone, new_register,
-//   reset_pwd, forgot. Sign-ins issue a fresh install token bound to the user; the "accounts" table holds
-//   social accounts; an SMS check code is kept as state value "check_code:<phone>".
+//   reset_pwd, forgot; (handlers/AccountLinkHandlers.cpp) bind_account, unbind_account, account_list,
+//   verify_mobile, unlink_mobile, change_email, unlink_email. Sign-ins issue a fresh install token bound
+//   to the user; the "accounts" table holds social accounts; an SMS check code is kept as state value
+//   "check_code:<phone>", a phone verification code as "verify_mobile:<user id>" ({mobile, code}).
 //
 // Tests start it in-process on a free port:
 //       TestServer server;  ASSERT_TRUE(server.start());
@@ -199,6 +201,10 @@ class TestServer {
     TestServerState& state();
     const TestServerState& state() const;
     bool reloadState(); // drops the state and seeds it again from <data>/_state
+    // The fake social platform: an access token for the platform's account ("qq", "wechat", ...; the
+    // account's user identifier), the given one or a fresh one. bind_account and thirdparty_login
+    // accept only tokens issued here (or seeded in _state/platform_tokens.json).
+    QString issuePlatformToken(const QString& platform, const QString& uid, const QString& token = {});
     // A signed-in session without going through install and sign-in: a new install token bound to the user.
     QString signIn(qint64 userId, const QJsonObject& device = {});
     // Bytes stored under a user file key, or nullopt when there is none (hostile keys: nullopt).
