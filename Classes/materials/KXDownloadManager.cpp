@@ -122,8 +122,10 @@ bool KXDownloadManager::hasOperations() const {
 
 void KXDownloadManager::startWaitingHead() {
     // Examined whenever an item is added or anything ends, so a package never waits for a later add.
-    if (!m_downloadList.isEmpty() && m_currentIdentifier.isEmpty() && client().transferCount() == 0)
-        startDownload();
+    if (!m_currentIdentifier.isEmpty())
+        return;
+    if (m_downloadList.isEmpty() || client().transferCount() == 0)
+        startDownload(); // an empty queue is found empty: direct mode off, "KeyImportState" 0
 }
 
 QUrl KXDownloadManager::archiveURL(const Item& item) {
@@ -153,7 +155,8 @@ bool KXDownloadManager::startDownload() {
             continue; // every queued item is refused in turn while the network is not allowed
         }
         const QUrl url = archiveURL(m_downloadItem);
-        if (!isPlainIdentifier(m_currentIdentifier) || !url.isValid() || url.isRelative()) {
+        const bool web = url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
+        if (!isPlainIdentifier(m_currentIdentifier) || !url.isValid() || !web) {
             KXLog("download refused %@", m_currentIdentifier);
             failHead(KXError(kErrorDomain, ItemRefused, KXLocalizedString("This package cannot be downloaded.")));
             continue;
@@ -467,13 +470,17 @@ void KXDownloadManager::downloadDocument(DocumentKind kind, const QString& path,
             complete(QString(), KXError(KXServerDefaults::productionUserFiles(), kMissingPath, KXLocalizedString(text)));
         return;
     }
-    if (!KXDocumentValues::isSafeRelativePath(path)) {
+    // A document's path names the file below the user file base; a background is named by its last
+    // component alone (documents keep its whole address).
+    const QString name = KXDocumentValues::lastComponent(path);
+    const bool acceptable = kind == DocumentKind::Background ? KXDocumentValues::isSafeName(name)
+                                                             : KXDocumentValues::isSafeRelativePath(path);
+    if (!acceptable) {
         KXLog("KXDownloadManager refused the path %@", path);
         if (complete)
             complete(QString(), KXError(kErrorDomain, PathRefused, KXLocalizedString("The file's path is not allowed.")));
         return;
     }
-    const QString name = KXDocumentValues::lastComponent(path);
     const QString base = JSServerBases::qiniuServer();
     QString url;
     QString folder = destination;
