@@ -10,6 +10,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QThreadPool>
 #include <QUuid>
 
@@ -26,6 +28,164 @@ QThreadPool& importPool() {
 }
 
 const KXResArchive::ProgressBlock kNoArchiveProgress = [](qint32) {};
+
+bool isPictureName(const QString& path) {
+    const QString ext = QFileInfo(path).suffix();
+    return ext == QLatin1String("png") || ext == QLatin1String("jpg");
+}
+
+// The images of one unpacked archive on their way into the library. stage() checks every entry
+// and copies the new images into a folder beside the library, touching nothing in it; place()
+// moves them in; undo() takes out what place() put in; the staging folder goes with the object.
+class ResourceImageStage {
+  public:
+    ResourceImageStage(QString source, QString destination)
+        : m_source(std::move(source)), m_destination(std::move(destination)) {}
+    ~ResourceImageStage() {
+        if (!m_staging.isEmpty() && QFileInfo::exists(m_staging) && !QDir(m_staging).removeRecursively())
+            KXLog("file remove failed %@", m_staging);
+    }
+    ResourceImageStage(const ResourceImageStage&) = delete;
+    ResourceImageStage& operator=(const ResourceImageStage&) = delete;
+
+    std::optional<KXError> stage(const KXResArchive::ProgressBlock& block) {
+        QStringList entries;
+        if (QFileInfo(m_source).isDir()) {
+            QDirIterator it(m_source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                entries.append(QDir(m_source).relativeFilePath(it.next()));
+            // Folders before their files.
+            std::sort(entries.begin(), entries.end());
+        }
+        const qint64 n = entries.size();
+        for (qint64 i = 0; i < n; ++i) {
+            if (block)
+                block(qint32(60 + (30 * i) / n));
+            if (auto error = stageEntry(entries.at(i)))
+                return error;
+        }
+        KXLog("KXUtil mergeResources() total files %d", int(n));
+        return std::nullopt;
+    }
+
+    std::optional<KXError> place() {
+        for (const QString& relative : std::as_const(m_folders)) {
+            if (!makeFolder(QDir(m_destination).filePath(relative))) {
+                undo();
+                return failure(KXResArchive::CopyFailed, QStringLiteral("Could not make the folder %1."),
+                               relative);
+            }
+        }
+        for (const QString& relative : std::as_const(m_images)) {
+            const QString to = QDir(m_destination).filePath(relative);
+            // rename never replaces: an image that appeared meanwhile stops the import.
+            if (!makeFolder(QFileInfo(to).absolutePath()) ||
+                !QFile::rename(QDir(m_staging).filePath(relative), to)) {
+                undo();
+                return failure(KXResArchive::CopyFailed, QStringLiteral("Could not copy %1."), relative);
+            }
+            m_placed.append(to);
+        }
+        return std::nullopt;
+    }
+
+    void undo() {
+        for (const QString& file : std::as_const(m_placed))
+            if (!QFile::remove(file))
+                KXLog("file remove failed %@", file);
+        m_placed.clear();
+        // Deepest first; a folder something else has filled meanwhile stays.
+        for (auto it = m_madeFolders.crbegin(); it != m_madeFolders.crend(); ++it)
+            QDir().rmdir(*it);
+        m_madeFolders.clear();
+    }
+
+  private:
+    std::optional<KXError> stageEntry(const QString& relative) {
+        const QFileInfo from(QDir(m_source).filePath(relative));
+        const QFileInfo to(QDir(m_destination).filePath(relative));
+        if (from.isSymLink())
+            return std::nullopt; // never followed (unpacking refuses links; this keeps the folder as the only
+                                 // source)
+        if (auto blocked = blockedParent(relative))
+            return failure(KXResArchive::CopyFailed, QStringLiteral("%1 is taken by a file."), *blocked);
+        if (!isPictureName(relative)) {
+            // Every other entry becomes a folder; a file of that name stands in its way.
+            if (!to.exists() && !to.isSymLink())
+                m_folders.append(relative);
+            else if (!to.isDir())
+                return failure(KXResArchive::CopyFailed, QStringLiteral("%1 is taken by a file."), relative);
+            return std::nullopt;
+        }
+        if (!from.isFile())
+            return std::nullopt;
+        if (to.exists() || to.isSymLink()) {
+            if (to.isFile() && !to.isSymLink())
+                return std::nullopt; // an image already in the library stays as it is
+            return failure(KXResArchive::CopyFailed, QStringLiteral("%1 is taken by a folder or a link."),
+                           relative);
+        }
+        QImageReader reader(from.filePath());
+        reader.setDecideFormatFromContent(true);
+        if (reader.read().isNull())
+            return failure(KXResArchive::NotAPicture, QStringLiteral("%1 is not a picture."), relative);
+        if (m_staging.isEmpty() && !makeStagingFolder())
+            return failure(KXResArchive::CopyFailed, QStringLiteral("Could not copy %1."), relative);
+        const QString staged = QDir(m_staging).filePath(relative);
+        if (!QDir().mkpath(QFileInfo(staged).absolutePath()) || !QFile::copy(from.filePath(), staged))
+            return failure(KXResArchive::CopyFailed, QStringLiteral("Could not copy %1."), relative);
+        m_images.append(relative);
+        return std::nullopt;
+    }
+
+    // The first folder on the way to the entry that exists as something other than a folder.
+    std::optional<QString> blockedParent(const QString& relative) const {
+        const QStringList parts = relative.split(QLatin1Char('/'));
+        QString path;
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            path += (i ? QStringLiteral("/") : QString()) + parts.at(i);
+            const QFileInfo info(QDir(m_destination).filePath(path));
+            if ((info.exists() || info.isSymLink()) && (!info.isDir() || info.isSymLink()))
+                return path;
+        }
+        return std::nullopt;
+    }
+
+    // Beside the library, on its file system, so that placing an image is a rename. Not below it:
+    // the local web server serves the library.
+    bool makeStagingFolder() {
+        const QString parent = QFileInfo(m_destination).absolutePath();
+        m_staging = QDir(parent).filePath(QStringLiteral(".resources-import-") +
+                                          QUuid::createUuid().toString(QUuid::WithoutBraces));
+        return QDir().mkpath(m_staging);
+    }
+
+    // Makes the folder and its missing parents, remembering each one made for undo().
+    bool makeFolder(const QString& folder) {
+        QStringList missing;
+        for (QString f = QDir::cleanPath(folder); !QFileInfo::exists(f); f = QFileInfo(f).absolutePath())
+            missing.prepend(f);
+        for (const QString& f : std::as_const(missing)) {
+            if (!QDir().mkdir(f))
+                return false;
+            m_madeFolders.append(f);
+        }
+        return QFileInfo(folder).isDir();
+    }
+
+    static KXError failure(int code, const QString& text, const QString& relative) {
+        return KXError(KXResArchive::kErrorDomain, code, text.arg(relative));
+    }
+
+    QString m_source;
+    QString m_destination;
+    QString m_staging;
+    QStringList m_folders; // to make, parents first
+    QStringList m_images;  // staged, to move in
+    QStringList m_placed;
+    QStringList m_madeFolders;
+};
 
 } // namespace
 
@@ -59,39 +219,10 @@ std::optional<KXError> KXResArchive::unzip(const QString& archivePath, const QSt
 
 std::optional<KXError> KXResArchive::mergeResources(const QString& source, const QString& destination,
                                                     const ProgressBlock& block) {
-    QStringList entries;
-    if (QFileInfo(source).isDir()) {
-        QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            entries.append(QDir(source).relativeFilePath(it.next()));
-        // Folders before their files, so each image finds its folder in place.
-        std::sort(entries.begin(), entries.end());
-    }
-    const qint64 n = entries.size();
-    std::optional<KXError> failure;
-    for (qint64 i = 0; i < n; ++i) {
-        if (block)
-            block(qint32(60 + (30 * i) / n));
-        const QString relative = entries.at(i);
-        const QFileInfo from(QDir(source).filePath(relative));
-        const QString to = QDir(destination).filePath(relative);
-        const QString ext = from.suffix();
-        if (from.isSymLink())
-            continue; // never followed (unpacking refuses links; this keeps the folder as the only source)
-        if (ext == QLatin1String("png") || ext == QLatin1String("jpg")) {
-            if (!from.isFile() || QFileInfo::exists(to))
-                continue; // an image already in the library stays as it is
-            QDir().mkpath(QFileInfo(to).absolutePath());
-            if (!QFile::copy(from.filePath(), to) && !failure)
-                failure =
-                    KXError(kErrorDomain, CopyFailed, QStringLiteral("Could not copy %1.").arg(relative));
-        } else if (!QFileInfo::exists(to)) {
-            QDir().mkpath(to);
-        }
-    }
-    KXLog("KXUtil mergeResources() total files %d", int(n));
-    return failure;
+    ResourceImageStage images(source, destination);
+    if (auto error = images.stage(block))
+        return error;
+    return images.place();
 }
 
 std::optional<KXError> KXResArchive::importArchive(const QString& archivePath,
@@ -114,23 +245,29 @@ std::optional<KXError> KXResArchive::importArchive(const QString& archivePath,
         cleanUp();
         return KXError(kErrorDomain, ImportFailed, QStringLiteral("There is no store to import into."));
     }
+    // The images are staged and moved in before the tables are saved, the tables last: a failure
+    // anywhere leaves the store and the library as they were.
+    ResourceImageStage images(QDir(staging).filePath(QStringLiteral("app/resources")),
+                              Settings::getResourcesDirectory());
+    auto placeImages = [&images, &plan, &report]() -> std::optional<KXError> {
+        if (plan.tablesDone)
+            report(*plan.tablesDone);
+        if (auto error = images.stage(plan.imageProgress ? report : ProgressBlock()))
+            return error;
+        return images.place();
+    };
     auto context = coordinator->newContext(ContextKind::Background);
     const QString tables = QDir(staging).filePath(QStringLiteral("app/jsons"));
-    const auto tableError = KXResManager::sharedInstance()->importData(
-        context, tables, report, plan.tablesBegin, plan.tablesEnd, relatedItem);
+    const auto error = KXResManager::sharedInstance()->importData(context, tables, report, plan.tablesBegin,
+                                                                  plan.tablesEnd, relatedItem, placeImages);
     context.reset();
-    if (tableError) {
-        cleanUp();
-        return tableError;
+    if (error) {
+        images.undo(); // the images of a save that failed
+        KXLog("KXResArchive import of %@ failed: %@", QFileInfo(archivePath).fileName(), *error);
     }
-    if (plan.tablesDone)
-        report(*plan.tablesDone);
-    const auto copyError =
-        mergeResources(QDir(staging).filePath(QStringLiteral("app/resources")),
-                       Settings::getResourcesDirectory(), plan.imageProgress ? report : ProgressBlock());
     cleanUp();
-    if (copyError)
-        return copyError;
+    if (error)
+        return error;
     report(plan.done);
     return std::nullopt;
 }

@@ -36,12 +36,13 @@ class KXResManager : public KXResOperationProtocol, public std::enable_shared_fr
 
     static std::shared_ptr<KXResManager> sharedInstance();
 
-    // Imports the seven tables of the folder into the context on the calling thread (Part of both
-    // import roads); progress from begin to end. The tables go in with one save: an error means
-    // that nothing was written.
+    // Imports the seven tables of the folder into the context on the calling thread (both import
+    // roads); progress from begin to end. The tables go in with one save, after beforeSave has
+    // succeeded: an error means that nothing was written.
     std::optional<KXError> importData(const ManagedObjectContextPtr& context, const QString& path,
                                       const ProgressBlock& progressBlock, qint32 progressFrom, qint32 to,
-                                      const std::optional<QVariantMap>& relatedItem);
+                                      const std::optional<QVariantMap>& relatedItem,
+                                      const KXResOperation::BeforeSave& beforeSave = {});
     void resOperation(KXResOperation* operation, bool importSuccess,
                       const std::optional<KXError>& error) override;
     // Operations started and not yet reported back.

@@ -135,7 +135,8 @@ void KXResOperation::applyRelatedItem(KXPackage& package) {
     }
 }
 
-void KXResOperation::importDataProgressBegin(qint32 begin, qint32 end, const ProgressBlock& block) {
+void KXResOperation::importDataProgressBegin(qint32 begin, qint32 end, const ProgressBlock& block,
+                                             const BeforeSave& beforeSave) {
     const ProgressBlock& report = block ? block : kNoTableProgress;
     const qint32 step = (end - begin) / 6;
     m_error.reset();
@@ -158,15 +159,20 @@ void KXResOperation::importDataProgressBegin(qint32 begin, qint32 end, const Pro
     importResatomTag();
     report(begin + 5 * step);
     importBinding();
+    report(end);
 
-    // One transaction for the whole archive: either every table is in, or none is.
+    // One transaction for the whole archive, saved last: either every table is in, or none is.
+    if (beforeSave)
+        m_error = beforeSave();
     KXError error;
-    if (m_context && m_context->hasChanges() && !m_context->save(&error)) {
+    if (m_error) {
+        KXLog("KXResOperation import cancelled before saving %@", *m_error);
+        m_context->rollback();
+    } else if (m_context->hasChanges() && !m_context->save(&error)) {
         KXLog("KXResOperation save failed %@", error);
         m_context->rollback();
         m_error = KXError(kErrorDomain, SaveFailed, error.localizedDescription);
     }
-    report(end);
     if (auto delegate = m_delegate.lock())
         delegate->resOperation(this, !m_error.has_value(), m_error);
 }
