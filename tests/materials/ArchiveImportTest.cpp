@@ -171,16 +171,6 @@ QMap<QString, QByteArray> snapshotOf(const QString& folder) {
     return files;
 }
 
-QByteArray pngBytes() {
-    QImage image(4, 4, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 TEST_F(ArchiveImport, AnImageThatCannotGoInLeavesRowsAndLibraryAsTheyWere) {
     struct Case {
         const char* what;
@@ -188,7 +178,7 @@ TEST_F(ArchiveImport, AnImageThatCannotGoInLeavesRowsAndLibraryAsTheyWere) {
         std::function<void(const QString&)> prepare; // the library before the import
         int code;
     };
-    const QByteArray png = pngBytes();
+    const QByteArray png = pngBytes(Qt::red, 4);
     const QList<Case> cases{
         {"a file where the image's folder goes", png,
          [](const QString& lib) {

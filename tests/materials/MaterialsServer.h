@@ -16,8 +16,6 @@
 #include "testserver/TestServer.h"
 #include "ui/AnimationClock.h"
 
-#include <QBuffer>
-#include <QImage>
 
 namespace MaterialsTest {
 
@@ -29,16 +27,6 @@ struct Posted {
     float progress() const { return userInfo.value(QStringLiteral("progress")).toFloat(); }
     KXError error() const { return userInfo.value(QStringLiteral("error")).value<KXError>(); }
 };
-
-inline QByteArray pngBytes(const QColor& color, int side = 16) {
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class ServerFixture : public Fixture {
   protected:
