@@ -229,6 +229,28 @@ TEST_F(ArchiveImport, AnImageThatCannotGoInLeavesRowsAndLibraryAsTheyWere) {
     }
 }
 
+TEST_F(ArchiveImport, MergingAFolderOfPicturesCopiesThemAndLeavesTheFolderAsItWas) {
+    // Only an archive's own unpacked folder gives up its pictures; a folder handed in keeps them.
+    QTemporaryDir source;
+    QStringList names;
+    for (int i = 0; i < 40; ++i) {
+        names.append(QStringLiteral("sub/p%1.png").arg(i));
+        ASSERT_TRUE(writeFile(source.filePath(names.last()), pngBytes(QColor::fromHsv(i * 9, 200, 200))));
+    }
+    ASSERT_TRUE(writeFile(source.filePath("sub/broken.png"), "not a picture"));
+    // One bad picture among many refuses the whole merge: nothing lands.
+    auto error = KXResArchive::mergeResources(source.path(), Settings::getResourcesDirectory(), {});
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code, int(KXResArchive::NotAPicture));
+    EXPECT_FALSE(QFileInfo::exists(library("sub/p0.png")));
+    QFile::remove(source.filePath("sub/broken.png"));
+    ASSERT_FALSE(KXResArchive::mergeResources(source.path(), Settings::getResourcesDirectory(), {}).has_value());
+    for (const QString& name : names) {
+        EXPECT_EQ(readFile(library(name)), readFile(source.filePath(name))) << name.toStdString();
+        EXPECT_TRUE(QFileInfo(source.filePath(name)).isFile()) << name.toStdString();
+    }
+}
+
 TEST_F(ArchiveImport, AMergeWhoseImagesCannotGoInIsNotRecorded) {
     Settings::setDIYMergeStatus(false);
     // The first built-in package's image folder is taken by a file.
