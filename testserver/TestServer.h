@@ -125,8 +125,8 @@ struct TestReply {
     QByteArray contentType = "application/json";
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers; // extra headers
-    int delayMs = 0;    // answer after this long (on the server thread; the caller's time-out can win)
-    bool never = false; // keep the connection open and never answer
+    int delayMs = 0;         // answer after this long (on the server thread; the caller's time-out can win)
+    bool never = false;      // keep the connection open and never answer
     qsizetype cutAfter = -1; // >= 0: send the head and this many bytes of the body, then close
 
     static TestReply json(const QJsonObject& envelope, int status = 200);

@@ -68,7 +68,8 @@ void KXBlockPreloadObject::preloadBlockData(const QJsonValue& value) {
         return;
     }
     const bool cameraNotZero = !camera.isUndefined() && KXNumber::integerValue(camera) != 0;
-    if (!cameraNotZero && object.contains(QLatin1String("path")) && object.contains(QLatin1String("filename"))) {
+    if (!cameraNotZero && object.contains(QLatin1String("path")) &&
+        object.contains(QLatin1String("filename"))) {
         preloadResourceFile(object);
         return;
     }

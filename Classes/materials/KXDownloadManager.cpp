@@ -158,7 +158,8 @@ bool KXDownloadManager::startDownload() {
         const bool web = url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
         if (!isPlainIdentifier(m_currentIdentifier) || !url.isValid() || !web) {
             KXLog("download refused %@", m_currentIdentifier);
-            failHead(KXError(kErrorDomain, ItemRefused, KXLocalizedString("This package cannot be downloaded.")));
+            failHead(
+                KXError(kErrorDomain, ItemRefused, KXLocalizedString("This package cannot be downloaded.")));
             continue;
         }
         beginTransfer(m_downloadItem);
@@ -217,7 +218,8 @@ void KXDownloadManager::failHead(const KXError& error) {
     const QString identifier = m_currentIdentifier;
     if (auto* observer = delegate())
         observer->downloadDidStopWithError(identifier, error);
-    NotificationCenter::defaultCenter().post(KXMaterialsNotification::DownloadError, identifier, errorInfo(error));
+    NotificationCenter::defaultCenter().post(KXMaterialsNotification::DownloadError, identifier,
+                                             errorInfo(error));
     removeHead();
 }
 
@@ -262,7 +264,8 @@ void KXDownloadManager::importArchive(const QString& path) {
                 self->report(identifier, fraction);
             });
         };
-        const auto error = KXResArchive::importArchive(path, coordinator, KXResArchive::Plan{}, progress, related);
+        const auto error =
+            KXResArchive::importArchive(path, coordinator, KXResArchive::Plan{}, progress, related);
         Dispatch::main([self, round, identifier, path, error]() {
             if (!self)
                 return;
@@ -286,8 +289,9 @@ void KXDownloadManager::importArchive(const QString& path) {
 
 void KXDownloadManager::updatePackageDownloadStatus() {
     if (m_downloadItem)
-        KXAPI::cloudPackageDownloadsWith({{QStringLiteral("package_id"), m_downloadItem->packageIdentifier()}},
-                                         [](std::shared_ptr<JSResponse>, std::optional<KXError>) {}, this);
+        KXAPI::cloudPackageDownloadsWith(
+            {{QStringLiteral("package_id"), m_downloadItem->packageIdentifier()}},
+            [](std::shared_ptr<JSResponse>, std::optional<KXError>) {}, this);
     recordDownloaded(m_currentIdentifier);
 }
 
@@ -346,8 +350,8 @@ void KXDownloadManager::cancelAllDownloads() {
     for (const Item& item : items) {
         if (auto* observer = delegate())
             observer->downloadDidStopWithError(item->downloadIdentifier(), cancelled);
-        NotificationCenter::defaultCenter().post(KXMaterialsNotification::DownloadError, item->downloadIdentifier(),
-                                                 errorInfo(cancelled));
+        NotificationCenter::defaultCenter().post(KXMaterialsNotification::DownloadError,
+                                                 item->downloadIdentifier(), errorInfo(cancelled));
     }
 }
 
@@ -360,11 +364,11 @@ bool KXDownloadManager::packageAlreadyDownloadedWith(const QString& identifier) 
     if (!context || !numeric)
         return false;
     KXError error;
-    const auto rows =
-        context->fetch(FetchRequest(KXPackage::entityName(), Predicate::equal(QStringLiteral("item_id"), itemId) &&
-                                                                 Predicate::equal(QStringLiteral("hide"), 1) &&
-                                                                 Predicate::equal(QStringLiteral("package_id"), 0)),
-                       &error);
+    const auto rows = context->fetch(
+        FetchRequest(KXPackage::entityName(), Predicate::equal(QStringLiteral("item_id"), itemId) &&
+                                                  Predicate::equal(QStringLiteral("hide"), 1) &&
+                                                  Predicate::equal(QStringLiteral("package_id"), 0)),
+        &error);
     if (error.code != 0) {
         KXLog("check package hide fail %@", error);
         return false;
@@ -387,8 +391,8 @@ bool KXDownloadManager::packageAlreadyInLocalListWith(const QString& identifier)
     const qint64 itemId = identifier.toLongLong(&numeric);
     if (!context || !numeric)
         return false;
-    return context->count(FetchRequest(KXPackage::entityName(), Predicate::equal(QStringLiteral("item_id"), itemId))) >
-           0;
+    return context->count(FetchRequest(KXPackage::entityName(),
+                                       Predicate::equal(QStringLiteral("item_id"), itemId))) > 0;
 }
 
 void KXDownloadManager::pretendRestartDownloadWith(const std::shared_ptr<KXPackage>& row) {
@@ -445,7 +449,8 @@ void KXDownloadManager::downloadDirectlyWith(const std::shared_ptr<KXPackage>& r
 // ---- one-shot downloads ------------------------------------------------------------------------
 
 void KXDownloadManager::downloadJsonWithJsonPath(const QString& path, const QString& destination,
-                                                 const FileProgress& progress, const FileCompletion& complete) {
+                                                 const FileProgress& progress,
+                                                 const FileCompletion& complete) {
     downloadDocument(DocumentKind::Comic, path, destination, progress, complete);
 }
 
@@ -456,7 +461,8 @@ void KXDownloadManager::downloadCharacterJsonWithJsonPath(const QString& path, c
 }
 
 void KXDownloadManager::downloadBGImageWithBGImagePath(const QString& path, const QString& destination,
-                                                       const FileProgress& progress, const FileCompletion& complete) {
+                                                       const FileProgress& progress,
+                                                       const FileCompletion& complete) {
     downloadDocument(DocumentKind::Background, path, destination, progress, complete);
 }
 
@@ -467,7 +473,8 @@ void KXDownloadManager::downloadDocument(DocumentKind kind, const QString& path,
                            : kind == DocumentKind::Character ? "Character not found."
                                                              : "bg not found.";
         if (complete)
-            complete(QString(), KXError(KXServerDefaults::productionUserFiles(), kMissingPath, KXLocalizedString(text)));
+            complete(QString(),
+                     KXError(KXServerDefaults::productionUserFiles(), kMissingPath, KXLocalizedString(text)));
         return;
     }
     // A document's path names the file below the user file base; a background is named by its last
@@ -478,7 +485,8 @@ void KXDownloadManager::downloadDocument(DocumentKind kind, const QString& path,
     if (!acceptable) {
         KXLog("KXDownloadManager refused the path %@", path);
         if (complete)
-            complete(QString(), KXError(kErrorDomain, PathRefused, KXLocalizedString("The file's path is not allowed.")));
+            complete(QString(), KXError(kErrorDomain, PathRefused,
+                                        KXLocalizedString("The file's path is not allowed.")));
         return;
     }
     const QString base = JSServerBases::qiniuServer();
@@ -515,12 +523,13 @@ void KXDownloadManager::downloadFileWithUrl(const QString& url, const QString& d
     }
     const QString folder = destinationPath.isEmpty() ? client().defaultFolder() : destinationPath;
     const QUrl address(url);
-    startOneShot(address, folder, QDir(folder).filePath(address.fileName(QUrl::FullyDecoded)), false, progress,
-                 complete);
+    startOneShot(address, folder, QDir(folder).filePath(address.fileName(QUrl::FullyDecoded)), false,
+                 progress, complete);
 }
 
 void KXDownloadManager::startOneShot(const QUrl& url, const QString& folder, const QString& localPath,
-                                     bool isDocument, const FileProgress& progress, const FileCompletion& complete) {
+                                     bool isDocument, const FileProgress& progress,
+                                     const FileCompletion& complete) {
     // A second request for the same file waits for the transfer already under way.
     for (const auto& running : std::as_const(m_oneShots)) {
         if (running->localPath == localPath && running->task) {

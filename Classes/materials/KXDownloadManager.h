@@ -96,8 +96,8 @@ class KXDownloadManager : public QObject {
     // ---- one-shot downloads (documents and photo backgrounds) ----
     // The path is relative to the user file base; the file lands in the destination folder (the
     // default one when empty) under the path's last component. A file already there answers at once.
-    void downloadJsonWithJsonPath(const QString& path, const QString& destination, const FileProgress& progress,
-                                  const FileCompletion& complete);
+    void downloadJsonWithJsonPath(const QString& path, const QString& destination,
+                                  const FileProgress& progress, const FileCompletion& complete);
     void downloadCharacterJsonWithJsonPath(const QString& path, const QString& destination,
                                            const FileProgress& progress, const FileCompletion& complete);
     void downloadBGImageWithBGImagePath(const QString& path, const QString& destination,

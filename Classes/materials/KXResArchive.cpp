@@ -10,9 +10,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
-#include <QHash>
 #include <QSemaphore>
 #include <QSet>
 #include <QThread>
@@ -146,7 +146,8 @@ class ResourceImageStage {
         if (!m_stagedFolders.contains(stagedFolder) && QDir().mkpath(stagedFolder))
             m_stagedFolders.insert(stagedFolder);
         if (!m_stagedFolders.contains(stagedFolder) ||
-            !((m_takeSource && QFile::rename(from.filePath(), staged)) || QFile::copy(from.filePath(), staged)))
+            !((m_takeSource && QFile::rename(from.filePath(), staged)) ||
+              QFile::copy(from.filePath(), staged)))
             return failure(KXResArchive::CopyFailed, QStringLiteral("Could not copy %1."), relative);
         m_images.append(relative);
         return std::nullopt;
@@ -172,7 +173,8 @@ class ResourceImageStage {
             QThreadPool::globalInstance()->start([this, &files, &verdicts, &done, part, parts]() {
                 for (qsizetype i = part; i < files.size(); i += parts) {
                     const QFileInfo file(QDir(m_source).filePath(files.at(i)));
-                    verdicts[size_t(i)] = file.isFile() && !file.isSymLink() && decodes(file.filePath()) ? 1 : 0;
+                    verdicts[size_t(i)] =
+                        file.isFile() && !file.isSymLink() && decodes(file.filePath()) ? 1 : 0;
                 }
                 done.release();
             });

@@ -101,7 +101,8 @@ void KXResDownloadManager::getImageByPath(const QString& path, const ImageComple
         });
 }
 
-void KXResDownloadManager::getImagesByPathArray(const QStringList& paths, const ImagesCompletion& completion) {
+void KXResDownloadManager::getImagesByPathArray(const QStringList& paths,
+                                                const ImagesCompletion& completion) {
     struct Gathering {
         QHash<QString, QImage> images;
         QList<KXError> errors;
@@ -142,8 +143,8 @@ void KXResDownloadManager::getImagesByPathArray(const QStringList& paths, const 
         }
         ++gathering->pending;
         ImageDownloader::shared().fetchData(
-            remoteURL(path),
-            [gathering, cached, path](const QImage& image, const QByteArray& bytes, std::optional<KXError> error) {
+            remoteURL(path), [gathering, cached, path](const QImage& image, const QByteArray& bytes,
+                                                       std::optional<KXError> error) {
                 if (!error && !keepInResourceCache(cached, bytes))
                     error = resourceWriteError(path);
                 if (error)

@@ -60,12 +60,13 @@ void KXResFetcher::collect(qint64 categoryId, const ManagedObjectContextPtr& con
     }
 }
 
-KXResFetcher::Packages KXResFetcher::getResourcesById(qint64 categoryId, const ManagedObjectContextPtr& context) {
+KXResFetcher::Packages KXResFetcher::getResourcesById(qint64 categoryId,
+                                                      const ManagedObjectContextPtr& context) {
     Packages out;
     if (!context)
         return out;
-    const auto matches =
-        context->fetch(FetchRequest(KXCategory::entityName(), Predicate::equal(QStringLiteral("db_id"), categoryId)));
+    const auto matches = context->fetch(
+        FetchRequest(KXCategory::entityName(), Predicate::equal(QStringLiteral("db_id"), categoryId)));
     const auto category = matches.size() == 1 ? managed_cast<KXCategory>(matches.first()) : nullptr;
     if (!category)
         return out;

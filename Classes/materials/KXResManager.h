@@ -107,7 +107,8 @@ class KXResManager : public KXResOperationProtocol, public std::enable_shared_fr
 
     // Single rows by their keys.
     static std::shared_ptr<KXPackage> getPackageById(quint64 dbId, const ManagedObjectContextPtr& context);
-    static std::shared_ptr<KXPackage> getPackageByItemId(qint64 itemId, const ManagedObjectContextPtr& context);
+    static std::shared_ptr<KXPackage> getPackageByItemId(qint64 itemId,
+                                                         const ManagedObjectContextPtr& context);
     // The first match (logged when there is not exactly one).
     static std::shared_ptr<KXCategory> getCategoryById(quint64 dbId, const ManagedObjectContextPtr& context);
     static std::shared_ptr<KXCategory> getCategoryByParentId(qint64 parentId,
@@ -116,12 +117,14 @@ class KXResManager : public KXResOperationProtocol, public std::enable_shared_fr
     static std::shared_ptr<KXResatom> getResatomById(qint64 resId, const ManagedObjectContextPtr& context);
     static std::shared_ptr<KXBinding> getBindingsById(qint64 atomId, const ManagedObjectContextPtr& context);
     // Lists by a key.
-    static QList<std::shared_ptr<KXRes>> getResByID(qint64 categoryId, const ManagedObjectContextPtr& context);
+    static QList<std::shared_ptr<KXRes>> getResByID(qint64 categoryId,
+                                                    const ManagedObjectContextPtr& context);
     static QList<std::shared_ptr<KXResatom>> getResatomsByID(qint64 categoryId,
                                                              const ManagedObjectContextPtr& context);
     static QList<std::shared_ptr<KXPackageRes>> getPackageResById(qint64 packageId,
-                                                                 const ManagedObjectContextPtr& context);
-    static QList<ManagedObjectPtr> fetchAllenity(const QString& entityName, const ManagedObjectContextPtr& context);
+                                                                  const ManagedObjectContextPtr& context);
+    static QList<ManagedObjectPtr> fetchAllenity(const QString& entityName,
+                                                 const ManagedObjectContextPtr& context);
 
     // The atoms of the visible packages under a category, by package: the resources of its child
     // categories, their atoms in id order, each atom under the package that lists its resource (an atom
@@ -130,7 +133,8 @@ class KXResManager : public KXResOperationProtocol, public std::enable_shared_fr
         std::shared_ptr<KXPackage> package;
         QList<std::shared_ptr<KXResatom>> atoms;
     };
-    static QMap<quint64, PackageAtoms> getCategoryResById(qint64 categoryId, const ManagedObjectContextPtr& context);
+    static QMap<quint64, PackageAtoms> getCategoryResById(qint64 categoryId,
+                                                          const ManagedObjectContextPtr& context);
 
     // Deletes the package, its package-resource rows, and each of its resources that no other
     // package lists, with the resource's atoms and the bindings naming those atoms; then saves (the

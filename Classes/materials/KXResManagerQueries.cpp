@@ -24,7 +24,8 @@ QList<std::shared_ptr<T>> libraryRows(const ManagedObjectContextPtr& context, co
     if (!context)
         return out;
     KXError error;
-    const QList<ManagedObjectPtr> rows = context->fetch(FetchRequest(T::entityName(), predicate, sort), &error);
+    const QList<ManagedObjectPtr> rows =
+        context->fetch(FetchRequest(T::entityName(), predicate, sort), &error);
     if (error.code != 0) {
         KXLog("KXResManager fetch %@ failed %@", T::entityName(), error);
         return out;
@@ -116,7 +117,8 @@ void collectDescendantPackages(qint64 categoryId, const ManagedObjectContextPtr&
 
 } // namespace
 
-KXResManager::Packages KXResManager::getPackagesById(qint64 categoryId, const ManagedObjectContextPtr& context) {
+KXResManager::Packages KXResManager::getPackagesById(qint64 categoryId,
+                                                     const ManagedObjectContextPtr& context) {
     const auto categories = libraryRows<KXCategory>(context, libraryKey("db_id", categoryId));
     if (categories.size() != 1)
         return {};
@@ -142,7 +144,8 @@ KXResManager::Categories KXResManager::getCategoriesByParentID(qint64 categoryId
     return libraryRows<KXCategory>(context, libraryKey("parent_id", categoryId));
 }
 
-KXResManager::Categories KXResManager::getMixContentByID(qint64 categoryId, const ManagedObjectContextPtr& context) {
+KXResManager::Categories KXResManager::getMixContentByID(qint64 categoryId,
+                                                         const ManagedObjectContextPtr& context) {
     const Categories children = getCategoriesByParentID(categoryId, context);
     return children.size() >= 2 ? children : Categories();
 }
@@ -175,18 +178,21 @@ bool KXResManager::incrementPackageUsageByResId(qint64 resId, const ManagedObjec
     return true;
 }
 
-std::shared_ptr<KXPackage> KXResManager::getPackageById(quint64 dbId, const ManagedObjectContextPtr& context) {
-    return singleLibraryRow(
-        libraryRows<KXPackage>(context, Predicate::equal(QStringLiteral("db_id"), QVariant::fromValue(dbId))));
+std::shared_ptr<KXPackage> KXResManager::getPackageById(quint64 dbId,
+                                                        const ManagedObjectContextPtr& context) {
+    return singleLibraryRow(libraryRows<KXPackage>(
+        context, Predicate::equal(QStringLiteral("db_id"), QVariant::fromValue(dbId))));
 }
 
-std::shared_ptr<KXPackage> KXResManager::getPackageByItemId(qint64 itemId, const ManagedObjectContextPtr& context) {
+std::shared_ptr<KXPackage> KXResManager::getPackageByItemId(qint64 itemId,
+                                                            const ManagedObjectContextPtr& context) {
     return singleLibraryRow(libraryRows<KXPackage>(context, libraryKey("item_id", itemId)));
 }
 
-std::shared_ptr<KXCategory> KXResManager::getCategoryById(quint64 dbId, const ManagedObjectContextPtr& context) {
-    const auto matches =
-        libraryRows<KXCategory>(context, Predicate::equal(QStringLiteral("db_id"), QVariant::fromValue(dbId)));
+std::shared_ptr<KXCategory> KXResManager::getCategoryById(quint64 dbId,
+                                                          const ManagedObjectContextPtr& context) {
+    const auto matches = libraryRows<KXCategory>(
+        context, Predicate::equal(QStringLiteral("db_id"), QVariant::fromValue(dbId)));
     if (matches.size() != 1) {
         KXLog("KXResManager getCategoryById found %d categories", int(matches.size()));
         for (const auto& match : matches)
@@ -210,15 +216,18 @@ std::shared_ptr<KXRes> KXResManager::getResById(quint64 dbId, const ManagedObjec
         libraryRows<KXRes>(context, Predicate::equal(QStringLiteral("db_id"), QVariant::fromValue(dbId))));
 }
 
-std::shared_ptr<KXResatom> KXResManager::getResatomById(qint64 resId, const ManagedObjectContextPtr& context) {
+std::shared_ptr<KXResatom> KXResManager::getResatomById(qint64 resId,
+                                                        const ManagedObjectContextPtr& context) {
     return singleLibraryRow(libraryRows<KXResatom>(context, libraryKey("res_id", resId)));
 }
 
-std::shared_ptr<KXBinding> KXResManager::getBindingsById(qint64 atomId, const ManagedObjectContextPtr& context) {
+std::shared_ptr<KXBinding> KXResManager::getBindingsById(qint64 atomId,
+                                                         const ManagedObjectContextPtr& context) {
     return singleLibraryRow(libraryRows<KXBinding>(context, libraryKey("dependant_id", atomId)));
 }
 
-QList<std::shared_ptr<KXRes>> KXResManager::getResByID(qint64 categoryId, const ManagedObjectContextPtr& context) {
+QList<std::shared_ptr<KXRes>> KXResManager::getResByID(qint64 categoryId,
+                                                       const ManagedObjectContextPtr& context) {
     return libraryRows<KXRes>(context, libraryKey("category_id", categoryId));
 }
 
@@ -228,7 +237,7 @@ QList<std::shared_ptr<KXResatom>> KXResManager::getResatomsByID(qint64 categoryI
 }
 
 QList<std::shared_ptr<KXPackageRes>> KXResManager::getPackageResById(qint64 packageId,
-                                                                    const ManagedObjectContextPtr& context) {
+                                                                     const ManagedObjectContextPtr& context) {
     return libraryRows<KXPackageRes>(context, libraryKey("package_id", packageId));
 }
 
@@ -243,15 +252,19 @@ QList<ManagedObjectPtr> KXResManager::fetchAllenity(const QString& entityName,
     return error.code != 0 ? QList<ManagedObjectPtr>() : rows;
 }
 
-QMap<quint64, KXResManager::PackageAtoms> KXResManager::getCategoryResById(qint64 categoryId,
-                                                                            const ManagedObjectContextPtr& context) {
+QMap<quint64, KXResManager::PackageAtoms>
+KXResManager::getCategoryResById(qint64 categoryId, const ManagedObjectContextPtr& context) {
     QList<std::shared_ptr<KXRes>> reses;
-    const auto categories = libraryRows<KXCategory>(context, libraryKey("parent_id", categoryId), kByLibraryId);
+    const auto categories =
+        libraryRows<KXCategory>(context, libraryKey("parent_id", categoryId), kByLibraryId);
     for (const auto& category : categories) {
-        KXLog("KXResManager getCategoryResById %@, %@", QString::number(category->db_idValue()), category->name());
-        reses += libraryRows<KXRes>(context, libraryKey("category_id", qint64(category->db_idValue())), kByLibraryId);
+        KXLog("KXResManager getCategoryResById %@, %@", QString::number(category->db_idValue()),
+              category->name());
+        reses += libraryRows<KXRes>(context, libraryKey("category_id", qint64(category->db_idValue())),
+                                    kByLibraryId);
     }
-    KXLog("KXResManager getCategoryResById categories %ld reses %ld", long(categories.size()), long(reses.size()));
+    KXLog("KXResManager getCategoryResById categories %ld reses %ld", long(categories.size()),
+          long(reses.size()));
 
     QHash<qint64, std::shared_ptr<KXPackage>> packageOfRes;
     for (const auto& link : libraryRows<KXPackageRes>(context, Predicate(), kByLibraryId)) {
@@ -261,8 +274,8 @@ QMap<quint64, KXResManager::PackageAtoms> KXResManager::getCategoryResById(qint6
     }
     QMap<quint64, PackageAtoms> out;
     for (const auto& res : reses) {
-        for (const auto& atom : libraryRows<KXResatom>(context, libraryKey("res_id", qint64(res->db_idValue())),
-                                                       kByLibraryId)) {
+        for (const auto& atom :
+             libraryRows<KXResatom>(context, libraryKey("res_id", qint64(res->db_idValue())), kByLibraryId)) {
             const auto package = packageOfRes.value(atom->res_idValue());
             if (!package || package->hideValue() == 1)
                 continue;
@@ -287,7 +300,8 @@ void KXResManager::deletePackageWithId(quint64 dbId, const ManagedObjectContextP
         // A resource another package still lists stays, with everything that hangs on it.
         bool listedElsewhere = false;
         for (const auto& other : libraryRows<KXPackageRes>(context, libraryKey("res_id", resId)))
-            listedElsewhere = listedElsewhere || (!other->isDeleted() && other->package_idValue() != qint64(dbId));
+            listedElsewhere =
+                listedElsewhere || (!other->isDeleted() && other->package_idValue() != qint64(dbId));
         if (listedElsewhere)
             continue;
         if (auto res = getResById(quint64(resId), context)) {
@@ -301,8 +315,9 @@ void KXResManager::deletePackageWithId(quint64 dbId, const ManagedObjectContextP
         for (const auto& atom : atoms) {
             context->deleteObject(atom);
             const qint64 atomId = qint64(atom->db_idValue());
-            for (const auto& binding : libraryRows<KXBinding>(
-                     context, Predicate::anyOf({libraryKey("dependant_id", atomId), libraryKey("subject_id", atomId)})))
+            for (const auto& binding :
+                 libraryRows<KXBinding>(context, Predicate::anyOf({libraryKey("dependant_id", atomId),
+                                                                   libraryKey("subject_id", atomId)})))
                 context->deleteObject(binding);
         }
     }

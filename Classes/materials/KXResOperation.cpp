@@ -12,8 +12,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QHash>
+#include <QJsonDocument>
 #include <QSet>
 #include <algorithm>
 
@@ -30,7 +30,7 @@ struct KXResOperation::Table {
 
 namespace {
 
-constexpr int kBatch = 500; // new atoms and tags are inserted whenever more than this wait
+constexpr int kBatch = 500;            // new atoms and tags are inserted whenever more than this wait
 constexpr qsizetype kFetchChunk = 400; // ids per fetch of the stored rows of a table
 
 const KXResOperation::ProgressBlock kNoTableProgress = [](qint32) {};
@@ -115,8 +115,8 @@ QList<QJsonObject> KXResOperation::scan(const Table& table, const QJsonArray& ro
         for (qsizetype i = from; i < std::min(ids.size(), from + kFetchChunk); ++i)
             chunk.append(QVariant::fromValue(ids.at(i)));
         KXError error;
-        const QList<ManagedObjectPtr> found =
-            m_context->fetch(FetchRequest(table.entity, Predicate::in(QStringLiteral("db_id"), chunk)), &error);
+        const QList<ManagedObjectPtr> found = m_context->fetch(
+            FetchRequest(table.entity, Predicate::in(QStringLiteral("db_id"), chunk)), &error);
         if (error.code != 0)
             KXLog(QString::fromLatin1(table.ambiguous));
         for (const ManagedObjectPtr& object : found)

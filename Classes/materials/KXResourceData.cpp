@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QSet>
 
-std::shared_ptr<KXResourceData> KXResourceData::resourceDataWithData(const std::shared_ptr<KXPackage>& package,
-                                                                     const QString& resInfo,
-                                                                     const QList<qint64>& categoryIDs) {
+std::shared_ptr<KXResourceData>
+KXResourceData::resourceDataWithData(const std::shared_ptr<KXPackage>& package, const QString& resInfo,
+                                     const QList<qint64>& categoryIDs) {
     if (!package)
         return nullptr;
     auto data = std::make_shared<KXResourceData>();
@@ -22,8 +22,8 @@ std::shared_ptr<KXResourceData> KXResourceData::resourceDataWithData(const std::
 }
 
 std::shared_ptr<KXResourceData>
-KXResourceData::resourceDataWithData(const QList<std::shared_ptr<KXPackage>>& basePackages, const QString& resInfo,
-                                     const QList<qint64>& categoryIDs) {
+KXResourceData::resourceDataWithData(const QList<std::shared_ptr<KXPackage>>& basePackages,
+                                     const QString& resInfo, const QList<qint64>& categoryIDs) {
     auto data = std::make_shared<KXResourceData>();
     data->m_basePackages = basePackages;
     data->m_resInfo = resInfo;

@@ -2,10 +2,10 @@
 
 #include "foundation/KXLinks.h"
 #include "store/JSUserProfile.h"
+#include "ui/Button.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXButtonImageTitle.h"
 #include "uikit/KXModalHost.h"
-#include "ui/Button.h"
 
 #include <QEvent>
 #include <QFont>
@@ -45,8 +45,8 @@ void KXShopCoins::updateConisConunt() {
         return;
     QFont font;
     font.setPointSizeF(11);
-    KXButtonImageTitle::setTopImage(m_coinsBtn, KXAppImage::named(QStringLiteral("gold")), balanceText(), font, 0,
-                                    kSide / 2);
+    KXButtonImageTitle::setTopImage(m_coinsBtn, KXAppImage::named(QStringLiteral("gold")), balanceText(),
+                                    font, 0, kSide / 2);
 }
 
 void KXShopCoins::hideCoins() {

@@ -10,7 +10,6 @@
 
 #include "ui/Button.h"
 
-
 class KXShopCoins : public QObject {
     Q_OBJECT
   public:

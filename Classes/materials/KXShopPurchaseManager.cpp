@@ -11,10 +11,10 @@
 #include "store/JSCloudRes.h"
 #include "store/JSCloudResatom.h"
 #include "store/JSServerBases.h"
+#include "ui/NavigationController.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
-#include "ui/NavigationController.h"
 
 KXShopPurchaseManager::KXShopPurchaseManager(std::shared_ptr<JSCloudPackage> package,
                                              std::shared_ptr<JSCloudRes> res, bool purchased,
@@ -22,7 +22,8 @@ KXShopPurchaseManager::KXShopPurchaseManager(std::shared_ptr<JSCloudPackage> pac
     : QObject(parent), m_purchased(purchased), m_package(std::move(package)), m_res(std::move(res)),
       m_fromVC(fromVC) {
     const QString title = m_res ? m_res->title.value_or(QString()) : QString();
-    const QString image = JSServerBases::qiniuPubilc() + (m_res ? m_res->thumbnail.value_or(QString()) : QString());
+    const QString image =
+        JSServerBases::qiniuPubilc() + (m_res ? m_res->thumbnail.value_or(QString()) : QString());
     const qint64 price = m_package ? m_package->price.value_or(0) : 0;
     m_purchaseView = new KXShopPurchaseView(title, image, QString::number(price), purchased);
     if (!purchased && price == 0)
@@ -123,8 +124,8 @@ void KXShopPurchaseManager::handOver() {
 }
 
 void KXShopPurchaseManager::createDrawViewAndJumpToIt() {
-    ViewController* editor =
-        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController);
+    ViewController* editor = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                     KXScreenIds::kDrawViewController);
     if (!editor)
         return;
     KXScreenHandoff::handOff(editor, &KXCreateDirectlyReceiver::setCreateDirectly, true);

@@ -1,18 +1,18 @@
 #include "materials/KXShopPurchaseView.h"
 
 #include "core/Localization.h"
-#include "uikit/KXAppImage.h"
-#include "uikit/KXModalHost.h"
-#include "uikit/KXPanelView.h"
-#include "uikit/KXProgressHUD.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/ViewAnimation.h"
+#include "uikit/KXAppImage.h"
+#include "uikit/KXModalHost.h"
+#include "uikit/KXPanelView.h"
+#include "uikit/KXProgressHUD.h"
 
 #include <QLabel>
-#include <QPalette>
 #include <QPainter>
+#include <QPalette>
 #include <QUrl>
 
 namespace {
@@ -33,8 +33,8 @@ Button* roundButton(QWidget* parent, const QString& title) {
 KXShopPurchaseView::Frames KXShopPurchaseView::framesIn(const QSizeF& window) {
     Frames f;
     const QSizeF content(245, 287);
-    f.content = QRectF(QPointF((window.width() - content.width()) / 2, (window.height() - content.height()) / 2),
-                       content);
+    f.content = QRectF(
+        QPointF((window.width() - content.width()) / 2, (window.height() - content.height()) / 2), content);
     const double x = (content.width() - 160) / 2; // inside the content view
     f.button = QRectF(x, content.height() - 20 - 40, 160, 40);
     f.image = QRectF(x, f.button.top() - 15 - 160, 160, 160);

@@ -67,7 +67,8 @@ std::optional<double> KXShoplHelper::contentOffsetForSection(double sectionTop, 
     return sectionTop;
 }
 
-void KXShoplHelper::tableViewSetcontentOffsetWithIndexPath(TableView* contentTable, const IndexPath& indexPath) {
+void KXShoplHelper::tableViewSetcontentOffsetWithIndexPath(TableView* contentTable,
+                                                           const IndexPath& indexPath) {
     if (!contentTable || indexPath.row < 0 || indexPath.row >= contentTable->numberOfSections())
         return;
     const QRectF section = contentTable->layout().rectForSection(indexPath.row);

@@ -59,7 +59,8 @@ QByteArray benchArchive() {
     QJsonArray package{QJsonObject{
         {"db_id", "700"}, {"name", "Bench"}, {"version", "1.0"}, {"type", "1"}, {"created", kBenchCreated}}};
     QJsonArray res, atoms, categories, links, tags, bindings;
-    categories.append(QJsonObject{{"db_id", "2399"}, {"name", "bench"}, {"parent_id", "23"}, {"package_id", "700"}});
+    categories.append(
+        QJsonObject{{"db_id", "2399"}, {"name", "bench"}, {"parent_id", "23"}, {"package_id", "700"}});
     for (int r = 0; r < kResources; ++r) {
         const QString resId = QString::number(100000 + r);
         res.append(QJsonObject{{"db_id", resId},
@@ -95,11 +96,13 @@ QByteArray benchArchive() {
             writeBenchFile(staging.filePath("app/resources/" + file), benchPicture(n));
         }
     }
-    const QList<QPair<QString, QJsonArray>> tables{
-        {"package.json", package}, {"res.json", res},         {"resatom.json", atoms},  {"category.json", categories},
-        {"packageres.json", links}, {"resatomtag.json", tags}, {"binding.json", bindings}};
+    const QList<QPair<QString, QJsonArray>> tables{{"package.json", package},  {"res.json", res},
+                                                   {"resatom.json", atoms},    {"category.json", categories},
+                                                   {"packageres.json", links}, {"resatomtag.json", tags},
+                                                   {"binding.json", bindings}};
     for (const auto& [name, rows] : tables)
-        writeBenchFile(staging.filePath("app/jsons/" + name), QJsonDocument(rows).toJson(QJsonDocument::Compact));
+        writeBenchFile(staging.filePath("app/jsons/" + name),
+                       QJsonDocument(rows).toJson(QJsonDocument::Compact));
     QTemporaryDir out;
     const QString archive = out.filePath("bench.zip");
     if (auto error = ZipArchive::create(staging.path(), archive)) {
@@ -116,7 +119,9 @@ struct BenchItem : KXDownloadItem {
     QString downloadUrl() const override { return url; }
     QString downloadIdentifier() const override { return QStringLiteral("700"); }
     QString packageIdentifier() const override { return QStringLiteral("700"); }
-    QVariantMap generateRelatedItem() const override { return {{"downloaded", 1}, {"hide", 0}, {"item_id", 700}}; }
+    QVariantMap generateRelatedItem() const override {
+        return {{"downloaded", 1}, {"hide", 0}, {"item_id", 700}};
+    }
 };
 
 struct BenchSetup {
@@ -196,14 +201,16 @@ bool insertRaw(const QString& database, const QString& jsons) {
         return false;
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
     bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (const char* table : {"package", "res", "resatom", "category", "packageres", "resatomtag", "binding"}) {
+    for (const char* table :
+         {"package", "res", "resatom", "category", "packageres", "resatomtag", "binding"}) {
         QFile file(QDir(jsons).filePath(QStringLiteral("%1.json").arg(table)));
         file.open(QIODevice::ReadOnly);
         const QJsonArray rows = QJsonDocument::fromJson(file.readAll()).array();
         if (rows.isEmpty())
             continue;
         const QStringList columns = rows.first().toObject().keys();
-        QString create = QStringLiteral("CREATE TABLE IF NOT EXISTS t_%1 (_pk INTEGER PRIMARY KEY").arg(table);
+        QString create =
+            QStringLiteral("CREATE TABLE IF NOT EXISTS t_%1 (_pk INTEGER PRIMARY KEY").arg(table);
         QString insert = QStringLiteral("INSERT INTO t_%1 (").arg(table) + columns.join(',') + ") VALUES (";
         for (qsizetype i = 0; i < columns.size(); ++i) {
             create += ", " + columns.at(i);
@@ -211,7 +218,8 @@ bool insertRaw(const QString& database, const QString& jsons) {
         }
         sqlite3_exec(db, (create + ")").toUtf8().constData(), nullptr, nullptr, nullptr);
         sqlite3_stmt* statement = nullptr;
-        ok = ok && sqlite3_prepare_v2(db, (insert + ")").toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK;
+        ok = ok && sqlite3_prepare_v2(db, (insert + ")").toUtf8().constData(), -1, &statement, nullptr) ==
+                       SQLITE_OK;
         for (const QJsonValue& row : rows) {
             const QJsonObject object = row.toObject();
             for (qsizetype i = 0; i < columns.size() && ok; ++i) {
@@ -220,7 +228,8 @@ bool insertRaw(const QString& database, const QString& jsons) {
                     sqlite3_bind_int64(statement, int(i + 1), value.toInteger());
                 } else {
                     const QByteArray text = value.toString().toUtf8();
-                    sqlite3_bind_text(statement, int(i + 1), text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_text(statement, int(i + 1), text.constData(), int(text.size()),
+                                      SQLITE_TRANSIENT);
                 }
             }
             ok = ok && sqlite3_step(statement) == SQLITE_DONE;
@@ -268,7 +277,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     KXResArchive::waitForQueue();
     if (g_importSeconds > 0 && g_baselineSeconds > 0)
-        std::printf("download and import / unzip and raw inserts: %.0f ms / %.0f ms = %.2fx (goal: at most 2x)\n",
-                    g_importSeconds * 1000, g_baselineSeconds * 1000, g_importSeconds / g_baselineSeconds);
+        std::printf(
+            "download and import / unzip and raw inserts: %.0f ms / %.0f ms = %.2fx (goal: at most 2x)\n",
+            g_importSeconds * 1000, g_baselineSeconds * 1000, g_importSeconds / g_baselineSeconds);
     return 0;
 }

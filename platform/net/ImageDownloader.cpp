@@ -120,7 +120,8 @@ QPointer<HttpRequest> ImageDownloader::fetchData(const QUrl& url, ImageDataCompl
     QPointer<ImageDownloader> self(this);
     return HttpRequest::start(
         std::move(info),
-        [self, completion = std::move(completion)](const HttpResponse& response, std::optional<KXError> error) {
+        [self, completion = std::move(completion)](const HttpResponse& response,
+                                                   std::optional<KXError> error) {
             if (error) {
                 completion({}, {}, error);
                 return;

@@ -244,7 +244,8 @@ TEST_F(ArchiveImport, MergingAFolderOfPicturesCopiesThemAndLeavesTheFolderAsItWa
     EXPECT_EQ(error->code, int(KXResArchive::NotAPicture));
     EXPECT_FALSE(QFileInfo::exists(library("sub/p0.png")));
     QFile::remove(source.filePath("sub/broken.png"));
-    ASSERT_FALSE(KXResArchive::mergeResources(source.path(), Settings::getResourcesDirectory(), {}).has_value());
+    ASSERT_FALSE(
+        KXResArchive::mergeResources(source.path(), Settings::getResourcesDirectory(), {}).has_value());
     for (const QString& name : names) {
         EXPECT_EQ(readFile(library(name)), readFile(source.filePath(name))) << name.toStdString();
         EXPECT_TRUE(QFileInfo(source.filePath(name)).isFile()) << name.toStdString();

@@ -105,10 +105,13 @@ class BuyAndUse : public ServerFixture {
     KXShopPurchaseView* popup() const { return manager ? manager->purchaseView() : nullptr; }
     // The button in front, as the user sees it.
     QString frontButton() const {
-        return popup()->purchaseButton()->isVisible() ? "buy" : popup()->beginEditButton()->isVisible() ? "start" : "";
+        return popup()->purchaseButton()->isVisible()    ? "buy"
+               : popup()->beginEditButton()->isVisible() ? "start"
+                                                         : "";
     }
     bool tapFront() {
-        Button* button = popup()->purchaseButton()->isVisible() ? popup()->purchaseButton() : popup()->beginEditButton();
+        Button* button =
+            popup()->purchaseButton()->isVisible() ? popup()->purchaseButton() : popup()->beginEditButton();
         return UiDriver::tap(window.get(), button->objectName());
     }
     int purchases() const { return int(server.requestsFor("CloudPackage", "buy_cloud_package").size()); }

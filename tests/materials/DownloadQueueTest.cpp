@@ -28,7 +28,8 @@ QJsonValue fixtureData(const QString& relative) {
 
 // The item store's packages 201 to 203 as items 301 to 303 (archives at relative locations).
 std::shared_ptr<KXDownloadItem> shopItem(qint64 itemId) {
-    for (const auto& item : JSShopItem::mapItemList(fixtureData("Item/item_list.json").toObject().value("item_list")))
+    for (const auto& item :
+         JSShopItem::mapItemList(fixtureData("Item/item_list.json").toObject().value("item_list")))
         if (item->itemId == itemId)
             return item;
     ADD_FAILURE() << "no item " << itemId;
@@ -75,7 +76,9 @@ class DownloadQueue : public ServerFixture {
     QStringList temporaryFiles() const {
         return QDir(Settings::getTempDirectory()).entryList(QDir::Files | QDir::Hidden);
     }
-    int serverReports() const { return int(server.requestsFor("CloudPackage", "cloud_package_downloads").size()); }
+    int serverReports() const {
+        return int(server.requestsFor("CloudPackage", "cloud_package_downloads").size());
+    }
     QByteArray archiveBytes(const QString& path) const {
         return server.publicFile(path.mid(QStringLiteral("/resources/").size())).value_or(QByteArray());
     }
@@ -383,9 +386,8 @@ TEST_F(DownloadQueue, AnItemWhoseIdentifierOrAddressCannotNameAFileIsRefused) {
         QString packageIdentifier() const override { return id; }
         QVariantMap generateRelatedItem() const override { return {}; }
     };
-    const QList<std::pair<QString, QString>> items{{"../../escape", "app/packages/zips/p201.zip"},
-                                                   {"7", ""},
-                                                   {"8", "file:///etc/passwd"}};
+    const QList<std::pair<QString, QString>> items{
+        {"../../escape", "app/packages/zips/p201.zip"}, {"7", ""}, {"8", "file:///etc/passwd"}};
     for (const auto& [id, url] : items) {
         auto item = std::make_shared<HostileItem>();
         item->id = id;

@@ -167,8 +167,8 @@ TEST_F(Library, UsageCountsFollowThePageButAnOpenedPackageNeverBecomesNew) {
     EXPECT_EQ(b->usage_countValue(), 0); // new stays new
     EXPECT_EQ(c->usage_countValue(), 0);
 
-    EXPECT_TRUE(KXResManager::incrementFromJSONBlock(TestSupport::jsonObject(R"({"entities": [{"res_id": 11}]})"),
-                                                     context));
+    EXPECT_TRUE(KXResManager::incrementFromJSONBlock(
+        TestSupport::jsonObject(R"({"entities": [{"res_id": 11}]})"), context));
     EXPECT_EQ(a->usage_countValue(), 2);
     EXPECT_EQ(b->usage_countValue(), 1); // both packages that list it
     EXPECT_FALSE(context->hasChanges()); // saved
@@ -180,7 +180,8 @@ TEST_F(Library, UsageCountsFollowThePageButAnOpenedPackageNeverBecomesNew) {
 
     // Several blocks, and no block at all.
     EXPECT_TRUE(KXResManager::decrementFromJSONBlocks(
-        QJsonArray{QJsonObject{{"bg", QJsonObject{{"res_id", 13}}}}, QJsonValue(), QJsonValue("text")}, context));
+        QJsonArray{QJsonObject{{"bg", QJsonObject{{"res_id", 13}}}}, QJsonValue(), QJsonValue("text")},
+        context));
     EXPECT_EQ(c->usage_countValue(), 0);
     EXPECT_TRUE(KXResManager::decrementFromJSONBlock(QJsonValue(), context));
 }
@@ -249,14 +250,16 @@ TEST_F(Library, ALocalSectionListsItsPackagesResourcesOfItsCategoriesOnce) {
     ASSERT_TRUE(section);
     EXPECT_EQ(section->resourcesCount(), 2);
     EXPECT_EQ(section->resourcesTitle(), "Hats");
-    EXPECT_EQ(section->resourceImageAtIndex(1), QDir(Settings::getResourcesDirectory()).filePath("thumbs/12.png"));
+    EXPECT_EQ(section->resourceImageAtIndex(1),
+              QDir(Settings::getResourcesDirectory()).filePath("thumbs/12.png"));
     EXPECT_TRUE(section->resourceImageAtIndex(2).isEmpty());
     EXPECT_TRUE(section->resourceImageAtIndex(-1).isEmpty());
     EXPECT_FALSE(section->loadDataFromServerWithCompletion([](std::optional<KXError>) { ADD_FAILURE(); }));
     EXPECT_EQ(KXResourceData::resourceDataWithData(a, "PROP", {2311})->resourcesCount(), 0);
 
     // Base packages A and D both hold 11 and 12: each once, where first met.
-    const auto merged = KXResourceData::resourceDataWithData(QList<std::shared_ptr<KXPackage>>{d, a}, "PROP", {231});
+    const auto merged =
+        KXResourceData::resourceDataWithData(QList<std::shared_ptr<KXPackage>>{d, a}, "PROP", {231});
     QList<quint64> items;
     for (const auto& r : merged->resArr())
         items.append(r->db_idValue());

@@ -16,7 +16,6 @@
 #include "testserver/TestServer.h"
 #include "ui/AnimationClock.h"
 
-
 namespace MaterialsTest {
 
 // One posted download notification.
@@ -41,16 +40,17 @@ class ServerFixture : public Fixture {
         Reachability::shared().setOverride(Reachability::ReachableViaWiFi);
         Settings::saveDownloadAnyNetworkStatus(false);
         Settings::setImportState(false);
-        for (const QString& folder : {Settings::getResourcesCacheDirectory(), Settings::getDocumentCacheDirectory(),
-                                      Settings::getComicJsonsDirectory(), Settings::getCharacterJsonsDirectory(),
-                                      Settings::getUserBGDirectory(), DownloadClient::partialFolder()})
+        for (const QString& folder :
+             {Settings::getResourcesCacheDirectory(), Settings::getDocumentCacheDirectory(),
+              Settings::getComicJsonsDirectory(), Settings::getCharacterJsonsDirectory(),
+              Settings::getUserBGDirectory(), DownloadClient::partialFolder()})
             QDir(folder).removeRecursively();
         QFile::remove(QDir(Settings::getUserDirectory()).filePath(QStringLiteral("DIYDownloadedList")));
         for (const QString& name :
              {KXMaterialsNotification::StartDownload, KXMaterialsNotification::Downloading,
               KXMaterialsNotification::DownloadError, KXMaterialsNotification::DownloadFinish}) {
-            tokens.append(NotificationCenter::defaultCenter().addObserver(
-                nullptr, name, [this](const Notification& n) {
+            tokens.append(
+                NotificationCenter::defaultCenter().addObserver(nullptr, name, [this](const Notification& n) {
                     posted.append({n.name, n.object.toString(), n.userInfo});
                 }));
         }

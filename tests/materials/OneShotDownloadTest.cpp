@@ -66,8 +66,9 @@ TEST_F(OneShotDownloads, ADocumentIsFetchedOnceAndThenAnsweredFromTheDisk) {
 }
 
 TEST_F(OneShotDownloads, AMissingPathIsAnErrorOfItsKindWithoutTheNetwork) {
-    using Request = void (KXDownloadManager::*)(const QString&, const QString&, const KXDownloadManager::FileProgress&,
-                                                const KXDownloadManager::FileCompletion&);
+    using Request =
+        void (KXDownloadManager::*)(const QString&, const QString&, const KXDownloadManager::FileProgress&,
+                                    const KXDownloadManager::FileCompletion&);
     const QList<std::pair<Request, QString>> cases{
         {&KXDownloadManager::downloadJsonWithJsonPath, "Comic not found."},
         {&KXDownloadManager::downloadCharacterJsonWithJsonPath, "Character not found."},
@@ -114,8 +115,8 @@ TEST_F(OneShotDownloads, CharactersAndBackgroundsLandInTheirFoldersOrTheCallers)
     const QString name = demoBackground();
     ASSERT_FALSE(name.isEmpty());
     Fetched background;
-    downloads().downloadBGImageWithBGImagePath("http://old-host.example/files/app/comics/bgs/" + name, {}, nullptr,
-                                               background.completion());
+    downloads().downloadBGImageWithBGImagePath("http://old-host.example/files/app/comics/bgs/" + name, {},
+                                               nullptr, background.completion());
     QTemporaryDir mine;
     Fetched comic;
     downloads().downloadJsonWithJsonPath(kComic, mine.path(), nullptr, comic.completion());

@@ -124,7 +124,8 @@ TEST_F(ResourcePictures, ManyPicturesCompleteOnceWithAllOrTheFirstError) {
         QStringList expected; // the pictures handed back; empty: none, with an error
     };
     const QList<Case> cases{
-        {"three from the server", {"atom_2020.png", "atom_2021.png", "atom_2022.png"},
+        {"three from the server",
+         {"atom_2020.png", "atom_2021.png", "atom_2022.png"},
          {"atom_2020.png", "atom_2021.png", "atom_2022.png"}},
         {"one cannot be fetched", {"atom_2023.png", "missing.png", "atom_2024.png"}, {}},
         {"empty and repeated paths", {"atom_2025.png", "", "atom_2025.png"}, {"atom_2025.png"}},
@@ -183,11 +184,12 @@ TEST_F(ResourcePictures, AFetchedPictureThatCannotBeKeptIsAFailedFetch) {
     ASSERT_TRUE(writeFile(inCache("blocked"), "a file, not a folder"));
     bool done = false;
     std::optional<KXError> error;
-    KXResDownloadManager::getImageByPath("blocked/atom.png", [&](const QImage& image, std::optional<KXError> e) {
-        error = e;
-        done = true;
-        EXPECT_TRUE(image.isNull());
-    });
+    KXResDownloadManager::getImageByPath("blocked/atom.png",
+                                         [&](const QImage& image, std::optional<KXError> e) {
+                                             error = e;
+                                             done = true;
+                                             EXPECT_TRUE(image.isNull());
+                                         });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }));
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->code, int(KXResDownloadManager::WriteFailed));
@@ -215,7 +217,8 @@ class PagePreloader : public ServerFixture {
     // Page 2 of the first demo comic: a photo background and the parts of a classic character, a
     // sticker and a group of accessories, from four built-in packages.
     QJsonObject demoPage() {
-        const auto document = KXComicDocument::fromJson(server.userFile("app/comics/jsons/c5001_9f2e41.json").value());
+        const auto document =
+            KXComicDocument::fromJson(server.userFile("app/comics/jsons/c5001_9f2e41.json").value());
         EXPECT_TRUE(document.has_value());
         return document ? document->blocks.value(1).toJson() : QJsonObject();
     }
@@ -333,14 +336,19 @@ TEST_F(PagePreloader, FailuresAreCountedAndHostilePathsAreRefusedAsFailures) {
     };
     const QList<Case> cases{
         {"one of two cannot be fetched",
-         QJsonObject{{"entities", QJsonArray{resourceFile("", "atom_2031.png"), resourceFile("", "gone.png")}}}, 1, 2},
+         QJsonObject{
+             {"entities", QJsonArray{resourceFile("", "atom_2031.png"), resourceFile("", "gone.png")}}},
+         1, 2},
         {"a path up and out",
-         QJsonObject{{"entities", QJsonArray{resourceFile("../../..", "escape.png"), resourceFile("", "atom_2032.png")}}},
+         QJsonObject{{"entities",
+                      QJsonArray{resourceFile("../../..", "escape.png"), resourceFile("", "atom_2032.png")}}},
          1, 1},
         {"an absolute path", QJsonObject{{"entities", QJsonArray{resourceFile("/tmp", "escape.png")}}}, 1, 0},
-        {"a name that is a path", QJsonObject{{"entities", QJsonArray{resourceFile("diy", "../../escape.png")}}}, 1, 0},
+        {"a name that is a path",
+         QJsonObject{{"entities", QJsonArray{resourceFile("diy", "../../escape.png")}}}, 1, 0},
         {"a photo that is not named as one",
-         QJsonObject{{"bg", QJsonObject{{"is_camera", 1}, {"fullpath", "http://x.example/files/app/comics/bgs/../x.jpg"}}}},
+         QJsonObject{{"bg", QJsonObject{{"is_camera", 1},
+                                        {"fullpath", "http://x.example/files/app/comics/bgs/../x.jpg"}}}},
          1, 0},
     };
     for (const Case& c : cases) {
@@ -355,7 +363,8 @@ TEST_F(PagePreloader, FailuresAreCountedAndHostilePathsAreRefusedAsFailures) {
         EXPECT_EQ(recorder.error->localizedDescription, "preload error");
         EXPECT_EQ(pictureRequests(), c.requests);
     }
-    EXPECT_FALSE(QFileInfo::exists(QDir(Settings::getResourcesCacheDirectory()).filePath("../../../escape.png")));
+    EXPECT_FALSE(
+        QFileInfo::exists(QDir(Settings::getResourcesCacheDirectory()).filePath("../../../escape.png")));
     EXPECT_FALSE(QFileInfo::exists("/tmp/escape.png"));
     EXPECT_FALSE(QFileInfo::exists(inCache("gone.png")));
 }

@@ -31,38 +31,40 @@ TEST(ShopHelper, AColumnListSplitsIntoParallelArrays) {
             {"package_id": 2},
             {"package_id": 3, "res_list": [{"res_id": 31}]}]},
         {"id": "72", "name": "empty", "package_list": []}
-    ])").array();
+    ])")
+                                   .array();
     const auto list = JSCloudFullModel::listFromJson(columns);
     ASSERT_EQ(list.size(), 2);
     int calls = 0;
-    KXShoplHelper::pauseDataWith(list, [&](const auto& categories, const auto& packages, const auto& reslists,
-                                           const auto& resatoms) {
-        ++calls;
-        EXPECT_EQ(categories, list);
-        ASSERT_EQ(packages.size(), 2);
-        EXPECT_EQ(packages.at(0).size(), 3);
-        EXPECT_TRUE(packages.at(1).isEmpty());
-        ASSERT_EQ(reslists.size(), 2);
-        ASSERT_EQ(reslists.at(0).size(), 3);
-        EXPECT_EQ(reslists.at(0).at(0).size(), 2);
-        EXPECT_TRUE(reslists.at(0).at(1).isEmpty());
-        EXPECT_EQ(reslists.at(0).at(2).size(), 1);
-        EXPECT_TRUE(reslists.at(1).isEmpty());
-        ASSERT_EQ(resatoms.size(), 2);
-        EXPECT_EQ(resatoms.at(0).at(0).at(1).size(), 2); // package 1, resource 12
-        EXPECT_EQ(resatoms.at(0).at(0).at(1).at(1)->resatom_id.value_or(0), 122);
-        EXPECT_TRUE(resatoms.at(0).at(2).at(0).isEmpty()); // a resource without atoms
-        EXPECT_TRUE(resatoms.at(1).isEmpty());
-    });
+    KXShoplHelper::pauseDataWith(
+        list, [&](const auto& categories, const auto& packages, const auto& reslists, const auto& resatoms) {
+            ++calls;
+            EXPECT_EQ(categories, list);
+            ASSERT_EQ(packages.size(), 2);
+            EXPECT_EQ(packages.at(0).size(), 3);
+            EXPECT_TRUE(packages.at(1).isEmpty());
+            ASSERT_EQ(reslists.size(), 2);
+            ASSERT_EQ(reslists.at(0).size(), 3);
+            EXPECT_EQ(reslists.at(0).at(0).size(), 2);
+            EXPECT_TRUE(reslists.at(0).at(1).isEmpty());
+            EXPECT_EQ(reslists.at(0).at(2).size(), 1);
+            EXPECT_TRUE(reslists.at(1).isEmpty());
+            ASSERT_EQ(resatoms.size(), 2);
+            EXPECT_EQ(resatoms.at(0).at(0).at(1).size(), 2); // package 1, resource 12
+            EXPECT_EQ(resatoms.at(0).at(0).at(1).at(1)->resatom_id.value_or(0), 122);
+            EXPECT_TRUE(resatoms.at(0).at(2).at(0).isEmpty()); // a resource without atoms
+            EXPECT_TRUE(resatoms.at(1).isEmpty());
+        });
     EXPECT_EQ(calls, 1); // at once
 
-    KXShoplHelper::pauseDataWith(KXShoplHelper::Columns(), [&](const auto& a, const auto& b, const auto& c,
-                                                               const auto& d) {
-        ++calls;
-        EXPECT_TRUE(a.isEmpty() && b.isEmpty() && c.isEmpty() && d.isEmpty());
-    });
+    KXShoplHelper::pauseDataWith(KXShoplHelper::Columns(),
+                                 [&](const auto& a, const auto& b, const auto& c, const auto& d) {
+                                     ++calls;
+                                     EXPECT_TRUE(a.isEmpty() && b.isEmpty() && c.isEmpty() && d.isEmpty());
+                                 });
     EXPECT_EQ(calls, 2);
-    KXShoplHelper::pauseDataWith(std::nullopt, [&](const auto&, const auto&, const auto&, const auto&) { ++calls; });
+    KXShoplHelper::pauseDataWith(std::nullopt,
+                                 [&](const auto&, const auto&, const auto&, const auto&) { ++calls; });
     EXPECT_EQ(calls, 2); // no list: no call
 }
 
@@ -74,13 +76,13 @@ TEST(ShopHelper, ATappedCategoryScrollsToItsSectionUnlessItIsInTheLastScreenful)
         std::optional<double> offset;
     };
     const QList<Case> cases{
-        {132, 528, 200, 132},             // far from the end: its top at the table's top
-        {396, 528, 200, 392},             // in the last screenful, lower half: the end, plus 64
-        {350, 528, 200, 392},             // H − y = 178 ≤ F
-        {90, 280, 200, std::nullopt},     // in the last screenful, upper half: stays
-        {100, 300, 200, std::nullopt},    // exactly half
-        {150, 180, 200, 44},              // all fits, lower half
-        {0, 100, 400, std::nullopt},      // all fits, first section
+        {132, 528, 200, 132},          // far from the end: its top at the table's top
+        {396, 528, 200, 392},          // in the last screenful, lower half: the end, plus 64
+        {350, 528, 200, 392},          // H − y = 178 ≤ F
+        {90, 280, 200, std::nullopt},  // in the last screenful, upper half: stays
+        {100, 300, 200, std::nullopt}, // exactly half
+        {150, 180, 200, 44},           // all fits, lower half
+        {0, 100, 400, std::nullopt},   // all fits, first section
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.top);
@@ -125,7 +127,8 @@ TEST(ShopHelper, TheTwoTablesKeepInStep) {
     EXPECT_DOUBLE_EQ(categories.contentOffset().y(), 0); // selected without scrolling
 
     KXShoplHelper::tableViewSetcontentOffsetWithIndexPath(&content, IndexPath::forRow(3, 0));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return qFuzzyCompare(content.contentOffset().y(), 392.0); }, 3000))
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return qFuzzyCompare(content.contentOffset().y(), 392.0); }, 3000))
         << content.contentOffset().y();
     // An index outside the sections does nothing.
     KXShoplHelper::tableViewSetcontentOffsetWithIndexPath(&content, IndexPath::forRow(9, 0));

@@ -329,12 +329,13 @@ TEST_F(ImageDownloaderTest, FetchingDataGivesTheBytesAsSentPastTheCacheOrAnError
         QImage image;
         QByteArray bytes;
         std::optional<KXError> error;
-        downloader.fetchData(server.url(c.path), [&](const QImage& i, const QByteArray& b, std::optional<KXError> e) {
-            ++calls;
-            image = i;
-            bytes = b;
-            error = e;
-        });
+        downloader.fetchData(server.url(c.path),
+                             [&](const QImage& i, const QByteArray& b, std::optional<KXError> e) {
+                                 ++calls;
+                                 image = i;
+                                 bytes = b;
+                                 error = e;
+                             });
         EXPECT_EQ(calls, 0); // never inside the call
         ASSERT_TRUE(waitUntil([&] { return calls > 0; }));
         settle(30);

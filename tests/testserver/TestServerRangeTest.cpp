@@ -71,7 +71,8 @@ TEST_F(RangeTest, OneByteRangeIsAnsweredWith206AndOthersWithTheWholeFileOr416) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.range ? c.range : "no range");
-        const RawReply reply = send(rangedGet("/resources/packages/p.zip", c.range ? QByteArray(c.range) : QByteArray()));
+        const RawReply reply =
+            send(rangedGet("/resources/packages/p.zip", c.range ? QByteArray(c.range) : QByteArray()));
         ASSERT_TRUE(reply.answered);
         EXPECT_EQ(reply.status, c.status);
         EXPECT_EQ(reply.body, c.body);
@@ -98,7 +99,8 @@ TEST_F(RangeTest, ACutReplyPromisesTheWholeBodyAndClosesEarly) {
 
 // Every picture path the fixtures name, relative to a file base.
 QSet<QString> fixturePicturePaths(const QJsonValue& value) {
-    static const QRegularExpression picture(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_./-]*\\.(png|jpg|jpeg)$"));
+    static const QRegularExpression picture(
+        QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_./-]*\\.(png|jpg|jpeg)$"));
     QSet<QString> out;
     if (value.isString() && picture.match(value.toString()).hasMatch() && !value.toString().contains(".."))
         out.insert(value.toString());
@@ -124,7 +126,7 @@ TEST(DrawnPublicFiles, EveryPictureAndArchiveTheFixturesNameIsServedAsARealFile)
         const QByteArray text = file.readAll();
         const QJsonDocument document = QJsonDocument::fromJson(text);
         pictures.unite(fixturePicturePaths(document.isArray() ? QJsonValue(document.array())
-                                                               : QJsonValue(document.object())));
+                                                              : QJsonValue(document.object())));
         for (const auto& match : QRegularExpression(QStringLiteral("\"(app/packages/zips/[^\"]+)\""))
                                      .globalMatch(QString::fromUtf8(text)))
             archives.insert(match.captured(1));
@@ -157,7 +159,8 @@ TEST(DrawnPublicFiles, EveryPictureAndArchiveTheFixturesNameIsServedAsARealFile)
         QStringList names;
         for (const auto& entry : entries)
             names.append(entry.name);
-        for (const char* table : {"package", "res", "resatom", "category", "packageres", "resatomtag", "binding"})
+        for (const char* table :
+             {"package", "res", "resatom", "category", "packageres", "resatomtag", "binding"})
             EXPECT_TRUE(names.contains(QStringLiteral("app/jsons/%1.json").arg(table))) << table;
         EXPECT_GE(names.filter(QRegularExpression("^app/resources/.*\\.png$")).size(), 6);
     }

@@ -255,8 +255,8 @@ bool writeCloudPackage(const CloudDraft& draft, const QString& publicFolder, QSt
         const KindInfo info = kindInfo(kind);
         if (!categoriesWritten.contains(info.category)) {
             categoriesWritten.insert(info.category);
-            categories.append(
-                cloudCategoryRow(info.category, QString::fromLatin1(info.categoryName), info.parent, packageId));
+            categories.append(cloudCategoryRow(info.category, QString::fromLatin1(info.categoryName),
+                                               info.parent, packageId));
         }
         const qint64 resId = 2810 + 10 * draft.number + i;
         const qint64 atomId = 11100 + 10 * draft.number + i;
@@ -309,7 +309,8 @@ bool writeCloudPackage(const CloudDraft& draft, const QString& publicFolder, QSt
         {"packageres.json", packageRes}, {"resatomtag.json", tags},
         {"binding.json", bindings}};
     if (!writeTables(staging.filePath("app/jsons"), tables)) {
-        *message = QStringLiteral("could not write the tables of %1").arg(QString::fromLatin1(draft.location));
+        *message =
+            QStringLiteral("could not write the tables of %1").arg(QString::fromLatin1(draft.location));
         return false;
     }
     const QString archive = QDir(publicFolder).filePath(QString::fromLatin1(draft.location));
@@ -347,7 +348,8 @@ bool writeBuiltInPictures(const QString& resources, const QString& publicFolder,
 
 // Every text of the fixtures that is the relative path of a picture.
 void collectPicturePaths(const QJsonValue& value, QSet<QString>* paths) {
-    static const QRegularExpression picture(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_./-]*\\.(png|jpg|jpeg)$"));
+    static const QRegularExpression picture(
+        QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_./-]*\\.(png|jpg|jpeg)$"));
     if (value.isString()) {
         const QString text = value.toString();
         if (picture.match(text).hasMatch() && KXDocumentValues::isSafeRelativePath(text))
@@ -414,15 +416,16 @@ bool write(const QString& resources, const QString& demoFolder, const QString& f
         QFile file(it.next());
         if (file.open(QIODevice::ReadOnly)) {
             const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-            collectPicturePaths(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()),
-                                &paths);
+            collectPicturePaths(
+                document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()), &paths);
         }
     }
     QStringList sorted(paths.begin(), paths.end());
     sorted.sort();
     for (const QString& path : sorted) {
         const QString target =
-            QDir(demoFolder).filePath((isUserUpload(path) ? QStringLiteral("user/") : QStringLiteral("public/")) + path);
+            QDir(demoFolder)
+                .filePath((isUserUpload(path) ? QStringLiteral("user/") : QStringLiteral("public/")) + path);
         if (QFileInfo::exists(target))
             continue; // drawn with its package or its document
         const bool jpeg = !path.endsWith(QLatin1String(".png"));
