@@ -10,10 +10,16 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QSemaphore>
+#include <QSet>
+#include <QThread>
 #include <QThreadPool>
 #include <QUuid>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -39,8 +45,10 @@ bool isPictureName(const QString& path) {
 // moves them in; undo() takes out what place() put in; the staging folder goes with the object.
 class ResourceImageStage {
   public:
-    ResourceImageStage(QString source, QString destination)
-        : m_source(std::move(source)), m_destination(std::move(destination)) {}
+    // With takeSource the images are moved out of the source (an unpacked archive's own folder, removed
+    // afterwards) instead of copied, where the file system allows it.
+    ResourceImageStage(QString source, QString destination, bool takeSource = false)
+        : m_source(std::move(source)), m_destination(std::move(destination)), m_takeSource(takeSource) {}
     ~ResourceImageStage() {
         if (!m_staging.isEmpty() && QFileInfo::exists(m_staging) && !QDir(m_staging).removeRecursively())
             KXLog("file remove failed %@", m_staging);
@@ -58,6 +66,7 @@ class ResourceImageStage {
             // Folders before their files.
             std::sort(entries.begin(), entries.end());
         }
+        checkPictures(entries);
         const qint64 n = entries.size();
         for (qint64 i = 0; i < n; ++i) {
             if (block)
@@ -99,6 +108,7 @@ class ResourceImageStage {
         for (auto it = m_madeFolders.crbegin(); it != m_madeFolders.crend(); ++it)
             QDir().rmdir(*it);
         m_madeFolders.clear();
+        m_knownFolders.clear();
     }
 
   private:
@@ -126,28 +136,66 @@ class ResourceImageStage {
             return failure(KXResArchive::CopyFailed, QStringLiteral("%1 is taken by a folder or a link."),
                            relative);
         }
-        QImageReader reader(from.filePath());
-        reader.setDecideFormatFromContent(true);
-        if (reader.read().isNull())
+        const auto checked = m_pictures.constFind(relative);
+        if (!(checked != m_pictures.cend() ? *checked : decodes(from.filePath())))
             return failure(KXResArchive::NotAPicture, QStringLiteral("%1 is not a picture."), relative);
         if (m_staging.isEmpty() && !makeStagingFolder())
             return failure(KXResArchive::CopyFailed, QStringLiteral("Could not copy %1."), relative);
         const QString staged = QDir(m_staging).filePath(relative);
-        if (!QDir().mkpath(QFileInfo(staged).absolutePath()) || !QFile::copy(from.filePath(), staged))
+        const QString stagedFolder = QFileInfo(staged).absolutePath();
+        if (!m_stagedFolders.contains(stagedFolder) && QDir().mkpath(stagedFolder))
+            m_stagedFolders.insert(stagedFolder);
+        if (!m_stagedFolders.contains(stagedFolder) ||
+            !((m_takeSource && QFile::rename(from.filePath(), staged)) ||
+              QFile::copy(from.filePath(), staged)))
             return failure(KXResArchive::CopyFailed, QStringLiteral("Could not copy %1."), relative);
         m_images.append(relative);
         return std::nullopt;
     }
 
+    static bool decodes(const QString& file) {
+        QImageReader reader(file);
+        reader.setDecideFormatFromContent(true);
+        return !reader.read().isNull();
+    }
+
+    // Decodes every picture entry once, spread over the global thread pool (the check is most of the
+    // work of staging a large package); stageEntry() reads the verdicts.
+    void checkPictures(const QStringList& entries) {
+        QStringList files;
+        for (const QString& relative : entries)
+            if (isPictureName(relative))
+                files.append(relative);
+        std::vector<char> verdicts(size_t(files.size()), 0);
+        const int parts = std::max(1, std::min(QThread::idealThreadCount(), int(files.size() / 16)));
+        QSemaphore done;
+        for (int part = 0; part < parts; ++part) {
+            QThreadPool::globalInstance()->start([this, &files, &verdicts, &done, part, parts]() {
+                for (qsizetype i = part; i < files.size(); i += parts) {
+                    const QFileInfo file(QDir(m_source).filePath(files.at(i)));
+                    verdicts[size_t(i)] =
+                        file.isFile() && !file.isSymLink() && decodes(file.filePath()) ? 1 : 0;
+                }
+                done.release();
+            });
+        }
+        done.acquire(parts);
+        for (qsizetype i = 0; i < files.size(); ++i)
+            m_pictures.insert(files.at(i), verdicts[size_t(i)] != 0);
+    }
+
     // The first folder on the way to the entry that exists as something other than a folder.
-    std::optional<QString> blockedParent(const QString& relative) const {
+    std::optional<QString> blockedParent(const QString& relative) {
         const QStringList parts = relative.split(QLatin1Char('/'));
         QString path;
         for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
             path += (i ? QStringLiteral("/") : QString()) + parts.at(i);
+            if (m_openParents.contains(path))
+                continue; // looked at for an earlier entry
             const QFileInfo info(QDir(m_destination).filePath(path));
             if ((info.exists() || info.isSymLink()) && (!info.isDir() || info.isSymLink()))
                 return path;
+            m_openParents.insert(path);
         }
         return std::nullopt;
     }
@@ -163,6 +211,8 @@ class ResourceImageStage {
 
     // Makes the folder and its missing parents, remembering each one made for undo().
     bool makeFolder(const QString& folder) {
+        if (m_knownFolders.contains(folder))
+            return true;
         QStringList missing;
         for (QString f = QDir::cleanPath(folder); !QFileInfo::exists(f); f = QFileInfo(f).absolutePath())
             missing.prepend(f);
@@ -171,7 +221,10 @@ class ResourceImageStage {
                 return false;
             m_madeFolders.append(f);
         }
-        return QFileInfo(folder).isDir();
+        const bool made = QFileInfo(folder).isDir();
+        if (made)
+            m_knownFolders.insert(folder);
+        return made;
     }
 
     static KXError failure(int code, const QString& text, const QString& relative) {
@@ -180,6 +233,11 @@ class ResourceImageStage {
 
     QString m_source;
     QString m_destination;
+    bool m_takeSource = false;
+    QHash<QString, bool> m_pictures; // relative path → decodes as a picture
+    QSet<QString> m_openParents;     // parents below the destination known not to be in the way
+    QSet<QString> m_stagedFolders;   // folders made in the staging folder
+    QSet<QString> m_knownFolders;    // folders of the destination known to exist
     QString m_staging;
     QStringList m_folders; // to make, parents first
     QStringList m_images;  // staged, to move in
@@ -248,7 +306,7 @@ std::optional<KXError> KXResArchive::importArchive(const QString& archivePath,
     // The images are staged and moved in before the tables are saved, the tables last: a failure
     // anywhere leaves the store and the library as they were.
     ResourceImageStage images(QDir(staging).filePath(QStringLiteral("app/resources")),
-                              Settings::getResourcesDirectory());
+                              Settings::getResourcesDirectory(), true);
     auto placeImages = [&images, &plan, &report]() -> std::optional<KXError> {
         if (plan.tablesDone)
             report(*plan.tablesDone);

@@ -283,6 +283,46 @@
         <source>Hot Long</source>
         <translation>热门漫画</translation>
     </message>
+    <message>
+        <source>Base Pack</source>
+        <translation>基础包</translation>
+    </message>
+    <message>
+        <source>Purchasing</source>
+        <translation>购买中</translation>
+    </message>
+    <message>
+        <source>Downloading resources</source>
+        <translation>正在下载素材</translation>
+    </message>
+    <message>
+        <source>START_CREATE</source>
+        <translation>开始创作</translation>
+    </message>
+    <message>
+        <source>This package cannot be downloaded.</source>
+        <translation>该素材包无法下载。</translation>
+    </message>
+    <message>
+        <source>The download was cancelled.</source>
+        <translation>下载已取消。</translation>
+    </message>
+    <message>
+        <source>Comic not found.</source>
+        <translation>未找到该漫画。</translation>
+    </message>
+    <message>
+        <source>Character not found.</source>
+        <translation>未找到该角色。</translation>
+    </message>
+    <message>
+        <source>bg not found.</source>
+        <translation>未找到该背景。</translation>
+    </message>
+    <message>
+        <source>The file&apos;s path is not allowed.</source>
+        <translation>文件路径不被允许。</translation>
+    </message>
 </context>
 <context>
     <name>HomeTabController</name>

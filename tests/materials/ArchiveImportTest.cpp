@@ -171,16 +171,6 @@ QMap<QString, QByteArray> snapshotOf(const QString& folder) {
     return files;
 }
 
-QByteArray pngBytes() {
-    QImage image(4, 4, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 TEST_F(ArchiveImport, AnImageThatCannotGoInLeavesRowsAndLibraryAsTheyWere) {
     struct Case {
         const char* what;
@@ -188,7 +178,7 @@ TEST_F(ArchiveImport, AnImageThatCannotGoInLeavesRowsAndLibraryAsTheyWere) {
         std::function<void(const QString&)> prepare; // the library before the import
         int code;
     };
-    const QByteArray png = pngBytes();
+    const QByteArray png = pngBytes(Qt::red, 4);
     const QList<Case> cases{
         {"a file where the image's folder goes", png,
          [](const QString& lib) {
@@ -236,6 +226,29 @@ TEST_F(ArchiveImport, AnImageThatCannotGoInLeavesRowsAndLibraryAsTheyWere) {
         EXPECT_EQ(QDir(Settings::getAppDirectory())
                       .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   QStringList{"resources"});
+    }
+}
+
+TEST_F(ArchiveImport, MergingAFolderOfPicturesCopiesThemAndLeavesTheFolderAsItWas) {
+    // Only an archive's own unpacked folder gives up its pictures; a folder handed in keeps them.
+    QTemporaryDir source;
+    QStringList names;
+    for (int i = 0; i < 40; ++i) {
+        names.append(QStringLiteral("sub/p%1.png").arg(i));
+        ASSERT_TRUE(writeFile(source.filePath(names.last()), pngBytes(QColor::fromHsv(i * 9, 200, 200))));
+    }
+    ASSERT_TRUE(writeFile(source.filePath("sub/broken.png"), "not a picture"));
+    // One bad picture among many refuses the whole merge: nothing lands.
+    auto error = KXResArchive::mergeResources(source.path(), Settings::getResourcesDirectory(), {});
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code, int(KXResArchive::NotAPicture));
+    EXPECT_FALSE(QFileInfo::exists(library("sub/p0.png")));
+    QFile::remove(source.filePath("sub/broken.png"));
+    ASSERT_FALSE(
+        KXResArchive::mergeResources(source.path(), Settings::getResourcesDirectory(), {}).has_value());
+    for (const QString& name : names) {
+        EXPECT_EQ(readFile(library(name)), readFile(source.filePath(name))) << name.toStdString();
+        EXPECT_TRUE(QFileInfo(source.filePath(name)).isFile()) << name.toStdString();
     }
 }
 

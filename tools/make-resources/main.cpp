@@ -1,11 +1,13 @@
 // tessel-make-resources OUTPUT_FOLDER [--demo DEMO_FOLDER --fixtures FIXTURE_FOLDER]
 // Writes the app resources that are made, not written by hand: the built-in material packages,
 // the category list, the reader application archive, the drawn particle images and the app's
-// full-width pictures (bars, intro pages, backgrounds); with --demo, also the demo documents the
-// test server serves (DemoContent.h).
+// full-width pictures (bars, intro pages, backgrounds); with --demo, also what the test server serves
+// as cloud storage: the demo documents (DemoContent.h), the cloud material packages and every picture
+// its fixtures name (PublicContent.h).
 #include "DemoContent.h"
 #include "DrawnImages.h"
 #include "Packages.h"
+#include "PublicContent.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,6 +103,8 @@ int main(int argc, char** argv) {
     if (!writeAppPictures(out))
         return fail(QStringLiteral("cannot write the app pictures"));
     if (demo && !DemoContent::write(args.at(3), args.at(5), &message))
+        return fail(message);
+    if (demo && !PublicContent::write(out, args.at(3), args.at(5), &message))
         return fail(message);
     return 0;
 }
