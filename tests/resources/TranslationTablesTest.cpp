@@ -5,6 +5,9 @@
 #include "foundation/KXUtil.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +117,34 @@ TEST_F(TranslationTables, EveryShownTextHasItsChineseForm) {
     EXPECT_EQ(QCoreApplication::translate("HomeTabController", "Me"), QString::fromUtf8("我的"));
     // The same English word may read differently where it is used.
     EXPECT_NE(QCoreApplication::translate("HomeTabController", "Daily"), KXLocalizedString("Daily"));
+}
+
+// A text written as a literal in KXLocalizedString anywhere in the app's sources has its Chinese form
+// under the context KXLocalizedString looks it up in, so a new text or a table entry filed under another
+// context cannot go unnoticed.
+TEST_F(TranslationTables, EveryLiteralTextOfTheSourcesIsTranslated) {
+    ASSERT_TRUE(Localization::load("zh-Hans"));
+    static const QRegularExpression literal(
+        QStringLiteral(R"re(KXLocalizedString\(\s*"((?:[^"\\]|\\.)*)"\s*\))re"));
+    int found = 0;
+    for (const char* folder : {"Classes", "platform"}) {
+        QDirIterator it(QStringLiteral(TESSEL_SOURCE_DIR "/") + QLatin1String(folder), {"*.cpp", "*.h"},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto match = literal.globalMatch(text); match.hasNext();) {
+                QString english = match.next().captured(1);
+                english.replace(QLatin1String("\\\""), QLatin1String("\""));
+                ++found;
+                SCOPED_TRACE(path.toStdString() + ": " + english.toStdString());
+                EXPECT_TRUE(hasHan(KXLocalizedString(english)));
+            }
+        }
+    }
+    EXPECT_GT(found, 50);
 }
 
 TEST_F(TranslationTables, CategoryNamesShortAndLong) {
