@@ -109,9 +109,10 @@ void KXDrawBlockCanvas::addChildren() {
         addChild(node);
         return node;
     };
-    m_contentHolder = layer(200, true);
+    // Layers pass touches through: the canvas takes the page's, bubbles their own.
+    m_contentHolder = layer(200, false);
     m_fgHolder = layer(490, false);
-    m_dialogHolder = layer(500, true);
+    m_dialogHolder = layer(500, false);
     m_specialHolder = layer(600, false);
     m_effect.setLayer(m_specialHolder);
 
@@ -847,7 +848,9 @@ EmitterNodePtr KXDrawBlockCanvas::newExplosion() const {
     return burst;
 }
 
-void KXDrawBlockCanvas::removeDrawEntity(const KXDrawEntityPtr& entity, bool withEffect) {
+void KXDrawBlockCanvas::removeDrawEntity(const KXDrawEntityPtr& element, bool withEffect) {
+    // A copy: the caller may pass the current element, which is cleared below.
+    const KXDrawEntityPtr entity = element;
     if (!entity)
         return;
     const QJsonObject record = entity->data();
@@ -907,7 +910,9 @@ void KXDrawBlockCanvas::shift() {
         selectAt(0);
 }
 
-KXDrawGroupPtr KXDrawBlockCanvas::addDrawGroupFromEntities(const QList<KXDrawEntityPtr>& entities) {
+KXDrawGroupPtr KXDrawBlockCanvas::addDrawGroupFromEntities(const QList<KXDrawEntityPtr>& members) {
+    // A copy: the caller may pass the lasso selection, which selecting the group clears.
+    const QList<KXDrawEntityPtr> entities = members;
     auto group = KXDrawGroup::initWithChildren(entities, m_blockSize);
     addDrawGroup(group);
     for (const KXDrawEntityPtr& entity : entities)
@@ -919,9 +924,14 @@ KXDrawGroupPtr KXDrawBlockCanvas::addDrawGroupFromEntities(const QList<KXDrawEnt
 
 void KXDrawBlockCanvas::extractDrawGroup(const KXDrawGroupPtr& group) {
     // The members come back where the group shows them, with its scale, turn and mirror composed in.
+    // Each centre is taken from where the member shows, which the group's whole-degree stored turn
+    // would miss by a fraction of a point.
     const QList<KXEntityObject> members = group->groupObject().ungroupedMembers(m_worldRatio);
-    for (const KXEntityObject& member : members) {
-        auto entity = KXDrawEntity::fromEntityObject(member, m_blockSize);
+    const QList<KXDrawEntityPtr> shown = group->members();
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        auto entity = KXDrawEntity::fromEntityObject(members[i], m_blockSize);
+        if (i < shown.size() && group->parent() == m_contentHolder.get())
+            entity->setPosition(m_contentHolder->convertPointFromNode(QPointF(0, 0), shown[i].get()));
         setupDrawEntity(entity);
         fetchPictures(entity);
     }
