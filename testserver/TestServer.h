@@ -7,7 +7,10 @@
 //   <base>upload                                    cloud uploads: multipart POST with token, key, file
 //   <base>files/<key>                               the users' files (user file base), the demo
 //                                                   documents among them (Options::demoDir)
-//   <base>resources/<path>                          public files (public file base)
+//   <base>resources/<path>                          public files (public file base), the demo
+//                                                   pictures among them
+//   Files are answered to any origin (Access-Control-Allow-Origin: *), as the reader page reads them
+//   from another origin.
 //   <base>shareApp.html, shareTopic.html, <base>?json_id= / group_id= / news_id=   share pages
 //
 // An API action is answered, in this order, by a per-test override, by a registered handler, or by
@@ -141,7 +144,8 @@ class TestServer {
         QString filesDir; // where uploaded files live; empty: a temporary folder removed with the server
         quint16 port = 0; // 0: a free port
         // Users' files the server starts with (<demoDir>/user/<key>), never written: an upload shadows
-        // one, a deletion hides it until the server stops. Empty: the build's demo content.
+        // one, a deletion hides it until the server stops; and public files (<demoDir>/public/<path>),
+        // after the uploaded and the fixture ones. Empty: the build's demo content.
         QString demoDir;
     };
 

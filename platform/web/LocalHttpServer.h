@@ -5,6 +5,8 @@
 #include "core/KXError.h"
 
 #include <QList>
+#include <QPair>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -27,6 +29,10 @@ class LocalHttpServer {
     void setRoot(const QString& root) { m_root = root; }
     void setAllowedFolders(const QStringList& folders) { m_folders = folders; }
     void setCacheAge(int seconds) { m_cacheAge = seconds; }
+    // Files of that folder are served only under names matching the pattern (StaticFileResolver).
+    void setNamePattern(const QString& folder, const QRegularExpression& pattern) {
+        m_namePatterns.append({folder, pattern});
+    }
 
     // Listens on port (0: a free one) on 127.0.0.1 and, where the host has IPv6, on ::1.
     // A port taken on either address is a failure: nothing listens then, and the error says why.
@@ -44,6 +50,7 @@ class LocalHttpServer {
   private:
     QString m_root;
     QStringList m_folders;
+    QList<QPair<QString, QRegularExpression>> m_namePatterns;
     int m_cacheAge = 1;
     quint16 m_port = 0;
     QThread* m_thread = nullptr;

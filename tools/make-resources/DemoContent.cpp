@@ -190,7 +190,7 @@ struct Cast {
 };
 
 bool writeComic(const QString& demoFolder, const QJsonObject& row, const QJsonObject& author,
-                const Cast& cast, QString* message) {
+                const Cast& cast, QSet<QString>* pictures, QString* message) {
     const qint64 id = row.value("id").toInteger();
     KXComicDocument document;
     document.created = row.value("created").toString();
@@ -259,13 +259,32 @@ bool writeComic(const QString& demoFolder, const QJsonObject& row, const QJsonOb
                                                 id % 2 ? QStringLiteral("snow") : QStringLiteral("rain")};
         document.blocks.append(page);
     }
+    for (const QString& path : KXCharacterModel::fullpathsInDocument(document.toJson()))
+        pictures->insert(path);
     return writeUserFile(demoFolder, row.value("data_json").toString(), document.serialize(), message);
+}
+
+// The material pictures the demo comics show, as public files: a reader without the packages
+// imported fetches them from the public file base.
+bool writePublicPictures(const QString& demoFolder, const QSet<QString>& pictures, QString* message) {
+    for (const QString& path : pictures) {
+        const QImage picture = Packages::partPicture(path);
+        if (picture.isNull())
+            continue; // not a drawn part (the beauty parts come from the server's records)
+        const QString target = QDir(demoFolder).filePath(QStringLiteral("public/") + path);
+        if (!FileUtil::makePath(QFileInfo(target).absolutePath()) || !picture.save(target, "PNG")) {
+            *message = QStringLiteral("cannot write %1").arg(target);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
 
 bool write(const QString& demoFolder, const QString& fixtures, QString* message) {
     QDir(QDir(demoFolder).filePath("user")).removeRecursively();
+    QDir(QDir(demoFolder).filePath("public")).removeRecursively();
     const QDir data(fixtures);
 
     // Beauty parts as the server's init action describes them.
@@ -309,6 +328,7 @@ bool write(const QString& demoFolder, const QString& fixtures, QString* message)
         cast.beauty.append(document);
     }
 
+    QSet<QString> pictures;
     QHash<qint64, QJsonObject> users;
     for (const QJsonValue& v : tableRows(data.filePath("_state/users.json")))
         users.insert(v.toObject().value("id").toInteger(), v.toObject());
@@ -316,9 +336,12 @@ bool write(const QString& demoFolder, const QString& fixtures, QString* message)
         const QJsonObject row = v.toObject();
         if (row.value("data_json").toString().isEmpty())
             continue;
-        if (!writeComic(demoFolder, row, users.value(row.value("author_id").toInteger()), cast, message))
+        if (!writeComic(demoFolder, row, users.value(row.value("author_id").toInteger()), cast, &pictures,
+                        message))
             return false;
     }
+    if (!writePublicPictures(demoFolder, pictures, message))
+        return false;
     return FileUtil::writeAtomically(QDir(demoFolder).filePath("demo.stamp"), "drawn\n") ||
            (*message = QStringLiteral("cannot write the demo stamp"), false);
 }
