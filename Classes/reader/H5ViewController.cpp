@@ -242,7 +242,6 @@ void H5ViewController::destroy() {
     m_uiDelegate.reset();
     m_destroyed = true;
     m_complete = false;
-    m_refusedNavigation = false;
 }
 
 void H5ViewController::setupWebView() {
@@ -308,12 +307,6 @@ void H5ViewController::didFinishNavigation(WebView* webView) {
 void H5ViewController::didFailNavigation(WebView* webView, const KXError& error) {
     if (webView != m_webView)
         return;
-    // A navigation the reader refused is no failure of the page on screen.
-    if (m_refusedNavigation) {
-        m_refusedNavigation = false;
-        if (m_complete)
-            return;
-    }
     KXLog("H5ViewController didFailNavigation %@", error);
     m_destroyed = true;
 }
@@ -327,11 +320,8 @@ void H5ViewController::decidePolicyForNavigationAction(WebView* webView, const N
     const bool allowed =
         action.isMainFrame ? local && url.path() == QLatin1String(kPagePath)
                            : local || url.toString() == QLatin1String("about:blank");
-    if (!allowed) {
+    if (!allowed)
         KXLog("H5ViewController refused navigation to %@", url.toString());
-        if (action.isMainFrame)
-            m_refusedNavigation = true;
-    }
     decisionHandler(allowed ? NavigationActionPolicy::Allow : NavigationActionPolicy::Cancel);
 }
 

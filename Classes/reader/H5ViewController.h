@@ -173,5 +173,4 @@ class H5ViewController : public BaseViewController, public KXComicReceiver, publ
     KXReaderExportPieces m_pictureParts;
     QString m_localUrl;
     QList<int> m_pendingCalls; // the delayed start and menu of the page on screen
-    bool m_refusedNavigation = false;
 };
