@@ -104,7 +104,7 @@ WebView::WebView(const WebViewConfiguration& configuration, QWidget* parent)
             error =
                 KXError(kErrorDomain, NavigationCancelled, QStringLiteral("The page load was cancelled."));
         }
-        handleLoadingChanged(int(info.status()), error);
+        handleLoadingChanged(int(info.status()), info.url(), error);
     });
     setPage(m_page);
 }
@@ -187,7 +187,12 @@ void WebView::prepareForNavigation(const QUrl& url) {
     m_channelInstalled = trusted;
 }
 
-void WebView::handleLoadingChanged(int status, const KXError& error) {
+void WebView::handleLoadingChanged(int status, const QUrl& url, const KXError& error) {
+    if (!m_refusedNavigation.isEmpty() && url == m_refusedNavigation) {
+        if (status != QWebEngineLoadingInfo::LoadStartedStatus)
+            m_refusedNavigation.clear();
+        return;
+    }
     WebNavigationDelegate* delegate = navigationDelegate();
     if (!delegate)
         return;

@@ -56,7 +56,10 @@ class WebView : public QWebEngineView {
     // The page's channel exists only in documents of trusted origins: it is set or taken away
     // before each main-frame navigation is allowed.
     void prepareForNavigation(const QUrl& url);
-    void handleLoadingChanged(int status, const KXError& error);
+    // A main-frame navigation the delegate refused: the engine still starts and stops it, which the
+    // delegate hears of neither.
+    void noteRefusedNavigation(const QUrl& url) { m_refusedNavigation = url; }
+    void handleLoadingChanged(int status, const QUrl& url, const KXError& error);
 
     WebViewConfiguration m_configuration;
     QWebEngineProfile* m_profile = nullptr;
@@ -64,6 +67,7 @@ class WebView : public QWebEngineView {
     QWebChannel* m_channel = nullptr;
     ScriptBridge* m_bridge = nullptr;
     bool m_channelInstalled = false;
+    QUrl m_refusedNavigation;
     WebUIDelegate* m_uiDelegate = nullptr;
     std::weak_ptr<void> m_uiDelegateToken;
     WebNavigationDelegate* m_navigationDelegate = nullptr;
