@@ -1,5 +1,6 @@
 #include "DemoContent.h"
 
+#include "DrawnImages.h"
 #include "Packages.h"
 #include "core/Digest.h"
 #include "core/FileUtil.h"
@@ -264,13 +265,54 @@ bool writeComic(const QString& demoFolder, const QJsonObject& row, const QJsonOb
     return writeUserFile(demoFolder, row.value("data_json").toString(), document.serialize(), message);
 }
 
+// A beauty part of the server's records, 201 × 301 like the records' frames: the layers of one
+// figure (1 hair, 2 face, 3 facial set, 4 clothes), drawn from the package parts' shapes.
+QImage beautyPart(qint64 category) {
+    QImage image(201, 301, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const auto put = [&painter](DrawnImages::Shape shape, const QColor& colour, const QRectF& where) {
+        painter.drawImage(where, DrawnImages::part(shape, colour, 128));
+    };
+    switch (category) {
+    case 1:
+        put(DrawnImages::Shape::Hair, QColor(120, 60, 150), QRectF(40, 4, 121, 121));
+        break;
+    case 2:
+        put(DrawnImages::Shape::Face, QColor(252, 222, 196), QRectF(40, 20, 121, 121));
+        break;
+    case 3:
+        put(DrawnImages::Shape::Eyes, QColor(60, 40, 30), QRectF(56, 44, 89, 89));
+        put(DrawnImages::Shape::Mouth, QColor(220, 80, 90), QRectF(72, 80, 57, 57));
+        break;
+    default:
+        put(DrawnImages::Shape::Top, QColor(90, 180, 170), QRectF(30, 130, 141, 100));
+        put(DrawnImages::Shape::Bottom, QColor(60, 70, 110), QRectF(46, 212, 109, 86));
+        break;
+    }
+    return image;
+}
+
 // The material pictures the demo comics show, as public files: a reader without the packages
-// imported fetches them from the public file base.
-bool writePublicPictures(const QString& demoFolder, const QSet<QString>& pictures, QString* message) {
+// imported fetches them from the public file base. Beauty parts are drawn for every image their
+// records name.
+bool writePublicPictures(const QString& demoFolder, const QSet<QString>& pictures,
+                         const KXCharacterModel::ResInfos& beautyRecords, QString* message) {
+    QHash<QString, QImage> drawn;
     for (const QString& path : pictures) {
         const QImage picture = Packages::partPicture(path);
-        if (picture.isNull())
-            continue; // not a drawn part (the beauty parts come from the server's records)
+        if (!picture.isNull())
+            drawn.insert(path, picture);
+    }
+    for (const auto& record : beautyRecords)
+        for (qint64 direction = 0; direction <= 5; ++direction) {
+            const QString name = record ? KXCharacterModel::imageAtDirection(direction, *record) : QString();
+            if (!name.isEmpty() && KXDocumentValues::isSafeRelativePath(name))
+                drawn.insert(name, beautyPart(record->category.value_or(4)));
+        }
+    for (auto it = drawn.cbegin(); it != drawn.cend(); ++it) {
+        const QString& path = it.key();
+        const QImage& picture = it.value();
         const QString target = QDir(demoFolder).filePath(QStringLiteral("public/") + path);
         if (!FileUtil::makePath(QFileInfo(target).absolutePath()) || !picture.save(target, "PNG")) {
             *message = QStringLiteral("cannot write %1").arg(target);
@@ -340,7 +382,7 @@ bool write(const QString& demoFolder, const QString& fixtures, QString* message)
                         message))
             return false;
     }
-    if (!writePublicPictures(demoFolder, pictures, message))
+    if (!writePublicPictures(demoFolder, pictures, records, message))
         return false;
     return FileUtil::writeAtomically(QDir(demoFolder).filePath("demo.stamp"), "drawn\n") ||
            (*message = QStringLiteral("cannot write the demo stamp"), false);
