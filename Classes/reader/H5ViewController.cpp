@@ -509,6 +509,7 @@ void H5ViewController::didReceiveScriptMessage(const ScriptMessage& message) {
     } else if (name == QLatin1String("JIcomplete")) {
         m_complete = true;
         updateGroupInfo();
+        emit pageDrawn(m_comicID);
     } else if (name == QLatin1String("JIgetComments")) {
         if (!isPublished())
             return;

@@ -120,6 +120,8 @@ class H5ViewController : public BaseViewController, public KXComicReceiver, publ
     void pictureExported(const QImage& picture);
     // A comic is on screen: its page is loading in a new web view.
     void comicShown(qint64 comicId);
+    // The page has drawn its first page ("JIcomplete").
+    void pageDrawn(qint64 comicId);
 
   protected:
     void viewDidLoad() override;

@@ -1,5 +1,5 @@
 #pragma once
-// A web view on Qt WebEngine, made fresh for each page: its own off-the-record profile, user
+// A web view on Qt WebEngine, made fresh for each page: the process's off-the-record profile, user
 // scripts, named message handlers reached as window.webkit.messageHandlers.<name>.postMessage(body),
 // script evaluation with a completion, and the app's delegates for dialogs and navigation.
 #include "core/KXError.h"
@@ -49,6 +49,9 @@ class WebView : public QWebEngineView {
 
     // Whether a page at this address may reach the message handlers.
     bool isTrustedOrigin(const QUrl& url) const;
+
+    // The off-the-record profile every web view of the process uses.
+    static QWebEngineProfile* sharedProfile();
 
   private:
     friend class WebPage;

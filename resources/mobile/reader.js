@@ -310,20 +310,54 @@
     ui.status.hidden = message === '';
   }
 
+  // The document is asked for as soon as the page knows its address, and its pictures after it, so
+  // that they are on their way while the app waits to start the page; Jstart draws.
+  var prefetched = null;
+  var warming = [];
+  function prefetch() {
+    if (prefetched || broken) return prefetched;
+    var address = setting('dataPath', '');
+    if (!/^https?:\/\//i.test(address)) return null;
+    prefetched = fetch(address, { mode: 'cors', cache: 'no-store', credentials: 'omit' })
+      .then(function (response) {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        return response.json();
+      });
+    // Pictures asked for before the page has loaded would hold its load back.
+    prefetched.then(function (document_) {
+      if (document.readyState === 'complete') warmPictures(document_);
+      else window.addEventListener('load', function () { warmPictures(document_); }, { once: true });
+    }, function () {});
+    return prefetched;
+  }
+  function warmPictures(document_) {
+    if (state.started) return;
+    var blocks = document_ && Array.isArray(document_.blocks) ? document_.blocks : [];
+    blocks.forEach(function (block) {
+      var scene = TesselDraw.pageScene(block, sources);
+      if (!scene || !scene.items) return;
+      scene.items.forEach(function (item) {
+        if (item.kind !== 'image') return;
+        var img = new Image();
+        img.crossOrigin = 'anonymous';
+        var at = 0;
+        img.onerror = function () { at += 1; if (at < item.urls.length) img.src = item.urls[at]; };
+        img.src = item.urls[0];
+        warming.push(img);
+      });
+    });
+  }
+
   function start() {
     if (state.started || broken || !ui.pages) return;
     state.started = true;
-    var address = setting('dataPath', '');
-    if (!/^https?:\/\//i.test(address)) {
+    var fetched = prefetch();
+    if (!fetched) {
       showStatus(t('cannotShow'));
       afterPaint(reportComplete);
       return;
     }
-    fetch(address, { mode: 'cors', cache: 'no-store', credentials: 'omit' })
-      .then(function (response) {
-        if (!response.ok) throw new Error('HTTP ' + response.status);
-        return response.json();
-      })
+    fetched
       .then(function (document_) {
         showStatus('');
         var first = drawPages(document_);
@@ -433,7 +467,7 @@
 
   window.TesselReader = { exportPicture: exportPicture };
 
-  build();
+  if (build()) prefetch();
   window.addEventListener('resize', layoutPages);
   if (window.ResizeObserver) new ResizeObserver(layoutPages).observe(document.documentElement);
   window.addEventListener('hashchange', function () {
