@@ -112,6 +112,12 @@ TestReply TestReply::delayed(int ms) const {
     return copy;
 }
 
+TestReply TestReply::cut(qsizetype bytes) const {
+    TestReply copy = *this;
+    copy.cutAfter = std::max<qsizetype>(0, bytes);
+    return copy;
+}
+
 // ---- Shared --------------------------------------------------------------------------------------
 
 std::optional<TestReply> TestServer::Shared::takeOverride(QHash<QString, Override>& table,
@@ -160,6 +166,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerAccountHandlers(*this);
     registerComicHandlers(*this);
     registerShopHandlers(*this);
+    registerAccountLinkHandlers(*this);
 }
 
 TestServer::~TestServer() {
@@ -366,6 +373,14 @@ bool TestServer::reloadState() {
     return m_shared->state.load(m_shared->dataDir + QStringLiteral("/_state")).isEmpty();
 }
 
+QString TestServer::issuePlatformToken(const QString& platform, const QString& uid, const QString& token) {
+    const QString issued =
+        token.isEmpty() ? QStringLiteral("%1-%2").arg(platform, TestServerState::randomToken()) : token;
+    m_shared->state.insert(HandlerSupport::kPlatformTokens,
+                           QJsonObject{{"name", platform}, {"username", uid}, {"token", issued}});
+    return issued;
+}
+
 QString TestServer::signIn(qint64 userId, const QJsonObject& device) {
     const QString token = m_shared->state.createInstall(device);
     m_shared->state.setSessionUser(token, userId);
@@ -386,6 +401,10 @@ bool TestServer::removeUserFile(const QString& key) {
 
 QString TestServer::defaultDemoDir() {
     return QStringLiteral(TESSEL_TESTSERVER_DEMO);
+}
+
+std::optional<QByteArray> TestServer::publicFile(const QString& path) const {
+    return m_shared->readPublicFile(path);
 }
 
 bool TestServer::putPublicFile(const QString& path, const QByteArray& bytes) {

@@ -7,8 +7,11 @@
 //   <base>upload                                    cloud uploads: multipart POST with token, key, file
 //   <base>files/<key>                               the users' files (user file base), the demo
 //                                                   documents among them (Options::demoDir)
-//   <base>resources/<path>                          public files (public file base), the demo
-//                                                   pictures among them
+//   <base>resources/<path>                          public files (public file base): the material
+//                                                   packages, their pictures, covers, thumbnails
+//                                                   (<demoDir>/public, drawn by the build)
+//   Files answer one byte range ("Range: bytes=N-M", "N-", "-N") with 206 and Content-Range, and a
+//   range that starts past the end with 416; other ranges are ignored (200, the whole file).
 //   Files are answered to any origin (Access-Control-Allow-Origin: *), as the reader page reads them
 //   from another origin.
 //   <base>shareApp.html, shareTopic.html, <base>?json_id= / group_id= / news_id=   share pages
@@ -45,8 +48,10 @@
 //   server.fixtureReply(c, a) gives the fixture's envelope when a handler wants to start from it.
 //   Taken by the server's own handlers (handlers/CoreHandlers.cpp): App/install, App/qiniu_grant_token,
 //   App/qiniu_delete_file, User/login, register, thirdparty_login, get_verified, check_phone, new_register,
-//   reset_pwd, forgot. Sign-ins issue a fresh install token bound to the user; the "accounts" table holds
-//   social accounts; an SMS check code is kept as state value "check_code:<phone>".
+//   reset_pwd, forgot; (handlers/AccountLinkHandlers.cpp) bind_account, unbind_account, account_list,
+//   verify_mobile, unlink_mobile, change_email, unlink_email. Sign-ins issue a fresh install token bound
+//   to the user; the "accounts" table holds social accounts; an SMS check code is kept as state value
+//   "check_code:<phone>", a phone verification code as "verify_mobile:<user id>" ({mobile, code}).
 //
 // Tests start it in-process on a free port:
 //       TestServer server;  ASSERT_TRUE(server.start());
@@ -122,8 +127,9 @@ struct TestReply {
     QByteArray contentType = "application/json";
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers; // extra headers
-    int delayMs = 0;    // answer after this long (on the server thread; the caller's time-out can win)
-    bool never = false; // keep the connection open and never answer
+    int delayMs = 0;         // answer after this long (on the server thread; the caller's time-out can win)
+    bool never = false;      // keep the connection open and never answer
+    qsizetype cutAfter = -1; // >= 0: send the head and this many bytes of the body, then close
 
     static TestReply json(const QJsonObject& envelope, int status = 200);
     static TestReply ok(const QJsonValue& data = QJsonValue(), const QString& message = QStringLiteral("ok"));
@@ -133,6 +139,8 @@ struct TestReply {
     static TestReply html(const QByteArray& body, int status = 200);
     static TestReply silence(); // never answers
     TestReply delayed(int ms) const;
+    // The connection is closed after `bytes` of the body (a transfer cut short).
+    TestReply cut(qsizetype bytes) const;
 };
 
 using ApiHandler = std::function<TestReply(const ApiRequest& request, TestServerState& state, qint64 userId)>;
@@ -144,8 +152,8 @@ class TestServer {
         QString filesDir; // where uploaded files live; empty: a temporary folder removed with the server
         quint16 port = 0; // 0: a free port
         // Users' files the server starts with (<demoDir>/user/<key>), never written: an upload shadows
-        // one, a deletion hides it until the server stops; and public files (<demoDir>/public/<path>),
-        // after the uploaded and the fixture ones. Empty: the build's demo content.
+        // one, a deletion hides it until the server stops; public files it starts with
+        // (<demoDir>/public/<path>, after those put since the start). Empty: the build's demo content.
         QString demoDir;
     };
 
@@ -203,6 +211,10 @@ class TestServer {
     TestServerState& state();
     const TestServerState& state() const;
     bool reloadState(); // drops the state and seeds it again from <data>/_state
+    // The fake social platform: an access token for the platform's account ("qq", "wechat", ...; the
+    // account's user identifier), the given one or a fresh one. bind_account and thirdparty_login
+    // accept only tokens issued here (or seeded in _state/platform_tokens.json).
+    QString issuePlatformToken(const QString& platform, const QString& uid, const QString& token = {});
     // A signed-in session without going through install and sign-in: a new install token bound to the user.
     QString signIn(qint64 userId, const QJsonObject& device = {});
     // Bytes stored under a user file key, or nullopt when there is none (hostile keys: nullopt).
@@ -213,9 +225,12 @@ class TestServer {
     bool removeUserFile(const QString& key);
 
     static QString defaultDataDir();
-    // The demo content the build draws (tools/make-resources): comic and character documents and
-    // photo backgrounds under user/.
+    // The demo content the build draws (tools/make-resources): comic and character documents, photo
+    // backgrounds and the other pictures the fixtures name under user/; the material packages, their
+    // pictures and the shop's pictures under public/.
     static QString defaultDemoDir();
+    // Bytes of a public file (put since the start, drawn, or a fixture), or nullopt.
+    std::optional<QByteArray> publicFile(const QString& path) const;
 
   private:
     friend class TestServerWorker;

@@ -5,7 +5,7 @@
 
 namespace KXAccountNotification {
 
-// Show the weekly sign-in gift now. To be posted by the account manager's sync when App/sync's reply
+// Show the weekly sign-in gift now. Posted by the account manager's sync when App/sync's reply
 // carried a reward record; the root tab bar observes it. No object, no userInfo.
 inline const QString ShowDailyGiftView = QStringLiteral("ShowDailyGiftViewNotifacation");
 

@@ -45,7 +45,7 @@ KXUploadManager& KXUploadManager::sharedInstance() {
 
 QString KXUploadManager::avatarKey(qint64 userId) {
     return QStringLiteral("app/users/avatars/avatar_%1_%2.jpg")
-        .arg(static_cast<qint32>(userId))
+        .arg(userId) // all 64 bits: a cut id would name another user's file
         .arg(Clock::now().toString(QStringLiteral("yyyyMMddHHmmss")));
 }
 

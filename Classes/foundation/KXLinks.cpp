@@ -23,7 +23,7 @@ void installDefaults() {
         [] {},
         [] { return qint64(0); },
     };
-    pushLink = PushLink{[](const QString&) {}};
+    pushLink = PushLink{[](const QString&) {}, [](const QString&) {}};
     editorLink = EditorLink{[] { return QStringList(); }};
     signOutLink = SignOutLink{
         [] {}, [] {}, [](const QVariant&) {}, [](const QVariant&) {},

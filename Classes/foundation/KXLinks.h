@@ -30,7 +30,8 @@ struct AccountLink {
 AccountLink& account();
 
 struct PushLink {
-    std::function<void(const QString& alias)> bindAlias; // default: nothing (no client yet)
+    std::function<void(const QString& alias)> bindAlias;   // default: nothing (no client yet)
+    std::function<void(const QString& alias)> unbindAlias; // default: nothing
 };
 PushLink& push();
 

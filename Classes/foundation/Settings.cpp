@@ -81,6 +81,10 @@ void Settings::resetDefaults() {
 // ---- Identity ----
 
 void Settings::setUserId(qint64 userId) {
+    // The user who leaves stops receiving pushes on this device.
+    const qint64 previous = getUserId();
+    if (previous != 0 && previous != userId)
+        unbindPushAliasWithUserId(previous);
     write(key(SettingsKey::UserId), userId);
     updatePushAliasWithUserId(userId);
 }
@@ -93,20 +97,36 @@ void Settings::removeUserId() {
     erase(key(SettingsKey::UserId));
 }
 
-void Settings::updatePushAliasWithUserId(qint64 userId) {
+QString Settings::pushAliasWithUserId(qint64 userId) {
+    if (userId == 0)
+        return {};
     const KXLinks::ServerLink& server = KXLinks::server();
     QString prefix = QStringLiteral("user");
     if (server.isStagingServer && server.isStagingServer())
         prefix = QStringLiteral("userStg");
     else if (server.isUATServer && server.isUATServer())
         prefix = QStringLiteral("userUat");
-    if (userId == 0)
+    return prefix + QString::number(userId);
+}
+
+void Settings::updatePushAliasWithUserId(qint64 userId) {
+    const QString alias = pushAliasWithUserId(userId);
+    if (alias.isEmpty())
         return;
-    const QString alias = prefix + QString::number(userId);
     KXLog("Settings updatePushAliasWithUserId %@", alias);
     const auto& bindAlias = KXLinks::push().bindAlias;
     if (bindAlias)
         bindAlias(alias);
+}
+
+void Settings::unbindPushAliasWithUserId(qint64 userId) {
+    const QString alias = pushAliasWithUserId(userId);
+    if (alias.isEmpty())
+        return;
+    KXLog("Settings unbindPushAliasWithUserId %@", alias);
+    const auto& unbindAlias = KXLinks::push().unbindAlias;
+    if (unbindAlias)
+        unbindAlias(alias);
 }
 
 void Settings::setInstallToken(const QString& token) {

@@ -69,6 +69,10 @@ class Settings {
     static qint64 getUserId();
     static void removeUserId();
     static void updatePushAliasWithUserId(qint64 userId);
+    // The device stops receiving the pushes of that user (sign-out, another user signing in).
+    static void unbindPushAliasWithUserId(qint64 userId);
+    // "user<id>" ("userStg<id>", "userUat<id>" on the test servers); empty for id 0.
+    static QString pushAliasWithUserId(qint64 userId);
     static void setInstallToken(const QString& token);
     static QString getInstallToken();
     static void removeInstallToken();

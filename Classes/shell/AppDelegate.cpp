@@ -7,6 +7,7 @@
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "core/Preferences.h"
+#include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 #include "net/Reachability.h"
 #include "services/Analytics.h"
@@ -65,6 +66,15 @@ void AppDelegate::installLinks() {
     KXStoreLinks::install();
     KXServerManager::installLinks();
     KXAccountManager::installLinks();
+    // Settings binds and unbinds the user's push alias on the client this delegate holds.
+    KXLinks::push().bindAlias = [](const QString& alias) {
+        if (AppDelegate* self = shared(); self && self->m_pushClient)
+            self->m_pushClient->bindAlias(alias);
+    };
+    KXLinks::push().unbindAlias = [](const QString& alias) {
+        if (AppDelegate* self = shared(); self && self->m_pushClient)
+            self->m_pushClient->unbindAlias(alias);
+    };
 }
 
 bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {

@@ -1,9 +1,10 @@
 #pragma once
 // A plain screen with its title, standing for a screen whose own subsystem is not in the app yet.
 // It takes every value the routes hand to a real screen (comic id and mode, news id, topic id,
-// series id, message category, the create flow's settings) through the same receivers, and keeps each
-// as a property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id",
-// "messageType", "createDirectly", "isNeedChangeClothesButton", "SPDIYBeautyShopSex") for tests to read.
+// series id, message category, the create flow's settings, the loading delegate of an editor opened
+// from the shop) through the same receivers, and keeps each as a property named after the value
+// ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType", "createDirectly",
+// "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex") for tests to read.
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -16,6 +17,7 @@ class KXStandInViewController : public BaseViewController,
                                 public KXComicGroupReceiver,
                                 public KXMessageTypeReceiver,
                                 public KXCreateDirectlyReceiver,
+                                public KXDrawLoadingReceiver,
                                 public KXClothesShopReceiver {
     Q_OBJECT
   public:
@@ -28,6 +30,9 @@ class KXStandInViewController : public BaseViewController,
     void initWithGroupId(qint64 groupId) override { setProperty("group_id", groupId); }
     void setMessageType(int type) override { setProperty("messageType", type); }
     void setCreateDirectly(bool createDirectly) override { setProperty("createDirectly", createDirectly); }
+    void setLoadingDelegate(QObject* delegate) override {
+        setProperty("loadingDelegate", QVariant::fromValue(delegate));
+    }
     void setIsNeedChangeClothesButton(bool needed) override {
         setProperty("isNeedChangeClothesButton", needed);
     }

@@ -31,6 +31,8 @@ void deleteRows(const FetchRequest& request, const char* failureLine) {
 } // namespace
 
 void KXSignOut::logout() {
+    // Before the id goes: the user who leaves must stop receiving pushes here.
+    Settings::unbindPushAliasWithUserId(Settings::getUserId());
     Settings::removeSettingsSFX();
     Settings::removeUserId();
     Settings::removeInstallToken();
@@ -134,7 +136,7 @@ void KXSignOut::removeAllCharacter() {
 
 void KXSignOut::clearAllMessage() {
     for (const char* key : {"KeyUnreadFollow", "KeyUnreadComment", "KeyUnreadLike", "KeyUnreadShare",
-                            "KeyUnreadNotice", "KeyUnreadGift", "KeyUnreadMall"})
+                            "KeyUnreadNotice", "KeyUnreadGift", "KeyUnreadMall", "KeyUnreadSYSTEM"})
         Settings::unreadNumberZeroWith(QString::fromLatin1(key));
 }
 

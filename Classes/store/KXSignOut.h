@@ -25,9 +25,9 @@ class KXSignOut {
     static QString checkComicOnlyInLocal();
 
     // The least of the neighbouring services that the sequences call.
-    static void removeAllCharacter();  // every saved character leaves the store
-    static void clearAllMessage();     // per-type unread counters 0, except system messages
-    static void removeDaySignRecord(); // "KeyDaySign"
+    static void removeAllCharacter();                               // every saved character leaves the store
+    static void clearAllMessage();                                  // every per-type unread counter 0
+    static void removeDaySignRecord();                              // "KeyDaySign"
     static void saveDaySignInAnotherKey(const QVariantMap& reward); // "KeyDaySignRewardData"
     static void saveSevenDaySignReWard(const QVariantMap& reward);  // "KeySevenDayRewardData"
 

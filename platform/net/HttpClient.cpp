@@ -165,7 +165,11 @@ void HttpRequest::begin() {
     if (m_info.cancellationSignal) {
         m_pollTimer = new QTimer(this);
         m_pollTimer->setInterval(100);
-        connect(m_pollTimer, &QTimer::timeout, this, &HttpRequest::onProgress);
+        // Asking is not progress: the idle time-out must still end a transfer that stalls.
+        connect(m_pollTimer, &QTimer::timeout, this, [this]() {
+            if (!m_finished && !m_abandoned && m_info.cancellationSignal())
+                abortWith(NetError::Cancelled);
+        });
         m_pollTimer->start();
     }
 }

@@ -78,6 +78,11 @@ void DesktopPushClient::bindAlias(const QString& alias) {
     alias_ = alias;
 }
 
+void DesktopPushClient::unbindAlias(const QString& alias) {
+    if (alias_ == alias)
+        alias_.clear();
+}
+
 QByteArray DesktopPushClient::retrievePayload(const QString& payloadId) {
     pendingOrder_.removeOne(payloadId);
     return pending_.take(payloadId);

@@ -26,6 +26,7 @@ class DesktopPushClient : public QObject, public PushClient {
     void registerDeviceToken(const QString& token) override;
     QString deviceToken() const { return deviceToken_; }
     void bindAlias(const QString& alias) override;
+    void unbindAlias(const QString& alias) override;
     QString alias() const { return alias_; }
     QByteArray retrievePayload(const QString& payloadId) override;
 

@@ -1,6 +1,7 @@
 #include "services/DesktopShareClient.h"
 
 #include "core/Dispatch.h"
+#include "core/Localization.h"
 
 void DesktopShareClient::registerApp(const QString& appKey) {
     appKey_ = appKey;
@@ -35,13 +36,15 @@ QString DesktopShareClient::platformName(SharePlatform platform) {
         return QStringLiteral("Facebook");
     case SharePlatform::Twitter:
         return QStringLiteral("Twitter");
+    case SharePlatform::Google:
+        return QStringLiteral("Google");
     }
     return {};
 }
 
 KXError DesktopShareClient::notAvailableError(SharePlatform platform) {
     return KXError(kErrorDomain, NotAvailable,
-                   QStringLiteral("%1 is not available on this device.").arg(platformName(platform)));
+                   KXLocalizedString("%1 is not available on this device.").arg(platformName(platform)));
 }
 
 void DesktopShareClient::share(SharePlatform platform, const ShareContent&, ShareCompletion completion) {
@@ -53,10 +56,18 @@ void DesktopShareClient::share(SharePlatform platform, const ShareContent&, Shar
 void DesktopShareClient::authorize(SharePlatform platform, AuthCompletion completion) {
     if (!completion)
         return;
-    Dispatch::main([completion, platform]() { completion(std::nullopt, notAvailableError(platform)); });
+    // One signs in with an account, not a timeline: QZone's authorization is the QQ account's.
+    const SharePlatform account = platform == SharePlatform::QZone            ? SharePlatform::QQ
+                                  : platform == SharePlatform::WechatTimeline ? SharePlatform::WechatSession
+                                                                              : platform;
+    Dispatch::main([completion, account]() { completion(std::nullopt, notAvailableError(account)); });
 }
 
 void DesktopShareClient::cancelAuthorization(SharePlatform) {}
+
+bool DesktopShareClient::isAuthorized(SharePlatform) const {
+    return false; // nothing is ever authorized here
+}
 
 bool DesktopShareClient::handleOpenURL(const QUrl&) {
     return false;

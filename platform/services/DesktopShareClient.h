@@ -15,6 +15,7 @@ class DesktopShareClient : public ShareClient {
     void share(SharePlatform platform, const ShareContent& content, ShareCompletion completion) override;
     void authorize(SharePlatform platform, AuthCompletion completion) override;
     void cancelAuthorization(SharePlatform platform) override;
+    bool isAuthorized(SharePlatform platform) const override;
     bool handleOpenURL(const QUrl& url) override;
 
     static KXError notAvailableError(SharePlatform platform);

@@ -31,6 +31,8 @@ class PushClient {
     virtual QString clientId() const = 0;
     virtual void registerDeviceToken(const QString& token) = 0;
     virtual void bindAlias(const QString& alias) = 0;
+    // The device stops receiving what is sent to the alias (a user who signed out).
+    virtual void unbindAlias(const QString& alias) = 0;
     // The payload bytes of a reported payload id, handed out once; empty when unknown.
     virtual QByteArray retrievePayload(const QString& payloadId) = 0;
 };

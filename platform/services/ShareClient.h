@@ -9,7 +9,51 @@
 #include <functional>
 #include <optional>
 
-enum class SharePlatform { WechatSession, WechatTimeline, Sina, QQ, QZone, Facebook, Twitter };
+enum class SharePlatform { WechatSession, WechatTimeline, Sina, QQ, QZone, Facebook, Twitter, Google };
+
+// The platforms' numbers as the app's screens and analytics know them (the "share type").
+namespace ShareType {
+inline constexpr int Sina = 1;
+inline constexpr int QZone = 6;
+inline constexpr int Facebook = 10;
+inline constexpr int Twitter = 11;
+inline constexpr int Google = 14;
+inline constexpr int WechatSession = 22;
+inline constexpr int WechatTimeline = 23;
+inline constexpr int QQ = 24;
+
+inline int of(SharePlatform platform) {
+    switch (platform) {
+    case SharePlatform::Sina:
+        return Sina;
+    case SharePlatform::QZone:
+        return QZone;
+    case SharePlatform::Facebook:
+        return Facebook;
+    case SharePlatform::Twitter:
+        return Twitter;
+    case SharePlatform::Google:
+        return Google;
+    case SharePlatform::WechatSession:
+        return WechatSession;
+    case SharePlatform::WechatTimeline:
+        return WechatTimeline;
+    case SharePlatform::QQ:
+        return QQ;
+    }
+    return 0;
+}
+
+// The platform of a number; none for a number no platform has.
+inline std::optional<SharePlatform> platform(int shareType) {
+    for (SharePlatform p : {SharePlatform::Sina, SharePlatform::QZone, SharePlatform::Facebook,
+                            SharePlatform::Twitter, SharePlatform::Google, SharePlatform::WechatSession,
+                            SharePlatform::WechatTimeline, SharePlatform::QQ})
+        if (of(p) == shareType)
+            return p;
+    return std::nullopt;
+}
+} // namespace ShareType
 
 struct SharePlatformKeys {
     QString appKey;      // app id / app key / consumer key
@@ -29,6 +73,7 @@ struct ShareUser {
     QString name;
     QString iconUrl;
     QString accessToken; // goes to the secret store, never to the log
+    int gender = 0;      // the platform's own value, passed on as it came
 };
 
 class ShareClient {
@@ -49,6 +94,8 @@ class ShareClient {
     virtual void share(SharePlatform platform, const ShareContent& content, ShareCompletion completion) = 0;
     virtual void authorize(SharePlatform platform, AuthCompletion completion) = 0;
     virtual void cancelAuthorization(SharePlatform platform) = 0;
+    // Whether an authorization of the platform is held (given and not cancelled).
+    virtual bool isAuthorized(SharePlatform platform) const = 0;
     // A URL opened by another app; true when it was the client's.
     virtual bool handleOpenURL(const QUrl& url) = 0;
 };

@@ -83,5 +83,9 @@
         <source>Hot Long</source>
         <translation>Hot comics</translation>
     </message>
+    <message>
+        <source>START_CREATE</source>
+        <translation>Start creating</translation>
+    </message>
 </context>
 </TS>

@@ -319,6 +319,46 @@
         <source>Comics cannot be shown right now. Please restart the app.</source>
         <translation>暂时无法显示漫画，请重新启动应用。</translation>
     </message>
+    <message>
+        <source>Base Pack</source>
+        <translation>基础包</translation>
+    </message>
+    <message>
+        <source>Purchasing</source>
+        <translation>购买中</translation>
+    </message>
+    <message>
+        <source>Downloading resources</source>
+        <translation>正在下载素材</translation>
+    </message>
+    <message>
+        <source>START_CREATE</source>
+        <translation>开始创作</translation>
+    </message>
+    <message>
+        <source>This package cannot be downloaded.</source>
+        <translation>该素材包无法下载。</translation>
+    </message>
+    <message>
+        <source>The download was cancelled.</source>
+        <translation>下载已取消。</translation>
+    </message>
+    <message>
+        <source>Comic not found.</source>
+        <translation>未找到该漫画。</translation>
+    </message>
+    <message>
+        <source>Character not found.</source>
+        <translation>未找到该角色。</translation>
+    </message>
+    <message>
+        <source>bg not found.</source>
+        <translation>未找到该背景。</translation>
+    </message>
+    <message>
+        <source>The file&apos;s path is not allowed.</source>
+        <translation>文件路径不被允许。</translation>
+    </message>
 </context>
 <context>
     <name>HomeTabController</name>
@@ -411,6 +451,42 @@
     <message>
         <source>Done</source>
         <translation>完成</translation>
+    </message>
+    <message>
+        <source>The password must have 6 to 15 characters.</source>
+        <translation>密码须为6到15个字符。</translation>
+    </message>
+    <message>
+        <source>This is not a valid phone number.</source>
+        <translation>手机号码格式不正确。</translation>
+    </message>
+    <message>
+        <source>Please fill in every field.</source>
+        <translation>请填写完整。</translation>
+    </message>
+    <message>
+        <source>Signing in with this platform failed.</source>
+        <translation>第三方登录失败。</translation>
+    </message>
+    <message>
+        <source>Signing in with this platform is not possible.</source>
+        <translation>无法使用该平台登录。</translation>
+    </message>
+    <message>
+        <source>This account is not bound.</source>
+        <translation>该账号尚未绑定。</translation>
+    </message>
+    <message>
+        <source>This is not a valid e-mail address.</source>
+        <translation>邮箱地址格式不正确。</translation>
+    </message>
+    <message>
+        <source>Ask for a code for this number first.</source>
+        <translation>请先获取该号码的验证码。</translation>
+    </message>
+    <message>
+        <source>%1 is not available on this device.</source>
+        <translation>此设备无法使用%1。</translation>
     </message>
 </context>
 </TS>

@@ -330,6 +330,35 @@ TEST_F(SettingsPreferences, SetUserIdBindsThePushAliasOfTheEnvironment) {
     KXLinks::reset();
 }
 
+TEST_F(SettingsPreferences, ANewUserIdUnbindsTheAliasOfTheUserWhoLeaves) {
+    struct Case {
+        const char* name;
+        qint64 before;
+        qint64 after;
+        QStringList unbound;
+    } cases[] = {
+        {"first user", 0, 5, {}},
+        {"same user again", 5, 5, {}},
+        {"another user", 5, 6, {"user5"}},
+        {"nobody", 5, 0, {"user5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::removeUserId();
+        if (c.before != 0)
+            Settings::setUserId(c.before);
+        QStringList unbound;
+        QStringList bound;
+        KXLinks::push().unbindAlias = [&unbound](const QString& alias) { unbound << alias; };
+        KXLinks::push().bindAlias = [&bound](const QString& alias) { bound << alias; };
+        Settings::setUserId(c.after);
+        EXPECT_EQ(unbound, c.unbound);
+        EXPECT_EQ(bound, c.after ? QStringList{QStringLiteral("user%1").arg(c.after)} : QStringList());
+        KXLinks::reset();
+    }
+    Settings::removeUserId();
+}
+
 TEST_F(SettingsPreferences, SignInGateAndProfileGoThroughTheAccountManager) {
     Settings::setLogin(true);
     EXPECT_TRUE(Settings::isLogin()); // the default link reads the stored flag

@@ -181,6 +181,28 @@ TEST_F(HttpClientTest, TimeOutCompletesOnceWithTheTimeOutError) {
     EXPECT_TRUE(waitUntil([&] { return request.isNull(); })); // the request object went away
 }
 
+TEST_F(HttpClientTest, ACancellationSignalThatIsAskedDoesNotKeepAStalledRequestAlive) {
+    server.setHandler([](const TestRequest&) {
+        TestResponse r;
+        r.hold = true;
+        return r;
+    });
+    HttpRequestInfo info;
+    info.url = server.url("/stalled");
+    info.timeoutMs = 300;
+    int asked = 0;
+    info.cancellationSignal = [&asked] {
+        ++asked;
+        return false;
+    };
+    Outcome outcome;
+    HttpRequest::start(info, outcome.completion());
+    ASSERT_TRUE(waitUntil([&] { return outcome.calls > 0; }, 3000));
+    ASSERT_TRUE(outcome.error.has_value());
+    EXPECT_EQ(outcome.error->code, NetError::TimedOut);
+    EXPECT_GT(asked, 0);
+}
+
 TEST_F(HttpClientTest, CancelCompletesOnceWithTheCancelErrorAndNeverInsideCancel) {
     server.setHandler([](const TestRequest&) {
         TestResponse r;

@@ -64,6 +64,16 @@ const Text kTexts[] = {
     {"Tessel", "User"},
     {"Tessel", "Password"},
     {"Tessel", "Comics cannot be shown right now. Please restart the app."},
+    {"Tessel", "Base Pack"},
+    {"Tessel", "Purchasing"},
+    {"Tessel", "Downloading resources"},
+    {"Tessel", "START_CREATE"},
+    {"Tessel", "This package cannot be downloaded."},
+    {"Tessel", "The download was cancelled."},
+    {"Tessel", "Comic not found."},
+    {"Tessel", "Character not found."},
+    {"Tessel", "bg not found."},
+    {"Tessel", "The file's path is not allowed."},
     {"HomeTabController", "Home"},
     {"HomeTabController", "Square"},
     {"HomeTabController", "Daily"},
@@ -139,6 +149,7 @@ TEST_F(TranslationTables, KeysThatAreNotTextsReadAsEnglish) {
     const QString sentence = KXLocalizedString("Consecutive sign X day Part1") + QStringLiteral(" 3") +
                              KXLocalizedString("Consecutive sign X day Part2");
     EXPECT_EQ(sentence, "Signed in 3 days in a row");
+    EXPECT_EQ(KXLocalizedString("START_CREATE"), "Start creating");
     // Texts that are their own English stay as they are.
     EXPECT_EQ(KXLocalizedString("Cancel"), "Cancel");
 }

@@ -170,6 +170,10 @@ TEST(DesktopPushClient, RegistersHandsOverPayloadsAndStops) {
 
     client.bindAlias(QStringLiteral("user1234"));
     EXPECT_EQ(client.alias(), QStringLiteral("user1234"));
+    client.unbindAlias(QStringLiteral("user99")); // not the bound one: it stays
+    EXPECT_EQ(client.alias(), QStringLiteral("user1234"));
+    client.unbindAlias(QStringLiteral("user1234"));
+    EXPECT_TRUE(client.alias().isEmpty());
 
     client.destroy();
     EXPECT_FALSE(client.isStarted());

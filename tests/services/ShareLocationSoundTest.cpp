@@ -49,7 +49,47 @@ TEST(DesktopShareClient, NothingIsInstalledAndEveryCallSaysNotAvailable) {
     EXPECT_FALSE(user.has_value());
     ASSERT_TRUE(authError.has_value());
     EXPECT_EQ(authError->code, ShareClient::NotAvailable);
+    EXPECT_EQ(authError->localizedDescription, QStringLiteral("QQ is not available on this device."));
+
+    // Signing in through QZone's number is signing in with the QQ account: the text names QQ.
+    authDone = false;
+    client.authorize(SharePlatform::QZone, [&](std::optional<ShareUser>, std::optional<KXError> e) {
+        authError = e;
+        authDone = true;
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&authDone]() { return authDone; }));
+    EXPECT_EQ(authError->localizedDescription, QStringLiteral("QQ is not available on this device."));
+    EXPECT_FALSE(client.isAuthorized(SharePlatform::QQ));
     EXPECT_FALSE(client.handleOpenURL(QUrl("wx0123://oauth?code=1")));
+}
+
+TEST(ShareType, NumbersAndPlatformsGoBothWays) {
+    const QList<QPair<SharePlatform, int>> table = {{SharePlatform::Sina, 1},
+                                                    {SharePlatform::QZone, 6},
+                                                    {SharePlatform::Facebook, 10},
+                                                    {SharePlatform::Twitter, 11},
+                                                    {SharePlatform::Google, 14},
+                                                    {SharePlatform::WechatSession, 22},
+                                                    {SharePlatform::WechatTimeline, 23},
+                                                    {SharePlatform::QQ, 24}};
+    for (const auto& [platform, number] : table) {
+        EXPECT_EQ(ShareType::of(platform), number);
+        EXPECT_EQ(ShareType::platform(number), platform);
+    }
+    for (int other : {0, 2, 99, -1})
+        EXPECT_FALSE(ShareType::platform(other).has_value()) << other;
+}
+
+TEST(FakeShareClient, HoldsAnAuthorizationUntilItIsCancelled) {
+    FakeShareClient fake;
+    fake.authUser = ShareUser{QStringLiteral("u1"), QStringLiteral("Nick"), {}, QStringLiteral("tok"), 1};
+    bool done = false;
+    fake.authorize(SharePlatform::Sina, [&done](auto, auto) { done = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&done]() { return done; }));
+    EXPECT_TRUE(fake.isAuthorized(SharePlatform::Sina));
+    EXPECT_FALSE(fake.isAuthorized(SharePlatform::QQ));
+    fake.cancelAuthorization(SharePlatform::Sina);
+    EXPECT_FALSE(fake.isAuthorized(SharePlatform::Sina));
 }
 
 TEST(ServiceKeys, RegistrationFollowsSettingsAndLaunchOrder) {

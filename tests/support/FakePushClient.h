@@ -14,6 +14,7 @@ class FakePushClient : public PushClient {
     QStringList startArguments; // app id, app key, app version of the last start (never the secret)
     QStringList deviceTokens;
     QStringList aliases;
+    QStringList unboundAliases;
 
     std::optional<KXError> start(const QString& appId, const QString& appKey, const QString& appSecret,
                                  const QString& appVersion, PushClientHandlers handlers) override;
@@ -22,6 +23,7 @@ class FakePushClient : public PushClient {
     QString clientId() const override { return started_ ? QStringLiteral("fake-client-id") : QString(); }
     void registerDeviceToken(const QString& token) override { deviceTokens.append(token); }
     void bindAlias(const QString& alias) override { aliases.append(alias); }
+    void unbindAlias(const QString& alias) override { unboundAliases.append(alias); }
     QByteArray retrievePayload(const QString& payloadId) override { return payloads_.take(payloadId); }
 
     // Drives the handlers as the service would.

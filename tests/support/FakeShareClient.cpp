@@ -27,6 +27,8 @@ void FakeShareClient::authorize(SharePlatform platform, AuthCompletion completio
     std::optional<KXError> error = authError;
     if (!authUser && !error)
         error = KXError(kErrorDomain, Cancelled, QStringLiteral("Cancelled"));
+    if (authUser)
+        authorized.insert(platform);
     Dispatch::main([completion, user = authUser, error]() {
         if (user)
             completion(user, std::nullopt);

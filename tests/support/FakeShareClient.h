@@ -29,6 +29,7 @@ class FakeShareClient : public ShareClient {
     QList<QUrl> openedUrls;
 
     QSet<SharePlatform> installed;
+    QSet<SharePlatform> authorized;    // held authorizations: a successful authorize adds, a cancel removes
     std::optional<KXError> shareError; // nullopt: shares succeed
     std::optional<ShareUser> authUser; // set: sign-in succeeds with it
     std::optional<KXError> authError;  // used when authUser is not set
@@ -40,6 +41,10 @@ class FakeShareClient : public ShareClient {
     bool isInstalled(SharePlatform platform) const override { return installed.contains(platform); }
     void share(SharePlatform platform, const ShareContent& content, ShareCompletion completion) override;
     void authorize(SharePlatform platform, AuthCompletion completion) override;
-    void cancelAuthorization(SharePlatform platform) override { cancelledAuthorizations.append(platform); }
+    void cancelAuthorization(SharePlatform platform) override {
+        cancelledAuthorizations.append(platform);
+        authorized.remove(platform);
+    }
+    bool isAuthorized(SharePlatform platform) const override { return authorized.contains(platform); }
     bool handleOpenURL(const QUrl& url) override;
 };

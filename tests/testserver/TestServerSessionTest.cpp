@@ -143,6 +143,7 @@ TEST_F(SessionTest, PhoneRegistrationNeedsTheCheckCodeAndThenSignsIn) {
 }
 
 TEST_F(SessionTest, SocialSignInKeepsOneUserPerPlatformAccount) {
+    server->issuePlatformToken("wechat", "wx_1", "tok"); // the fake platform's sign-in of wx_1
     const auto social =
         post("/secure/?m=Api&c=User&a=thirdparty_login",
              "name=wechat&username=wx_1&session_token=tok&version=1", auth("wfnaSQE4hBUdMG3gK8UjjcQIyVc="));

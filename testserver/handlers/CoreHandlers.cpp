@@ -8,6 +8,9 @@
 
 namespace {
 
+using HandlerSupport::isAcceptablePassword;
+using HandlerSupport::isAcceptablePhone;
+using HandlerSupport::kAccounts;
 using HandlerSupport::kUsers;
 
 // A user row as the profile of a reply: no password material, "user_id" set.
@@ -25,7 +28,7 @@ TestReply signIn(const ApiRequest& request, TestServerState& state, const QJsonO
     const qint64 id = user.value(QStringLiteral("id")).toInteger();
     state.setSessionUser(token, id);
     QJsonArray accounts;
-    for (const QJsonObject& account : state.find(QStringLiteral("accounts"), [id](const QJsonObject& row) {
+    for (const QJsonObject& account : state.find(kAccounts, [id](const QJsonObject& row) {
              return row.value(QStringLiteral("user_id")).toInteger() == id;
          }))
         accounts.append(QJsonObject{{"name", account.value(QStringLiteral("name"))},
@@ -48,6 +51,10 @@ std::optional<QJsonObject> userWhere(const TestServerState& state, const QString
 
 TestReply wrongPassword() {
     return TestReply::error(QStringLiteral("error_303"), QStringLiteral("wrong password"));
+}
+
+TestReply unacceptablePassword() {
+    return TestReply::error(QStringLiteral("error_888"), QStringLiteral("密码长度须为6到15位"));
 }
 
 QString newCheckCode() {
@@ -85,9 +92,10 @@ void registerCoreHandlers(TestServer& server) {
     server.addHandler("User", "register", [](const ApiRequest& request, TestServerState& state, qint64) {
         const QString email = request.value(QStringLiteral("email"));
         const QString password = request.value(QStringLiteral("password"));
-        if (!email.contains(QLatin1Char('@')) || password.size() < 6)
-            return TestReply::error(QStringLiteral("error_888"),
-                                    QStringLiteral("invalid e-mail or password"));
+        if (!email.contains(QLatin1Char('@')))
+            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("invalid e-mail"));
+        if (!isAcceptablePassword(password))
+            return unacceptablePassword();
         if (userWhere(state, QStringLiteral("email"), email))
             return TestReply::error(QStringLiteral("error_888"), QStringLiteral("e-mail already registered"));
         QJsonObject user{{"email", email},
@@ -99,7 +107,8 @@ void registerCoreHandlers(TestServer& server) {
     });
 
     // Social sign-in: the platform account ("accounts" table: name, username, user_id, token) names the
-    // user; an account seen for the first time gets a new user of its own.
+    // user; an account seen for the first time gets a new user of its own. Only a token that the fake
+    // platform issued for that account is accepted.
     server.addHandler(
         "User", "thirdparty_login", [](const ApiRequest& request, TestServerState& state, qint64) {
             const QString name = request.value(QStringLiteral("name"));
@@ -107,21 +116,25 @@ void registerCoreHandlers(TestServer& server) {
             const QString token = request.value(QStringLiteral("session_token"));
             if (name.isEmpty() || username.isEmpty() || token.isEmpty())
                 return TestReply::error(QStringLiteral("error_888"), QStringLiteral("incomplete account"));
-            const auto account =
-                state.findFirst(QStringLiteral("accounts"), [&name, &username](const QJsonObject& row) {
-                    return row.value(QStringLiteral("name")).toString() == name &&
-                           row.value(QStringLiteral("username")).toString() == username;
-                });
+            if (!HandlerSupport::isIssuedPlatformToken(state, name, username, token))
+                return TestReply::error(QStringLiteral("error_888"),
+                                        QStringLiteral("授权已失效，请重新授权"));
+            const auto account = state.findFirst(kAccounts, [&name, &username](const QJsonObject& row) {
+                return row.value(QStringLiteral("name")).toString() == name &&
+                       row.value(QStringLiteral("username")).toString() == username;
+            });
+            if (account)
+                state.update(kAccounts, account->value(QStringLiteral("id")).toInteger(), {{"token", token}});
             qint64 userId = account ? account->value(QStringLiteral("user_id")).toInteger() : 0;
             std::optional<QJsonObject> user = userId > 0 ? state.row(kUsers, userId) : std::nullopt;
             if (!user) {
                 userId = state.insert(
                     kUsers, QJsonObject{{"nickname", ""}, {"username", name + QLatin1Char('_') + username}});
                 user = state.row(kUsers, userId);
-                state.insert(QStringLiteral("accounts"), QJsonObject{{"name", name},
-                                                                     {"username", username},
-                                                                     {"user_id", userId},
-                                                                     {"token", token}});
+                state.insert(kAccounts, QJsonObject{{"name", name},
+                                                    {"username", username},
+                                                    {"user_id", userId},
+                                                    {"token", token}});
             }
             return signIn(request, state, *user);
         });
@@ -129,8 +142,8 @@ void registerCoreHandlers(TestServer& server) {
     // The SMS check code is kept in the state ("check_code:<phone>") where tests can read it.
     server.addHandler("User", "get_verified", [](const ApiRequest& request, TestServerState& state, qint64) {
         const QString phone = request.value(QStringLiteral("phone_num"));
-        if (phone.isEmpty())
-            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("phone number required"));
+        if (!isAcceptablePhone(phone))
+            return TestReply::error(QStringLiteral("error_888"), QStringLiteral("手机号格式不正确"));
         state.setValue(QStringLiteral("check_code:") + phone, newCheckCode());
         return TestReply::ok(QJsonObject{{"sent", true}});
     });
@@ -153,15 +166,18 @@ void registerCoreHandlers(TestServer& server) {
         "User", "new_register", [checkCode](const ApiRequest& request, TestServerState& state, qint64) {
             const QString phone = request.value(QStringLiteral("phone_num"));
             const QString password = request.value(QStringLiteral("pwd"));
+            if (!isAcceptablePhone(phone))
+                return TestReply::error(QStringLiteral("error_888"), QStringLiteral("手机号格式不正确"));
             if (!checkCode(request, state))
                 return TestReply::error(QStringLiteral("error_888"), QStringLiteral("wrong check code"));
-            if (password.size() < 6)
-                return TestReply::error(QStringLiteral("error_888"), QStringLiteral("password too short"));
+            if (!isAcceptablePassword(password))
+                return unacceptablePassword();
             if (userWhere(state, QStringLiteral("mobile"), phone))
                 return TestReply::error(QStringLiteral("error_888"), QStringLiteral("already registered"));
             state.setValue(QStringLiteral("check_code:") + phone, QJsonValue());
             const qint64 id =
                 state.insert(kUsers, QJsonObject{{"mobile", phone},
+                                                 {"mobile_verified", 1}, // the code proved it
                                                  {"username", phone},
                                                  {"nickname", ""},
                                                  {"password_hash", TestServerState::hashPassword(password)}});
@@ -175,8 +191,8 @@ void registerCoreHandlers(TestServer& server) {
                 userWhere(state, QStringLiteral("mobile"), request.value(QStringLiteral("phone_num")));
             if (!user || !checkCode(request, state))
                 return TestReply::error(QStringLiteral("error_888"), QStringLiteral("wrong check code"));
-            if (password.size() < 6)
-                return TestReply::error(QStringLiteral("error_888"), QStringLiteral("password too short"));
+            if (!isAcceptablePassword(password))
+                return unacceptablePassword();
             state.setValue(QStringLiteral("check_code:") + request.value(QStringLiteral("phone_num")),
                            QJsonValue());
             state.update(kUsers, user->value(QStringLiteral("id")).toInteger(),

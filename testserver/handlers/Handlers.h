@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QString>
 
 class TestServer;
@@ -14,6 +15,7 @@ void registerCoreHandlers(TestServer& server);    // install, sign-in sessions, 
 void registerAccountHandlers(TestServer& server); // user, follow, task, notification state
 void registerComicHandlers(TestServer& server);   // comic edit, series, comments, likes, characters
 void registerShopHandlers(TestServer& server);    // coins, purchases, mall orders, cloud packages
+void registerAccountLinkHandlers(TestServer& server); // social accounts, e-mail and phone of a user
 
 // Small pieces the handler files share.
 namespace HandlerSupport {
@@ -43,6 +45,54 @@ inline QJsonObject assetsOf(const TestServerState& state, qint64 userId) {
     const auto user = state.row(kUsers, userId);
     return {{"coins", user ? user->value("coins").toInteger() : 0},
             {"gems", user ? user->value("gems").toInteger() : 0}};
+}
+
+// Social accounts: {name, username, user_id, token}; one user per platform account.
+inline const QString kAccounts = QStringLiteral("accounts");
+// What the fake social platform issued: {name, username, token}. Only these tokens sign in or bind.
+inline const QString kPlatformTokens = QStringLiteral("platform_tokens");
+
+inline bool isIssuedPlatformToken(const TestServerState& state, const QString& name, const QString& username,
+                                  const QString& token) {
+    if (token.isEmpty())
+        return false;
+    return state
+        .findFirst(kPlatformTokens,
+                   [&](const QJsonObject& row) {
+                       return row.value("name").toString() == name &&
+                              row.value("username").toString() == username &&
+                              row.value("token").toString() == token;
+                   })
+        .has_value();
+}
+
+// The server's own rules (written apart from the client's, so that one fault cannot hide another):
+// passwords of 6 to 15 characters, phone numbers of 5 to 15 digits after an optional "+".
+inline bool isAcceptablePassword(const QString& password) {
+    const qsizetype n = password.toUcs4().size();
+    return n >= 6 && n <= 15;
+}
+inline bool isAcceptablePhone(const QString& phone) {
+    static const QRegularExpression pattern(QStringLiteral("^\\+?[0-9]{5,15}$"));
+    return pattern.match(phone).hasMatch();
+}
+
+// The ways a user can sign in: each social account, a verified phone with a password, an e-mail
+// address with a password.
+inline int loginMethodCount(const TestServerState& state, qint64 userId) {
+    int methods =
+        int(state
+                .find(kAccounts,
+                      [userId](const QJsonObject& r) { return r.value("user_id").toInteger() == userId; })
+                .size());
+    const auto user = state.row(kUsers, userId);
+    if (user && !user->value("password_hash").toString().isEmpty()) {
+        if (!user->value("mobile").toString().isEmpty() && user->value("mobile_verified").toInt() == 1)
+            ++methods;
+        if (!user->value("email").toString().isEmpty())
+            ++methods;
+    }
+    return methods;
 }
 
 } // namespace HandlerSupport

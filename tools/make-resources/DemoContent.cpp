@@ -1,6 +1,5 @@
 #include "DemoContent.h"
 
-#include "DrawnImages.h"
 #include "Packages.h"
 #include "core/Digest.h"
 #include "core/FileUtil.h"
@@ -191,7 +190,7 @@ struct Cast {
 };
 
 bool writeComic(const QString& demoFolder, const QJsonObject& row, const QJsonObject& author,
-                const Cast& cast, QSet<QString>* pictures, QString* message) {
+                const Cast& cast, QString* message) {
     const qint64 id = row.value("id").toInteger();
     KXComicDocument document;
     document.created = row.value("created").toString();
@@ -260,73 +259,13 @@ bool writeComic(const QString& demoFolder, const QJsonObject& row, const QJsonOb
                                                 id % 2 ? QStringLiteral("snow") : QStringLiteral("rain")};
         document.blocks.append(page);
     }
-    for (const QString& path : KXCharacterModel::fullpathsInDocument(document.toJson()))
-        pictures->insert(path);
     return writeUserFile(demoFolder, row.value("data_json").toString(), document.serialize(), message);
-}
-
-// A beauty part of the server's records, 201 × 301 like the records' frames: the layers of one
-// figure (1 hair, 2 face, 3 facial set, 4 clothes), drawn from the package parts' shapes.
-QImage beautyPart(qint64 category) {
-    QImage image(201, 301, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    const auto put = [&painter](DrawnImages::Shape shape, const QColor& colour, const QRectF& where) {
-        painter.drawImage(where, DrawnImages::part(shape, colour, 128));
-    };
-    switch (category) {
-    case 1:
-        put(DrawnImages::Shape::Hair, QColor(120, 60, 150), QRectF(40, 4, 121, 121));
-        break;
-    case 2:
-        put(DrawnImages::Shape::Face, QColor(252, 222, 196), QRectF(40, 20, 121, 121));
-        break;
-    case 3:
-        put(DrawnImages::Shape::Eyes, QColor(60, 40, 30), QRectF(56, 44, 89, 89));
-        put(DrawnImages::Shape::Mouth, QColor(220, 80, 90), QRectF(72, 80, 57, 57));
-        break;
-    default:
-        put(DrawnImages::Shape::Top, QColor(90, 180, 170), QRectF(30, 130, 141, 100));
-        put(DrawnImages::Shape::Bottom, QColor(60, 70, 110), QRectF(46, 212, 109, 86));
-        break;
-    }
-    return image;
-}
-
-// The material pictures the demo comics show, as public files: a reader without the packages
-// imported fetches them from the public file base. Beauty parts are drawn for every image their
-// records name.
-bool writePublicPictures(const QString& demoFolder, const QSet<QString>& pictures,
-                         const KXCharacterModel::ResInfos& beautyRecords, QString* message) {
-    QHash<QString, QImage> drawn;
-    for (const QString& path : pictures) {
-        const QImage picture = Packages::partPicture(path);
-        if (!picture.isNull())
-            drawn.insert(path, picture);
-    }
-    for (const auto& record : beautyRecords)
-        for (qint64 direction = 0; direction <= 5; ++direction) {
-            const QString name = record ? KXCharacterModel::imageAtDirection(direction, *record) : QString();
-            if (!name.isEmpty() && KXDocumentValues::isSafeRelativePath(name))
-                drawn.insert(name, beautyPart(record->category.value_or(4)));
-        }
-    for (auto it = drawn.cbegin(); it != drawn.cend(); ++it) {
-        const QString& path = it.key();
-        const QImage& picture = it.value();
-        const QString target = QDir(demoFolder).filePath(QStringLiteral("public/") + path);
-        if (!FileUtil::makePath(QFileInfo(target).absolutePath()) || !picture.save(target, "PNG")) {
-            *message = QStringLiteral("cannot write %1").arg(target);
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
 
 bool write(const QString& demoFolder, const QString& fixtures, QString* message) {
     QDir(QDir(demoFolder).filePath("user")).removeRecursively();
-    QDir(QDir(demoFolder).filePath("public")).removeRecursively();
     const QDir data(fixtures);
 
     // Beauty parts as the server's init action describes them.
@@ -370,7 +309,6 @@ bool write(const QString& demoFolder, const QString& fixtures, QString* message)
         cast.beauty.append(document);
     }
 
-    QSet<QString> pictures;
     QHash<qint64, QJsonObject> users;
     for (const QJsonValue& v : tableRows(data.filePath("_state/users.json")))
         users.insert(v.toObject().value("id").toInteger(), v.toObject());
@@ -378,12 +316,9 @@ bool write(const QString& demoFolder, const QString& fixtures, QString* message)
         const QJsonObject row = v.toObject();
         if (row.value("data_json").toString().isEmpty())
             continue;
-        if (!writeComic(demoFolder, row, users.value(row.value("author_id").toInteger()), cast, &pictures,
-                        message))
+        if (!writeComic(demoFolder, row, users.value(row.value("author_id").toInteger()), cast, message))
             return false;
     }
-    if (!writePublicPictures(demoFolder, pictures, records, message))
-        return false;
     return FileUtil::writeAtomically(QDir(demoFolder).filePath("demo.stamp"), "drawn\n") ||
            (*message = QStringLiteral("cannot write the demo stamp"), false);
 }

@@ -7,9 +7,8 @@
 
 namespace DemoContent {
 
-// Writes <demoFolder>/user/<cloud key> for every document the fixtures (testserver/fixtures) name, and
-// <demoFolder>/public/<path> for every drawn material picture the comics show, replacing what an
-// earlier run wrote. False with a message on failure.
+// Writes <demoFolder>/user/<cloud key> for every document the fixtures (testserver/fixtures) name,
+// replacing what an earlier run wrote. False with a message on failure.
 bool write(const QString& demoFolder, const QString& fixtures, QString* message);
 
 } // namespace DemoContent

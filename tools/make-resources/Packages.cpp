@@ -117,35 +117,7 @@ QJsonObject categoryRow(int categoryId, const QString& name, int parentId, qint6
                        {"package_id", id(packageId)}};
 }
 
-// Each variant a little different in hue, so the parts can be told apart.
-QImage drawnPart(const PartDraft& part, int variant, int size) {
-    const QColor color = QColor::fromHsv((part.color.hsvHue() + 25 * (variant - 1) + 360) % 360,
-                                         part.color.hsvSaturation(), part.color.value());
-    return DrawnImages::part(part.shape, color, size);
-}
-
 } // namespace
-
-QImage partPicture(const QString& fullpath) {
-    // "diy/<package>/<part key>_<variant>.png"
-    const QStringList pieces = fullpath.split(QLatin1Char('/'));
-    if (pieces.size() != 3 || pieces.at(0) != QLatin1String("diy") || !pieces.at(2).endsWith(".png"))
-        return {};
-    const QString stem = pieces.at(2).chopped(4);
-    const qsizetype cut = stem.lastIndexOf(QLatin1Char('_'));
-    bool ok = false;
-    const int variant = cut > 0 ? stem.mid(cut + 1).toInt(&ok) : 0;
-    if (!ok)
-        return {};
-    for (const PackageDraft& draft : packageTable()) {
-        if (pieces.at(1) != QLatin1String(draft.name))
-            continue;
-        for (const PartDraft& part : draft.parts)
-            if (stem.left(cut) == QLatin1String(part.key) && variant >= 1 && variant <= part.count)
-                return drawnPart(part, variant, 128);
-    }
-    return {};
-}
 
 QStringList builtInNames() {
     QStringList names;
@@ -190,8 +162,13 @@ bool writePackage(const QString& name, const QString& folder, QString* message) 
             partIds.last().append(qMakePair(resId, atomId));
             const QString stem =
                 QStringLiteral("diy/%1/%2_%3").arg(name, QString::fromLatin1(part.key)).arg(i);
-            if (!DrawnImages::savePng(drawnPart(part, i, 128), QDir(images).filePath(stem + ".png")) ||
-                !DrawnImages::savePng(drawnPart(part, i, 64), QDir(images).filePath(stem + "_s.png"))) {
+            // Each variant a little different in hue, so the parts can be told apart.
+            const QColor color = QColor::fromHsv((part.color.hsvHue() + 25 * (i - 1) + 360) % 360,
+                                                 part.color.hsvSaturation(), part.color.value());
+            if (!DrawnImages::savePng(DrawnImages::part(part.shape, color),
+                                      QDir(images).filePath(stem + ".png")) ||
+                !DrawnImages::savePng(DrawnImages::part(part.shape, color, 64),
+                                      QDir(images).filePath(stem + "_s.png"))) {
                 *message = QStringLiteral("could not write the images of %1").arg(stem);
                 return false;
             }

@@ -1,6 +1,5 @@
 #pragma once
 // The built-in material packages, the app's category list and the reader application archive.
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -18,9 +17,6 @@ QJsonArray categoryList();
 // The material record of one drawn part (`partKey` as in the package, variant from 1), as the
 // material panels make it from the part's atom row; empty when the package has no such part.
 QJsonObject partRecord(const QString& package, const QString& partKey, int variant);
-// The picture of a drawn part by the path a document names it with ("diy/<package>/<part>_<n>.png");
-// a null image for any other path.
-QImage partPicture(const QString& fullpath);
 // The reader application archive "mobile.zip": the files of the reader's source folder (written by
 // hand: HTML, script, style), index.html at its top.
 bool writeReaderArchive(const QString& sources, const QString& folder, QString* message);

@@ -2,10 +2,12 @@
 // Writes the app resources that are made, not written by hand: the built-in material packages,
 // the category list, the reader application archive (packed from the reader's sources), the drawn
 // particle images and the app's full-width pictures (bars, intro pages, backgrounds); with --demo,
-// also the demo documents and pictures the test server serves (DemoContent.h).
+// also what the test server serves as cloud storage: the demo documents (DemoContent.h), the cloud
+// material packages and every picture its fixtures name (PublicContent.h).
 #include "DemoContent.h"
 #include "DrawnImages.h"
 #include "Packages.h"
+#include "PublicContent.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -108,8 +110,11 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot write the particle images"));
     if (!writeAppPictures(out))
         return fail(QStringLiteral("cannot write the app pictures"));
-    if (options.contains("--demo") &&
-        !DemoContent::write(options.value("--demo"), options.value("--fixtures"), &message))
-        return fail(message);
+    if (options.contains("--demo")) {
+        const QString demo = options.value("--demo");
+        const QString fixtures = options.value("--fixtures");
+        if (!DemoContent::write(demo, fixtures, &message) || !PublicContent::write(out, demo, fixtures, &message))
+            return fail(message);
+    }
     return 0;
 }

@@ -24,6 +24,7 @@ class SignOut : public StoreFixture {
         KXStoreLinks::install(); // Settings' sign-out reaches the store through the links
         KXLinks::account().currentUserId = [] { return qint64(42); };
         KXLinks::account().logout = [this] { ++accountLogouts; };
+        KXLinks::push().unbindAlias = [this](const QString& alias) { unboundAliases << alias; };
         Settings::setUserId(42);
         Settings::setInstallToken(QStringLiteral("token-42"));
         Settings::setLogin(true);
@@ -86,6 +87,7 @@ class SignOut : public StoreFixture {
         return titles;
     }
     int accountLogouts = 0;
+    QStringList unboundAliases;
 };
 
 TEST_F(SignOut, LogoutClearsTheSignedOutUserOnly) {
@@ -97,7 +99,8 @@ TEST_F(SignOut, LogoutClearsTheSignedOutUserOnly) {
     EXPECT_EQ(Settings::getRecentBGColors().size(), 3);
     EXPECT_EQ(Settings::getUnreadNumberWith(QStringLiteral("KeyUnreadNumber")), 0);
     EXPECT_EQ(Settings::getUnreadNumberWith(QStringLiteral("KeyUnreadLike")), 0);
-    EXPECT_EQ(Settings::getUnreadNumberWith(QStringLiteral("KeyUnreadSYSTEM")), 3);
+    EXPECT_EQ(Settings::getUnreadNumberWith(QStringLiteral("KeyUnreadSYSTEM")), 0);
+    EXPECT_EQ(unboundAliases, QStringList{QStringLiteral("user42")}); // 42 receives no more pushes here
     EXPECT_FALSE(Preferences::standard().contains(QStringLiteral("taskSignDays")));
     EXPECT_FALSE(Preferences::standard().contains(QStringLiteral("todayTaskDict")));
     EXPECT_FALSE(Preferences::standard().contains(QStringLiteral("KeyDaySign")));
@@ -142,7 +145,9 @@ TEST_F(SignOut, CleanWhenLoginKeepsIdentityAndComics) {
     EXPECT_EQ(Preferences::standard().value(QStringLiteral("KeySevenDayRewardData")).toMap(), QVariantMap());
     EXPECT_TRUE(Preferences::standard().contains(QStringLiteral("KeySevenDayRewardData")));
     EXPECT_EQ(Settings::getUnreadNumberWith(QStringLiteral("KeyUnreadNumber")), 0);
+    EXPECT_EQ(Settings::getUnreadNumberWith(QStringLiteral("KeyUnreadSYSTEM")), 0); // not the next user's
     EXPECT_EQ(accountLogouts, 0);
+    EXPECT_TRUE(unboundAliases.isEmpty());
 }
 
 TEST_F(SignOut, ClearingAUserWithoutComicsDoesNotSave) {
