@@ -175,8 +175,8 @@ void H5ViewController::resizeContent() {
 void H5ViewController::showServerMissing() {
     KXLog("H5ViewController local web server is not running");
     m_destroyed = true;
-    m_errorLabel = new QLabel(KXLocalizedString("Comics cannot be shown right now. Please restart the app."),
-                              view());
+    m_errorLabel =
+        new QLabel(KXLocalizedString("Comics cannot be shown right now. Please restart the app."), view());
     m_errorLabel->setObjectName(QStringLiteral("readerError"));
     m_errorLabel->setAlignment(Qt::AlignCenter);
     m_errorLabel->setWordWrap(true);
@@ -311,15 +311,15 @@ void H5ViewController::didFailNavigation(WebView* webView, const KXError& error)
     m_destroyed = true;
 }
 
-void H5ViewController::decidePolicyForNavigationAction(WebView* webView, const NavigationAction& action,
-                                                       std::function<void(NavigationActionPolicy)> decisionHandler) {
+void H5ViewController::decidePolicyForNavigationAction(
+    WebView* webView, const NavigationAction& action,
+    std::function<void(NavigationActionPolicy)> decisionHandler) {
     const QUrl& url = action.url;
     const bool local = url.scheme() == QLatin1String("http") && isLocalHost(url.host()) && webView &&
                        webView->isTrustedOrigin(url);
     // The main frame stays on the reader page; frames may show only what the local server has.
-    const bool allowed =
-        action.isMainFrame ? local && url.path() == QLatin1String(kPagePath)
-                           : local || url.toString() == QLatin1String("about:blank");
+    const bool allowed = action.isMainFrame ? local && url.path() == QLatin1String(kPagePath)
+                                            : local || url.toString() == QLatin1String("about:blank");
     if (!allowed)
         KXLog("H5ViewController refused navigation to %@", url.toString());
     decisionHandler(allowed ? NavigationActionPolicy::Allow : NavigationActionPolicy::Cancel);
@@ -333,8 +333,9 @@ void H5ViewController::didReceiveAuthenticationChallenge(
         completionHandler(AuthChallengeDisposition::CancelAuthenticationChallenge, {});
         return;
     }
-    auto* alert = new AlertController(KXLocalizedString("Authentication Challenge"),
-                                      KXLocalizedString("%1 requires user name and password").arg(challenge.host));
+    auto* alert =
+        new AlertController(KXLocalizedString("Authentication Challenge"),
+                            KXLocalizedString("%1 requires user name and password").arg(challenge.host));
     alert->addTextField([](QLineEdit* field) { field->setPlaceholderText(KXLocalizedString("User")); });
     alert->addTextField([](QLineEdit* field) {
         field->setPlaceholderText(KXLocalizedString("Password"));
@@ -349,10 +350,10 @@ void H5ViewController::didReceiveAuthenticationChallenge(
                               credential = {fields.at(0)->text(), fields.at(1)->text()};
                           completionHandler(AuthChallengeDisposition::UseCredential, credential);
                       }});
-    alert->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Default,
-                      [completionHandler](const AlertAction&) {
-                          completionHandler(AuthChallengeDisposition::CancelAuthenticationChallenge, {});
-                      }});
+    alert->addAction(
+        {KXLocalizedString("Cancel"), AlertAction::Style::Default, [completionHandler](const AlertAction&) {
+             completionHandler(AuthChallengeDisposition::CancelAuthenticationChallenge, {});
+         }});
     presentViewController(alert, true);
     if (!alert->presentingViewController()) {
         delete alert;
@@ -404,7 +405,8 @@ void H5ViewController::priorComic() {
     case KXReaderSeries::Move::Kind::Nothing:
         return;
     case KXReaderSeries::Move::Kind::AlreadyFirst:
-        KXUtil::showAlertToastWithMessage(KXLocalizedString("Already the first one."), QStringLiteral("priorError"));
+        KXUtil::showAlertToastWithMessage(KXLocalizedString("Already the first one."),
+                                          QStringLiteral("priorError"));
         return;
     default:
         fetchComicModelBy(move.comicId);
@@ -418,7 +420,8 @@ void H5ViewController::nextComic() {
     case KXReaderSeries::Move::Kind::Nothing:
         return;
     case KXReaderSeries::Move::Kind::AlreadyLast:
-        KXUtil::showAlertToastWithMessage(KXLocalizedString("Already the last one."), QStringLiteral("nextError"));
+        KXUtil::showAlertToastWithMessage(KXLocalizedString("Already the last one."),
+                                          QStringLiteral("nextError"));
         return;
     default:
         fetchComicModelBy(move.comicId);
@@ -535,7 +538,8 @@ void H5ViewController::updateComments() {
     if (!m_data)
         return;
     const auto all = m_data->commentArr.value_or(QList<std::shared_ptr<JSComicComment>>());
-    evaluate(KXReaderBridge::updateCommentsCall(m_data->comments.value_or(0), KXReaderBridge::commentPreview(all)));
+    evaluate(KXReaderBridge::updateCommentsCall(m_data->comments.value_or(0),
+                                                KXReaderBridge::commentPreview(all)));
 }
 
 void H5ViewController::openURL(const QJsonValue& data) {
@@ -547,13 +551,14 @@ void H5ViewController::openURL(const QJsonValue& data) {
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return;
-    KXUtil::showBAlertWith(KXLocalizedString("You are about to open an external link in Safari, please confirm "
-                                             "that that is ok."),
-                           KXLocalizedString("Warning"), KXLocalizedString("CANCEL"), KXLocalizedString("OK"),
-                           [url](int buttonIndex, const QString&, bool cancelled) {
-                               if (!cancelled && buttonIndex == 1)
-                                   KXUtil::openSafari(url.toString(QUrl::FullyEncoded));
-                           });
+    KXUtil::showBAlertWith(
+        KXLocalizedString("You are about to open an external link in Safari, please confirm "
+                          "that that is ok."),
+        KXLocalizedString("Warning"), KXLocalizedString("CANCEL"), KXLocalizedString("OK"),
+        [url](int buttonIndex, const QString&, bool cancelled) {
+            if (!cancelled && buttonIndex == 1)
+                KXUtil::openSafari(url.toString(QUrl::FullyEncoded));
+        });
 }
 
 void H5ViewController::saveBase64PNG(const QString& text) {

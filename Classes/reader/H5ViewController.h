@@ -35,7 +35,8 @@ class H5ViewControllerExitDelegate {
   public:
     virtual ~H5ViewControllerExitDelegate() = default;
     // The reader leaves this comic: on back, or when it shows a comic it showed before.
-    virtual void controllerDidUpdateComic(H5ViewController* controller, const std::shared_ptr<JSComic>& comic) {
+    virtual void controllerDidUpdateComic(H5ViewController* controller,
+                                          const std::shared_ptr<JSComic>& comic) {
         (void)controller, (void)comic;
     }
     // The back button was tapped. Answer true to close the reader yourself; false lets it close.
@@ -109,8 +110,9 @@ class H5ViewController : public BaseViewController, public KXComicReceiver, publ
     // ---- web view ----
     void didFinishNavigation(WebView* webView) override;
     void didFailNavigation(WebView* webView, const KXError& error) override;
-    void decidePolicyForNavigationAction(WebView* webView, const NavigationAction& action,
-                                         std::function<void(NavigationActionPolicy)> decisionHandler) override;
+    void
+    decidePolicyForNavigationAction(WebView* webView, const NavigationAction& action,
+                                    std::function<void(NavigationActionPolicy)> decisionHandler) override;
     void didReceiveAuthenticationChallenge(
         WebView* webView, const AuthenticationChallenge& challenge,
         std::function<void(AuthChallengeDisposition, const URLCredential&)> completionHandler) override;

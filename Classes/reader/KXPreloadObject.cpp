@@ -105,7 +105,8 @@ void KXPreloadObject::preloadBlockData(const QJsonValue& value) {
 }
 
 void KXPreloadObject::preloadPhoto(const QJsonObject& object) {
-    const QString name = KXDocumentValues::lastComponent(KXDocumentValues::text(object.value(QLatin1String("fullpath"))));
+    const QString name =
+        KXDocumentValues::lastComponent(KXDocumentValues::text(object.value(QLatin1String("fullpath"))));
     // Photos are stored under their own names only; any other name is never a file to write.
     if (!KXDocumentValues::isPhotoBackgroundName(name)) {
         KXLog("KXPreloadObject refused bg %@", name);
@@ -123,14 +124,16 @@ void KXPreloadObject::preloadPhoto(const QJsonObject& object) {
     } else if (QFileInfo::exists(target)) {
         KXLog("KXPreloadObject preloading bg cache exists %@", name);
     } else {
-        download(preloadBase(KXLinks::server().qiniuServer) + QStringLiteral("app/comics/bgs/") + name, target);
+        download(preloadBase(KXLinks::server().qiniuServer) + QStringLiteral("app/comics/bgs/") + name,
+                 target);
     }
 }
 
 void KXPreloadObject::preloadResource(const QString& path, const QString& filename) {
     // A picture named by the document stays inside the material folders: a safe folder path (or
     // none) and a plain file name.
-    if ((!path.isEmpty() && !KXDocumentValues::isSafeRelativePath(path)) || !KXDocumentValues::isSafeName(filename)) {
+    if ((!path.isEmpty() && !KXDocumentValues::isSafeRelativePath(path)) ||
+        !KXDocumentValues::isSafeName(filename)) {
         KXLog("KXPreloadObject refused res %@/%@", path, filename);
         return;
     }

@@ -9,10 +9,23 @@
 namespace KXReaderBridge {
 
 const QStringList& messageNames() {
-    static const QStringList names{
-        "JIExportPNG", "JIopenURL",    "JIsetViewHeight", "JIgoBack",   "JIgoNext",  "JIgoMore",
-        "JIcomplete",  "JIgetComments", "JIshowAuthor",   "JIreplyComment", "JIfollow",  "JIunfollow",
-        "JIfavorite",  "JIunfavorite", "JItrace",         "JIExportPNGPart", "JIExportPNGPartComplete"};
+    static const QStringList names{"JIExportPNG",
+                                   "JIopenURL",
+                                   "JIsetViewHeight",
+                                   "JIgoBack",
+                                   "JIgoNext",
+                                   "JIgoMore",
+                                   "JIcomplete",
+                                   "JIgetComments",
+                                   "JIshowAuthor",
+                                   "JIreplyComment",
+                                   "JIfollow",
+                                   "JIunfollow",
+                                   "JIfavorite",
+                                   "JIunfavorite",
+                                   "JItrace",
+                                   "JIExportPNGPart",
+                                   "JIExportPNGPartComplete"};
     return names;
 }
 

@@ -67,7 +67,10 @@ QJsonObject element(const QString& fullpath, int n) {
         {"data", ""},
         {"db_id", n},
         {"res_id", n},
-        {"properties", QJsonObject{{"rotation", n * 7 % 40 - 20}, {"scale", 1}, {"width", 96}, {"height", 96},
+        {"properties", QJsonObject{{"rotation", n * 7 % 40 - 20},
+                                   {"scale", 1},
+                                   {"width", 96},
+                                   {"height", 96},
                                    {"flipped", n % 3 ? 1 : -1}}},
         {"origin", QJsonObject{{"x", x}, {"y", y}, {"z", n}}},
     };
@@ -164,11 +167,11 @@ void BM_ExportPage(benchmark::State& state) {
     for (auto _ : state) {
         bool exported = false;
         QImage picture;
-        const auto connection = QObject::connect(reader, &H5ViewController::pictureExported, reader,
-                                                 [&](const QImage& image) {
-                                                     picture = image;
-                                                     exported = true;
-                                                 });
+        const auto connection =
+            QObject::connect(reader, &H5ViewController::pictureExported, reader, [&](const QImage& image) {
+                picture = image;
+                exported = true;
+            });
         QElapsedTimer timer;
         timer.start();
         reader->webView()->evaluateJavaScript(QStringLiteral("TesselReader.exportPicture()"));

@@ -25,9 +25,9 @@ StaticFileResolver::StaticFileResolver(QString root, QStringList folders) : m_ro
 }
 
 void StaticFileResolver::setNamePattern(const QString& folder, const QRegularExpression& pattern) {
-    m_namePatterns.insert(normalisedFolder(folder),
-                          QRegularExpression(QRegularExpression::anchoredPattern(pattern.pattern()),
-                                             pattern.patternOptions()));
+    m_namePatterns.insert(
+        normalisedFolder(folder),
+        QRegularExpression(QRegularExpression::anchoredPattern(pattern.pattern()), pattern.patternOptions()));
 }
 
 QString StaticFileResolver::resolve(const QByteArray& target) const {

@@ -91,8 +91,8 @@ TEST_F(ReaderScreenTest, TheEditorsPreviewReadsItsDocumentAndPhotosFromTheDevice
 
 TEST_F(ReaderScreenTest, HostileNamesArriveAsTextAndRunNothing) {
     server.state().insert("users", QJsonObject{{"id", 2001}, {"nickname", "a\";alert(1);//\nx"}, {"sex", 1}});
-    server.state().update("comics", 11,
-                          {{"author_id", 2001}, {"tags", "category:joke,locale:en,category:joke"}, {"likes", 7}});
+    server.state().update(
+        "comics", 11, {{"author_id", 2001}, {"tags", "category:joke,locale:en,category:joke"}, {"likes", 7}});
     UiRecorder recorder;
     H5ViewController* reader = openStarted(11);
     const QJsonObject shown = evaluate(reader, R"(({
@@ -106,7 +106,7 @@ TEST_F(ReaderScreenTest, HostileNamesArriveAsTextAndRunNothing) {
     EXPECT_EQ(shown.value("name"), QJsonValue("a\";alert(1);//x"));
     EXPECT_EQ(shown.value("author"), QJsonValue("a\";alert(1);//x"));
     EXPECT_EQ(shown.value("tags").toArray(), QJsonArray{"Jokes"});
-    EXPECT_EQ(shown.value("avatar"), QJsonValue(0)); // this author has no picture
+    EXPECT_EQ(shown.value("avatar"), QJsonValue(0));         // this author has no picture
     EXPECT_EQ(shown.value("goBack"), QJsonValue("$GOBACK")); // not known when the page was made
     TestSupport::settle(300);
     EXPECT_TRUE(recorder.alerts().isEmpty());
@@ -120,7 +120,8 @@ TEST_F(ReaderScreenTest, HostileNamesArriveAsTextAndRunNothing) {
 }
 
 TEST_F(ReaderScreenTest, AComicTheServerRefusesShowsItsErrorAndNoPage) {
-    server.setOverride("Comic", "comic_info", TestReply::error("error_888", QStringLiteral("这部漫画已删除")));
+    server.setOverride("Comic", "comic_info",
+                       TestReply::error("error_888", QStringLiteral("这部漫画已删除")));
     UiRecorder recorder;
     H5ViewController* reader = open(11);
     ASSERT_TRUE(waitUntil([&] { return !recorder.toasts().isEmpty(); }, kWaitMs));
@@ -137,7 +138,8 @@ TEST_F(ReaderScreenTest, AnUnreadableTemplateLeavesThePageUnconfiguredButStandin
     ASSERT_TRUE(loaded);
     startPage();
     TestSupport::settle(300);
-    EXPECT_EQ(evaluate(reader, "typeof TesselConfig === 'undefined' && failed === true").result, QJsonValue(true));
+    EXPECT_EQ(evaluate(reader, "typeof TesselConfig === 'undefined' && failed === true").result,
+              QJsonValue(true));
     EXPECT_EQ(evaluate(reader, "document.querySelector('.status').textContent").result,
               QJsonValue("This comic cannot be shown."));
     for (const RecordedRequest& r : server.requests())

@@ -54,8 +54,8 @@ TEST_F(ReaderSeriesTest, AComicOfASeriesIsFetchedDrawnAndPlacedInItsSeries) {
     H5ViewController* reader = open(11);
     ASSERT_TRUE(waitForPage(reader));
     EXPECT_EQ(reader->webView()->url(), reader->pageURL());
-    EXPECT_EQ(reader->pageURL().toString(),
-              QStringLiteral("http://localhost:%1/mobile/index.html#/home").arg(CommandServer::sharedInstance()->port()));
+    EXPECT_EQ(reader->pageURL().toString(), QStringLiteral("http://localhost:%1/mobile/index.html#/home")
+                                                .arg(CommandServer::sharedInstance()->port()));
     EXPECT_EQ(reader->title(), "Comic 11");
     ASSERT_EQ(comicInfoRequests(11), 1);
 
@@ -88,7 +88,8 @@ TEST_F(ReaderSeriesTest, AComicOfASeriesIsFetchedDrawnAndPlacedInItsSeries) {
     EXPECT_NEAR(pages.value("heights").toArray().at(1).toDouble(), width * 800 / 640, 1.0);
     const QJsonArray sources = pages.value("sources").toArray();
     ASSERT_EQ(sources.size(), 2);
-    EXPECT_EQ(sources.at(0).toString(), reader->pageURL().resolved(QUrl("/app/resources/" + kLocalPicture)).toString());
+    EXPECT_EQ(sources.at(0).toString(),
+              reader->pageURL().resolved(QUrl("/app/resources/" + kLocalPicture)).toString());
     EXPECT_EQ(sources.at(1).toString(), server.publicFilesBase() + kPublicPicture);
     EXPECT_EQ(pages.value("loaded").toArray(), (QJsonArray{"loaded", "loaded"}));
     EXPECT_EQ(pages.value("text").toString(), "Hello there");
@@ -174,8 +175,11 @@ TEST_F(ReaderSeriesTest, TheCommentPreviewIsSentOnceWithTheTotalCount) {
     server.state().update("comics", 11, {{"comments", 12}});
     const QStringList messages{"fifth", "fourth", "third", "second", "say \"hi\"  // ok"};
     for (const QString& message : messages) // the server lists the newest first
-        server.state().insert("comments", QJsonObject{{"comic_id", 11}, {"user_id", 1002}, {"message", message},
-                                                      {"reply_to", 0}, {"created", "2026-12-10 08:00:00"}});
+        server.state().insert("comments", QJsonObject{{"comic_id", 11},
+                                                      {"user_id", 1002},
+                                                      {"message", message},
+                                                      {"reply_to", 0},
+                                                      {"created", "2026-12-10 08:00:00"}});
     H5ViewController* reader = openStarted(11);
     ASSERT_TRUE(waitForValue(reader, "document.querySelectorAll('.comment').length", 2));
     const QJsonArray calls = pageCalls(reader, "JupdateComments");
@@ -207,8 +211,8 @@ TEST_F(ReaderSeriesTest, TheExportedPictureJoinsThePiecesOfItsOwnComicOnly) {
     EXPECT_EQ(exported.count(), 0);
 
     // A piece left over when the reader moves on is never part of the next comic's picture.
-    evaluate(reader,
-             "window.webkit.messageHandlers.JIExportPNGPart.postMessage({data: 'data:image/jpeg;base64,AAAA'}); true");
+    evaluate(reader, "window.webkit.messageHandlers.JIExportPNGPart.postMessage({data: "
+                     "'data:image/jpeg;base64,AAAA'}); true");
     TestSupport::settle(300);
     WebView* first = reader->webView();
     evaluate(reader, "document.querySelector('.series-next').click()");
@@ -249,14 +253,18 @@ TEST_F(ReaderSeriesTest, ExternalAddressesLeaveOnlyAsWebLinksTheUserAgreedTo) {
     EXPECT_TRUE(reader->validateState());
 
     // Only http and https leave, and only after the confirm.
-    for (const char* address : {"file://h/x", "javascript:alert(1)", "tessel://comic/1", "no address", "http://"})
-        evaluate(reader, QStringLiteral("window.webkit.messageHandlers.JIopenURL.postMessage({data: '%1'}); true")
-                             .arg(QString::fromLatin1(address)));
+    for (const char* address :
+         {"file://h/x", "javascript:alert(1)", "tessel://comic/1", "no address", "http://"})
+        evaluate(reader,
+                 QStringLiteral("window.webkit.messageHandlers.JIopenURL.postMessage({data: '%1'}); true")
+                     .arg(QString::fromLatin1(address)));
     TestSupport::settle(500);
     EXPECT_TRUE(recorder.alerts().isEmpty());
 
     for (int answer : {0, 1}) { // CANCEL, then OK
-        evaluate(reader, "window.webkit.messageHandlers.JIopenURL.postMessage({data: 'https://example.com/a b'}); true");
+        evaluate(
+            reader,
+            "window.webkit.messageHandlers.JIopenURL.postMessage({data: 'https://example.com/a b'}); true");
         ASSERT_TRUE(waitUntil([&] { return recorder.alerts().size() == answer + 1; }, kWaitMs));
         const UiRecorder::Alert alert = recorder.alerts().last();
         EXPECT_EQ(alert.title, "Warning");

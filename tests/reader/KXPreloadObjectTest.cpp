@@ -81,17 +81,18 @@ TEST_F(PreloadTest, FetchesWhatIsMissingAndReportsOnceAfterTheLastDownload) {
                                 {"bodies", picture("pre/parts", "arm.png")},
                                 {"original", QJsonObject{{"faces", picture("pre", "fresh.png")}}}};
     const QJsonObject group{{"type", "group"}, {"children", QJsonArray{picture("pre", "interrupted.png")}}};
-    writeDocument("p.json",
-                  QJsonArray{QJsonObject{{"bg", picture("pre/bg", "local.png")},
-                                         {"entities", QJsonArray{picture("pre", "fresh.png"), character, group,
-                                                                 picture("pre", "cached.png"),
-                                                                 picture("pre", "missing.png")}}},
-                             QJsonObject{{"bg", photo(ownPhoto)},
-                                         {"entities", QJsonArray{picture("../..", "evil.png"),
-                                                                 picture("pre", "../../evil.png"),
-                                                                 picture("/abs", "evil.png")}}},
-                             QJsonObject{{"bg", photo(cloudPhoto)},
-                                         {"effect", QJsonObject{{"is_camera", 1}, {"fullpath", "x/../../y.jpg"}}}}});
+    writeDocument(
+        "p.json",
+        QJsonArray{QJsonObject{
+                       {"bg", picture("pre/bg", "local.png")},
+                       {"entities", QJsonArray{picture("pre", "fresh.png"), character, group,
+                                               picture("pre", "cached.png"), picture("pre", "missing.png")}}},
+                   QJsonObject{
+                       {"bg", photo(ownPhoto)},
+                       {"entities", QJsonArray{picture("../..", "evil.png"), picture("pre", "../../evil.png"),
+                                               picture("/abs", "evil.png")}}},
+                   QJsonObject{{"bg", photo(cloudPhoto)},
+                               {"effect", QJsonObject{{"is_camera", 1}, {"fullpath", "x/../../y.jpg"}}}}});
 
     Recorder recorder;
     KXPreloadObject preloader(5, "app/comics/jsons/p.json");

@@ -101,11 +101,10 @@ TEST(ReaderBridge, PicturesDecodeOnlyFromTheirText) {
     const QString body = text.mid(QStringLiteral("data:image/jpeg;base64,").size());
     EXPECT_TRUE(KXReaderBridge::decodePicture(text.left(40) + "data:image/jpeg;base64," + text.mid(40)));
     EXPECT_TRUE(KXReaderBridge::decodePicture(body));
-    for (const QString& bad : {QString(), QStringLiteral("data:image/jpeg;base64,"),
-                               QStringLiteral("data:image/jpeg;base64,AAAA"),
-                               QStringLiteral("data:image/jpeg;base64,@@@@"),
-                               QStringLiteral("data:image/png;base64,") + body,
-                               QStringLiteral("data:image/jpeg;base64,AAAA") + text}) {
+    for (const QString& bad :
+         {QString(), QStringLiteral("data:image/jpeg;base64,"), QStringLiteral("data:image/jpeg;base64,AAAA"),
+          QStringLiteral("data:image/jpeg;base64,@@@@"), QStringLiteral("data:image/png;base64,") + body,
+          QStringLiteral("data:image/jpeg;base64,AAAA") + text}) {
         SCOPED_TRACE(bad.left(60).toStdString());
         EXPECT_FALSE(KXReaderBridge::decodePicture(bad).has_value());
     }

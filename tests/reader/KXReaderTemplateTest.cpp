@@ -1,8 +1,8 @@
 // The reader page's script template without a web view: each placeholder's value, the one-pass
 // filling with quoted and bare placeholders, the document address and the tag names.
+#include "reader/KXReaderTemplate.h"
 #include "core/AppConfig.h"
 #include "core/Bundle.h"
-#include "reader/KXReaderTemplate.h"
 #include "store/JSComic.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +51,7 @@ TEST_F(ReaderTemplate, FlagsOfAComicAndItsPlaceInTheSeries) {
         const char* filled;
     };
     const Case cases[] = {
-        {"no menu yet",
-         std::nullopt,
+        {"no menu yet", std::nullopt,
          R"(A="AmyLee";S=true;G=0;H=false;L=false;F="0";X="male";P="$GOBACK";N="$GONEXT$")"},
         {"the middle of three", QPair<int, int>(1, 3),
          R"(A="AmyLee";S=true;G=0;H=false;L=false;F="0";X="male";P="1";N="1")"},
@@ -98,10 +97,14 @@ TEST_F(ReaderTemplate, TheDocumentAddressJoinsItsBaseAsAnAddress) {
         QString expected;
     };
     const QList<Case> cases{
-        {"app/comics/jsons/j.json", "published", "http://cdn.test/", "http://cdn.test/app/comics/jsons/j.json"},
-        {"/app/comics/jsons/j.json", "published", "http://cdn.test/", "http://cdn.test/app/comics/jsons/j.json"},
-        {"app/comics/jsons/j.json", "published", "https://cdn.test/u", "https://cdn.test/u/app/comics/jsons/j.json"},
-        {"app/comics/jsons/j.json", "draft", "http://cdn.test/", "http://localhost:4321/app/comics/jsons/j.json"},
+        {"app/comics/jsons/j.json", "published", "http://cdn.test/",
+         "http://cdn.test/app/comics/jsons/j.json"},
+        {"/app/comics/jsons/j.json", "published", "http://cdn.test/",
+         "http://cdn.test/app/comics/jsons/j.json"},
+        {"app/comics/jsons/j.json", "published", "https://cdn.test/u",
+         "https://cdn.test/u/app/comics/jsons/j.json"},
+        {"app/comics/jsons/j.json", "draft", "http://cdn.test/",
+         "http://localhost:4321/app/comics/jsons/j.json"},
         {"app/comics/jsons/j.json", "", "http://cdn.test/", "http://cdn.test/app/comics/jsons/j.json"},
         // Nothing outside the base is ever named.
         {"app/../../etc/passwd", "published", "http://cdn.test/", ""},

@@ -63,8 +63,14 @@ inline QJsonObject sticker(const QString& fullpath, double x, double y, double r
         {"data", ""},
         {"db_id", 1},
         {"res_id", 1},
-        {"properties", QJsonObject{{"rotation", rotation}, {"scale", 1}, {"width", 64}, {"height", 64}, {"flipped", 1},
-                                   {"colormatrix_r", -1}, {"colormatrix_g", -1}, {"colormatrix_b", -1}}},
+        {"properties", QJsonObject{{"rotation", rotation},
+                                   {"scale", 1},
+                                   {"width", 64},
+                                   {"height", 64},
+                                   {"flipped", 1},
+                                   {"colormatrix_r", -1},
+                                   {"colormatrix_g", -1},
+                                   {"colormatrix_b", -1}}},
         {"origin", QJsonObject{{"x", x}, {"y", y}, {"default_x", x}, {"default_y", y}, {"z", 1}}},
         {"animation", QJsonObject{{"is_animated", 0}, {"frames", 0}, {"fps", 0}}},
     };
@@ -77,7 +83,8 @@ inline QByteArray twoPageDocument(const QString& localPicture, const QString& pu
         {"type", "strip"},
         {"block_width", 640},
         {"block_height", 400},
-        {"bg", QJsonObject{{"type", "bg"}, {"colormatrix_r", 1}, {"colormatrix_g", 0.5}, {"colormatrix_b", 0}}},
+        {"bg",
+         QJsonObject{{"type", "bg"}, {"colormatrix_r", 1}, {"colormatrix_g", 0.5}, {"colormatrix_b", 0}}},
         {"entities", QJsonArray{sticker(localPicture, 100, 100)}},
     };
     const QJsonObject second{
@@ -86,16 +93,21 @@ inline QByteArray twoPageDocument(const QString& localPicture, const QString& pu
         {"block_height", 800},
         {"bg", QJsonObject{{"type", "bg"}, {"colormatrix_r", 0}, {"colormatrix_g", 0}, {"colormatrix_b", 1}}},
         {"entities",
-         QJsonArray{sticker(publicPicture, 300, 500, -90),
-                    QJsonObject{{"type", "dialog"},
-                                {"data", "adjustable|bounds[0,0,160,48]|opaque"},
-                                {"version", "1_iOS"},
-                                {"text", "Hello there"},
-                                {"properties", QJsonObject{{"width", 160}, {"height", 48}, {"fontsize", 20},
-                                                           {"units", "page"}, {"color", "#112233"},
-                                                           {"bounds", QJsonObject{{"x", 0}, {"y", 0}, {"width", 160},
-                                                                                  {"height", 48}}}}},
-                                {"origin", QJsonObject{{"x", 320}, {"y", 60}, {"z", 500}}}}}},
+         QJsonArray{
+             sticker(publicPicture, 300, 500, -90),
+             QJsonObject{
+                 {"type", "dialog"},
+                 {"data", "adjustable|bounds[0,0,160,48]|opaque"},
+                 {"version", "1_iOS"},
+                 {"text", "Hello there"},
+                 {"properties",
+                  QJsonObject{{"width", 160},
+                              {"height", 48},
+                              {"fontsize", 20},
+                              {"units", "page"},
+                              {"color", "#112233"},
+                              {"bounds", QJsonObject{{"x", 0}, {"y", 0}, {"width", 160}, {"height", 48}}}}},
+                 {"origin", QJsonObject{{"x", 320}, {"y", 60}, {"z", 500}}}}}},
     };
     return QJsonDocument(QJsonObject{{"blocks", QJsonArray{first, second}}}).toJson();
 }
@@ -148,7 +160,8 @@ class ReaderFixture : public ::testing::Test {
         const QString mobile = Settings::getMobileDirectory();
         QDir(mobile).removeRecursively();
         ASSERT_EQ(ZipArchive::extract(Bundle::pathForResource("mobile", "zip"), mobile), std::nullopt);
-        ASSERT_EQ(CommandServer::sharedInstance()->initialize(Settings::getDocumentDirectory(), 0), std::nullopt);
+        ASSERT_EQ(CommandServer::sharedInstance()->initialize(Settings::getDocumentDirectory(), 0),
+                  std::nullopt);
     }
 
     void SetUp() override {
@@ -206,9 +219,10 @@ class ReaderFixture : public ::testing::Test {
         QJsonArray ids;
         for (qint64 c : comics)
             ids.append(c);
-        ASSERT_EQ(server.state().insert("series", QJsonObject{{"id", id}, {"user_id", 1003}, {"name", "Three"},
-                                                               {"comic_ids", ids}}),
-                  id);
+        ASSERT_EQ(
+            server.state().insert(
+                "series", QJsonObject{{"id", id}, {"user_id", 1003}, {"name", "Three"}, {"comic_ids", ids}}),
+            id);
     }
 
     // Opens the reader on a published comic, as a route does.
@@ -234,12 +248,12 @@ class ReaderFixture : public ::testing::Test {
         auto evaluation = std::make_shared<Evaluation>();
         if (!reader->webView())
             return *evaluation;
-        reader->webView()->evaluateJavaScript(script,
-                                              [evaluation](const QJsonValue& result, std::optional<KXError> error) {
-                                                  evaluation->done = true;
-                                                  evaluation->result = result;
-                                                  evaluation->error = error;
-                                              });
+        reader->webView()->evaluateJavaScript(
+            script, [evaluation](const QJsonValue& result, std::optional<KXError> error) {
+                evaluation->done = true;
+                evaluation->result = result;
+                evaluation->error = error;
+            });
         TestSupport::waitUntil([evaluation] { return evaluation->done; }, kWaitMs);
         return *evaluation;
     }

@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
     if (options.contains("--demo")) {
         const QString demo = options.value("--demo");
         const QString fixtures = options.value("--fixtures");
-        if (!DemoContent::write(demo, fixtures, &message) || !PublicContent::write(out, demo, fixtures, &message))
+        if (!DemoContent::write(demo, fixtures, &message) ||
+            !PublicContent::write(out, demo, fixtures, &message))
             return fail(message);
     }
     return 0;
