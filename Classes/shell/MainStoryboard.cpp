@@ -1,5 +1,6 @@
 #include "shell/MainStoryboard.h"
 
+#include "reader/KXReaderScreens.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXStandInViewController.h"
 #include "shell/StartViewController.h"
@@ -75,6 +76,10 @@ void registerAll() {
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kFeedbackViewController, QStringLiteral("Feedback"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYShopViewController,
             QStringLiteral("Clothes shop"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kComicGroupViewController, QStringLiteral("Series"));
+
+    // Screens of subsystems that are in the app: each replaces its stand-in.
+    KXReaderScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));
     });

@@ -34,6 +34,14 @@ class KXTopicReceiver {
     virtual void initWithTopicId(qint64 topicId) = 0;
 };
 
+// The public series page: the series to show.
+class KXComicGroupReceiver {
+  public:
+    static constexpr const char* kValue = "series id";
+    virtual ~KXComicGroupReceiver() = default;
+    virtual void initWithGroupId(qint64 groupId) = 0;
+};
+
 // The message list: the message-centre category (1 to 7) to list.
 class KXMessageTypeReceiver {
   public:

@@ -284,6 +284,42 @@
         <translation>热门漫画</translation>
     </message>
     <message>
+        <source>Already the first one.</source>
+        <translation>已经是第一话了。</translation>
+    </message>
+    <message>
+        <source>Already the last one.</source>
+        <translation>已经是最后一话了。</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>You are about to open an external link in Safari, please confirm that that is ok.</source>
+        <translation>即将在浏览器中打开外部链接，确定吗？</translation>
+    </message>
+    <message>
+        <source>Authentication Challenge</source>
+        <translation>需要身份验证</translation>
+    </message>
+    <message>
+        <source>%1 requires user name and password</source>
+        <translation>%1 需要用户名和密码</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Comics cannot be shown right now. Please restart the app.</source>
+        <translation>暂时无法显示漫画，请重新启动应用。</translation>
+    </message>
+    <message>
         <source>Base Pack</source>
         <translation>基础包</translation>
     </message>
