@@ -45,6 +45,8 @@ int resultingLength(const QString& before, const Edit& edit) {
 }
 
 QString apply(const QString& before, const Edit& edit, int threshold, int keep) {
+    if (edit.removed == 0 && edit.inserted.isEmpty())
+        return before; // no edit, nothing to cut
     QString text = before;
     if (resultingLength(before, edit) >= threshold)
         text = trimBlanks(before).left(keep);

@@ -53,6 +53,8 @@ KXLoginHelper::KXLoginHelper(QWidget* view, QObject* parent) : QObject(parent), 
     m_login3rd->setDelegateVc(this);
 
     m_bkg = KXAccountScreens::pictureView(QStringLiteral("login_background"), view);
+    // The background covers the view under the bar too (a fitted picture would leave bands).
+    m_bkg->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     m_titleIcon = KXAccountScreens::pictureView(QStringLiteral("login_logo"), view);
     m_person = KXAccountScreens::pictureView(QStringLiteral("login_picture_1"), view);
 

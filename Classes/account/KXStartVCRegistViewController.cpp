@@ -41,6 +41,7 @@ void KXStartVCRegistViewController::viewDidLoad() {
     addChildViewController(m_login3rd);
 
     m_bkg = KXAccountScreens::pictureView(QStringLiteral("login_background"), root);
+    m_bkg->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     m_rightJump = new Button(Button::Type::Custom, root);
     m_rightJump->setObjectName(QStringLiteral("browseButton"));
     const QImage next = KXAppImage::named(QStringLiteral("welcome_next"));

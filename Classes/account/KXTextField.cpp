@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QValidator>
 
 KXTextField::KXTextField(QWidget* parent) : QLineEdit(parent) {
     setFrame(false);
@@ -10,27 +11,42 @@ KXTextField::KXTextField(QWidget* parent) : QLineEdit(parent) {
     p.setColor(QPalette::Text, m_textColor);
     setPalette(p);
     setAttribute(Qt::WA_MacShowFocusRect, false);
-    connect(this, &QLineEdit::textChanged, this, &KXTextField::onTextChanged);
-    connect(this, &QLineEdit::textEdited, this, &KXTextField::onTextEdited);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { m_appliedText = text; });
 }
 
-void KXTextField::onTextChanged(const QString& text) {
-    m_previousText = m_currentText;
-    m_currentText = text;
+namespace {
+
+// The line edit asks it about every change before applying it; it answers with the field's rule
+// applied, which is the one way to change an edit on its way in (a change made after the fact,
+// from textEdited, is undone by the line edit).
+class KXTextFieldRuleValidator : public QValidator {
+  public:
+    explicit KXTextFieldRuleValidator(KXTextField* field) : QValidator(field), m_field(field) {}
+    State validate(QString& input, int& pos) const override {
+        const QString kept = m_field->ruledText(input);
+        if (kept != input) {
+            input = kept;
+            pos = qBound(0, pos, int(kept.size()));
+        }
+        return Acceptable;
+    }
+
+  private:
+    KXTextField* m_field;
+};
+
+} // namespace
+
+void KXTextField::setEditRule(EditRule rule) {
+    m_rule = std::move(rule);
+    m_appliedText = text();
+    setValidator(m_rule ? new KXTextFieldRuleValidator(this) : nullptr);
 }
 
-void KXTextField::onTextEdited(const QString& text) {
-    if (!m_rule || m_applyingRule)
-        return;
-    const QString before = m_currentText == text ? m_previousText : m_currentText;
-    const QString kept = m_rule(before, text);
-    if (kept == text)
-        return;
-    m_applyingRule = true;
-    const int cursor = cursorPosition();
-    setText(kept);
-    setCursorPosition(qMin(cursor, int(kept.size())));
-    m_applyingRule = false;
+QString KXTextField::ruledText(const QString& after) const {
+    if (!m_rule || after == m_appliedText)
+        return after;
+    return m_rule(m_appliedText, after);
 }
 
 void KXTextField::setLeftView(QWidget* view) {

@@ -26,10 +26,12 @@ class KXTextField : public QLineEdit {
     void setCornerRadius(double radius);
     // A line along the bottom edge instead of a border (the older forms).
     void setBottomLine(double width, const QColor& color);
-    // A rule every edit by the user passes: given the text before and after the edit, it answers
-    // the text the field keeps (the text before refuses the edit).
+    // A rule every change of the text passes before it is applied: given the text before and after
+    // the change, it answers the text the field keeps (the text before refuses the change).
     using EditRule = std::function<QString(const QString& before, const QString& after)>;
-    void setEditRule(EditRule rule) { m_rule = std::move(rule); }
+    void setEditRule(EditRule rule);
+    // What the rule makes of a change to `after` now.
+    QString ruledText(const QString& after) const;
 
   signals:
     void didBeginEditing();
@@ -43,8 +45,6 @@ class KXTextField : public QLineEdit {
 
   private:
     void placeViews();
-    void onTextChanged(const QString& text);
-    void onTextEdited(const QString& text);
 
     QPointer<QWidget> m_left;
     QPointer<QWidget> m_right;
@@ -56,8 +56,6 @@ class KXTextField : public QLineEdit {
     QColor m_lineColor = Qt::transparent;
     double m_lineWidth = 0;
     EditRule m_rule;
-    // The text before the latest change and now, whichever of the two signals comes first.
-    QString m_previousText;
-    QString m_currentText;
-    bool m_applyingRule = false;
+    // The text as last applied: the "before" of the next change.
+    QString m_appliedText;
 };

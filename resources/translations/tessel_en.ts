@@ -83,5 +83,9 @@
         <source>Hot Long</source>
         <translation>Hot comics</translation>
     </message>
+    <message>
+        <source>RegisterTerms</source>
+        <translation>By registering you agree to the Terms &amp; Privacy</translation>
+    </message>
 </context>
 </TS>

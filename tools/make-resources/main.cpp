@@ -1,13 +1,15 @@
 // tessel-make-resources OUTPUT_FOLDER [--demo DEMO_FOLDER --fixtures FIXTURE_FOLDER]
 // Writes the app resources that are made, not written by hand: the built-in material packages,
 // the category list, the reader application archive, the drawn particle images and the app's
-// full-width pictures (bars, intro pages, backgrounds); with --demo, also the demo documents the
+// full-width pictures (bars, intro pages, backgrounds) and the pictures of the account screens and
+// the reward presentation (ScreenPictures.h); with --demo, also the demo documents the
 // test server serves (DemoContent.h).
 #include "DemoContent.h"
 #include "DrawnImages.h"
 #include "Packages.h"
+#include "ScreenPictures.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -71,7 +73,10 @@ bool writeAppPictures(const QString& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Caption pictures draw text, which needs a GUI application; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     const bool demo = args.size() == 6 && args.at(2) == QLatin1String("--demo") &&
                       args.at(4) == QLatin1String("--fixtures");
@@ -100,6 +105,8 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot write the particle images"));
     if (!writeAppPictures(out))
         return fail(QStringLiteral("cannot write the app pictures"));
+    if (!ScreenPictures::writeAll(out))
+        return fail(QStringLiteral("cannot write the screens' pictures"));
     if (demo && !DemoContent::write(args.at(3), args.at(5), &message))
         return fail(message);
     return 0;
