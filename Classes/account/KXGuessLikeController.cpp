@@ -44,6 +44,8 @@ void KXGuessLikeController::viewDidLoad() {
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->show();
+    // The headings and the buttons show at once; the suggestions fill in when they arrive.
+    m_table->reloadData();
     loaddata();
 }
 

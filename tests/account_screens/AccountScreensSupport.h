@@ -40,6 +40,8 @@ class AccountScreenTest : public AccountServerTest {
     void SetUp() override {
         AccountServerTest::SetUp();
         Screen::setSize(Screen::kPhoneSize);
+        // Avatars and other user files come from this server too.
+        AppConfig::setOverride(QStringLiteral("api/production_user_files"), server->userFilesBase());
         KXProgressHUD::reset();
         ProgressHUD::shared()->dismiss();
         window = std::make_unique<Window>(Screen::kPhoneSize);
