@@ -42,6 +42,8 @@ class AccountScreenTest : public AccountServerTest {
         Screen::setSize(Screen::kPhoneSize);
         // Avatars and other user files come from this server too.
         AppConfig::setOverride(QStringLiteral("api/production_user_files"), server->userFilesBase());
+        // A test may move the user's market to "CN", whose API base is the configured server's.
+        KXLinks::server().serverURL = [this] { return server->apiBase(); };
         KXProgressHUD::reset();
         ProgressHUD::shared()->dismiss();
         window = std::make_unique<Window>(Screen::kPhoneSize);
