@@ -158,6 +158,21 @@ std::optional<QByteArray> TestServer::Shared::readUserFile(const QString& key) c
     return TestFileStore::read(demoDir + QStringLiteral("/user"), key);
 }
 
+std::optional<QByteArray> TestServer::Shared::readPublicFile(const QString& path) const {
+    if (auto bytes = TestFileStore::read(filesDir + QStringLiteral("/public"), path))
+        return bytes;
+    QString drawn;
+    {
+        QMutexLocker lock(&mutex);
+        drawn = demoDir;
+    }
+    if (!drawn.isEmpty()) {
+        if (auto bytes = TestFileStore::read(drawn + QStringLiteral("/public"), path))
+            return bytes;
+    }
+    return TestFileStore::read(dataDir + QStringLiteral("/_public"), path);
+}
+
 bool TestServer::Shared::writeUserFile(const QString& key, const QByteArray& bytes) {
     return TestFileStore::write(filesDir + QStringLiteral("/user"), key, bytes);
 }

@@ -112,6 +112,12 @@ TestReply TestReply::delayed(int ms) const {
     return copy;
 }
 
+TestReply TestReply::cut(qsizetype bytes) const {
+    TestReply copy = *this;
+    copy.cutAfter = std::max<qsizetype>(0, bytes);
+    return copy;
+}
+
 // ---- Shared --------------------------------------------------------------------------------------
 
 std::optional<TestReply> TestServer::Shared::takeOverride(QHash<QString, Override>& table,
@@ -395,6 +401,10 @@ bool TestServer::removeUserFile(const QString& key) {
 
 QString TestServer::defaultDemoDir() {
     return QStringLiteral(TESSEL_TESTSERVER_DEMO);
+}
+
+std::optional<QByteArray> TestServer::publicFile(const QString& path) const {
+    return m_shared->readPublicFile(path);
 }
 
 bool TestServer::putPublicFile(const QString& path, const QByteArray& bytes) {

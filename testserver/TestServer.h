@@ -7,7 +7,11 @@
 //   <base>upload                                    cloud uploads: multipart POST with token, key, file
 //   <base>files/<key>                               the users' files (user file base), the demo
 //                                                   documents among them (Options::demoDir)
-//   <base>resources/<path>                          public files (public file base)
+//   <base>resources/<path>                          public files (public file base): the material
+//                                                   packages, their pictures, covers, thumbnails
+//                                                   (<demoDir>/public, drawn by the build)
+//   Files answer one byte range ("Range: bytes=N-M", "N-", "-N") with 206 and Content-Range, and a
+//   range that starts past the end with 416; other ranges are ignored (200, the whole file).
 //   <base>shareApp.html, shareTopic.html, <base>?json_id= / group_id= / news_id=   share pages
 //
 // An API action is answered, in this order, by a per-test override, by a registered handler, or by
@@ -121,8 +125,9 @@ struct TestReply {
     QByteArray contentType = "application/json";
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers; // extra headers
-    int delayMs = 0;    // answer after this long (on the server thread; the caller's time-out can win)
-    bool never = false; // keep the connection open and never answer
+    int delayMs = 0;         // answer after this long (on the server thread; the caller's time-out can win)
+    bool never = false;      // keep the connection open and never answer
+    qsizetype cutAfter = -1; // >= 0: send the head and this many bytes of the body, then close
 
     static TestReply json(const QJsonObject& envelope, int status = 200);
     static TestReply ok(const QJsonValue& data = QJsonValue(), const QString& message = QStringLiteral("ok"));
@@ -132,6 +137,8 @@ struct TestReply {
     static TestReply html(const QByteArray& body, int status = 200);
     static TestReply silence(); // never answers
     TestReply delayed(int ms) const;
+    // The connection is closed after `bytes` of the body (a transfer cut short).
+    TestReply cut(qsizetype bytes) const;
 };
 
 using ApiHandler = std::function<TestReply(const ApiRequest& request, TestServerState& state, qint64 userId)>;
@@ -143,7 +150,8 @@ class TestServer {
         QString filesDir; // where uploaded files live; empty: a temporary folder removed with the server
         quint16 port = 0; // 0: a free port
         // Users' files the server starts with (<demoDir>/user/<key>), never written: an upload shadows
-        // one, a deletion hides it until the server stops. Empty: the build's demo content.
+        // one, a deletion hides it until the server stops; public files it starts with
+        // (<demoDir>/public/<path>, after those put since the start). Empty: the build's demo content.
         QString demoDir;
     };
 
@@ -215,9 +223,12 @@ class TestServer {
     bool removeUserFile(const QString& key);
 
     static QString defaultDataDir();
-    // The demo content the build draws (tools/make-resources): comic and character documents and
-    // photo backgrounds under user/.
+    // The demo content the build draws (tools/make-resources): comic and character documents, photo
+    // backgrounds and the other pictures the fixtures name under user/; the material packages, their
+    // pictures and the shop's pictures under public/.
     static QString defaultDemoDir();
+    // Bytes of a public file (put since the start, drawn, or a fixture), or nullopt.
+    std::optional<QByteArray> publicFile(const QString& path) const;
 
   private:
     friend class TestServerWorker;

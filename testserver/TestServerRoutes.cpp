@@ -45,6 +45,53 @@ QString htmlEscape(const QString& text) {
     return text.toHtmlEscaped();
 }
 
+// One range of a file as a "Range" header asks for it: 206 with "Content-Range", 416 when the range
+// starts past the end; a header in any other form (several ranges, another unit, garbage) is ignored
+// and the whole file goes out, as HTTP allows.
+TestReply fileRange(const RecordedRequest& request, const QByteArray& bytes, const QByteArray& type) {
+    TestReply whole = TestReply::raw(200, bytes, type);
+    whole.headers.append(qMakePair(QByteArray("Accept-Ranges"), QByteArray("bytes")));
+    const QByteArray header = request.header("Range").trimmed();
+    static const QRegularExpression pattern(QStringLiteral("^bytes=(\\d*)-(\\d*)$"));
+    const auto match = pattern.match(QString::fromLatin1(header));
+    if (header.isEmpty() || !match.hasMatch() || (match.captured(1).isEmpty() && match.captured(2).isEmpty()))
+        return whole;
+    const qint64 size = bytes.size();
+    qint64 first = 0;
+    qint64 last = size - 1;
+    bool ok = true;
+    if (match.captured(1).isEmpty()) {
+        const qint64 suffix = match.captured(2).toLongLong(&ok);
+        if (!ok)
+            return whole;
+        if (suffix == 0 || size == 0)
+            first = size; // nothing to send: unsatisfiable
+        else
+            first = std::max<qint64>(0, size - suffix);
+    } else {
+        first = match.captured(1).toLongLong(&ok);
+        if (!ok)
+            return whole;
+        if (!match.captured(2).isEmpty()) {
+            const qint64 end = match.captured(2).toLongLong(&ok);
+            if (!ok || end < first)
+                return whole; // not a valid range: ignored
+            last = std::min(end, size - 1);
+        }
+    }
+    if (first >= size) {
+        TestReply refused = TestReply::raw(416, "range not satisfiable");
+        refused.headers.append(qMakePair(QByteArray("Content-Range"), "bytes */" + QByteArray::number(size)));
+        return refused;
+    }
+    TestReply part = TestReply::raw(206, bytes.mid(first, last - first + 1), type);
+    part.headers.append(qMakePair(QByteArray("Accept-Ranges"), QByteArray("bytes")));
+    part.headers.append(qMakePair(QByteArray("Content-Range"), "bytes " + QByteArray::number(first) + '-' +
+                                                                   QByteArray::number(last) + '/' +
+                                                                   QByteArray::number(size)));
+    return part;
+}
+
 } // namespace
 
 std::optional<QJsonObject> TestServer::fixtureReply(const QString& controller, const QString& action) const {
@@ -238,17 +285,10 @@ TestReply TestServer::Shared::routeFile(const RecordedRequest& request, bool pub
     const QString key = request.path.mid(publicFile ? 11 : 7); // after "/resources/" or "/files/"
     if (!TestFileStore::isSafeKey(key))
         return TestReply::raw(400, "bad key");
-    std::optional<QByteArray> bytes;
-    if (publicFile) {
-        bytes = TestFileStore::read(filesDir + QStringLiteral("/public"), key);
-        if (!bytes)
-            bytes = TestFileStore::read(dataDir + QStringLiteral("/_public"), key);
-    } else {
-        bytes = readUserFile(key);
-    }
+    const std::optional<QByteArray> bytes = publicFile ? readPublicFile(key) : readUserFile(key);
     if (!bytes)
         return TestReply::raw(404, "not found");
-    return TestReply::raw(200, *bytes, TestFileStore::contentType(key));
+    return fileRange(request, *bytes, TestFileStore::contentType(key));
 }
 
 TestReply TestServer::Shared::routeShare(const RecordedRequest& request) {

@@ -40,6 +40,8 @@ struct TestServer::Shared {
     std::optional<QByteArray> readUserFile(const QString& key) const;
     bool writeUserFile(const QString& key, const QByteArray& bytes);
     bool removeUserFile(const QString& key);
+    // Public files: those put since the start, the drawn ones (<demoDir>/public), the fixtures' ones.
+    std::optional<QByteArray> readPublicFile(const QString& path) const;
 
     // Takes one answer of a matching override, if any.
     std::optional<TestReply> takeOverride(QHash<QString, Override>& table, const QString& key);

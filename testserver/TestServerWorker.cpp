@@ -13,6 +13,8 @@ QByteArray reasonPhrase(int status) {
         return "OK";
     case 204:
         return "No Content";
+    case 206:
+        return "Partial Content";
     case 400:
         return "Bad Request";
     case 401:
@@ -25,6 +27,8 @@ QByteArray reasonPhrase(int status) {
         return "Method Not Allowed";
     case 413:
         return "Payload Too Large";
+    case 416:
+        return "Range Not Satisfiable";
     case 431:
         return "Request Header Fields Too Large";
     case 500:
@@ -327,6 +331,18 @@ void TestServerWorker::sendNow(QTcpSocket* socket, const TestReply& reply, bool 
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     for (const auto& [name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
+    if (reply.cutAfter >= 0) {
+        // A transfer cut short: the head promises the whole body, the connection ends early.
+        socket->write(head + "Connection: close\r\n\r\n" + reply.body.left(reply.cutAfter));
+        auto cut = m_connections.find(socket);
+        if (cut != m_connections.end()) {
+            cut->busy = false;
+            cut->waiting = 0;
+            cut->closing = true;
+        }
+        socket->disconnectFromHost();
+        return;
+    }
     head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     socket->write(head + reply.body);
     auto it = m_connections.find(socket);

@@ -14,7 +14,7 @@
 void AccountController::configureController() {
     m_phoneCellTitle = KXLocalizedString("Phone");
     m_emailCellTitle = KXLocalizedString("Email");
-    m_qzoneCellTitle = KXLocalizedString("QQ");
+    m_qzoneCellTitle = QStringLiteral("QQ");
     m_passwCellTitle = KXLocalizedString("Password");
     m_weiboCellTitle = KXLocalizedString("Weibo");
     m_title = KXLocalizedString("Account Association");

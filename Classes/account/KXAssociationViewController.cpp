@@ -89,17 +89,17 @@ KXAssociationViewController* KXAssociationViewController::initCNMarket() {
     if (Settings::getCountryCode() == QLatin1String("CN"))
         return new KXAssociationViewController(
             {KXSNSPlatformName::Weibo, KXSNSPlatformName::QQ, KXSNSPlatformName::Wechat},
-            {KXLocalizedString("Weibo"), KXLocalizedString("QQ"), KXLocalizedString("Wechat")});
+            {KXLocalizedString("Weibo"), QStringLiteral("QQ"), KXLocalizedString("Wechat")});
     return new KXAssociationViewController(
         {KXSNSPlatformName::Facebook, KXSNSPlatformName::Twitter, KXSNSPlatformName::Wechat},
-        {KXLocalizedString("Facebook"), KXLocalizedString("Twitter"), KXLocalizedString("Wechat")});
+        {QStringLiteral("Facebook"), QStringLiteral("Twitter"), KXLocalizedString("Wechat")});
 }
 
 KXAssociationViewController* KXAssociationViewController::initUSMarket() {
     return new KXAssociationViewController(
         {KXSNSPlatformName::Email, KXSNSPlatformName::Phone, KXSNSPlatformName::Facebook, KXSNSPlatformName::Twitter},
-        {KXLocalizedString("Email"), KXLocalizedString("Phone"), KXLocalizedString("Facebook"),
-         KXLocalizedString("Twitter")});
+        {KXLocalizedString("Email"), KXLocalizedString("Phone"), QStringLiteral("Facebook"),
+         QStringLiteral("Twitter")});
 }
 
 void KXAssociationViewController::viewDidLoad() {

@@ -84,8 +84,20 @@ void KXAPISearch::getCardGameDrawWithParameter(const QVariantMap&, KXRewardCompl
 void KXAPISearch::getHoroscopeInfoWithParameter(const QVariantMap& parameters, const QStringList& keys,
                                                 KXResultCompletion<std::shared_ptr<JSHoroscope>> completion,
                                                 const QObject* owner) {
-    KXAPICore::send(luckRow(), parameters, KXAPIAdapt::result(KXAPIPick::model<JSHoroscope>(), completion),
-                    keys, owner);
+    KXAPICore::send(
+        luckRow(), parameters,
+        [completion](const KXAPIReply& reply) {
+            if (!completion)
+                return;
+            if (reply.error)
+                return completion(nullptr, reply.error);
+            // The horoscope screen reads every value: absent ones become "" (numbers 0).
+            auto horoscope = reply.first<JSHoroscope>("data");
+            if (horoscope)
+                horoscope->checkValueNull();
+            completion(horoscope, std::nullopt);
+        },
+        keys, owner);
 }
 
 void KXAPISearch::unlockDestineWithParameter(const QVariantMap& parameters, const QStringList& keys,

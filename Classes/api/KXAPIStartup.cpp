@@ -144,6 +144,17 @@ const KXAPIAction& notificationCategoryRow() {
     return row;
 }
 
+// Whether a sync reply's data holds any part of the day sign-in record.
+bool carriesSignDayRecord(const QJsonValue& data) {
+    const QJsonObject d = data.toObject();
+    for (const char* key : {"day_num", "tessel_day", "awardlist"}) {
+        const QJsonValue v = d.value(QLatin1String(key));
+        if (!v.isNull() && !v.isUndefined())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QVariantMap KXAPIStartup::signDayRecord(const QJsonValue& data) {
@@ -173,8 +184,9 @@ void KXAPIStartup::sync(KXRewardCompletion<QJsonValue> completion, const QVarian
     KXAPICore::send(
         syncRow(), {{"version", "1"}},
         [completion](const KXAPIReply& reply) {
-            // The day record is stored for every envelope, "ok" or not.
-            if (reply.response)
+            // Only an "ok" reply that carries the day record replaces it: a refusal, or a reply without
+            // the record, would wipe the user's sign-in run.
+            if (reply.response && reply.response->isOk() && carriesSignDayRecord(reply.data()))
                 Settings::saveSignDayCount(signDayRecord(reply.data()));
             if (!completion)
                 return;

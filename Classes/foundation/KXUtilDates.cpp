@@ -85,13 +85,25 @@ int KXUtil::getNumberOfDaysInMonth() {
     return Clock::now().date().daysInMonth();
 }
 
-// The date's interval from now is negative for past dates, so every past date answers yes.
+namespace {
+
+// Whether the date lies in the window of the given length that ends now: 0 <= now - date < window.
+// A future date is not in the last anything.
+bool dateInLastWindow(const QDateTime& date, qint64 windowSeconds) {
+    if (!date.isValid())
+        return false;
+    const qint64 ago = date.msecsTo(Clock::now());
+    return ago >= 0 && ago < windowSeconds * 1000;
+}
+
+} // namespace
+
 bool KXUtil::dateInLast24Hours(const QDateTime& date) {
-    return date.isValid() && Clock::now().secsTo(date) < 86400;
+    return dateInLastWindow(date, 86400);
 }
 
 bool KXUtil::dateInLast7Days(const QDateTime& date) {
-    return date.isValid() && Clock::now().secsTo(date) < 604800;
+    return dateInLastWindow(date, 604800);
 }
 
 QString KXUtil::getStringByCategoryTag(const QString& tag) {

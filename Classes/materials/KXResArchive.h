@@ -6,6 +6,11 @@
 // refuses absolute names, ".." and links, and writes nothing when it refuses. Every import
 // unpacks into a new empty folder under Documents/temp and removes it afterwards, so no import
 // ever reads what an earlier one left behind.
+//
+// An import is all or nothing: the images are checked (each must decode as a picture) and copied
+// into a staging folder beside the library first, moved into place just before the tables are
+// saved, and taken out again when the save fails, so a failure leaves the store and the resource
+// folder as they were.
 #include "core/KXError.h"
 #include "store/StoreCoordinator.h"
 
@@ -18,7 +23,7 @@ class KXResArchive {
   public:
     using ProgressBlock = std::function<void(qint32)>;
     static inline const QString kErrorDomain = QStringLiteral("KXResArchive");
-    enum ErrorCode { ArchiveMissing = 1, ImportFailed = 2, CopyFailed = 3 };
+    enum ErrorCode { ArchiveMissing = 1, ImportFailed = 2, CopyFailed = 3, NotAPicture = 4 };
 
     KXResArchive() = delete;
 
@@ -34,7 +39,9 @@ class KXResArchive {
     static std::optional<KXError> unzip(const QString& archivePath, const QString& folder);
     // Copies the "png" and "jpg" files below source to the same relative paths below destination;
     // a file already there stays as it is; every other entry becomes a folder. With a block, reports
-    // 60 + (30 × i) / n before entry i of n. A copy of a new image that fails is an error.
+    // 60 + (30 × i) / n before entry i of n. Nothing changes below destination when it fails: an
+    // image that does not decode, a place taken by something that is not an image file, or a copy
+    // that fails (a full disk) is an error.
     static std::optional<KXError> mergeResources(const QString& source, const QString& destination,
                                                  const ProgressBlock& block);
 
@@ -48,9 +55,10 @@ class KXResArchive {
         qint32 done = 90;                      // the last value, reported only on success
     };
     // Imports one archive synchronously on the calling thread (the import queue): unpack into a
-    // fresh folder, import its tables in a new background context of the coordinator, copy its
-    // images into Documents/app/resources, remove the folder. On failure nothing is imported
-    // (the tables go in one transaction), `done` is never reported, and the error says why.
+    // fresh folder, read its tables in a new background context of the coordinator, stage its
+    // images, move them into Documents/app/resources, save the tables, remove the folders. On any
+    // failure neither the store nor the resource folder changes, `done` is never reported, and the
+    // error says why.
     static std::optional<KXError> importArchive(const QString& archivePath,
                                                 const StoreCoordinatorPtr& coordinator, const Plan& plan,
                                                 const ProgressBlock& block,

@@ -28,7 +28,8 @@ std::shared_ptr<KXResManager> KXResManager::sharedInstance() {
 
 std::optional<KXError> KXResManager::importData(const ManagedObjectContextPtr& context, const QString& path,
                                                 const ProgressBlock& progressBlock, qint32 progressFrom,
-                                                qint32 to, const std::optional<QVariantMap>& relatedItem) {
+                                                qint32 to, const std::optional<QVariantMap>& relatedItem,
+                                                const KXResOperation::BeforeSave& beforeSave) {
     auto operation = KXResOperation::initWithPath(path, context);
     operation->setDelegate(weak_from_this());
     operation->setPackageRelatedItem(relatedItem);
@@ -36,7 +37,7 @@ std::optional<KXError> KXResManager::importData(const ManagedObjectContextPtr& c
         QMutexLocker lock(&m_mutex);
         m_resOperations.append(operation);
     }
-    operation->importDataProgressBegin(progressFrom, to, progressBlock);
+    operation->importDataProgressBegin(progressFrom, to, progressBlock, beforeSave);
     return operation->error();
 }
 

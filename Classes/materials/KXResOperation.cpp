@@ -12,8 +12,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QSet>
+#include <algorithm>
 
 // The file and the log lines of one step.
 struct KXResOperation::Table {
@@ -28,7 +30,8 @@ struct KXResOperation::Table {
 
 namespace {
 
-constexpr int kBatch = 500; // new atoms and tags are inserted whenever more than this wait
+constexpr int kBatch = 500;            // new atoms and tags are inserted whenever more than this wait
+constexpr qsizetype kFetchChunk = 400; // ids per fetch of the stored rows of a table
 
 const KXResOperation::ProgressBlock kNoTableProgress = [](qint32) {};
 
@@ -93,6 +96,32 @@ QList<QJsonObject> KXResOperation::scan(const Table& table, const QJsonArray& ro
     QList<QJsonObject> fresh;
     QSet<quint64> seenNew;
     QSet<quint64> seenExisting;
+    // The stored rows of every id in the table, fetched a few hundred ids at a time rather than one
+    // fetch per row (a fetch also walks the context's pending rows, so per row it grew with the table).
+    QList<quint64> ids;
+    {
+        QSet<quint64> unique;
+        for (const QJsonValue& value : rows) {
+            const auto id = value.isObject() ? rowId(value.toObject()) : std::nullopt;
+            if (id && !unique.contains(*id)) {
+                unique.insert(*id);
+                ids.append(*id);
+            }
+        }
+    }
+    QHash<quint64, QList<ManagedObjectPtr>> stored;
+    for (qsizetype from = 0; from < ids.size(); from += kFetchChunk) {
+        QVariantList chunk;
+        for (qsizetype i = from; i < std::min(ids.size(), from + kFetchChunk); ++i)
+            chunk.append(QVariant::fromValue(ids.at(i)));
+        KXError error;
+        const QList<ManagedObjectPtr> found = m_context->fetch(
+            FetchRequest(table.entity, Predicate::in(QStringLiteral("db_id"), chunk)), &error);
+        if (error.code != 0)
+            KXLog(QString::fromLatin1(table.ambiguous));
+        for (const ManagedObjectPtr& object : found)
+            stored[object->value(QStringLiteral("db_id")).toULongLong()].append(object);
+    }
     for (const QJsonValue& value : rows) {
         if (!value.isObject())
             continue; // not a row
@@ -100,11 +129,7 @@ QList<QJsonObject> KXResOperation::scan(const Table& table, const QJsonArray& ro
         const auto id = rowId(row);
         if (!id)
             continue; // a row without an identity cannot be matched or found again
-        KXError error;
-        const QList<ManagedObjectPtr> found = m_context->fetch(
-            FetchRequest(table.entity, Predicate::equal(QStringLiteral("db_id"), *id)), &error);
-        if (error.code != 0)
-            KXLog(QString::fromLatin1(table.ambiguous));
+        const QList<ManagedObjectPtr> found = stored.value(*id);
         if (found.isEmpty()) {
             if (seenNew.contains(*id))
                 continue; // the first occurrence wins
@@ -135,7 +160,8 @@ void KXResOperation::applyRelatedItem(KXPackage& package) {
     }
 }
 
-void KXResOperation::importDataProgressBegin(qint32 begin, qint32 end, const ProgressBlock& block) {
+void KXResOperation::importDataProgressBegin(qint32 begin, qint32 end, const ProgressBlock& block,
+                                             const BeforeSave& beforeSave) {
     const ProgressBlock& report = block ? block : kNoTableProgress;
     const qint32 step = (end - begin) / 6;
     m_error.reset();
@@ -158,15 +184,20 @@ void KXResOperation::importDataProgressBegin(qint32 begin, qint32 end, const Pro
     importResatomTag();
     report(begin + 5 * step);
     importBinding();
+    report(end);
 
-    // One transaction for the whole archive: either every table is in, or none is.
+    // One transaction for the whole archive, saved last: either every table is in, or none is.
+    if (beforeSave)
+        m_error = beforeSave();
     KXError error;
-    if (m_context && m_context->hasChanges() && !m_context->save(&error)) {
+    if (m_error) {
+        KXLog("KXResOperation import cancelled before saving %@", *m_error);
+        m_context->rollback();
+    } else if (m_context->hasChanges() && !m_context->save(&error)) {
         KXLog("KXResOperation save failed %@", error);
         m_context->rollback();
         m_error = KXError(kErrorDomain, SaveFailed, error.localizedDescription);
     }
-    report(end);
     if (auto delegate = m_delegate.lock())
         delegate->resOperation(this, !m_error.has_value(), m_error);
 }

@@ -33,11 +33,16 @@ class KXResOperation {
 
     static std::shared_ptr<KXResOperation> initWithPath(const QString& path, ManagedObjectContextPtr context);
 
+    // What must succeed before the rows are saved (the archive's images placed); an error cancels
+    // the save.
+    using BeforeSave = std::function<std::optional<KXError>()>;
+
     // The seven steps in order, progress after each (begin, begin + k·step for k = 1…5, end with
-    // step = (end − begin) / 6), then the delegate is told. All rows go into the context in one
-    // save at the end, so a failed save leaves the store as it was: the context is rolled back
-    // and the delegate hears of the failure.
-    void importDataProgressBegin(qint32 begin, qint32 end, const ProgressBlock& block);
+    // step = (end − begin) / 6), then beforeSave, then the delegate is told. All rows go into the
+    // context in one save at the end, so a failed save (or a failed beforeSave) leaves the store as
+    // it was: the context is rolled back and the delegate hears of the failure.
+    void importDataProgressBegin(qint32 begin, qint32 end, const ProgressBlock& block,
+                                 const BeforeSave& beforeSave = {});
 
     void importPackage();
     void importRes();

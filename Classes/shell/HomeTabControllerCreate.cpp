@@ -321,7 +321,7 @@ void HomeTabController::CreateState::openClothesShop() {
 }
 
 void HomeTabController::CreateState::countCentreUse() {
-    KXAPI::isShowOrnotsucessfulCompletion([](std::optional<KXError>) {});
+    KXAPI::isShowOrnotsucessfulCompletion([](std::optional<KXError>) {}, tabs);
 }
 
 // ---- character lists -----------------------------------------------------------------------------

@@ -1,10 +1,11 @@
 #pragma once
 // A plain screen with its title, standing for a screen whose own subsystem is not in the app yet.
 // It takes every value the routes hand to a real screen (comic id and mode, news id, topic id,
-// message category, the create flow's settings, a web page's address, a bind type) through the same
-// receivers, and keeps each as a property named after the value ("comic_id", "mode", "news_id",
-// "topic_id", "messageType", "createDirectly", "isNeedChangeClothesButton", "SPDIYBeautyShopSex",
-// "urlString", "bindType") for tests to read.
+// message category, the create flow's settings, the loading delegate of an editor opened from the
+// shop, a web page's address, a bind type) through the same receivers, and keeps each as a property
+// named after the value ("comic_id", "mode", "news_id", "topic_id", "messageType", "createDirectly",
+// "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString", "bindType") for
+// tests to read.
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -16,6 +17,7 @@ class KXStandInViewController : public BaseViewController,
                                 public KXTopicReceiver,
                                 public KXMessageTypeReceiver,
                                 public KXCreateDirectlyReceiver,
+                                public KXDrawLoadingReceiver,
                                 public KXClothesShopReceiver,
                                 public KXWebPageReceiver,
                                 public KXBindTypeReceiver {
@@ -29,6 +31,9 @@ class KXStandInViewController : public BaseViewController,
     void initWithTopicId(qint64 topicId) override { setProperty("topic_id", topicId); }
     void setMessageType(int type) override { setProperty("messageType", type); }
     void setCreateDirectly(bool createDirectly) override { setProperty("createDirectly", createDirectly); }
+    void setLoadingDelegate(QObject* delegate) override {
+        setProperty("loadingDelegate", QVariant::fromValue(delegate));
+    }
     void setIsNeedChangeClothesButton(bool needed) override {
         setProperty("isNeedChangeClothesButton", needed);
     }

@@ -29,7 +29,7 @@ class JSRecommendUserModel : public JSModel {
     JSInt comment_notify;
     JSInt favorite_notify;
     JSInt notify_sound_enabled;
-    JSText notify_sound;
+    JSInt notify_sound;
     JSInt allow_favorite;
     JSInt hide_all_comics;
     JSInt rated;

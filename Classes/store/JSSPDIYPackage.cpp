@@ -35,6 +35,8 @@ JSONMapping JSSPDIYPackage::packageListMapping(bool withParts) {
 JSONMapping JSSPDIYPackage::packageInfoMapping() {
     JSONMapping m = JSONMapping::withKeys<JSSPDIYPackage>(getProperties());
     m.addRename(QStringLiteral("id"), QStringLiteral("package_id"));
-    m.addRelationship(QStringLiteral("actionList"), QStringLiteral("res_list"));
+    // The parts by their property list alone: no ids, no placements.
+    m.addRelationship(QStringLiteral("actionList"), QStringLiteral("res_list"),
+                      JSONMapping::withKeys<JSSPDIYResInfo>(JSSPDIYResInfo::getProperties()));
     return m;
 }

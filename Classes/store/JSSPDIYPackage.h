@@ -20,6 +20,7 @@ class JSSPDIYPackage : public JSModel {
     static QStringList getProperties();
     // Package lists: getProperties and "id" → package_id; with the parts from "res_list" when asked.
     static JSONMapping packageListMapping(bool withParts);
-    // The reply detailing one package: its parts come under "actionList".
+    // The reply detailing one package: its parts come under "actionList", mapped by the part's
+    // getProperties alone.
     static JSONMapping packageInfoMapping();
 };

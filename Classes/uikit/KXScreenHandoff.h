@@ -50,6 +50,15 @@ class KXCreateDirectlyReceiver {
     virtual void setCreateDirectly(bool createDirectly) = 0;
 };
 
+// The comic editor opened for a resource bought in the shop: the object it tells once its data is
+// ready (the material library's purchase flow, a DrawViewLoadingProgressDelegate).
+class KXDrawLoadingReceiver {
+  public:
+    static constexpr const char* kValue = "loading delegate";
+    virtual ~KXDrawLoadingReceiver() = default;
+    virtual void setLoadingDelegate(QObject* delegate) = 0;
+};
+
 // The beauty-character clothes shop as the create menu opens it.
 class KXClothesShopReceiver {
   public:

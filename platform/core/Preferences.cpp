@@ -6,6 +6,7 @@
 
 #include <QDataStream>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -13,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <map>
 #include <memory>
 
@@ -100,7 +102,29 @@ Preferences& Preferences::standard() {
 
 Preferences::Preferences(QString filePath) : path_(std::move(filePath)) {
     QMutexLocker lock(&mutex_);
+    removeStaleTemporaries();
     readLocked();
+}
+
+// A write is a temporary "<file>.XXXXXX" renamed over the file. A process killed in between leaves
+// the temporary behind: a whole copy of the preferences, account record included, that nothing
+// would ever remove.
+void Preferences::removeStaleTemporaries() {
+    const QFileInfo info(path_);
+    const QDir folder = info.absoluteDir();
+    if (!folder.exists())
+        return;
+    static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    const QString base = info.fileName();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!name.startsWith(base) || !suffix.match(name.mid(base.size())).hasMatch())
+            continue;
+        if (QFile::remove(folder.filePath(name)))
+            KXLog("Preferences: removed the stale temporary %@", name);
+        else
+            KXLog("Preferences: could not remove the stale temporary %@", name);
+    }
 }
 
 QVariant Preferences::value(const QString& key) const {

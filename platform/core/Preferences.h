@@ -45,6 +45,7 @@ class Preferences {
   private:
     bool writeLocked();
     void readLocked();
+    void removeStaleTemporaries();
     QString path_;
     mutable QMutex mutex_;
     QVariantMap stored_;

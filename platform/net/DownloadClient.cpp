@@ -38,10 +38,9 @@ QPointer<DownloadTask> DownloadClient::start(const QUrl& url, const QString& fol
     const QString name =
         FileUtil::safeFileName(fileName.isEmpty() ? url.fileName(QUrl::FullyDecoded) : fileName);
     const QString destination = name.isEmpty() ? QString() : targetFolder + QLatin1Char('/') + name;
+    // One partial file per destination; the URL it came from is kept beside it (DownloadTask).
     const QString partial =
-        partialFolder() + QLatin1Char('/') +
-        Digest::md5Hex((url.toString(QUrl::FullyEncoded) + QLatin1Char('\n') + destination).toUtf8()) +
-        QStringLiteral(".part");
+        partialFolder() + QLatin1Char('/') + Digest::md5Hex(destination.toUtf8()) + QStringLiteral(".part");
     auto* task = new DownloadTask(this, url, destination, partial, std::move(callbacks), m_timeoutMs);
     QPointer<DownloadTask> handle(task);
 

@@ -59,6 +59,23 @@ void DownloadTask::begin() {
     }
     FileUtil::makePath(QFileInfo(m_partialPath).absolutePath());
     FileUtil::makePath(QFileInfo(m_destination).absolutePath());
+    // The partial file holds bytes of the URL written beside it; bytes of another URL (a package
+    // that moved, a file replaced under a new name) must not be continued.
+    const QByteArray urlText = m_url.toString(QUrl::FullyEncoded).toUtf8();
+    QFile urlFile(urlPath());
+    const QByteArray keptUrl = urlFile.open(QIODevice::ReadOnly) ? urlFile.readAll() : QByteArray();
+    urlFile.close();
+    if (keptUrl != urlText) {
+        if (QFileInfo::exists(m_partialPath))
+            KXLog("DownloadClient discards a partial file of another URL");
+        QFile::remove(m_partialPath);
+        if (!FileUtil::writeAtomically(urlPath(), urlText)) {
+            fail(NetError::make(NetError::CannotWriteToFile, QStringLiteral("The file could not be written."),
+                                m_url),
+                 false);
+            return;
+        }
+    }
     m_file.setFileName(m_partialPath);
     if (!m_file.open(QIODevice::ReadWrite)) {
         fail(NetError::make(NetError::CannotWriteToFile, QStringLiteral("The file could not be written."),
@@ -279,8 +296,6 @@ void DownloadTask::finishWithFile() {
             QFile::remove(staging);
             moved = QFile::copy(m_partialPath, staging) && QFile::rename(staging, m_destination);
             QFile::remove(staging);
-            if (moved)
-                QFile::remove(m_partialPath);
         }
     }
     if (!moved) {
@@ -289,6 +304,7 @@ void DownloadTask::finishWithFile() {
              false);
         return;
     }
+    removePartial();
     endRun(State::Finished);
     auto finished = std::move(m_callbacks.finished);
     m_callbacks = {};
@@ -303,7 +319,7 @@ void DownloadTask::fail(const KXError& error, bool deletePartial) {
     if (m_file.isOpen())
         m_file.close();
     if (deletePartial)
-        QFile::remove(m_partialPath);
+        removePartial();
     endRun(State::Failed);
     auto failed = std::move(m_callbacks.failed);
     m_callbacks = {};
@@ -311,6 +327,18 @@ void DownloadTask::fail(const KXError& error, bool deletePartial) {
         failed(error);
     m_client->pump();
     deleteLater();
+}
+
+QString DownloadTask::urlPath() const {
+    QString path = m_partialPath;
+    if (path.endsWith(QLatin1String(".part")))
+        path.chop(5);
+    return path + QStringLiteral(".url");
+}
+
+void DownloadTask::removePartial() {
+    QFile::remove(m_partialPath);
+    QFile::remove(urlPath());
 }
 
 void DownloadTask::endRun(State state) {
@@ -344,7 +372,7 @@ void DownloadTask::cancel() {
     stopReply();
     if (m_file.isOpen())
         m_file.close();
-    QFile::remove(m_partialPath);
+    removePartial();
     endRun(State::Cancelled);
     m_client->pump();
     deleteLater();

@@ -1,7 +1,9 @@
 #pragma once
 // One file transfer of DownloadClient. The bytes go straight into a partial file in the temporary
-// folder (<tmp>/downloads); a later start of the same URL into the same folder resumes from it with a
-// Range header. On success the partial file is moved into place in one rename.
+// folder (<tmp>/downloads), one per destination, with the URL it holds bytes of kept beside it
+// ("<name>.url"); a later start of the same URL to the same destination resumes from it with a Range
+// header, a start from another URL discards it. On success the partial file is moved into place in
+// one rename.
 #include "core/KXError.h"
 #include "net/HttpClient.h"
 
@@ -64,6 +66,8 @@ class DownloadTask : public QObject {
     void finishWithFile();
     bool writeChunk();
     void endRun(State state);
+    QString urlPath() const; // the URL the partial file holds bytes of
+    void removePartial();
 
     DownloadClient* m_client;
     QUrl m_url;

@@ -48,7 +48,9 @@ const JSONMapping& ModelDescriptor::defaultMapping() const {
 }
 
 namespace FieldDetail {
-std::shared_ptr<JSModel> mapNested(const ModelDescriptor& d, const QJsonObject& object) {
-    return d.defaultMapping().map(object);
+std::shared_ptr<JSModel> nestedFromProperties(const ModelDescriptor& d, const QJsonObject& object) {
+    std::shared_ptr<JSModel> model = d.create();
+    model->setValuesForKeysWithDictionary(object);
+    return model;
 }
 } // namespace FieldDetail

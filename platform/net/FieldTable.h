@@ -118,8 +118,10 @@ class ModelDescriptor {
 
 namespace FieldDetail {
 
-// Maps a nested object by the nested class's default mapping (defined in FieldTable.cpp).
-std::shared_ptr<JSModel> mapNested(const ModelDescriptor& d, const QJsonObject& object);
+// A nested model read by its property names, as the parent's name-based access writes it (toJson),
+// so a renamed nested field ("diy_id", read from the reply's "id") survives the round trip. Replies are
+// read by the mappings, never through here (defined in FieldTable.cpp).
+std::shared_ptr<JSModel> nestedFromProperties(const ModelDescriptor& d, const QJsonObject& object);
 
 template <class M> struct Traits;
 
@@ -198,8 +200,9 @@ template <class T> struct Traits<std::shared_ptr<T>> {
         return m ? QJsonValue(m->toJson()) : QJsonValue(QJsonValue::Null);
     }
     static bool set(std::shared_ptr<T>& m, const QJsonValue& v) {
-        m = v.isObject() ? std::static_pointer_cast<T>(mapNested(T::staticDescriptor(), v.toObject()))
-                         : nullptr;
+        m = v.isObject()
+                ? std::static_pointer_cast<T>(nestedFromProperties(T::staticDescriptor(), v.toObject()))
+                : nullptr;
         return m != nullptr;
     }
     static void fill(std::shared_ptr<T>&, NullRule) {}
@@ -225,7 +228,8 @@ template <class T> struct Traits<JSList<T>> {
         QList<std::shared_ptr<T>> list;
         for (const QJsonValue& e : v.toArray())
             if (e.isObject())
-                list.append(std::static_pointer_cast<T>(mapNested(T::staticDescriptor(), e.toObject())));
+                list.append(
+                    std::static_pointer_cast<T>(nestedFromProperties(T::staticDescriptor(), e.toObject())));
         m = std::move(list);
         return true;
     }

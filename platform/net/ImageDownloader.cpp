@@ -111,6 +111,34 @@ void ImageDownloader::startTransfer(const std::shared_ptr<Transfer>& transfer) {
         this);
 }
 
+QPointer<HttpRequest> ImageDownloader::fetchData(const QUrl& url, ImageDataCompletion completion) {
+    HttpRequestInfo info;
+    info.method = "GET";
+    info.url = url;
+    info.timeoutMs = m_timeoutMs;
+    info.headers.append(qMakePair(QByteArray("Accept"), QByteArray("image/*")));
+    QPointer<ImageDownloader> self(this);
+    return HttpRequest::start(
+        std::move(info),
+        [self, completion = std::move(completion)](const HttpResponse& response,
+                                                   std::optional<KXError> error) {
+            if (error) {
+                completion({}, {}, error);
+                return;
+            }
+            const QByteArray body = response.body;
+            Dispatch::global([self, body, completion]() {
+                std::optional<KXError> decodeError;
+                const QImage image = ImageCache::decode(body, &decodeError);
+                Dispatch::main([self, image, body, decodeError, completion]() {
+                    if (self)
+                        completion(image, decodeError ? QByteArray() : body, decodeError);
+                });
+            });
+        },
+        this);
+}
+
 void ImageDownloader::complete(const std::shared_ptr<Transfer>& transfer, const QImage& image,
                                std::optional<KXError> error) {
     if (m_transfers.value(transfer->key) == transfer)

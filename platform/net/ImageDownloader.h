@@ -11,6 +11,12 @@
 #include <QObject>
 #include <memory>
 
+class HttpRequest;
+
+// The picture and the bytes it was decoded from, or an error (bytes that do not decode are one).
+using ImageDataCompletion =
+    std::function<void(const QImage& image, const QByteArray& bytes, std::optional<KXError> error)>;
+
 class ImageDownloader : public QObject {
     Q_OBJECT
   public:
@@ -33,6 +39,11 @@ class ImageDownloader : public QObject {
     // Call on the main thread. The returned load is owned by the downloader and lives until it completes
     // or is cancelled.
     QPointer<ImageLoad> download(const QUrl& url, Options options, ImageCompletion completion);
+
+    // Fetches a picture past the cache for callers that keep the file exactly as downloaded (the
+    // material library's cache folders). Each call is its own transfer; decoding runs on a background
+    // queue and the completion on the main thread, exactly once unless the downloader goes first.
+    QPointer<HttpRequest> fetchData(const QUrl& url, ImageDataCompletion completion);
 
     int transferCount() const { return int(m_transfers.size()); }
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }

@@ -1,9 +1,12 @@
 #include "store/SqliteConnection.h"
 
+#include "core/KXLog.h"
 #include "store/ObjectModel.h"
 #include "store/StoreSql.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
@@ -48,8 +51,39 @@ void SqliteConnection::close() {
 KXError SqliteConnection::lastError(const QString& what) const {
     const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
     const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("no connection");
+    markDamage(code);
     return storeError(StoreErrorSQLite, QStringLiteral("%1: %2").arg(what, message),
                       {{QStringLiteral("sqliteCode"), code}, {QStringLiteral("sqliteMessage"), message}});
+}
+
+void SqliteConnection::markDamage(int code) const {
+    const int primary = code & 0xff;
+    if (!m_db || (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB))
+        return;
+    const char* file = sqlite3_db_filename(m_db, "main");
+    if (!file || !*file)
+        return; // a store in memory
+    const QString mark = QString::fromUtf8(file) + QLatin1String(StoreSql::kDamageMark);
+    if (QFileInfo::exists(mark))
+        return;
+    QFile out(mark);
+    if (out.open(QIODevice::WriteOnly))
+        KXLog("store damage reported in use: %@ (%@)", QString::fromUtf8(file),
+              QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+std::optional<QString> SqliteConnection::queryText(const QByteArray& sql, KXError* error) {
+    sqlite3_stmt* stmt = prepare(sql, error);
+    if (!stmt)
+        return std::nullopt;
+    const int rc = sqlite3_step(stmt);
+    std::optional<QString> result;
+    if (rc == SQLITE_ROW)
+        result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    else if (error)
+        *error = lastError(QStringLiteral("Query failed"));
+    sqlite3_reset(stmt);
+    return result;
 }
 
 sqlite3_stmt* SqliteConnection::prepare(const QByteArray& sql, KXError* error) {

@@ -28,6 +28,10 @@ class SqliteConnection {
     sqlite3_stmt* prepare(const QByteArray& sql, KXError* error = nullptr);
     bool exec(const QByteArray& sql, KXError* error = nullptr); // no bindings, may hold several statements
     std::optional<qint64> queryInt(const QByteArray& sql, KXError* error = nullptr);
+    // The first column of the first row as text; nullopt with an error when there is no row.
+    std::optional<QString> queryText(const QByteArray& sql, KXError* error = nullptr);
+    // The connection's last error. Damage that SQLite reports (a malformed file) also leaves the
+    // store's damage mark beside the file, so the next open sets the file aside.
     KXError lastError(const QString& what) const;
 
     // Binds one value: invalid -> NULL, bool/integers -> INTEGER (unsigned bit-cast), string -> TEXT,
@@ -35,6 +39,7 @@ class SqliteConnection {
     static bool bind(sqlite3_stmt* stmt, int index, const QVariant& value);
 
   private:
+    void markDamage(int code) const;
     sqlite3* m_db = nullptr;
     QHash<QByteArray, sqlite3_stmt*> m_statements;
 };

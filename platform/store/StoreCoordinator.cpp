@@ -60,17 +60,32 @@ bool StoreCoordinator::addStore(const QString& path, const StoreOptions& options
     // Is the existing file a store of this model?
     std::optional<KXError> unusable;
     bool versionDiffers = false;
-    if (QFileInfo::exists(m_path)) {
+    const QString damageMark = m_path + QLatin1String(StoreSql::kDamageMark);
+    if (!QFileInfo::exists(m_path) && QFileInfo::exists(damageMark))
+        QFile::remove(damageMark); // the file it was about is gone
+    if (QFileInfo::exists(m_path) && QFileInfo::exists(damageMark)) {
+        // SQLite found the file malformed while it was in use: a quick check need not see every fault.
+        unusable = storeError(StoreErrorSetAside,
+                              QStringLiteral("The store file was found damaged while it was in use."));
+    } else if (QFileInfo::exists(m_path)) {
         SqliteConnection probe;
         KXError e = storeError(StoreErrorSetAside, QStringLiteral("not a store file"));
         std::optional<qint64> version, tables;
+        std::optional<QString> check;
         if (StoreMigration::looksLikeSqlite(m_path) && probe.open(m_path, false, m_busyTimeoutMs, &e)) {
             tables = probe.queryInt("SELECT count(*) FROM sqlite_master", &e);
             if (tables)
                 version = probe.queryInt("PRAGMA user_version", &e);
+            // The schema and the version live on the first page; damage further in shows only here.
+            if (version)
+                check = probe.queryText("PRAGMA quick_check(1)", &e);
         }
         probe.close();
-        if (!version) {
+        if (version && check != QStringLiteral("ok")) {
+            unusable = storeError(
+                StoreErrorSetAside,
+                QStringLiteral("The store file is damaged: %1").arg(check ? *check : e.localizedDescription));
+        } else if (!version) {
             unusable = storeError(
                 StoreErrorSetAside,
                 QStringLiteral("The store file could not be read: %1").arg(e.localizedDescription));

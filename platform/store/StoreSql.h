@@ -17,8 +17,10 @@ class SqliteConnection;
 
 namespace StoreSql {
 
-// The files SQLite may keep beside a store file, moved and removed with it.
-inline constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+// Our mark beside a store file in whose use SQLite reported damage: the next open sets it aside.
+inline constexpr const char* kDamageMark = "-damaged";
+// The files kept beside a store file (SQLite's, and the mark of damage), moved and removed with it.
+inline constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal", kDamageMark};
 
 // Converts a caller's value to the canonical QVariant of the kind (absent: invalid QVariant).
 // False when it does not convert or fit.

@@ -12,7 +12,6 @@ namespace {
 constexpr qsizetype kMaxHeadBytes = 32 * 1024;
 constexpr qint64 kChunkBytes = 64 * 1024;
 constexpr qint64 kMaxPendingBytes = 256 * 1024;
-constexpr int kIdleMs = 30 * 1000;
 
 QByteArray reasonFor(int status) {
     switch (status) {
@@ -37,9 +36,10 @@ QByteArray reasonFor(int status) {
 
 } // namespace
 
-HttpListener::HttpListener(StaticFileResolver resolver, int cacheAge) {
+HttpListener::HttpListener(StaticFileResolver resolver, int cacheAge, const LocalHttpLimits& limits) {
     m_settings.resolver = std::move(resolver);
     m_settings.cacheAge = cacheAge;
+    m_settings.limits = limits;
 }
 
 HttpListener::~HttpListener() {
@@ -88,28 +88,59 @@ void HttpListener::close() {
 }
 
 void HttpListener::accept(QTcpServer* server) {
-    while (QTcpSocket* socket = server->nextPendingConnection())
-        new HttpConnection(socket, &m_settings, this);
+    while (QTcpSocket* socket = server->nextPendingConnection()) {
+        if (m_connections >= m_settings.limits.maxConnections) {
+            KXLog("Local web server: %d connections open, one more refused", m_connections);
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto* connection = new HttpConnection(socket, &m_settings, this);
+        ++m_connections;
+        connect(connection, &QObject::destroyed, this, [this]() { --m_connections; });
+    }
 }
 
 HttpConnection::HttpConnection(QTcpSocket* socket, const HttpServerSettings* settings, QObject* parent)
-    : QObject(parent), m_socket(socket), m_settings(settings), m_idle(new QTimer(this)) {
+    : QObject(parent), m_socket(socket), m_settings(settings), m_idle(new QTimer(this)),
+      m_headDeadline(new QTimer(this)) {
     m_socket->setParent(this);
+    // Qt's own buffer of the socket holds no more than the connection may; the kernel holds the rest.
+    m_socket->setReadBufferSize(m_settings->limits.maxBufferedBytes);
     m_idle->setSingleShot(true);
-    m_idle->setInterval(kIdleMs);
+    m_idle->setInterval(m_settings->limits.responseIdleMs);
     connect(m_idle, &QTimer::timeout, this, [this]() { m_socket->abort(); });
+    m_headDeadline->setSingleShot(true);
+    m_headDeadline->setInterval(m_settings->limits.headDeadlineMs);
+    connect(m_headDeadline, &QTimer::timeout, this, [this]() { m_socket->abort(); });
     connect(m_socket, &QTcpSocket::readyRead, this, [this]() { onReadyRead(); });
     connect(m_socket, &QTcpSocket::bytesWritten, this, [this]() { pump(); });
     connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-    m_idle->start();
+    awaitHead();
     if (m_socket->bytesAvailable() > 0)
         onReadyRead();
 }
 
+void HttpConnection::awaitHead() {
+    // Started once per request and never restarted by the bytes that arrive: a client sending one
+    // byte a second must not hold the connection for ever.
+    m_headDeadline->start();
+}
+
 void HttpConnection::onReadyRead() {
-    m_idle->start();
-    m_buffer.append(m_socket->readAll());
+    const QByteArray incoming = m_socket->readAll();
+    if (m_closing)
+        return; // nothing more will be answered
+    m_buffer.append(incoming);
     processBuffer();
+    // Input waits here only while an answer is on its way; a client that keeps sending meanwhile
+    // without reading would grow it without end.
+    if (!m_closing && m_buffer.size() > m_settings->limits.maxBufferedBytes) {
+        KXLog("Local web server: a connection sent %d bytes while its answer waited; closed",
+              int(m_buffer.size()));
+        m_buffer.clear();
+        m_socket->abort();
+    }
 }
 
 void HttpConnection::processBuffer() {
@@ -129,6 +160,7 @@ void HttpConnection::processBuffer() {
         }
         const QByteArray head = m_buffer.left(end);
         m_buffer.remove(0, end + 4);
+        m_headDeadline->stop();
         handleRequest(head);
     }
 }
@@ -236,6 +268,8 @@ void HttpConnection::sendFile(const QString& path) {
 }
 
 void HttpConnection::pump() {
+    // Only bytes that leave restart this timer: bytes that arrive while the client never reads
+    // must not keep an answer alive.
     m_idle->start();
     if (!m_file.isOpen())
         return;
@@ -258,9 +292,13 @@ void HttpConnection::pump() {
 void HttpConnection::finishResponse() {
     m_responding = false;
     if (!m_keepAlive) {
+        m_closing = true;
+        m_buffer.clear();
+        m_headDeadline->stop();
         m_socket->disconnectFromHost();
         return;
     }
+    awaitHead();
     // Pipelined requests already received are answered in order.
     QTimer::singleShot(0, this, [this]() { processBuffer(); });
 }

@@ -18,7 +18,7 @@ std::optional<KXError> LocalHttpServer::start(quint16 port) {
 
     m_thread = new QThread();
     m_thread->setObjectName(QStringLiteral("LocalHttpServer"));
-    m_listener = new HttpListener(StaticFileResolver(m_root, m_folders), m_cacheAge);
+    m_listener = new HttpListener(StaticFileResolver(m_root, m_folders), m_cacheAge, m_limits);
     m_listener->moveToThread(m_thread);
     QObject::connect(m_thread, &QThread::finished, m_listener, &QObject::deleteLater);
     m_thread->start();

@@ -2,7 +2,14 @@
 // A static-file HTTP server on the loopback interfaces (127.0.0.1 and ::1), answering on its own
 // thread. It serves an allow-list of folders of one root folder, answers GET only, checks the
 // Host header, sends whole files (Range is ignored) with a short cache age.
+//
+// Any local program can connect, so a connection is held to limits: a request head must arrive whole
+// within a deadline however slowly its bytes come, a connection may hold only so much unread input
+// (a client that keeps sending while it never reads is cut off), and only so many connections are
+// served at once (further ones are closed as they arrive).
 #include "core/KXError.h"
+
+#include <QtGlobal>
 
 #include <QList>
 #include <QString>
@@ -12,6 +19,13 @@
 
 class QThread;
 class HttpListener;
+
+struct LocalHttpLimits {
+    int headDeadlineMs = 10 * 1000;      // from the connection (or the last answer) to a whole head
+    int responseIdleMs = 30 * 1000;      // an answer that moves no byte for this long is cut off
+    int maxConnections = 32;             // served at once
+    qint64 maxBufferedBytes = 64 * 1024; // unread input a connection may hold (heads are 32 KiB at most)
+};
 
 class LocalHttpServer {
   public:
@@ -27,6 +41,7 @@ class LocalHttpServer {
     void setRoot(const QString& root) { m_root = root; }
     void setAllowedFolders(const QStringList& folders) { m_folders = folders; }
     void setCacheAge(int seconds) { m_cacheAge = seconds; }
+    void setLimits(const LocalHttpLimits& limits) { m_limits = limits; }
 
     // Listens on port (0: a free one) on 127.0.0.1 and, where the host has IPv6, on ::1.
     // A port taken on either address is a failure: nothing listens then, and the error says why.
@@ -45,6 +60,7 @@ class LocalHttpServer {
     QString m_root;
     QStringList m_folders;
     int m_cacheAge = 1;
+    LocalHttpLimits m_limits;
     quint16 m_port = 0;
     QThread* m_thread = nullptr;
     HttpListener* m_listener = nullptr; // lives on m_thread

@@ -84,6 +84,10 @@
         <translation>Hot comics</translation>
     </message>
     <message>
+        <source>START_CREATE</source>
+        <translation>Start creating</translation>
+    </message>
+    <message>
         <source>RegisterTerms</source>
         <translation>By registering you agree to the Terms &amp; Privacy</translation>
     </message>

@@ -283,98 +283,45 @@
         <source>Hot Long</source>
         <translation>热门漫画</translation>
     </message>
-</context>
-<context>
-    <name>HomeTabController</name>
     <message>
-        <source>Home</source>
-        <translation>首页</translation>
+        <source>Base Pack</source>
+        <translation>基础包</translation>
     </message>
     <message>
-        <source>Square</source>
-        <translation>广场</translation>
+        <source>Purchasing</source>
+        <translation>购买中</translation>
     </message>
     <message>
-        <source>Daily</source>
-        <translation>每日</translation>
+        <source>Downloading resources</source>
+        <translation>正在下载素材</translation>
     </message>
     <message>
-        <source>Me</source>
-        <translation>我的</translation>
-    </message>
-</context>
-<context>
-    <name>NavigationBar</name>
-    <message>
-        <source>Back</source>
-        <translation>返回</translation>
-    </message>
-</context>
-<context>
-    <name>RefreshControl</name>
-    <message>
-        <source>Pull down to refresh</source>
-        <translation>下拉刷新</translation>
+        <source>START_CREATE</source>
+        <translation>开始创作</translation>
     </message>
     <message>
-        <source>Release to refresh</source>
-        <translation>松开刷新</translation>
+        <source>This package cannot be downloaded.</source>
+        <translation>该素材包无法下载。</translation>
     </message>
     <message>
-        <source>Loading...</source>
-        <translation>加载中...</translation>
-    </message>
-</context>
-<context>
-    <name>LoadMoreControl</name>
-    <message>
-        <source>Load more</source>
-        <translation>加载更多</translation>
+        <source>The download was cancelled.</source>
+        <translation>下载已取消。</translation>
     </message>
     <message>
-        <source>Loading...</source>
-        <translation>加载中...</translation>
+        <source>Comic not found.</source>
+        <translation>未找到该漫画。</translation>
     </message>
     <message>
-        <source>No more data</source>
-        <translation>没有更多了</translation>
-    </message>
-</context>
-<context>
-    <name>ViewController</name>
-    <message>
-        <source>Photos</source>
-        <translation>照片</translation>
+        <source>Character not found.</source>
+        <translation>未找到该角色。</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-</context>
-<context>
-    <name>ImagePickerController</name>
-    <message>
-        <source>Square</source>
-        <translation>正方形</translation>
+        <source>bg not found.</source>
+        <translation>未找到该背景。</translation>
     </message>
     <message>
-        <source>Move and Scale</source>
-        <translation>移动和缩放</translation>
-    </message>
-</context>
-<context>
-    <name>PhotoEditViewController</name>
-    <message>
-        <source>Edit</source>
-        <translation>编辑</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>完成</translation>
+        <source>The file&apos;s path is not allowed.</source>
+        <translation>文件路径不被允许。</translation>
     </message>
     <message>
         <source>The password must have 6 to 15 characters.</source>
@@ -501,10 +448,6 @@
         <translation>输入邮箱找回密码。</translation>
     </message>
     <message>
-        <source>Facebook</source>
-        <translation>Facebook</translation>
-    </message>
-    <message>
         <source>Fail</source>
         <translation>失败</translation>
     </message>
@@ -621,10 +564,6 @@
         <translation>发布成功！</translation>
     </message>
     <message>
-        <source>QQ</source>
-        <translation>QQ</translation>
-    </message>
-    <message>
         <source>Register</source>
         <translation>注册</translation>
     </message>
@@ -727,10 +666,6 @@
     <message>
         <source>Total Sign In 7 Days</source>
         <translation>累计签到7天</translation>
-    </message>
-    <message>
-        <source>Twitter</source>
-        <translation>Twitter</translation>
     </message>
     <message>
         <source>Type Your Password</source>
@@ -839,6 +774,99 @@
     <message>
         <source>finishCourse</source>
         <translation>finishCourse_zh</translation>
+    </message>
+</context>
+<context>
+    <name>HomeTabController</name>
+    <message>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation>广场</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>每日</translation>
+    </message>
+    <message>
+        <source>Me</source>
+        <translation>我的</translation>
+    </message>
+</context>
+<context>
+    <name>NavigationBar</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+</context>
+<context>
+    <name>RefreshControl</name>
+    <message>
+        <source>Pull down to refresh</source>
+        <translation>下拉刷新</translation>
+    </message>
+    <message>
+        <source>Release to refresh</source>
+        <translation>松开刷新</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>加载中...</translation>
+    </message>
+</context>
+<context>
+    <name>LoadMoreControl</name>
+    <message>
+        <source>Load more</source>
+        <translation>加载更多</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>加载中...</translation>
+    </message>
+    <message>
+        <source>No more data</source>
+        <translation>没有更多了</translation>
+    </message>
+</context>
+<context>
+    <name>ViewController</name>
+    <message>
+        <source>Photos</source>
+        <translation>照片</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>ImagePickerController</name>
+    <message>
+        <source>Square</source>
+        <translation>正方形</translation>
+    </message>
+    <message>
+        <source>Move and Scale</source>
+        <translation>移动和缩放</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoEditViewController</name>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
     </message>
 </context>
 </TS>

@@ -30,20 +30,35 @@ class SideEffects : public ActionsServerTest {
     }
 };
 
-TEST_F(SideEffects, SyncStoresTheDayRecordEvenFromARefusal) {
-    server->setOverride("App", "sync", TestReply::json(refusal(QJsonObject{{"day_num", 3}})));
-    int calls = 0;
-    std::optional<KXError> error;
-    KXAPI::sync([&](QJsonValue data, std::shared_ptr<JSAchievement> reward, std::optional<KXError> e) {
-        ++calls;
-        error = e;
-        EXPECT_TRUE(data.isNull());
-        EXPECT_EQ(reward, nullptr);
-    });
-    ASSERT_TRUE(waitFor(calls));
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->code, 900);
-    EXPECT_EQ(Settings::getSignDayCount(), (QVariantMap{{"day_num", 3}}));
+TEST_F(SideEffects, SyncKeepsTheDayRecordUnlessAnOkReplyCarriesOne) {
+    struct Case {
+        const char* what;
+        QJsonObject reply;
+        bool fails;
+    };
+    const QList<Case> cases{
+        {"a refusal with a record", refusal(QJsonObject{{"day_num", 3}}), true},
+        {"a refusal without data", refusal(), true},
+        {"a refusal with empty data", refusal(QJsonObject{}), true},
+        {"an ok reply without data", envelope("ok", "同步成功", QJsonValue()), false},
+        {"an ok reply without the record", envelope("ok", "同步成功", QJsonObject{{"other", 1}}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->setOverride("App", "sync", TestReply::json(c.reply));
+        int calls = 0;
+        std::optional<KXError> error;
+        KXAPI::sync([&](QJsonValue, std::shared_ptr<JSAchievement> reward, std::optional<KXError> e) {
+            ++calls;
+            error = e;
+            EXPECT_EQ(reward, nullptr);
+        });
+        ASSERT_TRUE(waitFor(calls));
+        EXPECT_EQ(error.has_value(), c.fails);
+        if (error)
+            EXPECT_EQ(error->code, 900);
+        EXPECT_EQ(Settings::getSignDayCount(), (QVariantMap{{"day_num", 9}}));
+    }
 }
 
 TEST_F(SideEffects, SyncOrdersTheWeekRewardsByDay) {

@@ -229,6 +229,28 @@ TEST_F(ActionTableTest, TopicsCharactersAndSearch) {
          ActionsTestBase::okEnvelope(QJsonValue()),
          0,
          "none"},
+        {"the horoscope's absent values are cleaned up",
+         [](Outcome& o) {
+             KXAPI::getHoroscopeInfoWithParameter({{"user_id", "1001"}}, {"user_id"}, [&o](auto h, auto e) {
+                 record(o, e, [&] {
+                     if (!h)
+                         return QStringLiteral("none");
+                     return QStringLiteral("summary=%1 love=%2 narrate=%3 constellation=%4")
+                         .arg(h->summary ? QString::number(*h->summary) : QStringLiteral("absent"),
+                              h->love ? QString::number(*h->love) : QStringLiteral("absent"),
+                              h->narrate ? "'" + *h->narrate + "'" : QStringLiteral("absent"),
+                              h->constellation ? "'" + *h->constellation + "'" : QStringLiteral("absent"));
+                 });
+             });
+         },
+         "User",
+         "user_luck",
+         "GET",
+         {{"user_id", "1001"}},
+         {},
+         ActionsTestBase::okEnvelope(QJsonObject{{"summary", 4}, {"narrate", QJsonValue()}}),
+         0,
+         "summary=4 love=0 narrate='' constellation=''"},
         {"the card draw sends no parameters and hands on the reward",
          [](Outcome& o) {
              KXAPI::getCardGameDrawWithParameter({{"ignored", 1}}, [&o](auto r, auto reward, auto e) {

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSize>
 #include <QTemporaryDir>
@@ -213,6 +214,31 @@ TEST_F(PreferencesTest, TruncatedFileIsSetAside) {
     Preferences prefs(path());
     EXPECT_FALSE(prefs.contains(QStringLiteral("nested")));
     EXPECT_TRUE(QFile::exists(path() + QStringLiteral(".corrupt")));
+}
+
+TEST_F(PreferencesTest, StaleTemporariesOfTheFileAreRemovedWhenItOpens) {
+    {
+        Preferences prefs(path());
+        prefs.setValue(QStringLiteral("account"), QStringLiteral("secret record"));
+    }
+    bool ok = false;
+    const QByteArray whole = FileUtil::readAll(path(), &ok);
+    ASSERT_TRUE(ok);
+    // What writes killed between the temporary and the rename leave behind, and names that are not
+    // temporaries of this file.
+    const QDir folder = QFileInfo(path()).absoluteDir();
+    const QStringList stale{QStringLiteral("test.prefs.AbCdEf"), QStringLiteral("test.prefs.zzzzzz")};
+    const QStringList kept{QStringLiteral("test.prefs.corrupt"), QStringLiteral("test.prefs.AbCdEfG"),
+                           QStringLiteral("other.prefs.AbCdEf"), QStringLiteral("test.prefs.Ab-dEf")};
+    for (const QString& name : stale + kept)
+        ASSERT_TRUE(FileUtil::writeAtomically(folder.filePath(name), whole)) << name.toStdString();
+
+    Preferences reopened(path());
+    EXPECT_EQ(reopened.stringValue(QStringLiteral("account")), QStringLiteral("secret record"));
+    for (const QString& name : stale)
+        EXPECT_FALSE(QFile::exists(folder.filePath(name))) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(folder.filePath(name))) << name.toStdString();
 }
 
 TEST_F(PreferencesTest, FailedWriteIsReportedAndRetried) {

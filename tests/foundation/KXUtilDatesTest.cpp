@@ -58,14 +58,32 @@ TEST_F(KXUtilDates, FormattingAndParsing) {
     EXPECT_EQ(KXUtil::getNumberOfDaysInMonth(), 28);
 }
 
-TEST_F(KXUtilDates, RecentWindowsCountFromNow) {
+TEST_F(KXUtilDates, RecentWindowsHoldOnlyThePastUpToTheirLength) {
     const QDateTime now = Clock::now();
-    EXPECT_TRUE(KXUtil::dateInLast24Hours(now.addYears(-1))); // every past date
-    EXPECT_FALSE(KXUtil::dateInLast24Hours(now.addDays(2)));
-    EXPECT_TRUE(KXUtil::dateInLast24Hours(now.addSecs(86399)));
-    EXPECT_TRUE(KXUtil::dateInLast7Days(now.addDays(6)));
-    EXPECT_FALSE(KXUtil::dateInLast7Days(now.addDays(8)));
-    EXPECT_FALSE(KXUtil::dateInLast24Hours(QDateTime()));
+    struct Case {
+        const char* what;
+        QDateTime date;
+        bool in24Hours;
+        bool in7Days;
+    };
+    const Case cases[] = {
+        {"now", now, true, true},
+        {"one second ago", now.addSecs(-1), true, true},
+        {"86,399 s ago", now.addSecs(-86399), true, true},
+        {"86,400 s ago", now.addSecs(-86400), false, true},
+        {"604,799 s ago", now.addSecs(-604799), false, true},
+        {"604,800 s ago", now.addSecs(-604800), false, false},
+        {"a year ago", now.addYears(-1), false, false},
+        {"one millisecond ahead", now.addMSecs(1), false, false},
+        {"an hour ahead", now.addSecs(3600), false, false},
+        {"six days ahead", now.addDays(6), false, false},
+        {"no date", QDateTime(), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(KXUtil::dateInLast24Hours(c.date), c.in24Hours);
+        EXPECT_EQ(KXUtil::dateInLast7Days(c.date), c.in7Days);
+    }
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
+#include <QBuffer>
+#include <QDirIterator>
+#include <QImage>
 #include <QWidget>
 
 using namespace MaterialsTest;
@@ -153,6 +156,117 @@ TEST_F(ArchiveImport, HostileArchivesAreRefusedWithNothingWrittenAnywhere) {
         EXPECT_TRUE(QDir(Settings::getResourcesDirectory()).isEmpty()) << c.what;
     }
     EXPECT_FALSE(QFileInfo::exists("/tmp/tessel-absolute-entry.png"));
+}
+
+// Every file below the folder with its bytes, and every folder (as an empty value).
+QMap<QString, QByteArray> snapshotOf(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(folder).relativeFilePath(path);
+        files.insert(relative, QFileInfo(path).isDir() ? QByteArray("<folder>") : readFile(path));
+    }
+    return files;
+}
+
+TEST_F(ArchiveImport, AnImageThatCannotGoInLeavesRowsAndLibraryAsTheyWere) {
+    struct Case {
+        const char* what;
+        QByteArray capBytes;                         // the archive's hats/cap.png
+        std::function<void(const QString&)> prepare; // the library before the import
+        int code;
+    };
+    const QByteArray png = pngBytes(Qt::red, 4);
+    const QList<Case> cases{
+        {"a file where the image's folder goes", png,
+         [](const QString& lib) {
+             ASSERT_TRUE(writeFile(QDir(lib).filePath("hats"), "another package's file"));
+         },
+         KXResArchive::CopyFailed},
+        {"a folder where the image goes", png,
+         [](const QString& lib) { ASSERT_TRUE(QDir().mkpath(QDir(lib).filePath("hats/cap.png"))); },
+         KXResArchive::CopyFailed},
+        {"an image that is not a picture", "\x89PNG but nothing more", [](const QString&) {},
+         KXResArchive::NotAPicture},
+    };
+    QTemporaryDir work;
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A package whose tables are fine, with a new image before and after the one that fails.
+        const QString folder = work.filePath(QStringLiteral("package-%1").arg(++index));
+        writeSmallPackage(QDir(folder).filePath("app/jsons"));
+        ASSERT_TRUE(writeFile(QDir(folder).filePath("app/resources/boots/one.png"), png));
+        ASSERT_TRUE(writeFile(QDir(folder).filePath("app/resources/hats/cap.png"), c.capBytes));
+        ASSERT_TRUE(writeFile(QDir(folder).filePath("app/resources/zz/last.png"), png));
+        const QString archive = folder + QStringLiteral(".zip");
+        ASSERT_FALSE(ZipArchive::create(folder, archive).has_value());
+
+        const QString lib = Settings::getResourcesDirectory();
+        QDir(lib).removeRecursively();
+        QDir().mkpath(lib);
+        c.prepare(lib);
+        const auto before = snapshotOf(lib);
+        const bool mergedBefore = Settings::getDIYMergeStatus();
+
+        ProgressLog progress;
+        const auto error = importNow(archive, progress);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->domain, KXResArchive::kErrorDomain);
+        EXPECT_EQ(error->code, c.code);
+        EXPECT_FALSE(progress.taken().contains(90));
+        EXPECT_TRUE(rows<KXPackage>().isEmpty());
+        EXPECT_EQ(rowsOnDisk<KXPackage>(), 0);
+        EXPECT_EQ(rowsOnDisk<KXRes>(), 0);
+        EXPECT_EQ(snapshotOf(lib), before);
+        EXPECT_EQ(Settings::getDIYMergeStatus(), mergedBefore);
+        EXPECT_TRUE(stagingLeftovers().isEmpty()) << stagingLeftovers().join(", ").toStdString();
+        EXPECT_EQ(QDir(Settings::getAppDirectory())
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{"resources"});
+    }
+}
+
+TEST_F(ArchiveImport, MergingAFolderOfPicturesCopiesThemAndLeavesTheFolderAsItWas) {
+    // Only an archive's own unpacked folder gives up its pictures; a folder handed in keeps them.
+    QTemporaryDir source;
+    QStringList names;
+    for (int i = 0; i < 40; ++i) {
+        names.append(QStringLiteral("sub/p%1.png").arg(i));
+        ASSERT_TRUE(writeFile(source.filePath(names.last()), pngBytes(QColor::fromHsv(i * 9, 200, 200))));
+    }
+    ASSERT_TRUE(writeFile(source.filePath("sub/broken.png"), "not a picture"));
+    // One bad picture among many refuses the whole merge: nothing lands.
+    auto error = KXResArchive::mergeResources(source.path(), Settings::getResourcesDirectory(), {});
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code, int(KXResArchive::NotAPicture));
+    EXPECT_FALSE(QFileInfo::exists(library("sub/p0.png")));
+    QFile::remove(source.filePath("sub/broken.png"));
+    ASSERT_FALSE(
+        KXResArchive::mergeResources(source.path(), Settings::getResourcesDirectory(), {}).has_value());
+    for (const QString& name : names) {
+        EXPECT_EQ(readFile(library(name)), readFile(source.filePath(name))) << name.toStdString();
+        EXPECT_TRUE(QFileInfo(source.filePath(name)).isFile()) << name.toStdString();
+    }
+}
+
+TEST_F(ArchiveImport, AMergeWhoseImagesCannotGoInIsNotRecorded) {
+    Settings::setDIYMergeStatus(false);
+    // The first built-in package's image folder is taken by a file.
+    const QString blocker = QDir(Settings::getResourcesDirectory()).filePath("diy/diy_male_01");
+    ASSERT_TRUE(writeFile(blocker, "in the way"));
+    std::optional<std::optional<KXError>> finished;
+    KXResManager::sharedInstance()->importDIYDataWithCompletion(
+        [&finished](std::optional<KXError> error) { finished = error; });
+    ASSERT_TRUE(TestSupport::waitUntil([&finished]() { return finished.has_value(); }, 30000));
+    ASSERT_TRUE(finished->has_value());
+    EXPECT_FALSE(Settings::getDIYMergeStatus());
+    EXPECT_EQ(rowsOnDisk<KXPackage>(), 0);
+    EXPECT_EQ(readFile(blocker), QByteArray("in the way"));
+    EXPECT_EQ(QDir(Settings::getResourcesDirectory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"diy"});
 }
 
 TEST_F(ArchiveImport, AMissingOrDamagedArchiveIsAFailureNotAFinish) {

@@ -165,18 +165,25 @@ TEST_F(DownloadClientTest, AServerThatIgnoresTheRangeIsReadFromTheStartAgain) {
 }
 
 TEST_F(DownloadClientTest, A416AnswerFailsWithItsStatusAndDropsThePartialFile) {
+    cutAfter = 100000;
+    Transfer cut;
+    client.start(server.url("/p.zip"), folder.path(), cut.callbacks());
+    ASSERT_TRUE(waitUntil([&] { return cut.done(); }));
+    ASSERT_EQ(cut.failedCalls, 1);
+
     Transfer t;
     QPointer<DownloadTask> task = client.start(server.url("/p.zip"), folder.path(), t.callbacks());
     task->pause(); // before it begins
     EXPECT_EQ(task->state(), DownloadTask::State::Paused);
-    QDir().mkpath(QFileInfo(task->partialPath()).absolutePath());
     QFile partial(task->partialPath());
-    ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
-    partial.write(fileBytes(400000)); // longer than the file on the server
+    ASSERT_EQ(partial.size(), 100000);
+    ASSERT_TRUE(partial.open(QIODevice::Append));
+    partial.write(fileBytes(300000)); // now longer than the file on the server
     partial.close();
     task->resume();
     ASSERT_TRUE(waitUntil([&] { return t.done(); }));
     ASSERT_EQ(t.failedCalls, 1);
+    EXPECT_EQ(server.requests().last().header("Range"), QByteArray("bytes=400000-"));
     EXPECT_EQ(NetError::statusCode(*t.error), 416);
     EXPECT_FALSE(QFile::exists(partial.fileName()));
 
@@ -185,7 +192,29 @@ TEST_F(DownloadClientTest, A416AnswerFailsWithItsStatusAndDropsThePartialFile) {
     client.start(server.url("/p.zip"), folder.path(), again.callbacks());
     ASSERT_TRUE(waitUntil([&] { return again.done(); }));
     EXPECT_EQ(again.finishedCalls, 1);
+    EXPECT_TRUE(server.requests().last().header("Range").isEmpty());
     EXPECT_EQ(readFile(folder.filePath("p.zip")), archive);
+}
+
+TEST_F(DownloadClientTest, APartialFileOfAnotherURLIsDiscardedNotContinued) {
+    cutAfter = 120000;
+    Transfer first;
+    client.start(server.url("/old/p.zip"), folder.path(), first.callbacks());
+    ASSERT_TRUE(waitUntil([&] { return first.done(); }));
+    ASSERT_EQ(first.failedCalls, 1);
+
+    // The same file name in the same folder, now from another address.
+    archive = fileBytes(250000).toUpper();
+    Transfer second;
+    QPointer<DownloadTask> task = client.start(server.url("/new/p.zip"), folder.path(), second.callbacks());
+    const QString partial = task->partialPath();
+    ASSERT_TRUE(waitUntil([&] { return second.done(); }));
+    ASSERT_EQ(second.finishedCalls, 1);
+    EXPECT_TRUE(server.requests().last().header("Range").isEmpty());
+    EXPECT_EQ(readFile(folder.filePath("p.zip")), archive);
+    EXPECT_FALSE(QFile::exists(partial));
+    // Nothing of either transfer is left behind.
+    EXPECT_TRUE(QDir(DownloadClient::partialFolder()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(DownloadClientTest, PauseKeepsThePartialFileAndResumeContinuesFromIt) {

@@ -312,3 +312,49 @@ TEST(ImageCacheTest, MemoryCacheEvictsByByteCost) {
 }
 
 } // namespace
+
+TEST_F(ImageDownloaderTest, FetchingDataGivesTheBytesAsSentPastTheCacheOrAnError) {
+    struct Case {
+        const char* path;
+        bool ok;
+    };
+    const QList<Case> cases{{"/img/red.png", true},
+                            {"/img/corrupt.png", false},
+                            {"/img/html.png", false},
+                            {"/img/huge.png", false},
+                            {"/img/missing.png", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        int calls = 0;
+        QImage image;
+        QByteArray bytes;
+        std::optional<KXError> error;
+        downloader.fetchData(server.url(c.path),
+                             [&](const QImage& i, const QByteArray& b, std::optional<KXError> e) {
+                                 ++calls;
+                                 image = i;
+                                 bytes = b;
+                                 error = e;
+                             });
+        EXPECT_EQ(calls, 0); // never inside the call
+        ASSERT_TRUE(waitUntil([&] { return calls > 0; }));
+        settle(30);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(!error.has_value(), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(bytes, files.value(c.path)); // unchanged, for a file kept as downloaded
+            EXPECT_EQ(image.size(), QSize(24, 16));
+        } else {
+            EXPECT_TRUE(image.isNull());
+            EXPECT_TRUE(bytes.isEmpty());
+        }
+    }
+    // Past the cache both ways: every fetch is a transfer, and nothing is stored.
+    const int before = server.requestCount();
+    bool again = false;
+    downloader.fetchData(server.url("/img/red.png"),
+                         [&](const QImage&, const QByteArray&, std::optional<KXError>) { again = true; });
+    ASSERT_TRUE(waitUntil([&] { return again; }));
+    EXPECT_EQ(server.requestCount(), before + 1);
+    EXPECT_FALSE(cache.diskImageExists(ImageDownloader::cacheKeyForURL(server.url("/img/red.png"))));
+}

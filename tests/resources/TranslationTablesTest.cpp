@@ -5,6 +5,9 @@
 #include "foundation/KXUtil.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +58,16 @@ const Text kTexts[] = {
     {"Tessel", "Consecutive sign X day Part2"},
     {"Tessel", "Manga"},
     {"Tessel", "Serial"},
+    {"Tessel", "Base Pack"},
+    {"Tessel", "Purchasing"},
+    {"Tessel", "Downloading resources"},
+    {"Tessel", "START_CREATE"},
+    {"Tessel", "This package cannot be downloaded."},
+    {"Tessel", "The download was cancelled."},
+    {"Tessel", "Comic not found."},
+    {"Tessel", "Character not found."},
+    {"Tessel", "bg not found."},
+    {"Tessel", "The file's path is not allowed."},
     {"HomeTabController", "Home"},
     {"HomeTabController", "Square"},
     {"HomeTabController", "Daily"},
@@ -106,6 +119,34 @@ TEST_F(TranslationTables, EveryShownTextHasItsChineseForm) {
     EXPECT_NE(QCoreApplication::translate("HomeTabController", "Daily"), KXLocalizedString("Daily"));
 }
 
+// A text written as a literal in KXLocalizedString anywhere in the app's sources has its Chinese form
+// under the context KXLocalizedString looks it up in, so a new text or a table entry filed under another
+// context cannot go unnoticed.
+TEST_F(TranslationTables, EveryLiteralTextOfTheSourcesIsTranslated) {
+    ASSERT_TRUE(Localization::load("zh-Hans"));
+    static const QRegularExpression literal(
+        QStringLiteral(R"re(KXLocalizedString\(\s*"((?:[^"\\]|\\.)*)"\s*\))re"));
+    int found = 0;
+    for (const char* folder : {"Classes", "platform"}) {
+        QDirIterator it(QStringLiteral(TESSEL_SOURCE_DIR "/") + QLatin1String(folder), {"*.cpp", "*.h"},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto match = literal.globalMatch(text); match.hasNext();) {
+                QString english = match.next().captured(1);
+                english.replace(QLatin1String("\\\""), QLatin1String("\""));
+                ++found;
+                SCOPED_TRACE(path.toStdString() + ": " + english.toStdString());
+                EXPECT_TRUE(hasHan(KXLocalizedString(english)));
+            }
+        }
+    }
+    EXPECT_GT(found, 50);
+}
+
 TEST_F(TranslationTables, CategoryNamesShortAndLong) {
     ASSERT_TRUE(Localization::load("zh-Hans"));
     for (const char* tag : kCategoryTags) {
@@ -130,6 +171,7 @@ TEST_F(TranslationTables, KeysThatAreNotTextsReadAsEnglish) {
     const QString sentence = KXLocalizedString("Consecutive sign X day Part1") + QStringLiteral(" 3") +
                              KXLocalizedString("Consecutive sign X day Part2");
     EXPECT_EQ(sentence, "Signed in 3 days in a row");
+    EXPECT_EQ(KXLocalizedString("START_CREATE"), "Start creating");
     // Texts that are their own English stay as they are.
     EXPECT_EQ(KXLocalizedString("Cancel"), "Cancel");
 }

@@ -84,6 +84,9 @@ class CreateFlowTest : public ManualClockTest {
     }
     void TearDown() override {
         window.reset();
+        // The centre button's count goes out without an owner: let its answer arrive, so no request
+        // of this test is still in flight when the process ends.
+        settleRequests();
         ManualClockTest::TearDown();
         KXResArchive::waitForQueue();
         QCoreApplication::processEvents();

@@ -27,17 +27,19 @@ class TabBarFixture : public ::testing::Test {
         Preferences::standard().setValue(QStringLiteral("localNotificationSave"), QString());
         MainStoryboard::registerAll();
         m_window = std::make_unique<Window>();
-        m_tabs =
-            qobject_cast<HomeTabController*>(Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
-                                                 .instantiateViewController(KXScreenIds::kHomeTabController));
+        m_unshownTabs.reset(Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
+                                .instantiateViewController(KXScreenIds::kHomeTabController));
+        m_tabs = qobject_cast<HomeTabController*>(m_unshownTabs.get());
         ASSERT_NE(m_tabs, nullptr);
     }
     void show() {
         m_window->setRootViewController(m_tabs);
+        m_unshownTabs.release(); // the window owns it now
         m_window->makeKeyAndVisible();
         AnimationClock::finishAll();
     }
     void TearDown() override {
+        m_unshownTabs.reset(); // a tab bar never shown has no other owner
         m_window.reset();
         AnimationClock::finishAll();
         AnimationClock::setManual(false);
@@ -57,6 +59,7 @@ class TabBarFixture : public ::testing::Test {
     }
 
     std::unique_ptr<Window> m_window;
+    std::unique_ptr<ViewController> m_unshownTabs; // until show() hands it to the window
     HomeTabController* m_tabs = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "LaunchHarness.h"
 
 #include "account/KXStartVCRegistViewController.h"
+#include "api/KXAPICore.h"
 #include "foundation/Settings.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXIntroView.h"
@@ -10,6 +11,7 @@
 #include "store/Predicate.h"
 #include "support/TestHome.h"
 #include "ui/NavigationController.h"
+#include "ui/UiRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -138,14 +140,22 @@ TEST(LaunchTest, StagingConfigurationShowsItsLabel) {
     config.insert(QStringLiteral("versions"), versions);
     document.insert(QStringLiteral("config"), config);
     LaunchHarness::server().setConfigDocument(document);
-    // The sync never answers, so the start screen stays while the configuration arrives.
+    // The sync never answers, so the start screen stays while the configuration arrives. Its request
+    // gives up after a short time-out, which the test waits for: nothing may be left in flight when
+    // the start screen goes.
     LaunchHarness::server().setOverride(QStringLiteral("App"), QStringLiteral("sync"), TestReply::silence());
+    KXAPICore::setRequestTimeoutMs(500);
+    UiRecorder recorder;
     app.launch();
     auto* start = qobject_cast<StartViewController*>(app.root());
     ASSERT_NE(start, nullptr);
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] { return start->serverMode() && start->serverMode()->isVisible(); }, 10000));
+    const bool labelShown = TestSupport::waitUntil(
+        [&] { return start->serverMode() && start->serverMode()->isVisible(); }, 10000);
+    const bool syncGaveUp = TestSupport::waitUntil([&] { return !recorder.toasts().isEmpty(); }, 10000);
+    KXAPICore::setRequestTimeoutMs(0);
+    ASSERT_TRUE(labelShown);
     EXPECT_EQ(start->serverMode()->text(), QStringLiteral("STAGING"));
+    EXPECT_TRUE(syncGaveUp);
 }
 
 } // namespace

@@ -13,7 +13,14 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <arpa/inet.h>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using HttpTestClient::get;
 
@@ -213,6 +220,143 @@ TEST_F(LocalHttpServerTest, ReadsTheFileAgainForEveryRequest) {
     EXPECT_EQ(get(port, "/app/comics/jsons/draft.json").body, "{\"v\":1}");
     writeFile(docs + "/app/comics/jsons/draft.json", "{\"v\":2,\"saved\":true}");
     EXPECT_EQ(get(port, "/app/comics/jsons/draft.json").body, "{\"v\":2,\"saved\":true}");
+}
+
+// A client on a plain socket that reads only when asked: it can keep sending while it never reads.
+class UnreadingClient {
+  public:
+    explicit UnreadingClient(quint16 port) {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        timeval timeout{1, 0}; // a send the server never takes must not block the test
+        ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+        m_connected = ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~UnreadingClient() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    UnreadingClient(const UnreadingClient&) = delete;
+    UnreadingClient& operator=(const UnreadingClient&) = delete;
+
+    bool connected() const { return m_connected; }
+    // False once the server has closed the connection (a reset or a refused write).
+    bool send(const QByteArray& bytes) {
+        qsizetype sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n =
+                ::send(m_fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+            if (n < 0)
+                return errno == EAGAIN || errno == EWOULDBLOCK ? true : false; // full, not closed
+            sent += n;
+        }
+        return true;
+    }
+    // Whether the server has closed its side: the connection reads as ended or reset.
+    bool closedByServer() {
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0)
+            return false;
+        if (p.revents & (POLLHUP | POLLERR))
+            return true;
+        char byte;
+        const ssize_t n = ::recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+    // Reads what has arrived, without waiting.
+    QByteArray readAvailable() {
+        QByteArray data;
+        char chunk[4096];
+        ssize_t n;
+        while ((n = ::recv(m_fd, chunk, sizeof chunk, MSG_DONTWAIT)) > 0)
+            data.append(chunk, n);
+        return data;
+    }
+
+  private:
+    int m_fd = -1;
+    bool m_connected = false;
+};
+
+// A server of its own with the given limits over the suite's folder.
+std::unique_ptr<LocalHttpServer> limitedServer(const QString& root, const LocalHttpLimits& limits) {
+    auto server = std::make_unique<LocalHttpServer>();
+    server->setRoot(root);
+    server->setAllowedFolders(CommandServer::servedFolders());
+    server->setLimits(limits);
+    EXPECT_EQ(server->start(0), std::nullopt);
+    return server;
+}
+
+QByteArray requestHead(quint16 port, const QByteArray& target) {
+    return "GET " + target + " HTTP/1.1\r\nHost: localhost:" + QByteArray::number(port) + "\r\n\r\n";
+}
+
+TEST_F(LocalHttpServerTest, AClientThatSendsWithoutReadingIsCutOff) {
+    writeFile(docs + "/app/fonts/huge.otf", QByteArray(8 * 1024 * 1024, 'f'));
+    UnreadingClient client(port);
+    ASSERT_TRUE(client.connected());
+    // A large answer the client never reads, and megabytes sent after its request meanwhile.
+    ASSERT_TRUE(client.send(requestHead(port, "/app/fonts/huge.otf")));
+    const QByteArray filler(256 * 1024, 'z');
+    bool cut = false;
+    for (int i = 0; i < 64 && !cut; ++i) { // 16 MiB at most
+        cut = !client.send(filler) || client.closedByServer();
+        if (!cut)
+            QThread::msleep(5);
+    }
+    if (!cut)
+        cut = TestSupport::waitUntil([&client] { return client.closedByServer(); }, 5000);
+    EXPECT_TRUE(cut) << "the server kept reading what the client sent";
+    // The server goes on serving others.
+    EXPECT_EQ(get(port, "/mobile/index.html").status, 200);
+}
+
+TEST_F(LocalHttpServerTest, AHeadThatTricklesInIsCutAtItsDeadline) {
+    LocalHttpLimits limits;
+    limits.headDeadlineMs = 1000;
+    const auto slowServer = limitedServer(docs, limits);
+    const quint16 slowPort = slowServer->port();
+    UnreadingClient client(slowPort);
+    ASSERT_TRUE(client.connected());
+    // One byte every 100 ms, for up to ten times the deadline: the head never ends.
+    const QByteArray head = "GET /mobile/index.html HTTP/1.1\r\nX-Slow: " + QByteArray(200, 'a');
+    bool cut = false;
+    for (qsizetype i = 0; i < 100 && !cut; ++i) {
+        cut = !client.send(head.mid(i % head.size(), 1)) || client.closedByServer();
+        QThread::msleep(100);
+    }
+    EXPECT_TRUE(cut) << "a trickling head held the connection";
+    EXPECT_FALSE(client.readAvailable().contains("200 OK"));
+
+    // A head sent at once on a new connection is answered as ever.
+    EXPECT_EQ(get(slowPort, "/mobile/index.html").status, 200);
+}
+
+TEST_F(LocalHttpServerTest, ConnectionsBeyondTheCapAreClosed) {
+    LocalHttpLimits limits;
+    limits.maxConnections = 2;
+    const auto cappedServer = limitedServer(docs, limits);
+    const quint16 cappedPort = cappedServer->port();
+    auto first = std::make_unique<UnreadingClient>(cappedPort);
+    UnreadingClient second(cappedPort);
+    ASSERT_TRUE(first->connected() && second.connected());
+    // The two are taken before the third arrives.
+    ASSERT_TRUE(first->send(requestHead(cappedPort, "/mobile/index.html")));
+    ASSERT_TRUE(TestSupport::waitUntil([&first] { return first->readAvailable().contains("200 OK"); }));
+
+    UnreadingClient third(cappedPort);
+    ASSERT_TRUE(third.connected()); // the kernel accepts it; the server closes it
+    EXPECT_TRUE(TestSupport::waitUntil([&third] { return third.closedByServer(); }));
+    EXPECT_FALSE(second.closedByServer());
+
+    // Once one of the two leaves, a new connection is served again.
+    first.reset();
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [cappedPort] { return get(cappedPort, "/mobile/index.html").status == 200; }, 10000));
 }
 
 TEST(LocalHttpServerPort, ReportsATakenPort) {

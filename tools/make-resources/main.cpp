@@ -1,12 +1,14 @@
 // tessel-make-resources OUTPUT_FOLDER [--demo DEMO_FOLDER --fixtures FIXTURE_FOLDER]
 // Writes the app resources that are made, not written by hand: the built-in material packages,
 // the category list, the reader application archive, the drawn particle images and the app's
-// full-width pictures (bars, intro pages, backgrounds) and the pictures of the account screens and
-// the reward presentation (ScreenPictures.h); with --demo, also the demo documents the
-// test server serves (DemoContent.h).
+// full-width pictures (bars, intro pages, backgrounds), the pictures of the account screens and the
+// reward presentation (ScreenPictures.h); with --demo, also what the test server serves
+// as cloud storage: the demo documents (DemoContent.h), the cloud material packages and every picture
+// its fixtures name (PublicContent.h).
 #include "DemoContent.h"
 #include "DrawnImages.h"
 #include "Packages.h"
+#include "PublicContent.h"
 #include "ScreenPictures.h"
 
 #include <QGuiApplication>
@@ -108,6 +110,8 @@ int main(int argc, char** argv) {
     if (!ScreenPictures::writeAll(out))
         return fail(QStringLiteral("cannot write the screens' pictures"));
     if (demo && !DemoContent::write(args.at(3), args.at(5), &message))
+        return fail(message);
+    if (demo && !PublicContent::write(out, args.at(3), args.at(5), &message))
         return fail(message);
     return 0;
 }

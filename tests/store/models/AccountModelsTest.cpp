@@ -147,6 +147,8 @@ TEST(AccountModels, RecommendedUserKeepsNoSecrets) {
     EXPECT_EQ(u->experience, 1200);
     EXPECT_EQ(u->level, 7);
     EXPECT_EQ(u->created, QStringLiteral("2015-02-01 08:00:00"));
+    // A number, as every key but the texts.
+    EXPECT_EQ(u->valueForKey("notify_sound"), QJsonValue(2));
     const QJsonObject all = u->toJson();
     const QByteArray text = QJsonDocument(all).toJson();
     for (const char* secret :

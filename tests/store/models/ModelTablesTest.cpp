@@ -98,18 +98,57 @@ QJsonValue sampleFor(const FieldSpec& f, int depth) {
     return {};
 }
 
+// The sample as toJson writes it: absent (null) values left out, at every depth.
+QJsonValue withoutNulls(const QJsonValue& value) {
+    if (value.isObject()) {
+        QJsonObject out;
+        const QJsonObject in = value.toObject();
+        for (auto it = in.begin(); it != in.end(); ++it)
+            if (!it.value().isNull())
+                out.insert(it.key(), withoutNulls(it.value()));
+        return out;
+    }
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue& e : value.toArray())
+            out.append(withoutNulls(e));
+        return out;
+    }
+    return value;
+}
+
 TEST(ModelTables, PropertyNameRoundTrip) {
     for (const ModelDescriptor* d : kDescriptors) {
         SCOPED_TRACE(d->className().toStdString());
         auto model = d->create();
-        model->setValuesForKeysWithDictionary(sampleObject(*d, 0));
+        const QJsonObject sample = sampleObject(*d, 0);
+        model->setValuesForKeysWithDictionary(sample);
         const QJsonObject written = model->toJson();
+        // Nested models keep every field too, renamed ones included.
+        EXPECT_EQ(QJsonValue(written), withoutNulls(sample));
         for (const FieldSpec& f : d->fields())
             EXPECT_TRUE(model->hasValueForKey(f.name)) << f.name.toStdString();
         auto copy = d->create();
         copy->setValuesForKeysWithDictionary(written);
         EXPECT_EQ(copy->toJson(), written);
     }
+}
+
+TEST(ModelTables, ARenamedNestedFieldSurvivesTheRoundTrip) {
+    // The cloud package's sub-package reads "diy_id" from the reply's "id", and writes it by its name.
+    const auto fromReply =
+        JSCloudPackage::fromJson({{"diy_package", QJsonObject{{"id", 12}, {"downloads", 3}}}});
+    ASSERT_TRUE(fromReply->diy_package);
+    ASSERT_EQ(fromReply->diy_package->diy_id, 12);
+    const QJsonObject written = fromReply->toJson();
+    EXPECT_EQ(written.value("diy_package").toObject(), (QJsonObject{{"diy_id", 12}, {"downloads", 3}}));
+
+    JSCloudPackage back;
+    back.setValuesForKeysWithDictionary(written);
+    ASSERT_TRUE(back.diy_package);
+    EXPECT_EQ(back.diy_package->diy_id, 12);
+    EXPECT_EQ(back.diy_package->downloads, 3);
+    EXPECT_EQ(back.toJson(), written);
 }
 
 } // namespace

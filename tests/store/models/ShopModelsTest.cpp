@@ -140,7 +140,12 @@ TEST(ShopModels, BeautyPackagesWithPartsAndPlacements) {
             .first();
     ASSERT_TRUE(info && info->res_list);
     ASSERT_EQ(info->res_list->size(), 1);
-    EXPECT_EQ(info->res_list->at(0)->res_id, 310); // from "actionList", not "res_list"
+    // From "actionList", not "res_list", by the part's property list alone: no id, no placement.
+    const auto& action = info->res_list->at(0);
+    EXPECT_EQ(action->title, QStringLiteral("Bob"));
+    EXPECT_EQ(action->turn, QStringLiteral("310.png"));
+    EXPECT_FALSE(action->res_id.has_value());
+    EXPECT_FALSE(action->data);
 
     JSSPDIYPackage fresh;
     EXPECT_TRUE(fresh.toJson().isEmpty());
