@@ -775,6 +775,10 @@
         <source>finishCourse</source>
         <translation>finishCourse_zh</translation>
     </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
 </context>
 <context>
     <name>HomeTabController</name>
