@@ -2,9 +2,10 @@
 // A plain screen with its title, standing for a screen whose own subsystem is not in the app yet.
 // It takes every value the routes hand to a real screen (comic id and mode, news id, topic id,
 // series id, message category, the create flow's settings, the loading delegate of an editor opened
-// from the shop) through the same receivers, and keeps each as a property named after the value
-// ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType", "createDirectly",
-// "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex") for tests to read.
+// from the shop, a web page's address, a bind type) through the same receivers, and keeps each as a
+// property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType",
+// "createDirectly", "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString",
+// "bindType") for tests to read.
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -18,7 +19,9 @@ class KXStandInViewController : public BaseViewController,
                                 public KXMessageTypeReceiver,
                                 public KXCreateDirectlyReceiver,
                                 public KXDrawLoadingReceiver,
-                                public KXClothesShopReceiver {
+                                public KXClothesShopReceiver,
+                                public KXWebPageReceiver,
+                                public KXBindTypeReceiver {
     Q_OBJECT
   public:
     explicit KXStandInViewController(const QString& title, QObject* parent = nullptr);
@@ -37,6 +40,8 @@ class KXStandInViewController : public BaseViewController,
         setProperty("isNeedChangeClothesButton", needed);
     }
     void setSPDIYBeautyShopSex(qint64 sex) override { setProperty("SPDIYBeautyShopSex", sex); }
+    void setUrlString(const QString& urlString) override { setProperty("urlString", urlString); }
+    void setBindType(const QString& bindType) override { setProperty("bindType", bindType); }
 
   protected:
     void viewDidLoad() override;

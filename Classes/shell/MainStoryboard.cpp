@@ -1,5 +1,6 @@
 #include "shell/MainStoryboard.h"
 
+#include "account/KXAccountScreens.h"
 #include "reader/KXReaderScreens.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXStandInViewController.h"
@@ -83,6 +84,9 @@ void registerAll() {
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));
     });
+
+    // Real screens of the subsystems that are in the app.
+    KXAccountScreens::registerScreens();
 }
 
 ViewController* instantiateInitial() {

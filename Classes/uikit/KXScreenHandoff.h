@@ -76,6 +76,23 @@ class KXClothesShopReceiver {
     virtual void setSPDIYBeautyShopSex(qint64 sex) = 0;
 };
 
+// The web page screen: the address to load (its title is the screen's title).
+class KXWebPageReceiver {
+  public:
+    static constexpr const char* kValue = "web page address";
+    virtual ~KXWebPageReceiver() = default;
+    virtual void setUrlString(const QString& urlString) = 0;
+};
+
+// The binding form of the settings table: what it binds ("kSNSPlatformName_Phone",
+// "kSNSPlatformName_Email" or "kBindingResetPassword").
+class KXBindTypeReceiver {
+  public:
+    static constexpr const char* kValue = "bind type";
+    virtual ~KXBindTypeReceiver() = default;
+    virtual void setBindType(const QString& bindType) = 0;
+};
+
 namespace KXScreenHandoff {
 
 // How a miss names the screen: its storyboard identifier, else its class; "no screen" for null.

@@ -1,15 +1,17 @@
 // tessel-make-resources OUTPUT_FOLDER --mobile READER_SOURCES [--demo DEMO_FOLDER --fixtures FIXTURE_FOLDER]
 // Writes the app resources that are made, not written by hand: the built-in material packages,
 // the category list, the reader application archive (packed from the reader's sources), the drawn
-// particle images and the app's full-width pictures (bars, intro pages, backgrounds); with --demo,
-// also what the test server serves as cloud storage: the demo documents (DemoContent.h), the cloud
-// material packages and every picture its fixtures name (PublicContent.h).
+// particle images and the app's full-width pictures (bars, intro pages, backgrounds), the pictures of
+// the account screens and the reward presentation (ScreenPictures.h); with --demo, also what the test
+// server serves as cloud storage: the demo documents (DemoContent.h), the cloud material packages and
+// every picture its fixtures name (PublicContent.h).
 #include "DemoContent.h"
 #include "DrawnImages.h"
 #include "Packages.h"
 #include "PublicContent.h"
+#include "ScreenPictures.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QHash>
 #include <QJsonDocument>
@@ -74,7 +76,10 @@ bool writeAppPictures(const QString& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Caption pictures draw text, which needs a GUI application; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString usage = QStringLiteral("usage: tessel-make-resources OUTPUT_FOLDER --mobile READER_SOURCES "
                                          "[--demo DEMO_FOLDER --fixtures FIXTURE_FOLDER]");
@@ -110,6 +115,8 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot write the particle images"));
     if (!writeAppPictures(out))
         return fail(QStringLiteral("cannot write the app pictures"));
+    if (!ScreenPictures::writeAll(out))
+        return fail(QStringLiteral("cannot write the screens' pictures"));
     if (options.contains("--demo")) {
         const QString demo = options.value("--demo");
         const QString fixtures = options.value("--fixtures");
