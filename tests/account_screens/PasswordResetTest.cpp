@@ -75,7 +75,8 @@ TEST_F(PasswordReset, AWrongCodeStaysThenTheRightOneSignsInWithTheNewPassword) {
     const auto login = server->lastRequest("User", "login");
     ASSERT_TRUE(login);
     EXPECT_EQ(login->formValue("user"), QStringLiteral("13800000003"));
-    const QStringList mine = posted.mid(posted.lastIndexOf(KXFoundationNotification::UserProfileChanged));
+    // The account's sync after sign-in may answer with its own daily reload at any time after these two.
+    const QStringList mine = posted.mid(posted.lastIndexOf(KXFoundationNotification::UserProfileChanged), 2);
     EXPECT_EQ(mine, (QStringList{KXFoundationNotification::UserProfileChanged, QStringLiteral("LoginNotification")}));
 }
 

@@ -43,8 +43,10 @@ TEST_F(SignInScreen, AGateResumesItsActionAfterSigningIn) {
     const auto request = server->lastRequest("User", "login");
     ASSERT_TRUE(request);
     EXPECT_EQ(request->formValue("user"), QStringLiteral("13800000002"));
-    // The announcements after the manager's own, in this order.
-    const QStringList mine = posted.mid(posted.lastIndexOf(KXAPINotification::ReloadDaily));
+    // The screen's announcements, in this order; the account's sync may add a daily reload at any time after.
+    const qsizetype profileAt = posted.lastIndexOf(KXFoundationNotification::UserProfileChanged);
+    ASSERT_GE(profileAt, 1);
+    const QStringList mine = posted.mid(profileAt - 1, 3);
     EXPECT_EQ(mine, (QStringList{KXAPINotification::ReloadDaily, KXFoundationNotification::UserProfileChanged,
                                  QStringLiteral("LoginNotification")}));
     EXPECT_TRUE(analytics.names().contains(QStringLiteral("UM_REGISTE")));
