@@ -19,8 +19,9 @@ void AccountController::configureController() {
     m_weiboCellTitle = KXLocalizedString("Weibo");
     m_title = KXLocalizedString("Account Association");
     m_sectionTitles = {KXLocalizedString("Associations"), KXLocalizedString("Security")};
-    m_titles = {{KXLocalizedString("My ID"), m_phoneCellTitle, m_emailCellTitle, m_qzoneCellTitle, m_weiboCellTitle},
-                {m_passwCellTitle}};
+    m_titles = {
+        {KXLocalizedString("My ID"), m_phoneCellTitle, m_emailCellTitle, m_qzoneCellTitle, m_weiboCellTitle},
+        {m_passwCellTitle}};
     m_identifiers = {QStringList(5, kRightDetailCell), QStringList(1, kRightDetailCell)};
     m_operations = {{kOperationNone, kOperationPush, kOperationPush, kOperationNone, kOperationNone},
                     {kOperationPush}};
@@ -51,7 +52,8 @@ void AccountController::didSelectRowAtIndexPath(TableView* tableView, const Inde
     else if (title == m_weiboCellTitle)
         platformName = KXSNSPlatformName::Weibo;
     // The page does not take the manager's reports: they go to whoever holds them.
-    if (!platformName.isEmpty() && KXAccountManager::supportedSnsAccountPlatformNames().contains(platformName))
+    if (!platformName.isEmpty() &&
+        KXAccountManager::supportedSnsAccountPlatformNames().contains(platformName))
         KXAccountManager::sharedManager().bindSnsAccountWithPlatformName(platformName);
 }
 
@@ -72,13 +74,13 @@ void BindingViewController::viewDidLoad() {
     m_second->setObjectName(QStringLiteral("bindingSecond"));
     KXModalHost::setFrame(m_first, QRectF(w * 0.1, 120, w * 0.8, 30));
     KXModalHost::setFrame(m_second, QRectF(w * 0.1, 170, w * 0.8, 30));
-    m_center = KXAccountScreens::filledButton(QString(), KXAccountScreens::brandColor(), "HelveticaNeue-Light", 15, 4,
-                                              view());
+    m_center = KXAccountScreens::filledButton(QString(), KXAccountScreens::brandColor(),
+                                              "HelveticaNeue-Light", 15, 4, view());
     m_center->setObjectName(QStringLiteral("bindingCenter"));
     KXModalHost::setFrame(m_center, QRectF(w * 0.1, 230, w * 0.8, 40));
     m_secondButton = new KXPlainButton(QString(), view());
-    for (QWidget* widget : {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_second),
-                            static_cast<QWidget*>(m_center)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_second), static_cast<QWidget*>(m_center)})
         widget->show();
     setupView();
     // A line under each field instead of a border.
@@ -86,7 +88,8 @@ void BindingViewController::viewDidLoad() {
         field->setFieldBackground(Qt::transparent);
         field->setBottomLine(0.4, Qt::black);
     }
-    navigationItem()->setLeftBarButtonItem(KXAccountScreens::backItem(QStringLiteral("bindingBack"), [this] { onBack(); }));
+    navigationItem()->setLeftBarButtonItem(
+        KXAccountScreens::backItem(QStringLiteral("bindingBack"), [this] { onBack(); }));
 }
 
 void BindingViewController::setupView() {

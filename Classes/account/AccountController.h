@@ -4,15 +4,14 @@
 // row); its phone, e-mail and password rows open BindingViewController through the segue
 // "BindingSegue", its QQ and Weibo rows start a bind of that platform. The form shows its fields
 // for the bind type and sends nothing: what it should submit was never settled.
-#include "uikit/KXPlainButton.h"
 #include "account/KXTextField.h"
 #include "ui/Button.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXPlainButton.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/SettingController.h"
 
 #include <QPointer>
-
 
 class AccountController : public SettingController {
     Q_OBJECT

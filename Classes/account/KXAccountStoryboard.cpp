@@ -27,8 +27,9 @@ void registerScreens() {
                                        [] { return new SettingViewController(); });
     Storyboard::registerViewController(main, KXScreenIds::kBindingViewController,
                                        [] { return new BindingViewController(); });
-    Storyboard::registerSegue(main, KXScreenIds::kSegueLoginToPhoneRegiste, KXScreenIds::kStartVCRegistViewController,
-                              StoryboardSegue::Kind::Show, KXScreenIds::kLoginViewControllerScene);
+    Storyboard::registerSegue(main, KXScreenIds::kSegueLoginToPhoneRegiste,
+                              KXScreenIds::kStartVCRegistViewController, StoryboardSegue::Kind::Show,
+                              KXScreenIds::kLoginViewControllerScene);
     Storyboard::registerSegue(main, KXScreenIds::kSegueBindingSegue, KXScreenIds::kBindingViewController,
                               StoryboardSegue::Kind::Show, KXScreenIds::kSettingViewController);
 }

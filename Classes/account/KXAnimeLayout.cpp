@@ -5,10 +5,9 @@
 namespace KXAnimeLayout {
 
 QString pictureKey(Figure figure) {
-    static const char* const names[kFigureCount] = {"UFO",         "ChuShou",     "AnimeText01", "Earth",
-                                                    "AnimeText02", "Foothold",    "AnimeText03", "TSGirl03",
-                                                    "TSGirl04",    "AnimeText04", "TSGirl05",    "AnimeText05",
-                                                    "AnimeText06"};
+    static const char* const names[kFigureCount] = {
+        "UFO",      "ChuShou",  "AnimeText01", "Earth",    "AnimeText02", "Foothold",   "AnimeText03",
+        "TSGirl03", "TSGirl04", "AnimeText04", "TSGirl05", "AnimeText05", "AnimeText06"};
     return figure >= 0 && figure < kFigureCount ? QString::fromLatin1(names[figure]) : QString();
 }
 
@@ -64,17 +63,17 @@ QList<Step> stepsOfPage(int page) {
                 {ChuShou, T::Rest, 200},
                 {AnimeText01, T::Rest, 400}};
     case 2:
-        return {{Ufo, T::OutLeft, 0},         {ChuShou, T::OutLeft, 0},  {AnimeText01, T::OutLeft, 0},
-                {Foothold, T::Below, 0},      {TSGirl03, T::OutRight, 0}, {AnimeText03, T::OutRight, 0},
-                {Earth, T::Show, 200},        {AnimeText02, T::Rest, 400}};
+        return {{Ufo, T::OutLeft, 0},    {ChuShou, T::OutLeft, 0},   {AnimeText01, T::OutLeft, 0},
+                {Foothold, T::Below, 0}, {TSGirl03, T::OutRight, 0}, {AnimeText03, T::OutRight, 0},
+                {Earth, T::Show, 200},   {AnimeText02, T::Rest, 400}};
     case 3:
-        return {{Earth, T::Hide, 0},        {AnimeText02, T::OutLeft, 0}, {TSGirl04, T::OutRight, 0},
-                {AnimeText04, T::OutRight, 0}, {Foothold, T::Rest, 200},   {TSGirl03, T::Rest, 400},
+        return {{Earth, T::Hide, 0},           {AnimeText02, T::OutLeft, 0}, {TSGirl04, T::OutRight, 0},
+                {AnimeText04, T::OutRight, 0}, {Foothold, T::Rest, 200},     {TSGirl03, T::Rest, 400},
                 {AnimeText03, T::Rest, 600}};
     case 4:
-        return {{Foothold, T::Below, 0},      {TSGirl03, T::OutLeft, 0},   {AnimeText03, T::OutLeft, 0},
-                {TSGirl05, T::Hide, 0},       {AnimeText05, T::OutRight, 0}, {AnimeText06, T::OutRight, 0},
-                {TSGirl04, T::Rest, 200},     {AnimeText04, T::Rest, 400}};
+        return {{Foothold, T::Below, 0},  {TSGirl03, T::OutLeft, 0},     {AnimeText03, T::OutLeft, 0},
+                {TSGirl05, T::Hide, 0},   {AnimeText05, T::OutRight, 0}, {AnimeText06, T::OutRight, 0},
+                {TSGirl04, T::Rest, 200}, {AnimeText04, T::Rest, 400}};
     case 5:
         return {{TSGirl04, T::OutLeft, 0},
                 {AnimeText04, T::OutLeft, 0},

@@ -29,8 +29,9 @@ KXAnimeView::KXAnimeView(const QRect& frame, QWidget* parent) : QWidget(parent) 
     for (int direction : {SwipeGestureRecognizer::Left, SwipeGestureRecognizer::Right}) {
         auto* swipe = new SwipeGestureRecognizer(this);
         swipe->setDirection(direction);
-        connect(swipe, &GestureRecognizer::triggered, this,
-                [this, direction](GestureRecognizer*) { onSwipe(direction == SwipeGestureRecognizer::Left); });
+        connect(swipe, &GestureRecognizer::triggered, this, [this, direction](GestureRecognizer*) {
+            onSwipe(direction == SwipeGestureRecognizer::Left);
+        });
     }
 
     m_skip = new KXPlainButton(KXLocalizedString("Skip>>"), this);
@@ -39,9 +40,9 @@ KXAnimeView::KXAnimeView(const QRect& frame, QWidget* parent) : QWidget(parent) 
     m_skip->setTitleFont("Helvetica-Bold", 15);
     m_skip->setContentInsets(QMargins(20, 15, 20, 15));
     m_skip->sizeToFit();
-    KXModalHost::setFrame(m_skip, KXModalHost::centredAt(QSizeF(m_skip->size()),
-                                                         QPointF(frame.width() - m_skip->width() / 2.0,
-                                                                 m_skip->height() / 2.0 + 20)));
+    KXModalHost::setFrame(
+        m_skip, KXModalHost::centredAt(QSizeF(m_skip->size()), QPointF(frame.width() - m_skip->width() / 2.0,
+                                                                       m_skip->height() / 2.0 + 20)));
     connect(m_skip, &QAbstractButton::clicked, this, [this] { onSkip(); });
 
     m_pageControl = new KXMaterialPageControl(this);
@@ -101,9 +102,9 @@ void KXAnimeView::initializeAnimationBlocks() {
     // Pictures above the background, the button and the dots, in this order.
     m_background->lower();
     for (ImageView* view : {m_figures[Ufo], m_figures[ChuShou], m_figures[AnimeText01], m_figures[Earth],
-                            m_figures[AnimeText02], m_figures[Foothold], m_figures[AnimeText03], m_figures[TSGirl03],
-                            m_figures[TSGirl04], m_figures[AnimeText04], m_figures[TSGirl05], m_figures[AnimeText05],
-                            m_figures[AnimeText06]})
+                            m_figures[AnimeText02], m_figures[Foothold], m_figures[AnimeText03],
+                            m_figures[TSGirl03], m_figures[TSGirl04], m_figures[AnimeText04],
+                            m_figures[TSGirl05], m_figures[AnimeText05], m_figures[AnimeText06]})
         view->raise();
 }
 
@@ -151,7 +152,8 @@ void KXAnimeView::runPage(int page) {
             change = ViewAnimation::frameTo(view, frameAt(step.figure, m_rest[step.figure] + shift));
             break;
         case Target::Below:
-            change = ViewAnimation::frameTo(view, frameAt(step.figure, footholdBelow(QSizeF(size()), m_sizes[Foothold])));
+            change = ViewAnimation::frameTo(
+                view, frameAt(step.figure, footholdBelow(QSizeF(size()), m_sizes[Foothold])));
             break;
         case Target::Show:
             change = ViewAnimation::alphaTo(view, 1);

@@ -3,15 +3,14 @@
 // earth, three girls on a foothold and six caption pictures slide and fade page by page. Reaching
 // the last page, or "Skip>>" at any time, posts "AnimationOverNotification"; whoever shows the view
 // removes it then. The owner makes it with a frame, adds it and calls animationStarting.
+#include "account/KXAnimeLayout.h"
 #include "ui/ImageView.h"
 #include "uikit/KXMaterialPageControl.h"
 #include "uikit/KXPlainButton.h"
-#include "account/KXAnimeLayout.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <array>
-
 
 class KXAnimeView : public QWidget {
     Q_OBJECT

@@ -34,12 +34,14 @@ void paintGrey(QWidget* view) {
 // Fills a plain view as the row of one platform (the row view category of the page).
 namespace KXAssociateAccountDataCell {
 
-double kx_configureWithAccountInfo(QWidget* row, const std::shared_ptr<JSUserAccount>& account, const QString& title,
-                                   const QString& platformName, double width, KXAssociationViewController* controller) {
+double kx_configureWithAccountInfo(QWidget* row, const std::shared_ptr<JSUserAccount>& account,
+                                   const QString& title, const QString& platformName, double width,
+                                   KXAssociationViewController* controller) {
     auto* label = new QLabel(title, row);
     label->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 16));
     KXModalHost::sizeToFit(label);
-    KXModalHost::setFrame(label, QRectF(kAssociationRowMargin, kAssociationRowMargin, label->width(), label->height()));
+    KXModalHost::setFrame(
+        label, QRectF(kAssociationRowMargin, kAssociationRowMargin, label->width(), label->height()));
     auto* button = new KXAssociateButton(row);
     button->setPlatformName(platformName);
     button->setObjectName(platformName);
@@ -96,10 +98,10 @@ KXAssociationViewController* KXAssociationViewController::initCNMarket() {
 }
 
 KXAssociationViewController* KXAssociationViewController::initUSMarket() {
-    return new KXAssociationViewController(
-        {KXSNSPlatformName::Email, KXSNSPlatformName::Phone, KXSNSPlatformName::Facebook, KXSNSPlatformName::Twitter},
-        {KXLocalizedString("Email"), KXLocalizedString("Phone"), QStringLiteral("Facebook"),
-         QStringLiteral("Twitter")});
+    return new KXAssociationViewController({KXSNSPlatformName::Email, KXSNSPlatformName::Phone,
+                                            KXSNSPlatformName::Facebook, KXSNSPlatformName::Twitter},
+                                           {KXLocalizedString("Email"), KXLocalizedString("Phone"),
+                                            QStringLiteral("Facebook"), QStringLiteral("Twitter")});
 }
 
 void KXAssociationViewController::viewDidLoad() {
@@ -143,8 +145,8 @@ double KXAssociationViewController::heightOfCell(KXPagingListView*, QWidget* cel
         return kAssociationExtraRowHeight;
     const QString name = m_platformNames.at(int(atRow));
     return KXAssociateAccountDataCell::kx_configureWithAccountInfo(
-        cell, KXAccountManager::sharedManager().getSnsAccountWithPlatformName(name), m_platformTitles.value(int(atRow)),
-        name, withWidth, this);
+        cell, KXAccountManager::sharedManager().getSnsAccountWithPlatformName(name),
+        m_platformTitles.value(int(atRow)), name, withWidth, this);
 }
 
 void KXAssociationViewController::kx_makeAssociation(KXAssociateButton* button) {
@@ -191,8 +193,8 @@ QString KXAssociationViewController::titleOf(const QString& platformName) const 
     return index >= 0 ? m_platformTitles.value(index) : QString();
 }
 
-void KXAssociationViewController::report(const char* success, const char* failure, const QString& platformName,
-                                         bool succeeded) {
+void KXAssociationViewController::report(const char* success, const char* failure,
+                                         const QString& platformName, bool succeeded) {
     // A platform outside the page's list has no title; its report says so without one.
     const QString title = titleOf(platformName);
     if (succeeded && m_listView)
@@ -208,12 +210,14 @@ void KXAssociationViewController::didBind3rdPartyAccount(KXAccountManager*, cons
 
 void KXAssociationViewController::didUnbind3rdPartyAccount(KXAccountManager*, const QString& platformName,
                                                            bool succeeded, const std::optional<KXError>&) {
-    report("Successfully cancel association with ", "Failed to cancel association with ", platformName, succeeded);
+    report("Successfully cancel association with ", "Failed to cancel association with ", platformName,
+           succeeded);
 }
 
 // ---- the form --------------------------------------------------------------------------------
 
-KXAssociationAlterViewController::KXAssociationAlterViewController(const QString& platformName, QObject* parent)
+KXAssociationAlterViewController::KXAssociationAlterViewController(const QString& platformName,
+                                                                   QObject* parent)
     : BaseViewController(parent), m_platform(platformName) {}
 
 void KXAssociationAlterViewController::viewDidLoad() {
@@ -303,7 +307,8 @@ void KXAssociationAlterViewController::verifyCodeSubmit_() {
     KXAccountManager::sharedManager().verifyPhoneNumber(m_phoneNumber, m_code ? m_code->text() : QString());
 }
 
-void KXAssociationAlterViewController::willAuthForPlatformName(KXAccountManager*, const QString& platformName) {
+void KXAssociationAlterViewController::willAuthForPlatformName(KXAccountManager*,
+                                                               const QString& platformName) {
     if (platformName == KXSNSPlatformName::Phone && !m_code)
         setupPhoneVerificationView();
 }

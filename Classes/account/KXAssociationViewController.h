@@ -4,8 +4,8 @@
 // address or a phone number (with its SMS code). Everything goes through the account manager's
 // bind and unbind operations. No screen of the app opens it; a caller makes one with initCNMarket
 // or initUSMarket and pushes it.
-#include "account/KXTextField.h"
 #include "account/KXAccountManager.h"
+#include "account/KXTextField.h"
 #include "ui/Button.h"
 #include "uikit/BaseViewController.h"
 #include "uikit/KXPagingListView.h"
@@ -59,8 +59,8 @@ class KXAssociationViewController : public BaseViewController,
     void kx_makeAssociation(KXAssociateButton* button);
     void kx_cancelAssociation(KXAssociateButton* button);
 
-    void controllerAssociatePlatform(KXAssociationAlterViewController* controller, const QString& platformName,
-                                     const QString& userIdentifier) override;
+    void controllerAssociatePlatform(KXAssociationAlterViewController* controller,
+                                     const QString& platformName, const QString& userIdentifier) override;
     void didBind3rdPartyAccount(KXAccountManager* manager, const QString& platformName, bool succeeded,
                                 const std::optional<KXError>& error) override;
     void didUnbind3rdPartyAccount(KXAccountManager* manager, const QString& platformName, bool succeeded,

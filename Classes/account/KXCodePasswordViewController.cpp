@@ -82,8 +82,8 @@ void KXCodePasswordViewController::viewDidLoad() {
     m_passwordField->setRightView(m_revealButton);
     KXModalHost::setFrame(m_passwordField, form.passwordField);
 
-    m_button = KXAccountScreens::filledButton(buttonTitle(), KXAccountScreens::brandColor(), "HelveticaNeue-Medium",
-                                              13, 5, view());
+    m_button = KXAccountScreens::filledButton(buttonTitle(), KXAccountScreens::brandColor(),
+                                              "HelveticaNeue-Medium", 13, 5, view());
     m_button->setObjectName(QStringLiteral("codeFormButton"));
     connect(m_button, &QAbstractButton::clicked, this, [this] { didTappedButton(); });
     KXModalHost::setFrame(m_button, form.button);
@@ -150,7 +150,8 @@ void KXCodePasswordViewController::setVerifyCodeButtonEnable(bool enable) {
             m_counterTimer->stop();
         m_resendButton->setText(KXLocalizedString("Resend"));
     } else {
-        m_resendButton->setText(KXLocalizedString("%@ s").replace(QStringLiteral("%@"), QString::number(m_leftTime)));
+        m_resendButton->setText(
+            KXLocalizedString("%@ s").replace(QStringLiteral("%@"), QString::number(m_leftTime)));
     }
 }
 

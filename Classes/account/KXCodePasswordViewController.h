@@ -5,10 +5,10 @@
 // when the screen appears unless a countdown still runs, and on each tap of "Resend". The code and
 // the password are checked before the screen hands them to the account manager; while the manager
 // works, the button sends nothing more.
-#include "uikit/KXPlainButton.h"
-#include "account/KXTextField.h"
 #include "account/KXAccountManager.h"
+#include "account/KXTextField.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXPlainButton.h"
 
 #include <QPointer>
 #include <optional>

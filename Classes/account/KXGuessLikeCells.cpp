@@ -67,8 +67,8 @@ void KXHotTouchCollectionVoewCell::resizeEvent(QResizeEvent* event) {
     KXView::circleMask(m_icon);
     KXModalHost::setFrame(m_name, QRectF(0, side + 2, w, 18));
     const QSizeF mark(20, 20);
-    KXModalHost::setFrame(m_selected, QRectF((w + side) / 2 - mark.width(), side - mark.height(), mark.width(),
-                                             mark.height()));
+    KXModalHost::setFrame(
+        m_selected, QRectF((w + side) / 2 - mark.width(), side - mark.height(), mark.width(), mark.height()));
 }
 
 // ---- user grid row ---------------------------------------------------------------------------
@@ -119,17 +119,18 @@ void KXHotTouchTableViewCell::layoutSubviews() {
     const double w = contentView()->width();
     KXModalHost::setFrame(m_background, QRectF(QPointF(0, 0), QSizeF(contentView()->size())));
     KXModalHost::sizeToFit(m_title);
-    KXModalHost::setFrame(m_title, QRectF((w - m_title->width()) / 2, 25, m_title->width(), m_title->height()));
+    KXModalHost::setFrame(m_title,
+                          QRectF((w - m_title->width()) / 2, 25, m_title->width(), m_title->height()));
     KXModalHost::sizeToFit(m_hotTouch);
-    KXModalHost::setFrame(m_hotTouch,
-                          QRectF(30, KXModalHost::frame(m_title).bottom() + 15, m_hotTouch->width(), m_hotTouch->height()));
+    KXModalHost::setFrame(m_hotTouch, QRectF(30, KXModalHost::frame(m_title).bottom() + 15,
+                                             m_hotTouch->width(), m_hotTouch->height()));
     const double gridHeight = 3 * KXLoginGeometry::guessLikeItemSize(Screen::size()).height();
     KXModalHost::setFrame(m_collection, QRectF(KXLoginGeometry::kGuessLikeGridSide,
                                                KXModalHost::frame(m_hotTouch).bottom() + 15,
                                                w - 2 * KXLoginGeometry::kGuessLikeGridSide, gridHeight));
     KXModalHost::sizeToFit(m_draw);
-    KXModalHost::setFrame(m_draw,
-                          QRectF(30, KXModalHost::frame(m_collection).bottom() + 10, m_draw->width(), m_draw->height()));
+    KXModalHost::setFrame(m_draw, QRectF(30, KXModalHost::frame(m_collection).bottom() + 10, m_draw->width(),
+                                         m_draw->height()));
 }
 
 void KXHotTouchTableViewCell::setUserNamedata(const QStringList& names) {
@@ -162,7 +163,8 @@ int KXHotTouchTableViewCell::numberOfItemsInSection(CollectionView*, int) {
 
 CollectionViewCell* KXHotTouchTableViewCell::cellForItemAtIndexPath(CollectionView* view,
                                                                     const IndexPath& indexPath) {
-    auto* item = static_cast<KXHotTouchCollectionVoewCell*>(view->dequeueReusableCell(kItemIdentifier, indexPath));
+    auto* item =
+        static_cast<KXHotTouchCollectionVoewCell*>(view->dequeueReusableCell(kItemIdentifier, indexPath));
     if (!item)
         return nullptr;
     const int index = indexPath.item();
@@ -212,8 +214,8 @@ void KXHotTouchTableViewCell::toggleItem(int index) {
 KXDrawTableViewCell::KXDrawTableViewCell(QWidget* parent)
     : TableViewCell(TableViewCell::Style::Default, kIdentifier, parent) {
     setSelectionStyle(SelectionStyle::None);
-    m_name = KXAccountScreens::plainLabel(QString(), Screen::size().width() <= 320 ? 14 : 12, QColor(118, 118, 118),
-                                          contentView());
+    m_name = KXAccountScreens::plainLabel(QString(), Screen::size().width() <= 320 ? 14 : 12,
+                                          QColor(118, 118, 118), contentView());
     m_name->setObjectName(QStringLiteral("drawNameLabel"));
     m_check = checkMark(contentView());
     m_check->setObjectName(QStringLiteral("seletedView"));
@@ -242,7 +244,8 @@ void KXDrawTableViewCell::layoutSubviews() {
 
 // ---- button row ------------------------------------------------------------------------------
 
-KXcompletecell::KXcompletecell(QWidget* parent) : TableViewCell(TableViewCell::Style::Default, kIdentifier, parent) {
+KXcompletecell::KXcompletecell(QWidget* parent)
+    : TableViewCell(TableViewCell::Style::Default, kIdentifier, parent) {
     setSelectionStyle(SelectionStyle::None);
     setupSubViews();
 }
@@ -253,8 +256,8 @@ double KXcompletecell::completecellHeight() {
 
 void KXcompletecell::setupSubViews() {
     m_background = rowBackgroundButton(contentView());
-    m_complete = KXAccountScreens::filledButton(QStringLiteral("完成"), KXAccountScreens::brandColor(), "HelveticaNeue",
-                                                15, 6, contentView());
+    m_complete = KXAccountScreens::filledButton(QStringLiteral("完成"), KXAccountScreens::brandColor(),
+                                                "HelveticaNeue", 15, 6, contentView());
     m_complete->setObjectName(QStringLiteral("completeBtn"));
     m_complete->setTag(kCompleteTag);
     m_skip = new KXPlainButton(QStringLiteral("跳过"), contentView());

@@ -41,7 +41,9 @@ class KXHotTouchCollectionVoewCell : public CollectionViewCell {
     std::function<void()> m_markTapped;
 };
 
-class KXHotTouchTableViewCell : public TableViewCell, public CollectionViewDataSource, public CollectionViewDelegate {
+class KXHotTouchTableViewCell : public TableViewCell,
+                                public CollectionViewDataSource,
+                                public CollectionViewDelegate {
     Q_OBJECT
   public:
     static inline const QString kIdentifier = QStringLiteral("KXHotTouchTableViewCell");

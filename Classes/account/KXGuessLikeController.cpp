@@ -101,7 +101,8 @@ int KXGuessLikeController::numberOfRowsInSection(TableView*, int section) {
     return section == 1 ? int(m_topics.size()) : 1;
 }
 
-TableViewCell* KXGuessLikeController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* KXGuessLikeController::cellForRowAtIndexPath(TableView* tableView,
+                                                            const IndexPath& indexPath) {
     if (indexPath.section == 0) {
         auto* grid = static_cast<KXHotTouchTableViewCell*>(
             tableView->dequeueReusableCellWithIdentifier(KXHotTouchTableViewCell::kIdentifier));
@@ -132,8 +133,8 @@ TableViewCell* KXGuessLikeController::cellForRowAtIndexPath(TableView* tableView
         });
         return topic;
     }
-    auto* buttons =
-        static_cast<KXcompletecell*>(tableView->dequeueReusableCellWithIdentifier(KXcompletecell::kIdentifier));
+    auto* buttons = static_cast<KXcompletecell*>(
+        tableView->dequeueReusableCellWithIdentifier(KXcompletecell::kIdentifier));
     QPointer<KXGuessLikeController> self(this);
     buttons->setOnCallBackBlock([self](KXPlainButton* button) {
         if (self)
@@ -163,7 +164,8 @@ void KXGuessLikeController::didSelectRowAtIndexPath(TableView* tableView, const 
     tableView->deselectRowAtIndexPath(indexPath, false);
     if (indexPath.section != 1)
         return;
-    toggleTopic(indexPath.row, qobject_cast<KXDrawTableViewCell*>(tableView->cellForRowAtIndexPath(indexPath)));
+    toggleTopic(indexPath.row,
+                qobject_cast<KXDrawTableViewCell*>(tableView->cellForRowAtIndexPath(indexPath)));
 }
 
 void KXGuessLikeController::toggleTopic(int row, KXDrawTableViewCell* cell) {
@@ -209,7 +211,8 @@ void KXGuessLikeController::buttonTapped(KXPlainButton* button) {
         self->postNitification();
     };
     KXAPI::postUserRecommendDataWithParams({{QStringLiteral("ids"), joinedIds(m_chosenUsers)}}, ended, this);
-    KXAPI::postTopicRecommendDataWithParams({{QStringLiteral("ids"), joinedIds(m_chosenTopics)}}, ended, this);
+    KXAPI::postTopicRecommendDataWithParams({{QStringLiteral("ids"), joinedIds(m_chosenTopics)}}, ended,
+                                            this);
 }
 
 void KXGuessLikeController::postNitification() {

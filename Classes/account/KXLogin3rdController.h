@@ -5,12 +5,11 @@
 // with 50 points between them. Taps go to the delegate.
 #include "ui/Button.h"
 #include "ui/ImageView.h"
-#include "uikit/KXPlainButton.h"
 #include "ui/ViewController.h"
+#include "uikit/KXPlainButton.h"
 
 #include <QList>
 #include <QPointer>
-
 
 // The receiver of the row's taps (a QObject implementing it, held weakly); both optional.
 class KXLogin3rdControllerProtocol {

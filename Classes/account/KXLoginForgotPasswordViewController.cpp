@@ -45,10 +45,8 @@ void KXLoginForgotPasswordResetViewController::submit(const QString& code, const
                                     {QStringLiteral("check_code"), code}});
 }
 
-void KXLoginForgotPasswordResetViewController::didLoginWith3rdPartyAccount(KXAccountManager*,
-                                                                           const QString& platformName,
-                                                                           bool succeeded,
-                                                                           const std::optional<KXError>& error) {
+void KXLoginForgotPasswordResetViewController::didLoginWith3rdPartyAccount(
+    KXAccountManager*, const QString& platformName, bool succeeded, const std::optional<KXError>& error) {
     setWaiting(false);
     if (!succeeded || error) {
         KXProgressHUD::showErrorWithMessage(KXAccountScreens::failureText(error));
@@ -92,13 +90,15 @@ void KXLoginForgotPasswordViewController::viewDidLoad() {
     m_phoneField->setBorder(1, QColor(QStringLiteral("#cccccc")));
     m_phoneField->setCornerRadius(5);
     setPhoneIcon("login_phone_normal");
-    connect(m_phoneField, &KXTextField::didBeginEditing, this, [this] { setPhoneIcon("login_phone_pressed"); });
+    connect(m_phoneField, &KXTextField::didBeginEditing, this,
+            [this] { setPhoneIcon("login_phone_pressed"); });
     connect(m_phoneField, &KXTextField::didEndEditing, this, [this] { setPhoneIcon("login_phone_normal"); });
     connect(m_phoneField, &QLineEdit::returnPressed, this, [this] { didTappedButton(); });
     KXModalHost::setFrame(m_phoneField, form.phoneField);
 
-    m_button = KXAccountScreens::filledButton(KXLocalizedString("Get verified code"), KXAccountScreens::brandColor(),
-                                              "HelveticaNeue-Medium", 13, 5, view());
+    m_button =
+        KXAccountScreens::filledButton(KXLocalizedString("Get verified code"), KXAccountScreens::brandColor(),
+                                       "HelveticaNeue-Medium", 13, 5, view());
     m_button->setObjectName(QStringLiteral("getCodeButton"));
     connect(m_button, &QAbstractButton::clicked, this, [this] { didTappedButton(); });
     KXModalHost::setFrame(m_button, form.button);
@@ -137,7 +137,8 @@ void KXLoginForgotPasswordViewController::didTappedButton() {
             }
             const QJsonObject data = reply && reply->data ? reply->data->toObject() : QJsonObject();
             if (KXNumber::integerValue(data.value(QStringLiteral("check_flag"))) == 0) {
-                KXProgressHUD::showErrorWithMessage(KXLocalizedString("This phone has not been registed yet"));
+                KXProgressHUD::showErrorWithMessage(
+                    KXLocalizedString("This phone has not been registed yet"));
                 return;
             }
             auto* reset = new KXLoginForgotPasswordResetViewController();

@@ -4,9 +4,9 @@
 // with a new password and calls the account manager's reset (which signs in with the new
 // password). The outcome travels back as yes or no: the reset screen tells the phone screen,
 // which tells its delegate (the sign-in screen).
-#include "uikit/KXPlainButton.h"
-#include "account/KXTextField.h"
 #include "account/KXCodePasswordViewController.h"
+#include "account/KXTextField.h"
+#include "uikit/KXPlainButton.h"
 
 #include <QPointer>
 

@@ -30,7 +30,8 @@ QList<QPointF> socialButtonCentres(int count, double buttonWidth, double screenW
         return centres;
     const double start = (screenWidth - count * buttonWidth - (count - 1) * kSocialButtonGap) / 2;
     for (int i = 0; i < count; ++i)
-        centres.append(QPointF(start + i * (buttonWidth + kSocialButtonGap) + buttonWidth / 2, rowHeight / 2));
+        centres.append(
+            QPointF(start + i * (buttonWidth + kSocialButtonGap) + buttonWidth / 2, rowHeight / 2));
     return centres;
 }
 

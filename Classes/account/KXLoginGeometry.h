@@ -86,7 +86,7 @@ inline constexpr double kGuessLikeGridSide = 55;
 inline constexpr double kGuessLikeLineSpacing = 20;
 inline constexpr double kGuessLikeInteritemSpacing = 25;
 inline constexpr double kGuessLikeGridBottomInset = 10;
-double guessLikeGridRowHeight(const QSize& screen); // 3 item heights + 140
+double guessLikeGridRowHeight(const QSize& screen);  // 3 item heights + 140
 double guessLikeTopicRowHeight(const QSize& screen); // 35, 70 above 414 points wide
 inline constexpr double kGuessLikeButtonsRowHeight = 83;
 

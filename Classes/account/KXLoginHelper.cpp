@@ -98,8 +98,8 @@ KXLoginHelper::KXLoginHelper(QWidget* view, QObject* parent) : QObject(parent), 
     m_forget->setObjectName(QStringLiteral("forgetButton"));
     m_forget->setTitleFont("HelveticaNeue", 13);
     m_forget->setTitleColor(KXAccountScreens::fieldGrey());
-    m_login = KXAccountScreens::filledButton(QStringLiteral("登录"), KXAccountScreens::brandColor(), "HelveticaNeue",
-                                             14, 4, view);
+    m_login = KXAccountScreens::filledButton(QStringLiteral("登录"), KXAccountScreens::brandColor(),
+                                             "HelveticaNeue", 14, 4, view);
     m_login->setObjectName(QStringLiteral("loginButton"));
 
     connect(m_login, &QAbstractButton::clicked, this, [this] { onloginBtn(m_login); });
@@ -113,9 +113,9 @@ KXLoginHelper::KXLoginHelper(QWidget* view, QObject* parent) : QObject(parent), 
     QWidget* row = m_login3rd->view();
     row->setParent(view);
     row->show();
-    for (QWidget* w : {static_cast<QWidget*>(m_bkg), static_cast<QWidget*>(m_titleIcon),
-                       static_cast<QWidget*>(m_person), m_box, static_cast<QWidget*>(m_login),
-                       static_cast<QWidget*>(m_forget), row})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_bkg), static_cast<QWidget*>(m_titleIcon), static_cast<QWidget*>(m_person),
+          m_box, static_cast<QWidget*>(m_login), static_cast<QWidget*>(m_forget), row})
         w->raise();
     for (QWidget* w : view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         w->show();

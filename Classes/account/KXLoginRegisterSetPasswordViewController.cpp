@@ -37,20 +37,19 @@ void KXLoginRegisterSetPasswordViewController::showCodeRequestFailure(const QStr
 
 void KXLoginRegisterSetPasswordViewController::submit(const QString& code, const QString& password) {
     const QStringList languages = Device::preferredLanguages();
-    const QVariantMap installInfo{
-        {QStringLiteral("device_brand"), QStringLiteral("apple")},
-        {QStringLiteral("device_token"), Settings::getInstallToken()},
-        {QStringLiteral("device_type"), QStringLiteral("1")},
-        {QStringLiteral("device_model"), Device::name()},
-        {QStringLiteral("language"), languages.isEmpty() ? QStringLiteral("en") : languages.first().toLower()}};
+    const QVariantMap installInfo{{QStringLiteral("device_brand"), QStringLiteral("apple")},
+                                  {QStringLiteral("device_token"), Settings::getInstallToken()},
+                                  {QStringLiteral("device_type"), QStringLiteral("1")},
+                                  {QStringLiteral("device_model"), Device::name()},
+                                  {QStringLiteral("language"),
+                                   languages.isEmpty() ? QStringLiteral("en") : languages.first().toLower()}};
     KXAccountManager& manager = KXAccountManager::sharedManager();
     manager.setDelegate(this);
     manager.registerWithPhone(phoneNumber(), password, code, installInfo);
 }
 
-void KXLoginRegisterSetPasswordViewController::didLoginWith3rdPartyAccount(KXAccountManager*, const QString&,
-                                                                           bool succeeded,
-                                                                           const std::optional<KXError>& error) {
+void KXLoginRegisterSetPasswordViewController::didLoginWith3rdPartyAccount(
+    KXAccountManager*, const QString&, bool succeeded, const std::optional<KXError>& error) {
     setWaiting(false);
     KXProgressHUD::hide();
     if (!succeeded) {

@@ -13,7 +13,8 @@ class KXLoginRegisterSetPasswordViewControllerDelegate {
     virtual void didRegister() = 0;
 };
 
-class KXLoginRegisterSetPasswordViewController : public KXCodePasswordViewController, public KXGuessLikeDelegate {
+class KXLoginRegisterSetPasswordViewController : public KXCodePasswordViewController,
+                                                 public KXGuessLikeDelegate {
     Q_OBJECT
   public:
     explicit KXLoginRegisterSetPasswordViewController(QObject* parent = nullptr);

@@ -1,7 +1,7 @@
 #include "account/KXLoginSute.h"
 
-#include "account/KXAccountScreens.h"
 #include "account/KXAccountNotifications.h"
+#include "account/KXAccountScreens.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "foundation/KXFoundationNotifications.h"
@@ -103,8 +103,8 @@ void KXLoginSute::didLoginWith3rdPartyAccount(KXAccountManager* manager, const Q
         if (m_popup)
             m_popup->hideAndStopIndicator();
         if (auto* delegate = dynamic_cast<KXLoginSuteProtocol*>(m_delegate.data()))
-            delegate->userLoginFailedWithError(
-                error.value_or(KXError(KXAccountManager::kErrorDomain, 0, KXLocalizedString("Login Failed"))));
+            delegate->userLoginFailedWithError(error.value_or(
+                KXError(KXAccountManager::kErrorDomain, 0, KXLocalizedString("Login Failed"))));
         return;
     }
     KXUtil::showAlertToastWithMessage(KXLocalizedString("Login success"));

@@ -67,7 +67,8 @@ void KXLoginThirdPartyListViewCell::layoutSubviews() {
     KXModalHost::setFrame(m_separator, QRectF(0, h - separator, w, separator));
     const double inner = qMax(0.0, h - separator);
     KXModalHost::sizeToFit(m_title);
-    KXModalHost::setFrame(m_title, QRectF(10, (inner - m_title->height()) / 2, m_title->width(), m_title->height()));
+    KXModalHost::setFrame(m_title,
+                          QRectF(10, (inner - m_title->height()) / 2, m_title->width(), m_title->height()));
     KXModalHost::setFrame(m_button, QRectF(w - 10 - m_button->width(), (inner - m_button->height()) / 2,
                                            m_button->width(), m_button->height()));
 }
@@ -147,7 +148,7 @@ int KXLoginThirdPartyListViewController::numberOfRowsInSection(TableView*, int) 
 }
 
 TableViewCell* KXLoginThirdPartyListViewController::cellForRowAtIndexPath(TableView* tableView,
-                                                                           const IndexPath& indexPath) {
+                                                                          const IndexPath& indexPath) {
     auto* cell = static_cast<KXLoginThirdPartyListViewCell*>(
         tableView->dequeueReusableCellWithIdentifier(KXLoginThirdPartyListViewCell::kIdentifier));
     const Row row = rows().value(indexPath.row);
@@ -184,10 +185,11 @@ void KXLoginThirdPartyListViewController::loginThirdPartyListViewCell(KXLoginThi
     auto* alert = new AlertController(KXLocalizedString("Are you sure to unbind?"), QString());
     alert->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, {}});
     QPointer<KXLoginThirdPartyListViewController> self(this);
-    alert->addAction({KXLocalizedString("OK"), AlertAction::Style::Destructive, [self, row](const AlertAction&) {
-                          if (self)
-                              self->unbind(row);
-                      }});
+    alert->addAction(
+        {KXLocalizedString("OK"), AlertAction::Style::Destructive, [self, row](const AlertAction&) {
+             if (self)
+                 self->unbind(row);
+         }});
     AlertController::show(alert);
 }
 
@@ -206,8 +208,8 @@ void KXLoginThirdPartyListViewController::unbind(int row) {
     manager.unbindSnsAccountWithPlatformName(entry.platformName, userIdentifier);
 }
 
-void KXLoginThirdPartyListViewController::didBind3rdPartyAccount(KXAccountManager*, const QString& platformName,
-                                                                 bool succeeded,
+void KXLoginThirdPartyListViewController::didBind3rdPartyAccount(KXAccountManager*,
+                                                                 const QString& platformName, bool succeeded,
                                                                  const std::optional<KXError>& error) {
     if (!succeeded) {
         KXProgressHUD::showErrorWithMessage(error ? error->localizedDescription

@@ -4,8 +4,8 @@
 // list is fetched every time the page comes on screen (and on a pull). Binding and unbinding go
 // through the account manager, so its account map and stored record stay right; the server keeps
 // the user's last way to sign in and its refusal is shown.
-#include "ui/RefreshControl.h"
 #include "account/KXAccountManager.h"
+#include "ui/RefreshControl.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "uikit/BaseViewController.h"

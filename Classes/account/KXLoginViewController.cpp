@@ -73,7 +73,8 @@ QAbstractButton* KXLoginViewController::closeButton() const {
 
 void KXLoginViewController::tapBack() {
     NavigationController* navigation = navigationController();
-    if (navigation && !navigation->viewControllers().isEmpty() && navigation->viewControllers().first() != this) {
+    if (navigation && !navigation->viewControllers().isEmpty() &&
+        navigation->viewControllers().first() != this) {
         navigation->popViewController(true);
         return;
     }
@@ -154,7 +155,8 @@ void KXLoginViewController::loginHelperProtocolTapForgetPassWordBtn(QAbstractBut
         delete forgot;
 }
 
-void KXLoginViewController::forgotPasswordController(KXLoginForgotPasswordViewController*, bool resetAndLogin) {
+void KXLoginViewController::forgotPasswordController(KXLoginForgotPasswordViewController*,
+                                                     bool resetAndLogin) {
     if (resetAndLogin) {
         loginSuccessNavigation();
         return;

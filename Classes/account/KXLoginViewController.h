@@ -60,7 +60,8 @@ class KXLoginViewController : public BaseViewController,
     void didLoginWith3rdPartyAccount(KXAccountManager* manager, const QString& platformName, bool succeeded,
                                      const std::optional<KXError>& error) override;
     // KXLoginForgotPasswordViewControllerDelegate
-    void forgotPasswordController(KXLoginForgotPasswordViewController* controller, bool resetAndLogin) override;
+    void forgotPasswordController(KXLoginForgotPasswordViewController* controller,
+                                  bool resetAndLogin) override;
     // KXGuessLikeDelegate
     void didChoosedGuessLike() override;
 

@@ -24,8 +24,8 @@
 KXRegisterViewController::KXRegisterViewController(QObject* parent) : BaseViewController(parent) {}
 
 QString KXRegisterViewController::termsAddress() {
-    return KXUtil::getSystemLanguageSite(
-        AppConfig::value(QStringLiteral("app/termsUrl"), ServiceKeys::websiteUrl() + QStringLiteral("terms.html")));
+    return KXUtil::getSystemLanguageSite(AppConfig::value(
+        QStringLiteral("app/termsUrl"), ServiceKeys::websiteUrl() + QStringLiteral("terms.html")));
 }
 
 void KXRegisterViewController::viewDidLoad() {
@@ -64,11 +64,13 @@ void KXRegisterViewController::viewDidLoad() {
     m_terms->setTitleFont(KXStyle::kLightFont, 12);
     m_terms->setTitleColor(KXStyle::greyText());
     m_terms->sizeToFit();
-    KXModalHost::setFrame(m_terms, QRectF((w - m_terms->width()) / 2, 270, m_terms->width(), m_terms->height()));
+    KXModalHost::setFrame(m_terms,
+                          QRectF((w - m_terms->width()) / 2, 270, m_terms->width(), m_terms->height()));
     connect(m_terms, &QAbstractButton::clicked, this, [this] { onTerms(); });
     m_register->show();
     m_terms->show();
-    navigationItem()->setLeftBarButtonItem(KXAccountScreens::backItem(QStringLiteral("registerBack"), [this] { onBack(); }));
+    navigationItem()->setLeftBarButtonItem(
+        KXAccountScreens::backItem(QStringLiteral("registerBack"), [this] { onBack(); }));
     KXAccountScreens::endEditingOnTap(root);
 }
 
@@ -107,7 +109,8 @@ void KXRegisterViewController::onRegister() {
         m_mask->setPalette(palette);
         m_mask->setGeometry(window->rect());
         m_indicator = new ActivityIndicatorView(ActivityIndicatorView::Style::WhiteLarge, m_mask);
-        m_indicator->move((m_mask->width() - m_indicator->width()) / 2, (m_mask->height() - m_indicator->height()) / 2);
+        m_indicator->move((m_mask->width() - m_indicator->width()) / 2,
+                          (m_mask->height() - m_indicator->height()) / 2);
         m_indicator->startAnimating();
         m_mask->show();
         m_mask->raise();
@@ -154,8 +157,8 @@ void KXRegisterViewController::didLoginWith3rdPartyAccount(KXAccountManager*, co
 }
 
 void KXRegisterViewController::onTerms() {
-    ViewController* page =
-        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kWebViewController);
+    ViewController* page = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                   KXScreenIds::kWebViewController);
     if (!page)
         return;
     KXScreenHandoff::handOff(page, &KXWebPageReceiver::setUrlString, termsAddress());

@@ -2,14 +2,13 @@
 // The older registration form, the "Main" storyboard's scene "KXRegisterViewController": an
 // e-mail address or user name and a password typed twice, and a link to the terms page. While the
 // account manager registers, a dimmed mask with a spinner covers the window.
-#include "ui/ActivityIndicatorView.h"
-#include "uikit/KXPlainButton.h"
-#include "account/KXTextField.h"
 #include "account/KXAccountManager.h"
+#include "account/KXTextField.h"
+#include "ui/ActivityIndicatorView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXPlainButton.h"
 
 #include <QPointer>
-
 
 class KXRegisterViewController : public BaseViewController, public KXAccountManagerDelegate {
     Q_OBJECT

@@ -73,16 +73,18 @@ void KXStartVCRegistViewController::viewDidLoad() {
     });
     connect(m_field, &KXTextField::didBeginEditing, this, [this] {
         m_fieldIcon->setImage(KXAppImage::named(QStringLiteral("login_phone_pressed")));
-        m_fieldIcon->setProperty(KXAccountScreens::kPictureNameProperty, QStringLiteral("login_phone_pressed"));
+        m_fieldIcon->setProperty(KXAccountScreens::kPictureNameProperty,
+                                 QStringLiteral("login_phone_pressed"));
     });
     connect(m_field, &KXTextField::didEndEditing, this, [this] {
         m_fieldIcon->setImage(KXAppImage::named(QStringLiteral("login_phone_normal")));
-        m_fieldIcon->setProperty(KXAccountScreens::kPictureNameProperty, QStringLiteral("login_phone_normal"));
+        m_fieldIcon->setProperty(KXAccountScreens::kPictureNameProperty,
+                                 QStringLiteral("login_phone_normal"));
     });
     connect(m_field, &QLineEdit::returnPressed, m_field, [this] { m_field->clearFocus(); });
 
-    m_register = KXAccountScreens::filledButton(QStringLiteral("注册"), KXAccountScreens::brandColor(), "HelveticaNeue",
-                                                14, 4, root);
+    m_register = KXAccountScreens::filledButton(QStringLiteral("注册"), KXAccountScreens::brandColor(),
+                                                "HelveticaNeue", 14, 4, root);
     m_register->setObjectName(QStringLiteral("registButton"));
     connect(m_register, &QAbstractButton::clicked, this, [this] { onRegistBtn(); });
     m_goLogin = new KXPlainButton(QStringLiteral("已有账号，去登录"), root);
@@ -98,7 +100,8 @@ void KXStartVCRegistViewController::viewDidLoad() {
     Screen::setStatusBarStyle(Screen::StatusBarStyle::LightContent);
     root->installEventFilter(this);
     layoutViews();
-    navigationItem()->setLeftBarButtonItem(KXAccountScreens::backItem(QStringLiteral("startBack"), [this] { tapBack(); }));
+    navigationItem()->setLeftBarButtonItem(
+        KXAccountScreens::backItem(QStringLiteral("startBack"), [this] { tapBack(); }));
     KXAccountScreens::endEditingOnTap(root);
 }
 
@@ -110,7 +113,8 @@ bool KXStartVCRegistViewController::eventFilter(QObject* watched, QEvent* event)
 
 bool KXStartVCRegistViewController::isRootOfStack() const {
     NavigationController* navigation = navigationController();
-    return !navigation || (!navigation->viewControllers().isEmpty() && navigation->viewControllers().first() == this);
+    return !navigation ||
+           (!navigation->viewControllers().isEmpty() && navigation->viewControllers().first() == this);
 }
 
 void KXStartVCRegistViewController::layoutViews() {
@@ -118,9 +122,9 @@ void KXStartVCRegistViewController::layoutViews() {
     m_goLogin->sizeToFit();
     NavigationController* navigation = navigationController();
     const bool barShown = navigation && !navigation->isNavigationBarHidden();
-    const KXLoginGeometry::StartScreen frames =
-        KXLoginGeometry::startScreen(Screen::size(), QSizeF(root->size()), QSizeF(m_titleIcon->image().size()),
-                                     QSizeF(m_person->image().size()), m_goLogin->width(), barShown);
+    const KXLoginGeometry::StartScreen frames = KXLoginGeometry::startScreen(
+        Screen::size(), QSizeF(root->size()), QSizeF(m_titleIcon->image().size()),
+        QSizeF(m_person->image().size()), m_goLogin->width(), barShown);
     KXModalHost::setFrame(m_bkg, QRectF(QPointF(0, 0), QSizeF(root->size())));
     KXModalHost::setFrame(m_rightJump, frames.browse);
     KXModalHost::setFrame(m_titleIcon, frames.logo);
@@ -259,7 +263,7 @@ void KXStartVCRegistViewController::setButtonsEnabled(bool enabled) {
 }
 
 void KXStartVCRegistViewController::login3rdControllerProtocoltap3rdBtn(Button* button,
-                                                                       const QList<Button*>& buttons) {
+                                                                        const QList<Button*>& buttons) {
     if (!button)
         return;
     m_buttons.clear();
@@ -280,8 +284,8 @@ void KXStartVCRegistViewController::login3rdControllerProtocoltap3rdBtn(Button* 
     manager.loginWith3rdPartyAccount(platformName, true);
 }
 
-void KXStartVCRegistViewController::didLoginWith3rdPartyAccount(KXAccountManager*, const QString& platformName,
-                                                                bool succeeded,
+void KXStartVCRegistViewController::didLoginWith3rdPartyAccount(KXAccountManager*,
+                                                                const QString& platformName, bool succeeded,
                                                                 const std::optional<KXError>& error) {
     setButtonsEnabled(true);
     if (!succeeded) {
@@ -292,7 +296,8 @@ void KXStartVCRegistViewController::didLoginWith3rdPartyAccount(KXAccountManager
     }
     const auto profile = KXAccountManager::sharedManager().currentUserInfo()->detailProfile();
     KXLog("[StartViewController manager:didLoginWith3rdPartyAccount:]\nuid = %@\nnickname = %@\navatar = %@",
-          profile->user_id.value_or(0), profile->nickname.value_or(QString()), profile->avatar.value_or(QString()));
+          profile->user_id.value_or(0), profile->nickname.value_or(QString()),
+          profile->avatar.value_or(QString()));
     KXAccountScreens::recordSignIn(false);
     if (platformName == KXSNSPlatformName::FirstLogin) {
         auto* suggestions = new KXGuessLikeController();

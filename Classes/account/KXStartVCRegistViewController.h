@@ -7,20 +7,19 @@
 //
 // The sign-in screen's "Register" pushes the same class titled "注册" without a delegate: it then
 // shows its bar with a back button and hides its own sign-in link.
-#include "ui/Button.h"
-#include "ui/ImageView.h"
-#include "uikit/KXPlainButton.h"
-#include "account/KXTextField.h"
 #include "account/KXAccountManager.h"
 #include "account/KXGuessLikeController.h"
 #include "account/KXLogin3rdController.h"
 #include "account/KXLoginRegisterSetPasswordViewController.h"
 #include "account/KXLoginViewController.h"
+#include "account/KXTextField.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXPlainButton.h"
 
 #include <QPointer>
 #include <functional>
-
 
 // Told once the screen is done (a QObject implementing it, held weakly).
 class KXStartRegisterDelegate {

@@ -31,9 +31,10 @@
 
 LoginViewController::LoginViewController(QObject* parent) : BaseViewController(parent) {}
 
-LoginViewController* LoginViewController::LoginViewWithIdentifier(const QString& identifier, QObject* delegate) {
-    auto* screen = qobject_cast<LoginViewController*>(
-        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kLoginViewControllerScene));
+LoginViewController* LoginViewController::LoginViewWithIdentifier(const QString& identifier,
+                                                                  QObject* delegate) {
+    auto* screen = qobject_cast<LoginViewController*>(KXUtil::getViewControllerFromStoryboard(
+        KXScreenIds::kMainStoryboard, KXScreenIds::kLoginViewControllerScene));
     if (!screen)
         return nullptr;
     screen->setDelegate(delegate);
@@ -60,7 +61,8 @@ void LoginViewController::viewDidLoad() {
     m_user = new KXTextField(root);
     m_user->setObjectName(QStringLiteral("userField"));
     m_user->setFieldBackground(Qt::white);
-    m_user->setPlaceholderText(m_isMailLog ? KXLocalizedString("Mail/Username") : KXLocalizedString("Phone number"));
+    m_user->setPlaceholderText(m_isMailLog ? KXLocalizedString("Mail/Username")
+                                           : KXLocalizedString("Phone number"));
     if (!m_isMailLog)
         m_user->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     KXModalHost::setFrame(m_user, QRectF(40, 210, w - 80, 36));
@@ -73,7 +75,8 @@ void LoginViewController::viewDidLoad() {
     connect(m_user, &QLineEdit::returnPressed, this, [this] { m_password->setFocus(); });
     connect(m_password, &QLineEdit::returnPressed, this, [this] { m_password->clearFocus(); });
 
-    m_login = KXAccountScreens::filledButton(title(), QColor(QStringLiteral("#0099ff")), "Helvetica-Bold", 16, 0, root);
+    m_login = KXAccountScreens::filledButton(title(), QColor(QStringLiteral("#0099ff")), "Helvetica-Bold", 16,
+                                             0, root);
     m_login->setObjectName(QStringLiteral("oldLoginButton"));
     KXModalHost::setFrame(m_login, QRectF(40, 306, w - 80, 44));
     connect(m_login, &QAbstractButton::clicked, this, [this] { onLogin(); });
@@ -82,7 +85,8 @@ void LoginViewController::viewDidLoad() {
     m_forgot->setTitleFont("HelveticaNeue-Light", 13);
     m_forgot->setTitleColor(Qt::white);
     m_forgot->sizeToFit();
-    KXModalHost::setFrame(m_forgot, QRectF(w - 40 - m_forgot->width(), 360, m_forgot->width(), m_forgot->height()));
+    KXModalHost::setFrame(m_forgot,
+                          QRectF(w - 40 - m_forgot->width(), 360, m_forgot->width(), m_forgot->height()));
     connect(m_forgot, &QAbstractButton::clicked, this, [this] { onForgotPassword(); });
     if (!m_isMailLog) {
         auto* mail = new KXPlainButton(KXLocalizedString("Mail/Username"), root);
@@ -123,15 +127,17 @@ void LoginViewController::viewDidLoad() {
         const double bw = m_buttons.first()->width();
         const double d = (w - n * bw) / (2 * n);
         for (int i = 0; i < n; ++i)
-            KXModalHost::setFrame(m_buttons[i], KXModalHost::centredAt(QSizeF(m_buttons[i]->size()),
-                                                                       QPointF(bw / 2 + d + i * (bw + 2 * d), h * 0.7)));
+            KXModalHost::setFrame(m_buttons[i],
+                                  KXModalHost::centredAt(QSizeF(m_buttons[i]->size()),
+                                                         QPointF(bw / 2 + d + i * (bw + 2 * d), h * 0.7)));
     }
     for (QWidget* child : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         child->show();
     background->lower();
 
     NavigationItem* item = navigationItem();
-    item->setLeftBarButtonItem(KXAccountScreens::backItem(QStringLiteral("oldLoginBack"), [this] { onBack(); }));
+    item->setLeftBarButtonItem(
+        KXAccountScreens::backItem(QStringLiteral("oldLoginBack"), [this] { onBack(); }));
     if (!m_isMailLog) {
         auto* registerItem = new BarButtonItem(KXLocalizedString("Register"), [this] { onRegister(); });
         registerItem->setObjectName(QStringLiteral("oldLoginRegister"));
@@ -187,7 +193,8 @@ void LoginViewController::login() {
     const QString user = KXLoginFieldEdit::trimWhite(m_user->text());
     const QString password = KXLoginFieldEdit::trimWhite(m_password->text());
     if (user.isEmpty()) {
-        KXUtil::showAlertToastWithMessage(KXLocalizedString("User should be not empty."), QStringLiteral("Validation"));
+        KXUtil::showAlertToastWithMessage(KXLocalizedString("User should be not empty."),
+                                          QStringLiteral("Validation"));
     } else if (password.isEmpty()) {
         KXUtil::showAlertToastWithMessage(KXLocalizedString("Password should be not empty."),
                                           QStringLiteral("Validation"));
@@ -219,8 +226,8 @@ void LoginViewController::handle3rdPartyLogin(Button* button) {
 }
 
 void LoginViewController::handleLogin() {
-    auto* mail = qobject_cast<LoginViewController*>(
-        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kLoginViewControllerScene));
+    auto* mail = qobject_cast<LoginViewController*>(KXUtil::getViewControllerFromStoryboard(
+        KXScreenIds::kMainStoryboard, KXScreenIds::kLoginViewControllerScene));
     if (!mail)
         return;
     mail->setIsMailLog(true);
@@ -254,27 +261,28 @@ void LoginViewController::onForgotPassword() {
     QPointer<LoginViewController> self(this);
     QPointer<AlertController> guard(alert);
     alert->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, {}});
-    alert->addAction({KXLocalizedString("OK"), AlertAction::Style::Default, [self, guard](const AlertAction&) {
-                          if (!self || !guard || guard->textFields().isEmpty())
-                              return;
-                          const QString email = guard->textFields().first()->text().trimmed();
-                          if (email.isEmpty()) {
-                              KXUtil::showAlertToastWithMessage(KXLocalizedString("Type something please."));
-                              return;
-                          }
-                          KXAPI::userForgotPasswordWithParameter(
-                              {{QStringLiteral("email"), email}},
-                              [](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
-                                  if (error) {
-                                      KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                                      return;
-                                  }
-                                  KXUtil::showAlertWithCancel(
-                                      KXLocalizedString("An email with instructions has been sent to you."), QString(),
-                                      KXLocalizedString("OK"));
-                              },
-                              self);
-                      }});
+    alert->addAction(
+        {KXLocalizedString("OK"), AlertAction::Style::Default, [self, guard](const AlertAction&) {
+             if (!self || !guard || guard->textFields().isEmpty())
+                 return;
+             const QString email = guard->textFields().first()->text().trimmed();
+             if (email.isEmpty()) {
+                 KXUtil::showAlertToastWithMessage(KXLocalizedString("Type something please."));
+                 return;
+             }
+             KXAPI::userForgotPasswordWithParameter(
+                 {{QStringLiteral("email"), email}},
+                 [](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
+                     if (error) {
+                         KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                         return;
+                     }
+                     KXUtil::showAlertWithCancel(
+                         KXLocalizedString("An email with instructions has been sent to you."), QString(),
+                         KXLocalizedString("OK"));
+                 },
+                 self);
+         }});
     AlertController::show(alert);
 }
 
@@ -314,8 +322,9 @@ void LoginViewController::didLoginWith3rdPartyAccount(KXAccountManager*, const Q
         return;
     }
     const auto profile = KXAccountManager::sharedManager().currentUserInfo()->detailProfile();
-    KXLog("[KXLoginViewController manager:didLoginWith3rdPartyAccount:] uid = %@ nickname = %@ identifier = %@",
-          profile->user_id.value_or(0), profile->nickname.value_or(QString()), m_identifier);
+    KXLog(
+        "[KXLoginViewController manager:didLoginWith3rdPartyAccount:] uid = %@ nickname = %@ identifier = %@",
+        profile->user_id.value_or(0), profile->nickname.value_or(QString()), m_identifier);
     m_signedIn = true;
     KXAccountScreens::recordSignIn(true);
     NavigationController* navigation = navigationController();

@@ -3,15 +3,14 @@
 // (or, in its mail variant, an e-mail address or user name) and a password, with the social
 // buttons of the user's market. No screen opens it in code; LoginViewWithIdentifier makes one from
 // the storyboard for a presenter that resumes its action on success.
-#include "ui/Button.h"
-#include "uikit/KXPlainButton.h"
-#include "account/KXTextField.h"
 #include "account/KXAccountManager.h"
+#include "account/KXTextField.h"
+#include "ui/Button.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXPlainButton.h"
 
 #include <QList>
 #include <QPointer>
-
 
 // The presenter (a QObject implementing it, held weakly); every method optional.
 class LoginViewControllerProtocol {

@@ -41,13 +41,14 @@ void HoveringCoin::runHoveringAnimationWithFallDown(bool fallDown) {
     ViewAnimation::animate(WZRewardLayout::kHoveringFadeMs, {ViewAnimation::alphaTo(this, 1)}, [self](bool) {
         if (!self)
             return;
-        ViewAnimation::animate(WZRewardLayout::kHoveringFadeMs, {ViewAnimation::alphaTo(self, 0)}, [self](bool) {
-            if (!self)
-                return;
-            self->hide();
-            self->setParent(nullptr);
-            self->deleteLater();
-        });
+        ViewAnimation::animate(WZRewardLayout::kHoveringFadeMs, {ViewAnimation::alphaTo(self, 0)},
+                               [self](bool) {
+                                   if (!self)
+                                       return;
+                                   self->hide();
+                                   self->setParent(nullptr);
+                                   self->deleteLater();
+                               });
     });
     const QRect target = geometry().translated(
         0, int(fallDown ? WZRewardLayout::kHoveringTravel : -WZRewardLayout::kHoveringTravel));

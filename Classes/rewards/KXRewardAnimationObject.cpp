@@ -25,7 +25,8 @@ void KXRewardAnimationObject::installAsAccountRewardPresenter() {
     });
 }
 
-bool KXRewardAnimationObject::showAnimationInView(QWidget* view, const QPointF& point, int direction, qint64 type) {
+bool KXRewardAnimationObject::showAnimationInView(QWidget* view, const QPointF& point, int direction,
+                                                  qint64 type) {
     if (!m_achievement)
         return false;
     if (m_achievement->isHugeReward()) {

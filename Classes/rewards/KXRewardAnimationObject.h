@@ -28,7 +28,8 @@ class KXAchievementPopviewDelegate {
 class KXRewardAnimationObject : public WZRewardHUDDelegate,
                                 public std::enable_shared_from_this<KXRewardAnimationObject> {
   public:
-    static std::shared_ptr<KXRewardAnimationObject> initWithAchievement(std::shared_ptr<JSAchievement> achievement);
+    static std::shared_ptr<KXRewardAnimationObject>
+    initWithAchievement(std::shared_ptr<JSAchievement> achievement);
     static void installAsAccountRewardPresenter();
 
     std::shared_ptr<JSAchievement> achievement() const { return m_achievement; }
@@ -44,7 +45,8 @@ class KXRewardAnimationObject : public WZRewardHUDDelegate,
     // also when nothing is shown. The point is in the view's coordinates.
     bool showAnimationInView(QWidget* view, const QPointF& point, int direction, qint64 type = 2);
     // A flying coin of that amount, whatever the record.
-    void showHoveringCoinInView(QWidget* view, const QPointF& center, int direction, qint64 coins, qint64 type);
+    void showHoveringCoinInView(QWidget* view, const QPointF& center, int direction, qint64 coins,
+                                qint64 type);
     void setCoinSizeOfLength(int length, int labelFontSize) { (void)length, (void)labelFontSize; }
 
     std::shared_ptr<WZRewardEntity> rewardEntityForHUD() override;

@@ -87,12 +87,13 @@ void WZCoinAnimationView::showSackWithAnimation(bool animated, std::function<voi
             completeBlock();
         return;
     }
-    ViewAnimation::animate(WZRewardLayout::kSackMs,
-                           {ViewAnimation::frameTo(m_sackInside, full), ViewAnimation::frameTo(m_sackOutside, full)},
-                           [completeBlock](bool finished) {
-                               if (finished && completeBlock)
-                                   completeBlock();
-                           });
+    ViewAnimation::animate(
+        WZRewardLayout::kSackMs,
+        {ViewAnimation::frameTo(m_sackInside, full), ViewAnimation::frameTo(m_sackOutside, full)},
+        [completeBlock](bool finished) {
+            if (finished && completeBlock)
+                completeBlock();
+        });
 }
 
 void WZCoinAnimationView::moveCoinsWithAnimation(bool animated, std::function<void()> completeBlock) {

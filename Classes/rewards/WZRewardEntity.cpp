@@ -99,7 +99,8 @@ QString WZRewardEntity::getTaskTitleTipsWith(const QString& type) {
     return KXLocalizedString(tip);
 }
 
-std::shared_ptr<WZRewardCoinEntity> WZRewardCoinEntity::coinEntityWith(const std::shared_ptr<JSAchievement>& record) {
+std::shared_ptr<WZRewardCoinEntity>
+WZRewardCoinEntity::coinEntityWith(const std::shared_ptr<JSAchievement>& record) {
     auto entity = std::make_shared<WZRewardCoinEntity>();
     entity->rewardTitle = assembleTitleWith(typeOf(record));
     entity->rewardContent = assembleContentWith(record ? record->getRewards() : QJsonObject());

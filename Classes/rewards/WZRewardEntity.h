@@ -56,6 +56,7 @@ class WZRewardSignInEntity : public WZRewardEntity {
 
     QString description() const override { return QStringLiteral("WZRewardSignInEntity"); }
     // The days signed in a row come from "taskSignDays", the month's length from the calendar.
-    static std::shared_ptr<WZRewardSignInEntity> signInEntityWith(const std::shared_ptr<JSAchievement>& record);
+    static std::shared_ptr<WZRewardSignInEntity>
+    signInEntityWith(const std::shared_ptr<JSAchievement>& record);
     static std::shared_ptr<WZRewardSignInEntity> normalSignInEntity();
 };

@@ -37,8 +37,9 @@ Content signInContent(const QSizeF& view, bool hasDetailButton) {
     c.sevenDayMarker = QRectF(QPointF(c.track.left() + kTrackWidth * 7 / 30 - 6, markerTop), kMarkerSize);
     c.monthMarker = QRectF(QPointF(c.track.left() + kTrackWidth - 6, markerTop), kMarkerSize);
     const QPointF seven = c.sevenDayMarker.center();
-    c.sevenDayLabel = QRectF(QPointF(seven.x() - kDayLabelSize.width() / 2, seven.y() + 17 - kDayLabelSize.height() / 2),
-                             kDayLabelSize);
+    c.sevenDayLabel =
+        QRectF(QPointF(seven.x() - kDayLabelSize.width() / 2, seven.y() + 17 - kDayLabelSize.height() / 2),
+               kDayLabelSize);
     c.sevenDayRewardLabel = c.sevenDayLabel.translated(0, 20);
     const QPointF month = c.monthMarker.center();
     c.monthLabel = QRectF(QPointF(month.x() - kDayLabelSize.width(), month.y() + 10), kDayLabelSize);
@@ -67,14 +68,14 @@ HoveringCoin hoveringCoin(qint64 sizeClass, const QSizeF& labelSize) {
     const double left = qMax(0.0, (kHoveringCoinSize.width() - side - labelSize.width()) / 2);
     coin.picture = QRectF(left, centreY - side / 2, side, side);
     const double labelCentreX = coin.picture.center().x() + side + labelSize.width() / 2 - 5;
-    coin.label = QRectF(labelCentreX - labelSize.width() / 2, centreY - labelSize.height() / 2, labelSize.width(),
-                        labelSize.height());
+    coin.label = QRectF(labelCentreX - labelSize.width() / 2, centreY - labelSize.height() / 2,
+                        labelSize.width(), labelSize.height());
     return coin;
 }
 
 QRectF sackFrame(const QSizeF& view) {
-    return QRectF(view.width() / 2 - kSackSize.width() / 2, view.height() / 2 - kSackCentreToTop, kSackSize.width(),
-                  kSackSize.height());
+    return QRectF(view.width() / 2 - kSackSize.width() / 2, view.height() / 2 - kSackCentreToTop,
+                  kSackSize.width(), kSackSize.height());
 }
 
 CoinDraws drawCoins(const QSizeF& view) {

@@ -74,9 +74,9 @@ inline constexpr int kProgressMs = 1500;
 QRectF sackFrame(const QSizeF& view);
 struct CoinDraws {
     int count = 0;
-    QList<int> spacings;   // above each coin, 50 to 79
-    QList<int> pictures;   // 0 to 7: "jinbi00N"
-    QList<double> lefts;   // coin left edges
+    QList<int> spacings; // above each coin, 50 to 79
+    QList<int> pictures; // 0 to 7: "jinbi00N"
+    QList<double> lefts; // coin left edges
 };
 // The draws at building: count, spacings, then per coin its picture and left edge.
 CoinDraws drawCoins(const QSizeF& view);

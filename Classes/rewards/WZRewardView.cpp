@@ -87,8 +87,8 @@ void WZRewardContentView::addItem(QWidget* item) {
     m_items.append(item);
 }
 
-QLabel* WZRewardContentView::addItemLabel(const QRectF& frame, const QString& text, const char* font, double size,
-                                          const QColor& color, Qt::Alignment alignment) {
+QLabel* WZRewardContentView::addItemLabel(const QRectF& frame, const QString& text, const char* font,
+                                          double size, const QColor& color, Qt::Alignment alignment) {
     auto* label = new QLabel(text, this);
     label->setFont(Fonts::font(QString::fromLatin1(font), size));
     QPalette palette = label->palette();
@@ -102,8 +102,9 @@ QLabel* WZRewardContentView::addItemLabel(const QRectF& frame, const QString& te
 }
 
 void WZRewardContentView::buildContent(const WZRewardLayout::Content& frames, const QString& title,
-                                       const QString& content, const QString& mainTitle, const QString& detailTitle,
-                                       const char* textFont, const char* detailFont) {
+                                       const QString& content, const QString& mainTitle,
+                                       const QString& detailTitle, const char* textFont,
+                                       const char* detailFont) {
     m_animation = new WZCoinAnimationView(rect(), this);
     m_animation->setObjectName(QStringLiteral("coinAnimation"));
     m_animation->setDelegate(this);
@@ -165,11 +166,13 @@ void WZRewardContentView::showItems() {
 
 // ---- coin content --------------------------------------------------------------------------
 
-WZRewardCoinView::WZRewardCoinView(const QRect& frame, std::shared_ptr<WZRewardEntity> entity, QWidget* parent)
+WZRewardCoinView::WZRewardCoinView(const QRect& frame, std::shared_ptr<WZRewardEntity> entity,
+                                   QWidget* parent)
     : WZRewardContentView(frame, std::move(entity), parent) {
     m_coinEntity = std::dynamic_pointer_cast<WZRewardCoinEntity>(m_entity);
     if (!m_coinEntity) {
-        KXLog("WZRewardCoinEntity Type Error : %@", m_entity ? m_entity->description() : QStringLiteral("(null)"));
+        KXLog("WZRewardCoinEntity Type Error : %@",
+              m_entity ? m_entity->description() : QStringLiteral("(null)"));
         return;
     }
     configureSubViewsByEntity(*m_coinEntity);
@@ -183,11 +186,13 @@ void WZRewardCoinView::configureSubViewsByEntity(const WZRewardCoinEntity& entit
 
 // ---- sign-in content -----------------------------------------------------------------------
 
-WZRewardSignInView::WZRewardSignInView(const QRect& frame, std::shared_ptr<WZRewardEntity> entity, QWidget* parent)
+WZRewardSignInView::WZRewardSignInView(const QRect& frame, std::shared_ptr<WZRewardEntity> entity,
+                                       QWidget* parent)
     : WZRewardContentView(frame, std::move(entity), parent) {
     m_signEntity = std::dynamic_pointer_cast<WZRewardSignInEntity>(m_entity);
     if (!m_signEntity) {
-        KXLog("WZRewardCoinEntity Type Error : %@", m_entity ? m_entity->description() : QStringLiteral("(null)"));
+        KXLog("WZRewardCoinEntity Type Error : %@",
+              m_entity ? m_entity->description() : QStringLiteral("(null)"));
         return;
     }
     configureSubViewsByEntity(*m_signEntity);
@@ -214,12 +219,12 @@ void WZRewardSignInView::configureSubViewsByEntity(const WZRewardSignInEntity& e
     const QColor white(Qt::white);
     m_sevenDay = addItemLabel(frames.sevenDayLabel, entity.sevenDayTitle, "HelveticaNeue-Medium", 10, white,
                               Qt::AlignCenter);
-    m_sevenDayReward = addItemLabel(frames.sevenDayRewardLabel, entity.sevenDayReward, "HelveticaNeue-Medium", 10,
-                                    white, Qt::AlignCenter);
+    m_sevenDayReward = addItemLabel(frames.sevenDayRewardLabel, entity.sevenDayReward, "HelveticaNeue-Medium",
+                                    10, white, Qt::AlignCenter);
     m_month = addItemLabel(frames.monthLabel, entity.thirtyDayTitle, "HelveticaNeue-Medium", 10, white,
                            Qt::AlignRight | Qt::AlignVCenter);
-    m_monthReward = addItemLabel(frames.monthRewardLabel, entity.thirtyDayReward, "HelveticaNeue-Medium", 10, white,
-                                 Qt::AlignRight | Qt::AlignVCenter);
+    m_monthReward = addItemLabel(frames.monthRewardLabel, entity.thirtyDayReward, "HelveticaNeue-Medium", 10,
+                                 white, Qt::AlignRight | Qt::AlignVCenter);
     buildContent(frames, entity.rewardTitle, entity.rewardContent, entity.rewardMainButtonTitle,
                  entity.rewardDetailButtonTitle, "HelveticaNeue-Medium", "HelveticaNeue-Medium");
 }

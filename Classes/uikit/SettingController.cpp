@@ -86,7 +86,8 @@ int SettingViewController::numberOfRowsInSection(TableView*, int section) {
     return int(m_controller->titles().at(section).size());
 }
 
-TableViewCell* SettingViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* SettingViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                            const IndexPath& indexPath) {
     QString identifier = SettingController::kRightDetailCell;
     if (m_controller && indexPath.section < m_controller->identifiers().size() &&
         indexPath.row < m_controller->identifiers().at(indexPath.section).size())

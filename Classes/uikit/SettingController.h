@@ -62,7 +62,9 @@ class SettingController : public QObject {
     QPointer<SettingViewController> m_viewController;
 };
 
-class SettingViewController : public BaseViewController, public TableViewDataSource, public TableViewDelegate {
+class SettingViewController : public BaseViewController,
+                              public TableViewDataSource,
+                              public TableViewDelegate {
     Q_OBJECT
   public:
     static constexpr double kRowHeight = 44;

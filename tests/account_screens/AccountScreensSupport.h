@@ -11,8 +11,8 @@
 #include "support/AnalyticsRecorder.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationBar.h"
-#include "ui/NavigationItem.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 #include "ui/Storyboard.h"
 #include "ui/UiDriver.h"
@@ -31,7 +31,9 @@ class GateScreen : public ViewController, public KXLoginViewControllerProtocol {
     Q_OBJECT
   public:
     QStringList heard;
-    void userLoginSuccessWith(const QString& identifier) override { heard << QStringLiteral("success ") + identifier; }
+    void userLoginSuccessWith(const QString& identifier) override {
+        heard << QStringLiteral("success ") + identifier;
+    }
     void userLoginCancel() override { heard << QStringLiteral("cancel"); }
 };
 
@@ -51,8 +53,9 @@ class AccountScreenTest : public AccountServerTest {
         window->setRootViewController(gate);
         window->makeKeyAndVisible();
         recorder = std::make_unique<UiRecorder>();
-        for (const QString& name : {KXAPINotification::ReloadDaily, KXFoundationNotification::UserProfileChanged,
-                                    QStringLiteral("LoginNotification")})
+        for (const QString& name :
+             {KXAPINotification::ReloadDaily, KXFoundationNotification::UserProfileChanged,
+              QStringLiteral("LoginNotification")})
             NotificationCenter::defaultCenter().addObserver(&observer, name,
                                                             [this, name](const auto&) { posted << name; });
         Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kWebViewController,
@@ -114,7 +117,9 @@ class AccountScreenTest : public AccountServerTest {
         ViewController* topmost = window->topmostViewController();
         return qobject_cast<AlertController*>(topmost);
     }
-    QString hudStatus() const { return ProgressHUD::shared()->isVisible() ? ProgressHUD::shared()->status() : QString(); }
+    QString hudStatus() const {
+        return ProgressHUD::shared()->isVisible() ? ProgressHUD::shared()->status() : QString();
+    }
 
     std::unique_ptr<Window> window;
     GateScreen* gate = nullptr;

@@ -24,7 +24,8 @@ class AssociationList : public AccountScreenTest {
     }
     KXLoginThirdPartyListViewController* showList() {
         auto* list = present(new KXLoginThirdPartyListViewController());
-        EXPECT_TRUE(TestSupport::waitUntil([list] { return list->bindDict().has_value() && !list->isRefreshing(); }));
+        EXPECT_TRUE(
+            TestSupport::waitUntil([list] { return list->bindDict().has_value() && !list->isRefreshing(); }));
         return list;
     }
     KXLoginThirdPartyListViewCell* row(KXLoginThirdPartyListViewController* list, int index) {
@@ -114,7 +115,8 @@ TEST_F(AssociationList, TheLastWayToSignInIsKeptAndTheRefusalShown) {
     tapRowButton(list, 1);
     alert()->tapAction(1);
     AnimationClock::finishAll();
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return recorder->toasts().contains(QStringLiteral("至少保留一种登录方式")); }));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [this] { return recorder->toasts().contains(QStringLiteral("至少保留一种登录方式")); }));
     EXPECT_EQ(buttonTitles(list), (QStringList{"Weibo:Associate", "QQ:Unbind", "Wechat:Associate"}));
     EXPECT_NE(manager().getSnsAccountWithPlatformName(KXSNSPlatformName::QQ), nullptr);
 }
@@ -135,7 +137,8 @@ TEST_F(AssociationList, AFailedFirstLoadLeavesTheListEmpty) {
     signInWithPassword("13800000001", "deer-2026");
     server->setOverride("User", "account_list", TestReply::error("error_888", "稍后再试"));
     auto* list = present(new KXLoginThirdPartyListViewController());
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return recorder->toasts().contains(QStringLiteral("稍后再试")); }));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([this] { return recorder->toasts().contains(QStringLiteral("稍后再试")); }));
     EXPECT_FALSE(list->bindDict().has_value());
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_FALSE(list->isRefreshing());

@@ -27,7 +27,8 @@ class FollowSuggestions : public AccountScreenTest {
         return page;
     }
     KXcompletecell* buttonRow(KXGuessLikeController* page) {
-        return qobject_cast<KXcompletecell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 2)));
+        return qobject_cast<KXcompletecell*>(
+            page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 2)));
     }
     void tapComplete(KXGuessLikeController* page) {
         KXcompletecell* row = buttonRow(page);
@@ -37,7 +38,8 @@ class FollowSuggestions : public AccountScreenTest {
         AnimationClock::advance(KXcompletecell::kTapDelayMs);
     }
     static QSet<QString> idsOf(const std::optional<RecordedRequest>& request) {
-        const QStringList ids = request ? request->queryValue("ids").split(',', Qt::SkipEmptyParts) : QStringList();
+        const QStringList ids =
+            request ? request->queryValue("ids").split(',', Qt::SkipEmptyParts) : QStringList();
         return QSet<QString>(ids.begin(), ids.end());
     }
     Finished finished;
@@ -48,10 +50,12 @@ TEST_F(FollowSuggestions, EverySuggestionStartsTickedAndIsFollowedOnce) {
     KXGuessLikeController* page = showSuggestions();
     EXPECT_EQ(page->userIdData(), (QStringList{"1002", "1003", "1004", "1005"}));
     EXPECT_EQ(page->userNameData().first(), QStringLiteral("Momo画画"));
-    EXPECT_TRUE(page->userPitrueData().first().endsWith(QStringLiteral("app/users/avatars/avatar_1002_20261015181204.jpg")));
+    EXPECT_TRUE(page->userPitrueData().first().endsWith(
+        QStringLiteral("app/users/avatars/avatar_1002_20261015181204.jpg")));
     EXPECT_EQ(page->remenberUserIdData()->size(), 4);
     EXPECT_EQ(page->remenberTopicIdData()->size(), 3);
-    auto* topic = qobject_cast<KXDrawTableViewCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 1)));
+    auto* topic =
+        qobject_cast<KXDrawTableViewCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 1)));
     ASSERT_NE(topic, nullptr);
     EXPECT_EQ(topic->drawNameLabel()->text(), QStringLiteral("#冬日画画挑战#"));
     EXPECT_TRUE(topic->seletedView()->isChecked());
@@ -66,8 +70,10 @@ TEST_F(FollowSuggestions, EverySuggestionStartsTickedAndIsFollowedOnce) {
     EXPECT_EQ(finished.count, 1);
     EXPECT_EQ(requestCount("User", "user_follows_muti"), 1);
     EXPECT_EQ(requestCount("Comic", "topic_follows_muti"), 1);
-    EXPECT_EQ(idsOf(server->lastRequest("User", "user_follows_muti")), (QSet<QString>{"1002", "1003", "1004", "1005"}));
-    EXPECT_EQ(idsOf(server->lastRequest("Comic", "topic_follows_muti")), (QSet<QString>{"401", "402", "403"}));
+    EXPECT_EQ(idsOf(server->lastRequest("User", "user_follows_muti")),
+              (QSet<QString>{"1002", "1003", "1004", "1005"}));
+    EXPECT_EQ(idsOf(server->lastRequest("Comic", "topic_follows_muti")),
+              (QSet<QString>{"401", "402", "403"}));
     EXPECT_TRUE(posted.contains(KXFoundationNotification::UserProfileChanged));
     // A further tap after both ended reports nothing more.
     tapComplete(page);
@@ -82,7 +88,8 @@ TEST_F(FollowSuggestions, UntickedSuggestionsAreLeftOutAndAnEmptyChoiceStillSend
     ASSERT_NE(grid, nullptr);
     // A tap on an item and a tap on a mark both change the choice.
     grid->collectionView()->tapItem(IndexPath::forItem(0, 0));
-    auto* second = qobject_cast<KXHotTouchCollectionVoewCell*>(grid->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(1, 0)));
+    auto* second = qobject_cast<KXHotTouchCollectionVoewCell*>(
+        grid->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(1, 0)));
     ASSERT_NE(second, nullptr);
     UiDriver::tapAt(second->selectedBtn(), second->selectedBtn()->rect().center());
     EXPECT_FALSE(second->selectedBtn()->isChecked());
@@ -127,7 +134,8 @@ TEST_F(FollowSuggestions, AFailedLoadLeavesBothButtonsWorking) {
     auto* page = new KXGuessLikeController();
     page->setDelegate(&finished);
     present(page);
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return recorder->toasts().contains(QStringLiteral("推荐暂不可用")); }));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [this] { return recorder->toasts().contains(QStringLiteral("推荐暂不可用")); }));
     EXPECT_TRUE(page->userIdData().isEmpty());
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(1), 0);
     tapComplete(page);

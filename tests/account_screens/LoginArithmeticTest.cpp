@@ -19,11 +19,12 @@ TEST(LoginFieldEditTest, TheDifferenceIsTheOneReplacedRange) {
         int removed;
         const char* inserted;
     };
-    const Case cases[] = {{"", "1", 0, 0, "1"},       {"123", "1234", 3, 0, "4"}, {"1234", "124", 2, 1, ""},
+    const Case cases[] = {{"", "1", 0, 0, "1"},         {"123", "1234", 3, 0, "4"}, {"1234", "124", 2, 1, ""},
                           {"abcd", "aXYd", 1, 2, "XY"}, {"aaa", "aaaa", 3, 0, "a"}, {"abc", "", 0, 3, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.after);
-        const Edit edit = KXLoginFieldEdit::difference(QString::fromUtf8(c.before), QString::fromUtf8(c.after));
+        const Edit edit =
+            KXLoginFieldEdit::difference(QString::fromUtf8(c.before), QString::fromUtf8(c.after));
         EXPECT_EQ(edit.start, c.start);
         EXPECT_EQ(edit.removed, c.removed);
         EXPECT_EQ(edit.inserted, QString::fromUtf8(c.inserted));
@@ -94,12 +95,9 @@ TEST(LoginGeometryTest, TheSocialStripsFollowTheScreen) {
         double startTop, startHeight;
     };
     const Case cases[] = {
-        {{320, 480}, 416, false, 336, 80, 410, 70},
-        {{320, 568}, 504, false, 424, 80, 424, 80},
-        {{375, 667}, 603, false, 452, 100, 452, 100},
-        {{375, 667}, 603, true, 452, 100, 503, 100},
-        {{414, 736}, 672, false, 481, 120, 481, 120},
-        {{768, 1024}, 960, true, 769, 120, 840, 120},
+        {{320, 480}, 416, false, 336, 80, 410, 70},   {{320, 568}, 504, false, 424, 80, 424, 80},
+        {{375, 667}, 603, false, 452, 100, 452, 100}, {{375, 667}, 603, true, 452, 100, 503, 100},
+        {{414, 736}, 672, false, 481, 120, 481, 120}, {{768, 1024}, 960, true, 769, 120, 840, 120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen.height());
@@ -158,7 +156,8 @@ TEST(AnimeLayoutTest, PicturesRestWhereTheirPagesPutThem) {
     EXPECT_EQ(rest[KXAnimeLayout::Foothold], QPointF(384, 1024 - 60));
     EXPECT_EQ(rest[KXAnimeLayout::TSGirl03], QPointF(384, 1024 - 60 - 30 - 30));
     EXPECT_EQ(rest[KXAnimeLayout::AnimeText05], QPointF(384, 512 - 30 - 30 - 30 + 10));
-    EXPECT_EQ(KXAnimeLayout::footholdBelow(QSizeF(768, 1024), sizes[KXAnimeLayout::Foothold]), QPointF(384, 1084));
+    EXPECT_EQ(KXAnimeLayout::footholdBelow(QSizeF(768, 1024), sizes[KXAnimeLayout::Foothold]),
+              QPointF(384, 1084));
 }
 
 TEST(AnimeLayoutTest, GoingBackToPageTwoUndoesPageThree) {

@@ -19,7 +19,9 @@ class OlderGate : public QObject, public LoginViewControllerProtocol {
   public:
     QStringList heard;
     void userLoginSuccess() override { heard << QStringLiteral("success"); }
-    void userLoginSuccessWith(const QString& identifier) override { heard << QStringLiteral("with ") + identifier; }
+    void userLoginSuccessWith(const QString& identifier) override {
+        heard << QStringLiteral("with ") + identifier;
+    }
     void userLoginCancel() override { heard << QStringLiteral("cancel"); }
 };
 
@@ -87,7 +89,8 @@ TEST_F(OlderScreens, TheMailVariantAsksForAnAddressToResetAPassword) {
 TEST_F(OlderScreens, TheOlderRegistrationChecksItsFieldsAndRegistersAnAddress) {
     installDevice();
     auto* form = qobject_cast<KXRegisterViewController*>(
-        Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard).instantiateViewController(KXScreenIds::kRegisterViewController));
+        Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
+            .instantiateViewController(KXScreenIds::kRegisterViewController));
     ASSERT_NE(form, nullptr);
     form->setDelegate(gate);
     present(form);
@@ -104,7 +107,8 @@ TEST_F(OlderScreens, TheOlderRegistrationChecksItsFieldsAndRegistersAnAddress) {
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !gate->heard.isEmpty(); }));
     EXPECT_EQ(gate->heard, QStringList{"success "});
     EXPECT_EQ(gate->presentedViewController(), nullptr);
-    EXPECT_EQ(server->lastRequest("User", "register")->formValue("email"), QStringLiteral("new.reader@example.com"));
+    EXPECT_EQ(server->lastRequest("User", "register")->formValue("email"),
+              QStringLiteral("new.reader@example.com"));
     EXPECT_TRUE(Settings::isLogin());
 }
 
@@ -127,8 +131,8 @@ TEST_F(OlderScreens, TheAssociationPageKeepsTheLastAccountAndNeedsWechatsApp) {
     manager().loginWithUserName("13800000001", "deer-2026"); // a phone and a WeChat account
     ASSERT_TRUE(waitForReports(1));
     auto* page = KXAssociationViewController::initCNMarket();
-    EXPECT_EQ(page->platformNames(),
-              (QStringList{KXSNSPlatformName::Facebook, KXSNSPlatformName::Twitter, KXSNSPlatformName::Wechat}));
+    EXPECT_EQ(page->platformNames(), (QStringList{KXSNSPlatformName::Facebook, KXSNSPlatformName::Twitter,
+                                                  KXSNSPlatformName::Wechat}));
     present(page);
     KXAssociateButton* wechat = page->buttonForPlatform(KXSNSPlatformName::Wechat);
     ASSERT_NE(wechat, nullptr);
@@ -169,8 +173,8 @@ TEST_F(OlderScreens, ThePhoneFormVerifiesACodeAndGivesTheReportsBack) {
     type(form, "alterEntry", "13900000555");
     tap(form, "alterSubmit");
     ASSERT_TRUE(TestSupport::waitUntil([form] { return form->verifyCodeInput() != nullptr; }));
-    const QString code = server->state().value(QStringLiteral("verify_mobile:") +
-                                               QString::number(currentUserId()))
+    const QString code = server->state()
+                             .value(QStringLiteral("verify_mobile:") + QString::number(currentUserId()))
                              .toObject()
                              .value(QStringLiteral("code"))
                              .toString();
@@ -189,7 +193,8 @@ TEST_F(OlderScreens, ThePhoneFormVerifiesACodeAndGivesTheReportsBack) {
 
 TEST_F(OlderScreens, TheSettingsTableOpensTheBindingFormAndStartsBinds) {
     auto* screen = qobject_cast<SettingViewController*>(
-        Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard).instantiateViewController(KXScreenIds::kSettingViewController));
+        Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
+            .instantiateViewController(KXScreenIds::kSettingViewController));
     ASSERT_NE(screen, nullptr);
     auto* page = new AccountController();
     page->initWithViewController(screen);
@@ -208,9 +213,10 @@ TEST_F(OlderScreens, TheSettingsTableOpensTheBindingFormAndStartsBinds) {
         QString bindType;
         const char* title;
     };
-    const Case cases[] = {{IndexPath::forRow(1, 0), KXSNSPlatformName::Phone, "Associate Mobile Phone"},
-                          {IndexPath::forRow(2, 0), KXSNSPlatformName::Email, "Associate Email"},
-                          {IndexPath::forRow(0, 1), AccountController::kBindingResetPassword, "Set Password"}};
+    const Case cases[] = {
+        {IndexPath::forRow(1, 0), KXSNSPlatformName::Phone, "Associate Mobile Phone"},
+        {IndexPath::forRow(2, 0), KXSNSPlatformName::Email, "Associate Email"},
+        {IndexPath::forRow(0, 1), AccountController::kBindingResetPassword, "Set Password"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         screen->tableView()->tapRow(c.row);

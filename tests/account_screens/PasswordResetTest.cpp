@@ -77,7 +77,8 @@ TEST_F(PasswordReset, AWrongCodeStaysThenTheRightOneSignsInWithTheNewPassword) {
     EXPECT_EQ(login->formValue("user"), QStringLiteral("13800000003"));
     // The account's sync after sign-in may answer with its own daily reload at any time after these two.
     const QStringList mine = posted.mid(posted.lastIndexOf(KXFoundationNotification::UserProfileChanged), 2);
-    EXPECT_EQ(mine, (QStringList{KXFoundationNotification::UserProfileChanged, QStringLiteral("LoginNotification")}));
+    EXPECT_EQ(mine, (QStringList{KXFoundationNotification::UserProfileChanged,
+                                 QStringLiteral("LoginNotification")}));
 }
 
 TEST_F(PasswordReset, ASignInThatFailsAfterTheResetReturnsToTheSignInScreen) {
@@ -90,10 +91,12 @@ TEST_F(PasswordReset, ASignInThatFailsAfterTheResetReturnsToTheSignInScreen) {
     auto* reset = qobject_cast<KXLoginForgotPasswordResetViewController*>(top());
     ASSERT_TRUE(TestSupport::waitUntil([reset] { return reset->isCountingDown(); }));
     server->setOverride("User", "login", TestReply::error("error_888", "服务器繁忙"));
-    type(reset, "verifyCodeField", server->state().value(QStringLiteral("check_code:13800000005")).toString());
+    type(reset, "verifyCodeField",
+         server->state().value(QStringLiteral("check_code:13800000005")).toString());
     type(reset, "newPasswordField", "polaris-new");
     tap(reset, "codeFormButton");
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return qobject_cast<KXLoginViewController*>(top()) != nullptr; }));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([this] { return qobject_cast<KXLoginViewController*>(top()) != nullptr; }));
     EXPECT_TRUE(recorder->toasts().contains(QStringLiteral("服务器繁忙")));
     EXPECT_FALSE(Settings::isLogin());
     EXPECT_TRUE(gate->heard.isEmpty());

@@ -158,12 +158,13 @@ TEST_F(Registration, ACodeAndAPasswordAreCheckedBeforeAnythingIsSent) {
         const char* password;
         const char* shown;
     };
-    const Case cases[] = {{"", "", "CheckCode can not be empty"},
-                          {"   ", "paper-cranes", "CheckCode can not be empty"},
-                          {"123456", "  ", "Password should be not empty."},
-                          {"123456", "abc12", "password can not less than 6 unit"},
-                          // Longer than the one password rule allows: the rule's own words.
-                          {"123456", "abcdefghijklmnopqrstuvwxyz0123", "The password must have 6 to 15 characters."}};
+    const Case cases[] = {
+        {"", "", "CheckCode can not be empty"},
+        {"   ", "paper-cranes", "CheckCode can not be empty"},
+        {"123456", "  ", "Password should be not empty."},
+        {"123456", "abc12", "password can not less than 6 unit"},
+        // Longer than the one password rule allows: the rule's own words.
+        {"123456", "abcdefghijklmnopqrstuvwxyz0123", "The password must have 6 to 15 characters."}};
     installDevice();
     KXLoginRegisterSetPasswordViewController* screen = pushRegistration("13900000304");
     ASSERT_TRUE(TestSupport::waitUntil([screen] { return screen->isCountingDown(); }));
@@ -200,16 +201,19 @@ TEST_F(Registration, ARegistrationSignsInAfterFourSecondsAndEndsWithTheSuggestio
     type(screen, "newPasswordField", "paper-cranes");
     tap(screen, "codeFormButton");
     tap(screen, "codeFormButton");
-    ASSERT_TRUE(TestSupport::waitUntil([] { return KXAccountManager::sharedManager().hasPendingRegistrationSignIn(); }));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [] { return KXAccountManager::sharedManager().hasPendingRegistrationSignIn(); }));
     EXPECT_EQ(requestCount("User", "new_register"), 1);
     EXPECT_TRUE(screen->isWaiting());
     EXPECT_EQ(ProgressHUD::shared()->form(), ProgressHUD::Form::Spinner);
     AnimationClock::advance(KXAccountManager::kRegistrationSignInDelayMs);
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return qobject_cast<KXGuessLikeController*>(top()) != nullptr; }));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([this] { return qobject_cast<KXGuessLikeController*>(top()) != nullptr; }));
     EXPECT_TRUE(Settings::isLogin());
     EXPECT_EQ(profile()->mobile, QStringLiteral("13900000306"));
     EXPECT_EQ(Settings::getUserId(), currentUserId());
-    EXPECT_FALSE(ProgressHUD::shared()->isVisible() && ProgressHUD::shared()->form() == ProgressHUD::Form::Spinner);
+    EXPECT_FALSE(ProgressHUD::shared()->isVisible() &&
+                 ProgressHUD::shared()->form() == ProgressHUD::Form::Spinner);
     // The page hides the bar while it is up.
     EXPECT_TRUE(navigation()->isNavigationBarHidden());
 

@@ -12,7 +12,9 @@ class PopupOwner : public QObject, public KXLoginSuteProtocol {
   public:
     QStringList heard;
     void userLoginSuccess() override { heard << QStringLiteral("success"); }
-    void userLoginFailedWithError(const KXError& error) override { heard << QStringLiteral("failed ") + error.localizedDescription; }
+    void userLoginFailedWithError(const KXError& error) override {
+        heard << QStringLiteral("failed ") + error.localizedDescription;
+    }
     void userLoginCancel() override { heard << QStringLiteral("cancel"); }
 };
 
@@ -38,7 +40,9 @@ class SignInPopup : public AccountScreenTest {
             names << b->objectName();
         return names;
     }
-    bool popupShown() const { return sute && sute->popupView()->parentWidget() && sute->popupView()->isVisible(); }
+    bool popupShown() const {
+        return sute && sute->popupView()->parentWidget() && sute->popupView()->isVisible();
+    }
     std::unique_ptr<KXLoginSute> sute;
     PopupOwner owner;
 };
@@ -106,7 +110,8 @@ TEST_F(SignInPopup, ASignInOverAScreenClosesThePopupAndTellsItsOwner) {
 
 TEST_F(SignInPopup, AFailureAndACancelAreTold) {
     setCountry("CN");
-    share->authError = KXError(ShareClient::kErrorDomain, ShareClient::NotAvailable, QStringLiteral("QQ is not here."));
+    share->authError =
+        KXError(ShareClient::kErrorDomain, ShareClient::NotAvailable, QStringLiteral("QQ is not here."));
     KXLoginSute& popup = popupFor(&owner);
     popup.checkLoginAndPopup();
     AnimationClock::finishAll();

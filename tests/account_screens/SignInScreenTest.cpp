@@ -164,7 +164,8 @@ TEST_F(SignInScreen, AFirstSocialSignInShowsTheFollowSuggestionsBeforeClosing) {
     KXLoginViewController* login = presentLogin("GoShopAfterLogin");
     Button* qq = login->loginHelper()->login3rdController()->buttons().first();
     UiDriver::tapAt(qq, qq->rect().center());
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return qobject_cast<KXGuessLikeController*>(top()) != nullptr; }));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([this] { return qobject_cast<KXGuessLikeController*>(top()) != nullptr; }));
     EXPECT_TRUE(Settings::isLogin());
     EXPECT_TRUE(gate->heard.isEmpty());
     EXPECT_TRUE(analytics.names().contains(QStringLiteral("UM_LOGIN_QQ")));

@@ -62,16 +62,21 @@ class RewardPresentationTest : public ::testing::Test {
         Clock::setSource(nullptr);
         Settings::clearTaskSignDays();
     }
-    WZRewardHUD* hud() const { return window->findChild<WZRewardHUD*>(QString(), Qt::FindDirectChildrenOnly); }
+    WZRewardHUD* hud() const {
+        return window->findChild<WZRewardHUD*>(QString(), Qt::FindDirectChildrenOnly);
+    }
     HoveringCoin* coin() const { return root->view()->findChild<HoveringCoin*>(); }
     // Shows the record from the middle of the root screen; the presenter is not kept.
-    bool present(const std::shared_ptr<JSAchievement>& record, int direction = 0, std::weak_ptr<KXRewardAnimationObject>* kept = nullptr) {
+    bool present(const std::shared_ptr<JSAchievement>& record, int direction = 0,
+                 std::weak_ptr<KXRewardAnimationObject>* kept = nullptr) {
         auto presenter = KXRewardAnimationObject::initWithAchievement(record);
         if (kept)
             *kept = presenter;
         return presenter->showAnimationInView(root->view(), QPointF(100, 200), direction);
     }
-    WZRewardContentView* content() const { return hud() ? qobject_cast<WZRewardContentView*>(hud()->rewardView()) : nullptr; }
+    WZRewardContentView* content() const {
+        return hud() ? qobject_cast<WZRewardContentView*>(hud()->rewardView()) : nullptr;
+    }
 
     std::unique_ptr<Window> window;
     ViewController* root = nullptr;
@@ -114,8 +119,9 @@ TEST_F(RewardPresentationTest, BigRewardsOpenTheHudAndSmallOnesFly) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // A wrapper of several records and no record at all.
-    auto wrapper = JSAchievement::initWithAchievementArray(
-        {rewardRecord({{"type", "follow_by"}, {"coins", 50}}), rewardRecord({{"type", "like_comic_by"}, {"coins", 50}})});
+    auto wrapper =
+        JSAchievement::initWithAchievementArray({rewardRecord({{"type", "follow_by"}, {"coins", 50}}),
+                                                 rewardRecord({{"type", "like_comic_by"}, {"coins", 50}})});
     EXPECT_TRUE(present(wrapper));
     EXPECT_EQ(hud(), nullptr);
     EXPECT_EQ(coin(), nullptr);
@@ -233,9 +239,11 @@ TEST_F(RewardPresentationTest, TheButtonsOfTheHudJumpAndTheFirstPublishPromptsOn
         int shown = 0;
         void setUpAPPStoreOrFeedBackPopView() override { ++shown; }
     } prompt;
-    auto publish = KXRewardAnimationObject::initWithAchievement(rewardRecord({{"type", "comic_publish"}, {"coins", 15}}));
+    auto publish = KXRewardAnimationObject::initWithAchievement(
+        rewardRecord({{"type", "comic_publish"}, {"coins", 15}}));
     publish->rewardHudDidSelectMainButton();
-    auto follow = KXRewardAnimationObject::initWithAchievement(rewardRecord({{"type", "follow_by"}, {"coins", 15}}));
+    auto follow =
+        KXRewardAnimationObject::initWithAchievement(rewardRecord({{"type", "follow_by"}, {"coins", 15}}));
     follow->rewardHudDidSelectMainButton();
     EXPECT_EQ(jumps, (QStringList{"shop", "game"}));
 
@@ -273,14 +281,15 @@ TEST(RewardTextsTest, TitlesCoinsAndTipsByType) {
         const char* coins;
         const char* tip;
     };
-    const Case cases[] = {{"comic_publish", "Publish successfully!", "15coins", "Today have not published comic yet"},
-                          {"comment_by", "Add a comment successfully!", "10coins", "Today have not commented comic yet"},
-                          {"like_comic_by", "Like successfully!", "5coins", "Today have not liked comic yet"},
-                          {"oneday_sign", "Sign in successfully!", "20coins", "Congratulations!"},
-                          {"comic_share", "Share comic successfully!", "20coins", "Today have not shared comic yet"},
-                          {"rank_like", "You are in the like ranking!", "0coins", "Congratulations!"},
-                          {"shareApp", "Share app succeed!", "20coins", "Congratulations!"},
-                          {"", "Congratulations!", "0coins", "Congratulations!"}};
+    const Case cases[] = {
+        {"comic_publish", "Publish successfully!", "15coins", "Today have not published comic yet"},
+        {"comment_by", "Add a comment successfully!", "10coins", "Today have not commented comic yet"},
+        {"like_comic_by", "Like successfully!", "5coins", "Today have not liked comic yet"},
+        {"oneday_sign", "Sign in successfully!", "20coins", "Congratulations!"},
+        {"comic_share", "Share comic successfully!", "20coins", "Today have not shared comic yet"},
+        {"rank_like", "You are in the like ranking!", "0coins", "Congratulations!"},
+        {"shareApp", "Share app succeed!", "20coins", "Congratulations!"},
+        {"", "Congratulations!", "0coins", "Congratulations!"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         const QString type = QString::fromUtf8(c.type);
@@ -312,7 +321,8 @@ TEST(RewardTextsTest, TheRewardLineNamesCoinsAndGems) {
 TEST(RewardTextsTest, ASignInEntityCountsTheStoredDaysOfTheMonth) {
     Settings::clearTaskSignDays();
     Clock::setFixed(QDateTime(QDate(2026, 2, 3), QTime(9, 0)));
-    const auto entity = WZRewardSignInEntity::signInEntityWith(JSAchievement::initWithAlertDictionary({{"type", "day_sign"}}));
+    const auto entity = WZRewardSignInEntity::signInEntityWith(
+        JSAchievement::initWithAlertDictionary({{"type", "day_sign"}}));
     Clock::setSource(nullptr);
     EXPECT_EQ(entity->signDayCurrent, 0);
     EXPECT_EQ(entity->signDayMax, 28);

@@ -86,7 +86,8 @@ TEST(FirstRunRoadTest, ANewUserRegistersFollowsAndReachesTheTabBar) {
     typeInto(registration, "verifyCodeField", code);
     typeInto(registration, "newPasswordField", QStringLiteral("first-road"));
     ASSERT_TRUE(UiDriver::tap(registration->view(), QStringLiteral("codeFormButton")));
-    ASSERT_TRUE(TestSupport::waitUntil([] { return KXAccountManager::sharedManager().hasPendingRegistrationSignIn(); }));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [] { return KXAccountManager::sharedManager().hasPendingRegistrationSignIn(); }));
     AnimationClock::advance(KXAccountManager::kRegistrationSignInDelayMs);
 
     auto* suggestions = waitForScreen<KXGuessLikeController>(app);
@@ -100,12 +101,16 @@ TEST(FirstRunRoadTest, ANewUserRegistersFollowsAndReachesTheTabBar) {
     ASSERT_TRUE(TestSupport::waitUntil([&app] { return onTabBar(app); }));
     AnimationClock::finishAll();
     EXPECT_EQ(app.window()->rootViewController()->presentedViewController(), nullptr);
-    const auto follows = LaunchHarness::server().lastRequest(QStringLiteral("User"), QStringLiteral("user_follows_muti"));
+    const auto follows =
+        LaunchHarness::server().lastRequest(QStringLiteral("User"), QStringLiteral("user_follows_muti"));
     ASSERT_TRUE(follows);
     QStringList ids = follows->queryValue(QStringLiteral("ids")).split(QLatin1Char(','));
     ids.sort();
     EXPECT_EQ(ids, (QStringList{"1002", "1003", "1004", "1005"}));
-    EXPECT_EQ(LaunchHarness::server().requestsFor(QStringLiteral("Comic"), QStringLiteral("topic_follows_muti")).size(), 1);
+    EXPECT_EQ(LaunchHarness::server()
+                  .requestsFor(QStringLiteral("Comic"), QStringLiteral("topic_follows_muti"))
+                  .size(),
+              1);
 }
 
 TEST(FirstRunRoadTest, AMemberSignsInFromTheStartScreenAndReachesTheTabBar) {

@@ -185,7 +185,8 @@ QImage chevron(int w, int h, const QColor& color, double width) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(w * 0.65, h * 0.15), QPointF(w * 0.3, h * 0.5), QPointF(w * 0.65, h * 0.85)}));
+    p.drawPolyline(
+        QPolygonF({QPointF(w * 0.65, h * 0.15), QPointF(w * 0.3, h * 0.5), QPointF(w * 0.65, h * 0.85)}));
     return image;
 }
 
@@ -313,8 +314,10 @@ QImage girls(int w, int h, int count, quint32 seed) {
         p.drawEllipse(QPointF(cx - headR * 0.35, headY + headR * 0.1), 2, 2.5);
         p.drawEllipse(QPointF(cx + headR * 0.35, headY + headR * 0.1), 2, 2.5);
         p.setPen(QPen(QColor(0xff, 0xd8, 0xb8), 4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(cx - headR * 0.8, headY + headR * 1.6), QPointF(cx - headR * 1.8, headY + headR * 0.6));
-        p.drawLine(QPointF(cx + headR * 0.8, headY + headR * 1.6), QPointF(cx + headR * 1.6, headY + headR * 2.4));
+        p.drawLine(QPointF(cx - headR * 0.8, headY + headR * 1.6),
+                   QPointF(cx - headR * 1.8, headY + headR * 0.6));
+        p.drawLine(QPointF(cx + headR * 0.8, headY + headR * 1.6),
+                   QPointF(cx + headR * 1.6, headY + headR * 2.4));
     }
     return image;
 }

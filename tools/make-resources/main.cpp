@@ -11,8 +11,8 @@
 #include "PublicContent.h"
 #include "ScreenPictures.h"
 
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHash>
 #include <QJsonDocument>
 #include <QSaveFile>
