@@ -1,5 +1,7 @@
 #include "shell/MainStoryboard.h"
 
+#include "account/KXAccountScreens.h"
+#include "reader/KXReaderScreens.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXStandInViewController.h"
 #include "shell/StartViewController.h"
@@ -75,9 +77,16 @@ void registerAll() {
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kFeedbackViewController, QStringLiteral("Feedback"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYShopViewController,
             QStringLiteral("Clothes shop"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kComicGroupViewController, QStringLiteral("Series"));
+
+    // Screens of subsystems that are in the app: each replaces its stand-in.
+    KXReaderScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));
     });
+
+    // Real screens of the subsystems that are in the app.
+    KXAccountScreens::registerScreens();
 }
 
 ViewController* instantiateInitial() {

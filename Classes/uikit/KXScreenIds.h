@@ -30,6 +30,17 @@ inline const QString kSPDIYCharactersViewController = QStringLiteral("KXSPDIYCha
 inline const QString kDrawViewController = QStringLiteral("DrawViewController");
 inline const QString kFeedbackViewController = QStringLiteral("KXFeedbackViewController");
 inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewController");
+// Screens the reader opens.
+inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
+
+// Accounts: the older sign-in form's scene (its identifier is the sign-in screen's class name, as
+// the storyboard has it), the older e-mail registration, the registration start screen (the older
+// form's "LoginToPhoneRegiste"), the settings table and its binding form.
+inline const QString kLoginViewControllerScene = QStringLiteral("KXLoginViewController");
+inline const QString kRegisterViewController = QStringLiteral("KXRegisterViewController");
+inline const QString kStartVCRegistViewController = QStringLiteral("KXStartVCRegistViewController");
+inline const QString kSettingViewController = QStringLiteral("SettingViewController");
+inline const QString kBindingViewController = QStringLiteral("BindingViewController");
 
 // Screens of "Mall".
 inline const QString kMallNavigation = QStringLiteral("MallNavigation");
@@ -37,5 +48,9 @@ inline const QString kMallNavigation = QStringLiteral("MallNavigation");
 // Segues of "Main".
 // The start screen gives way to the root tab bar.
 inline const QString kSegueShowMenuScreen = QStringLiteral("showMenuScreen");
+// The older sign-in form goes on to registration.
+inline const QString kSegueLoginToPhoneRegiste = QStringLiteral("LoginToPhoneRegiste");
+// A settings table opens its binding form (the bind type travels with it).
+inline const QString kSegueBindingSegue = QStringLiteral("BindingSegue");
 
 } // namespace KXScreenIds

@@ -87,5 +87,9 @@
         <source>START_CREATE</source>
         <translation>Start creating</translation>
     </message>
+    <message>
+        <source>RegisterTerms</source>
+        <translation>By registering you agree to the Terms &amp; Privacy</translation>
+    </message>
 </context>
 </TS>
