@@ -236,6 +236,8 @@ void KXCharacterEntity::onBRScaleMove() {
 
 KXElementObject KXCharacterEntity::elementObject() const {
     KXCharacterModel model = m_model;
+    // A document handed in without its kind would be written as an object no reader takes.
+    model.data.insert(QStringLiteral("type"), QStringLiteral("character"));
     model.placement = placementForDocument();
     model.setCentre(position(), worldRatio());
     return model;

@@ -249,6 +249,13 @@ QPointF KXDrawEntity::validatePosition(const QPointF& q) const {
     return {x, y};
 }
 
+QRectF KXDrawEntity::pictureFrame() const {
+    if (!m_contentHolder)
+        return QRectF(position(), QSizeF());
+    const QRectF inHolder = m_sprite ? m_sprite->frame() : m_contentHolder->calculateAccumulatedFrame();
+    return m_contentHolder->localTransform().mapRect(inHolder).translated(position());
+}
+
 bool KXDrawEntity::containsTouchPoint(const QPointF& parentPoint) const {
     return calculateAccumulatedFrame().contains(parentPoint);
 }

@@ -74,6 +74,8 @@ class KXDrawEntity : public EffectNode {
     // The clamped position for a drag to q (parent coordinates).
     virtual QPointF validatePosition(const QPointF& q) const;
     bool containsTouchPoint(const QPointF& parentPoint) const;
+    // The picture's box in the parent (outline, knobs and placeholder left out).
+    QRectF pictureFrame() const;
     QPointF touchDelta() const { return m_touchDelta; }
     void setTouchDelta(const QPointF& delta) { m_touchDelta = delta; }
 

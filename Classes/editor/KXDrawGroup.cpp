@@ -49,7 +49,7 @@ QRectF KXDrawGroup::calculateEntitiesFrame(const QList<KXDrawEntityPtr>& element
     bool first = true;
     for (const KXDrawEntityPtr& element : elements) {
         // The picture's box (the outline's margin left out) in the element's parent.
-        const QRectF box = element->contentHolder()->calculateAccumulatedFrame().translated(element->position());
+        const QRectF box = element->pictureFrame();
         if (first) {
             left = box.left(), right = box.right(), bottom = box.top(), top = box.bottom();
             first = false;
