@@ -19,7 +19,8 @@ KXDrawDialogPtr KXDrawDialog::initWithData(const QJsonObject& record, const QSiz
 KXDrawDialogPtr KXDrawDialog::fromDialogObject(const KXDialogObject& object, const QSizeF& blockBounds) {
     auto dialog = initWithData(object.record, blockBounds);
     const double f = dialog->worldRatio();
-    dialog->setScale(object.placement.scale);
+    const double scale = std::isfinite(object.placement.scale) && object.placement.scale > 0 ? object.placement.scale : 1.0;
+    dialog->setScale(std::clamp(scale, kMinDocumentScale, kMaxDocumentScale));
     dialog->setRotation(object.placement.rotationRadians());
     dialog->setFontColor(QColor::fromRgbF(object.textColor.r, object.textColor.g, object.textColor.b));
     dialog->setFlipped(int(object.placement.flipped));

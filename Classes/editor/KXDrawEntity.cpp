@@ -530,7 +530,9 @@ KXElementPlacement KXDrawEntity::placementForDocument() const {
 
 void KXDrawEntity::applyPlacement(const KXElementPlacement& placement) {
     setFlipState(int(placement.flipped));
-    setScale(placement.scale);
+    // A document's scale is taken within what a page can show; nothing else reaches the renderer.
+    const double scale = std::isfinite(placement.scale) && placement.scale > 0 ? placement.scale : 1.0;
+    setScale(std::clamp(scale, kMinDocumentScale, kMaxDocumentScale));
     setRotation(placement.rotationRadians());
     setZPosition(double(placement.z));
     m_colorize = placement.tint;

@@ -28,6 +28,9 @@ using KXDrawEntityPtr = std::shared_ptr<KXDrawEntity>;
 class KXDrawEntity : public EffectNode {
   public:
     static inline const QString kPlaceholderName = QStringLiteral("KXDrawEntityPicturePlaceholder");
+    // The range of scales taken from a document.
+    static constexpr double kMinDocumentScale = 0.001;
+    static constexpr double kMaxDocumentScale = 1000;
 
     // A new, unselected, enabled element of the material record on a page shown blockBounds large.
     static KXDrawEntityPtr initWithData(const QJsonObject& record, const QSizeF& blockBounds);

@@ -37,7 +37,8 @@ KXDrawGroupPtr KXDrawGroup::fromGroupObject(const KXGroupObject& object, const Q
     const QSizeF size = object.sizeInPoints(f);
     auto group = initWithEntityDatas(object.children, QRectF(centre, size), blockBounds);
     group->setFlipState(int(object.placement.flipped));
-    group->setScale(object.placement.scale);
+    const double scale = std::isfinite(object.placement.scale) && object.placement.scale > 0 ? object.placement.scale : 1.0;
+    group->setScale(std::clamp(scale, kMinDocumentScale, kMaxDocumentScale));
     group->setRotation(object.placement.rotationRadians());
     group->setZPosition(double(object.placement.z));
     group->setColorize(object.placement.tint);

@@ -3,6 +3,7 @@
 // real scene view with Ctrl / Alt + wheel.
 #include "CanvasFixture.h"
 
+#include "editor/KXCanvasPreload.h"
 #include "foundation/KXLinks.h"
 #include "scene/SceneView.h"
 #include "testserver/TestServer.h"
@@ -264,4 +265,54 @@ TEST_F(CanvasSession, PinchAndRotationFromTheWheelTurnAndScaleTheSelectedElement
     AnimationClock::advance(WheelGestureRecognizer::kIdleMs + 50);
     EXPECT_EQ(prop->getActualScale(), scale);
     AnimationClock::setManual(false);
+}
+
+TEST_F(CanvasSession, PreloadCountsFirstAndCompletesOnceAlsoOnFailure) {
+    addLocalPicture("props/here.png", {10, 10}, Qt::red);
+    ASSERT_TRUE(server.putPublicFile("props/there.png", pngOf(EditorTest::solid({10, 10}, Qt::blue))));
+    struct Case {
+        const char* name;
+        QStringList paths;
+        int missing;
+        QStringList failed;
+    };
+    const Case cases[] = {
+        {"all on the device", {"props/here.png", "props/here.png"}, 0, {}},
+        {"one fetched, one nowhere, repeats once",
+         {"props/here.png", "props/there.png", "props/nowhere.png", "props/there.png"}, 2, {"props/nowhere.png"}},
+        {"a path that would leave the folder", {"../escape.png"}, 1, {"../escape.png"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Settings::getResourcesCacheDirectory()).removeRecursively();
+        int calls = 0;
+        QStringList failed;
+        const int missing = KXCanvasPreload::preload(c.paths, [&](const QStringList& f) {
+            ++calls;
+            failed = f;
+        });
+        EXPECT_EQ(missing, c.missing);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return calls > 0; }));
+        TestSupport::settle(50);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(failed, c.failed);
+    }
+}
+
+TEST_F(CanvasSession, HostileNumbersInAPageStayWithinWhatAPageShows) {
+    addLocalPicture("props/a.png", {100, 50}, Qt::red);
+    const auto prop = canvas->addDrawEntityFromData(propRecord("props/a.png", 100, 50, 1));
+    QJsonObject entity = prop->toJSONData();
+    QJsonObject properties = entity.value("properties").toObject();
+    const QJsonValue scales[] = {QJsonValue(1e300), QJsonValue(-4), QJsonValue(0), QJsonValue("huge")};
+    for (const QJsonValue& scale : scales) {
+        properties.insert("scale", scale);
+        entity.insert("properties", properties);
+        const QJsonObject block{{"block_height", 400}, {"entities", QJsonArray{entity}}};
+        ASSERT_TRUE(load(block));
+        ASSERT_EQ(canvas->contentHolder()->childCount(), 1);
+        const auto loaded = std::static_pointer_cast<KXDrawEntity>(canvas->contentHolder()->children().front());
+        EXPECT_GE(loaded->getActualScale(), KXDrawEntity::kMinDocumentScale);
+        EXPECT_LE(loaded->getActualScale(), KXDrawEntity::kMaxDocumentScale);
+    }
 }
