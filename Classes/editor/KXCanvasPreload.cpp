@@ -17,7 +17,8 @@ struct CanvasPreloadCounters {
 int KXCanvasPreload::preload(const QStringList& paths, Completion completion) {
     QStringList missing;
     for (const QString& path : paths)
-        if (!path.isEmpty() && !missing.contains(path) && KXResDownloadManager::getExsitImageFullPathBy(path).isEmpty())
+        if (!path.isEmpty() && !missing.contains(path) &&
+            KXResDownloadManager::getExsitImageFullPathBy(path).isEmpty())
             missing.append(path);
     if (missing.isEmpty()) {
         if (completion)
@@ -29,17 +30,19 @@ int KXCanvasPreload::preload(const QStringList& paths, Completion completion) {
     counters->missingRes = int(missing.size());
     counters->completion = std::move(completion);
     for (const QString& path : missing) {
-        KXResDownloadManager::getImageByPath(path, [counters, path](const QImage& image, std::optional<KXError> error) {
-            if (error || image.isNull())
-                counters->failed.append(path);
-            else
-                ++counters->preloadedRes;
-            if (counters->done || counters->preloadedRes + int(counters->failed.size()) < counters->missingRes)
-                return;
-            counters->done = true;
-            if (counters->completion)
-                counters->completion(counters->failed);
-        });
+        KXResDownloadManager::getImageByPath(
+            path, [counters, path](const QImage& image, std::optional<KXError> error) {
+                if (error || image.isNull())
+                    counters->failed.append(path);
+                else
+                    ++counters->preloadedRes;
+                if (counters->done ||
+                    counters->preloadedRes + int(counters->failed.size()) < counters->missingRes)
+                    return;
+                counters->done = true;
+                if (counters->completion)
+                    counters->completion(counters->failed);
+            });
     }
     return int(missing.size());
 }

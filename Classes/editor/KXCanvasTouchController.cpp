@@ -62,7 +62,8 @@ void KXCanvasTouchController::moved(const SceneTouchSet& touches) {
             if (!current->isMoveEnabled())
                 return;
             m_currentEntityDrag = true;
-            current->setPosition(current->validatePosition(touches.first().locationInNode(current->parent())));
+            current->setPosition(
+                current->validatePosition(touches.first().locationInNode(current->parent())));
             current->updateTRSPosition();
             current->updateBRSPosition();
             m_canvas.onDrawEntityMoved();

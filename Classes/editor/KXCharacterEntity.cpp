@@ -10,9 +10,10 @@
 
 std::shared_ptr<KXPartEntity> KXPartEntity::initWithData(const QJsonObject& record, const QString& partName) {
     const QString filename = KXMaterialRecord::filename(record);
-    const QImage image = KXDocumentValues::isSafeRelativePath(filename)
-                             ? getTextureImageWithPath(QDir(Settings::getResourcesDirectory()).filePath(filename))
-                             : QImage();
+    const QImage image =
+        KXDocumentValues::isSafeRelativePath(filename)
+            ? getTextureImageWithPath(QDir(Settings::getResourcesDirectory()).filePath(filename))
+            : QImage();
     const auto sheet = KXMaterialRecord::sheetOf(record);
     const QSizeF size = KXMaterialRecord::naturalSize(record);
     auto part = std::make_shared<KXPartEntity>();
@@ -28,9 +29,9 @@ std::shared_ptr<KXPartEntity> KXPartEntity::initWithData(const QJsonObject& reco
         texture = SceneTexture::textureWithImage(image);
     }
     part->setup(texture, size, sheet ? sheet->width() : 1, sheet ? sheet->height() : 1,
-                      sheet.has_value() && !part->m_missing,
-                      int(KXDocumentValues::whole(record.value(QLatin1String("frames")))),
-                      int(KXDocumentValues::whole(record.value(QLatin1String("fps")))));
+                sheet.has_value() && !part->m_missing,
+                int(KXDocumentValues::whole(record.value(QLatin1String("frames")))),
+                int(KXDocumentValues::whole(record.value(QLatin1String("fps")))));
     part->setSize(size);
     part->setName(partName);
     part->setUserInteractionEnabled(false);
@@ -87,8 +88,8 @@ void KXCharacterEntity::setupEntity() {
     // The character's own picture: none, a clear area of its natural size.
     QImage clear(1, 1, QImage::Format_ARGB32_Premultiplied);
     clear.fill(Qt::transparent);
-    m_sprite = KXDrawAnimatedSprite::initWithTexture(SceneTexture::textureWithImage(clear), m_initialOutlineSize,
-                                                     1, 1, false, 0, 0);
+    m_sprite = KXDrawAnimatedSprite::initWithTexture(SceneTexture::textureWithImage(clear),
+                                                     m_initialOutlineSize, 1, 1, false, 0, 0);
     m_sprite->setUserInteractionEnabled(false);
     m_contentHolder->addChild(m_sprite);
     buildParts();

@@ -47,7 +47,8 @@ KXDrawBlockCanvasPtr KXDrawBlockCanvas::initWithName(const QString& name) {
 KXDrawBlockCanvas::~KXDrawBlockCanvas() = default;
 
 std::weak_ptr<KXDrawEntityProtocol> KXDrawBlockCanvas::selfAsEntityDelegate() {
-    return std::static_pointer_cast<KXDrawEntityProtocol>(std::static_pointer_cast<KXDrawBlockCanvas>(shared_from_this()));
+    return std::static_pointer_cast<KXDrawEntityProtocol>(
+        std::static_pointer_cast<KXDrawBlockCanvas>(shared_from_this()));
 }
 
 void KXDrawBlockCanvas::modified() {
@@ -61,7 +62,8 @@ void KXDrawBlockCanvas::applyGeometry(bool vertical) {
     m_worldRatio = KXPageUnits::unitFactor(m_computedBlockWidth);
     m_computedBlockHeight = KXPageUnits::kHorizontalHeight * m_worldRatio;
     m_computedBlockHeightVertical = KXPageUnits::kVerticalHeight * m_worldRatio;
-    m_blockSize = QSizeF(m_computedBlockWidth, vertical ? m_computedBlockHeightVertical : m_computedBlockHeight);
+    m_blockSize =
+        QSizeF(m_computedBlockWidth, vertical ? m_computedBlockHeightVertical : m_computedBlockHeight);
     m_layoutType = vertical ? KXPageUnits::kVerticalLayout : KXPageUnits::kHorizontalLayout;
     m_effect.setBlockBounds(QSizeF(m_computedBlockWidth, m_computedBlockHeight));
 }
@@ -164,7 +166,8 @@ void KXDrawBlockCanvas::moveRegion(double delta) {
 
 void KXDrawBlockCanvas::resetRegion() {
     m_touch.setRegionSpeed(0);
-    for (const SceneNodePtr& layer : {m_bgHolder, m_contentHolder, m_fgHolder, m_dialogHolder, m_specialHolder})
+    for (const SceneNodePtr& layer :
+         {m_bgHolder, m_contentHolder, m_fgHolder, m_dialogHolder, m_specialHolder})
         layer->setPosition(0, 0);
 }
 
@@ -328,13 +331,15 @@ void KXDrawBlockCanvas::reset() {
 
 void KXDrawBlockCanvas::setPlaceholdersHidden(bool hidden) {
     for (const SceneNodePtr& layer : {m_contentHolder, m_dialogHolder})
-        layer->enumerateChildNodesWithName(QStringLiteral("//") + KXDrawEntity::kPlaceholderName,
-                                           [hidden](const SceneNodePtr& node, bool&) { node->setHidden(hidden); });
+        layer->enumerateChildNodesWithName(
+            QStringLiteral("//") + KXDrawEntity::kPlaceholderName,
+            [hidden](const SceneNodePtr& node, bool&) { node->setHidden(hidden); });
     // A free-size box keeps its placeholder hidden in the editor too.
     if (!hidden)
         for (const SceneNodePtr& child : m_dialogHolder->children())
             if (auto* dialog = dynamic_cast<KXDrawDialog*>(child.get()); dialog && dialog->isFreeSize())
-                if (const SceneNodePtr box = dialog->contentHolder()->childNodeWithName(KXDrawEntity::kPlaceholderName))
+                if (const SceneNodePtr box =
+                        dialog->contentHolder()->childNodeWithName(KXDrawEntity::kPlaceholderName))
                     box->setHidden(true);
 }
 
@@ -421,7 +426,8 @@ KXDrawEntityPtr KXDrawBlockCanvas::addDrawEntityFromData(const QJsonObject& reco
     return entity;
 }
 
-std::shared_ptr<KXCharacterEntity> KXDrawBlockCanvas::addCharacterEntityFromData(const QJsonObject& document) {
+std::shared_ptr<KXCharacterEntity>
+KXDrawBlockCanvas::addCharacterEntityFromData(const QJsonObject& document) {
     auto character = KXCharacterEntity::initWithData(document, m_blockSize);
     if (character->isSPDIY())
         character->configDirectionFromJSON(document, true);
@@ -527,8 +533,8 @@ void KXDrawBlockCanvas::selectEntity(const KXDrawEntityPtr& entity) {
     entity->setIsSelected(true);
     if (auto* character = dynamic_cast<KXCharacterEntity*>(entity.get()); character && character->isSPDIY())
         KXUtil::clickEvent(QStringLiteral("UM_C_SELECT_SPDIY_CHAR"));
-    entity->setZPosition((SceneNode::isExactly<KXDrawDialog>(entity) ? getDialogHighestZ() : getContentHighestZ()) +
-                         1);
+    entity->setZPosition(
+        (SceneNode::isExactly<KXDrawDialog>(entity) ? getDialogHighestZ() : getContentHighestZ()) + 1);
     entity->setIsSelected(true); // knobs one above the raised element
 }
 
@@ -576,7 +582,8 @@ void KXDrawBlockCanvas::onDrawEntityMoved() {
 
 void KXDrawBlockCanvas::onDrawEntityKnobTouchDownWithFunction(const std::shared_ptr<KXDrawEntity>& entity,
                                                               const QString& function) {
-    tellDelegate([&](KXDrawBlockCanvasProtocol& d) { d.onDrawEntityKnobTouchDownWithFunction(entity, function); });
+    tellDelegate(
+        [&](KXDrawBlockCanvasProtocol& d) { d.onDrawEntityKnobTouchDownWithFunction(entity, function); });
 }
 
 // ---- touches
@@ -664,8 +671,9 @@ SpriteNodePtr KXDrawBlockCanvas::spriteForPicture(const QString& path, const QSi
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     // A picture that cannot be read shows white: the page stays usable and its record is kept.
-    auto sprite = image.isNull() ? SpriteNode::spriteNodeWithColor(Qt::white, size)
-                                 : SpriteNode::spriteNodeWithTexture(SceneTexture::textureWithImage(image), size);
+    auto sprite = image.isNull()
+                      ? SpriteNode::spriteNodeWithColor(Qt::white, size)
+                      : SpriteNode::spriteNodeWithTexture(SceneTexture::textureWithImage(image), size);
     sprite->setPosition(size.width() / 2, -size.height() / 2);
     sprite->setUserInteractionEnabled(false);
     return sprite;

@@ -50,7 +50,9 @@ class KXDrawBlockCanvas : public CropNode, public KXDrawEntityProtocol {
     KXDrawBlockCanvas() = default; // use the factory
     ~KXDrawBlockCanvas() override;
 
-    void setCanvasDelegate(const std::weak_ptr<KXDrawBlockCanvasProtocol>& delegate) { m_canvasDelegate = delegate; }
+    void setCanvasDelegate(const std::weak_ptr<KXDrawBlockCanvasProtocol>& delegate) {
+        m_canvasDelegate = delegate;
+    }
     std::shared_ptr<KXDrawBlockCanvasProtocol> canvasDelegate() const { return m_canvasDelegate.lock(); }
 
     // ---- geometry

@@ -122,24 +122,26 @@ void KXDrawBlockCanvas::loadForeground(const KXMaterialPicture& picture) {
     ++m_pendingPictures;
     const quint64 generation = m_loadGeneration;
     std::weak_ptr<KXDrawBlockCanvas> weak = std::static_pointer_cast<KXDrawBlockCanvas>(shared_from_this());
-    KXCanvasPreload::preload({picture.fullpath}, [weak, generation, path = picture.fullpath](const QStringList& failed) {
-        const auto self = weak.lock();
-        if (!self || generation != self->m_loadGeneration)
-            return;
-        --self->m_pendingPictures;
-        if (!failed.isEmpty()) {
-            self->reportMissingPictures();
-            return;
-        }
-        const QString found = KXResDownloadManager::getExsitImageFullPathBy(path);
-        QJsonObject data = self->m_fgImageData;
-        data.insert(QStringLiteral("data"), found);
-        self->setFgImageData(data);
-        self->setFgImage(found);
-    });
+    KXCanvasPreload::preload({picture.fullpath},
+                             [weak, generation, path = picture.fullpath](const QStringList& failed) {
+                                 const auto self = weak.lock();
+                                 if (!self || generation != self->m_loadGeneration)
+                                     return;
+                                 --self->m_pendingPictures;
+                                 if (!failed.isEmpty()) {
+                                     self->reportMissingPictures();
+                                     return;
+                                 }
+                                 const QString found = KXResDownloadManager::getExsitImageFullPathBy(path);
+                                 QJsonObject data = self->m_fgImageData;
+                                 data.insert(QStringLiteral("data"), found);
+                                 self->setFgImageData(data);
+                                 self->setFgImage(found);
+                             });
 }
 
-void KXDrawBlockCanvas::loadBackground(const KXPageBackground& background, const std::function<void()>& completion) {
+void KXDrawBlockCanvas::loadBackground(const KXPageBackground& background,
+                                       const std::function<void()>& completion) {
     const auto done = [completion] {
         if (completion)
             completion();
@@ -230,10 +232,12 @@ void KXDrawBlockCanvas::loadBackground(const KXPageBackground& background, const
 
 KXPageBackground KXDrawBlockCanvas::getBGData() const {
     const auto colour = [this] {
-        return KXPageBackground::colourBackground(KXDocumentColor(m_bgColor.redF(), m_bgColor.greenF(), m_bgColor.blueF()));
+        return KXPageBackground::colourBackground(
+            KXDocumentColor(m_bgColor.redF(), m_bgColor.greenF(), m_bgColor.blueF()));
     };
     if (KXDocumentValues::boolean(m_bgImageData.value(QLatin1String("is_camera")))) {
-        const QString name = KXDocumentValues::lastComponent(KXDocumentValues::text(m_bgImageData.value(QLatin1String("data"))));
+        const QString name = KXDocumentValues::lastComponent(
+            KXDocumentValues::text(m_bgImageData.value(QLatin1String("data"))));
         if (!KXDocumentValues::isPhotoBackgroundName(name))
             return colour();
         KXPageBackground photo = KXPageBackground::photo(name, JSServerBases::qiniuServer(), m_blockIndex);
@@ -268,10 +272,11 @@ KXComicPage KXDrawBlockCanvas::toPage() const {
     page.background = getBGData();
     for (const SceneNodePtr& layer : {m_contentHolder, m_dialogHolder})
         for (const SceneNodePtr& child : layer->children()) {
-            const bool kind = layer == m_contentHolder
-                                  ? (SceneNode::isExactly<KXDrawEntity>(child) || SceneNode::isExactly<KXDrawDialog>(child) ||
-                                     SceneNode::isExactly<KXDrawGroup>(child) || SceneNode::isExactly<KXCharacterEntity>(child))
-                                  : SceneNode::isExactly<KXDrawDialog>(child);
+            const bool kind = layer == m_contentHolder ? (SceneNode::isExactly<KXDrawEntity>(child) ||
+                                                          SceneNode::isExactly<KXDrawDialog>(child) ||
+                                                          SceneNode::isExactly<KXDrawGroup>(child) ||
+                                                          SceneNode::isExactly<KXCharacterEntity>(child))
+                                                       : SceneNode::isExactly<KXDrawDialog>(child);
             if (!kind || child->userData().contains(kRemovingKey))
                 continue;
             page.entities.append(static_cast<const KXDrawEntity*>(child.get())->elementObject());

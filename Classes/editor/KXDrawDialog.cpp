@@ -19,7 +19,8 @@ KXDrawDialogPtr KXDrawDialog::initWithData(const QJsonObject& record, const QSiz
 KXDrawDialogPtr KXDrawDialog::fromDialogObject(const KXDialogObject& object, const QSizeF& blockBounds) {
     auto dialog = initWithData(object.record, blockBounds);
     const double f = dialog->worldRatio();
-    const double scale = std::isfinite(object.placement.scale) && object.placement.scale > 0 ? object.placement.scale : 1.0;
+    const double scale =
+        std::isfinite(object.placement.scale) && object.placement.scale > 0 ? object.placement.scale : 1.0;
     dialog->setScale(std::clamp(scale, kMinDocumentScale, kMaxDocumentScale));
     dialog->setRotation(object.placement.rotationRadians());
     dialog->setFontColor(QColor::fromRgbF(object.textColor.r, object.textColor.g, object.textColor.b));
@@ -155,7 +156,8 @@ void KXDrawDialog::flip() {
         const double w = m_blockBounds.width();
         const double h = m_blockBounds.height();
         const QSizeF half = pictureHalfSize();
-        setPosition(position().x() < w / 2 ? QPointF(w - half.width(), -h / 2) : QPointF(half.width(), -h / 2));
+        setPosition(position().x() < w / 2 ? QPointF(w - half.width(), -h / 2)
+                                           : QPointF(half.width(), -h / 2));
         // The text keeps its side of the picture at the caption's own edge, mirrored at the other.
         const bool atOwnEdge = (m_dir == QLatin1String("left")) == (position().x() < w / 2);
         const double x = m_dialogRect.x() + m_dialogRect.width() / 2 - half.width();

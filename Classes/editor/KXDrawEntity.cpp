@@ -95,7 +95,8 @@ void KXDrawEntity::setupControls() {
     createSelectOutline();
     const double side = 2 * m_knobRadius;
     auto knob = [&](const char* normal, const char* selected) {
-        auto button = KXDrawSpriteButton::initWithImageNamedNormal(QLatin1String(normal), QLatin1String(selected));
+        auto button =
+            KXDrawSpriteButton::initWithImageNamedNormal(QLatin1String(normal), QLatin1String(selected));
         button->setSize(QSizeF(side, side));
         button->setZPosition(601);
         button->setUserInteractionEnabled(m_knobsTakeTouches);
@@ -146,8 +147,8 @@ void KXDrawEntity::reloadPicture() {
     const int fps = int(KXDocumentValues::whole(m_data.value(QLatin1String("fps"))));
     // The picture takes the old sprite's place; the element keeps its size and transform.
     auto sprite = KXDrawAnimatedSprite::initWithTexture(
-        SceneTexture::textureWithImage(image), KXMaterialRecord::naturalSize(m_data), sheet ? sheet->width() : 1,
-        sheet ? sheet->height() : 1, sheet.has_value(), frames, fps);
+        SceneTexture::textureWithImage(image), KXMaterialRecord::naturalSize(m_data),
+        sheet ? sheet->width() : 1, sheet ? sheet->height() : 1, sheet.has_value(), frames, fps);
     sprite->setSize(m_sprite->size());
     sprite->setUserInteractionEnabled(false);
     m_sprite->removeFromParent();
@@ -202,7 +203,8 @@ void KXDrawEntity::handleRotationRads(double delta) {
 
 double KXDrawEntity::baseHalfDiagonal() const {
     const double f = outlineUnit();
-    return std::hypot((f * m_initialOutlineSize.width() + 8) / 2, (f * m_initialOutlineSize.height() + 8) / 2);
+    return std::hypot((f * m_initialOutlineSize.width() + 8) / 2,
+                      (f * m_initialOutlineSize.height() + 8) / 2);
 }
 
 void KXDrawEntity::handlePinchRatio(double delta) {

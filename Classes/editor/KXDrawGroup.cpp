@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-KXDrawGroupPtr KXDrawGroup::initWithChildren(const QList<KXDrawEntityPtr>& children, const QSizeF& blockBounds) {
+KXDrawGroupPtr KXDrawGroup::initWithChildren(const QList<KXDrawEntityPtr>& children,
+                                             const QSizeF& blockBounds) {
     QList<KXDrawEntityPtr> plain;
     for (const KXDrawEntityPtr& child : children)
         if (SceneNode::isExactly<KXDrawEntity>(child))
@@ -15,8 +16,7 @@ KXDrawGroupPtr KXDrawGroup::initWithChildren(const QList<KXDrawEntityPtr>& child
     for (const KXDrawEntityPtr& child : plain)
         objects.append(std::get<KXEntityObject>(child->elementObject()));
     const double f = KXPageUnits::unitFactor(blockBounds.width());
-    const KXGroupObject group =
-        KXGroupObject::fromMembers(objects, frame.topLeft(), frame.size(), f);
+    const KXGroupObject group = KXGroupObject::fromMembers(objects, frame.topLeft(), frame.size(), f);
     return initWithEntityDatas(group.children, frame, blockBounds);
 }
 
@@ -37,7 +37,8 @@ KXDrawGroupPtr KXDrawGroup::fromGroupObject(const KXGroupObject& object, const Q
     const QSizeF size = object.sizeInPoints(f);
     auto group = initWithEntityDatas(object.children, QRectF(centre, size), blockBounds);
     group->setFlipState(int(object.placement.flipped));
-    const double scale = std::isfinite(object.placement.scale) && object.placement.scale > 0 ? object.placement.scale : 1.0;
+    const double scale =
+        std::isfinite(object.placement.scale) && object.placement.scale > 0 ? object.placement.scale : 1.0;
     group->setScale(std::clamp(scale, kMinDocumentScale, kMaxDocumentScale));
     group->setRotation(object.placement.rotationRadians());
     group->setZPosition(double(object.placement.z));

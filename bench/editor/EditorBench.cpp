@@ -39,9 +39,9 @@ void writePicture(const QString& path, int w, int h, QColor a, QColor b) {
 }
 
 QJsonObject propRecord(const QString& file, int w, int h, int id) {
-    return QJsonObject{{"filename", file}, {"bound_x", w},         {"bound_y", h},  {"data", ""},
-                       {"code", "prop"},   {"db_id", id},          {"res_id", id},  {"category_id", 23},
-                       {"name", "Prop"},   {"publish_type", 0},    {"iscloud", false}};
+    return QJsonObject{{"filename", file}, {"bound_x", w},      {"bound_y", h},    {"data", ""},
+                       {"code", "prop"},   {"db_id", id},       {"res_id", id},    {"category_id", 23},
+                       {"name", "Prop"},   {"publish_type", 0}, {"iscloud", false}};
 }
 
 struct EditorPage {
@@ -62,7 +62,8 @@ EditorPage buildPage() {
                     {"bench/tall.png", 120, 200, Qt::darkGreen, Qt::green}};
     for (const auto& p : pictures)
         writePicture(QDir(resources).filePath(p.file), p.w, p.h, p.a, p.b);
-    writePicture(QDir(resources).filePath("bench/bg.png"), 640, 400, QColor(250, 240, 200), QColor(180, 200, 250));
+    writePicture(QDir(resources).filePath("bench/bg.png"), 640, 400, QColor(250, 240, 200),
+                 QColor(180, 200, 250));
 
     EditorPage page;
     page.scene = Scene::sceneWithSize(kScene);
@@ -72,7 +73,9 @@ EditorPage buildPage() {
     page.scene->setUpdateHandler([canvas = page.canvas](double) { canvas->update(); });
     page.canvas->setBgImageData(QJsonObject{
         {"thumb_path", "na"},
-        {"entity", QJsonObject{{"code", "bg"}, {"db_id", 1}, {"res_id", 1}, {"data", ""}, {"filename", "bench/bg.png"}}}});
+        {"entity",
+         QJsonObject{
+             {"code", "bg"}, {"db_id", 1}, {"res_id", 1}, {"data", ""}, {"filename", "bench/bg.png"}}}});
     page.canvas->setBgImage(QDir(resources).filePath("bench/bg.png"));
     for (int i = 0; i < 100; ++i) {
         const auto& p = pictures[i % 3];
@@ -132,7 +135,8 @@ BENCHMARK(BM_PageSave)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir home;
     AppPaths::setHome(home.path());

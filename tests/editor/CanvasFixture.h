@@ -63,10 +63,20 @@ inline QByteArray pngOf(const QImage& image) {
 
 // A prop's material record: a picture of w × h page units under "props/".
 inline QJsonObject propRecord(const QString& file, int w, int h, int id) {
-    return QJsonObject{{"filename", file},      {"bound_x", w},       {"bound_y", h},     {"data", ""},
-                       {"code", QString("prop%1").arg(id)}, {"db_id", id}, {"res_id", id},
-                       {"category_id", 23},     {"publish_type", 0},  {"name", "Prop"},   {"iscloud", false},
-                       {"is_animated", 0},      {"frames", 1},        {"fps", 0}};
+    return QJsonObject{{"filename", file},
+                       {"bound_x", w},
+                       {"bound_y", h},
+                       {"data", ""},
+                       {"code", QString("prop%1").arg(id)},
+                       {"db_id", id},
+                       {"res_id", id},
+                       {"category_id", 23},
+                       {"publish_type", 0},
+                       {"name", "Prop"},
+                       {"iscloud", false},
+                       {"is_animated", 0},
+                       {"frames", 1},
+                       {"fps", 0}};
 }
 
 // A bubble's record: a 200 × 120 picture with the given resource data string.

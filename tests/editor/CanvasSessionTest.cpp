@@ -148,7 +148,7 @@ TEST_F(CanvasSession, AnUnfetchablePictureKeepsItsElementOutOfTheThumbnailAndIsT
         ASSERT_TRUE(box);
         EXPECT_FALSE(box->isHidden()); // the editor shows where it is
     }
-    EXPECT_EQ(toasts.toasts().size(), 1); // once for the page
+    EXPECT_EQ(toasts.toasts().size(), 1);               // once for the page
     EXPECT_EQ(text(canvas->toJSONData()), text(block)); // nothing lost
 
     const QImage thumbnail = canvas->renderThumbnail();
@@ -172,14 +172,18 @@ TEST_F(CanvasSession, AnUnfetchablePictureKeepsItsElementOutOfTheThumbnailAndIsT
 
 TEST_F(CanvasSession, BackgroundsThatCannotBeHadCompleteWhiteAndKeepTheirRecord) {
     UiRecorder toasts;
-    const QJsonObject block{
-        {"order", 0},
-        {"block_width", 640},
-        {"block_height", 400},
-        {"bg",
-         QJsonObject{{"code", "bg7"}, {"data", ""}, {"db_id", 7}, {"res_id", 7}, {"fullpath", "bgs/missing.png"},
-                     {"colormatrix_r", -1}, {"colormatrix_g", -1}, {"colormatrix_b", -1}}},
-        {"entities", QJsonArray()}};
+    const QJsonObject block{{"order", 0},
+                            {"block_width", 640},
+                            {"block_height", 400},
+                            {"bg", QJsonObject{{"code", "bg7"},
+                                               {"data", ""},
+                                               {"db_id", 7},
+                                               {"res_id", 7},
+                                               {"fullpath", "bgs/missing.png"},
+                                               {"colormatrix_r", -1},
+                                               {"colormatrix_g", -1},
+                                               {"colormatrix_b", -1}}},
+                            {"entities", QJsonArray()}};
     ASSERT_TRUE(load(block));
     EXPECT_EQ(toasts.toasts().size(), 1);
     EXPECT_EQ(canvas->renderThumbnail(QSize(64, 40)).pixelColor(32, 20), QColor(Qt::white));
@@ -197,11 +201,12 @@ TEST_F(CanvasSession, APhotoBackgroundIsFetchedFromTheUserFilesAndWrittenBackAsS
     }
     ASSERT_TRUE(server.putUserFile("app/comics/bgs/" + name, jpeg));
     const QString stored = server.userFilesBase() + "app/comics/bgs/" + name;
-    const QJsonObject block{{"order", 0},
-                            {"block_width", 640},
-                            {"block_height", 400},
-                            {"bg", QJsonObject{{"is_camera", true}, {"fullpath", stored}, {"id", "block0bg"}}},
-                            {"entities", QJsonArray()}};
+    const QJsonObject block{
+        {"order", 0},
+        {"block_width", 640},
+        {"block_height", 400},
+        {"bg", QJsonObject{{"is_camera", true}, {"fullpath", stored}, {"id", "block0bg"}}},
+        {"entities", QJsonArray()}};
     ASSERT_TRUE(load(block));
     EXPECT_TRUE(QFile::exists(QDir(Settings::getUserBGDirectory()).filePath(name)));
     EXPECT_EQ(canvas->layoutType(), 2); // a 640 × 800 photo turns the page
@@ -225,7 +230,7 @@ TEST_F(CanvasSession, PinchAndRotationFromTheWheelTurnAndScaleTheSelectedElement
     const auto phaseOf = [](GestureRecognizer* g) {
         return g->state() == GestureRecognizer::State::Began     ? KXGesturePhase::Began
                : g->state() == GestureRecognizer::State::Changed ? KXGesturePhase::Changed
-                                                                  : KXGesturePhase::Ended;
+                                                                 : KXGesturePhase::Ended;
     };
     pinch->addTarget([&](GestureRecognizer* g) {
         canvas->handlePinchGesture(phaseOf(g), static_cast<PinchGestureRecognizer*>(g)->scale());
@@ -279,7 +284,9 @@ TEST_F(CanvasSession, PreloadCountsFirstAndCompletesOnceAlsoOnFailure) {
     const Case cases[] = {
         {"all on the device", {"props/here.png", "props/here.png"}, 0, {}},
         {"one fetched, one nowhere, repeats once",
-         {"props/here.png", "props/there.png", "props/nowhere.png", "props/there.png"}, 2, {"props/nowhere.png"}},
+         {"props/here.png", "props/there.png", "props/nowhere.png", "props/there.png"},
+         2,
+         {"props/nowhere.png"}},
         {"a path that would leave the folder", {"../escape.png"}, 1, {"../escape.png"}},
     };
     for (const Case& c : cases) {
@@ -311,7 +318,8 @@ TEST_F(CanvasSession, HostileNumbersInAPageStayWithinWhatAPageShows) {
         const QJsonObject block{{"block_height", 400}, {"entities", QJsonArray{entity}}};
         ASSERT_TRUE(load(block));
         ASSERT_EQ(canvas->contentHolder()->childCount(), 1);
-        const auto loaded = std::static_pointer_cast<KXDrawEntity>(canvas->contentHolder()->children().front());
+        const auto loaded =
+            std::static_pointer_cast<KXDrawEntity>(canvas->contentHolder()->children().front());
         EXPECT_GE(loaded->getActualScale(), KXDrawEntity::kMinDocumentScale);
         EXPECT_LE(loaded->getActualScale(), KXDrawEntity::kMaxDocumentScale);
     }

@@ -40,7 +40,8 @@ TEST_F(Canvas, GeometryLayersAndStackingOfNewElements) {
     first->setZPosition(250.7);
     EXPECT_EQ(addProp("props/b.png", 40, 40, 2)->zPosition(), 251);
 
-    const auto bubble = canvas->addDrawDialogFromData(bubbleRecord("bubbles/b.png", "normal|bounds[20,20,160,80]", 9));
+    const auto bubble =
+        canvas->addDrawDialogFromData(bubbleRecord("bubbles/b.png", "normal|bounds[20,20,160,80]", 9));
     EXPECT_EQ(bubble->zPosition(), 502);
     EXPECT_TRUE(bubble->isUserInteractionEnabled()); // bubbles take their own touches
     EXPECT_EQ(recorder->modifiedCount, 3);
@@ -87,8 +88,8 @@ TEST_F(Canvas, BandsTopAndBottomOnlyScrollVerticalPages) {
         bool scrolls;
     };
     const Case cases[] = {
-        {true, -5, 1, true},     {true, -195, -1, true}, {true, -100, 0, false},
-        {false, -5, 1, false},   {true, -21, 0, false},  {true, -179, 0, false},
+        {true, -5, 1, true},   {true, -195, -1, true}, {true, -100, 0, false},
+        {false, -5, 1, false}, {true, -21, 0, false},  {true, -179, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("vertical %1 y %2").arg(c.vertical).arg(c.y).toStdString());
@@ -519,7 +520,8 @@ TEST_F(Canvas, ResetGivesAnEmptyHorizontalUnscrolledPage) {
 }
 
 TEST_F(Canvas, BubblesTakeTheirOwnTouchesAndIgnoreGestures) {
-    const auto bubble = canvas->addDrawDialogFromData(bubbleRecord("bubbles/b.png", "normal|bounds[20,20,160,80]", 9));
+    const auto bubble =
+        canvas->addDrawDialogFromData(bubbleRecord("bubbles/b.png", "normal|bounds[20,20,160,80]", 9));
     addLocalPicture("bubbles/b.png", {200, 120}, Qt::white);
     settleFades();
     const SceneNodePtr owner = touchDown({160, -100});
@@ -540,7 +542,8 @@ TEST_F(Canvas, BubblesTakeTheirOwnTouchesAndIgnoreGestures) {
 
 TEST_F(Canvas, BubbleTextIsCappedWithAToast) {
     UiRecorder toasts;
-    const auto bubble = canvas->addDrawDialogFromData(bubbleRecord("bubbles/b.png", "normal|bounds[20,20,160,80]", 9));
+    const auto bubble =
+        canvas->addDrawDialogFromData(bubbleRecord("bubbles/b.png", "normal|bounds[20,20,160,80]", 9));
     EXPECT_TRUE(bubble->setText(QString(500, QChar('a'))));
     EXPECT_TRUE(toasts.toasts().isEmpty());
     EXPECT_FALSE(bubble->setText(QString(600, QChar('b'))));

@@ -52,14 +52,18 @@ TEST_F(Elements, ScaleLimitsOfTheSpinnerAndThePinch) {
         double scale;
     };
     const Case cases[] = {
-        {"spinner near the centre", [&] {
+        {"spinner near the centre",
+         [&] {
              e->scaleKnob()->setLastTouchPoint({10, 0});
              e->onBRScaleMove();
-         }, 25 / d0},
-        {"spinner at twice the corner", [&] {
+         },
+         25 / d0},
+        {"spinner at twice the corner",
+         [&] {
              e->scaleKnob()->setLastTouchPoint({2 * d0, 0});
              e->onBRScaleMove();
-         }, 2},
+         },
+         2},
         {"pinch far out", [&] { e->handlePinchRatio(100); }, 400 / d0},
         {"pinch far in", [&] { e->handlePinchRatio(-100); }, 25 / d0},
     };
@@ -128,7 +132,8 @@ TEST_F(Elements, AMissingPictureShowsAPlaceholderUntilItArrives) {
 }
 
 TEST_F(Elements, FreeSizeTextBoxesGrowWithTheirTextAndNeverShrinkBelowTheMinimum) {
-    const auto box = KXDrawDialog::initWithData(bubbleRecord("bubbles/free.png", "adjustable|bounds[0,0,100,40]|semi", 5), page);
+    const auto box = KXDrawDialog::initWithData(
+        bubbleRecord("bubbles/free.png", "adjustable|bounds[0,0,100,40]|semi", 5), page);
     ASSERT_TRUE(box->isFreeSize());
     EXPECT_TRUE(box->isScaleEnabled());
     EXPECT_TRUE(box->sprite()->isHidden());
@@ -160,25 +165,30 @@ TEST_F(Elements, PinnedCaptionsSitAtTheirEdgeAndDoNotMove) {
         QPointF position;
     };
     // A 200 × 120 picture shows 100 × 60 points: half sizes 50 and 30.
-    const Case cases[] = {{"left", {50, -100}}, {"right", {270, -100}}, {"top", {160, -30}},
-                          {"bottom", {160, -170}}, {"buttom", {160, -170}}};
+    const Case cases[] = {{"left", {50, -100}},
+                          {"right", {270, -100}},
+                          {"top", {160, -30}},
+                          {"bottom", {160, -170}},
+                          {"buttom", {160, -170}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edge);
-        const auto caption =
-            KXDrawDialog::initWithData(bubbleRecord("bubbles/cap.png", QString("locked|bounds[10,10,180,100]|") + c.edge, 6), page);
+        const auto caption = KXDrawDialog::initWithData(
+            bubbleRecord("bubbles/cap.png", QString("locked|bounds[10,10,180,100]|") + c.edge, 6), page);
         EXPECT_TRUE(caption->isLocked());
         EXPECT_FALSE(caption->isMoveEnabled());
         EXPECT_EQ(caption->position(), c.position);
         EXPECT_DOUBLE_EQ(caption->sprite()->alpha(), 0.5);
     }
     // Mirrored, a caption at the left edge goes to the right one.
-    const auto left = KXDrawDialog::initWithData(bubbleRecord("bubbles/cap.png", "locked|bounds[10,10,180,100]|left", 6), page);
+    const auto left = KXDrawDialog::initWithData(
+        bubbleRecord("bubbles/cap.png", "locked|bounds[10,10,180,100]|left", 6), page);
     left->flip();
     EXPECT_EQ(left->position(), QPointF(270, -100));
 }
 
 TEST_F(Elements, OrdinaryBubblesMirrorTheirTextAreaAndWriteWrappedText) {
-    const auto bubble = KXDrawDialog::initWithData(bubbleRecord("bubbles/b.png", "normal|bounds[20,20,100,80]|left", 7), page);
+    const auto bubble = KXDrawDialog::initWithData(
+        bubbleRecord("bubbles/b.png", "normal|bounds[20,20,100,80]|left", 7), page);
     EXPECT_FALSE(bubble->isFreeSize());
     EXPECT_FALSE(bubble->isScaleEnabled()); // "left" means nothing for an ordinary bubble
     EXPECT_TRUE(bubble->isMoveEnabled());
@@ -204,9 +214,9 @@ TEST_F(Elements, OrdinaryBubblesMirrorTheirTextAreaAndWriteWrappedText) {
 TEST_F(Elements, GroupFrameIsTheUnionOfThePictures) {
     const auto a = KXDrawEntity::initWithData(propRecord("props/a.png", 184, 40, 1), page); // 92 points
     const auto b = KXDrawEntity::initWithData(propRecord("props/b.png", 284, 40, 2), page); // 142 points
-    a->setPosition(60, -50);  // 14 … 106
-    b->setPosition(135, -90); // 64 … 206
-    a->setIsSelected(true);   // an outline does not widen the frame
+    a->setPosition(60, -50);                                                                // 14 … 106
+    b->setPosition(135, -90);                                                               // 64 … 206
+    a->setIsSelected(true); // an outline does not widen the frame
     const QRectF frame = KXDrawGroup::calculateEntitiesFrame({a, b});
     EXPECT_DOUBLE_EQ(frame.width(), 192);
     EXPECT_DOUBLE_EQ(frame.x(), 110);
@@ -215,7 +225,8 @@ TEST_F(Elements, GroupFrameIsTheUnionOfThePictures) {
     EXPECT_EQ(KXDrawGroup::calculateEntitiesFrame({}), QRectF(-1000, -1000, 0, 0));
 
     // Only plain elements join: a bubble among them is not written as a member.
-    const auto bubble = KXDrawDialog::initWithData(bubbleRecord("bubbles/b.png", "normal|bounds[20,20,100,80]", 7), page);
+    const auto bubble =
+        KXDrawDialog::initWithData(bubbleRecord("bubbles/b.png", "normal|bounds[20,20,100,80]", 7), page);
     const auto group = KXDrawGroup::initWithChildren({a, bubble, b}, page);
     const QJsonArray children = group->toJSONData().value("children").toArray();
     ASSERT_EQ(children.size(), 2);
@@ -235,7 +246,8 @@ TEST_F(Elements, GroupFrameIsTheUnionOfThePictures) {
 }
 
 TEST_F(Elements, CharactersKeepTheirSizeMirrorAndStayOnThePage) {
-    const QJsonObject classic{{"properties", QJsonObject{{"width", 512}, {"height", 512}}}, {"gender", "female"}};
+    const QJsonObject classic{{"properties", QJsonObject{{"width", 512}, {"height", 512}}},
+                              {"gender", "female"}};
     const auto c = KXCharacterEntity::initWithData(classic, page);
     EXPECT_FALSE(c->isSPDIY());
     EXPECT_EQ(c->initialOutlineSize(), QSizeF(512, 512));
