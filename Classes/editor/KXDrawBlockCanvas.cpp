@@ -683,9 +683,12 @@ void KXDrawBlockCanvas::crossFadeBackground(const SpriteNodePtr& sprite) {
     m_bgHolder->addChild(sprite);
     sprite->setAlpha(0);
     std::weak_ptr<KXDrawBlockCanvas> weak = std::static_pointer_cast<KXDrawBlockCanvas>(shared_from_this());
-    sprite->runAction(canvasFadeIn(), [weak, sprite] {
+    // Weak: a sprite holding its own action's completion would never be freed if the fade never ends.
+    std::weak_ptr<SpriteNode> fading = sprite;
+    sprite->runAction(canvasFadeIn(), [weak, fading] {
         const auto self = weak.lock();
-        if (!self || sprite->parent() != self->m_bgHolder.get())
+        const auto sprite = fading.lock();
+        if (!self || !sprite || sprite->parent() != self->m_bgHolder.get())
             return;
         if (self->m_bgImageSprite && self->m_bgImageSprite != sprite)
             self->m_bgImageSprite->removeFromParent();
@@ -743,9 +746,11 @@ void KXDrawBlockCanvas::setFgImage(const QString& path) {
     m_fgHolder->addChild(sprite);
     sprite->setAlpha(0);
     std::weak_ptr<KXDrawBlockCanvas> weak = std::static_pointer_cast<KXDrawBlockCanvas>(shared_from_this());
-    sprite->runAction(canvasFadeIn(0.8), [weak, sprite] {
+    std::weak_ptr<SpriteNode> fading = sprite;
+    sprite->runAction(canvasFadeIn(0.8), [weak, fading] {
         const auto self = weak.lock();
-        if (!self || sprite->parent() != self->m_fgHolder.get())
+        const auto sprite = fading.lock();
+        if (!self || !sprite || sprite->parent() != self->m_fgHolder.get())
             return;
         for (const SceneNodePtr& child : std::vector<SceneNodePtr>(self->m_fgHolder->children()))
             if (child != sprite)
@@ -880,9 +885,11 @@ void KXDrawBlockCanvas::removeDrawEntity(const KXDrawEntityPtr& element, bool wi
     shrink->setTimingMode(SceneAction::TimingMode::EaseOut);
     entity->runAction(turn);
     std::weak_ptr<KXDrawBlockCanvas> weak = std::static_pointer_cast<KXDrawBlockCanvas>(shared_from_this());
-    entity->runAction(shrink, [weak, entity] {
+    std::weak_ptr<KXDrawEntity> shrinking = entity;
+    entity->runAction(shrink, [weak, shrinking] {
         const auto self = weak.lock();
-        if (!self)
+        const auto entity = shrinking.lock();
+        if (!self || !entity)
             return;
         auto burst = self->newExplosion();
         if (entity->parent())

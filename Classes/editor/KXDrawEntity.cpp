@@ -151,6 +151,9 @@ void KXDrawEntity::reloadPicture() {
         sheet ? sheet->width() : 1, sheet ? sheet->height() : 1, sheet.has_value(), frames, fps);
     sprite->setSize(m_sprite->size());
     sprite->setUserInteractionEnabled(false);
+    // A caption's half-transparent picture and a text box's hidden one stay so.
+    sprite->setHidden(m_sprite->isHidden());
+    sprite->setAlpha(m_sprite->alpha());
     m_sprite->removeFromParent();
     m_sprite = sprite;
     m_contentHolder->insertChild(m_sprite, 0);
