@@ -535,7 +535,6 @@ void KXDrawBlockCanvas::selectEntity(const KXDrawEntityPtr& entity) {
         KXUtil::clickEvent(QStringLiteral("UM_C_SELECT_SPDIY_CHAR"));
     entity->setZPosition(
         (SceneNode::isExactly<KXDrawDialog>(entity) ? getDialogHighestZ() : getContentHighestZ()) + 1);
-    entity->setIsSelected(true); // knobs one above the raised element
 }
 
 void KXDrawBlockCanvas::unselectAllDrawEntities() {

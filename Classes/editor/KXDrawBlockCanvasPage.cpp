@@ -88,7 +88,6 @@ void KXDrawBlockCanvas::loadFromJSONData(const QJsonObject& block, std::function
         } else if (const auto* group = std::get_if<KXGroupObject>(&element)) {
             built = addDrawGroup(KXDrawGroup::fromGroupObject(*group, m_blockSize));
             built->setZPosition(storedZ(group->placement.z));
-            built->setIsSelected(true); // its knobs above it again
         } else if (const auto* dialog = std::get_if<KXDialogObject>(&element)) {
             auto bubble = KXDrawDialog::fromDialogObject(*dialog, m_blockSize);
             bubble->setZPosition(storedZ(dialog->placement.z));

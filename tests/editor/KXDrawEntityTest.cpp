@@ -291,3 +291,20 @@ TEST_F(Elements, CharacterKnobsAskTheCanvasForTheirFunctions) {
               (QStringList{"knob:character-duplicate", "knob:character-remove"}));
     EXPECT_EQ(recorder->knobEntity, character);
 }
+
+TEST_F(Elements, ABubblePictureThatArrivesLaterKeepsItsLook) {
+    const auto caption = KXDrawDialog::initWithData(
+        bubbleRecord("bubbles/late-cap.png", "locked|bounds[10,10,180,100]|top", 6), page);
+    const auto box = KXDrawDialog::initWithData(
+        bubbleRecord("bubbles/late-box.png", "adjustable|bounds[0,0,100,40]|opaque", 5), page);
+    ASSERT_TRUE(caption->isPictureMissing());
+    ASSERT_TRUE(box->isPictureMissing());
+    addLocalPicture("bubbles/late-cap.png", {200, 120}, Qt::white);
+    addLocalPicture("bubbles/late-box.png", {200, 120}, Qt::white);
+    caption->reloadPicture();
+    box->reloadPicture();
+    EXPECT_FALSE(caption->isPictureMissing());
+    EXPECT_DOUBLE_EQ(caption->sprite()->alpha(), 0.5); // a pinned caption stays half transparent
+    EXPECT_TRUE(box->sprite()->isHidden());            // a text box draws its own background
+    EXPECT_EQ(box->sprite()->size(), box->initialOutlineSize());
+}
