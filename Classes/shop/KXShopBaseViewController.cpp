@@ -9,6 +9,8 @@
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXUtilUI.h"
 
+#include <QLineEdit>
+
 namespace {
 const QString kShopPageName = QStringLiteral("素材商店");
 }
@@ -35,6 +37,8 @@ void KXShopBaseViewController::viewDidLoad() {
     m_searchBar->setPlaceholder(KXLocalizedString("Search"));
     m_searchBar->setFieldColors(QColor(0xd8, 0x5f, 0x67), Qt::white, Qt::white);
     m_searchBar->setDelegate(this);
+    // The field only opens the search page; it never takes the window's first focus.
+    m_searchBar->textField()->setFocusPolicy(Qt::ClickFocus);
     navigationItem()->setTitleView(m_searchBar);
     auto* close = new BarButtonItem(QStringLiteral("✕"), [this] { onBack(); }, this);
     close->setObjectName(QStringLiteral("shopClose"));

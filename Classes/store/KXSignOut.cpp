@@ -73,6 +73,7 @@ void KXSignOut::cleanWhenLogin() {
     saveDaySignInAnotherKey({});
     saveSevenDaySignReWard({});
     removeAllCharacter();
+    Preferences::standard().remove(QString::fromLatin1(SettingsKey::ShopUserHistory));
 }
 
 void KXSignOut::clearUserComics(const QVariant& userId) {
