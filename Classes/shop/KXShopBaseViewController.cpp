@@ -6,10 +6,14 @@
 #include "shop/KXShopSearch.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "uikit/KXAppImage.h"
+#include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXUtilUI.h"
 
+#include <QIcon>
 #include <QLineEdit>
+#include <QPixmap>
 
 namespace {
 const QString kShopPageName = QStringLiteral("素材商店");
@@ -40,7 +44,10 @@ void KXShopBaseViewController::viewDidLoad() {
     // The field only opens the search page; it never takes the window's first focus.
     m_searchBar->textField()->setFocusPolicy(Qt::ClickFocus);
     navigationItem()->setTitleView(m_searchBar);
-    auto* close = new BarButtonItem(QStringLiteral("✕"), [this] { onBack(); }, this);
+    const QImage closeImage = KXAppImage::named(QStringLiteral("close"));
+    auto* close = closeImage.isNull()
+                      ? new BarButtonItem(QStringLiteral("✕"), [this] { onBack(); }, this)
+                      : new BarButtonItem(QIcon(QPixmap::fromImage(closeImage)), [this] { onBack(); }, this);
     close->setObjectName(QStringLiteral("shopClose"));
     navigationItem()->setLeftBarButtonItem(close);
 
@@ -64,6 +71,7 @@ void KXShopBaseViewController::viewDidLoad() {
 
 void KXShopBaseViewController::viewWillAppear(bool) {
     KXUtil::beginLogPageView(kShopPageName);
+    KXNavigationBarStyle::configNavigationBar(this);
 }
 
 void KXShopBaseViewController::viewDidAppear(bool) {

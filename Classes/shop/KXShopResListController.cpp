@@ -10,6 +10,7 @@
 #include "store/JSCloudPackage.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXUtilUI.h"
 
@@ -64,6 +65,7 @@ void KXShopResListController::applyMetrics() {
 
 void KXShopResListController::viewDidLoad() {
     BaseViewController::viewDidLoad();
+    KXNavigationBarStyle::configNavigationBar(this);
     QPalette palette = m_grid->palette();
     palette.setColor(QPalette::Window, Qt::white);
     m_grid->setPalette(palette);

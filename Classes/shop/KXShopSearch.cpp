@@ -10,11 +10,14 @@
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "uikit/KXAppImage.h"
+#include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXPlainButton.h"
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXUtilUI.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <QResizeEvent>
 
 namespace {
@@ -103,6 +106,7 @@ TableViewCell* KXShopSearchHistoryView::cellForRowAtIndexPath(TableView*, const 
     auto* cell = new TableViewCell;
     cell->setAccessoryType(TableViewCell::Accessory::DisclosureIndicator);
     cell->textLabel()->setText(list.value(list.size() - 1 - indexPath.row));
+    cell->imageView()->setPixmap(QPixmap::fromImage(KXAppImage::named(QStringLiteral("search_time"))));
     return cell;
 }
 
@@ -272,6 +276,11 @@ void KXShopSearchViewController::viewDidLoad() {
         m_purchase = KXShopNavigation::buyAndUse(this, package, res);
     };
     showResults(false);
+}
+
+void KXShopSearchViewController::viewWillAppear(bool) {
+    // The light bar with the dark field while searching.
+    KXNavigationBarStyle::configLightNavigationBar(this);
 }
 
 void KXShopSearchViewController::viewDidAppear(bool) {

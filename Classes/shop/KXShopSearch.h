@@ -113,6 +113,7 @@ class KXShopSearchViewController : public BaseViewController, public SearchBarDe
   protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
 
   private:
