@@ -12,6 +12,8 @@
 //                                                   (<demoDir>/public, drawn by the build)
 //   Files answer one byte range ("Range: bytes=N-M", "N-", "-N") with 206 and Content-Range, and a
 //   range that starts past the end with 416; other ranges are ignored (200, the whole file).
+//   Files are answered to any origin (Access-Control-Allow-Origin: *), as the reader page reads them
+//   from another origin.
 //   <base>shareApp.html, shareTopic.html, <base>?json_id= / group_id= / news_id=   share pages
 //
 // An API action is answered, in this order, by a per-test override, by a registered handler, or by

@@ -280,15 +280,21 @@ TestReply TestServer::Shared::routeConfig(const RecordedRequest& request, const 
 }
 
 TestReply TestServer::Shared::routeFile(const RecordedRequest& request, bool publicFile) {
+    // The reader page (on the app's local web server, another origin) reads documents and draws
+    // pictures into a canvas, so the file store answers every origin, as the cloud store does.
+    const auto anyOrigin = [](TestReply reply) {
+        reply.headers.append({QByteArray("Access-Control-Allow-Origin"), QByteArray("*")});
+        return reply;
+    };
     if (request.method != "GET")
         return TestReply::raw(405, "method not allowed");
     const QString key = request.path.mid(publicFile ? 11 : 7); // after "/resources/" or "/files/"
     if (!TestFileStore::isSafeKey(key))
-        return TestReply::raw(400, "bad key");
+        return anyOrigin(TestReply::raw(400, "bad key"));
     const std::optional<QByteArray> bytes = publicFile ? readPublicFile(key) : readUserFile(key);
     if (!bytes)
-        return TestReply::raw(404, "not found");
-    return fileRange(request, *bytes, TestFileStore::contentType(key));
+        return anyOrigin(TestReply::raw(404, "not found"));
+    return anyOrigin(fileRange(request, *bytes, TestFileStore::contentType(key)));
 }
 
 TestReply TestServer::Shared::routeShare(const RecordedRequest& request) {

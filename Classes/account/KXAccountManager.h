@@ -155,6 +155,9 @@ class KXAccountManager : public QObject {
                                     const QString& platformName, bool shouldOverwriteInfo);
     void bindSnsAccountWithPlatformName(const QString& platformName);
     void unbindSnsAccountWithPlatformName(const QString& platformName);
+    // Unbinds the platform account the server lists for the user (which this device's map may not
+    // hold): on success the map loses that platform's account and the record is stored again.
+    void unbindSnsAccountWithPlatformName(const QString& platformName, const QString& userIdentifier);
     bool hasBoundSnsAccountWithPlatformName(const QString& platformName) const;
     // The record's accounts by platform name; none when the record has no account list.
     std::optional<QMap<QString, std::shared_ptr<JSUserAccount>>> boundSnsAccountDictionary();

@@ -237,7 +237,20 @@ void KXAccountManager::unbindSnsAccountWithPlatformName(const QString& platformN
     if (!account || !account->username || account->username->isEmpty())
         return reportUnbind(platformName, false,
                             KXError(kErrorDomain, NotBound, KXLocalizedString("This account is not bound.")));
-    KXAPI::unbind3rdParty(identifierWithPlatformName(platformName), *account->username,
+    unbindSnsAccountWithPlatformName(platformName, *account->username);
+}
+
+void KXAccountManager::unbindSnsAccountWithPlatformName(const QString& platformName,
+                                                        const QString& userIdentifier) {
+    if (!ShareType::platform(shareTypeFromPlatformName(platformName))) {
+        KXLog("[KXAccountManager unbindSnsAccountWithPlatformName] %@ cannot be unbound", platformName);
+        return;
+    }
+    if (userIdentifier.isEmpty())
+        return reportUnbind(platformName, false,
+                            KXError(kErrorDomain, NotBound, KXLocalizedString("This account is not bound.")));
+    // The server refuses to remove the user's last way to sign in; its refusal is the report.
+    KXAPI::unbind3rdParty(identifierWithPlatformName(platformName), userIdentifier,
                           [this, platformName](bool unbound, std::optional<KXError> error) {
                               if (unbound) {
                                   cancelShareAuthorization(platformName);

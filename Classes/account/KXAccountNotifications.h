@@ -9,4 +9,13 @@ namespace KXAccountNotification {
 // carried a reward record; the root tab bar observes it. No object, no userInfo.
 inline const QString ShowDailyGiftView = QStringLiteral("ShowDailyGiftViewNotifacation");
 
+// A user signed in (the user id and the signed-in flag are stored by then). Posted by the sign-in,
+// registration and reset screens and the sign-in popup after "UserProfileChangedNotificaiton".
+// No object, no userInfo.
+inline const QString Login = QStringLiteral("LoginNotification");
+
+// The intro animation reached its end or was skipped; whoever shows it removes it. Posted by
+// KXAnimeView. No object, no userInfo.
+inline const QString AnimationOver = QStringLiteral("AnimationOverNotification");
+
 } // namespace KXAccountNotification

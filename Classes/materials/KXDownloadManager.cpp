@@ -329,7 +329,9 @@ void KXDownloadManager::cancelAllDownloads() {
     KXLog("cancel all downloads, list count %lu", qulonglong(m_downloadList.size()));
     if (client().transferCount() > 0)
         client().cancelAll();
-    // The one-shot transfers went with them; a cancelled transfer answers nobody.
+    // The one-shot transfers went with them. The client calls nothing for a cancelled transfer, so their
+    // callers are told here (below), or a preload waiting for its files would wait for ever.
+    const QList<std::shared_ptr<OneShot>> oneShots = m_oneShots;
     m_oneShots.clear();
     m_currentJsonDownloader = nullptr;
     ++m_round;
@@ -353,6 +355,10 @@ void KXDownloadManager::cancelAllDownloads() {
         NotificationCenter::defaultCenter().post(KXMaterialsNotification::DownloadError,
                                                  item->downloadIdentifier(), errorInfo(cancelled));
     }
+    for (const auto& shot : oneShots)
+        for (const FileCompletion& completion : std::as_const(shot->completions))
+            if (completion)
+                completion(QString(), cancelled);
 }
 
 // ---- hidden copies -----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 #include "net/Reachability.h"
+#include "rewards/KXRewardAnimationObject.h"
 #include "services/Analytics.h"
 #include "services/AppServices.h"
 #include "services/AudioSession.h"
@@ -66,6 +67,8 @@ void AppDelegate::installLinks() {
     KXStoreLinks::install();
     KXServerManager::installLinks();
     KXAccountManager::installLinks();
+    // The reward of an accepted phone registration shows through the reward presenter.
+    KXRewardAnimationObject::installAsAccountRewardPresenter();
     // Settings binds and unbinds the user's push alias on the client this delegate holds.
     KXLinks::push().bindAlias = [](const QString& alias) {
         if (AppDelegate* self = shared(); self && self->m_pushClient)

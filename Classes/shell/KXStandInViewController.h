@@ -1,10 +1,11 @@
 #pragma once
 // A plain screen with its title, standing for a screen whose own subsystem is not in the app yet.
 // It takes every value the routes hand to a real screen (comic id and mode, news id, topic id,
-// message category, the create flow's settings, the loading delegate of an editor opened from the
-// shop) through the same receivers, and keeps each as a property named after the value ("comic_id",
-// "mode", "news_id", "topic_id", "messageType", "createDirectly", "loadingDelegate",
-// "isNeedChangeClothesButton", "SPDIYBeautyShopSex") for tests to read.
+// series id, message category, the create flow's settings, the loading delegate of an editor opened
+// from the shop, a web page's address, a bind type) through the same receivers, and keeps each as a
+// property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType",
+// "createDirectly", "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString",
+// "bindType") for tests to read.
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -14,10 +15,13 @@ class KXStandInViewController : public BaseViewController,
                                 public KXComicReceiver,
                                 public KXNewsReceiver,
                                 public KXTopicReceiver,
+                                public KXComicGroupReceiver,
                                 public KXMessageTypeReceiver,
                                 public KXCreateDirectlyReceiver,
                                 public KXDrawLoadingReceiver,
-                                public KXClothesShopReceiver {
+                                public KXClothesShopReceiver,
+                                public KXWebPageReceiver,
+                                public KXBindTypeReceiver {
     Q_OBJECT
   public:
     explicit KXStandInViewController(const QString& title, QObject* parent = nullptr);
@@ -26,6 +30,7 @@ class KXStandInViewController : public BaseViewController,
     void onJSComicModeUpdated(const QString& mode) override { setProperty("mode", mode); }
     void setNews_id(qint64 newsId) override { setProperty("news_id", newsId); }
     void initWithTopicId(qint64 topicId) override { setProperty("topic_id", topicId); }
+    void initWithGroupId(qint64 groupId) override { setProperty("group_id", groupId); }
     void setMessageType(int type) override { setProperty("messageType", type); }
     void setCreateDirectly(bool createDirectly) override { setProperty("createDirectly", createDirectly); }
     void setLoadingDelegate(QObject* delegate) override {
@@ -35,6 +40,8 @@ class KXStandInViewController : public BaseViewController,
         setProperty("isNeedChangeClothesButton", needed);
     }
     void setSPDIYBeautyShopSex(qint64 sex) override { setProperty("SPDIYBeautyShopSex", sex); }
+    void setUrlString(const QString& urlString) override { setProperty("urlString", urlString); }
+    void setBindType(const QString& bindType) override { setProperty("bindType", bindType); }
 
   protected:
     void viewDidLoad() override;

@@ -1,10 +1,11 @@
 #include "shell/MainStoryboard.h"
 
+#include "account/KXAccountScreens.h"
+#include "reader/KXReaderScreens.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXStandInViewController.h"
 #include "shell/StartViewController.h"
-#include "shop/KXSPDIYShop.h"
-#include "shop/KXShopBaseViewController.h"
+#include "shop/KXShopScreens.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Storyboard.h"
@@ -100,13 +101,19 @@ void registerAll() {
     Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController,
                                        [] { return editorStandIn(); });
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kFeedbackViewController, QStringLiteral("Feedback"));
-    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYShopViewController,
-                                       [] { return new KXSPDIYShopViewController; });
-    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kShopBaseViewController,
-                                       [] { return new KXShopBaseViewController; });
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYShopViewController,
+            QStringLiteral("Clothes shop"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kComicGroupViewController, QStringLiteral("Series"));
+
+    // Screens of subsystems that are in the app: each replaces its stand-in.
+    KXReaderScreens::registerScreens();
+    KXShopScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));
     });
+
+    // Real screens of the subsystems that are in the app.
+    KXAccountScreens::registerScreens();
 }
 
 ViewController* instantiateInitial() {

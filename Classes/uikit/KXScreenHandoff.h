@@ -34,6 +34,14 @@ class KXTopicReceiver {
     virtual void initWithTopicId(qint64 topicId) = 0;
 };
 
+// The public series page: the series to show.
+class KXComicGroupReceiver {
+  public:
+    static constexpr const char* kValue = "series id";
+    virtual ~KXComicGroupReceiver() = default;
+    virtual void initWithGroupId(qint64 groupId) = 0;
+};
+
 // The message list: the message-centre category (1 to 7) to list.
 class KXMessageTypeReceiver {
   public:
@@ -66,6 +74,23 @@ class KXClothesShopReceiver {
     virtual ~KXClothesShopReceiver() = default;
     virtual void setIsNeedChangeClothesButton(bool needed) = 0;
     virtual void setSPDIYBeautyShopSex(qint64 sex) = 0;
+};
+
+// The web page screen: the address to load (its title is the screen's title).
+class KXWebPageReceiver {
+  public:
+    static constexpr const char* kValue = "web page address";
+    virtual ~KXWebPageReceiver() = default;
+    virtual void setUrlString(const QString& urlString) = 0;
+};
+
+// The binding form of the settings table: what it binds ("kSNSPlatformName_Phone",
+// "kSNSPlatformName_Email" or "kBindingResetPassword").
+class KXBindTypeReceiver {
+  public:
+    static constexpr const char* kValue = "bind type";
+    virtual ~KXBindTypeReceiver() = default;
+    virtual void setBindType(const QString& bindType) = 0;
 };
 
 namespace KXScreenHandoff {

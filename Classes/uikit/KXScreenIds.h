@@ -32,6 +32,17 @@ inline const QString kFeedbackViewController = QStringLiteral("KXFeedbackViewCon
 inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewController");
 // The material shop the editor opens.
 inline const QString kShopBaseViewController = QStringLiteral("KXShopBaseViewController");
+// Screens the reader opens.
+inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
+
+// Accounts: the older sign-in form's scene (its identifier is the sign-in screen's class name, as
+// the storyboard has it), the older e-mail registration, the registration start screen (the older
+// form's "LoginToPhoneRegiste"), the settings table and its binding form.
+inline const QString kLoginViewControllerScene = QStringLiteral("KXLoginViewController");
+inline const QString kRegisterViewController = QStringLiteral("KXRegisterViewController");
+inline const QString kStartVCRegistViewController = QStringLiteral("KXStartVCRegistViewController");
+inline const QString kSettingViewController = QStringLiteral("SettingViewController");
+inline const QString kBindingViewController = QStringLiteral("BindingViewController");
 
 // Screens of "Mall".
 inline const QString kMallNavigation = QStringLiteral("MallNavigation");
@@ -39,5 +50,9 @@ inline const QString kMallNavigation = QStringLiteral("MallNavigation");
 // Segues of "Main".
 // The start screen gives way to the root tab bar.
 inline const QString kSegueShowMenuScreen = QStringLiteral("showMenuScreen");
+// The older sign-in form goes on to registration.
+inline const QString kSegueLoginToPhoneRegiste = QStringLiteral("LoginToPhoneRegiste");
+// A settings table opens its binding form (the bind type travels with it).
+inline const QString kSegueBindingSegue = QStringLiteral("BindingSegue");
 
 } // namespace KXScreenIds

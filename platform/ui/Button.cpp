@@ -14,6 +14,9 @@ Button::Button(Type type, QWidget* parent)
     m_imageView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_titleLabel->setAlignment(Qt::AlignCenter);
+    // Inside a button a label would take the button's text role and draw in its colour, never the
+    // title colour the button sets.
+    m_titleLabel->setForegroundRole(QPalette::WindowText);
     m_imageView->setContentMode(ImageView::ContentMode::Center);
     connect(this, &QAbstractButton::pressed, this, &Button::refresh);
     connect(this, &QAbstractButton::released, this, &Button::refresh);

@@ -11,7 +11,16 @@ CommandServer* CommandServer::sharedInstance() {
 
 QStringList CommandServer::servedFolders() {
     return {QStringLiteral("mobile"), QStringLiteral("app/fonts"), QStringLiteral("app/resources"),
-            QStringLiteral("app/comics/jsons")};
+            QStringLiteral("app/comics/jsons"), photoBackgroundFolder()};
+}
+
+QRegularExpression CommandServer::photoBackgroundName() {
+    return QRegularExpression(QStringLiteral("bg_[0-9a-f]{32}\\.jpg"));
+}
+
+void CommandServer::configure(LocalHttpServer& server) {
+    server.setAllowedFolders(servedFolders());
+    server.setNamePattern(photoBackgroundFolder(), photoBackgroundName());
 }
 
 std::optional<KXError> CommandServer::initialize(const QString& folder, quint16 port) {
@@ -20,7 +29,7 @@ std::optional<KXError> CommandServer::initialize(const QString& folder, quint16 
         return std::nullopt;
     auto server = std::make_unique<LocalHttpServer>();
     server->setRoot(folder);
-    server->setAllowedFolders(servedFolders());
+    configure(*server);
     server->setCacheAge(1);
     if (auto error = server->start(port)) {
         KXLog("CommandServer start failure error: %@", error);

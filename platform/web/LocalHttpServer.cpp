@@ -18,7 +18,10 @@ std::optional<KXError> LocalHttpServer::start(quint16 port) {
 
     m_thread = new QThread();
     m_thread->setObjectName(QStringLiteral("LocalHttpServer"));
-    m_listener = new HttpListener(StaticFileResolver(m_root, m_folders), m_cacheAge, m_limits);
+    StaticFileResolver resolver(m_root, m_folders);
+    for (const auto& [folder, pattern] : m_namePatterns)
+        resolver.setNamePattern(folder, pattern);
+    m_listener = new HttpListener(resolver, m_cacheAge, m_limits);
     m_listener->moveToThread(m_thread);
     QObject::connect(m_thread, &QThread::finished, m_listener, &QObject::deleteLater);
     m_thread->start();

@@ -12,6 +12,8 @@
 #include <QtGlobal>
 
 #include <QList>
+#include <QPair>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -41,6 +43,10 @@ class LocalHttpServer {
     void setRoot(const QString& root) { m_root = root; }
     void setAllowedFolders(const QStringList& folders) { m_folders = folders; }
     void setCacheAge(int seconds) { m_cacheAge = seconds; }
+    // Files of that folder are served only under names matching the pattern (StaticFileResolver).
+    void setNamePattern(const QString& folder, const QRegularExpression& pattern) {
+        m_namePatterns.append({folder, pattern});
+    }
     void setLimits(const LocalHttpLimits& limits) { m_limits = limits; }
 
     // Listens on port (0: a free one) on 127.0.0.1 and, where the host has IPv6, on ::1.
@@ -59,6 +65,7 @@ class LocalHttpServer {
   private:
     QString m_root;
     QStringList m_folders;
+    QList<QPair<QString, QRegularExpression>> m_namePatterns;
     int m_cacheAge = 1;
     LocalHttpLimits m_limits;
     quint16 m_port = 0;

@@ -4,15 +4,30 @@
 #include <QFileInfo>
 #include <QHash>
 
+namespace {
+
+QString normalisedFolder(QString folder) {
+    while (folder.startsWith(QLatin1Char('/')))
+        folder.remove(0, 1);
+    while (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+} // namespace
+
 StaticFileResolver::StaticFileResolver(QString root, QStringList folders) : m_root(std::move(root)) {
-    for (QString folder : folders) {
-        while (folder.startsWith(QLatin1Char('/')))
-            folder.remove(0, 1);
-        while (folder.endsWith(QLatin1Char('/')))
-            folder.chop(1);
-        if (!folder.isEmpty())
-            m_folders.append(folder);
+    for (const QString& folder : folders) {
+        const QString normalised = normalisedFolder(folder);
+        if (!normalised.isEmpty())
+            m_folders.append(normalised);
     }
+}
+
+void StaticFileResolver::setNamePattern(const QString& folder, const QRegularExpression& pattern) {
+    m_namePatterns.insert(
+        normalisedFolder(folder),
+        QRegularExpression(QRegularExpression::anchoredPattern(pattern.pattern()), pattern.patternOptions()));
 }
 
 QString StaticFileResolver::resolve(const QByteArray& target) const {
@@ -46,6 +61,9 @@ QString StaticFileResolver::resolve(const QByteArray& target) const {
     for (const QString& folder : m_folders) {
         if (!relative.startsWith(folder + QLatin1Char('/')))
             continue;
+        const auto rule = m_namePatterns.constFind(folder);
+        if (rule != m_namePatterns.constEnd() && !rule->match(relative.mid(folder.size() + 1)).hasMatch())
+            return {};
         const QString folderPath = QDir(m_root).filePath(folder);
         const QString candidate = QDir(m_root).filePath(relative);
         const QFileInfo info(candidate);

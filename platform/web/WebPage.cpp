@@ -91,8 +91,11 @@ bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool
         NavigationActionPolicy::Cancel, [&](std::function<void(NavigationActionPolicy)> answer) {
             delegate->decidePolicyForNavigationAction(view, action, answer);
         });
-    if (policy != NavigationActionPolicy::Allow)
+    if (policy != NavigationActionPolicy::Allow) {
+        if (isMainFrame && m_view)
+            m_view->noteRefusedNavigation(url);
         return false;
+    }
     if (isMainFrame && m_view)
         m_view->prepareForNavigation(url);
     return true;

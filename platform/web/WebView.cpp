@@ -4,6 +4,7 @@
 #include "web/WebEngineSetup.h"
 #include "web/WebPage.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,9 +61,7 @@ WebView::WebView(const WebViewConfiguration& configuration, QWidget* parent)
         m_configuration.userContentController = std::make_shared<UserContentController>();
     WebEngineSetup::prepare();
 
-    m_profile = new QWebEngineProfile(this); // no storage name: off the record
-    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    m_profile = sharedProfile();
     m_page = new WebPage(m_profile, this);
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled,
                                      m_configuration.javaScriptEnabled);
@@ -104,18 +103,28 @@ WebView::WebView(const WebViewConfiguration& configuration, QWidget* parent)
             error =
                 KXError(kErrorDomain, NavigationCancelled, QStringLiteral("The page load was cancelled."));
         }
-        handleLoadingChanged(int(info.status()), error);
+        handleLoadingChanged(int(info.status()), info.url(), error);
     });
     setPage(m_page);
 }
 
 WebView::~WebView() {
-    // The page must go before its profile.
     setPage(nullptr);
     delete m_page;
     m_page = nullptr;
-    delete m_profile;
-    m_profile = nullptr;
+}
+
+QWebEngineProfile* WebView::sharedProfile() {
+    // One off-the-record profile (no storage name) for every view: making a profile per view cost
+    // about a third of a page's load. Views share its memory cache and session cookies; nothing is
+    // kept on disk. It goes with the application, after the views.
+    static QPointer<QWebEngineProfile> profile;
+    if (!profile) {
+        profile = new QWebEngineProfile(QCoreApplication::instance());
+        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    }
+    return profile;
 }
 
 void WebView::setUIDelegate(WebUIDelegate* delegate) {
@@ -187,7 +196,12 @@ void WebView::prepareForNavigation(const QUrl& url) {
     m_channelInstalled = trusted;
 }
 
-void WebView::handleLoadingChanged(int status, const KXError& error) {
+void WebView::handleLoadingChanged(int status, const QUrl& url, const KXError& error) {
+    if (!m_refusedNavigation.isEmpty() && url == m_refusedNavigation) {
+        if (status != QWebEngineLoadingInfo::LoadStartedStatus)
+            m_refusedNavigation.clear();
+        return;
+    }
     WebNavigationDelegate* delegate = navigationDelegate();
     if (!delegate)
         return;

@@ -1,5 +1,5 @@
 #pragma once
-// A web view on Qt WebEngine, made fresh for each page: its own off-the-record profile, user
+// A web view on Qt WebEngine, made fresh for each page: the process's off-the-record profile, user
 // scripts, named message handlers reached as window.webkit.messageHandlers.<name>.postMessage(body),
 // script evaluation with a completion, and the app's delegates for dialogs and navigation.
 #include "core/KXError.h"
@@ -50,13 +50,19 @@ class WebView : public QWebEngineView {
     // Whether a page at this address may reach the message handlers.
     bool isTrustedOrigin(const QUrl& url) const;
 
+    // The off-the-record profile every web view of the process uses.
+    static QWebEngineProfile* sharedProfile();
+
   private:
     friend class WebPage;
     void receiveScriptMessage(const QString& name, const QJsonValue& body);
     // The page's channel exists only in documents of trusted origins: it is set or taken away
     // before each main-frame navigation is allowed.
     void prepareForNavigation(const QUrl& url);
-    void handleLoadingChanged(int status, const KXError& error);
+    // A main-frame navigation the delegate refused: the engine still starts and stops it, which the
+    // delegate hears of neither.
+    void noteRefusedNavigation(const QUrl& url) { m_refusedNavigation = url; }
+    void handleLoadingChanged(int status, const QUrl& url, const KXError& error);
 
     WebViewConfiguration m_configuration;
     QWebEngineProfile* m_profile = nullptr;
@@ -64,6 +70,7 @@ class WebView : public QWebEngineView {
     QWebChannel* m_channel = nullptr;
     ScriptBridge* m_bridge = nullptr;
     bool m_channelInstalled = false;
+    QUrl m_refusedNavigation;
     WebUIDelegate* m_uiDelegate = nullptr;
     std::weak_ptr<void> m_uiDelegateToken;
     WebNavigationDelegate* m_navigationDelegate = nullptr;

@@ -88,6 +88,10 @@
         <translation>Start creating</translation>
     </message>
     <message>
+        <source>RegisterTerms</source>
+        <translation>By registering you agree to the Terms &amp; Privacy</translation>
+    </message>
+    <message>
         <source>LOADING_MATERIAL</source>
         <translation>Loading materials…</translation>
     </message>

@@ -284,6 +284,42 @@
         <translation>热门漫画</translation>
     </message>
     <message>
+        <source>Already the first one.</source>
+        <translation>已经是第一话了。</translation>
+    </message>
+    <message>
+        <source>Already the last one.</source>
+        <translation>已经是最后一话了。</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>You are about to open an external link in Safari, please confirm that that is ok.</source>
+        <translation>即将在浏览器中打开外部链接，确定吗？</translation>
+    </message>
+    <message>
+        <source>Authentication Challenge</source>
+        <translation>需要身份验证</translation>
+    </message>
+    <message>
+        <source>%1 requires user name and password</source>
+        <translation>%1 需要用户名和密码</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Comics cannot be shown right now. Please restart the app.</source>
+        <translation>暂时无法显示漫画，请重新启动应用。</translation>
+    </message>
+    <message>
         <source>Base Pack</source>
         <translation>基础包</translation>
     </message>
@@ -358,6 +394,426 @@
     <message>
         <source>%1 is not available on this device.</source>
         <translation>此设备无法使用%1。</translation>
+    </message>
+    <message>
+        <source>%@ s</source>
+        <translation>%@ 秒</translation>
+    </message>
+    <message>
+        <source>Account Association</source>
+        <translation>账号关联</translation>
+    </message>
+    <message>
+        <source>Add a comment successfully!</source>
+        <translation>评论成功！</translation>
+    </message>
+    <message>
+        <source>An email with instructions has been sent to you.</source>
+        <translation>我们已向你的邮箱发送了找回密码的说明。</translation>
+    </message>
+    <message>
+        <source>Are you sure to unbind?</source>
+        <translation>确定要解除绑定吗？</translation>
+    </message>
+    <message>
+        <source>Associate</source>
+        <translation>关联</translation>
+    </message>
+    <message>
+        <source>Associate Email</source>
+        <translation>关联邮箱</translation>
+    </message>
+    <message>
+        <source>Associate Mobile Phone</source>
+        <translation>关联手机</translation>
+    </message>
+    <message>
+        <source>Association failed.</source>
+        <translation>关联失败。</translation>
+    </message>
+    <message>
+        <source>Associations</source>
+        <translation>关联账号</translation>
+    </message>
+    <message>
+        <source>Cancel association</source>
+        <translation>取消关联</translation>
+    </message>
+    <message>
+        <source>CheckCode can not be empty</source>
+        <translation>验证码不能为空</translation>
+    </message>
+    <message>
+        <source>Coins +%@</source>
+        <translation>金币+%@</translation>
+    </message>
+    <message>
+        <source>Coins +%@,</source>
+        <translation>金币+%@,</translation>
+    </message>
+    <message>
+        <source>Confirm password</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>Confirm password should be not empty.</source>
+        <translation>确认密码不能为空。</translation>
+    </message>
+    <message>
+        <source>Congratulations!</source>
+        <translation>恭喜你！</translation>
+    </message>
+    <message>
+        <source>Edit avatar successfully!</source>
+        <translation>头像修改成功！</translation>
+    </message>
+    <message>
+        <source>Edit introductions successfully!</source>
+        <translation>简介修改成功！</translation>
+    </message>
+    <message>
+        <source>Edit nickname successfully!</source>
+        <translation>昵称修改成功！</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>邮箱</translation>
+    </message>
+    <message>
+        <source>Enter email to get password.</source>
+        <translation>输入邮箱找回密码。</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Failed to associate with </source>
+        <translation>关联失败：</translation>
+    </message>
+    <message>
+        <source>Failed to cancel association with </source>
+        <translation>取消关联失败：</translation>
+    </message>
+    <message>
+        <source>Follow successfully!</source>
+        <translation>关注成功！</translation>
+    </message>
+    <message>
+        <source>Forgot Password</source>
+        <translation>忘记密码</translation>
+    </message>
+    <message>
+        <source>Forgot password?</source>
+        <translation>忘记密码？</translation>
+    </message>
+    <message>
+        <source>Gems +%@,</source>
+        <translation>钻石+%@,</translation>
+    </message>
+    <message>
+        <source>Get verified code</source>
+        <translation>获取验证码</translation>
+    </message>
+    <message>
+        <source>Go to login?</source>
+        <translation>去登录吗？</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>隐藏</translation>
+    </message>
+    <message>
+        <source>Input the registe Phone number</source>
+        <translation>输入注册手机号</translation>
+    </message>
+    <message>
+        <source>Like successfully!</source>
+        <translation>点赞成功！</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Login Failed</source>
+        <translation>登录失败</translation>
+    </message>
+    <message>
+        <source>Login success</source>
+        <translation>登录成功</translation>
+    </message>
+    <message>
+        <source>Login...</source>
+        <translation>登录中...</translation>
+    </message>
+    <message>
+        <source>Mail/Username</source>
+        <translation>邮箱/用户名</translation>
+    </message>
+    <message>
+        <source>Mobile phone number.</source>
+        <translation>手机号码</translation>
+    </message>
+    <message>
+        <source>My ID</source>
+        <translation>我的ID</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>新密码</translation>
+    </message>
+    <message>
+        <source>Not like a valid email address</source>
+        <translation>这不像是有效的邮箱地址</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Password should be not empty.</source>
+        <translation>密码不能为空。</translation>
+    </message>
+    <message>
+        <source>Passwords are not the same.</source>
+        <translation>两次输入的密码不一致。</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>手机</translation>
+    </message>
+    <message>
+        <source>Phone number</source>
+        <translation>手机号</translation>
+    </message>
+    <message>
+        <source>PhoneNum can not be null!</source>
+        <translation>手机号不能为空！</translation>
+    </message>
+    <message>
+        <source>Please sign in:</source>
+        <translation>请登录：</translation>
+    </message>
+    <message>
+        <source>Publish successfully!</source>
+        <translation>发布成功！</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>注册</translation>
+    </message>
+    <message>
+        <source>Register Failed</source>
+        <translation>注册失败</translation>
+    </message>
+    <message>
+        <source>Register succeed!</source>
+        <translation>注册成功！</translation>
+    </message>
+    <message>
+        <source>RegisterTerms</source>
+        <translation>注册即表示同意服务条款与隐私政策</translation>
+    </message>
+    <message>
+        <source>Resend</source>
+        <translation>重新发送</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>安全</translation>
+    </message>
+    <message>
+        <source>Set Password</source>
+        <translation>设置密码</translation>
+    </message>
+    <message>
+        <source>Set password (6-15 unit)</source>
+        <translation>设置密码（6-15位）</translation>
+    </message>
+    <message>
+        <source>Share app succeed!</source>
+        <translation>分享应用成功！</translation>
+    </message>
+    <message>
+        <source>Share comic successfully!</source>
+        <translation>分享漫画成功！</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Sign In A Month</source>
+        <translation>签到满一个月</translation>
+    </message>
+    <message>
+        <source>Sign in successfully!</source>
+        <translation>签到成功！</translation>
+    </message>
+    <message>
+        <source>Skip&gt;&gt;</source>
+        <translation>跳过&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>Successfully associate phone number</source>
+        <translation>手机号关联成功</translation>
+    </message>
+    <message>
+        <source>Successfully associate with </source>
+        <translation>关联成功：</translation>
+    </message>
+    <message>
+        <source>Successfully cancel association with </source>
+        <translation>已取消关联：</translation>
+    </message>
+    <message>
+        <source>Terms &amp; Privacy</source>
+        <translation>服务条款与隐私政策</translation>
+    </message>
+    <message>
+        <source>This phone has been alreadly registed </source>
+        <translation>该手机号已注册</translation>
+    </message>
+    <message>
+        <source>This phone has not been registed yet</source>
+        <translation>该手机号尚未注册</translation>
+    </message>
+    <message>
+        <source>Today have not commented comic yet</source>
+        <translation>今天还没有评论漫画</translation>
+    </message>
+    <message>
+        <source>Today have not liked comic yet</source>
+        <translation>今天还没有点赞漫画</translation>
+    </message>
+    <message>
+        <source>Today have not published comic yet</source>
+        <translation>今天还没有发布漫画</translation>
+    </message>
+    <message>
+        <source>Today have not shared comic yet</source>
+        <translation>今天还没有分享漫画</translation>
+    </message>
+    <message>
+        <source>Total Sign In 7 Days</source>
+        <translation>累计签到7天</translation>
+    </message>
+    <message>
+        <source>Type Your Password</source>
+        <translation>输入密码</translation>
+    </message>
+    <message>
+        <source>Type Your Password Again</source>
+        <translation>再次输入密码</translation>
+    </message>
+    <message>
+        <source>Type something please.</source>
+        <translation>请输入内容。</translation>
+    </message>
+    <message>
+        <source>Unbind</source>
+        <translation>解除绑定</translation>
+    </message>
+    <message>
+        <source>User should be not empty.</source>
+        <translation>用户名不能为空。</translation>
+    </message>
+    <message>
+        <source>Verification code</source>
+        <translation>验证码</translation>
+    </message>
+    <message>
+        <source>Verification email has been sent.</source>
+        <translation>验证邮件已发送。</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>验证</translation>
+    </message>
+    <message>
+        <source>Wechat</source>
+        <translation>微信</translation>
+    </message>
+    <message>
+        <source>Weibo</source>
+        <translation>微博</translation>
+    </message>
+    <message>
+        <source>You are in the author ranking!</source>
+        <translation>你进入了作者排行榜！</translation>
+    </message>
+    <message>
+        <source>You are in the comment ranking!</source>
+        <translation>你进入了评论排行榜！</translation>
+    </message>
+    <message>
+        <source>You are in the like ranking!</source>
+        <translation>你进入了点赞排行榜！</translation>
+    </message>
+    <message>
+        <source>You can't add special characters in it.</source>
+        <translation>不能包含特殊字符。</translation>
+    </message>
+    <message>
+        <source>Your comic is in the ranking!</source>
+        <translation>你的漫画进入了排行榜！</translation>
+    </message>
+    <message>
+        <source>Your email</source>
+        <translation>你的邮箱</translation>
+    </message>
+    <message>
+        <source>Your mobile phone number</source>
+        <translation>你的手机号</translation>
+    </message>
+    <message>
+        <source>coins</source>
+        <translation>金币</translation>
+    </message>
+    <message>
+        <source>password can not less than 6 unit</source>
+        <translation>密码不能少于6位</translation>
+    </message>
+    <message>
+        <source>AnimeText01</source>
+        <translation>AnimeText01_zh</translation>
+    </message>
+    <message>
+        <source>AnimeText02</source>
+        <translation>AnimeText02_zh</translation>
+    </message>
+    <message>
+        <source>AnimeText03</source>
+        <translation>AnimeText03_zh</translation>
+    </message>
+    <message>
+        <source>AnimeText04</source>
+        <translation>AnimeText04_zh</translation>
+    </message>
+    <message>
+        <source>AnimeText05</source>
+        <translation>AnimeText05_zh</translation>
+    </message>
+    <message>
+        <source>AnimeText06</source>
+        <translation>AnimeText06_zh</translation>
+    </message>
+    <message>
+        <source>exitGuide</source>
+        <translation>exitGuide_zh</translation>
+    </message>
+    <message>
+        <source>finishCourse</source>
+        <translation>finishCourse_zh</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
     </message>
     <message>
         <source>LOADING_MATERIAL</source>

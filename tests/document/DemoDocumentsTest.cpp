@@ -143,7 +143,7 @@ TEST_F(DemoDocuments, EveryNamedDocumentIsServedReadAndWrittenBackUnchanged) {
             EXPECT_EQ(QJsonDocument(written).toJson(QJsonDocument::Indented), response.body);
         }
     }
-    EXPECT_EQ(comics, 8);
+    EXPECT_EQ(comics, 11);
     EXPECT_EQ(characters, 4);
 }
 

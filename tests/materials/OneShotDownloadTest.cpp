@@ -199,3 +199,23 @@ TEST_F(OneShotDownloads, AnyAddressIntoAFolderOrAnExistingFileAtOnce) {
 }
 
 } // namespace
+
+// Cancelling every download also ends the one-shot transfers: their callers hear of it once, as a
+// cancellation, instead of waiting for ever.
+TEST_F(OneShotDownloads, CancellingAllDownloadsFailsTheWaitingOneShotsOnce) {
+    server.setPathOverride("/files/" + kComic, TestReply::silence());
+    Fetched a;
+    Fetched b;
+    downloads().downloadJsonWithJsonPath(kComic, {}, nullptr, a.completion());
+    downloads().downloadJsonWithJsonPath(kComic, {}, nullptr, b.completion());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsFor("/files/" + kComic) == 1; }));
+    downloads().cancelAllDownloads();
+    TestSupport::settle(100);
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_EQ(b.calls, 1);
+    ASSERT_TRUE(a.error.has_value());
+    EXPECT_EQ(a.error->code, int(NetError::Cancelled));
+    EXPECT_TRUE(a.path.isEmpty());
+    EXPECT_EQ(downloads().currentJsonDownloader(), nullptr);
+    server.clearOverrides();
+}

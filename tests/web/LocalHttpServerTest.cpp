@@ -46,6 +46,11 @@ class LocalHttpServerTest : public ::testing::Test {
         writeFile(d + "/app/resources/bg/sky.jpg", "jpg-bytes");
         writeFile(d + "/app/comics/jsons/c1.json", "{\"blocks\":[]}");
         writeFile(d + "/app/comics/titles/t1.png", "not served");
+        writeFile(d + "/app/comics/bgs/" + kPhoto, "photo-bytes");
+        writeFile(d + "/app/comics/bgs/notes.txt", "not a photo");
+        writeFile(d + "/app/comics/bgs/bg_0123456789ABCDEF0123456789ABCDEF.jpg", "upper-case name");
+        writeFile(d + "/app/comics/bgs/sub/" + kPhoto, "below a folder");
+        writeFile(d + "/app/comics/bgs/" + kPhoto + ".png", "longer name");
         writeFile(d + "/KXModel.sqlite", "store");
         writeFile(d + "/user/appConfig", "config");
         writeFile(d + "/user/purchasedList", "per-user");
@@ -55,7 +60,7 @@ class LocalHttpServerTest : public ::testing::Test {
 
         server = new LocalHttpServer();
         server->setRoot(docs);
-        server->setAllowedFolders(CommandServer::servedFolders());
+        CommandServer::configure(*server);
         ASSERT_EQ(server->start(0), std::nullopt);
         port = server->port();
     }
@@ -64,6 +69,7 @@ class LocalHttpServerTest : public ::testing::Test {
         server = nullptr;
     }
 
+    static inline const QString kPhoto = QStringLiteral("bg_0123456789abcdef0123456789abcdef.jpg");
     static inline QString docs;
     static inline LocalHttpServer* server = nullptr;
     static inline quint16 port = 0;
@@ -90,6 +96,7 @@ TEST_F(LocalHttpServerTest, ServesAllowedFoldersWithTypeAndCacheAge) {
         {"/app/resources/bg/forest.png", "image/png", "png-bytes"},
         {"/app/resources/bg/sky.jpg", "image/jpeg", "jpg-bytes"},
         {"/app/comics/jsons/c1.json", "application/json", "{\"blocks\":[]}"},
+        {"/app/comics/bgs/" + kPhoto.toLatin1(), "image/jpeg", "photo-bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target.toStdString());
@@ -107,6 +114,12 @@ TEST_F(LocalHttpServerTest, RefusesEverythingOutsideTheAllowList) {
         "/user/appConfig",
         "/user/purchasedList",
         "/app/comics/titles/t1.png",
+        // Photo backgrounds only under their own names.
+        "/app/comics/bgs/notes.txt",
+        "/app/comics/bgs/bg_0123456789ABCDEF0123456789ABCDEF.jpg",
+        "/app/comics/bgs/sub/bg_0123456789abcdef0123456789abcdef.jpg",
+        "/app/comics/bgs/bg_0123456789abcdef0123456789abcdef.jpg.png",
+        "/app/comics/bgs/",
         "/mobile/../KXModel.sqlite",
         "/mobile/%2e%2e/KXModel.sqlite",
         "/mobile/%2E%2E/user/appConfig",

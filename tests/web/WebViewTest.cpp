@@ -408,11 +408,14 @@ TEST_F(WebViewTest, NavigationIsReportedAndDecidedByTheApp) {
         }
     }
 
-    // A refused navigation leaves the page where it is.
+    // A refused navigation leaves the page where it is, and is no failure of the page.
+    const QStringList before = navigation.events;
     evaluate("location.href = 'other.html'; 1");
     ASSERT_TRUE(waitUntil([&navigation]() { return navigation.hasAction("/mobile/other.html"); }, kWaitMs));
+    waitUntil([]() { return false; }, 500);
     EXPECT_EQ(evaluate("location.pathname").result, QJsonValue("/mobile/bridge.html"));
     EXPECT_FALSE(recorder->find("done"));
+    EXPECT_EQ(navigation.events, before);
 
     // An allowed one goes ahead, and the new page reaches the handlers again.
     navigation.refusedPath = QStringLiteral("/nowhere");

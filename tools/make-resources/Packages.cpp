@@ -284,32 +284,12 @@ QJsonArray categoryList() {
     return rows;
 }
 
-bool writeReaderArchive(const QString& folder, QString* message) {
-    QTemporaryDir staging;
-    QSaveFile page(staging.filePath(QStringLiteral("index.html")));
-    if (!staging.isValid() || !page.open(QIODevice::WriteOnly)) {
-        *message = QStringLiteral("no temporary folder");
+bool writeReaderArchive(const QString& sources, const QString& folder, QString* message) {
+    if (!QFileInfo::exists(QDir(sources).filePath(QStringLiteral("index.html")))) {
+        *message = QStringLiteral("no index.html in %1").arg(sources);
         return false;
     }
-    page.write(R"(<!DOCTYPE html>
-<html>
-<head>
-<meta charset="utf-8">
-<meta name="viewport" content="width=device-width, initial-scale=1">
-<title>Tessel reader</title>
-<style>body { margin: 0; font-family: sans-serif; background: #fff; } #comic { padding: 16px; }</style>
-</head>
-<body>
-<div id="comic"></div>
-</body>
-</html>
-)");
-    if (!page.commit()) {
-        *message = QStringLiteral("could not write index.html");
-        return false;
-    }
-    if (auto error =
-            ZipArchive::create(staging.path(), QDir(folder).filePath(QStringLiteral("mobile.zip")))) {
+    if (auto error = ZipArchive::create(sources, QDir(folder).filePath(QStringLiteral("mobile.zip")))) {
         *message = error->description();
         return false;
     }

@@ -17,7 +17,8 @@ QJsonArray categoryList();
 // The material record of one drawn part (`partKey` as in the package, variant from 1), as the
 // material panels make it from the part's atom row; empty when the package has no such part.
 QJsonObject partRecord(const QString& package, const QString& partKey, int variant);
-// The reader application archive "mobile.zip" with its start page.
-bool writeReaderArchive(const QString& folder, QString* message);
+// The reader application archive "mobile.zip": the files of the reader's source folder (written by
+// hand: HTML, script, style), index.html at its top.
+bool writeReaderArchive(const QString& sources, const QString& folder, QString* message);
 
 } // namespace Packages

@@ -1,16 +1,19 @@
-// tessel-make-resources OUTPUT_FOLDER [--demo DEMO_FOLDER --fixtures FIXTURE_FOLDER]
+// tessel-make-resources OUTPUT_FOLDER --mobile READER_SOURCES [--demo DEMO_FOLDER --fixtures FIXTURE_FOLDER]
 // Writes the app resources that are made, not written by hand: the built-in material packages,
-// the category list, the reader application archive, the drawn particle images and the app's
-// full-width pictures (bars, intro pages, backgrounds); with --demo, also what the test server serves
-// as cloud storage: the demo documents (DemoContent.h), the cloud material packages and every picture
-// its fixtures name (PublicContent.h).
+// the category list, the reader application archive (packed from the reader's sources), the drawn
+// particle images and the app's full-width pictures (bars, intro pages, backgrounds), the pictures of
+// the account screens and the reward presentation (ScreenPictures.h); with --demo, also what the test
+// server serves as cloud storage: the demo documents (DemoContent.h), the cloud material packages and
+// every picture its fixtures name (PublicContent.h).
 #include "DemoContent.h"
 #include "DrawnImages.h"
 #include "Packages.h"
 #include "PublicContent.h"
+#include "ScreenPictures.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QHash>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <cstdio>
@@ -73,13 +76,23 @@ bool writeAppPictures(const QString& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Caption pictures draw text, which needs a GUI application; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const bool demo = args.size() == 6 && args.at(2) == QLatin1String("--demo") &&
-                      args.at(4) == QLatin1String("--fixtures");
-    if (args.size() != 2 && !demo)
-        return fail(QStringLiteral(
-            "usage: tessel-make-resources OUTPUT_FOLDER [--demo DEMO_FOLDER --fixtures FIXTURE_FOLDER]"));
+    const QString usage = QStringLiteral("usage: tessel-make-resources OUTPUT_FOLDER --mobile READER_SOURCES "
+                                         "[--demo DEMO_FOLDER --fixtures FIXTURE_FOLDER]");
+    QHash<QString, QString> options;
+    for (int i = 2; i + 1 < args.size(); i += 2)
+        options.insert(args.at(i), args.at(i + 1));
+    const QStringList known{"--mobile", "--demo", "--fixtures"};
+    if (args.size() < 4 || args.size() % 2 != 0 || !options.contains("--mobile") ||
+        options.contains("--demo") != options.contains("--fixtures"))
+        return fail(usage);
+    for (auto it = options.cbegin(); it != options.cend(); ++it)
+        if (!known.contains(it.key()))
+            return fail(usage);
     const QString out = args.at(1);
     if (!QDir().mkpath(out))
         return fail(QStringLiteral("cannot create %1").arg(out));
@@ -88,7 +101,7 @@ int main(int argc, char** argv) {
     for (const QString& name : Packages::builtInNames())
         if (!Packages::writePackage(name, out, &message))
             return fail(message);
-    if (!Packages::writeReaderArchive(out, &message))
+    if (!Packages::writeReaderArchive(options.value("--mobile"), out, &message))
         return fail(message);
 
     QSaveFile categories(QDir(out).filePath("category.json"));
@@ -102,9 +115,14 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot write the particle images"));
     if (!writeAppPictures(out))
         return fail(QStringLiteral("cannot write the app pictures"));
-    if (demo && !DemoContent::write(args.at(3), args.at(5), &message))
-        return fail(message);
-    if (demo && !PublicContent::write(out, args.at(3), args.at(5), &message))
-        return fail(message);
+    if (!ScreenPictures::writeAll(out))
+        return fail(QStringLiteral("cannot write the screens' pictures"));
+    if (options.contains("--demo")) {
+        const QString demo = options.value("--demo");
+        const QString fixtures = options.value("--fixtures");
+        if (!DemoContent::write(demo, fixtures, &message) ||
+            !PublicContent::write(out, demo, fixtures, &message))
+            return fail(message);
+    }
     return 0;
 }

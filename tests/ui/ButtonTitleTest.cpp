@@ -1,0 +1,37 @@
+// A button's title draws in the colour set for the button's state, not in the text colour buttons
+// have by default.
+#include "ui/Button.h"
+
+#include <QImage>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+// How many pixels of the picture are close to the colour.
+int pixelsNear(const QImage& image, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40 &&
+                qAbs(c.blue() - colour.blue()) < 40 && c.alpha() > 200)
+                ++count;
+        }
+    return count;
+}
+
+TEST(ButtonTitleTest, TheTitleDrawsInTheColourOfTheState) {
+    QWidget host;
+    host.resize(200, 60);
+    Button button(Button::Type::Custom, &host);
+    button.setGeometry(0, 0, 200, 60);
+    button.setTitle(QStringLiteral("WWWWWW"));
+    button.setTitleColor(QColor(0, 160, 0));
+    host.show();
+    const QImage drawn = button.titleLabel()->grab().toImage();
+    EXPECT_GT(pixelsNear(drawn, QColor(0, 160, 0)), 20);
+    EXPECT_EQ(pixelsNear(drawn, QColor(Qt::black)), 0);
+}
+
+} // namespace
