@@ -28,9 +28,8 @@ ViewController* editorStandIn() {
     auto* shop = new BarButtonItem(
         QStringLiteral("素材商店"),
         [weak] {
-            ViewController* shop =
-                Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
-                    .instantiateViewController(KXScreenIds::kShopBaseViewController);
+            ViewController* shop = Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
+                                       .instantiateViewController(KXScreenIds::kShopBaseViewController);
             if (!weak || !shop || !weak->navigationController())
                 return;
             KXUtil::clickEvent(QStringLiteral("UM_C_SHOP_OPEN"));

@@ -92,9 +92,7 @@ class BeautyCell : public QWidget {
         painter.setPen(QPen(QColor(0xdd, 0xdd, 0xdd), 0.5));
         painter.drawLine(QPointF(0, width() + 10.5), QPointF(width(), width() + 10.5));
     }
-    void mousePressEvent(QMouseEvent* event) override {
-        event->accept();
-    }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (rect().contains(event->position().toPoint()) && onPress)
             onPress();
@@ -106,9 +104,11 @@ class BeautyCell : public QWidget {
 // ---- preview and purchase bar ----------------------------------------------------------------------
 
 KXSPDIYShopTopView::KXSPDIYShopTopView(QWidget* parent)
-    : QWidget(parent), m_title(beautyLabel(this, 13, QColor(0x22, 0x22, 0x22), QStringLiteral("beautyActionTitle"))),
+    : QWidget(parent),
+      m_title(beautyLabel(this, 13, QColor(0x22, 0x22, 0x22), QStringLiteral("beautyActionTitle"))),
       m_amount(beautyLabel(this, 10, QColor(0x22, 0x22, 0x22), QStringLiteral("beautyCounter"))),
-      m_image(new ImageView(this)), m_left(beautyButton(this, QStringLiteral("‹"), QStringLiteral("beautyLeft"))),
+      m_image(new ImageView(this)),
+      m_left(beautyButton(this, QStringLiteral("‹"), QStringLiteral("beautyLeft"))),
       m_right(beautyButton(this, QStringLiteral("›"), QStringLiteral("beautyRight"))),
       m_price(beautyLabel(this, 12, QColor(0x66, 0x66, 0x66), QStringLiteral("beautyBarPrice"))),
       m_buy(beautyButton(this, QStringLiteral("购买"), QStringLiteral("beautyBuy"))),
@@ -209,7 +209,8 @@ void KXSPDIYShopTopView::buyMaterialPackage() {
             if (!self)
                 return;
             self->m_buying = false;
-            const bool tooFew = (error && error->code == 340) || (!error && status == QStringLiteral("金币不够"));
+            const bool tooFew =
+                (error && error->code == 340) || (!error && status == QStringLiteral("金币不够"));
             if (tooFew) {
                 KXUtil::clickEvent(QStringLiteral("UM_SPS_BUY_FAIL_NOT_ENOUGH"));
                 KXProgressHUD::showErrorWithMessage(QStringLiteral("你的金币不够哦"));
@@ -260,7 +261,8 @@ KXSPDIYShopCollectionView::KXSPDIYShopCollectionView(QWidget* parent)
     m_scroll->setDelegate(this);
 }
 
-void KXSPDIYShopCollectionView::showPackages(const QList<std::shared_ptr<JSSPDIYPackage>>& packages, bool keepPlace) {
+void KXSPDIYShopCollectionView::showPackages(const QList<std::shared_ptr<JSSPDIYPackage>>& packages,
+                                             bool keepPlace) {
     m_data = packages;
     if (!keepPlace || m_selected >= m_data.size())
         m_selected = 0;
@@ -406,10 +408,10 @@ void KXSPDIYShopViewController::viewDidLoad() {
     palette.setColor(QPalette::Window, Qt::white);
     view()->setPalette(palette);
     view()->setAutoFillBackground(true);
-    NotificationCenter::defaultCenter().addObserver(this, KXShopNotification::BuyPackageAfterReloadData,
-                                                    [this](const Notification&) {
-                                                        requestList(int(Preferences::standard().integerValue(kBeautyCategoryKey)), true);
-                                                    });
+    NotificationCenter::defaultCenter().addObserver(
+        this, KXShopNotification::BuyPackageAfterReloadData, [this](const Notification&) {
+            requestList(int(Preferences::standard().integerValue(kBeautyCategoryKey)), true);
+        });
     for (KXPlainButton* tab : m_tabs)
         connect(tab, &KXPlainButton::clicked, this, [this, tab] { selectTab(tab->tag()); });
     connect(m_back, &KXPlainButton::clicked, this, [this] { clickToBack(); });
@@ -489,8 +491,9 @@ void KXSPDIYShopViewController::requestList(int category, bool afterPurchase) {
                 KXProgressHUD::showErrorWithMessage(error->localizedDescription);
             return;
         }
-        static const QStringList events{QString(), QStringLiteral("UM_SPS_TAB_HAIR"), QStringLiteral("UM_SPS_TAB_FACE"),
-                                        QStringLiteral("UM_SPS_TAB_FACIALSET"), QStringLiteral("UM_SPS_TAB_CLOTH")};
+        static const QStringList events{
+            QString(), QStringLiteral("UM_SPS_TAB_HAIR"), QStringLiteral("UM_SPS_TAB_FACE"),
+            QStringLiteral("UM_SPS_TAB_FACIALSET"), QStringLiteral("UM_SPS_TAB_CLOTH")};
         self->m_lists.insert(clampCategory(category), list);
         if (!afterPurchase && category != 0)
             KXUtil::clickEvent(events.value(clampCategory(category)));

@@ -114,7 +114,9 @@ class KXSPDIYShopViewController : public BaseViewController, public KXClothesSho
     // Category ids of the tabs: 0 recommended, 1 hair, 2 face, 3 expression, 4 clothes.
     void selectTab(int category);
     int currentCategory() const { return m_category; }
-    QList<std::shared_ptr<JSSPDIYPackage>> cachedList(int category) const { return m_lists.value(clampCategory(category)); }
+    QList<std::shared_ptr<JSSPDIYPackage>> cachedList(int category) const {
+        return m_lists.value(clampCategory(category));
+    }
     KXSPDIYShopTopView* topView() const { return m_top; }
     KXSPDIYShopCollectionView* grid() const { return m_grid; }
     void clickToBack();

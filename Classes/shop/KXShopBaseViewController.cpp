@@ -46,8 +46,10 @@ void KXShopBaseViewController::viewDidLoad() {
     navigationItem()->setTitleView(m_searchBar);
     const QImage closeImage = KXAppImage::named(QStringLiteral("close"));
     auto* close = closeImage.isNull()
-                      ? new BarButtonItem(QStringLiteral("✕"), [this] { onBack(); }, this)
-                      : new BarButtonItem(QIcon(QPixmap::fromImage(closeImage)), [this] { onBack(); }, this);
+                      ? new BarButtonItem(
+                            QStringLiteral("✕"), [this] { onBack(); }, this)
+                      : new BarButtonItem(
+                            QIcon(QPixmap::fromImage(closeImage)), [this] { onBack(); }, this);
     close->setObjectName(QStringLiteral("shopClose"));
     navigationItem()->setLeftBarButtonItem(close);
 

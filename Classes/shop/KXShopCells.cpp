@@ -89,7 +89,8 @@ double KXShopRecommendTableViewCell::heightFor(int resources, bool fullCell, boo
         return 60;
     KXShopRecommendLayout layout = KXShopRecommendLayout::forResources(resources, fullCell, searchCell);
     const auto metrics = layout.prepare(width);
-    return KXShopRecommendLayout::contentHeight(metrics, KXShopRecommendLayout::shownCount(resources, searchCell)) +
+    return KXShopRecommendLayout::contentHeight(metrics,
+                                                KXShopRecommendLayout::shownCount(resources, searchCell)) +
            kChrome;
 }
 
@@ -306,7 +307,8 @@ KXShopCartegoryTableViewCell* KXShopCartegoryTableViewCell::customCellWithTableV
 }
 
 KXShopCartegoryTableViewCell::KXShopCartegoryTableViewCell(QWidget* parent)
-    : TableViewCell(Style::Default, kIdentifier, parent), m_button(new KXPlainButton(QString(), contentView())) {
+    : TableViewCell(Style::Default, kIdentifier, parent),
+      m_button(new KXPlainButton(QString(), contentView())) {
     setSelectionStyle(SelectionStyle::None);
     m_button->setAttribute(Qt::WA_TransparentForMouseEvents); // the row takes the taps
     m_button->setCornerRadius(12);
@@ -354,7 +356,8 @@ KXShopMyInFoEmptyCell* KXShopMyInFoEmptyCell::customCellWithTableView(TableView*
     return dequeueShopCell<KXShopMyInFoEmptyCell>(tableView, kIdentifier);
 }
 
-KXShopMyInFoEmptyCell::KXShopMyInFoEmptyCell(QWidget* parent) : TableViewCell(Style::Default, kIdentifier, parent) {
+KXShopMyInFoEmptyCell::KXShopMyInFoEmptyCell(QWidget* parent)
+    : TableViewCell(Style::Default, kIdentifier, parent) {
     setSelectionStyle(SelectionStyle::None);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     textLabel()->setText(KXLocalizedString("No packages here yet"));

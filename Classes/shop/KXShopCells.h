@@ -69,8 +69,8 @@ class KXShopRecommendTableViewCell : public TableViewCell,
     void setPackage(const std::shared_ptr<JSCloudPackage>& package);
     std::shared_ptr<JSCloudPackage> package() const { return m_package; }
     // Fills the strip from the resources and sizes it; the row's height.
-    double getHeightAndRemarkConstaintWithData(const QList<std::shared_ptr<JSCloudRes>>& resources, bool fullCell,
-                                               bool searchCell);
+    double getHeightAndRemarkConstaintWithData(const QList<std::shared_ptr<JSCloudRes>>& resources,
+                                               bool fullCell, bool searchCell);
     void setRecommendDelegate(QObject* delegate) { m_delegate = delegate; }
     void setLineHidden(bool hidden);
     bool isLineHidden() const;

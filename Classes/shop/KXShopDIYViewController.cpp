@@ -62,10 +62,12 @@ QLabel* detailLabel(QWidget* parent, double size, const QColor& colour) {
 
 KXItemDetailTableViewCell::KXItemDetailTableViewCell(QWidget* parent)
     : TableViewCell(Style::Default, kIdentifier, parent), m_icon(new ImageView(contentView())),
-      m_name(detailLabel(contentView(), 15, Qt::black)), m_intro(detailLabel(contentView(), 12, QColor(0x76, 0x76, 0x76))),
+      m_name(detailLabel(contentView(), 15, Qt::black)),
+      m_intro(detailLabel(contentView(), 12, QColor(0x76, 0x76, 0x76))),
       m_downloads(detailLabel(contentView(), 11, QColor(0x99, 0x99, 0x99))),
       m_button(new KXPlainButton(QString(), contentView())), m_progress(new ProgressView(contentView())),
-      m_progressLabel(detailLabel(contentView(), 11, kDetailPink)), m_price(detailLabel(contentView(), 13, kDetailPink)) {
+      m_progressLabel(detailLabel(contentView(), 11, kDetailPink)),
+      m_price(detailLabel(contentView(), 13, kDetailPink)) {
     setSelectionStyle(SelectionStyle::None);
     m_icon->setContentMode(ImageView::ContentMode::ScaleAspectFit);
     m_name->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Medium"), 15));
@@ -136,7 +138,8 @@ void KXShopDIYViewController::loadView() {
 void KXShopDIYViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     m_downloaded = JSUserProfile::getPackagesDownloadedList();
-    auto* back = new BarButtonItem(QStringLiteral("‹"), [this] { onBack(); }, this);
+    auto* back = new BarButtonItem(
+        QStringLiteral("‹"), [this] { onBack(); }, this);
     back->setObjectName(QStringLiteral("diyBack"));
     navigationItem()->setLeftBarButtonItem(back);
     observeDownloads();
@@ -145,7 +148,8 @@ void KXShopDIYViewController::viewDidLoad() {
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->setContentInset(QMarginsF(0, 0, 0, 100));
-    m_table->registerCell(KXItemDetailTableViewCell::kIdentifier, [] { return new KXItemDetailTableViewCell; });
+    m_table->registerCell(KXItemDetailTableViewCell::kIdentifier,
+                          [] { return new KXItemDetailTableViewCell; });
     QPalette palette = view()->palette();
     palette.setColor(QPalette::Window, Qt::white);
     view()->setPalette(palette);
@@ -244,19 +248,22 @@ KXShopDIYViewController::RowState KXShopDIYViewController::rowState() const {
 }
 
 KXItemDetailTableViewCell* KXShopDIYViewController::detailCell() const {
-    return dynamic_cast<KXItemDetailTableViewCell*>(m_table ? m_table->cellForRowAtIndexPath(IndexPath{0, 0}) : nullptr);
+    return dynamic_cast<KXItemDetailTableViewCell*>(m_table ? m_table->cellForRowAtIndexPath(IndexPath{0, 0})
+                                                            : nullptr);
 }
 
 int KXShopDIYViewController::numberOfRowsInSection(TableView*, int) {
     return m_package ? 2 : 0;
 }
 
-TableViewCell* KXShopDIYViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* KXShopDIYViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                              const IndexPath& indexPath) {
     if (indexPath.row == 1) {
         auto* cell = new TableViewCell;
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         m_introImage->setParent(cell->contentView());
-        m_introImage->setGeometry(0, 0, tableView->width(), int(heightForRowAtIndexPath(tableView, indexPath)));
+        m_introImage->setGeometry(0, 0, tableView->width(),
+                                  int(heightForRowAtIndexPath(tableView, indexPath)));
         m_introImage->show();
         return cell;
     }
@@ -270,9 +277,8 @@ TableViewCell* KXShopDIYViewController::cellForRowAtIndexPath(TableView* tableVi
     button->setText(KXLocalizedString("Use"));
     switch (rowState()) {
     case RowState::Downloaded:
-        connect(button, &KXPlainButton::clicked, this, [] {
-            KXProgressHUD::showAlertMessage(kDetailUseHint);
-        });
+        connect(button, &KXPlainButton::clicked, this,
+                [] { KXProgressHUD::showAlertMessage(kDetailUseHint); });
         break;
     case RowState::Queued:
         button->setText(KXLocalizedString("Waiting"));
@@ -316,7 +322,8 @@ void KXShopDIYViewController::purchase() {
     }
     const bool bought = m_package->has_buy.value_or(0) == 1;
     const RowState state = rowState();
-    if (bought && (state == RowState::Queued || state == RowState::Downloading || state == RowState::Downloaded)) {
+    if (bought &&
+        (state == RowState::Queued || state == RowState::Downloading || state == RowState::Downloaded)) {
         KXUtil::clickEvent(QStringLiteral("UM_S_CLOTHES_USE"));
         KXProgressHUD::showAlertMessage(kDetailUseHint);
         return;
@@ -342,9 +349,9 @@ void KXShopDIYViewController::purchase() {
                 return;
             self->m_purchasing = false;
             if (error) {
-                KXUtil::showAlertToastWithMessage(error->code == 340
-                                                      ? KXLocalizedString("You do not have enough coins or gems.")
-                                                      : error->localizedDescription);
+                KXUtil::showAlertToastWithMessage(
+                    error->code == 340 ? KXLocalizedString("You do not have enough coins or gems.")
+                                       : error->localizedDescription);
                 self->m_table->reloadData();
                 return;
             }
@@ -367,7 +374,8 @@ void KXShopDIYViewController::download() {
     KXUtil::clickEvent(QStringLiteral("UM_SH_DE_LOAD"));
     if (!KXDownloadManager::allowDownloading()) {
         KXUtil::showAlertToastWithMessage(KXLocalizedString(kWaitsForWifi), QStringLiteral("DownloadFailed"));
-    } else if (m_package && m_package->diy_package && !m_package->diy_package->package_location.value_or(QString()).isEmpty()) {
+    } else if (m_package && m_package->diy_package &&
+               !m_package->diy_package->package_location.value_or(QString()).isEmpty()) {
         KXDownloadManager::sharedInstance().addToDownloadList(m_package);
     }
     m_table->reloadData();

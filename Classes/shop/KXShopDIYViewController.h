@@ -49,7 +49,9 @@ class KXItemDetailTableViewCell : public TableViewCell {
     QLabel* m_price;
 };
 
-class KXShopDIYViewController : public BaseViewController, public TableViewDataSource, public TableViewDelegate {
+class KXShopDIYViewController : public BaseViewController,
+                                public TableViewDataSource,
+                                public TableViewDelegate {
     Q_OBJECT
   public:
     explicit KXShopDIYViewController(QObject* parent = nullptr);

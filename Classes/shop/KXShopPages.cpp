@@ -73,11 +73,11 @@ void KXShopNavigation::openDIYPackage(ViewController* from, qint64 packageId, co
     from->navigationController()->pushViewController(detail, true);
 }
 
-std::unique_ptr<KXShopPurchaseManager> KXShopNavigation::buyAndUse(ViewController* from,
-                                                                   const std::shared_ptr<JSCloudPackage>& package,
-                                                                   const std::shared_ptr<JSCloudRes>& res) {
-    auto manager = std::make_unique<KXShopPurchaseManager>(package, res, package && package->has_buy.value_or(0) == 1,
-                                                           from);
+std::unique_ptr<KXShopPurchaseManager>
+KXShopNavigation::buyAndUse(ViewController* from, const std::shared_ptr<JSCloudPackage>& package,
+                            const std::shared_ptr<JSCloudRes>& res) {
+    auto manager = std::make_unique<KXShopPurchaseManager>(
+        package, res, package && package->has_buy.value_or(0) == 1, from);
     manager->show();
     return manager;
 }
@@ -177,8 +177,8 @@ void KXShopRecommendController::recommendCellDidTapMoreBtnWithIndex(qint64 index
         KXShopNavigation::openDIYPackage(this, packageId);
 }
 
-void KXShopRecommendController::recommendCellDidTapSubBtnWithIndex(const std::shared_ptr<JSCloudPackage>& package,
-                                                                   const std::shared_ptr<JSCloudRes>& res) {
+void KXShopRecommendController::recommendCellDidTapSubBtnWithIndex(
+    const std::shared_ptr<JSCloudPackage>& package, const std::shared_ptr<JSCloudRes>& res) {
     KXUtil::clickEvent(QStringLiteral("UM_S_RECOMMEND_RES_OPEN"));
     m_purchase = KXShopNavigation::buyAndUse(this, package, res);
 }
@@ -187,7 +187,8 @@ int KXShopRecommendController::numberOfRowsInSection(TableView*, int section) {
     return int(section == 0 ? m_diy.size() : m_packages.size());
 }
 
-TableViewCell* KXShopRecommendController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* KXShopRecommendController::cellForRowAtIndexPath(TableView* tableView,
+                                                                const IndexPath& indexPath) {
     if (indexPath.section == 0) {
         auto* cell = KXShopClothesTableViewCell::customCellWithTableView(tableView);
         cell->setFramed(false);
@@ -222,7 +223,8 @@ void KXShopRecommendController::didSelectRowAtIndexPath(TableView* tableView, co
         if (const auto package = m_packages.value(indexPath.row))
             KXShopNavigation::openResList(this, package->package_id.value_or(0));
     } else if (const auto package = m_diy.value(indexPath.row)) {
-        KXShopNavigation::openDIYPackage(this, package->package_id.value_or(0), package->name.value_or(QString()));
+        KXShopNavigation::openDIYPackage(this, package->package_id.value_or(0),
+                                         package->name.value_or(QString()));
     }
 }
 
@@ -318,8 +320,8 @@ double KXShopTwoTablePage::heightForRowAtIndexPath(TableView* tableView, const I
         return KXShopMyInFoEmptyCell::kHeight;
     if (isClothesColumn(indexPath.section))
         return KXShopClothesTableViewCell::kHeight;
-    return KXShopRecommendTableViewCell::heightFor(int(resourcesOf(packages.value(indexPath.row)).size()), true,
-                                                   false, tableView->width());
+    return KXShopRecommendTableViewCell::heightFor(int(resourcesOf(packages.value(indexPath.row)).size()),
+                                                   true, false, tableView->width());
 }
 
 double KXShopTwoTablePage::heightForHeaderInSection(TableView* tableView, int) {
@@ -375,15 +377,18 @@ void KXShopTwoTablePage::recommendCellDidTapSubBtnWithIndex(const std::shared_pt
 QStringList KXShopFullChildViewController::eventIds(qint64 categoryId) {
     switch (categoryId) {
     case 1:
-        return {"UM_S_BACKGROUND_TAP", "UM_S_BACKGROUND_MORE", "UM_S_BACKGRONND_SCROLL", "UM_S_BACKGROUND_RES_TAP"};
+        return {"UM_S_BACKGROUND_TAP", "UM_S_BACKGROUND_MORE", "UM_S_BACKGRONND_SCROLL",
+                "UM_S_BACKGROUND_RES_TAP"};
     case 2:
-        return {"UM_S_CHARACTER_TAP", "UM_S_CHARACTER_MORE", "UM_S_CHARACTER_SCROLL", "UM_S_CHARACTER_RES_TAP"};
+        return {"UM_S_CHARACTER_TAP", "UM_S_CHARACTER_MORE", "UM_S_CHARACTER_SCROLL",
+                "UM_S_CHARACTER_RES_TAP"};
     case 3:
         return {"UM_S_DIALOG_TAP", "UM_S_DIALOG_MORE", "UM_S_DIALOG_SCROLL", "UM_S_DIALOG_RES_TAP"};
     case 4:
         return {"UM_S_TOOL_TAP", "UM_S_TOOL_MORE", "UM_S_TOOL_SCROLL", "UM_S_TOOL_RES_TAP"};
     case 5:
-        return {"UM_S_FORGROUND_TAP", "UM_S_FORGROUND_MORE", "UM_S_FORGROUND_SCROLL", "UM_S_FORGROUND_RES_TAP"};
+        return {"UM_S_FORGROUND_TAP", "UM_S_FORGROUND_MORE", "UM_S_FORGROUND_SCROLL",
+                "UM_S_FORGROUND_RES_TAP"};
     case 6:
         return {"UM_S_CLOTHES_TAP", "UM_S_CLOTHES_MORE", "UM_S_CLOTHES_SCROLL", QString()};
     default:
@@ -414,7 +419,8 @@ void KXShopFullChildViewController::loadData() {
 }
 
 QString KXShopFullChildViewController::columnName(int column) const {
-    return column >= 0 && column < m_columns.size() ? m_columns.at(column)->name.value_or(QString()) : QString();
+    return column >= 0 && column < m_columns.size() ? m_columns.at(column)->name.value_or(QString())
+                                                    : QString();
 }
 
 QList<std::shared_ptr<JSCloudPackage>> KXShopFullChildViewController::packagesOf(int column) const {
@@ -454,7 +460,8 @@ void KXShopMyInfoTableViewController::loadData() {
 }
 
 QString KXShopMyInfoTableViewController::columnName(int column) const {
-    return column >= 0 && column < m_groups.size() ? m_groups.at(column)->name.value_or(QString()) : QString();
+    return column >= 0 && column < m_groups.size() ? m_groups.at(column)->name.value_or(QString())
+                                                   : QString();
 }
 
 QList<std::shared_ptr<JSCloudPackage>> KXShopMyInfoTableViewController::packagesOf(int column) const {
@@ -467,14 +474,16 @@ bool KXShopMyInfoTableViewController::isClothesColumn(int column) const {
     return columnName(column) == kClothesCategoryName;
 }
 
-void KXShopMyInfoTableViewController::packageTapped(int column, const std::shared_ptr<JSCloudPackage>& package) {
-    static const QStringList events{"UM_S_MINE_BG_MORE",  "UM_S_MINE_CHA_MORE", "UM_S_MINE_DIA_MORE",
+void KXShopMyInfoTableViewController::packageTapped(int column,
+                                                    const std::shared_ptr<JSCloudPackage>& package) {
+    static const QStringList events{"UM_S_MINE_BG_MORE",   "UM_S_MINE_CHA_MORE", "UM_S_MINE_DIA_MORE",
                                     "UM_S_MINE_TOOL_MORE", "UM_S_MINE_FG_MORE",  "UM_S_MINE_CLO_RES_OPEN"};
     const qint64 id = m_groups.at(column)->myPackage_id.value_or(0);
     if (id >= 1 && id <= 6)
         KXUtil::clickEvent(events.at(int(id - 1)));
     if (isClothesColumn(column))
-        KXShopNavigation::openDIYPackage(this, package->package_id.value_or(0), package->name.value_or(QString()));
+        KXShopNavigation::openDIYPackage(this, package->package_id.value_or(0),
+                                         package->name.value_or(QString()));
     else
         KXShopNavigation::openResList(this, package->package_id.value_or(0));
 }
@@ -506,7 +515,8 @@ void KXShopClothesViewController::loadData() {
 }
 
 QString KXShopClothesViewController::columnName(int column) const {
-    return column >= 0 && column < m_columns.size() ? m_columns.at(column)->name.value_or(QString()) : QString();
+    return column >= 0 && column < m_columns.size() ? m_columns.at(column)->name.value_or(QString())
+                                                    : QString();
 }
 
 QList<std::shared_ptr<JSCloudPackage>> KXShopClothesViewController::packagesOf(int column) const {
@@ -516,7 +526,8 @@ QList<std::shared_ptr<JSCloudPackage>> KXShopClothesViewController::packagesOf(i
 }
 
 void KXShopClothesViewController::packageTapped(int, const std::shared_ptr<JSCloudPackage>& package) {
-    KXShopNavigation::openDIYPackage(this, package->package_id.value_or(0), package->name.value_or(QString()));
+    KXShopNavigation::openDIYPackage(this, package->package_id.value_or(0),
+                                     package->name.value_or(QString()));
 }
 
 void KXShopClothesViewController::viewDidAppear(bool) {

@@ -25,7 +25,8 @@ void openResList(ViewController* from, qint64 packageId, const QString& title = 
 // Pushes the clothes package detail.
 void openDIYPackage(ViewController* from, qint64 packageId, const QString& title = {});
 // Starts buy-and-use for one resource; the screen keeps the flow.
-std::unique_ptr<KXShopPurchaseManager> buyAndUse(ViewController* from, const std::shared_ptr<JSCloudPackage>& package,
+std::unique_ptr<KXShopPurchaseManager> buyAndUse(ViewController* from,
+                                                 const std::shared_ptr<JSCloudPackage>& package,
                                                  const std::shared_ptr<JSCloudRes>& res);
 } // namespace KXShopNavigation
 

@@ -70,7 +70,8 @@ void KXShopResListController::viewDidLoad() {
     palette.setColor(QPalette::Window, Qt::white);
     m_grid->setPalette(palette);
     m_grid->setAutoFillBackground(true);
-    auto* back = new BarButtonItem(QStringLiteral("‹"), [this] { onBack(); }, this);
+    auto* back = new BarButtonItem(
+        QStringLiteral("‹"), [this] { onBack(); }, this);
     back->setObjectName(QStringLiteral("resListBack"));
     navigationItem()->setLeftBarButtonItem(back);
     m_grid->registerCell(kCellIdentifier, [] { return new KXShopResListCollectionViewCell; });
@@ -110,15 +111,18 @@ int KXShopResListController::numberOfItemsInSection(CollectionView*, int) {
     return m_package && m_package->res_list ? int(m_package->res_list->size()) : 0;
 }
 
-CollectionViewCell* KXShopResListController::cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) {
-    auto* cell = static_cast<KXShopResListCollectionViewCell*>(view->dequeueReusableCell(kCellIdentifier, indexPath));
+CollectionViewCell* KXShopResListController::cellForItemAtIndexPath(CollectionView* view,
+                                                                    const IndexPath& indexPath) {
+    auto* cell =
+        static_cast<KXShopResListCollectionViewCell*>(view->dequeueReusableCell(kCellIdentifier, indexPath));
     if (m_package && m_package->res_list && indexPath.row < m_package->res_list->size())
         cell->setRes(m_package->res_list->at(indexPath.row));
     return cell;
 }
 
 void KXShopResListController::didSelectItemAtIndexPath(CollectionView*, const IndexPath& indexPath) {
-    if (!m_package || !m_package->res_list || indexPath.row < 0 || indexPath.row >= m_package->res_list->size())
+    if (!m_package || !m_package->res_list || indexPath.row < 0 ||
+        indexPath.row >= m_package->res_list->size())
         return;
     KXUtil::clickEvent(QStringLiteral("UM_S_PACKAGE_RES_TAP"));
     if (!Settings::isLogin()) {

@@ -163,15 +163,17 @@ void KXShopSearchResultView::loadReuslts(const QList<std::shared_ptr<JSCloudPack
 }
 
 QString KXShopSearchResultView::headerText() const {
-    return m_total > 0 ? KXLocalizedString("found %@ results").replace(QStringLiteral("%@"), QString::number(m_total))
-                       : KXLocalizedString("found nothing");
+    return m_total > 0
+               ? KXLocalizedString("found %@ results").replace(QStringLiteral("%@"), QString::number(m_total))
+               : KXLocalizedString("found nothing");
 }
 
 int KXShopSearchResultView::numberOfRowsInSection(TableView*, int section) {
     return int(section == 0 ? m_diy.size() : m_other.size());
 }
 
-TableViewCell* KXShopSearchResultView::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* KXShopSearchResultView::cellForRowAtIndexPath(TableView* tableView,
+                                                             const IndexPath& indexPath) {
     if (indexPath.section == 0) {
         auto* cell = KXShopClothesTableViewCell::customCellWithTableView(tableView);
         cell->setPackage(m_diy.value(indexPath.row));
@@ -185,9 +187,9 @@ TableViewCell* KXShopSearchResultView::cellForRowAtIndexPath(TableView* tableVie
     cell->setPackage(package);
     cell->setRecommendDelegate(this);
     cell->resize(tableView->width(), cell->height());
-    cell->getHeightAndRemarkConstaintWithData(package && package->res_list ? *package->res_list
-                                                                           : QList<std::shared_ptr<JSCloudRes>>(),
-                                              false, true);
+    cell->getHeightAndRemarkConstaintWithData(
+        package && package->res_list ? *package->res_list : QList<std::shared_ptr<JSCloudRes>>(), false,
+        true);
     return cell;
 }
 
@@ -216,8 +218,8 @@ void KXShopSearchResultView::didSelectRowAtIndexPath(TableView* tableView, const
     }
 }
 
-void KXShopSearchResultView::recommendCellDidTapSubBtnWithIndex(const std::shared_ptr<JSCloudPackage>& package,
-                                                                const std::shared_ptr<JSCloudRes>& res) {
+void KXShopSearchResultView::recommendCellDidTapSubBtnWithIndex(
+    const std::shared_ptr<JSCloudPackage>& package, const std::shared_ptr<JSCloudRes>& res) {
     if (onRes)
         onRes(package, res);
 }
@@ -261,17 +263,21 @@ void KXShopSearchViewController::viewDidLoad() {
     m_searchBar->setFieldColors(QColor(0xf2, 0xf2, 0xf2), QColor(0x99, 0x99, 0x99), QColor(0x99, 0x99, 0x99));
     m_searchBar->setDelegate(this);
     navigationItem()->setTitleView(m_searchBar);
-    auto* cancel = new BarButtonItem(KXLocalizedString("Cancel"), [this] { dismissSearchViewController(); }, this);
+    auto* cancel = new BarButtonItem(
+        KXLocalizedString("Cancel"), [this] { dismissSearchViewController(); }, this);
     cancel->setObjectName(QStringLiteral("searchCancelItem"));
     navigationItem()->setRightBarButtonItem(cancel);
     m_history->onKeyword = [this](const QString& keyword) { searchKeyword(keyword); };
     m_results->onPackage = [this](const std::shared_ptr<JSCloudPackage>& package) {
-        KXShopNavigation::openResList(this, package->package_id.value_or(0), package->name.value_or(QString()));
+        KXShopNavigation::openResList(this, package->package_id.value_or(0),
+                                      package->name.value_or(QString()));
     };
     m_results->onDIYPackage = [this](const std::shared_ptr<JSCloudPackage>& package) {
-        KXShopNavigation::openDIYPackage(this, package->package_id.value_or(0), package->name.value_or(QString()));
+        KXShopNavigation::openDIYPackage(this, package->package_id.value_or(0),
+                                         package->name.value_or(QString()));
     };
-    m_results->onRes = [this](const std::shared_ptr<JSCloudPackage>& package, const std::shared_ptr<JSCloudRes>& res) {
+    m_results->onRes = [this](const std::shared_ptr<JSCloudPackage>& package,
+                              const std::shared_ptr<JSCloudRes>& res) {
         KXUtil::clickEvent(QStringLiteral("UM_S_SEARCH_RESULT_RES"));
         m_purchase = KXShopNavigation::buyAndUse(this, package, res);
     };

@@ -88,11 +88,10 @@ void PagedContainerController::rebuildTitles() {
         connect(button, &Button::clicked, this, [this, i] { selectIndex(i); });
         button->show();
         m_buttons.append(button);
-        connect(pages.at(i), &ViewController::titleChanged, button,
-                [this, button](const QString& title) {
-                    button->setTitle(title);
-                    layoutAll();
-                });
+        connect(pages.at(i), &ViewController::titleChanged, button, [this, button](const QString& title) {
+            button->setTitle(title);
+            layoutAll();
+        });
     }
     m_underline->raise();
 }
@@ -111,7 +110,8 @@ void PagedContainerController::layoutAll() {
         return;
     QWidget* root = m_titleBar->parentWidget();
     m_titleBar->setGeometry(0, 0, root->width(), int(m_barHeight));
-    m_content->setGeometry(0, int(m_barHeight), root->width(), std::max(0, root->height() - int(m_barHeight)));
+    m_content->setGeometry(0, int(m_barHeight), root->width(),
+                           std::max(0, root->height() - int(m_barHeight)));
     const PagedTitleLayout layout = titleLayout();
     m_titleBar->setContentSize(QSizeF(layout.contentWidth(), m_barHeight));
     for (int i = 0; i < m_buttons.size(); ++i)

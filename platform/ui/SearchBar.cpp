@@ -149,9 +149,8 @@ void SearchBar::layoutParts() {
     const double fieldWidth = std::max(0.0, width() - cancel);
     const double h = std::min<double>(height(), kHeight);
     const double top = (height() - h) / 2;
-    m_field->setGeometry(QRectF(kSearchBarMarkWidth, top, std::max(0.0, fieldWidth - kSearchBarMarkWidth -
-                                                                            kSearchBarClearSide - 4),
-                                h)
+    m_field->setGeometry(QRectF(kSearchBarMarkWidth, top,
+                                std::max(0.0, fieldWidth - kSearchBarMarkWidth - kSearchBarClearSide - 4), h)
                              .toRect());
     m_clear->setGeometry(QRectF(fieldWidth - kSearchBarClearSide - 4, (height() - kSearchBarClearSide) / 2,
                                 kSearchBarClearSide, kSearchBarClearSide)

@@ -58,7 +58,8 @@ TEST_F(ShopSearch, AKeywordFindsPackagesInTwoGroupsAndBecomesTheNewestHistoryEnt
     search->historyView()->tableView()->tapRow(IndexPath{0, 1}); // "校园", the older one
     EXPECT_EQ(search->manager()->histories(), QStringList({"猫咪", "校园"}));
     ASSERT_TRUE(waitFor([&] { return search->resultView()->diyPackageArr().size() == 1; }));
-    EXPECT_EQ(Preferences::standard().value("KXShopUserHistory").toStringList(), QStringList({"猫咪", "校园"}));
+    EXPECT_EQ(Preferences::standard().value("KXShopUserHistory").toStringList(),
+              QStringList({"猫咪", "校园"}));
 
     // A result opens the clothes detail.
     search->resultView()->tableView()->tapRow(IndexPath{0, 0});

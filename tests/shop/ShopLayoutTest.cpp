@@ -34,7 +34,8 @@ TEST(ShopRecommendLayout, ColumnsSpacingAndInsetsFollowTheResourceCount) {
         EXPECT_DOUBLE_EQ(m.inset.left(), c.left) << c.name;
         EXPECT_EQ(KXShopRecommendLayout::shownCount(c.resources, c.search), c.shown) << c.name;
         // The items and gaps fill the width between the insets.
-        EXPECT_NEAR(m.columns * m.itemSide + (m.columns - 1) * m.interitemSpacing + m.inset.left() + m.inset.right(),
+        EXPECT_NEAR(m.columns * m.itemSide + (m.columns - 1) * m.interitemSpacing + m.inset.left() +
+                        m.inset.right(),
                     375, 1e-9)
             << c.name;
     }

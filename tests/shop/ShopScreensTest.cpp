@@ -79,7 +79,8 @@ TEST_F(MaterialShop, TheFrontPageSplitsTheFeaturedPackagesAndAPackageRowOpensIts
     ASSERT_TRUE(waitFor([&] { return list->package() != nullptr; }));
     EXPECT_EQ(list->title(), "猫咪表情"); // opened without a title, named by the reply
     EXPECT_EQ(list->collectionView()->numberOfItemsInSection(0), 6);
-    EXPECT_EQ(server.lastRequest("CloudPackage", "package_info_static")->queryValue("cloud_package_id"), "202");
+    EXPECT_EQ(server.lastRequest("CloudPackage", "package_info_static")->queryValue("cloud_package_id"),
+              "202");
 
     list->onBack();
     EXPECT_EQ(top(), shop);
@@ -116,8 +117,10 @@ TEST_F(MaterialShop, AClothesPackageBoughtOnceWithEnoughCoinsDownloadsAndShowsAm
     ASSERT_TRUE(tap("diyAction"));
     EXPECT_TRUE(detail->isPurchasing());
     EXPECT_FALSE(tap("diyAction"));
-    ASSERT_TRUE(waitFor([&] { return !postedNamed(KXMaterialsNotification::DownloadFinish).isEmpty() ||
-                                     !postedNamed(KXMaterialsNotification::DownloadError).isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] {
+        return !postedNamed(KXMaterialsNotification::DownloadFinish).isEmpty() ||
+               !postedNamed(KXMaterialsNotification::DownloadError).isEmpty();
+    }));
     EXPECT_EQ(requestCount("CloudPackage", "buy_cloud_package"), 1);
     ASSERT_EQ(postedNamed(KXMaterialsNotification::DownloadFinish).size(), 1);
     EXPECT_EQ(postedNamed(KXMaterialsNotification::DownloadFinish).first().identifier, "204");
@@ -172,7 +175,8 @@ TEST_F(MaterialShop, TooFewCoinsAreCaughtBeforeTheRequestAndFromTheServersRefusa
 }
 
 TEST_F(MaterialShop, ADownloadTheNetworkRuleRefusesSaysWhyAndTransfersNothing) {
-    server.state().insert("purchases", QJsonObject{{"user_id", 1001}, {"kind", "cloud"}, {"package_id", 204}});
+    server.state().insert("purchases",
+                          QJsonObject{{"user_id", 1001}, {"kind", "cloud"}, {"package_id", 204}});
     Reachability::shared().setOverride(Reachability::ReachableViaWWAN);
     auto* detail = new KXShopDIYViewController;
     detail->setPackageId(204);

@@ -23,7 +23,8 @@ bool ownsPackage(const TestServerState& state, qint64 userId, const QString& kin
     return state
         .findFirst(kShopPurchases,
                    [&](const QJsonObject& r) {
-                       return r.value("user_id").toInteger() == userId && r.value("kind").toString() == kind &&
+                       return r.value("user_id").toInteger() == userId &&
+                              r.value("kind").toString() == kind &&
                               r.value("package_id").toInteger() == packageId;
                    })
         .has_value();
@@ -85,8 +86,8 @@ QList<QJsonObject> ownedCloudPackages(const TestServerState& state, qint64 userI
 }
 
 TestReply listReply(const QJsonValue& data) {
-    return TestReply::json(QJsonObject{
-        {"status", "ok"}, {"message", QStringLiteral("操作成功")}, {"data", data}});
+    return TestReply::json(
+        QJsonObject{{"status", "ok"}, {"message", QStringLiteral("操作成功")}, {"data", data}});
 }
 
 TestReply packageInfo(const TestServerState& state, qint64 userId, const ApiRequest& request) {
@@ -102,8 +103,8 @@ QJsonObject beautyPackage(const TestServerState& state, qint64 userId, QJsonObje
     return package;
 }
 
-TestReply beautyList(const TestServer* server, const TestServerState& state, qint64 userId, const QString& action,
-                     const ApiRequest& request) {
+TestReply beautyList(const TestServer* server, const TestServerState& state, qint64 userId,
+                     const QString& action, const ApiRequest& request) {
     std::optional<QJsonObject> envelope = server->fixtureReply("Spdiy", action);
     if (!envelope)
         return TestReply::error("error_900", QStringLiteral("no list"));
@@ -127,41 +128,47 @@ TestReply beautyList(const TestServer* server, const TestServerState& state, qin
 
 void registerCloudShopHandlers(TestServer& server) {
     const TestServer* s = &server;
-    server.addHandler("CloudPackage", "featured_page",
-                      [s](const ApiRequest&, TestServerState& state, qint64 userId) {
-                          std::optional<QJsonObject> envelope = s->fixtureReply("CloudPackage", "featured_page");
-                          if (!envelope)
-                              return TestReply::error("error_900", QStringLiteral("no page"));
-                          QJsonObject data = envelope->value("data").toObject();
-                          QJsonArray featured;
-                          for (const QJsonValue v : data.value("featured_list").toArray())
-                              if (auto record = cloudPackage(state, userId, v.toObject().value("package_id").toInteger()))
-                                  featured.append(*record);
-                          data.insert("featured_list", featured);
-                          envelope->insert("data", data);
-                          return TestReply::json(*envelope);
+    server.addHandler(
+        "CloudPackage", "featured_page", [s](const ApiRequest&, TestServerState& state, qint64 userId) {
+            std::optional<QJsonObject> envelope = s->fixtureReply("CloudPackage", "featured_page");
+            if (!envelope)
+                return TestReply::error("error_900", QStringLiteral("no page"));
+            QJsonObject data = envelope->value("data").toObject();
+            QJsonArray featured;
+            for (const QJsonValue v : data.value("featured_list").toArray())
+                if (auto record = cloudPackage(state, userId, v.toObject().value("package_id").toInteger()))
+                    featured.append(*record);
+            data.insert("featured_list", featured);
+            envelope->insert("data", data);
+            return TestReply::json(*envelope);
+        });
+    server.addHandler(
+        "CloudPackage", "category_page_static",
+        [](const ApiRequest& request, TestServerState& state, qint64 userId) {
+            return listReply(QJsonObject{
+                {"column_info", columnsOfCategory(state, userId, number(request, "category_id"))}});
+        });
+    server.addHandler("CloudPackage", "category_page_diy",
+                      [](const ApiRequest&, TestServerState& state, qint64 userId) {
+                          return listReply(QJsonObject{{"column_info", columnsOfCategory(state, userId, 6)}});
                       });
-    server.addHandler("CloudPackage", "category_page_static",
-                      [](const ApiRequest& request, TestServerState& state, qint64 userId) {
-                          return listReply(QJsonObject{
-                              {"column_info", columnsOfCategory(state, userId, number(request, "category_id"))}});
+    server.addHandler("CloudPackage", "my_package",
+                      [](const ApiRequest&, TestServerState& state, qint64 userId) {
+                          if (userId == 0)
+                              return notSignedIn();
+                          QJsonArray groups;
+                          for (const auto& [categoryId, name] : shopCategories()) {
+                              QJsonArray packages;
+                              for (const QJsonObject& record : ownedCloudPackages(state, userId, categoryId))
+                                  packages.append(record);
+                              groups.append(QJsonObject{{"id", categoryId},
+                                                        {"parent_id", 0},
+                                                        {"name", name},
+                                                        {"created", 1785542400},
+                                                        {"package_list", packages}});
+                          }
+                          return listReply(groups);
                       });
-    server.addHandler("CloudPackage", "category_page_diy", [](const ApiRequest&, TestServerState& state, qint64 userId) {
-        return listReply(QJsonObject{{"column_info", columnsOfCategory(state, userId, 6)}});
-    });
-    server.addHandler("CloudPackage", "my_package", [](const ApiRequest&, TestServerState& state, qint64 userId) {
-        if (userId == 0)
-            return notSignedIn();
-        QJsonArray groups;
-        for (const auto& [categoryId, name] : shopCategories()) {
-            QJsonArray packages;
-            for (const QJsonObject& record : ownedCloudPackages(state, userId, categoryId))
-                packages.append(record);
-            groups.append(QJsonObject{{"id", categoryId}, {"parent_id", 0}, {"name", name}, {"created", 1785542400},
-                                      {"package_list", packages}});
-        }
-        return listReply(groups);
-    });
     server.addHandler("CloudPackage", "my_package_category",
                       [](const ApiRequest& request, TestServerState& state, qint64 userId) {
                           if (userId == 0)
@@ -189,44 +196,48 @@ void registerCloudShopHandlers(TestServer& server) {
                           if (!keyword.isEmpty())
                               for (const QJsonObject& row : state.rows(kCloudPackages))
                                   if (row.value("name").toString().contains(keyword, Qt::CaseInsensitive))
-                                      if (auto record = cloudPackage(state, userId, HandlerSupport::idOf(row)))
+                                      if (auto record =
+                                              cloudPackage(state, userId, HandlerSupport::idOf(row)))
                                           found.append(*record);
                           return listReply(QJsonObject{{"package_list", found}});
                       });
     for (const char* action : {"package_featured_list", "package_category_list_shop"}) {
         const QString name = QString::fromLatin1(action);
-        server.addHandler("Spdiy", name, [s, name](const ApiRequest& request, TestServerState& state, qint64 userId) {
-            return beautyList(s, state, userId, name, request);
-        });
+        server.addHandler("Spdiy", name,
+                          [s, name](const ApiRequest& request, TestServerState& state, qint64 userId) {
+                              return beautyList(s, state, userId, name, request);
+                          });
     }
-    server.addHandler("Spdiy", "package_info", [s](const ApiRequest& request, TestServerState& state, qint64 userId) {
-        std::optional<QJsonObject> envelope = s->fixtureReply("Spdiy", "package_info");
-        if (!envelope)
-            return TestReply::error("error_900", QStringLiteral("no package"));
-        QJsonObject data = envelope->value("data").toObject();
-        const qint64 id = number(request, "package_id");
-        if (id != data.value("id").toInteger()) {
-            // Another package of the lists: its own record with the fixture's parts as its parts.
-            std::optional<QJsonObject> listed;
-            for (const char* list : {"package_category_list_shop", "package_featured_list"})
-                if (auto other = s->fixtureReply("Spdiy", QString::fromLatin1(list)))
-                    for (const QJsonValue v : other->value("data").toObject().value("package_base_list").toArray())
-                        if (v.toObject().value("id").toInteger() == id)
-                            listed = v.toObject();
-            if (!listed)
-                return TestReply::error("error_900", QStringLiteral("素材包不存在"));
-            QJsonArray parts;
-            for (const QJsonValue v : data.value("actionList").toArray()) {
-                QJsonObject part = v.toObject();
-                part.insert("package_id", id);
-                parts.append(part);
+    server.addHandler(
+        "Spdiy", "package_info", [s](const ApiRequest& request, TestServerState& state, qint64 userId) {
+            std::optional<QJsonObject> envelope = s->fixtureReply("Spdiy", "package_info");
+            if (!envelope)
+                return TestReply::error("error_900", QStringLiteral("no package"));
+            QJsonObject data = envelope->value("data").toObject();
+            const qint64 id = number(request, "package_id");
+            if (id != data.value("id").toInteger()) {
+                // Another package of the lists: its own record with the fixture's parts as its parts.
+                std::optional<QJsonObject> listed;
+                for (const char* list : {"package_category_list_shop", "package_featured_list"})
+                    if (auto other = s->fixtureReply("Spdiy", QString::fromLatin1(list)))
+                        for (const QJsonValue v :
+                             other->value("data").toObject().value("package_base_list").toArray())
+                            if (v.toObject().value("id").toInteger() == id)
+                                listed = v.toObject();
+                if (!listed)
+                    return TestReply::error("error_900", QStringLiteral("素材包不存在"));
+                QJsonArray parts;
+                for (const QJsonValue v : data.value("actionList").toArray()) {
+                    QJsonObject part = v.toObject();
+                    part.insert("package_id", id);
+                    parts.append(part);
+                }
+                QJsonObject replaced = *listed;
+                replaced.insert("actionList", parts);
+                data = replaced;
             }
-            QJsonObject replaced = *listed;
-            replaced.insert("actionList", parts);
-            data = replaced;
-        }
-        data = beautyPackage(state, userId, data);
-        envelope->insert("data", data);
-        return TestReply::json(*envelope);
-    });
+            data = beautyPackage(state, userId, data);
+            envelope->insert("data", data);
+            return TestReply::json(*envelope);
+        });
 }
