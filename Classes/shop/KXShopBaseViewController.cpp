@@ -43,6 +43,7 @@ void KXShopBaseViewController::viewDidLoad() {
     m_searchBar->setDelegate(this);
     // The field only opens the search page; it never takes the window's first focus.
     m_searchBar->textField()->setFocusPolicy(Qt::ClickFocus);
+    m_searchBar->resize(240, 30);
     navigationItem()->setTitleView(m_searchBar);
     const QImage closeImage = KXAppImage::named(QStringLiteral("close"));
     auto* close = closeImage.isNull()

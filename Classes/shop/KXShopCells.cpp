@@ -140,7 +140,8 @@ double KXShopRecommendTableViewCell::getHeightAndRemarkConstaintWithData(
 }
 
 void KXShopRecommendTableViewCell::applyStrip() {
-    const double stripWidth = contentView()->width() > 0 ? contentView()->width() : QWidget::width();
+    // The row's own width: its content view is laid out later.
+    const double stripWidth = QWidget::width();
     KXShopRecommendLayout copy = m_layout;
     const auto metrics = copy.prepare(stripWidth);
     m_layout.itemCount = copy.itemCount;

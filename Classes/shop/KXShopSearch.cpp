@@ -10,6 +10,7 @@
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/Screen.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXPlainButton.h"
@@ -262,6 +263,7 @@ void KXShopSearchViewController::viewDidLoad() {
     m_searchBar->setPlaceholder(KXLocalizedString("Search"));
     m_searchBar->setFieldColors(QColor(0xf2, 0xf2, 0xf2), QColor(0x99, 0x99, 0x99), QColor(0x99, 0x99, 0x99));
     m_searchBar->setDelegate(this);
+    m_searchBar->resize(Screen::size().width() - 90, 30);
     navigationItem()->setTitleView(m_searchBar);
     auto* cancel = new BarButtonItem(
         KXLocalizedString("Cancel"), [this] { dismissSearchViewController(); }, this);
