@@ -171,6 +171,25 @@ TEST_F(ReaderSeriesTest, NextIsFetchedAndPreviousShowsTheComicAgainWithoutAReque
               (QStringList{"11", "12"}));
 }
 
+TEST_F(ReaderSeriesTest, ANextThatCannotBeFetchedLeavesThePlaceOnTheComicShown) {
+    UiRecorder recorder;
+    H5ViewController* reader = openStarted(11);
+    WebView* page = reader->webView();
+    server.setOverride("Comic", "comic_info", TestReply::error("error_404", "comic gone"), 1);
+    evaluate(reader, "document.querySelector('.series-next').click()");
+    ASSERT_TRUE(waitUntil([&] { return recorder.toasts().contains("comic gone"); }, kWaitMs));
+    EXPECT_EQ(reader->webView(), page);
+    EXPECT_EQ(reader->comicID(), 11);
+    EXPECT_EQ(reader->series().currentIndex(), 1);
+
+    // Previous is the comic before the one shown: fetched, not the one shown again.
+    evaluate(reader, "document.querySelector('.series-previous').click()");
+    ASSERT_TRUE(waitForPage(reader, page));
+    EXPECT_EQ(reader->comicID(), 10);
+    EXPECT_EQ(comicInfoRequests(10), 1);
+    EXPECT_TRUE(exits.left.isEmpty());
+}
+
 TEST_F(ReaderSeriesTest, TheCommentPreviewIsSentOnceWithTheTotalCount) {
     server.state().update("comics", 11, {{"comments", 12}});
     const QStringList messages{"fifth", "fourth", "third", "second", "say \"hi\"  // ok"};
