@@ -79,7 +79,15 @@ void KXDrawBlockCanvas::setVertical() {
 }
 
 int KXDrawBlockCanvas::findLayoutType(const QSizeF& pixels) {
-    return KXDrawUtil::findLayoutType(pixels);
+    // By the picture's proportion alone, whatever its pixel size.
+    if (!(pixels.height() > 0) || !std::isfinite(pixels.width()) || !std::isfinite(pixels.height()))
+        return -1;
+    const double r = std::round(10 * pixels.width() / pixels.height());
+    if (r == 16)
+        return KXPageUnits::kHorizontalLayout;
+    if (r == 8)
+        return KXPageUnits::kVerticalLayout;
+    return -1;
 }
 
 void KXDrawBlockCanvas::addChildren() {

@@ -436,6 +436,20 @@ TEST_F(Canvas, GroupRemovalAndFlipOnlyWhenTheyApply) {
     EXPECT_EQ(canvas->contentHolder()->childCount(), 0);
 }
 
+TEST_F(Canvas, PicturesAreClassifiedByTheirProportion) {
+    struct Case {
+        QSizeF size;
+        int type;
+    };
+    const Case cases[] = {{{640, 400}, 1}, {{1280, 800}, 1}, {{640, 800}, 2},
+                          {{320, 400}, 2}, {{500, 500}, -1}, {{640, 0}, -1},
+                          {{0, 400}, -1},  {{650, 400}, 1},  {{660, 400}, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 x %2").arg(c.size.width()).arg(c.size.height()).toStdString());
+        EXPECT_EQ(KXDrawBlockCanvas::findLayoutType(c.size), c.type);
+    }
+}
+
 TEST_F(Canvas, BackgroundPicturesTurnThePageAndColoursAndClearingKeepIt) {
     const QString tall = QDir(Settings::getResourcesDirectory()).filePath("bgs/tall.png");
     const QString wide = QDir(Settings::getResourcesDirectory()).filePath("bgs/wide.png");
