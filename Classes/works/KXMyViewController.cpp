@@ -102,7 +102,8 @@ KXMyViewController::~KXMyViewController() {
 }
 
 std::shared_ptr<JSUserProfile> KXMyViewController::profile() const {
-    return KXAccountManager::sharedManager().currentUserInfo()->detailProfile();
+    // The signed-in profile the account manager keeps (and the count updates write into).
+    return Settings::getUserProfile();
 }
 
 void KXMyViewController::loadView() {
