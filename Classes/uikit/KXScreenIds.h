@@ -32,6 +32,8 @@ inline const QString kFeedbackViewController = QStringLiteral("KXFeedbackViewCon
 inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewController");
 // Screens the reader opens.
 inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
+inline const QString kSomeoneViewController = QStringLiteral("SomeoneViewController");
+inline const QString kNetCloudViewController = QStringLiteral("KXNetCloudViewController");
 
 // Accounts: the older sign-in form's scene (its identifier is the sign-in screen's class name, as
 // the storyboard has it), the older e-mail registration, the registration start screen (the older
