@@ -1,10 +1,10 @@
 // The router: API actions (signature check, session, override, handler, fixture), the configuration
 // document, uploads, file downloads and share pages.
-#include <QBuffer>
-#include <QImage>
 #include "foundation/KXConstants.h"
 #include "testserver/RequestSignature.h"
 #include "testserver/TestServerShared.h"
+#include <QBuffer>
+#include <QImage>
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -27,14 +27,15 @@ Parts assemble(const QPointF& start, const QSizeF& pill, bool hasText, double co
     if (!hasText) {
         parts.avatar = QRectF(0, 0, kAvatarSide, kAvatarSide);
         const bool trailing = start.x() > containerWidth * 2 / 3;
-        parts.frame = QRectF(trailing ? start.x() - kAvatarSide : start.x(), start.y(), kAvatarSide, kAvatarSide);
+        parts.frame =
+            QRectF(trailing ? start.x() - kAvatarSide : start.x(), start.y(), kAvatarSide, kAvatarSide);
         return parts;
     }
     if (start.x() <= containerWidth * 2 / 3) {
         parts.avatar = QRectF(0, 0, kAvatarSide, kAvatarSide);
         const QPointF pillCentre(parts.avatar.center().x() + pill.width() / 2 + 2, centreY);
-        parts.pill = QRectF(pillCentre.x() - pill.width() / 2, pillCentre.y() - pill.height() / 2, pill.width(),
-                            pill.height());
+        parts.pill = QRectF(pillCentre.x() - pill.width() / 2, pillCentre.y() - pill.height() / 2,
+                            pill.width(), pill.height());
         parts.labelCenter = pillCentre + QPointF(kLabelShift, 0);
         parts.frame = QRectF(start.x(), start.y(), parts.pill.right(), kAvatarSide);
     } else {

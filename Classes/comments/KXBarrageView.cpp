@@ -106,8 +106,8 @@ void KXBarrageView::setComicComment(const JSComicComment& comment, const QPointF
 }
 
 void KXBarrageView::reset() {
-    for (QWidget* part : {static_cast<QWidget*>(m_avatarImageView), static_cast<QWidget*>(m_commentLabel),
-                          m_maskView})
+    for (QWidget* part :
+         {static_cast<QWidget*>(m_avatarImageView), static_cast<QWidget*>(m_commentLabel), m_maskView})
         if (part)
             part->move(0, part->y());
 }

@@ -120,6 +120,7 @@ void KXCommentCell::layoutSubviews() {
     m_date->adjustSize();
     m_date->setGeometry(nameX + nameWidth + 8, 14 + 16 - m_date->height(), m_date->width(), m_date->height());
     const int textWidth = std::max(1, width - kTextLeading - kTextTrailing);
-    m_content->setGeometry(kTextLeading, 14 + 16 + 9, textWidth, std::max(0, contentView()->height() - 39 - 8));
+    m_content->setGeometry(kTextLeading, 14 + 16 + 9, textWidth,
+                           std::max(0, contentView()->height() - 39 - 8));
     m_separator->setGeometry(0, contentView()->height() - 1, width, 1);
 }

@@ -11,8 +11,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QTextEdit>
 #include <QTextDocument>
+#include <QTextEdit>
 
 namespace {
 
@@ -156,9 +156,9 @@ void KXInputField::updateLayout() {
     const QFontMetricsF metrics(Fonts::font(QString::fromLatin1(kInputFont), kInputFontSize));
     const double innerWidth = std::max(1.0, double(m_textView->width() - 2 * kTextViewInset));
     const QString text = m_textView->toPlainText();
-    const QRectF measured = metrics.boundingRect(QRectF(0, 0, innerWidth, 1e6),
-                                                 Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                                                 text.isEmpty() ? QStringLiteral(" ") : text);
+    const QRectF measured =
+        metrics.boundingRect(QRectF(0, 0, innerWidth, 1e6), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                             text.isEmpty() ? QStringLiteral(" ") : text);
     const double needed = std::ceil(measured.height()) + 2 * kTextViewInset + 1;
     const QRect textFrame = m_textView->geometry();
     const int textHeight = int(std::min(needed, kMaxScreenShare * Screen::size().height()));
@@ -166,6 +166,7 @@ void KXInputField::updateLayout() {
     const QRect bar = geometry();
     m_textView->setGeometry(textFrame.x(), textFrame.y(), textFrame.width(), textHeight);
     setGeometry(bar.x(), bar.bottom() + 1 - barHeight, bar.width(), barHeight);
-    m_textView->setVerticalScrollBarPolicy(needed > textHeight ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_textView->setVerticalScrollBarPolicy(needed > textHeight ? Qt::ScrollBarAsNeeded
+                                                               : Qt::ScrollBarAlwaysOff);
     KXLog("[KXCommentInputField updateLayout] input: %@\naccessory: %@", m_textView->geometry(), geometry());
 }

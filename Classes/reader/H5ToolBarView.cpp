@@ -27,7 +27,8 @@ KXCenterButton* toolBarButton(QWidget* parent, const char* name, const char* ima
 
 } // namespace
 
-H5ToolBarView::H5ToolBarView(bool withGiftButton, QWidget* parent) : QWidget(parent), m_withGift(withGiftButton) {
+H5ToolBarView::H5ToolBarView(bool withGiftButton, QWidget* parent)
+    : QWidget(parent), m_withGift(withGiftButton) {
     setObjectName(QStringLiteral("readerToolBar"));
     m_commentField = new QLineEdit(this);
     m_commentField->setObjectName(QStringLiteral("toolBarCommentField"));
@@ -36,8 +37,9 @@ H5ToolBarView::H5ToolBarView(bool withGiftButton, QWidget* parent) : QWidget(par
     m_commentField->setReadOnly(true);
     m_commentField->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 15));
     m_commentField->setTextMargins(30, 0, 0, 0);
-    m_commentField->setStyleSheet(QStringLiteral("QLineEdit { background: #FFFFFF; border: 1px solid #D6D6D6; "
-                                                 "border-radius: 16px; color: #A2A2A2; }"));
+    m_commentField->setStyleSheet(
+        QStringLiteral("QLineEdit { background: #FFFFFF; border: 1px solid #D6D6D6; "
+                       "border-radius: 16px; color: #A2A2A2; }"));
     m_commentField->installEventFilter(this);
     auto* icon = new QLabel(m_commentField);
     icon->setPixmap(QPixmap::fromImage(KXAppImage::named(QStringLiteral("H5_add_comment"))

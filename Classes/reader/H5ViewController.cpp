@@ -7,8 +7,8 @@
 #include "foundation/KXLinks.h"
 #include "foundation/KXNumber.h"
 #include "foundation/Settings.h"
-#include "reader/KXReaderTemplate.h"
 #include "reader/KXGiftView.h"
+#include "reader/KXReaderTemplate.h"
 #include "reader/KXWKWebViewUIDelegate.h"
 #include "store/JSComic.h"
 #include "store/JSUserProfile.h"
@@ -175,7 +175,8 @@ bool H5ViewController::eventFilter(QObject* watched, QEvent* event) {
 void H5ViewController::resizeContent() {
     QRect area = view()->rect();
     if (m_toolBar && m_toolBar->isVisible()) {
-        m_toolBar->setGeometry(0, area.height() - H5ToolBarView::kHeight, area.width(), H5ToolBarView::kHeight);
+        m_toolBar->setGeometry(0, area.height() - H5ToolBarView::kHeight, area.width(),
+                               H5ToolBarView::kHeight);
         area.setHeight(area.height() - H5ToolBarView::kHeight);
     }
     if (m_webView)

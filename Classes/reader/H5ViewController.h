@@ -9,15 +9,15 @@
 // new web view; previous and next keep the comics shown on this screen and show them again without
 // asking the server.
 #include "reader/H5ToolBarView.h"
-#include "reader/KXGiftView.h"
 #include "reader/KXCommentsTableViewController.h"
+#include "reader/KXGiftView.h"
 #include "reader/KXReaderBridge.h"
 #include "reader/KXReaderSeries.h"
 #include "social/KXShareManager.h"
+#include "ui/Button.h"
 #include "uikit/BaseViewController.h"
 #include "uikit/KXPopupLoadingView.h"
 #include "uikit/KXPopupView.h"
-#include "ui/Button.h"
 #include "uikit/KXScreenHandoff.h"
 #include "web/WebDelegates.h"
 

@@ -5,9 +5,9 @@
 #include "account/KXAccountManager.h"
 #include "account/KXLoginViewController.h"
 #include "account/KXUserInfo.h"
+#include "api/JSResponse.h"
 #include "api/KXAPI.h"
 #include "api/KXAPINotifications.h"
-#include "api/JSResponse.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
@@ -46,8 +46,8 @@ const QString kFavoriteRemoveQuery = QStringLiteral("?m=Api&c=Comic&a=favorite_r
 const QString kReportQuery = QStringLiteral("?m=Api&c=Comic&a=report");
 
 // A menu button: the image over its title; the selected look is kept beside it and swapped in.
-Button* readerMenuButton(const char* name, const char* image, const char* title, const char* selectedImage = nullptr,
-                         const char* selectedTitle = nullptr) {
+Button* readerMenuButton(const char* name, const char* image, const char* title,
+                         const char* selectedImage = nullptr, const char* selectedTitle = nullptr) {
     auto* button = new Button();
     button->setObjectName(QLatin1String(name));
     button->setProperty("menuImage", QLatin1String(image));
@@ -56,9 +56,9 @@ Button* readerMenuButton(const char* name, const char* image, const char* title,
         button->setProperty("menuSelectedImage", QLatin1String(selectedImage));
         button->setProperty("menuSelectedTitle", QLatin1String(selectedTitle));
     }
-    KXButtonImageTitle::setImageWithBottomTitle(button, KXAppImage::named(QLatin1String(image)),
-                                                KXLocalizedString(title),
-                                                Fonts::font(QStringLiteral("HelveticaNeue-Light"), 11), 10, 0);
+    KXButtonImageTitle::setImageWithBottomTitle(
+        button, KXAppImage::named(QLatin1String(image)), KXLocalizedString(title),
+        Fonts::font(QStringLiteral("HelveticaNeue-Light"), 11), 10, 0);
     button->setTitleColor(Qt::black);
     return button;
 }
@@ -72,7 +72,8 @@ void setMenuButtonSelected(Button* button, bool selected) {
     if (image.isEmpty())
         return;
     KXButtonImageTitle::setImageWithBottomTitle(button, KXAppImage::named(image), KXLocalizedString(title),
-                                                Fonts::font(QStringLiteral("HelveticaNeue-Light"), 11), 10, 0);
+                                                Fonts::font(QStringLiteral("HelveticaNeue-Light"), 11), 10,
+                                                0);
 }
 
 bool isMenuButtonSelected(const Button* button) {
@@ -160,7 +161,8 @@ void H5ViewController::like() {
     QPointer<H5ViewController> self(this);
     KXAPI::updateComicStauts(
         kLikeQuery, {{"comic_id", decimal(comic->comicId())}},
-        [self, comic](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
+        [self, comic](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                      std::optional<KXError> error) {
             if (!self)
                 return;
             if (error) {
@@ -197,7 +199,8 @@ void H5ViewController::buildMenu() {
     connect(link, &Button::clicked, this, [this]() { copyLink(); });
     m_functionButtons << link;
     if (other) {
-        m_favoriteBtn = readerMenuButton("menuFavorite", "FavoriteButton", "Favorite", "FavoritedButton", "Unfavorite");
+        m_favoriteBtn =
+            readerMenuButton("menuFavorite", "FavoriteButton", "Favorite", "FavoritedButton", "Unfavorite");
         setMenuButtonSelected(m_favoriteBtn, m_data->has_favorite.value_or(0) == 1);
         connect(m_favoriteBtn, &Button::clicked, this, [this]() { onFavorite(m_favoriteBtn); });
         m_followBtn = readerMenuButton("menuFollow", "FollowButton", "Follow", "UnfollowButton", "Unfollow");
@@ -284,7 +287,8 @@ void H5ViewController::removeComicFromFavorites(Button* sender) {
     QPointer<Button> button(sender);
     KXAPI::updateComicStauts(
         kFavoriteRemoveQuery, {{"comic_id", decimal(comic->comicId())}},
-        [comic, button](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
+        [comic, button](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                        std::optional<KXError> error) {
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
@@ -442,7 +446,8 @@ void H5ViewController::popupGiftView() {
 
 // ---- comments and the author ----------------------------------------------------------------------
 
-void H5ViewController::popupCommentViewWith(const std::shared_ptr<JSComicComment>& comment, bool readyToComment) {
+void H5ViewController::popupCommentViewWith(const std::shared_ptr<JSComicComment>& comment,
+                                            bool readyToComment) {
     if (!m_data)
         return;
     auto* list = new KXCommentsTableViewController();
@@ -491,8 +496,8 @@ void H5ViewController::showAuthor(const QJsonValue& userId) {
     KXUtil::clickEvent(QStringLiteral("UM_COMMENT_TO_SOMEONE"));
     if (userId.isNull() || userId.isUndefined())
         return;
-    ViewController* user =
-        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kSomeoneViewController);
+    ViewController* user = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                   KXScreenIds::kSomeoneViewController);
     if (!user)
         return;
     KXScreenHandoff::handOff(user, &KXUserReceiver::setUserId, KXNumber::integerValue(userId));

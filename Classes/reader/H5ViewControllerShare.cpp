@@ -82,10 +82,10 @@ void H5ViewController::shareComicWithType(int shareType) {
     const std::shared_ptr<JSComic> comic = m_data;
     const QString address =
         KXUtil::makeMangaURL(QString::number(comic->comicId()), Settings::getFullLocale(), false).toString();
-    const QString text = QStringLiteral("%1 %2 %3")
-                             .arg(comic->nickname.value_or(QString()),
-                                  KXLocalizedString("creates a masterpiece with Tessel "),
-                                  comic->title.value_or(QString()));
+    const QString text =
+        QStringLiteral("%1 %2 %3")
+            .arg(comic->nickname.value_or(QString()), KXLocalizedString("creates a masterpiece with Tessel "),
+                 comic->title.value_or(QString()));
     QUrl image;
     const QString cover = comic->title_image.value_or(QString());
     if (!cover.isEmpty() && KXLinks::server().qiniuServer)
@@ -97,7 +97,8 @@ void H5ViewController::shareComicWithType(int shareType) {
         comic, m_needUpdateModel, text, QImage(), image, title, address, 2, shareType, view(),
         [self, comic](std::optional<KXError> error, std::shared_ptr<JSComic> synced) {
             if (error) {
-                KXUtil::showTostWithMessage(KXLocalizedString("There seem to be an issue with your internet connection."));
+                KXUtil::showTostWithMessage(
+                    KXLocalizedString("There seem to be an issue with your internet connection."));
                 return;
             }
             if (!self)
@@ -112,8 +113,8 @@ void H5ViewController::shareComicWithType(int shareType) {
             switch (state) {
             case KXShareManager::Failure:
                 KXLog("H5ViewController share failed %@", error);
-                AnimationClock::after(self, 500,
-                                      []() { KXUtil::showTostWithMessage(KXLocalizedString("Share failed.")); });
+                AnimationClock::after(
+                    self, 500, []() { KXUtil::showTostWithMessage(KXLocalizedString("Share failed.")); });
                 break;
             case KXShareManager::Success: {
                 const QString event = comicShareEvent(self->m_shareType);
@@ -157,30 +158,32 @@ void H5ViewController::onSaveImage() {
         return;
     const QString base = KXLinks::server().qiniuServer ? KXLinks::server().qiniuServer() : QString();
     const QString document = base + m_data->data_json.value_or(QString());
-    const QString exportBase = AppConfig::value(QStringLiteral("api/export_base"), QString::fromLatin1(kDevExportBase));
+    const QString exportBase =
+        AppConfig::value(QStringLiteral("api/export_base"), QString::fromLatin1(kDevExportBase));
     const QUrl address = QUrl::fromEncoded((exportBase + KXUtil::urlencodeURL(document)).toUtf8());
     KXProgressHUD::show();
     QPointer<H5ViewController> self(this);
-    ImageDownloader::shared().fetchData(address, [self](const QImage& picture, const QByteArray&,
-                                                        std::optional<KXError> error) {
-        KXProgressHUD::hide();
-        if (error || picture.isNull()) {
-            KXProgressHUD::showErrorWithMessage(QStringLiteral("保存失败"));
-            return;
-        }
-        PhotoAlbum::saveImage(picture, [](const QString&, std::optional<KXError> albumError) {
-            if (albumError)
-                KXProgressHUD::showErrorWithMessage(KXLocalizedString("Something went wrong."));
-            else
-                KXProgressHUD::showSuccessWithmessage(KXLocalizedString("Saved to your Photo Album!"));
+    ImageDownloader::shared().fetchData(
+        address, [self](const QImage& picture, const QByteArray&, std::optional<KXError> error) {
+            KXProgressHUD::hide();
+            if (error || picture.isNull()) {
+                KXProgressHUD::showErrorWithMessage(QStringLiteral("保存失败"));
+                return;
+            }
+            PhotoAlbum::saveImage(picture, [](const QString&, std::optional<KXError> albumError) {
+                if (albumError)
+                    KXProgressHUD::showErrorWithMessage(KXLocalizedString("Something went wrong."));
+                else
+                    KXProgressHUD::showSuccessWithmessage(KXLocalizedString("Saved to your Photo Album!"));
+            });
+            (void)self;
         });
-        (void)self;
-    });
 }
 
 void H5ViewController::saveBase64PNG(const QString& text) {
     if (!m_popupLoadingView) {
-        m_popupLoadingView = new KXPopupLoadingView(QStringLiteral("............................................."));
+        m_popupLoadingView =
+            new KXPopupLoadingView(QStringLiteral("............................................."));
         m_popupLoadingView->setAutoDelete(false);
         m_popupLoadingView->setDelegate(this);
     }
@@ -192,7 +195,8 @@ void H5ViewController::saveBase64PNG(const QString& text) {
     const std::optional<QImage> picture = KXReaderBridge::decodePicture(text);
     if (!picture) {
         KXLog("H5ViewController the page's picture could not be read");
-        m_popupLoadingView->hideWithResultMessage(KXLocalizedString("This manga can not be saved as an image!"));
+        m_popupLoadingView->hideWithResultMessage(
+            KXLocalizedString("This manga can not be saved as an image!"));
         return;
     }
     QByteArray jpeg;

@@ -22,11 +22,11 @@ void KXComicsCommentFetcher::fetchCommentsWithPageIndex(quint64 pageIndex, quint
             if (!delegate)
                 return;
             if (error)
-                delegate->commentFetcherDidFetch(self.get(), std::nullopt, 0, self->m_comicId, pageIndex, pageSize,
-                                                 error);
+                delegate->commentFetcherDidFetch(self.get(), std::nullopt, 0, self->m_comicId, pageIndex,
+                                                 pageSize, error);
             else
-                delegate->commentFetcherDidFetch(self.get(), comments, KXNumber::integerValue(count), self->m_comicId,
-                                                 pageIndex, pageSize, std::nullopt);
+                delegate->commentFetcherDidFetch(self.get(), comments, KXNumber::integerValue(count),
+                                                 self->m_comicId, pageIndex, pageSize, std::nullopt);
         },
         parameters, keys);
 }

@@ -22,11 +22,12 @@ class KXComicsCommentFetcherDelegate {
                                         quint64 pageSize) {
         (void)fetcher, (void)comicId, (void)pageIndex, (void)pageSize;
     }
-    // The comments and the server's total (0 when absent) on success; no comments, 0 and the error on failure.
+    // The comments and the server's total (0 when absent) on success; no comments, 0 and the error on
+    // failure.
     virtual void commentFetcherDidFetch(KXComicsCommentFetcher* fetcher,
                                         const std::optional<QList<std::shared_ptr<JSComicComment>>>& comments,
-                                        qint64 totalCount, qint64 comicId, quint64 pageIndex, quint64 pageSize,
-                                        const std::optional<KXError>& error) = 0;
+                                        qint64 totalCount, qint64 comicId, quint64 pageIndex,
+                                        quint64 pageSize, const std::optional<KXError>& error) = 0;
 };
 
 class KXComicsCommentFetcher : public std::enable_shared_from_this<KXComicsCommentFetcher> {

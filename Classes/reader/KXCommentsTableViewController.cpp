@@ -72,7 +72,8 @@ void KXCommentsTableViewController::viewDidLoad() {
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->registerCell(KXCommentCell::kReuseIdentifier, [] { return new KXCommentCell(); });
-    m_tableView->registerCell(KXEmptyTableViewCell::kReuseIdentifier, [] { return new KXEmptyTableViewCell(); });
+    m_tableView->registerCell(KXEmptyTableViewCell::kReuseIdentifier,
+                              [] { return new KXEmptyTableViewCell(); });
     m_tableView->setContentInset(QMarginsF(0, 0, 0, KXInputField::kHeight));
     m_tableView->show();
     m_refresh = new RefreshControl(m_tableView);
@@ -212,7 +213,8 @@ void KXCommentsTableViewController::getComentList(bool reload) {
     }
 }
 
-void KXCommentsTableViewController::applyPage(bool reload, const QList<std::shared_ptr<JSComicComment>>& comments,
+void KXCommentsTableViewController::applyPage(bool reload,
+                                              const QList<std::shared_ptr<JSComicComment>>& comments,
                                               qint64 count, const std::optional<KXError>& error) {
     if (reload)
         m_refresh->endRefreshing();
@@ -270,27 +272,29 @@ int KXCommentsTableViewController::numberOfRowsInSection(TableView*, int) {
 }
 
 TableViewCell* KXCommentsTableViewController::cellForRowAtIndexPath(TableView* tableView,
-                                                                   const IndexPath& indexPath) {
+                                                                    const IndexPath& indexPath) {
     if (m_commentArray.isEmpty()) {
         auto* empty = static_cast<KXEmptyTableViewCell*>(
             tableView->dequeueReusableCellWithIdentifier(KXEmptyTableViewCell::kReuseIdentifier));
         empty->titleLabel()->setText(KXLocalizedString("Leave a Comment!"));
         return empty;
     }
-    auto* cell =
-        static_cast<KXCommentCell*>(tableView->dequeueReusableCellWithIdentifier(KXCommentCell::kReuseIdentifier));
+    auto* cell = static_cast<KXCommentCell*>(
+        tableView->dequeueReusableCellWithIdentifier(KXCommentCell::kReuseIdentifier));
     cell->cellFillWith(*m_commentArray.at(indexPath.row), indexPath.row);
     cell->setDelegate(this);
     return cell;
 }
 
-double KXCommentsTableViewController::heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+double KXCommentsTableViewController::heightForRowAtIndexPath(TableView* tableView,
+                                                              const IndexPath& indexPath) {
     if (m_commentArray.isEmpty())
         return KXEmptyTableViewCell::cellHeight();
     return KXCommentCell::heightForComment(*m_commentArray.at(indexPath.row), tableView->width());
 }
 
-void KXCommentsTableViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+void KXCommentsTableViewController::didSelectRowAtIndexPath(TableView* tableView,
+                                                            const IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= m_commentArray.size())
         return;
@@ -300,8 +304,8 @@ void KXCommentsTableViewController::didSelectRowAtIndexPath(TableView* tableView
 void KXCommentsTableViewController::avatarButtonTapOn(qsizetype index) {
     if (index < 0 || index >= m_commentArray.size())
         return;
-    ViewController* user =
-        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kSomeoneViewController);
+    ViewController* user = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                   KXScreenIds::kSomeoneViewController);
     if (!user)
         return;
     KXScreenHandoff::handOff(user, &KXUserReceiver::setUserId, m_commentArray.at(index)->user_id.value_or(0));
@@ -419,22 +423,19 @@ void KXCommentsTableViewController::submitCommentWithContent(const QString& text
     };
     switch (kind()) {
     case Kind::Comic:
-        KXAPI::addComicsComment(comment, m_commentToReply,
-                                [done](qint64, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
-                                    done(error);
-                                });
+        KXAPI::addComicsComment(
+            comment, m_commentToReply,
+            [done](qint64, std::shared_ptr<JSAchievement>, std::optional<KXError> error) { done(error); });
         break;
     case Kind::News:
         KXAPI::addNewsComment(comment, m_commentToReply,
-                              [done](QJsonValue, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
-                                  done(error);
-                              });
+                              [done](QJsonValue, std::shared_ptr<JSAchievement>,
+                                     std::optional<KXError> error) { done(error); });
         break;
     case Kind::Cloud:
         KXAPI::addCloundComment(comment, m_commentToReply,
-                                [done](QJsonValue, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
-                                    done(error);
-                                });
+                                [done](QJsonValue, std::shared_ptr<JSAchievement>,
+                                       std::optional<KXError> error) { done(error); });
         break;
     case Kind::None:
         break;

@@ -9,8 +9,8 @@
 // list->setCommentToReply(comment or nullptr); list->setReadyToComment(true); list->setDelegate(this);
 // navigationController()->pushViewController(list, true);
 #include "comments/KXCommentCell.h"
-#include "core/KXError.h"
 #include "comments/KXInputField.h"
+#include "core/KXError.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
 

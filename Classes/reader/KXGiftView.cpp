@@ -18,7 +18,8 @@
 
 namespace {
 
-KXPlainButton* giftPanelButton(QWidget* parent, const char* name, const QString& title, const QColor& background) {
+KXPlainButton* giftPanelButton(QWidget* parent, const char* name, const QString& title,
+                               const QColor& background) {
     auto* button = new KXPlainButton(title, parent);
     button->setObjectName(QLatin1String(name));
     button->setTitleFont("HelveticaNeue-Medium", 14);
@@ -80,10 +81,12 @@ KXGiftView::KXGiftView(QWidget* host) : QWidget(host) {
     m_amountField->setText(QStringLiteral("0"));
     m_amountField->installEventFilter(this);
 
-    m_giftButton = giftPanelButton(this, "giftSend", KXLocalizedString("Gift"), QColor(QStringLiteral("#fc6970")));
+    m_giftButton =
+        giftPanelButton(this, "giftSend", KXLocalizedString("Gift"), QColor(QStringLiteral("#fc6970")));
     m_giftButton->setCornerRadius(5);
     connect(m_giftButton, &KXPlainButton::clicked, this, &KXGiftView::giftButtonEvent);
-    auto* cancel = giftPanelButton(this, "giftCancel", KXLocalizedString("Cancel"), QColor(QStringLiteral("#767676")));
+    auto* cancel =
+        giftPanelButton(this, "giftCancel", KXLocalizedString("Cancel"), QColor(QStringLiteral("#767676")));
     connect(cancel, &KXPlainButton::clicked, this, &KXGiftView::cancelButtonEvent);
     m_items << one << ten << hundred << any << m_amountField << m_giftButton << cancel;
 }

@@ -59,7 +59,8 @@ class KXCloundComicCell : public TableViewCell {
     }
 };
 
-QLabel* cloudFooterLabel(QWidget* parent, const QString& word, const QString& value, Qt::Alignment alignment) {
+QLabel* cloudFooterLabel(QWidget* parent, const QString& word, const QString& value,
+                         Qt::Alignment alignment) {
     auto* label = new QLabel(parent);
     label->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 15));
     label->setTextFormat(Qt::RichText);
@@ -86,7 +87,8 @@ KXNetCloudViewController::~KXNetCloudViewController() {
     delete m_morePanel.data();
 }
 
-double KXNetCloudViewController::pictureRowHeight(double pictureWidth, double pictureHeight, double viewWidth) {
+double KXNetCloudViewController::pictureRowHeight(double pictureWidth, double pictureHeight,
+                                                  double viewWidth) {
     if (pictureWidth <= 0 || pictureHeight <= 0)
         return 0;
     return pictureWidth > viewWidth ? pictureHeight * viewWidth / pictureWidth : pictureHeight;
@@ -188,7 +190,8 @@ void KXNetCloudViewController::setUpToolBar() {
     m_commentButton = cloudToolButton(m_toolBar, "cloudComment", KXLocalizedString("Comment"));
     m_commentButton->setProperty("slot", 1);
     m_commentButton->setTag(120);
-    connect(m_commentButton, &KXPlainButton::clicked, this, &KXNetCloudViewController::handleButtonCommentClicked);
+    connect(m_commentButton, &KXPlainButton::clicked, this,
+            &KXNetCloudViewController::handleButtonCommentClicked);
     m_likeButton = cloudToolButton(m_toolBar, "cloudLike", KXLocalizedString("Like"));
     m_likeButton->setProperty("slot", 2);
     connect(m_likeButton, &KXPlainButton::clicked, this, &KXNetCloudViewController::handleButtonLikeClicked);
@@ -240,7 +243,8 @@ void KXNetCloudViewController::getCommentList() {
     QPointer<KXNetCloudViewController> self(this);
     KXAPI::getCloundComicCommentList(
         {{"comic_id", m_comicId}, {"page", 1}, {"pagesize", kPreviewSize}},
-        [self](QList<std::shared_ptr<JSComicComment>> comments, QJsonValue count, std::optional<KXError> error) {
+        [self](QList<std::shared_ptr<JSComicComment>> comments, QJsonValue count,
+               std::optional<KXError> error) {
             if (!self)
                 return;
             if (error) {
@@ -267,15 +271,17 @@ int KXNetCloudViewController::numberOfRowsInSection(TableView*, int section) {
     return section == 0 ? int(m_dataArray.size()) : int(m_commentArray.size());
 }
 
-TableViewCell* KXNetCloudViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* KXNetCloudViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                               const IndexPath& indexPath) {
     if (indexPath.section == 0) {
-        auto* cell = static_cast<KXCloundComicCell*>(tableView->dequeueReusableCellWithIdentifier(kCloudPictureCell));
+        auto* cell =
+            static_cast<KXCloundComicCell*>(tableView->dequeueReusableCellWithIdentifier(kCloudPictureCell));
         KXUtil::setImageView(cell->comicImage, m_dataArray.at(indexPath.row)->image.value_or(QString()),
                              QStringLiteral("Loading"));
         return cell;
     }
-    auto* cell =
-        static_cast<KXCommentCell*>(tableView->dequeueReusableCellWithIdentifier(KXCommentCell::kReuseIdentifier));
+    auto* cell = static_cast<KXCommentCell*>(
+        tableView->dequeueReusableCellWithIdentifier(KXCommentCell::kReuseIdentifier));
     cell->cellFillWith(*m_commentArray.at(indexPath.row), indexPath.row);
     cell->setDelegate(this);
     return cell;
@@ -297,11 +303,12 @@ QWidget* KXNetCloudViewController::viewForFooterInSection(TableView* tableView, 
             return nullptr;
         auto* footer = new QWidget();
         footer->resize(width, 40);
-        cloudFooterLabel(footer, KXLocalizedString("Views"), QString::number(m_cloundComic->views.value_or(0)),
-                         Qt::AlignLeft)
+        cloudFooterLabel(footer, KXLocalizedString("Views"),
+                         QString::number(m_cloundComic->views.value_or(0)), Qt::AlignLeft)
             ->setGeometry(10, 10, 100, 20);
-        auto* tags = new QLabel(QStringLiteral("%1:%2").arg(KXLocalizedString("Tags"), m_cloundComic->tags.value_or(QString())),
-                                footer);
+        auto* tags = new QLabel(
+            QStringLiteral("%1:%2").arg(KXLocalizedString("Tags"), m_cloundComic->tags.value_or(QString())),
+            footer);
         tags->setStyleSheet(QStringLiteral("color: #fc6970;"));
         tags->setAlignment(Qt::AlignCenter);
         tags->setGeometry((width - 160) / 2, 10, 160, 20);
@@ -382,8 +389,8 @@ void KXNetCloudViewController::newestComments(const QList<std::shared_ptr<JSComi
 void KXNetCloudViewController::avatarButtonTapOn(qsizetype index) {
     if (index < 0 || index >= m_commentArray.size())
         return;
-    ViewController* user =
-        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kSomeoneViewController);
+    ViewController* user = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                   KXScreenIds::kSomeoneViewController);
     if (!user)
         return;
     KXScreenHandoff::handOff(user, &KXUserReceiver::setUserId, m_commentArray.at(index)->user_id.value_or(0));
@@ -431,7 +438,8 @@ void KXNetCloudViewController::onRightBarButton() {
         auto* button = new Button();
         button->setObjectName(QLatin1String(name));
         KXButtonImageTitle::setImageWithBottomTitle(button, KXAppImage::named(QLatin1String(image)), title,
-                                                    Fonts::font(QStringLiteral("HelveticaNeue-Light"), 11), 10, 0);
+                                                    Fonts::font(QStringLiteral("HelveticaNeue-Light"), 11),
+                                                    10, 0);
         button->setTitleColor(Qt::black);
         buttons << button;
         return button;
@@ -472,15 +480,14 @@ void KXNetCloudViewController::onFavorite() {
                                            : KXLocalizedString("Collection success"));
     };
     if (remove)
-        KXAPI::CloundComicUnFavorite({{"comic_id", m_comicId}},
-                                     [done](std::shared_ptr<JSResponse>, std::optional<KXError> error) { done(error); },
-                                     this);
+        KXAPI::CloundComicUnFavorite(
+            {{"comic_id", m_comicId}},
+            [done](std::shared_ptr<JSResponse>, std::optional<KXError> error) { done(error); }, this);
     else
         KXAPI::CloundComicFavorite(
             {{"comic_id", m_comicId}},
-            [done](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
-                done(error);
-            },
+            [done](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                   std::optional<KXError> error) { done(error); },
             this);
 }
 
@@ -540,14 +547,14 @@ void KXNetCloudViewController::onSaveImage() {
                 emit self->imageSaved(QString());
                 return;
             }
-            PhotoAlbum::saveImage(
-                joinPictures(fetch->pictures),
-                [self](const QString& file, std::optional<KXError> albumError) {
-                    KXUtil::showAlertToastWithMessage(albumError ? KXLocalizedString("Something went wrong.")
-                                                                 : KXLocalizedString("Saved to your Photo Album!"));
-                    if (self)
-                        emit self->imageSaved(file);
-                });
+            PhotoAlbum::saveImage(joinPictures(fetch->pictures), [self](const QString& file,
+                                                                        std::optional<KXError> albumError) {
+                KXUtil::showAlertToastWithMessage(albumError
+                                                      ? KXLocalizedString("Something went wrong.")
+                                                      : KXLocalizedString("Saved to your Photo Album!"));
+                if (self)
+                    emit self->imageSaved(file);
+            });
         });
     }
 }
@@ -566,19 +573,21 @@ void KXNetCloudViewController::handleButtonShareClicked() {
 void KXNetCloudViewController::managerWillShare(int shareType) {
     // The page shares an invitation to the app rather than the comic.
     const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile();
-    const QUrl address = NSURLKXServer::urlOfQiniuShareAppWithUserID(profile ? QVariant(profile->user_id.value_or(0))
-                                                                              : QVariant(0));
+    const QUrl address = NSURLKXServer::urlOfQiniuShareAppWithUserID(
+        profile ? QVariant(profile->user_id.value_or(0)) : QVariant(0));
     const QString publicBase = KXLinks::server().qiniuPubilc ? KXLinks::server().qiniuPubilc() : QString();
     m_shareManager->shareContent(
-        KXLocalizedString("You can create your own comics in 5 minutes, comic, doujinshi,star,movie,all of the "
-                          "packages are in this APP, click to have surprise!"),
+        KXLocalizedString(
+            "You can create your own comics in 5 minutes, comic, doujinshi,star,movie,all of the "
+            "packages are in this APP, click to have surprise!"),
         QImage(), QUrl(publicBase + QStringLiteral("icon/87-87.png")),
         KXLocalizedString("Everyone joins in Tessel,join in now"), address.toString(), 2, shareType, view(),
         [](int, int state, const QVariantMap&, std::optional<KXError> error, bool) {
             if (state == KXShareManager::Success)
                 KXLog("KXNetCloudViewController %@", KXLocalizedString("TEXT_SHARE_SUC"));
             else if (state == KXShareManager::Failure && error)
-                KXLog("发布失败!error code == %@, error code == %@", error->code, error->localizedDescription);
+                KXLog("发布失败!error code == %@, error code == %@", error->code,
+                      error->localizedDescription);
         });
 }
 

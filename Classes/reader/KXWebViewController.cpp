@@ -43,17 +43,27 @@ class NewsPageCell : public TableViewCell {
 };
 
 QString newsEntityValue(const QString& name) {
-    static const QHash<QString, QString> named{
-        {"lt", "<"},   {"gt", ">"},         {"amp", "&"},          {"quot", "\""},        {"apos", "'"},
-        {"nbsp", QString(QChar(0xa0))},     {"copy", QString(QChar(0xa9))}, {"reg", QString(QChar(0xae))},
-        {"hellip", QString(QChar(0x2026))}, {"mdash", QString(QChar(0x2014))}, {"ndash", QString(QChar(0x2013))},
-        {"ldquo", QString(QChar(0x201c))},  {"rdquo", QString(QChar(0x201d))}, {"lsquo", QString(QChar(0x2018))},
-        {"rsquo", QString(QChar(0x2019))}};
+    static const QHash<QString, QString> named{{"lt", "<"},
+                                               {"gt", ">"},
+                                               {"amp", "&"},
+                                               {"quot", "\""},
+                                               {"apos", "'"},
+                                               {"nbsp", QString(QChar(0xa0))},
+                                               {"copy", QString(QChar(0xa9))},
+                                               {"reg", QString(QChar(0xae))},
+                                               {"hellip", QString(QChar(0x2026))},
+                                               {"mdash", QString(QChar(0x2014))},
+                                               {"ndash", QString(QChar(0x2013))},
+                                               {"ldquo", QString(QChar(0x201c))},
+                                               {"rdquo", QString(QChar(0x201d))},
+                                               {"lsquo", QString(QChar(0x2018))},
+                                               {"rsquo", QString(QChar(0x2019))}};
     if (name.startsWith(QLatin1Char('#'))) {
         bool ok = false;
-        const uint code = name.size() > 1 && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X'))
-                              ? name.mid(2).toUInt(&ok, 16)
-                              : name.mid(1).toUInt(&ok, 10);
+        const uint code =
+            name.size() > 1 && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X'))
+                ? name.mid(2).toUInt(&ok, 16)
+                : name.mid(1).toUInt(&ok, 10);
         if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return {};
         const char32_t c = code;
@@ -71,7 +81,8 @@ KXWebViewController::~KXWebViewController() {
 }
 
 QString KXWebViewController::decodeEntities(const QString& text) {
-    static const QRegularExpression entity(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z]{2,8});"));
+    static const QRegularExpression entity(
+        QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z]{2,8});"));
     QString out;
     out.reserve(text.size());
     qsizetype last = 0;
@@ -122,7 +133,8 @@ void KXWebViewController::layout() {
         return;
     m_tableView->setGeometry(view()->rect());
     if (m_barView)
-        m_barView->setGeometry(0, view()->height() - H5ToolBarView::kHeight, view()->width(), H5ToolBarView::kHeight);
+        m_barView->setGeometry(0, view()->height() - H5ToolBarView::kHeight, view()->width(),
+                               H5ToolBarView::kHeight);
 }
 
 void KXWebViewController::webViewLoadHtml() {
@@ -207,21 +219,22 @@ void KXWebViewController::getNewsInfo() {
     if (m_newsId == 0)
         return;
     QPointer<KXWebViewController> self(this);
-    KXAPI::getNewsOfTag({{"news_id", m_newsId}},
-                        [self](std::shared_ptr<JSNewsInfo> info, std::optional<KXError> error) {
-                            if (!self || error || !info)
-                                return; // the page stays without body and toolbar
-                            info->checkValueNull();
-                            self->m_newsInfo = info;
-                            self->setupToolBarView();
-                            if (self->m_content.isEmpty() && self->m_urlString.isEmpty()) {
-                                self->loadBody(info->body.value_or(QString()));
-                                self->setTitle(info->title.value_or(QString()));
-                            }
-                            self->m_tableView->reloadData();
-                            emit self->newsLoaded();
-                        },
-                        this);
+    KXAPI::getNewsOfTag(
+        {{"news_id", m_newsId}},
+        [self](std::shared_ptr<JSNewsInfo> info, std::optional<KXError> error) {
+            if (!self || error || !info)
+                return; // the page stays without body and toolbar
+            info->checkValueNull();
+            self->m_newsInfo = info;
+            self->setupToolBarView();
+            if (self->m_content.isEmpty() && self->m_urlString.isEmpty()) {
+                self->loadBody(info->body.value_or(QString()));
+                self->setTitle(info->title.value_or(QString()));
+            }
+            self->m_tableView->reloadData();
+            emit self->newsLoaded();
+        },
+        this);
 }
 
 void KXWebViewController::getCommentList() {
@@ -230,7 +243,8 @@ void KXWebViewController::getCommentList() {
     QPointer<KXWebViewController> self(this);
     KXAPI::getNewsCommentList(
         {{"news_id", m_newsId}, {"page", 1}, {"pagesize", kPreviewSize}},
-        [self](QList<std::shared_ptr<JSComicComment>> comments, QJsonValue count, std::optional<KXError> error) {
+        [self](QList<std::shared_ptr<JSComicComment>> comments, QJsonValue count,
+               std::optional<KXError> error) {
             if (!self)
                 return;
             if (error) {
@@ -304,8 +318,8 @@ TableViewCell* KXWebViewController::cellForRowAtIndexPath(TableView* tableView, 
         }
         return cell;
     }
-    auto* cell =
-        static_cast<KXCommentCell*>(tableView->dequeueReusableCellWithIdentifier(KXCommentCell::kReuseIdentifier));
+    auto* cell = static_cast<KXCommentCell*>(
+        tableView->dequeueReusableCellWithIdentifier(KXCommentCell::kReuseIdentifier));
     cell->cellFillWith(*m_commentArray.at(indexPath.row), indexPath.row);
     cell->setDelegate(this);
     return cell;
@@ -320,8 +334,8 @@ QWidget* KXWebViewController::viewForFooterInSection(TableView* tableView, int s
         return nullptr;
     auto* footer = new QWidget();
     footer->resize(tableView->width(), 50);
-    m_moreCommentBtn = new KXPlainButton(QStringLiteral("%1 (%2)").arg(KXLocalizedString("Morecomments"), m_commentCount),
-                                         footer);
+    m_moreCommentBtn = new KXPlainButton(
+        QStringLiteral("%1 (%2)").arg(KXLocalizedString("Morecomments"), m_commentCount), footer);
     m_moreCommentBtn->setObjectName(QStringLiteral("newsMoreComments"));
     m_moreCommentBtn->setBackgroundColor(QColor(QStringLiteral("#767676")));
     m_moreCommentBtn->setTitleColor(Qt::white);
@@ -362,7 +376,8 @@ void KXWebViewController::getMoreComment() {
         presentLogin();
 }
 
-void KXWebViewController::popupCommentViewWith(const std::shared_ptr<JSComicComment>& comment, bool readyToComment) {
+void KXWebViewController::popupCommentViewWith(const std::shared_ptr<JSComicComment>& comment,
+                                               bool readyToComment) {
     if (m_newsId == 0)
         return;
     auto* list = new KXCommentsTableViewController();
@@ -376,7 +391,8 @@ void KXWebViewController::popupCommentViewWith(const std::shared_ptr<JSComicComm
         list->deleteLater();
 }
 
-void KXWebViewController::newestComments(const QList<std::shared_ptr<JSComicComment>>& comments, qint64 count) {
+void KXWebViewController::newestComments(const QList<std::shared_ptr<JSComicComment>>& comments,
+                                         qint64 count) {
     m_commentArray = comments.size() < 3 ? comments : comments.mid(0, kPreviewSize);
     m_commentCount = QString::number(count);
     m_tableView->reloadData();
@@ -385,8 +401,8 @@ void KXWebViewController::newestComments(const QList<std::shared_ptr<JSComicComm
 void KXWebViewController::avatarButtonTapOn(qsizetype index) {
     if (index < 0 || index >= m_commentArray.size())
         return;
-    ViewController* user =
-        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kSomeoneViewController);
+    ViewController* user = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                   KXScreenIds::kSomeoneViewController);
     if (!user)
         return;
     KXScreenHandoff::handOff(user, &KXUserReceiver::setUserId, m_commentArray.at(index)->user_id.value_or(0));
@@ -408,7 +424,8 @@ void KXWebViewController::handleButtonLikeClicked() {
     QPointer<KXWebViewController> self(this);
     KXAPI::haveNewsLike(
         {{"news_id", m_newsId}},
-        [self, info](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
+        [self, info](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                     std::optional<KXError> error) {
             if (error) {
                 info->has_like = 0;
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);

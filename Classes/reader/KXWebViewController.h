@@ -10,8 +10,8 @@
 #include "social/KXShareManager.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
-#include "uikit/KXScreenHandoff.h"
 #include "uikit/KXPlainButton.h"
+#include "uikit/KXScreenHandoff.h"
 #include "web/WebDelegates.h"
 #include "web/WebView.h"
 
@@ -90,8 +90,9 @@ class KXWebViewController : public BaseViewController,
 
     // ---- web view ----
     void didFinishNavigation(WebView* webView) override;
-    void decidePolicyForNavigationAction(WebView* webView, const NavigationAction& action,
-                                         std::function<void(NavigationActionPolicy)> decisionHandler) override;
+    void
+    decidePolicyForNavigationAction(WebView* webView, const NavigationAction& action,
+                                    std::function<void(NavigationActionPolicy)> decisionHandler) override;
 
   signals:
     void newsLoaded();

@@ -29,10 +29,14 @@ struct PanelButton {
 };
 
 const PanelButton kPanelButtons[] = {
-    {ShareType::Sina, "WeiboButton", "Weibo"},        {ShareType::QQ, "QQButton", "QQ"},
-    {ShareType::QZone, "QzoneButton", "QZone"},       {ShareType::Facebook, "FacebookButton", "Facebook"},
-    {ShareType::Twitter, "TwitterButton", "Twitter"}, {ShareType::WechatSession, "WechatButton", "Wechat"},
-    {ShareType::WechatTimeline, "MomentsButton", "moments"}, {KXShareManager::kCopyLink, "LinkButton", "CopyLink"},
+    {ShareType::Sina, "WeiboButton", "Weibo"},
+    {ShareType::QQ, "QQButton", "QQ"},
+    {ShareType::QZone, "QzoneButton", "QZone"},
+    {ShareType::Facebook, "FacebookButton", "Facebook"},
+    {ShareType::Twitter, "TwitterButton", "Twitter"},
+    {ShareType::WechatSession, "WechatButton", "Wechat"},
+    {ShareType::WechatTimeline, "MomentsButton", "moments"},
+    {KXShareManager::kCopyLink, "LinkButton", "CopyLink"},
 };
 
 } // namespace
@@ -71,9 +75,9 @@ KXPopupView* KXShareManager::buildPanel(bool withCopyLink, const QString& title)
             auto* button = new Button();
             button->setObjectName(QStringLiteral("share_%1").arg(type));
             button->setTag(type);
-            KXButtonImageTitle::setImageWithBottomTitle(button, KXAppImage::named(QLatin1String(entry.image)),
-                                                        KXLocalizedString(entry.title),
-                                                        Fonts::font(QStringLiteral("HelveticaNeue-Light"), 11), 10, 0);
+            KXButtonImageTitle::setImageWithBottomTitle(
+                button, KXAppImage::named(QLatin1String(entry.image)), KXLocalizedString(entry.title),
+                Fonts::font(QStringLiteral("HelveticaNeue-Light"), 11), 10, 0);
             button->setTitleColor(Qt::black);
             QPointer<KXShareManager> self(this);
             connect(button, &Button::clicked, this, [self, button]() {
@@ -83,8 +87,8 @@ KXPopupView* KXShareManager::buildPanel(bool withCopyLink, const QString& title)
             buttons.append(button);
         }
     }
-    KXPopupView* panel =
-        title.isEmpty() ? KXPopupView::initWithButtons(buttons) : KXPopupView::initWithButtons(buttons, title);
+    KXPopupView* panel = title.isEmpty() ? KXPopupView::initWithButtons(buttons)
+                                         : KXPopupView::initWithButtons(buttons, title);
     // Screens build the panel once and show it again.
     panel->setAutoDelete(false);
     panel->setParent(nullptr);
@@ -179,13 +183,14 @@ void KXShareManager::shareContent(const QString& content, const QImage& image, c
         });
 }
 
-void KXShareManager::shareNow(const QString& content, const QImage& image, const QString& title, const QString& url,
-                              int shareType, Result result) {
+void KXShareManager::shareNow(const QString& content, const QImage& image, const QString& title,
+                              const QString& url, int shareType, Result result) {
     const std::optional<SharePlatform> platform = ShareType::platform(shareType);
     if (!platform) {
         if (result)
             result(shareType, Failure, {},
-                   KXError(ShareClient::kErrorDomain, ShareClient::NotAvailable, QStringLiteral("Unknown platform")),
+                   KXError(ShareClient::kErrorDomain, ShareClient::NotAvailable,
+                           QStringLiteral("Unknown platform")),
                    true);
         return;
     }
@@ -206,22 +211,23 @@ void KXShareManager::shareNow(const QString& content, const QImage& image, const
     });
 }
 
-void KXShareManager::shareComic(const std::shared_ptr<JSComic>& comic, bool needUpdate, const QString& content,
-                                const QImage& image, const QUrl& imageURL, const QString& title,
-                                const QString& url, int mediaType, int shareType, QWidget* container,
-                                UpdateCallBack updateCallBack, Result result) {
+void KXShareManager::shareComic(const std::shared_ptr<JSComic>& comic, bool needUpdate,
+                                const QString& content, const QImage& image, const QUrl& imageURL,
+                                const QString& title, const QString& url, int mediaType, int shareType,
+                                QWidget* container, UpdateCallBack updateCallBack, Result result) {
     const qint64 comicId = comic ? comic->comicId() : 0;
     QPointer<KXShareManager> self(this);
     QPointer<QWidget> anchor(container);
-    auto share = [self, comicId, content, image, imageURL, title, url, mediaType, shareType, anchor, updateCallBack,
-                  result](std::optional<KXError> error, std::shared_ptr<JSComic> synced) {
+    auto share = [self, comicId, content, image, imageURL, title, url, mediaType, shareType, anchor,
+                  updateCallBack, result](std::optional<KXError> error, std::shared_ptr<JSComic> synced) {
         if (updateCallBack)
             updateCallBack(error, error ? nullptr : synced);
         if (error || !self)
             return;
         QString link = url;
         if (comicId > 0)
-            link = KXUtil::makeMangaURL(QString::number(comicId), Settings::getFullLocale(), false).toString();
+            link =
+                KXUtil::makeMangaURL(QString::number(comicId), Settings::getFullLocale(), false).toString();
         QString text = content;
         if (shareType == ShareType::Sina)
             text += QStringLiteral(" %1").arg(link);

@@ -37,12 +37,13 @@ class KXShareManager : public QObject {
     static constexpr int kCopyLink = 0;
 
     // (platform, state, information, error, end)
-    using Result =
-        std::function<void(int shareType, int state, const QVariantMap& info, std::optional<KXError> error, bool end)>;
+    using Result = std::function<void(int shareType, int state, const QVariantMap& info,
+                                      std::optional<KXError> error, bool end)>;
     // (error, the synced comic)
     using UpdateCallBack = std::function<void(std::optional<KXError> error, std::shared_ptr<JSComic> comic)>;
     // Brings a comic up to date on the server before it is shared (installed by publishing).
-    using ComicSync = std::function<void(const std::shared_ptr<JSComic>& comic, bool needUpdate, UpdateCallBack done)>;
+    using ComicSync =
+        std::function<void(const std::shared_ptr<JSComic>& comic, bool needUpdate, UpdateCallBack done)>;
 
     explicit KXShareManager(QObject* parent = nullptr);
 

@@ -48,7 +48,7 @@ void writeAlbumFile(const QImage* image, const QByteArray* bytes, int quality, Q
 }
 
 void answerAlbumCaller(const QString& path, const std::optional<KXError>& error, Completion completion,
-            const QObject* context) {
+                       const QObject* context) {
     KXLog("PhotoAlbum saved %@ %@", path, error);
     QPointer<const QObject> guard(context);
     const bool hadContext = context != nullptr;

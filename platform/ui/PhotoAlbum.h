@@ -18,7 +18,8 @@ inline const QString kErrorDomain = QStringLiteral("PhotoAlbum");
 using Completion = std::function<void(const QString& path, std::optional<KXError> error)>;
 
 // Written at the given JPEG quality (0 to 100). The completion is dropped when context goes first.
-void saveImage(const QImage& image, Completion completion, const QObject* context = nullptr, int quality = 90);
+void saveImage(const QImage& image, Completion completion, const QObject* context = nullptr,
+               int quality = 90);
 
 // Writes JPEG bytes as they are; bytes that are no picture are refused.
 void saveJPEGData(const QByteArray& jpeg, Completion completion, const QObject* context = nullptr);

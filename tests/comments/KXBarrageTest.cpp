@@ -79,7 +79,9 @@ class BarrageManagerTest : public ::testing::Test {
         manager.setContainerView(&container);
         manager.setRandomSeed(7);
         QObject::connect(&manager, &KXBarrageManager::bubbleShown, &manager,
-                         [this](qsizetype index, KXBarrageView*) { shown.append({now, index}); });
+                         [this](qsizetype index, KXBarrageView*) {
+                             shown.append({now, index});
+                         });
     }
     void TearDown() override {
         AnimationClock::finishAll();

@@ -7,11 +7,11 @@
 #include "account/KXUserInfo.h"
 #include "core/NotificationCenter.h"
 #include "reader/KXGiftView.h"
-#include "uikit/KXCenterButton.h"
 #include "services/AppServices.h"
 #include "support/FakeShareClient.h"
 #include "ui/ImagePickerController.h"
 #include "ui/UiDriver.h"
+#include "uikit/KXCenterButton.h"
 #include "uikit/KXPlainButton.h"
 #include "uikit/KXPopupLoadingView.h"
 
@@ -34,8 +34,10 @@ class ReaderActionsTest : public ReaderFixture {
         ASSERT_TRUE(album.isValid());
         ImagePickerController::setLibraryFolder(album.path());
         server.state().insert("users", QJsonObject{{"id", kAuthorId}, {"nickname", "Seven"}, {"coins", 0}});
-        server.state().insert("users", QJsonObject{{"id", kReaderUserId}, {"nickname", "Reader"}, {"coins", 500}});
-        addComic(11, 0, twoPageDocument("reader-test/a.png", "reader-test/b.png"), {{"author_id", kAuthorId}});
+        server.state().insert("users",
+                              QJsonObject{{"id", kReaderUserId}, {"nickname", "Reader"}, {"coins", 500}});
+        addComic(11, 0, twoPageDocument("reader-test/a.png", "reader-test/b.png"),
+                 {{"author_id", kAuthorId}});
         window->activateWindow();
         QApplication::setActiveWindow(window.get());
     }
@@ -79,7 +81,8 @@ class ReaderActionsTest : public ReaderFixture {
 TEST_F(ReaderActionsTest, FollowingFromThePageTellsThePageAndTheApp) {
     signIn();
     QList<QPair<QString, QVariant>> posted;
-    for (const QString name : {"FollowUserNotification", "UnfollowUserNotification", "UserProfileChangedNotificaiton"})
+    for (const QString name :
+         {"FollowUserNotification", "UnfollowUserNotification", "UserProfileChangedNotificaiton"})
         NotificationCenter::defaultCenter().addObserver(&exits, name, [&posted, name](const Notification& n) {
             posted.append({name, n.object});
         });
@@ -98,7 +101,8 @@ TEST_F(ReaderActionsTest, FollowingFromThePageTellsThePageAndTheApp) {
 
     evaluate(reader, "document.querySelector('.follow').click(); true");
     ASSERT_TRUE(waitUntil([&] { return pageCalls(reader, "JonFollow").size() == 2; }, kWaitMs));
-    EXPECT_EQ(server.lastRequest("User", "follow_remove").value_or(RecordedRequest()).body, "following_id=7&version=1");
+    EXPECT_EQ(server.lastRequest("User", "follow_remove").value_or(RecordedRequest()).body,
+              "following_id=7&version=1");
     EXPECT_EQ(pageCalls(reader, "JonFollow").at(1), (QJsonArray{"JonFollow", "true"}));
     EXPECT_TRUE(posted.contains(qMakePair(QStringLiteral("UnfollowUserNotification"), QVariant(kAuthorId))));
     NotificationCenter::defaultCenter().removeObserver(&exits);
@@ -242,7 +246,8 @@ TEST_F(ReaderActionsTest, OnlyACompletedShareIsReportedCountedAndThanked) {
 }
 
 QString jpegDataUrl(const QSize& size) {
-    return QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg(Qt::darkGreen, size).toBase64());
+    return QStringLiteral("data:image/jpeg;base64,") +
+           QString::fromLatin1(jpeg(Qt::darkGreen, size).toBase64());
 }
 
 ScriptMessage pageMessage(const QString& name, const QJsonValue& data = {}) {
@@ -286,7 +291,8 @@ TEST_F(ReaderActionsTest, TheMenuSavesThePictureOfTheExportService) {
     for (const RecordedRequest& r : server.requests())
         if (r.path.startsWith("/export/"))
             exports << r.target;
-    EXPECT_EQ(exports, QList<QByteArray>{"/export/http%3A%2F%2Fcdn.test%2Fapp%2Fcomics%2Fjsons%2Fjson_7_123_ab.json"});
+    EXPECT_EQ(exports,
+              QList<QByteArray>{"/export/http%3A%2F%2Fcdn.test%2Fapp%2Fcomics%2Fjsons%2Fjson_7_123_ab.json"});
     EXPECT_EQ(albumFiles().size(), 1);
 
     // A document the service does not know: nothing is saved.

@@ -5,11 +5,11 @@
 #include "reader/KXCommentsTableViewController.h"
 #include "reader/KXNetCloudViewController.h"
 #include "reader/KXWebViewController.h"
-#include "uikit/KXCenterButton.h"
 #include "store/JSComicComment.h"
 #include "ui/ImagePickerController.h"
 #include "ui/RefreshControl.h"
 #include "ui/UiDriver.h"
+#include "uikit/KXCenterButton.h"
 #include "uikit/KXPlainButton.h"
 
 #include <QApplication>
@@ -27,7 +27,8 @@ class ReaderPagesTest : public ReaderFixture {
         ReaderFixture::SetUp();
         ASSERT_TRUE(album.isValid());
         ImagePickerController::setLibraryFolder(album.path());
-        server.state().insert("users", QJsonObject{{"id", kReaderUserId}, {"nickname", "Reader"}, {"coins", 10}});
+        server.state().insert("users",
+                              QJsonObject{{"id", kReaderUserId}, {"nickname", "Reader"}, {"coins", 10}});
         server.state().insert("users", QJsonObject{{"id", 1002}, {"nickname", "Momo"}});
         KXLinks::account().isLogin = [] { return true; };
         Settings::setInstallToken(server.signIn(kReaderUserId));
@@ -57,9 +58,21 @@ TEST_F(ReaderPagesTest, TheCommentListPagesAndRepliesForEveryKindOfItem) {
         {"comic_id", "5"}, {"message", "a ''b''"}, {"reply_to", "31"}, {"version", "1"}};
     const ListKind kinds[] = {
         {"comic", "comics", "comments", "comic_id", "Comic", "comment_list", "comment_add", comicForm},
-        {"news", "news", "news_comments", "news_id", "App", "comment_list_news", "comment_add_news",
+        {"news",
+         "news",
+         "news_comments",
+         "news_id",
+         "App",
+         "comment_list_news",
+         "comment_add_news",
          {{"news_id", "5"}, {"message", "a ''b''"}, {"reply_to", "31"}}},
-        {"cloud", "cloud_comics", "cloud_comments", "comic_id", "Comic", "comment_list_cloud", "comment_add_cloud",
+        {"cloud",
+         "cloud_comics",
+         "cloud_comments",
+         "comic_id",
+         "Comic",
+         "comment_list_cloud",
+         "comment_add_cloud",
          {{"comic_id", "5"}, {"message", "a ''b''"}, {"reply_to", "31"}}},
     };
     for (const ListKind& kind : kinds) {
@@ -91,7 +104,8 @@ TEST_F(ReaderPagesTest, TheCommentListPagesAndRepliesForEveryKindOfItem) {
             list->setCloud_id(5);
         navigation->pushViewController(list, false);
         ASSERT_TRUE(waitUntil([&] { return list->commentArray().size() == 19; }, kWaitMs));
-        const RecordedRequest first = server.lastRequest(kind.controller, kind.listAction).value_or(RecordedRequest());
+        const RecordedRequest first =
+            server.lastRequest(kind.controller, kind.listAction).value_or(RecordedRequest());
         EXPECT_EQ(first.method, "GET");
         EXPECT_EQ(first.queryValue(kind.idKey), "5");
         EXPECT_EQ(first.queryValue("page"), "1");
@@ -113,14 +127,16 @@ TEST_F(ReaderPagesTest, TheCommentListPagesAndRepliesForEveryKindOfItem) {
         list->popUpCommentReplyingTo(target);
         ASSERT_TRUE(UiDriver::typeText(navigation->view(), "commentInputText", "  a \"b\"\n "));
         ASSERT_TRUE(UiDriver::tap(navigation->view(), "commentSendButton"));
-        ASSERT_TRUE(waitUntil([&] { return recorder.toasts().contains("Error, please try again later."); }, kWaitMs));
+        ASSERT_TRUE(
+            waitUntil([&] { return recorder.toasts().contains("Error, please try again later."); }, kWaitMs));
         // A failed send keeps the text and the reply target.
         EXPECT_EQ(list->inputField()->text(), "  a \"b\"\n ");
         EXPECT_EQ(list->commentToReply(), target);
 
         ASSERT_TRUE(UiDriver::tap(navigation->view(), "commentSendButton"));
         ASSERT_TRUE(waitUntil([&] { return recorder.toasts().contains("Success!"); }, kWaitMs));
-        EXPECT_EQ(server.lastRequest(kind.controller, kind.addAction).value_or(RecordedRequest()).form, kind.expectedForm);
+        EXPECT_EQ(server.lastRequest(kind.controller, kind.addAction).value_or(RecordedRequest()).form,
+                  kind.expectedForm);
         ASSERT_TRUE(waitUntil([&] { return list->commentArray().size() == 20; }, kWaitMs));
         EXPECT_EQ(list->commentCount(), 20);
         EXPECT_FALSE(list->inputField()->hasInput());
@@ -137,13 +153,17 @@ TEST_F(ReaderPagesTest, TheCommentListPagesAndRepliesForEveryKindOfItem) {
 
 TEST_F(ReaderPagesTest, ARefreshWithNoCommentsEmptiesTheListAndAStaleAvatarOpensNothing) {
     server.state().insert("comics", QJsonObject{{"id", 5}, {"author_id", 1002}, {"title", "Five"}});
-    server.state().insert("comments", QJsonObject{{"comic_id", 5}, {"user_id", 1002}, {"message", "x"},
-                                                  {"reply_to", 0}, {"created", "2026-03-09 18:22:05"}});
+    server.state().insert("comments", QJsonObject{{"comic_id", 5},
+                                                  {"user_id", 1002},
+                                                  {"message", "x"},
+                                                  {"reply_to", 0},
+                                                  {"created", "2026-03-09 18:22:05"}});
     auto* list = new KXCommentsTableViewController();
     list->setComic_id(5);
     navigation->pushViewController(list, false);
     ASSERT_TRUE(waitUntil([&] { return list->commentArray().size() == 1; }, kWaitMs));
-    server.state().removeWhere("comments", [](const QJsonObject& r) { return r.value("comic_id").toInteger() == 5; });
+    server.state().removeWhere("comments",
+                               [](const QJsonObject& r) { return r.value("comic_id").toInteger() == 5; });
     list->refresh();
     ASSERT_TRUE(waitUntil([&] { return list->commentCount() == 0; }, kWaitMs));
     EXPECT_TRUE(list->commentArray().isEmpty());
@@ -155,11 +175,14 @@ TEST_F(ReaderPagesTest, ARefreshWithNoCommentsEmptiesTheListAndAStaleAvatarOpens
 TEST_F(ReaderPagesTest, TheNewsPageShowsItsBodyCommentsAndLikesOnce) {
     const QString body = "&lt;p id=&quot;t&quot;&gt;Hello &amp;amp; bye&lt;/p&gt;"
                          "&lt;a id=&quot;out&quot; href=&quot;http://example.com/x&quot;&gt;out&lt;/a&gt;";
-    server.state().insert("news", QJsonObject{{"id", 5}, {"title", "News five"}, {"body", body}, {"likes", 3}});
+    server.state().insert("news",
+                          QJsonObject{{"id", 5}, {"title", "News five"}, {"body", body}, {"likes", 3}});
     for (int i = 0; i < 5; ++i)
-        server.state().insert("news_comments", QJsonObject{{"news_id", 5}, {"user_id", 1002},
+        server.state().insert("news_comments", QJsonObject{{"news_id", 5},
+                                                           {"user_id", 1002},
                                                            {"message", QStringLiteral("n%1").arg(i)},
-                                                           {"reply_to", 0}, {"created", "2026-03-09 18:22:05"}});
+                                                           {"reply_to", 0},
+                                                           {"created", "2026-03-09 18:22:05"}});
     UrlRecorder browser({"http"});
     auto* page = new KXWebViewController();
     page->setNews_id(5);
@@ -178,11 +201,12 @@ TEST_F(ReaderPagesTest, TheNewsPageShowsItsBodyCommentsAndLikesOnce) {
     ASSERT_TRUE(waitUntil(
         [&] {
             auto e = std::make_shared<Evaluation>();
-            page->webView()->evaluateJavaScript("document.getElementById('t') ? document.getElementById('t').textContent : ''",
-                                                [e](const QJsonValue& v, std::optional<KXError>) {
-                                                    e->done = true;
-                                                    e->result = v;
-                                                });
+            page->webView()->evaluateJavaScript(
+                "document.getElementById('t') ? document.getElementById('t').textContent : ''",
+                [e](const QJsonValue& v, std::optional<KXError>) {
+                    e->done = true;
+                    e->result = v;
+                });
             waitUntil([e] { return e->done; }, kWaitMs);
             return e->result == QJsonValue("Hello & bye");
         },
@@ -234,8 +258,11 @@ TEST(CloudPictures, RowsFitTheWidthWithoutEnlarging) {
     struct Case {
         double w, h, view, expected;
     };
-    const Case cases[] = {{1080, 1920, 375, 666.6666666666666}, {300, 400, 375, 400}, {375, 500, 375, 500},
-                          {0, 100, 375, 0}, {100, 0, 375, 0}};
+    const Case cases[] = {{1080, 1920, 375, 666.6666666666666},
+                          {300, 400, 375, 400},
+                          {375, 500, 375, 500},
+                          {0, 100, 375, 0},
+                          {100, 0, 375, 0}};
     for (const Case& c : cases)
         EXPECT_NEAR(KXNetCloudViewController::pictureRowHeight(c.w, c.h, c.view), c.expected, 1e-9);
     QImage a(100, 50, QImage::Format_RGB32), b(200, 30, QImage::Format_RGB32);
@@ -249,10 +276,14 @@ TEST(CloudPictures, RowsFitTheWidthWithoutEnlarging) {
 TEST_F(ReaderPagesTest, ACloudComicIsSavedWholeOrNotAtAll) {
     QJsonArray pictures;
     for (int i = 1; i <= 3; ++i)
-        pictures.append(QJsonObject{{"image", QStringLiteral("app/cloud/5/p%1.jpg").arg(i)}, {"width", 320},
-                                    {"height", 100 * i}});
-    server.state().insert("cloud_comics", QJsonObject{{"id", 5}, {"title", "Cloud five"}, {"tags", "t"},
-                                                      {"likes", 1}, {"views", 2}, {"content", pictures}});
+        pictures.append(QJsonObject{
+            {"image", QStringLiteral("app/cloud/5/p%1.jpg").arg(i)}, {"width", 320}, {"height", 100 * i}});
+    server.state().insert("cloud_comics", QJsonObject{{"id", 5},
+                                                      {"title", "Cloud five"},
+                                                      {"tags", "t"},
+                                                      {"likes", 1},
+                                                      {"views", 2},
+                                                      {"content", pictures}});
     ASSERT_TRUE(server.putUserFile("app/cloud/5/p1.jpg", jpeg(Qt::red, QSize(320, 100))));
     ASSERT_TRUE(server.putUserFile("app/cloud/5/p3.jpg", jpeg(Qt::blue, QSize(320, 300))));
     UiRecorder recorder;
@@ -264,7 +295,8 @@ TEST_F(ReaderPagesTest, ACloudComicIsSavedWholeOrNotAtAll) {
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 3);
 
     QList<QString> saved;
-    QObject::connect(page, &KXNetCloudViewController::imageSaved, page, [&saved](const QString& p) { saved << p; });
+    QObject::connect(page, &KXNetCloudViewController::imageSaved, page,
+                     [&saved](const QString& p) { saved << p; });
     page->onSaveImage();
     ASSERT_TRUE(waitUntil([&] { return saved.size() == 1; }, kWaitMs));
     EXPECT_EQ(saved.first(), QString());

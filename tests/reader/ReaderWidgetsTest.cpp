@@ -80,7 +80,8 @@ TEST(GiftPanel, AmountsAddUpTypedOnesReplaceThemAndOnlyWholeNumbersAboveZeroAreS
     host.activateWindow();
     QApplication::setActiveWindow(&host);
     QList<qint64> sent;
-    KXGiftView* panel = KXGiftView::showInView(&host, false, [&sent](qint64 amount, KXGiftView*) { sent << amount; });
+    KXGiftView* panel =
+        KXGiftView::showInView(&host, false, [&sent](qint64 amount, KXGiftView*) { sent << amount; });
     ASSERT_NE(panel, nullptr);
     AnimationClock::finishAll();
     for (const char* name : {"giftCoin100", "giftCoin10", "giftCoin1"})
@@ -108,7 +109,8 @@ TEST(GiftPanel, AmountsAddUpTypedOnesReplaceThemAndOnlyWholeNumbersAboveZeroAreS
 
 class FetchedPages : public QObject, public KXComicsCommentFetcherDelegate {
   public:
-    void commentFetcherDidFetch(KXComicsCommentFetcher*, const std::optional<QList<std::shared_ptr<JSComicComment>>>& comments,
+    void commentFetcherDidFetch(KXComicsCommentFetcher*,
+                                const std::optional<QList<std::shared_ptr<JSComicComment>>>& comments,
                                 qint64 total, qint64 comicId, quint64 pageIndex, quint64 pageSize,
                                 const std::optional<KXError>& error) override {
         pages.append({pageIndex, comments ? comments->size() : -1});
@@ -128,8 +130,11 @@ class CommentFetcherTest : public ReaderFixture {};
 TEST_F(CommentFetcherTest, EachPageIsReportedWithItsOwnPagingAndAFailureWithItsError) {
     addComic(21, 0, twoPageDocument("a.png", "b.png"));
     for (int i = 0; i < 3; ++i)
-        server.state().insert("comments", QJsonObject{{"comic_id", 21}, {"user_id", 1002}, {"message", "m"},
-                                                      {"reply_to", 0}, {"created", "2026-03-09 18:22:05"}});
+        server.state().insert("comments", QJsonObject{{"comic_id", 21},
+                                                      {"user_id", 1002},
+                                                      {"message", "m"},
+                                                      {"reply_to", 0},
+                                                      {"created", "2026-03-09 18:22:05"}});
     FetchedPages delegate;
     {
         auto fetcher = KXComicsCommentFetcher::initWithComicId(21);

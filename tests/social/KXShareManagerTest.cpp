@@ -1,15 +1,15 @@
 // The share manager: which platforms a panel offers, what a tap tells the delegate and analytics,
 // the text each platform gets, and the client's report turned into the share states.
-#include "foundation/Settings.h"
+#include "social/KXShareManager.h"
+#include "core/Preferences.h"
 #include "foundation/KXLinks.h"
 #include "foundation/KXUtil.h"
+#include "foundation/Settings.h"
 #include "services/AppServices.h"
-#include "social/KXShareManager.h"
 #include "store/JSComic.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/FakeShareClient.h"
 #include "support/TestHome.h"
-#include "core/Preferences.h"
 #include "ui/Button.h"
 #include "uikit/KXPopupView.h"
 
@@ -35,7 +35,9 @@ class ShareManagerTest : public ::testing::Test {
         KXLinks::reset();
         KXUtil::setShareComicURLBuilder(nullptr);
     }
-    void country(const char* code) { Preferences::standard().setValue(QStringLiteral("KeyCountryCode"), QString(code)); }
+    void country(const char* code) {
+        Preferences::standard().setValue(QStringLiteral("KeyCountryCode"), QString(code));
+    }
 
     std::shared_ptr<FakeShareClient> client;
 };
@@ -106,8 +108,9 @@ TEST_F(ShareManagerTest, TheClientsReportBecomesTheShareState) {
         SCOPED_TRACE(c.name);
         client->shareError = c.error;
         std::optional<int> state;
-        manager.shareContent("T", QImage(), QUrl(), "Title", "L", 2, c.type, nullptr,
-                             [&state](int, int s, const QVariantMap&, std::optional<KXError>, bool) { state = s; });
+        manager.shareContent(
+            "T", QImage(), QUrl(), "Title", "L", 2, c.type, nullptr,
+            [&state](int, int s, const QVariantMap&, std::optional<KXError>, bool) { state = s; });
         ASSERT_TRUE(TestSupport::waitUntil([&] { return state.has_value(); }));
         EXPECT_EQ(*state, c.state);
         EXPECT_EQ(client->shares.last().content.text, c.text);
@@ -124,9 +127,10 @@ TEST_F(ShareManagerTest, AComicIsSharedWithItsWebLinkOnlyOnceItIsOnTheServer) {
     std::optional<int> state;
     std::optional<KXError> syncError;
     KXShareManager manager;
-    manager.shareComic(published, false, "T", QImage(), QUrl(), "Title", "fallback", 2, 1, nullptr,
-                       [&syncError](std::optional<KXError> e, std::shared_ptr<JSComic>) { syncError = e; },
-                       [&state](int, int s, const QVariantMap&, std::optional<KXError>, bool) { state = s; });
+    manager.shareComic(
+        published, false, "T", QImage(), QUrl(), "Title", "fallback", 2, 1, nullptr,
+        [&syncError](std::optional<KXError> e, std::shared_ptr<JSComic>) { syncError = e; },
+        [&state](int, int s, const QVariantMap&, std::optional<KXError>, bool) { state = s; });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return state.has_value(); }));
     EXPECT_FALSE(syncError);
     ASSERT_EQ(client->shares.size(), 1);
@@ -136,9 +140,10 @@ TEST_F(ShareManagerTest, AComicIsSharedWithItsWebLinkOnlyOnceItIsOnTheServer) {
 
     // A comic that must be synced first, with no sync at hand: nothing is shared.
     state.reset();
-    manager.shareComic(published, true, "T", QImage(), QUrl(), "Title", "fallback", 2, 22, nullptr,
-                       [&syncError](std::optional<KXError> e, std::shared_ptr<JSComic>) { syncError = e; },
-                       [&state](int, int s, const QVariantMap&, std::optional<KXError>, bool) { state = s; });
+    manager.shareComic(
+        published, true, "T", QImage(), QUrl(), "Title", "fallback", 2, 22, nullptr,
+        [&syncError](std::optional<KXError> e, std::shared_ptr<JSComic>) { syncError = e; },
+        [&state](int, int s, const QVariantMap&, std::optional<KXError>, bool) { state = s; });
     EXPECT_TRUE(syncError.has_value());
     TestSupport::settle(50);
     EXPECT_FALSE(state.has_value());

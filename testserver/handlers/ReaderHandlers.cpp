@@ -39,7 +39,8 @@ bool marked(const TestServerState& state, const QString& table, qint64 userId, q
     return state
         .findFirst(table,
                    [userId, itemId](const QJsonObject& r) {
-                       return r.value("user_id").toInteger() == userId && r.value("item_id").toInteger() == itemId;
+                       return r.value("user_id").toInteger() == userId &&
+                              r.value("item_id").toInteger() == itemId;
                    })
         .has_value();
 }
@@ -60,9 +61,8 @@ TestReply itemCommentList(const ItemKind& kind, const ApiRequest& request, const
     const qint64 itemId = number(request, kind.idKey);
     if (!state.row(kind.items, itemId))
         return readerItemNotFound();
-    QList<QJsonObject> all = state.find(kind.comments, [&](const QJsonObject& r) {
-        return r.value(kind.idKey).toInteger() == itemId;
-    });
+    QList<QJsonObject> all = state.find(
+        kind.comments, [&](const QJsonObject& r) { return r.value(kind.idKey).toInteger() == itemId; });
     std::reverse(all.begin(), all.end()); // newest first
     const qint64 page = qMax<qint64>(1, number(request, "page"));
     const qint64 size = qMax<qint64>(1, request.has("pagesize") ? number(request, "pagesize") : 20);
@@ -72,7 +72,8 @@ TestReply itemCommentList(const ItemKind& kind, const ApiRequest& request, const
     return TestReply::ok(QJsonObject{{"comments", list}, {"count", all.size()}});
 }
 
-TestReply itemCommentAdd(const ItemKind& kind, const ApiRequest& request, TestServerState& state, qint64 userId) {
+TestReply itemCommentAdd(const ItemKind& kind, const ApiRequest& request, TestServerState& state,
+                         qint64 userId) {
     if (userId == 0)
         return notSignedIn();
     const qint64 itemId = number(request, kind.idKey);
@@ -108,7 +109,8 @@ TestReply markItem(const ItemKind& kind, const QString& table, bool counts, cons
             return;
         s.insert(table, QJsonObject{{"user_id", userId}, {"item_id", itemId}});
         if (counts)
-            s.update(kind.items, itemId, {{"likes", s.row(kind.items, itemId)->value("likes").toInteger() + 1}});
+            s.update(kind.items, itemId,
+                     {{"likes", s.row(kind.items, itemId)->value("likes").toInteger() + 1}});
     });
     return TestReply::ok(QJsonObject{{"assets", assetsOf(state, userId)}}, QStringLiteral("操作成功"));
 }
@@ -158,9 +160,10 @@ TestReply giftPoints(const ApiRequest& request, TestServerState& state, qint64 u
         s.update(kUsers, to, {{"coins", s.row(kUsers, to)->value("coins").toInteger() + coins}});
     });
     if (!enough)
-        return TestReply::json(QJsonObject{{"status", "error"},
-                                           {"message", QJsonObject{{"message", "金币不足"}, {"key", "error_340"}}},
-                                           {"data", assetsOf(state, userId)}});
+        return TestReply::json(
+            QJsonObject{{"status", "error"},
+                        {"message", QJsonObject{{"message", "金币不足"}, {"key", "error_340"}}},
+                        {"data", assetsOf(state, userId)}});
     return TestReply::ok(assetsOf(state, userId), QStringLiteral("打赏成功"));
 }
 
@@ -200,15 +203,16 @@ void registerReaderHandlers(TestServer& server) {
     server.addHandler("Comic", "favorite_cloud", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
         return markItem(kCloudKind, kCloudFavorites, false, r, s, uid);
     });
-    server.addHandler("Comic", "favorite_remove_cloud", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
-        if (uid == 0)
-            return notSignedIn();
-        const qint64 itemId = number(r, "comic_id");
-        s.removeWhere(kCloudFavorites, [uid, itemId](const QJsonObject& row) {
-            return row.value("user_id").toInteger() == uid && row.value("item_id").toInteger() == itemId;
+    server.addHandler(
+        "Comic", "favorite_remove_cloud", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
+            if (uid == 0)
+                return notSignedIn();
+            const qint64 itemId = number(r, "comic_id");
+            s.removeWhere(kCloudFavorites, [uid, itemId](const QJsonObject& row) {
+                return row.value("user_id").toInteger() == uid && row.value("item_id").toInteger() == itemId;
+            });
+            return TestReply::ok(QJsonObject(), QStringLiteral("取消收藏成功"));
         });
-        return TestReply::ok(QJsonObject(), QStringLiteral("取消收藏成功"));
-    });
     server.addHandler("User", "gift_points", giftPoints);
     server.addHandler("Comic", "report", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
         return recordComicAction(kReports, r, s, uid);
