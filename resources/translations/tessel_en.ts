@@ -119,5 +119,21 @@
         <source>Unfavorite</source>
         <translation>Unfavorite</translation>
     </message>
+    <message>
+        <source>LOADING_MATERIAL</source>
+        <translation>Loading materials…</translation>
+    </message>
+    <message>
+        <source>SEARCH_HISTORY</source>
+        <translation>Search history</translation>
+    </message>
+    <message>
+        <source>CLEAR_HISTORY</source>
+        <translation>Clear search history</translation>
+    </message>
+    <message>
+        <source>NO_HISTORY</source>
+        <translation>No search history</translation>
+    </message>
 </context>
 </TS>
