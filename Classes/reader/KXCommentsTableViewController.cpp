@@ -332,7 +332,9 @@ void KXCommentsTableViewController::removeMaskView() {
         m_maskView->hide();
 }
 
-void KXCommentsTableViewController::popUpCommentReplyingTo(const std::shared_ptr<JSComicComment>& comment) {
+void KXCommentsTableViewController::popUpCommentReplyingTo(const std::shared_ptr<JSComicComment>& target) {
+    const std::shared_ptr<JSComicComment> comment =
+        target; // may be commentToReply itself, which a reset clears
     QWidget* mask = maskView();
     mask->show();
     inputField()->raise();

@@ -320,4 +320,39 @@ TEST_F(ReaderActionsTest, TheCommentListHandsItsCommentsBackToThePage) {
     EXPECT_EQ(reader->data()->comments, 1);
 }
 
+TEST_F(ReaderActionsTest, ThePagesCommentRequestsOpenTheListOrTheSignIn) {
+    server.state().insert("comments", QJsonObject{{"id", 77},
+                                                  {"comic_id", 11},
+                                                  {"user_id", kAuthorId},
+                                                  {"message", "hi"},
+                                                  {"reply_to", 0},
+                                                  {"created", "2026-03-09 18:22:05"}});
+    signIn();
+    UiRecorder recorder;
+    H5ViewController* reader = openStarted(11);
+    // The page's first request was the preview; a later one opens the list to read.
+    ASSERT_TRUE(waitUntil([&] { return pageCalls(reader, "JupdateComments").size() == 1; }, kWaitMs));
+    reader->didReceiveScriptMessage(pageMessage("JIgetComments"));
+    auto* list = dynamic_cast<KXCommentsTableViewController*>(navigation->topViewController());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->commentToReply(), nullptr);
+    navigation->popViewController(false);
+
+    // A reply to a comment of the preview; an id the preview does not hold opens nothing.
+    reader->didReceiveScriptMessage(pageMessage("JIreplyComment", "999"));
+    EXPECT_EQ(navigation->topViewController(), reader);
+    reader->didReceiveScriptMessage(pageMessage("JIreplyComment", "77"));
+    list = dynamic_cast<KXCommentsTableViewController*>(navigation->topViewController());
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->commentToReply(), nullptr);
+    EXPECT_EQ(list->commentToReply()->comment_id, 77);
+    navigation->popViewController(false);
+    TestSupport::settle(50);
+
+    signIn(false);
+    reader->didReceiveScriptMessage(pageMessage("JIgetComments"));
+    EXPECT_TRUE(recorder.presentedClasses().contains("KXBaseNavigationController"));
+    EXPECT_EQ(navigation->topViewController(), reader);
+}
+
 } // namespace
