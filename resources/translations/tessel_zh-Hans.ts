@@ -1087,6 +1087,18 @@
         <source>Beauty shop</source>
         <translation>美型商店</translation>
     </message>
+    <message>
+        <source>KAMEHAMEHA!</source>
+        <translation>嘿哈！</translation>
+    </message>
+    <message>
+        <source>A bubble holds at most 500 characters.</source>
+        <translation>一个对话框最多容纳500个字。</translation>
+    </message>
+    <message>
+        <source>Some pictures could not be downloaded. They will be tried again next time.</source>
+        <translation>部分图片无法下载，下次打开时会再试。</translation>
+    </message>
 </context>
 <context>
     <name>HomeTabController</name>
