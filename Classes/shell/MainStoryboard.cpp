@@ -104,6 +104,7 @@ void registerAll() {
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYShopViewController,
             QStringLiteral("Clothes shop"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kComicGroupViewController, QStringLiteral("Series"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSomeoneViewController, QStringLiteral("User"));
     for (const auto& [identifier, title] : KXWorksScreens::standIns())
         standIn(KXScreenIds::kMainStoryboard, identifier, title);
 

@@ -34,6 +34,8 @@ inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewC
 inline const QString kShopBaseViewController = QStringLiteral("KXShopBaseViewController");
 // Screens the reader opens.
 inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
+inline const QString kSomeoneViewController = QStringLiteral("SomeoneViewController");
+inline const QString kNetCloudViewController = QStringLiteral("KXNetCloudViewController");
 
 // Accounts: the older sign-in form's scene (its identifier is the sign-in screen's class name, as
 // the storyboard has it), the older e-mail registration, the registration start screen (the older
