@@ -57,7 +57,8 @@ void KXDraftCollectionController::loadView() {
 
 void KXDraftCollectionController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    m_grid->registerCell(KXComicManageCollectionCell::kIdentifier, [] { return new KXComicManageCollectionCell; });
+    m_grid->registerCell(KXComicManageCollectionCell::kIdentifier,
+                         [] { return new KXComicManageCollectionCell; });
     m_grid->registerCell(KXEmptyCollectionCell::kIdentifier, [] { return new KXEmptyCollectionCell; });
     m_grid->setMinimumInteritemSpacing(10);
     m_grid->setMinimumLineSpacing(10);
@@ -128,7 +129,8 @@ bool KXDraftCollectionController::rightBarEnabled() const {
 }
 
 void KXDraftCollectionController::updateBarButtonStatus() {
-    auto* item = new BarButtonItem(rightBarTitle(), [this] { onEdit(); }, this);
+    auto* item = new BarButtonItem(
+        rightBarTitle(), [this] { onEdit(); }, this);
     item->setObjectName(QStringLiteral("draftEditButton"));
     item->setEnabled(rightBarEnabled());
     navigationItem()->setRightBarButtonItem(item);
@@ -226,14 +228,16 @@ void KXDraftCollectionController::didSelectItemAtIndexPath(CollectionView*, cons
             m_selected.removeAll(comic);
         else
             m_selected.append(comic);
-        if (auto* cell = qobject_cast<KXComicManageCollectionCell*>(m_grid->cellForItemAtIndexPath(indexPath)))
+        if (auto* cell =
+                qobject_cast<KXComicManageCollectionCell*>(m_grid->cellForItemAtIndexPath(indexPath)))
             cell->setSelectedStatus(m_selected.contains(comic));
         updateBarButtonStatus();
         return;
     }
     KXUtil::clickEvent(QStringLiteral("UM_C_DR_TAPCOMIC"));
     if (Settings::getImportState()) {
-        KXUtil::showAlertToastWithMessage(KXLocalizedString("Packages are still being downloaded, please wait ..."));
+        KXUtil::showAlertToastWithMessage(
+            KXLocalizedString("Packages are still being downloaded, please wait ..."));
         return;
     }
     m_editModel = comic;

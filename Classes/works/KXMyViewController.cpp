@@ -123,7 +123,8 @@ void KXMyViewController::viewDidLoad() {
     m_grid->setAlwaysBounceVertical(true);
     m_grid->registerCell(KXMyLevelCollectionCell::kIdentifier, [] { return new KXMyLevelCollectionCell; });
     m_grid->registerCell(KXMyInfoCollectionCell::kIdentifier, [] { return new KXMyInfoCollectionCell; });
-    m_grid->registerCell(KXComicManageCollectionCell::kIdentifier, [] { return new KXComicManageCollectionCell; });
+    m_grid->registerCell(KXComicManageCollectionCell::kIdentifier,
+                         [] { return new KXComicManageCollectionCell; });
     m_grid->registerCell(KXEmptyDraftCell::kIdentifier, [] { return new KXEmptyDraftCell; });
     m_grid->registerCell(KXNewGroupCollectionCell::kIdentifier, [] { return new KXNewGroupCollectionCell; });
     m_grid->registerSupplementaryView(CollectionView::kSectionHeader, kMeHeaderIdentifier,
@@ -131,13 +132,15 @@ void KXMyViewController::viewDidLoad() {
     m_grid->setDataSource(this);
     m_grid->setDelegate(this);
 
-    auto* mail = new BarButtonItem(KXLocalizedString("Messages"), [this] { onMail(); }, this);
+    auto* mail = new BarButtonItem(
+        KXLocalizedString("Messages"), [this] { onMail(); }, this);
     mail->setObjectName(QStringLiteral("meMailButton"));
     navigationItem()->setLeftBarButtonItem(mail);
     checkLoginButton();
     loadUserDetails();
     m_observers.append(NotificationCenter::defaultCenter().addObserver(
-        this, KXFoundationNotification::UserProfileChanged, [this](const Notification&) { updateUserProfile(); }));
+        this, KXFoundationNotification::UserProfileChanged,
+        [this](const Notification&) { updateUserProfile(); }));
 }
 
 void KXMyViewController::viewWillAppear(bool animated) {
@@ -155,8 +158,9 @@ void KXMyViewController::viewWillDisappear(bool animated) {
 
 void KXMyViewController::checkLoginButton() {
     const bool signedIn = Settings::isLogin();
-    auto* item = new BarButtonItem(signedIn ? KXLocalizedString("Settings") : KXLocalizedString("Login"),
-                                   [this] { onLoginTouch(); }, this);
+    auto* item = new BarButtonItem(
+        signedIn ? KXLocalizedString("Settings") : KXLocalizedString("Login"), [this] { onLoginTouch(); },
+        this);
     item->setObjectName(QStringLiteral("meLoginButton"));
     navigationItem()->setRightBarButtonItem(item);
 }
@@ -190,7 +194,8 @@ void KXMyViewController::loadUserDetails() {
 void KXMyViewController::loadComicsOutOfGroups(bool refresh) {
     if (refresh)
         m_comicPage = 1;
-    const QVariantMap parameters{{"page", QString::number(m_comicPage)}, {"pagesize", QString::number(kPageSize)}};
+    const QVariantMap parameters{{"page", QString::number(m_comicPage)},
+                                 {"pagesize", QString::number(kPageSize)}};
     QPointer<KXMyViewController> self(this);
     KXAPI::getMyComicsWithParameter(
         parameters, {"page", "pagesize"},
@@ -286,7 +291,8 @@ void KXMyViewController::rebuildSegmentTitles() {
     for (int i = 0; i < m_segments.size() && i < titles.size(); ++i) {
         Button* button = m_segments.at(i);
         button->setTitle(titles.at(i));
-        button->setTitleColor(QColor(i == m_dataType ? QStringLiteral("#222222") : QStringLiteral("#999999")));
+        button->setTitleColor(
+            QColor(i == m_dataType ? QStringLiteral("#222222") : QStringLiteral("#999999")));
     }
 }
 
@@ -317,7 +323,8 @@ int KXMyViewController::numberOfItemsInSection(CollectionView*, int section) {
     return m_comics->isEmpty() ? 1 : int(m_comics->size());
 }
 
-CollectionViewCell* KXMyViewController::cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) {
+CollectionViewCell* KXMyViewController::cellForItemAtIndexPath(CollectionView* view,
+                                                               const IndexPath& indexPath) {
     const auto p = profile();
     if (indexPath.section == 0) {
         if (indexPath.row == 0) {
@@ -342,7 +349,8 @@ CollectionViewCell* KXMyViewController::cellForItemAtIndexPath(CollectionView* v
     if (m_dataType == 1 && indexPath.row == 0)
         return view->dequeueReusableCell(KXNewGroupCollectionCell::kIdentifier, indexPath);
     if (m_dataType == 0 && m_comics && m_comics->isEmpty()) {
-        auto* cell = static_cast<KXEmptyDraftCell*>(view->dequeueReusableCell(KXEmptyDraftCell::kIdentifier, indexPath));
+        auto* cell = static_cast<KXEmptyDraftCell*>(
+            view->dequeueReusableCell(KXEmptyDraftCell::kIdentifier, indexPath));
         cell->drawBtn()->disconnect(this);
         connect(cell->drawBtn(), &Button::clicked, this, &KXMyViewController::gotoCreatComic);
         return cell;
@@ -397,8 +405,8 @@ ReusableView* KXMyViewController::viewForSupplementaryElementOfKind(CollectionVi
                                                                     const IndexPath& indexPath) {
     if (kind != CollectionView::kSectionHeader || indexPath.section != 1)
         return nullptr;
-    auto* header =
-        static_cast<MeSwitchHeader*>(view->dequeueReusableSupplementaryView(kind, kMeHeaderIdentifier, indexPath));
+    auto* header = static_cast<MeSwitchHeader*>(
+        view->dequeueReusableSupplementaryView(kind, kMeHeaderIdentifier, indexPath));
     m_segments = header->buttons;
     for (int i = 0; i < header->buttons.size(); ++i) {
         Button* button = header->buttons.at(i);
@@ -426,7 +434,8 @@ std::optional<double> KXMyViewController::minimumLineSpacingForSectionAtIndex(Co
     return section == 0 ? 0.0 : 18.0;
 }
 
-std::optional<double> KXMyViewController::minimumInteritemSpacingForSectionAtIndex(CollectionView*, int section) {
+std::optional<double> KXMyViewController::minimumInteritemSpacingForSectionAtIndex(CollectionView*,
+                                                                                   int section) {
     return section == 0 ? 0.0 : 16.0;
 }
 
@@ -451,8 +460,8 @@ void KXMyViewController::didSelectItemAtIndexPath(CollectionView*, const IndexPa
             return;
         }
         KXUtil::clickEvent(QStringLiteral("UM_ME_SERTAP"));
-        ViewController* editor = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
-                                                                         KXWorksScreens::kComicGroupEditViewController);
+        ViewController* editor = KXUtil::getViewControllerFromStoryboard(
+            KXScreenIds::kMainStoryboard, KXWorksScreens::kComicGroupEditViewController);
         if (!editor || !navigationController())
             return;
         KXScreenHandoff::handOff(editor, &KXComicGroupReceiver::initWithGroupId,
@@ -502,10 +511,11 @@ void KXMyViewController::showPublishedSheet() {
                       }});
     sheet->addAction({KXLocalizedString("Browse"), AlertAction::Style::Default,
                       [this](const AlertAction&) { openWork(false); }});
-    sheet->addAction({KXLocalizedString("Unpublish"), AlertAction::Style::Default, [this](const AlertAction&) {
-                          if (m_selectedIndexPath)
-                              askToUnpublished(*m_selectedIndexPath);
-                      }});
+    sheet->addAction(
+        {KXLocalizedString("Unpublish"), AlertAction::Style::Default, [this](const AlertAction&) {
+             if (m_selectedIndexPath)
+                 askToUnpublished(*m_selectedIndexPath);
+         }});
     sheet->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel,
                       [this](const AlertAction&) { releaseSelection(); }});
     presentViewController(sheet, true);
@@ -549,7 +559,8 @@ void KXMyViewController::unpublishComicWithIndexPath(const IndexPath& indexPath)
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
             } else {
-                if (auto stored = KXComic::fetchComicBy(comic->comicId(), KXCoreDataController::mainContext()))
+                if (auto stored =
+                        KXComic::fetchComicBy(comic->comicId(), KXCoreDataController::mainContext()))
                     stored->goToDraft();
                 comic->state = 0;
                 self->m_grid->reloadData();
@@ -638,7 +649,8 @@ void KXMyViewController::deleteGroupWithIndexPath(const IndexPath& indexPath) {
                 return;
             }
             KXProgressHUD::hide();
-            if (auto stored = KXGroup::getGroupById(group->group_id.value_or(0), KXCoreDataController::mainContext()))
+            if (auto stored =
+                    KXGroup::getGroupById(group->group_id.value_or(0), KXCoreDataController::mainContext()))
                 KXGroup::deleteGroup(stored);
             self->m_groups->removeAll(group);
             self->m_grid->reloadData();
@@ -662,8 +674,8 @@ void KXMyViewController::judgeLoginAndAddShowPage(const QString& identifier) {
         m_editModel.reset(); // "Go Create" starts a new comic
         performSegue(KXWorksScreens::kSegueDraw, this);
     } else if (identifier == kCreateGroupMangaAfterLogin) {
-        ViewController* form = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
-                                                                       KXWorksScreens::kNewComicControllerController);
+        ViewController* form = KXUtil::getViewControllerFromStoryboard(
+            KXScreenIds::kMainStoryboard, KXWorksScreens::kNewComicControllerController);
         if (!form || !navigationController())
             return;
         form->setTitle(QStringLiteral("创建连载"));
@@ -731,13 +743,15 @@ void KXMyViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender
     const QString id = segue.identifier();
     if (id == KXWorksScreens::kSegueDraw) {
         if (m_editModel && m_editModel->comic_id().toLongLong() > 0)
-            KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicIDUpdated, m_editModel->comic_id().toLongLong());
+            KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicIDUpdated,
+                                     m_editModel->comic_id().toLongLong());
         else
             KXScreenHandoff::handOff(destination, &KXCreateDirectlyReceiver::setCreateDirectly, true);
         m_editModel.reset();
     } else if (id == KXWorksScreens::kSegueShowMangaScreen) {
         KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicIDUpdated, m_openComicId);
-        KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicModeUpdated, QStringLiteral("published"));
+        KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicModeUpdated,
+                                 QStringLiteral("published"));
     } else if (id == KXWorksScreens::kSegueFollowList) {
         destination->setProperty("type", m_followVCType);
         if (const auto p = profile())

@@ -71,7 +71,8 @@ class KXMyViewController : public BaseViewController,
     QSizeF sizeForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) override;
     std::optional<QMarginsF> insetForSectionAtIndex(CollectionView* view, int section) override;
     std::optional<double> minimumLineSpacingForSectionAtIndex(CollectionView* view, int section) override;
-    std::optional<double> minimumInteritemSpacingForSectionAtIndex(CollectionView* view, int section) override;
+    std::optional<double> minimumInteritemSpacingForSectionAtIndex(CollectionView* view,
+                                                                   int section) override;
     std::optional<QSizeF> referenceSizeForHeaderInSection(CollectionView* view, int section) override;
     void didSelectItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) override;
     void prepareForSegue(StoryboardSegue& segue, QObject* sender) override;

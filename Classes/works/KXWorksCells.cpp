@@ -22,10 +22,11 @@ QWidget* worksBox(QWidget* parent, const QString& name, const QString& backgroun
     auto* box = new QWidget(parent);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3; border-radius: %4px; }")
-                           .arg(name, background,
-                                border.isEmpty() ? QStringLiteral("none") : QStringLiteral("1px solid ") + border)
-                           .arg(radius));
+    box->setStyleSheet(
+        QStringLiteral("#%1 { background: %2; border: %3; border-radius: %4px; }")
+            .arg(name, background,
+                 border.isEmpty() ? QStringLiteral("none") : QStringLiteral("1px solid ") + border)
+            .arg(radius));
     return box;
 }
 
@@ -97,8 +98,8 @@ void KXComicManageCollectionCell::setSelectingMode(bool mode, bool animated) {
 
 void KXComicManageCollectionCell::setSelectedStatus(bool selected) {
     m_selectedStatus = selected;
-    m_mark->setImage(KXAppImage::named(selected ? QStringLiteral("Selected_white")
-                                                : QStringLiteral("Unselected_white")));
+    m_mark->setImage(
+        KXAppImage::named(selected ? QStringLiteral("Selected_white") : QStringLiteral("Unselected_white")));
     m_mask->setVisible(selected);
 }
 
@@ -112,7 +113,8 @@ void KXComicManageCollectionCell::paintBadge(const QString& background, const QS
 }
 
 void KXComicManageCollectionCell::setRecommandStatus(bool shown) {
-    paintBadge(QStringLiteral("#ffc646"), QStringLiteral("#ecac21"), KXLocalizedString("Recommending"), shown);
+    paintBadge(QStringLiteral("#ffc646"), QStringLiteral("#ecac21"), KXLocalizedString("Recommending"),
+               shown);
 }
 
 void KXComicManageCollectionCell::setContributeStatus(bool shown) {
@@ -120,7 +122,8 @@ void KXComicManageCollectionCell::setContributeStatus(bool shown) {
 }
 
 void KXComicManageCollectionCell::setDraftStatus(bool shown) {
-    paintBadge(QStringLiteral("#fc6a70"), QStringLiteral("#e25056"), KXLocalizedString("Not Published"), shown);
+    paintBadge(QStringLiteral("#fc6a70"), QStringLiteral("#e25056"), KXLocalizedString("Not Published"),
+               shown);
 }
 
 void KXComicManageCollectionCell::setStatusMessage(const QString& text) {
@@ -128,7 +131,8 @@ void KXComicManageCollectionCell::setStatusMessage(const QString& text) {
 }
 
 void KXComicManageCollectionCell::setScheduleWithDate(const QDateTime& date) {
-    setStatusMessage(KXLocalizedString("%@ Show").replace(QStringLiteral("%@"), KXWorksRules::scheduleDay(date)));
+    setStatusMessage(
+        KXLocalizedString("%@ Show").replace(QStringLiteral("%@"), KXWorksRules::scheduleDay(date)));
 }
 
 void KXComicManageCollectionCell::setMessageCount(qint64 count) {
@@ -214,7 +218,8 @@ void KXNewGroupCollectionCell::setHighlighted(bool highlighted) {
     m_highlighted = highlighted;
     m_title->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
                                .arg(highlighted ? QStringLiteral("#666666") : QStringLiteral("#999999")));
-    m_icon->setImage(KXAppImage::named(highlighted ? QStringLiteral("NewGroup_s") : QStringLiteral("NewGroup")));
+    m_icon->setImage(
+        KXAppImage::named(highlighted ? QStringLiteral("NewGroup_s") : QStringLiteral("NewGroup")));
 }
 
 void KXNewGroupCollectionCell::resizeEvent(QResizeEvent* event) {
@@ -248,7 +253,8 @@ KXMyLevelCollectionCell::KXMyLevelCollectionCell(QWidget* parent) : CollectionVi
     m_levelButton->setTitleColor(Qt::white);
     m_levelButton->setCornerRadius(9);
     m_levelButton->setAttribute(Qt::WA_TransparentForMouseEvents); // the cell's tap opens the profile
-    m_levelName = worksLabel(this, QStringLiteral("levelNameLabel"), QStringLiteral("#222222"), 15, Qt::AlignLeft);
+    m_levelName =
+        worksLabel(this, QStringLiteral("levelNameLabel"), QStringLiteral("#222222"), 15, Qt::AlignLeft);
     m_intro = worksLabel(this, QStringLiteral("introLabel"), QStringLiteral("#999999"), 12, Qt::AlignRight);
     m_expCurrent = worksLabel(this, QStringLiteral("expCurrentLevelLabel"), QStringLiteral("#999999"), 11);
     m_expNext = worksLabel(this, QStringLiteral("expNextLevelLabel"), QStringLiteral("#999999"), 11);
@@ -269,7 +275,8 @@ void KXMyLevelCollectionCell::configureCellWithEntity(const JSUserProfile& profi
     m_expNext->setText(QStringLiteral("Lv") + QString::number(level.toLongLong() + 1));
     const qint64 cur = profile.cur_exp.value_or(0), max = profile.max_exp.value_or(0);
     m_expPresent->setText(QStringLiteral("EXP %1/%2").arg(cur).arg(max));
-    m_progress->setProgress(KXWorksRules::levelProgress(float(cur), float(profile.min_exp.value_or(0)), float(max)));
+    m_progress->setProgress(
+        KXWorksRules::levelProgress(float(cur), float(profile.min_exp.value_or(0)), float(max)));
 }
 
 void KXMyLevelCollectionCell::resizeEvent(QResizeEvent* event) {
@@ -303,11 +310,13 @@ KXMyInfoCollectionCell::KXMyInfoCollectionCell(QWidget* parent) : CollectionView
 void KXMyInfoCollectionCell::configureCellWithEntity(const JSUserProfile& profile) {
     m_coins->setText(QString::number(profile.coins.value_or(0)));
     m_gems->setText(QString::number(profile.gems.value_or(0)));
-    m_follow->setTitle(QStringLiteral("%1\n%2").arg(profile.follows_count.value_or(0)).arg(KXLocalizedString("Follows")));
+    m_follow->setTitle(
+        QStringLiteral("%1\n%2").arg(profile.follows_count.value_or(0)).arg(KXLocalizedString("Follows")));
     m_follower->setTitle(
         QStringLiteral("%1\n%2").arg(profile.fans_count.value_or(0)).arg(KXLocalizedString("Followers")));
-    m_favorite->setTitle(
-        QStringLiteral("%1\n%2").arg(profile.favorite_count.value_or(0)).arg(KXLocalizedString("Favourites")));
+    m_favorite->setTitle(QStringLiteral("%1\n%2")
+                             .arg(profile.favorite_count.value_or(0))
+                             .arg(KXLocalizedString("Favourites")));
 }
 
 void KXMyInfoCollectionCell::resizeEvent(QResizeEvent* event) {

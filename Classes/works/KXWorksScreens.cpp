@@ -23,7 +23,8 @@ QList<QPair<QString, QString>> standIns() {
 
 void registerScreens() {
     const QString main = KXScreenIds::kMainStoryboard;
-    Storyboard::registerViewController(main, KXScreenIds::kMeViewController, [] { return new KXMyViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kMeViewController,
+                                       [] { return new KXMyViewController; });
     Storyboard::registerViewController(main, kDraftCollectionController,
                                        [] { return new KXDraftCollectionController; });
     Storyboard::registerViewController(main, kWorksViewController, [] { return new WorksViewController; });
@@ -39,8 +40,8 @@ void registerScreens() {
         Storyboard::registerSegue(main, segue, destination, StoryboardSegue::Kind::Show,
                                   KXScreenIds::kMeViewController);
     for (const QString& source : {kDraftCollectionController, kWorksViewController}) {
-        Storyboard::registerSegue(main, kSegueDraw, KXScreenIds::kDrawViewController, StoryboardSegue::Kind::Show,
-                                  source);
+        Storyboard::registerSegue(main, kSegueDraw, KXScreenIds::kDrawViewController,
+                                  StoryboardSegue::Kind::Show, source);
         Storyboard::registerSegue(main, kSegueShowMangaScreen, KXScreenIds::kH5ViewController,
                                   StoryboardSegue::Kind::Show, source);
     }

@@ -9,13 +9,15 @@
 namespace {
 
 template <typename T>
-QList<std::shared_ptr<T>> worksRows(const QString& entity, const Predicate& predicate, const QString& sortKey) {
+QList<std::shared_ptr<T>> worksRows(const QString& entity, const Predicate& predicate,
+                                    const QString& sortKey) {
     QList<std::shared_ptr<T>> out;
     const auto context = KXCoreDataController::mainContext();
     if (!context)
         return out;
     KXError error;
-    const auto rows = context->fetch(FetchRequest(entity, predicate, {SortDescriptor{sortKey, false}}), &error);
+    const auto rows =
+        context->fetch(FetchRequest(entity, predicate, {SortDescriptor{sortKey, false}}), &error);
     if (error.code != 0) {
         KXLog("fetch data fail %@", error);
         return out;

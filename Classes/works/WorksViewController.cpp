@@ -55,7 +55,8 @@ void WorksViewController::loadView() {
     auto* root = new WorksRootView;
     for (int i = 0; i < 2; ++i) {
         auto* button = new Button(Button::Type::Custom, root);
-        button->setObjectName(i == 0 ? QStringLiteral("worksDraftSegment") : QStringLiteral("worksPublishedSegment"));
+        button->setObjectName(i == 0 ? QStringLiteral("worksDraftSegment")
+                                     : QStringLiteral("worksPublishedSegment"));
         button->setTitle(KXLocalizedString(i == 0 ? "Draft" : "Published"));
         connect(button, &Button::clicked, this, [this, i] { selectPage(i); });
         m_segments.append(button);
@@ -73,7 +74,8 @@ void WorksViewController::layoutPages() {
     const int w = root->width();
     for (int i = 0; i < m_segments.size(); ++i) {
         m_segments.at(i)->setGeometry(i * w / 2, 0, w / 2, 44);
-        m_segments.at(i)->setTitleColor(QColor(i == m_page ? QStringLiteral("#fc6970") : QStringLiteral("#999999")));
+        m_segments.at(i)->setTitleColor(
+            QColor(i == m_page ? QStringLiteral("#fc6970") : QStringLiteral("#999999")));
     }
     const QRect page(0, 44, w, qMax(0, root->height() - 44));
     m_draftTable->setGeometry(page);
@@ -219,7 +221,8 @@ int WorksViewController::numberOfRowsInSection(TableView* table, int section) {
 }
 
 TableViewCell* WorksViewController::cellForRowAtIndexPath(TableView* table, const IndexPath& indexPath) {
-    auto* cell = static_cast<FixedImageCell*>(table->dequeueReusableCellWithIdentifier(FixedImageCell::kReuseIdentifier));
+    auto* cell = static_cast<FixedImageCell*>(
+        table->dequeueReusableCellWithIdentifier(FixedImageCell::kReuseIdentifier));
     if (table == m_publishedTable && isSeriesRow(indexPath)) {
         const auto& group = m_groups.at(indexPath.row);
         cell->titleLabel()->setText(group->name());
@@ -252,7 +255,7 @@ bool WorksViewController::canEditRowAtIndexPath(TableView*, const IndexPath&) {
 }
 
 QString WorksViewController::titleForDeleteConfirmationButtonForRowAtIndexPath(TableView* table,
-                                                                             const IndexPath& indexPath) {
+                                                                               const IndexPath& indexPath) {
     const bool published = table == m_publishedTable && !isSeriesRow(indexPath);
     return KXLocalizedString(published ? "Unpublish" : "Delete");
 }
@@ -307,7 +310,8 @@ void WorksViewController::deleteComicWithIndexPath(const IndexPath& indexPath) {
     }
     QPointer<WorksViewController> self(this);
     KXAPI::updateComicStauts(
-        QStringLiteral("?m=Api&c=Comic&a=comic_del"), {{"id", QString::number(comic->comic_id().toLongLong())}},
+        QStringLiteral("?m=Api&c=Comic&a=comic_del"),
+        {{"id", QString::number(comic->comic_id().toLongLong())}},
         [self, removeHere](auto, auto, std::optional<KXError> error) {
             if (!self)
                 return;
@@ -326,7 +330,8 @@ void WorksViewController::unpublishComicWithIndexPath(const IndexPath& indexPath
     const std::shared_ptr<KXComic> comic = m_publishedComics.at(indexPath.row);
     QPointer<WorksViewController> self(this);
     KXAPI::updateComicStauts(
-        QStringLiteral("?m=Api&c=Comic&a=publish_remove"), {{"comic_id", QString::number(comic->comic_id().toLongLong())}},
+        QStringLiteral("?m=Api&c=Comic&a=publish_remove"),
+        {{"comic_id", QString::number(comic->comic_id().toLongLong())}},
         [self, comic](auto, auto, std::optional<KXError> error) {
             if (!self)
                 return;
@@ -349,7 +354,8 @@ void WorksViewController::deleteGroupWithIndexPath(const IndexPath& indexPath) {
     const std::shared_ptr<KXGroup> group = m_groups.at(indexPath.row);
     QPointer<WorksViewController> self(this);
     KXAPI::groupOperation(
-        QStringLiteral("?m=Api&c=Comic&a=group_del"), {{"id", QString::number(group->group_id().toLongLong())}},
+        QStringLiteral("?m=Api&c=Comic&a=group_del"),
+        {{"id", QString::number(group->group_id().toLongLong())}},
         [self, group](auto, auto, std::optional<KXError> error) {
             if (!self)
                 return;
@@ -368,10 +374,11 @@ void WorksViewController::deleteGroupWithIndexPath(const IndexPath& indexPath) {
 void WorksViewController::didSelectRowAtIndexPath(TableView* table, const IndexPath& indexPath) {
     table->deselectRowAtIndexPath(indexPath, true);
     if (table == m_publishedTable && isSeriesRow(indexPath)) {
-        ViewController* page = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
-                                                                       KXWorksScreens::kMyGroupViewController);
+        ViewController* page = KXUtil::getViewControllerFromStoryboard(
+            KXScreenIds::kMainStoryboard, KXWorksScreens::kMyGroupViewController);
         if (page && navigationController()) {
-            KXScreenHandoff::handOff(page, &KXComicGroupReceiver::initWithGroupId, m_groups.at(indexPath.row)->group_id().toLongLong());
+            KXScreenHandoff::handOff(page, &KXComicGroupReceiver::initWithGroupId,
+                                     m_groups.at(indexPath.row)->group_id().toLongLong());
             navigationController()->pushViewController(page, true);
         }
         return;
@@ -379,10 +386,12 @@ void WorksViewController::didSelectRowAtIndexPath(TableView* table, const IndexP
     // Drafts open in the editor, published comics in the reader.
     m_editedComic = (table == m_draftTable ? m_draftComics : m_publishedComics).at(indexPath.row);
     if (table == m_draftTable && Settings::getImportState()) {
-        KXUtil::showAlertToastWithMessage(KXLocalizedString("Packages are still being downloaded, please wait ..."));
+        KXUtil::showAlertToastWithMessage(
+            KXLocalizedString("Packages are still being downloaded, please wait ..."));
         return;
     }
-    performSegue(table == m_draftTable ? KXWorksScreens::kSegueDraw : KXWorksScreens::kSegueShowMangaScreen, this);
+    performSegue(table == m_draftTable ? KXWorksScreens::kSegueDraw : KXWorksScreens::kSegueShowMangaScreen,
+                 this);
 }
 
 void WorksViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender) {
@@ -390,7 +399,9 @@ void WorksViewController::prepareForSegue(StoryboardSegue& segue, QObject* sende
     ViewController* destination = segue.destinationViewController();
     if (!m_editedComic)
         return;
-    KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicIDUpdated, m_editedComic->comic_id().toLongLong());
+    KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicIDUpdated,
+                             m_editedComic->comic_id().toLongLong());
     if (segue.identifier() == KXWorksScreens::kSegueShowMangaScreen)
-        KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicModeUpdated, QStringLiteral("published"));
+        KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicModeUpdated,
+                                 QStringLiteral("published"));
 }

@@ -43,7 +43,8 @@ class WorksViewController : public BaseViewController, public TableViewDataSourc
     TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& indexPath) override;
     double heightForRowAtIndexPath(TableView* table, const IndexPath& indexPath) override;
     bool canEditRowAtIndexPath(TableView* table, const IndexPath& indexPath) override;
-    QString titleForDeleteConfirmationButtonForRowAtIndexPath(TableView* table, const IndexPath& indexPath) override;
+    QString titleForDeleteConfirmationButtonForRowAtIndexPath(TableView* table,
+                                                              const IndexPath& indexPath) override;
     void commitDeleteForRowAtIndexPath(TableView* table, const IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(TableView* table, const IndexPath& indexPath) override;
     void prepareForSegue(StoryboardSegue& segue, QObject* sender) override;
@@ -55,7 +56,9 @@ class WorksViewController : public BaseViewController, public TableViewDataSourc
 
   private:
     bool hasSeriesSection() const { return !m_groups.isEmpty(); }
-    bool isSeriesRow(const IndexPath& indexPath) const { return hasSeriesSection() && indexPath.section == 0; }
+    bool isSeriesRow(const IndexPath& indexPath) const {
+        return hasSeriesSection() && indexPath.section == 0;
+    }
     void replaceSeries(const QJsonArray& list);
     void layoutPages();
 

@@ -46,7 +46,8 @@ class CollectionViewDelegate : public ScrollViewDelegate {
         (void)view, (void)section;
         return std::nullopt;
     }
-    virtual std::optional<double> minimumInteritemSpacingForSectionAtIndex(CollectionView* view, int section) {
+    virtual std::optional<double> minimumInteritemSpacingForSectionAtIndex(CollectionView* view,
+                                                                           int section) {
         (void)view, (void)section;
         return std::nullopt;
     }

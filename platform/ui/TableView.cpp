@@ -412,8 +412,9 @@ void TableView::placeSwipe() {
     button->setTitle(title);
     m_swipe.setButtonWidth(qMax(74, button->fontMetrics().horizontalAdvance(title) + 30));
     const QRectF row = m_layout.rectForRow(*m_swipeRow);
-    button->setGeometry(QRectF(row.right() - m_swipe.buttonWidth(), row.top(), m_swipe.buttonWidth(), row.height())
-                            .toAlignedRect());
+    button->setGeometry(
+        QRectF(row.right() - m_swipe.buttonWidth(), row.top(), m_swipe.buttonWidth(), row.height())
+            .toAlignedRect());
     button->setVisible(m_swipe.revealed() > 0);
     button->lower(); // under the row, which moves aside to show it
     layoutContent();

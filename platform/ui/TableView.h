@@ -78,7 +78,7 @@ class TableViewDelegate : public ScrollViewDelegate {
     }
     // The delete button's title; empty means "Delete".
     virtual QString titleForDeleteConfirmationButtonForRowAtIndexPath(TableView* tableView,
-                                                                     const IndexPath& indexPath) {
+                                                                      const IndexPath& indexPath) {
         (void)tableView, (void)indexPath;
         return {};
     }

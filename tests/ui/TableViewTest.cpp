@@ -64,7 +64,9 @@ class Source : public QObject, public TableViewDataSource, public TableViewDeleg
     bool scrollViewShouldScrollToTop(ScrollView*) override { return allowTop; }
     void scrollViewDidScrollToTop(ScrollView*) override { events << "didScrollToTop"; }
     // Swipe to delete: rows of section 0 may be deleted, except row 0; a commit removes the row.
-    bool canEditRowAtIndexPath(TableView*, const IndexPath& ip) override { return ip.section == 0 && ip.row > 0; }
+    bool canEditRowAtIndexPath(TableView*, const IndexPath& ip) override {
+        return ip.section == 0 && ip.row > 0;
+    }
     void commitDeleteForRowAtIndexPath(TableView* table, const IndexPath& ip) override {
         events << QStringLiteral("delete %1-%2").arg(ip.section).arg(ip.row);
         rows[ip.section] -= 1;

@@ -5,7 +5,6 @@
 
 #include "account/KXAccountManager.h"
 #include "core/Localization.h"
-#include "uikit/KXScreenHandoff.h"
 #include "store/JSComic.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
@@ -16,6 +15,7 @@
 #include "ui/UiRecorder.h"
 #include "ui/Window.h"
 #include "uikit/KXProgressHUD.h"
+#include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 #include "works/KXDraftCollectionController.h"
 #include "works/KXMyViewController.h"
@@ -44,7 +44,8 @@ class WorksScreens : public MaterialsTest::ServerFixture {
         KXLinks::account().isLogin = [] { return true; };
         KXWorksScreens::registerScreens();
         for (const QString& id : {KXScreenIds::kDrawViewController, KXScreenIds::kH5ViewController})
-            Storyboard::registerViewController(KXScreenIds::kMainStoryboard, id, [] { return new WorksDestination; });
+            Storyboard::registerViewController(KXScreenIds::kMainStoryboard, id,
+                                               [] { return new WorksDestination; });
         window = std::make_unique<Window>(QSize(375, 667));
     }
     void TearDown() override {
@@ -56,8 +57,8 @@ class WorksScreens : public MaterialsTest::ServerFixture {
         ServerFixture::TearDown();
     }
     template <class T> T* open(const QString& identifier) {
-        auto* screen = dynamic_cast<T*>(
-            Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard).instantiateViewController(identifier));
+        auto* screen = dynamic_cast<T*>(Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
+                                            .instantiateViewController(identifier));
         navigation = new NavigationController(screen);
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
@@ -168,7 +169,8 @@ TEST_F(WorksScreens, TheMeTabUnpublishesAWorkToTheDraftsAndDeletesADraftOnTheSer
 }
 
 TEST_F(WorksScreens, GoCreateStartsANewComicInTheEditor) {
-    server.state().removeWhere("comics", [](const QJsonObject& r) { return r.value("author_id").toInteger() == 1001; });
+    server.state().removeWhere("comics",
+                               [](const QJsonObject& r) { return r.value("author_id").toInteger() == 1001; });
     auto* me = open<KXMyViewController>(KXScreenIds::kMeViewController);
     ASSERT_TRUE(waitFor([&] { return me->comics().has_value(); }));
     ASSERT_TRUE(me->comics()->isEmpty());
@@ -202,9 +204,9 @@ TEST_F(WorksScreens, TheWorksListLeavesDraftsOnlyOnThisDeviceOutOfTheOffsetAndSw
 
     // Swiping the device-only draft away asks, then sends nothing.
     TableView* drafts = works->draftTable();
-    const int onlyHereRow = int(works->draftComics().indexOf(
-        *std::find_if(works->draftComics().begin(), works->draftComics().end(),
-                      [](const auto& c) { return c->onlyInLocal(); })));
+    const int onlyHereRow = int(
+        works->draftComics().indexOf(*std::find_if(works->draftComics().begin(), works->draftComics().end(),
+                                                   [](const auto& c) { return c->onlyInLocal(); })));
     const QRectF row = drafts->rectForRowAtIndexPath(IndexPath{0, onlyHereRow});
     const int y = int(row.center().y());
     UiDriver::drag(drafts, QPoint(300, y), QPoint(120, y), 100, 5, 0);

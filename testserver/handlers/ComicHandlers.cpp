@@ -534,8 +534,8 @@ TestReply userComics(const ApiRequest& request, TestServerState& state, qint64 u
                                                 : (qMax<qint64>(1, number(request, "page")) - 1) * size;
     QJsonArray groups;
     if (wantedState.value_or(1) != 0) {
-        QList<QJsonObject> series =
-            state.find(kSeries, [owner](const QJsonObject& r) { return r.value("user_id").toInteger() == owner; });
+        QList<QJsonObject> series = state.find(
+            kSeries, [owner](const QJsonObject& r) { return r.value("user_id").toInteger() == owner; });
         std::stable_sort(series.begin(), series.end(), [](const QJsonObject& a, const QJsonObject& b) {
             return a.value("created").toString() > b.value("created").toString();
         });
