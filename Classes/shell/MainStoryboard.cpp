@@ -2,7 +2,9 @@
 
 #include "account/KXAccountScreens.h"
 #include "reader/KXReaderScreens.h"
+#include "social/KXSocialScreens.h"
 #include "shell/HomeTabController.h"
+#include "shell/KXMeStandInViewController.h"
 #include "shell/KXStandInViewController.h"
 #include "shell/StartViewController.h"
 #include "ui/Storyboard.h"
@@ -62,11 +64,11 @@ void registerAll() {
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSquareViewController, QStringLiteral("Square"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCreateViewController, QStringLiteral("Create"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDailyViewController, QStringLiteral("Daily"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kMeViewController, QStringLiteral("Me"));
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kMeViewController,
+                                       [] { return new KXMeStandInViewController(); });
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController, QStringLiteral("Reader"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kWebViewController, QStringLiteral("News"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kGameViewController, QStringLiteral("Game house"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kMessageTableController, QStringLiteral("Messages"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kTopicDetailController,
             QStringLiteral("Drawing topic"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCharactersViewController,
@@ -78,6 +80,10 @@ void registerAll() {
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYShopViewController,
             QStringLiteral("Clothes shop"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kComicGroupViewController, QStringLiteral("Series"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSearchResultsController, QStringLiteral("Search"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kShopResListController, QStringLiteral("Package"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kShopDIYViewController,
+            QStringLiteral("Character parts"));
 
     // Screens of subsystems that are in the app: each replaces its stand-in.
     KXReaderScreens::registerScreens();
@@ -87,6 +93,7 @@ void registerAll() {
 
     // Real screens of the subsystems that are in the app.
     KXAccountScreens::registerScreens();
+    KXSocialScreens::registerScreens();
 }
 
 ViewController* instantiateInitial() {
