@@ -91,5 +91,17 @@
         <source>RegisterTerms</source>
         <translation>By registering you agree to the Terms &amp; Privacy</translation>
     </message>
+    <message>
+        <source>Comment2</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Group_Comic</source>
+        <translation>Series</translation>
+    </message>
 </context>
 </TS>
