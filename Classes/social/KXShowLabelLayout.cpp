@@ -1,5 +1,7 @@
 #include "social/KXShowLabelLayout.h"
 
+#include <algorithm>
+
 KXShowLabelLayout KXShowLabelLayout::layout(const QStringList& tags, double screenWidth,
                                             const Measure& measure16) {
     KXShowLabelLayout out;
@@ -24,7 +26,9 @@ KXShowLabelLayout KXShowLabelLayout::layout(const QStringList& tags, double scre
         slot.frame = QRectF(90 + lineOffset.at(slot.line - 1), y, width, kBoxHeight);
         lineOffset.at(slot.line - 1) += width + 10;
         total += width + 10;
-        lastHeight = slot.line == 1 ? 30 : (slot.line == 2 ? 55 : 80);
+        // The lowest line used decides: a first tag of exactly S - 100 goes to line 3 while the
+        // next ones flow back to line 2, and the row must still hold it.
+        lastHeight = std::max(lastHeight, slot.line == 1 ? 30 : (slot.line == 2 ? 55 : 80));
     }
     if (lastHeight == 30) {
         for (Slot& slot : out.boxes)

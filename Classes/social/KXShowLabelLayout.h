@@ -5,8 +5,8 @@
 // 4 characters gets 60 points, a longer one the width of its text. The running total T over all
 // slots chooses the line: T + w below S − 100 line 1, between S − 100 and 2 × (S − 130) line 2,
 // anything else line 3. Boxes sit at x = 90 + the line's running offset, y 5, 30 or 55, 20 high.
-// The last slot's line gives the height 30 (then everything moves to y 12 and the row is 44), 55 or
-// 80. Nothing is cut.
+// The lowest line used gives the height: 30 (then everything moves to y 12 and the row is 44), 55
+// or 80. Nothing is cut.
 #include <QList>
 #include <QRectF>
 #include <QString>
