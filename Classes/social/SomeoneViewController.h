@@ -10,6 +10,7 @@
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
 #include "social/KXSocialNotifications.h"
+#include "social/UserWorksTableViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
 #include <QPointer>
@@ -23,7 +24,7 @@ class JSUserProfile;
 class KXPlainButton;
 class QLabel;
 class SubSegmentedControl;
-class UserWorksTableViewController;
+
 
 class SomeoneViewController : public BaseViewController,
                               public TableViewDataSource,
