@@ -2,11 +2,11 @@
 
 #include "account/KXAccountScreens.h"
 #include "reader/KXReaderScreens.h"
-#include "social/KXSocialScreens.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXMeStandInViewController.h"
 #include "shell/KXStandInViewController.h"
 #include "shell/StartViewController.h"
+#include "social/KXSocialScreens.h"
 #include "ui/Storyboard.h"
 #include "ui/Window.h"
 #include "uikit/KXBaseNavigationController.h"

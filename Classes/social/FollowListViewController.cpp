@@ -175,7 +175,8 @@ int FollowListViewController::numberOfRowsInSection(TableView*, int) {
     return m_data->isEmpty() ? 1 : int(m_data->size());
 }
 
-TableViewCell* FollowListViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* FollowListViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                               const IndexPath& indexPath) {
     if (m_data && m_data->isEmpty()) {
         auto* empty = static_cast<KXEmptyTableViewCell*>(
             tableView->dequeueReusableCellWithIdentifier(KXEmptyTableViewCell::kReuseIdentifier));
@@ -190,10 +191,12 @@ TableViewCell* FollowListViewController::cellForRowAtIndexPath(TableView* tableV
         return cell;
     const QString nickname = user->nickname.value_or(QString());
     cell->titleLabel()->setText(nickname.isEmpty() ? KXLocalizedString("Anonymous") : nickname);
-    cell->subtitleLabel()->setText(KXLocalizedString("Total %d comics")
-                                       .replace(QLatin1String("%d"), QString::number(user->comic_count.value_or(0))));
+    cell->subtitleLabel()->setText(
+        KXLocalizedString("Total %d comics")
+            .replace(QLatin1String("%d"), QString::number(user->comic_count.value_or(0))));
     KXView::circleMask(cell->avatar());
-    KXUtil::setAvatarImageView(cell->avatar(), user->avatar.value_or(QString()), QStringLiteral("LoadingAvatar"));
+    KXUtil::setAvatarImageView(cell->avatar(), user->avatar.value_or(QString()),
+                               QStringLiteral("LoadingAvatar"));
     return cell;
 }
 

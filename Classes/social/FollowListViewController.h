@@ -20,7 +20,6 @@ class JSUserInfo;
 class QAbstractButton;
 class QLabel;
 
-
 // The works / following / followers counter strip; the screen that lays it out fills and wires it.
 class SocialCell : public TableViewCell {
     Q_OBJECT

@@ -62,8 +62,8 @@ constexpr double kMessageTextWidthInset = 10 + 40 + 10 + 10;
 
 KXMessageCell::KXMessageCell(QWidget* parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent), m_avatar(new ImageView(contentView())),
-      m_title(new QLabel(contentView())), m_message(new QLabel(contentView())), m_time(new QLabel(contentView())),
-      m_avatarButton(new Button(Button::Type::Custom, contentView())) {
+      m_title(new QLabel(contentView())), m_message(new QLabel(contentView())),
+      m_time(new QLabel(contentView())), m_avatarButton(new Button(Button::Type::Custom, contentView())) {
     m_avatar->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     m_title->setFont(Fonts::font(QString::fromLatin1(KXStyle::kMediumFont), 14));
     m_message->setFont(Fonts::font(QString::fromLatin1(KXStyle::kLightFont), 13));
@@ -116,7 +116,9 @@ double KXMessageCell::heightFor(const QString& content, double width) {
     const QFontMetricsF metrics(Fonts::font(QString::fromLatin1(KXStyle::kLightFont), 13));
     const double textWidth = std::max(40.0, width - kMessageTextWidthInset);
     const double text =
-        content.isEmpty() ? 0 : metrics.boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap, content).height();
+        content.isEmpty()
+            ? 0
+            : metrics.boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap, content).height();
     // Title, text, time, with margins; never below the estimate.
     return std::max(60.0, 10 + 20 + 4 + text + 4 + 16 + 10);
 }
@@ -232,7 +234,8 @@ int KXMessageTableController::numberOfRowsInSection(TableView*, int) {
     return m_messages->isEmpty() ? 1 : int(m_messages->size());
 }
 
-TableViewCell* KXMessageTableController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* KXMessageTableController::cellForRowAtIndexPath(TableView* tableView,
+                                                               const IndexPath& indexPath) {
     if (!m_messages || m_messages->isEmpty()) {
         auto* empty = static_cast<KXEmptyTableViewCell*>(
             tableView->dequeueReusableCellWithIdentifier(KXEmptyTableViewCell::kReuseIdentifier));
@@ -240,8 +243,8 @@ TableViewCell* KXMessageTableController::cellForRowAtIndexPath(TableView* tableV
         empty->setSelectionStyle(TableViewCell::SelectionStyle::None);
         return empty;
     }
-    auto* cell =
-        static_cast<KXMessageCell*>(tableView->dequeueReusableCellWithIdentifier(KXMessageCell::kReuseIdentifier));
+    auto* cell = static_cast<KXMessageCell*>(
+        tableView->dequeueReusableCellWithIdentifier(KXMessageCell::kReuseIdentifier));
     const std::shared_ptr<JSMessage> message = m_messages->value(indexPath.row);
     if (!message)
         return cell;
@@ -341,7 +344,8 @@ void KXMessageTableController::openNotice(const std::shared_ptr<JSMessage>& mess
 void KXMessageTableController::pushScreen(const QString& identifier,
                                           const std::function<void(ViewController*)>& handOff) {
     NavigationController* navigation = navigationController();
-    ViewController* screen = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, identifier);
+    ViewController* screen =
+        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, identifier);
     if (!navigation || !screen) {
         delete screen;
         return;
@@ -356,9 +360,11 @@ void KXMessageTableController::prepareForSegue(StoryboardSegue& segue, QObject* 
         return;
     ViewController* destination = segue.destinationViewController();
     if (segue.identifier() == KXScreenIds::kSegueSomeoneSegue)
-        KXScreenHandoff::handOff(destination, &KXUserIdReceiver::setUserId, m_segueMessage->sender_id.value_or(0));
+        KXScreenHandoff::handOff(destination, &KXUserIdReceiver::setUserId,
+                                 m_segueMessage->sender_id.value_or(0));
     else if (segue.identifier() == KXScreenIds::kSegueWebViewSegue)
-        KXScreenHandoff::handOff(destination, &KXNewsReceiver::setNews_id, m_segueMessage->news_id.value_or(0));
+        KXScreenHandoff::handOff(destination, &KXNewsReceiver::setNews_id,
+                                 m_segueMessage->news_id.value_or(0));
     m_segueMessage.reset();
 }
 

@@ -24,7 +24,6 @@ class JSMessage;
 
 class QLabel;
 
-
 class KXMessageCell : public TableViewCell {
     Q_OBJECT
   public:

@@ -18,6 +18,7 @@ TableView* fillingTable(QWidget* view, TableView::Style style, const QColor& bac
 // The bar's back button: the picture "BackButton", else the text "Back".
 BarButtonItem* backItem(const QString& objectName, std::function<void()> action);
 // The error's localised description, else the fallback (localised).
-QString failureText(const std::optional<KXError>& error, const char* fallback = "Error, please try again later.");
+QString failureText(const std::optional<KXError>& error,
+                    const char* fallback = "Error, please try again later.");
 
 } // namespace KXSocialViews

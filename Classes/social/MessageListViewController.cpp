@@ -52,7 +52,8 @@ void KXMessageListCell::layoutSubviews() {
     const QRect area = contentView()->rect();
     const int icon = 30;
     msgImageView()->setGeometry(10, (area.height() - icon) / 2, icon, icon);
-    msgTitleView()->setGeometry(10 + icon + 20, (area.height() - 20) / 2, std::max(0, area.width() - 140), 20);
+    msgTitleView()->setGeometry(10 + icon + 20, (area.height() - 20) / 2, std::max(0, area.width() - 140),
+                                20);
     placeBadge();
 }
 
@@ -72,21 +73,22 @@ MessageListViewController::MessageListViewController(QObject* parent) : BaseView
 
 void MessageListViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    m_table = KXSocialViews::fillingTable(view(), TableView::Style::Grouped, QColor(QStringLiteral("#f2f2f2")),
-                                          QStringLiteral("myTableView"));
+    m_table = KXSocialViews::fillingTable(view(), TableView::Style::Grouped,
+                                          QColor(QStringLiteral("#f2f2f2")), QStringLiteral("myTableView"));
     m_table->registerCell(KXMessageListCell::kReuseIdentifier, [] { return new KXMessageListCell(); });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     setTitle(KXLocalizedString("Message"));
-    navigationItem()->setLeftBarButtonItem(KXSocialViews::backItem(QStringLiteral("messageCentreBack"), [this] {
-        if (NavigationController* navigation = navigationController())
-            navigation->popViewController(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(
+        KXSocialViews::backItem(QStringLiteral("messageCentreBack"), [this] {
+            if (NavigationController* navigation = navigationController())
+                navigation->popViewController(true);
+        }));
     rebuildRows();
     KXProgressHUD::show();
     KXMessageManager::getUnreadNumberFromServerWithCompletion(
         [self = QPointer<MessageListViewController>(this)](std::optional<QVariantList>,
-                                                          std::optional<KXError> error) {
+                                                           std::optional<KXError> error) {
             if (!self)
                 return;
             if (error) {
@@ -133,13 +135,12 @@ int MessageListViewController::numberOfRowsInSection(TableView*, int section) {
 }
 
 TableViewCell* MessageListViewController::cellForRowAtIndexPath(TableView* tableView,
-                                                                 const IndexPath& indexPath) {
+                                                                const IndexPath& indexPath) {
     auto* cell = static_cast<KXMessageListCell*>(
         tableView->dequeueReusableCellWithIdentifier(KXMessageListCell::kReuseIdentifier));
     const QString image = m_images.value(indexPath.section).value(indexPath.row);
     cell->msgImageView()->setImage(KXAppImage::named(image));
-    cell->msgTitleView()->setText(
-        KXLocalizedString(m_titles.value(indexPath.section).value(indexPath.row)));
+    cell->msgTitleView()->setText(KXLocalizedString(m_titles.value(indexPath.section).value(indexPath.row)));
     cell->setUnreadCount(int(KXMessageManager::getUnreadNumberWithCloudType(categoryAt(indexPath))));
     return cell;
 }

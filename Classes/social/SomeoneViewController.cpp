@@ -51,7 +51,8 @@ QColor someoneGrey() {
 // A tap on a widget calls the block (the avatar, the enlarged picture's backdrop).
 class SomeoneTapFilter : public QObject {
   public:
-    SomeoneTapFilter(QWidget* target, std::function<void()> block) : QObject(target), m_block(std::move(block)) {
+    SomeoneTapFilter(QWidget* target, std::function<void()> block)
+        : QObject(target), m_block(std::move(block)) {
         target->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
@@ -117,8 +118,9 @@ void SomeoneViewController::viewDidLoad() {
     judgeIsLoginUser();
     m_followingStatus = -1;
     m_someoneTags.clear();
-    m_titles = {KXLocalizedString("Ability"),    KXLocalizedString("Tags"), KXLocalizedString("Constellation"),
-                KXLocalizedString("Blood Type"), KXLocalizedString("Sex"),  KXLocalizedString("Area")};
+    m_titles = {KXLocalizedString("Ability"),       KXLocalizedString("Tags"),
+                KXLocalizedString("Constellation"), KXLocalizedString("Blood Type"),
+                KXLocalizedString("Sex"),           KXLocalizedString("Area")};
     m_dataArray = QStringList(6, QString());
     if (m_userInfo) {
         initDataArray();
@@ -215,8 +217,8 @@ void SomeoneViewController::buildHeader() {
     m_infoTable->setObjectName(QStringLiteral("infoTableView"));
     m_infoTable->registerCell(KXUserAbilityCell::kReuseIdentifier, [] { return new KXUserAbilityCell(); });
     m_infoTable->registerCell(KXShowLabelCell::kReuseIdentifier, [] { return new KXShowLabelCell(); });
-    m_infoTable->registerCell(kRightDetailCell,
-                              [] { return new TableViewCell(TableViewCell::Style::Value1, kRightDetailCell); });
+    m_infoTable->registerCell(
+        kRightDetailCell, [] { return new TableViewCell(TableViewCell::Style::Value1, kRightDetailCell); });
     layoutHeader();
 }
 
@@ -360,12 +362,13 @@ void SomeoneViewController::initUserView() {
     const QString nickname = m_userInfo->nickname.value_or(QString());
     m_authorName->setText(nickname.isEmpty() ? KXLocalizedString("Anonymous") : nickname);
     m_sex->setImage(KXAppImage::named(m_userInfo->sex.value_or(0) != 0 ? QStringLiteral("NanIcon")
-                                                                        : QStringLiteral("NvIcon")));
+                                                                       : QStringLiteral("NvIcon")));
     updateFollowCount(m_userInfo->fans_count.value_or(0));
     m_intro->setText(m_userInfo->intro.value_or(QString()));
     m_level->setText(QStringLiteral("Lv%1 %2").arg(m_userInfo->level.value_or(QString()),
-                                                    m_userInfo->level_name.value_or(QString())));
-    KXUtil::setAvatarImageView(m_avatar, m_userInfo->avatar.value_or(QString()), QStringLiteral("LoadingAvatar"));
+                                                   m_userInfo->level_name.value_or(QString())));
+    KXUtil::setAvatarImageView(m_avatar, m_userInfo->avatar.value_or(QString()),
+                               QStringLiteral("LoadingAvatar"));
     if (m_type == 0) {
         checkFollowButtonStatus();
         m_follow->show();
@@ -430,7 +433,7 @@ void SomeoneViewController::initWorksTableViewController() {
     table->setGeometry(0, 0, m_pager->width(), m_pager->height());
     table->show();
     const qint64 listed = m_userInfo->following_id.value_or(0) > 0 ? *m_userInfo->following_id
-                                                                    : m_userInfo->user_id.value_or(0);
+                                                                   : m_userInfo->user_id.value_or(0);
     m_works->startWithUserID(listed);
 }
 
@@ -455,8 +458,9 @@ void SomeoneViewController::getMyAvatarDecorate() {
                 else if (self->m_userInfo)
                     self->m_userInfo->wear_p_url = decoration->p_url;
             }
-            const QString url = own ? profile->wear_p_url.value_or(QString())
-                                    : (self->m_userInfo ? self->m_userInfo->wear_p_url.value_or(QString()) : QString());
+            const QString url =
+                own ? profile->wear_p_url.value_or(QString())
+                    : (self->m_userInfo ? self->m_userInfo->wear_p_url.value_or(QString()) : QString());
             if (!url.isEmpty())
                 KXUtil::setImageView(self->m_decorate, url, QString());
         },
@@ -561,14 +565,15 @@ void SomeoneViewController::enlargedHead() {
     m_enlargeImage = image;
     const double width = page->width();
     someoneAnimateFrame(backdrop, QRectF(page->rect()));
-    someoneAnimateFrame(image, QRectF(0, (page->height() - width) / 2, width, width),
-                        [self = QPointer<SomeoneViewController>(this), backdrop = QPointer<QWidget>(backdrop)] {
-                            if (self && backdrop)
-                                new SomeoneTapFilter(backdrop, [self] {
-                                    if (self)
-                                        self->restore();
-                                });
-                        });
+    someoneAnimateFrame(
+        image, QRectF(0, (page->height() - width) / 2, width, width),
+        [self = QPointer<SomeoneViewController>(this), backdrop = QPointer<QWidget>(backdrop)] {
+            if (self && backdrop)
+                new SomeoneTapFilter(backdrop, [self] {
+                    if (self)
+                        self->restore();
+                });
+        });
 }
 
 void SomeoneViewController::restore() {
@@ -598,7 +603,8 @@ void SomeoneViewController::rebuildTags() {
         return;
     const std::shared_ptr<JSUserProfile> profile = userProfile();
     const bool own = m_type == 1 && profile;
-    const QJsonValue userTags = own ? profile->user_tags.value_or(QJsonValue()) : m_userInfo->user_tags.value_or(QJsonValue());
+    const QJsonValue userTags =
+        own ? profile->user_tags.value_or(QJsonValue()) : m_userInfo->user_tags.value_or(QJsonValue());
     for (const QJsonValue& tag : userTags.toArray())
         if (tag.isString() && !tag.toString().isEmpty())
             m_someoneTags << tag.toString();
@@ -608,21 +614,23 @@ void SomeoneViewController::rebuildTags() {
             if (tag && !tag->t_name.value_or(QString()).isEmpty())
                 m_someoneTags << *tag->t_name;
     // The row's height is known before it is first shown.
-    m_showLabelHeight = KXShowLabelLayout::layout(m_someoneTags, Screen::size().width(),
-                                                  &KXShowLabelCell::measuredWidth)
-                            .height;
+    m_showLabelHeight =
+        KXShowLabelLayout::layout(m_someoneTags, Screen::size().width(), &KXShowLabelCell::measuredWidth)
+            .height;
 }
 
 int SomeoneViewController::numberOfRowsInSection(TableView*, int) {
     return m_userInfo ? 6 : 0;
 }
 
-TableViewCell* SomeoneViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* SomeoneViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                            const IndexPath& indexPath) {
     if (indexPath.row == 0) {
         auto* ability = static_cast<KXUserAbilityCell*>(
             tableView->dequeueReusableCellWithIdentifier(KXUserAbilityCell::kReuseIdentifier));
-        ability->setProperties(m_userInfo && m_userInfo->user_property ? *m_userInfo->user_property
-                                                                       : QList<std::shared_ptr<JSUserProperty>>());
+        ability->setProperties(m_userInfo && m_userInfo->user_property
+                                   ? *m_userInfo->user_property
+                                   : QList<std::shared_ptr<JSUserProperty>>());
         return ability;
     }
     if (indexPath.row == 1) {
@@ -666,7 +674,8 @@ void SomeoneViewController::prepareForSegue(StoryboardSegue& segue, QObject* sen
         const std::shared_ptr<JSComic> comic = m_works ? m_works->selectedModel() : nullptr;
         KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicIDUpdated,
                                  comic ? comic->comic_id.value_or(0) : 0);
-        KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicModeUpdated, QStringLiteral("published"));
+        KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicModeUpdated,
+                                 QStringLiteral("published"));
         if (NavigationController* navigation = navigationController()) {
             // Older readers leave the stack before the new one is pushed.
             QList<ViewController*> stack;

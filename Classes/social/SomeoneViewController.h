@@ -6,11 +6,11 @@
 // User/user_info, again at each appearance until it arrives) or with a record (shown as given).
 // Follow and unfollow go through User/follow and User/follow_remove; leaving the page with another
 // follow state than it opened with posts "FollowStatusChangedNotification" once.
+#include "social/KXSocialNotifications.h"
+#include "social/UserWorksTableViewController.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
-#include "social/KXSocialNotifications.h"
-#include "social/UserWorksTableViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
 #include <QPointer>
@@ -24,7 +24,6 @@ class JSUserProfile;
 class KXPlainButton;
 class QLabel;
 class SubSegmentedControl;
-
 
 class SomeoneViewController : public BaseViewController,
                               public TableViewDataSource,

@@ -89,7 +89,8 @@ void UserWorksTableViewController::loadUserComicList(bool refresh) {
                 m_paging.fail();
                 KXUtil::showAlertToastWithMessage(KXSocialViews::failureText(error));
             } else {
-                const QList<QJsonObject> comics = worksObjects(data.toObject().value(QStringLiteral("comic_list")));
+                const QList<QJsonObject> comics =
+                    worksObjects(data.toObject().value(QStringLiteral("comic_list")));
                 m_groups = worksObjects(data.toObject().value(QStringLiteral("group_list")));
                 const bool anything = !comics.isEmpty() || !m_groups.isEmpty();
                 m_paging.succeed(int(comics.size()), anything);
@@ -153,11 +154,10 @@ TableViewCell* UserWorksTableViewController::cellForRowAtIndexPath(TableView* ta
     if (isSeriesSection(indexPath.section)) {
         row = m_groups.value(indexPath.row);
         cell->titleLabel()->setText(row.value(QStringLiteral("name")).toString());
-        cell->subtitileLabel()->setText(
-            QStringLiteral("%1%2%3")
-                .arg(KXLocalizedString("Total "))
-                .arg(KXNumber::integerValue(row.value(QStringLiteral("count"))))
-                .arg(KXLocalizedString(" comics")));
+        cell->subtitileLabel()->setText(QStringLiteral("%1%2%3")
+                                            .arg(KXLocalizedString("Total "))
+                                            .arg(KXNumber::integerValue(row.value(QStringLiteral("count"))))
+                                            .arg(KXLocalizedString(" comics")));
         cell->groupTag()->setText(KXLocalizedString("Group_Comic"));
         cell->groupTag()->show();
     } else if (m_comics) {
@@ -194,8 +194,8 @@ void UserWorksTableViewController::didSelectRowAtIndexPath(TableView* tableView,
         NavigationController* navigation = m_outer ? m_outer->navigationController() : nullptr;
         if (groupId <= 0 || !navigation)
             return;
-        ViewController* series =
-            KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kComicGroupViewController);
+        ViewController* series = KXUtil::getViewControllerFromStoryboard(
+            KXScreenIds::kMainStoryboard, KXScreenIds::kComicGroupViewController);
         if (!series)
             return;
         KXScreenHandoff::handOff(series, &KXComicGroupReceiver::initWithGroupId, groupId);

@@ -17,9 +17,9 @@
 
 class JSComic;
 
-
-
-class UserWorksTableViewController : public ViewController, public TableViewDataSource, public TableViewDelegate {
+class UserWorksTableViewController : public ViewController,
+                                     public TableViewDataSource,
+                                     public TableViewDelegate {
     Q_OBJECT
   public:
     static constexpr int kPageSize = 10;

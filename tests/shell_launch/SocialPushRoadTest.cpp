@@ -35,7 +35,8 @@ class SocialPushRoad : public ::testing::Test {
     static TestServer& server() { return LaunchHarness::server(); }
     HomeTabController* tabs() const { return qobject_cast<HomeTabController*>(app.root()); }
     ViewController* topOfSelectedTab() const {
-        auto* navigation = tabs() ? qobject_cast<NavigationController*>(tabs()->selectedViewController()) : nullptr;
+        auto* navigation =
+            tabs() ? qobject_cast<NavigationController*>(tabs()->selectedViewController()) : nullptr;
         return navigation ? navigation->topViewController() : nullptr;
     }
     bool waitForReplies(const char* action, qsizetype count) {
@@ -51,23 +52,23 @@ class SocialPushRoad : public ::testing::Test {
         for (int i = 0; i < count; ++i)
             server().state().insert(
                 QStringLiteral("notifications"),
-                QJsonObject{{"user_id", 1001},
-                            {"type", type},
-                            {"title", QStringLiteral("message %1").arg(i)},
-                            {"content", ""},
-                            {"data", 0},
-                            {"sender_id", 1002},
-                            {"status", 0},
-                            {"created", QStringLiteral("2026-11-01 10:%1:00").arg(i, 2, 10, QLatin1Char('0'))}});
+                QJsonObject{
+                    {"user_id", 1001},
+                    {"type", type},
+                    {"title", QStringLiteral("message %1").arg(i)},
+                    {"content", ""},
+                    {"data", 0},
+                    {"sender_id", 1002},
+                    {"status", 0},
+                    {"created", QStringLiteral("2026-11-01 10:%1:00").arg(i, 2, 10, QLatin1Char('0'))}});
     }
 
     LaunchHarness app;
 };
 
 TEST_F(SocialPushRoad, AFollowMessageOpensTheFollowListWhichReadsBothPages) {
-    server().state().removeWhere(QStringLiteral("notifications"), [](const QJsonObject& n) {
-        return n.value("type").toInt() == 3;
-    });
+    server().state().removeWhere(QStringLiteral("notifications"),
+                                 [](const QJsonObject& n) { return n.value("type").toInt() == 3; });
     addNotifications(3, 27);
     Settings::setUnreadNumberWith(4, QStringLiteral("KeyUnreadFollow"));
     AppDelegate& delegate = app.launch();
@@ -76,10 +77,9 @@ TEST_F(SocialPushRoad, AFollowMessageOpensTheFollowListWhichReadsBothPages) {
 
     QStringList heard;
     QObject listener;
-    NotificationCenter::defaultCenter().addObserver(&listener, QStringLiteral("JumpToMessageListNotification"),
-                                                    [&heard](const Notification& n) {
-                                                        heard << n.userInfo.value("user_id").toString();
-                                                    });
+    NotificationCenter::defaultCenter().addObserver(
+        &listener, QStringLiteral("JumpToMessageListNotification"),
+        [&heard](const Notification& n) { heard << n.userInfo.value("user_id").toString(); });
     delegate.didReceiveRemoteNotification({{"payload", QStringLiteral("\"u1::5::42\"")}});
     AnimationClock::finishAll();
     EXPECT_EQ(heard, QStringList{QStringLiteral("42")});
@@ -92,8 +92,8 @@ TEST_F(SocialPushRoad, AFollowMessageOpensTheFollowListWhichReadsBothPages) {
     EXPECT_EQ(list->messages()->size(), 20);
 
     ScrollView* table = list->tableView();
-    table->setContentOffset(
-        QPointF(0, std::max(0.0, table->contentSize().height() + table->contentInset().bottom() - table->height())));
+    table->setContentOffset(QPointF(
+        0, std::max(0.0, table->contentSize().height() + table->contentInset().bottom() - table->height())));
     emit table->didScroll(table->contentOffset());
     ASSERT_TRUE(waitForReplies("notification_category_page", 2));
     const auto second =
@@ -112,7 +112,8 @@ TEST_F(SocialPushRoad, ASeriesMessageFromThePushClientShowsOnTheCentresBadge) {
     AnimationClock::finishAll();
     QStringList heard;
     QObject listener;
-    NotificationCenter::defaultCenter().addObserver(&listener, QStringLiteral("UpdateGroupStatusNotification"),
+    NotificationCenter::defaultCenter().addObserver(&listener,
+                                                    QStringLiteral("UpdateGroupStatusNotification"),
                                                     [&heard](const Notification&) { heard << "status"; });
     delegate.handleRelayedPayload(R"({"messageType":13,"group_id":5,"status":1})");
     EXPECT_EQ(heard, QStringList{QStringLiteral("status")});

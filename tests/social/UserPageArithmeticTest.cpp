@@ -103,7 +103,8 @@ TEST_F(TagsCell, ShowsTheTagsInItsBoxesAndReportsTheHeight) {
     EXPECT_EQ(cell.tagWithViewTag(101), cell.tag2());
     EXPECT_EQ(cell.tag3()->text(), "f");
     for (KXTagLabel* tag : {cell.tag1(), cell.tag2(), cell.tag3()})
-        EXPECT_TRUE(KXShowLabelCell::palette().contains(tag->background().name())) << tag->text().toStdString();
+        EXPECT_TRUE(KXShowLabelCell::palette().contains(tag->background().name()))
+            << tag->text().toStdString();
 
     // One tag: the empty boxes are clear; nothing at all: every box empty and clear.
     cell.createLabelsWith({"abc"});
@@ -213,10 +214,21 @@ TEST(StarSign, OfABirthday) {
         const char* birthday;
         const char* sign;
     } cases[] = {
-        {"2000-3-15", "Pisces"},     {"3-21", "Aries"},       {"", "Capricorn"},     {"1990-12-22", "Capricorn"},
-        {"1-19", "Capricorn"},       {"1-20", "Aquarius"},    {"2001-02-29", "Pisces"}, {"11-23", "Sagittarius"},
-        {"12-21", "Sagittarius"},    {"10-24", "Scorpio"},    {"2-30", ""},          {"13-1", ""},
-        {"abc", ""},                 {"2000-3", ""},          {"1-2-3-4", ""},
+        {"2000-3-15", "Pisces"},
+        {"3-21", "Aries"},
+        {"", "Capricorn"},
+        {"1990-12-22", "Capricorn"},
+        {"1-19", "Capricorn"},
+        {"1-20", "Aquarius"},
+        {"2001-02-29", "Pisces"},
+        {"11-23", "Sagittarius"},
+        {"12-21", "Sagittarius"},
+        {"10-24", "Scorpio"},
+        {"2-30", ""},
+        {"13-1", ""},
+        {"abc", ""},
+        {"2000-3", ""},
+        {"1-2-3-4", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.birthday);

@@ -26,11 +26,12 @@ class FollowLists : public SocialScreenTest {
     void addFollowers(qint64 userId, int count) {
         for (int i = 0; i < count; ++i) {
             const qint64 id = 2001 + i;
-            server->state().insert(QStringLiteral("users"),
-                                   QJsonObject{{"id", id},
-                                               {"nickname", i == 0 ? QString() : QStringLiteral("fan %1").arg(i)},
-                                               {"avatar", ""},
-                                               {"comic_count", i}});
+            server->state().insert(
+                QStringLiteral("users"),
+                QJsonObject{{"id", id},
+                            {"nickname", i == 0 ? QString() : QStringLiteral("fan %1").arg(i)},
+                            {"avatar", ""},
+                            {"comic_count", i}});
             server->state().insert(QStringLiteral("follows"),
                                    QJsonObject{{"user_id", id}, {"following_id", userId}});
         }
@@ -106,8 +107,8 @@ TEST_F(FollowLists, ARefreshKeepsTheRowsUntilItsReplyReplacesThem) {
     EXPECT_EQ(requestCount("User", "my_fans"), 2);
     // The empty reply replaces them: one row with the no-followers message.
     ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 1);
-    auto* empty =
-        qobject_cast<KXEmptyTableViewCell*>(list->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
+    auto* empty = qobject_cast<KXEmptyTableViewCell*>(
+        list->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->titleLabel()->text(), QString::fromUtf8("你还没有粉丝！快去创作，提升魅力值"));
 }

@@ -43,8 +43,10 @@ class MessageScreens : public SocialScreenTest {
         return list;
     }
     KXMessageCell* messageRow(KXMessageTableController* list, int row) {
-        list->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(row, 0), TableView::ScrollPosition::Top, false);
-        return qobject_cast<KXMessageCell*>(list->tableView()->cellForRowAtIndexPath(IndexPath::forRow(row, 0)));
+        list->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(row, 0), TableView::ScrollPosition::Top,
+                                                  false);
+        return qobject_cast<KXMessageCell*>(
+            list->tableView()->cellForRowAtIndexPath(IndexPath::forRow(row, 0)));
     }
 };
 
@@ -53,11 +55,11 @@ TEST_F(MessageScreens, TheServersCountsReplaceTheStoredOnesOnTheBadges) {
     Settings::setUnreadNumberWith(1, QStringLiteral("KeyUnreadLike"));
     Settings::setUnreadNumberWith(4, QStringLiteral("KeyUnreadComment"));
     Settings::setUnreadNumberWith(7, QStringLiteral("KeyUnreadNumber"));
-    server->setOverride("Notification", "notification_page",
-                        TestReply::ok(QJsonObject{
-                            {"notification_status", QJsonArray{QJsonObject{{"type", 2}, {"count", 5}},
-                                                               QJsonObject{{"type", 9}, {"count", 3}},
-                                                               QJsonObject{{"type", 1}}}}}));
+    server->setOverride(
+        "Notification", "notification_page",
+        TestReply::ok(QJsonObject{{"notification_status", QJsonArray{QJsonObject{{"type", 2}, {"count", 5}},
+                                                                     QJsonObject{{"type", 9}, {"count", 3}},
+                                                                     QJsonObject{{"type", 1}}}}}));
     MessageListViewController* centre = openCentre();
     ASSERT_NE(centre, nullptr);
     // Before the reply the stored counts show.
@@ -66,8 +68,8 @@ TEST_F(MessageScreens, TheServersCountsReplaceTheStoredOnesOnTheBadges) {
     EXPECT_EQ(badgeShown(centre, 0, 0), 4);
     EXPECT_EQ(badgeShown(centre, 0, 1), 5);
     EXPECT_EQ(Settings::getUnreadNumberWith(QStringLiteral("KeyUnreadNumber")), 7);
-    for (const auto& [section, row] : {std::pair{0, 2}, std::pair{0, 3}, std::pair{0, 4}, std::pair{1, 0},
-                                       std::pair{1, 1}})
+    for (const auto& [section, row] :
+         {std::pair{0, 2}, std::pair{0, 3}, std::pair{0, 4}, std::pair{1, 0}, std::pair{1, 1}})
         EXPECT_EQ(badgeShown(centre, section, row), 0) << section << "," << row;
     EXPECT_EQ(centreRow(centre, 1, 1)->msgTitleView()->text(), KXLocalizedString("Notice"));
     EXPECT_EQ(centre->titles().value(0).value(0), QStringLiteral("Comment2"));
@@ -136,7 +138,8 @@ TEST_F(MessageScreens, AFailedPageKeepsTheRowsAndThePage) {
     signInAs(1001);
     KXMessageTableController* list = openList(1);
     const qsizetype shown = list->messages()->size();
-    server->setOverride("Notification", "notification_category_page", TestReply::error("error_900", "网络忙"));
+    server->setOverride("Notification", "notification_category_page",
+                        TestReply::error("error_900", "网络忙"));
     list->loadMessages(true);
     ASSERT_TRUE(waitForReplies("Notification", "notification_category_page", 2));
     EXPECT_EQ(list->messages()->size(), shown);
@@ -149,8 +152,8 @@ TEST_F(MessageScreens, AnEmptyCategoryShowsOneRowThatLeadsNowhere) {
     clearNotifications();
     KXMessageTableController* list = openList(4);
     ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 1);
-    auto* empty =
-        qobject_cast<KXEmptyTableViewCell*>(list->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
+    auto* empty = qobject_cast<KXEmptyTableViewCell*>(
+        list->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->titleLabel()->text(), QString::fromUtf8("没有更多消息"));
     recorder->clear();
@@ -169,9 +172,11 @@ TEST_F(MessageScreens, EachCategoryLeadsWhereItsMessagePoints) {
         QVariant value;
     };
     const QList<Case> cases = {
-        {"a new follower opens their page", 3, 0, KXScreenIds::kSomeoneViewController, "userId", qint64(1003)},
+        {"a new follower opens their page", 3, 0, KXScreenIds::kSomeoneViewController, "userId",
+         qint64(1003)},
         {"a news notice opens the article", 7, 0, KXScreenIds::kWebViewController, "news_id", qint64(31)},
-        {"a topic notice opens the topic", 7, 1, KXScreenIds::kTopicDetailController, "topic_id", qint64(401)},
+        {"a topic notice opens the topic", 7, 1, KXScreenIds::kTopicDetailController, "topic_id",
+         qint64(401)},
         {"a package notice opens its shop page", 7, 2, KXScreenIds::kShopResListController, "packageId",
          qint64(201)},
         {"a part package notice opens its page", 7, 3, KXScreenIds::kShopDIYViewController, "packageId",
@@ -248,9 +253,10 @@ TEST_F(MessageScreens, AReplyToACommentGoesToItsComic) {
     ASSERT_TRUE(waitForReplies("Comic", "comment_add", 1));
     const auto sent = server->lastRequest("Comic", "comment_add");
     ASSERT_TRUE(sent.has_value());
-    EXPECT_EQ(sent->form, (QList<QPair<QString, QString>>{
-                              {"comic_id", "5001"}, {"message", QString::fromUtf8("谢谢")}, {"reply_to", "7002"},
-                              {"version", "1"}}));
+    EXPECT_EQ(sent->form, (QList<QPair<QString, QString>>{{"comic_id", "5001"},
+                                                          {"message", QString::fromUtf8("谢谢")},
+                                                          {"reply_to", "7002"},
+                                                          {"version", "1"}}));
     EXPECT_TRUE(recorder->toasts().contains(KXLocalizedString("Success!")));
 
     server->setOverride("Comic", "comment_add", TestReply::error("error_900", "评论失败"));

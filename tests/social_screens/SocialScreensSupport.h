@@ -4,9 +4,9 @@
 // window's root, helpers to sign a demo user in, push a screen, wait for requests, and the
 // notifications the screens post.
 #include "account/AccountServerFixture.h"
+#include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "foundation/KXFoundationNotifications.h"
-#include "core/Localization.h"
 #include "shell/KXStandInViewController.h"
 #include "shell/MainStoryboard.h"
 #include "social/KXSocialNotifications.h"
@@ -40,18 +40,22 @@ class SocialScreenTest : public AccountServerTest {
         ProgressHUD::shared()->dismiss();
         MainStoryboard::registerAll();
         // The reader stands in: a comic opened from a list is recorded, not drawn by the web engine.
-        Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController,
-                                           [] { return new KXStandInViewController(QStringLiteral("Reader")); });
+        Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController, [] {
+            return new KXStandInViewController(QStringLiteral("Reader"));
+        });
         window = std::make_unique<Window>(Screen::kPhoneSize);
         home = new ViewController();
         navigation = new KXBaseNavigationController(home);
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
         recorder = std::make_unique<UiRecorder>();
-        for (const QString& name : {KXFoundationNotification::UserProfileChanged, KXSocialNotification::FollowUser,
-                                    KXSocialNotification::UnfollowUser, KXSocialNotification::FollowStatusChanged})
-            NotificationCenter::defaultCenter().addObserver(
-                &observer, name, [this, name](const Notification& n) { posted.append({name, n.object}); });
+        for (const QString& name :
+             {KXFoundationNotification::UserProfileChanged, KXSocialNotification::FollowUser,
+              KXSocialNotification::UnfollowUser, KXSocialNotification::FollowStatusChanged})
+            NotificationCenter::defaultCenter().addObserver(&observer, name,
+                                                            [this, name](const Notification& n) {
+                                                                posted.append({name, n.object});
+                                                            });
         for (const char* key : {"KeyUnreadComment", "KeyUnreadLike", "KeyUnreadFollow", "KeyUnreadShare",
                                 "KeyUnreadGift", "KeyUnreadSYSTEM", "KeyUnreadNotice", "KeyUnreadNumber"})
             Settings::setUnreadNumberWith(0, QString::fromLatin1(key));
@@ -80,7 +84,8 @@ class SocialScreenTest : public AccountServerTest {
         return screen;
     }
     ViewController* make(const QString& identifier) {
-        return Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard).instantiateViewController(identifier);
+        return Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
+            .instantiateViewController(identifier);
     }
     ViewController* top() const { return navigation->topViewController(); }
 
@@ -111,7 +116,8 @@ class SocialScreenTest : public AccountServerTest {
     }
     // Scrolls a list to its very end, as a user's pull-up does, and lets what it asks for go out.
     static void scrollToEnd(ScrollView* scroll) {
-        const double end = scroll->contentSize().height() + scroll->contentInset().bottom() - scroll->height();
+        const double end =
+            scroll->contentSize().height() + scroll->contentInset().bottom() - scroll->height();
         scroll->setContentOffset(QPointF(0, std::max(0.0, end)), false);
         emit scroll->didScroll(scroll->contentOffset());
         AnimationClock::finishAll();
@@ -125,17 +131,18 @@ class SocialScreenTest : public AccountServerTest {
     // Adds notifications of a category for a user, newest first by their dates.
     void addNotifications(qint64 userId, int type, int count, const QJsonObject& extra = {}) {
         for (int i = 0; i < count; ++i) {
-            QJsonObject row{{"user_id", userId},
-                            {"type", type},
-                            {"title", QStringLiteral("message %1").arg(i)},
-                            {"content", QStringLiteral("text %1").arg(i)},
-                            {"data", 0},
-                            {"comic_id", 0},
-                            {"sender_id", 1002},
-                            {"sp_type", 0},
-                            {"news_id", 0},
-                            {"status", 0},
-                            {"created", QStringLiteral("2026-11-01 10:%1:00").arg(i, 2, 10, QLatin1Char('0'))}};
+            QJsonObject row{
+                {"user_id", userId},
+                {"type", type},
+                {"title", QStringLiteral("message %1").arg(i)},
+                {"content", QStringLiteral("text %1").arg(i)},
+                {"data", 0},
+                {"comic_id", 0},
+                {"sender_id", 1002},
+                {"sp_type", 0},
+                {"news_id", 0},
+                {"status", 0},
+                {"created", QStringLiteral("2026-11-01 10:%1:00").arg(i, 2, 10, QLatin1Char('0'))}};
             for (auto it = extra.begin(); it != extra.end(); ++it)
                 row.insert(it.key(), it.value());
             server->state().insert(QStringLiteral("notifications"), row);

@@ -39,7 +39,9 @@ class UserPage : public SocialScreenTest {
         TableViewCell* cell = page->infoTableView()->cellForRowAtIndexPath(IndexPath::forRow(row, 0));
         return cell && cell->detailTextLabel() ? cell->detailTextLabel()->text() : QString();
     }
-    int followStatusPosts() const { return int(postedNames().count(KXSocialNotification::FollowStatusChanged)); }
+    int followStatusPosts() const {
+        return int(postedNames().count(KXSocialNotification::FollowStatusChanged));
+    }
 };
 
 TEST_F(UserPage, ShowsTheUserFromTheServer) {
@@ -59,16 +61,17 @@ TEST_F(UserPage, ShowsTheUserFromTheServer) {
 
     // The Gene table: chart, tags, star sign, blood type, sex, area.
     ASSERT_EQ(page->infoTableView()->numberOfRowsInSection(0), 6);
-    auto* ability =
-        qobject_cast<KXUserAbilityCell*>(page->infoTableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
+    auto* ability = qobject_cast<KXUserAbilityCell*>(
+        page->infoTableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
     ASSERT_NE(ability, nullptr);
     EXPECT_EQ(ability->abilityValues(), (QList<double>{7, 3, 9, 5, 4, 6}));
-    EXPECT_EQ(page->someoneTags(), (QStringList{QString::fromUtf8("画画"), QString::fromUtf8("猫"),
-                                                QString::fromUtf8("二次元")}));
+    EXPECT_EQ(page->someoneTags(),
+              (QStringList{QString::fromUtf8("画画"), QString::fromUtf8("猫"), QString::fromUtf8("二次元")}));
     EXPECT_EQ(page->infoTableView()->rectForRowAtIndexPath(IndexPath::forRow(1, 0)).height(), 44);
     const QJsonObject user = serverUser(1002);
     EXPECT_EQ(detail(page, 3), user.value("blood_type").toString());
-    EXPECT_EQ(detail(page, 4), user.value("sex").toInt() ? KXLocalizedString("Male") : KXLocalizedString("Female"));
+    EXPECT_EQ(detail(page, 4),
+              user.value("sex").toInt() ? KXLocalizedString("Male") : KXLocalizedString("Female"));
     const QString location = user.value("location").toString();
     EXPECT_EQ(detail(page, 5), location.isEmpty() ? KXLocalizedString("Unknown") : location);
 }
@@ -208,9 +211,10 @@ TEST_F(UserPage, TheWorksListShowsSeriesFirstAndOpensTheReaderAndTheSeries) {
     signInAs(1001);
     SomeoneViewController* page = openUser(1003);
     ASSERT_TRUE(waitForReplies("Comic", "user_comics", 1));
-    EXPECT_EQ(lastQuery("Comic", "user_comics"),
-              (QList<QPair<QString, QString>>{
-                  {"group_id", "0"}, {"page", "1"}, {"pagesize", "10"}, {"state", "1"}, {"user_id", "1003"}}));
+    EXPECT_EQ(
+        lastQuery("Comic", "user_comics"),
+        (QList<QPair<QString, QString>>{
+            {"group_id", "0"}, {"page", "1"}, {"pagesize", "10"}, {"state", "1"}, {"user_id", "1003"}}));
     UserWorksTableViewController* works = page->worksTableViewController();
     ASSERT_NE(works, nullptr);
     TableView* table = works->tableView();
@@ -236,14 +240,15 @@ TEST_F(UserPage, TheWorksListShowsSeriesFirstAndOpensTheReaderAndTheSeries) {
 TEST_F(UserPage, TwentyFiveComicsComeInThreePagesAndTheEndIsToldOnce) {
     signInAs(1001);
     for (int i = 0; i < 25; ++i)
-        server->state().insert(QStringLiteral("comics"),
-                               QJsonObject{{"author_id", 1006},
-                                           {"state", 1},
-                                           {"group_id", 0},
-                                           {"title", QStringLiteral("comic %1").arg(i)},
-                                           {"title_image", ""},
-                                           {"published", QStringLiteral("2026-10-%1 10:00:00").arg(i + 1, 2, 10,
-                                                                                                  QLatin1Char('0'))}});
+        server->state().insert(
+            QStringLiteral("comics"),
+            QJsonObject{
+                {"author_id", 1006},
+                {"state", 1},
+                {"group_id", 0},
+                {"title", QStringLiteral("comic %1").arg(i)},
+                {"title_image", ""},
+                {"published", QStringLiteral("2026-10-%1 10:00:00").arg(i + 1, 2, 10, QLatin1Char('0'))}});
     SomeoneViewController* page = openUser(1006);
     ASSERT_TRUE(waitForReplies("Comic", "user_comics", 1));
     UserWorksTableViewController* works = page->worksTableViewController();

@@ -207,10 +207,12 @@ void registerAccountHandlers(TestServer& server) {
                                       all.append(listedUser(s, b, uid));
                               }
                               // "page" and "pagesize" cut the list; without them it comes whole.
-                              const qint64 page = qMax<qint64>(1, r.value(QStringLiteral("page"), "1").toLongLong());
-                              const qint64 size = r.has(QStringLiteral("pagesize"))
-                                                      ? qMax<qint64>(1, r.value(QStringLiteral("pagesize")).toLongLong())
-                                                      : qMax<qint64>(1, all.size());
+                              const qint64 page =
+                                  qMax<qint64>(1, r.value(QStringLiteral("page"), "1").toLongLong());
+                              const qint64 size =
+                                  r.has(QStringLiteral("pagesize"))
+                                      ? qMax<qint64>(1, r.value(QStringLiteral("pagesize")).toLongLong())
+                                      : qMax<qint64>(1, all.size());
                               QJsonArray list;
                               for (qint64 i = (page - 1) * size; i < all.size() && i < page * size; ++i)
                                   list.append(all.at(i));

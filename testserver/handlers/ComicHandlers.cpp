@@ -358,8 +358,8 @@ TestReply userComics(const ApiRequest& request, TestServerState& state, qint64 v
         comics.append(c);
     }
     QJsonArray groups;
-    for (const QJsonObject& series :
-         state.find(kSeries, [owner](const QJsonObject& r) { return r.value("user_id").toInteger() == owner; }))
+    for (const QJsonObject& series : state.find(
+             kSeries, [owner](const QJsonObject& r) { return r.value("user_id").toInteger() == owner; }))
         groups.append(seriesReply(state, series));
     return TestReply::ok(QJsonObject{{"comic_list", comics}, {"group_list", groups}});
 }
