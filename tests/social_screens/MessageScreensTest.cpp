@@ -227,13 +227,13 @@ TEST_F(MessageScreens, AnAvatarOpensItsSendersPageOnlyWhenThereIsOne) {
     ASSERT_NE(comment, nullptr);
     EXPECT_TRUE(comment->hasClickAvatorBlock());
     EXPECT_FALSE(comment->hasRead());
-    EXPECT_EQ(comment->titleLabel()->text(), QString::fromUtf8("阿卡西 回复了你"));
+    EXPECT_EQ(comment->titleLabel()->text(), QString::fromUtf8("Kiki 回复了你"));
     EXPECT_EQ(comment->timeLabel()->text(), QStringLiteral("12-13 07:30"));
     UiDriver::tapAt(comment->avatarButton(), comment->avatarButton()->rect().center());
     AnimationClock::finishAll();
     auto* sender = qobject_cast<SomeoneViewController*>(top());
     ASSERT_NE(sender, nullptr);
-    EXPECT_EQ(sender->userId(), 1003);
+    EXPECT_EQ(sender->userId(), 1006);
 
     // A reused cell loses the sender's block.
     comment->prepareForReuse();
