@@ -75,6 +75,6 @@ void KXMeStandInViewController::prepareForSegue(StoryboardSegue& segue, QObject*
     if (segue.identifier() != KXScreenIds::kSegueSomeoneSegue)
         return;
     const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile();
-    KXScreenHandoff::handOff(segue.destinationViewController(), &KXUserIdReceiver::setUserId,
+    KXScreenHandoff::handOff(segue.destinationViewController(), &KXUserReceiver::setUserId,
                              profile ? profile->user_id.value_or(0) : 0);
 }

@@ -22,7 +22,7 @@ class KXStandInViewController : public BaseViewController,
                                 public KXClothesShopReceiver,
                                 public KXWebPageReceiver,
                                 public KXBindTypeReceiver,
-                                public KXUserIdReceiver,
+                                public KXUserReceiver,
                                 public KXFollowListReceiver,
                                 public KXSearchListTypeReceiver,
                                 public KXPackageReceiver {

@@ -232,7 +232,7 @@ void FollowListViewController::prepareForSegue(StoryboardSegue& segue, QObject* 
     BaseViewController::prepareForSegue(segue, sender);
     ViewController* destination = segue.destinationViewController();
     if (segue.identifier() == KXScreenIds::kSegueSomeoneSegue && m_segueUserId) {
-        KXScreenHandoff::handOff(destination, &KXUserIdReceiver::setUserId, *m_segueUserId);
+        KXScreenHandoff::handOff(destination, &KXUserReceiver::setUserId, *m_segueUserId);
         m_segueUserId.reset();
     } else if (segue.identifier() == KXScreenIds::kSegueSearchResultsSegue) {
         KXScreenHandoff::handOff(destination, &KXSearchListTypeReceiver::setListType, QStringLiteral("user"));

@@ -360,7 +360,7 @@ void KXMessageTableController::prepareForSegue(StoryboardSegue& segue, QObject* 
         return;
     ViewController* destination = segue.destinationViewController();
     if (segue.identifier() == KXScreenIds::kSegueSomeoneSegue)
-        KXScreenHandoff::handOff(destination, &KXUserIdReceiver::setUserId,
+        KXScreenHandoff::handOff(destination, &KXUserReceiver::setUserId,
                                  m_segueMessage->sender_id.value_or(0));
     else if (segue.identifier() == KXScreenIds::kSegueWebViewSegue)
         KXScreenHandoff::handOff(destination, &KXNewsReceiver::setNews_id,

@@ -28,7 +28,7 @@ class SubSegmentedControl;
 class SomeoneViewController : public BaseViewController,
                               public TableViewDataSource,
                               public TableViewDelegate,
-                              public KXUserIdReceiver {
+                              public KXUserReceiver {
     Q_OBJECT
   public:
     static constexpr double kHeaderHeight = 220;

@@ -95,10 +95,10 @@ class KXBindTypeReceiver {
 };
 
 // Another user's page: the user to show.
-class KXUserIdReceiver {
+class KXUserReceiver {
   public:
     static constexpr const char* kValue = "user id";
-    virtual ~KXUserIdReceiver() = default;
+    virtual ~KXUserReceiver() = default;
     virtual void setUserId(qint64 userId) = 0;
 };
 
