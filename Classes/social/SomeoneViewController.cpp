@@ -33,7 +33,7 @@
 #include "uikit/KXStyle.h"
 #include "uikit/KXUtilUI.h"
 #include "uikit/KXView.h"
-#include "uikit/SubSegmentedControl.h"
+#include <QPainter>
 
 #include <QJsonArray>
 #include <QLabel>
@@ -93,6 +93,49 @@ void someoneAnimateFrame(QWidget* widget, const QRectF& to, std::function<void()
 }
 
 } // namespace
+
+KXUserPageSegments::KXUserPageSegments(const QStringList& titles, QWidget* parent)
+    : QWidget(parent), m_titles(titles) {}
+
+void KXUserPageSegments::setSelectedSegmentIndex(int index, bool notify) {
+    if (index < 0 || index >= m_titles.size())
+        return;
+    m_selected = index;
+    update();
+    if (notify && m_block)
+        m_block(index);
+}
+
+void KXUserPageSegments::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (m_titles.isEmpty())
+        return;
+    // Segment insets of 10 points left and right.
+    const double inner = std::max(0, width() - 20);
+    const double segment = inner / m_titles.size();
+    painter.setFont(Fonts::font(QString::fromLatin1(KXStyle::kLightFont), 17));
+    for (int i = 0; i < m_titles.size(); ++i) {
+        const QRectF box(10 + i * segment, 0, segment, height() - 3);
+        painter.setPen(i == m_selected ? KXStyle::confirmColor() : someoneGrey());
+        painter.drawText(box, Qt::AlignCenter, m_titles.at(i));
+        if (i == m_selected)
+            painter.fillRect(QRectF(box.left(), height() - 3, segment, 3), KXStyle::confirmColor());
+    }
+}
+
+void KXUserPageSegments::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void KXUserPageSegments::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_titles.isEmpty() || width() <= 20)
+        return;
+    const double segment = double(width() - 20) / m_titles.size();
+    const int index = int((event->position().x() - 10) / segment);
+    if (index != m_selected)
+        setSelectedSegmentIndex(std::clamp(index, 0, int(m_titles.size()) - 1), true);
+}
 
 SomeoneViewController::SomeoneViewController(QObject* parent) : BaseViewController(parent) {}
 
@@ -197,18 +240,9 @@ void SomeoneViewController::buildHeader() {
     m_follow->hide();
     connect(m_follow, &QAbstractButton::clicked, this, [this] { onFollow(); });
 
-    m_segments = SubSegmentedControl::createWithSectionTitles(
-        {KXLocalizedString("User Works"), KXLocalizedString("Gene")}, 0, m_container);
+    m_segments =
+        new KXUserPageSegments({KXLocalizedString("User Works"), KXLocalizedString("Gene")}, m_container);
     m_segments->setObjectName(QStringLiteral("segmentedControl"));
-    m_segments->setTitleTextAttributes(
-        {Fonts::font(QString::fromLatin1(KXStyle::kLightFont), 17), someoneGrey()});
-    m_segments->setSelectedTitleTextAttributes(
-        {Fonts::font(QString::fromLatin1(KXStyle::kLightFont), 17), KXStyle::confirmColor()});
-    m_segments->setSelectionIndicatorColor(KXStyle::confirmColor());
-    m_segments->setSelectionIndicatorHeight(3);
-    m_segments->setBackgroundColor(Qt::white);
-    m_segments->setSegmentEdgeInset(10, 10);
-    m_segments->setSelectedSegmentIndex(0, false);
     m_segments->setIndexChangeBlock([this](int index) { selectPage(index); });
 
     m_pager = new ScrollView(root);

@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,7 +24,29 @@ class JSUserInfo;
 class JSUserProfile;
 class KXPlainButton;
 class QLabel;
-class SubSegmentedControl;
+
+// The two-title bar over the page's pager: the selected title in the house colour with a 3-point bar
+// under it; a tap selects and tells the block.
+class KXUserPageSegments : public QWidget {
+    Q_OBJECT
+  public:
+    KXUserPageSegments(const QStringList& titles, QWidget* parent = nullptr);
+    int selectedSegmentIndex() const { return m_selected; }
+    // Selects without telling the block unless asked.
+    void setSelectedSegmentIndex(int index, bool notify = false);
+    void setIndexChangeBlock(std::function<void(int)> block) { m_block = std::move(block); }
+    QStringList titles() const { return m_titles; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    QStringList m_titles;
+    int m_selected = 0;
+    std::function<void(int)> m_block;
+};
 
 class SomeoneViewController : public BaseViewController,
                               public TableViewDataSource,
@@ -52,7 +75,7 @@ class SomeoneViewController : public BaseViewController,
     UserWorksTableViewController* worksTableViewController() const { return m_works; }
     TableView* infoTableView() const { return m_infoTable; }
     ScrollView* scrollView() const { return m_pager; }
-    SubSegmentedControl* segmentedControl() const { return m_segments; }
+    KXUserPageSegments* segmentedControl() const { return m_segments; }
     QLabel* authorName() const { return m_authorName; }
     QLabel* introlLabel() const { return m_intro; }
     ImageView* avatar() const { return m_avatar; }
@@ -125,7 +148,7 @@ class SomeoneViewController : public BaseViewController,
     KXPlainButton* m_level = nullptr;
     KXPlainButton* m_followers = nullptr;
     KXPlainButton* m_follow = nullptr;
-    SubSegmentedControl* m_segments = nullptr;
+    KXUserPageSegments* m_segments = nullptr;
     ScrollView* m_pager = nullptr;
     TableView* m_infoTable = nullptr;
     QPointer<UserWorksTableViewController> m_works;

@@ -150,6 +150,7 @@ TableViewCell* UserWorksTableViewController::cellForRowAtIndexPath(TableView* ta
     auto* cell = static_cast<FixedImageCell*>(
         tableView->dequeueReusableCellWithIdentifier(FixedImageCell::kReuseIdentifier));
     cell->groupTag()->hide();
+    cell->selectedMark()->hide(); // the shared row's choice mark belongs to pickers, not to this list
     QJsonObject row;
     if (isSeriesSection(indexPath.section)) {
         row = m_groups.value(indexPath.row);

@@ -74,6 +74,13 @@ TEST_F(UserPage, ShowsTheUserFromTheServer) {
               user.value("sex").toInt() ? KXLocalizedString("Male") : KXLocalizedString("Female"));
     const QString location = user.value("location").toString();
     EXPECT_EQ(detail(page, 5), location.isEmpty() ? KXLocalizedString("Unknown") : location);
+
+    // The bar's second title turns the pager to the Gene table.
+    KXUserPageSegments* bar = page->segmentedControl();
+    UiDriver::tapAt(bar, QPoint(bar->width() * 3 / 4, bar->height() / 2));
+    AnimationClock::finishAll();
+    EXPECT_EQ(bar->selectedSegmentIndex(), 1);
+    EXPECT_EQ(page->scrollView()->contentOffset().x(), page->scrollView()->width());
 }
 
 TEST_F(UserPage, FollowingRaisesTheCountsAndLeavingTellsTheChangeOnce) {
