@@ -106,9 +106,6 @@ void registerAll() {
             QStringLiteral("Clothes shop"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kComicGroupViewController, QStringLiteral("Series"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSearchResultsController, QStringLiteral("Search"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kShopResListController, QStringLiteral("Package"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kShopDIYViewController,
-            QStringLiteral("Character parts"));
 
     // Screens of subsystems that are in the app: each replaces its stand-in.
     KXReaderScreens::registerScreens();

@@ -2,6 +2,7 @@
 
 #include "api/KXAPI.h"
 #include "core/Localization.h"
+#include "shop/KXShopPages.h"
 #include "social/KXMessageManager.h"
 #include "social/KXSocialViews.h"
 #include "store/JSComicComment.h"
@@ -326,15 +327,11 @@ void KXMessageTableController::openNotice(const std::shared_ptr<JSMessage>& mess
         break;
     case 4:
         if (target > 0)
-            pushScreen(KXScreenIds::kShopResListController, [target](ViewController* screen) {
-                KXScreenHandoff::handOff(screen, &KXPackageReceiver::setPackageId, target);
-            });
+            KXShopNavigation::openResList(this, target);
         break;
     case 5:
         if (target > 0)
-            pushScreen(KXScreenIds::kShopDIYViewController, [target](ViewController* screen) {
-                KXScreenHandoff::handOff(screen, &KXPackageReceiver::setPackageId, target);
-            });
+            KXShopNavigation::openDIYPackage(this, target);
         break;
     default:
         break;

@@ -120,14 +120,6 @@ class KXSearchListTypeReceiver {
     virtual void setListType(const QString& listType) = 0;
 };
 
-// A material package's shop page: the package to show.
-class KXPackageReceiver {
-  public:
-    static constexpr const char* kValue = "package id";
-    virtual ~KXPackageReceiver() = default;
-    virtual void setPackageId(qint64 packageId) = 0;
-};
-
 namespace KXScreenHandoff {
 
 // How a miss names the screen: its storyboard identifier, else its class; "no screen" for null.

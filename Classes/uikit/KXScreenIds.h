@@ -36,13 +36,11 @@ inline const QString kShopBaseViewController = QStringLiteral("KXShopBaseViewCon
 inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
 
 // Social: the message centre, another user's page, the follower and following lists; the screens
-// they open of subsystems that arrive later (user search, the shop pages of a package).
+// they open of subsystems that arrive later (user search).
 inline const QString kMessageListViewController = QStringLiteral("MessageListViewController");
 inline const QString kSomeoneViewController = QStringLiteral("SomeoneViewController");
 inline const QString kFollowListViewController = QStringLiteral("FollowListViewController");
 inline const QString kSearchResultsController = QStringLiteral("KXSearchResultsController");
-inline const QString kShopResListController = QStringLiteral("KXShopResListController");
-inline const QString kShopDIYViewController = QStringLiteral("KXShopDIYViewController");
 
 // Accounts: the older sign-in form's scene (its identifier is the sign-in screen's class name, as
 // the storyboard has it), the older e-mail registration, the registration start screen (the older

@@ -4,6 +4,8 @@
 #include "SocialScreensSupport.h"
 
 #include "shell/KXMeStandInViewController.h"
+#include "shop/KXShopDIYViewController.h"
+#include "shop/KXShopResListController.h"
 #include "social/KXMessageManager.h"
 #include "social/KXMessageTableController.h"
 #include "social/MessageListViewController.h"
@@ -177,10 +179,8 @@ TEST_F(MessageScreens, EachCategoryLeadsWhereItsMessagePoints) {
         {"a news notice opens the article", 7, 0, KXScreenIds::kWebViewController, "news_id", qint64(31)},
         {"a topic notice opens the topic", 7, 1, KXScreenIds::kTopicDetailController, "topic_id",
          qint64(401)},
-        {"a package notice opens its shop page", 7, 2, KXScreenIds::kShopResListController, "packageId",
-         qint64(201)},
-        {"a part package notice opens its page", 7, 3, KXScreenIds::kShopDIYViewController, "packageId",
-         qint64(66)},
+        {"a package notice opens its shop page", 7, 2, "KXShopResListController", "packageId", qint64(201)},
+        {"a part package notice opens its page", 7, 3, "KXShopDIYViewController", "packageId", qint64(66)},
         {"a notice of another kind leads nowhere", 7, 4, {}, nullptr, {}},
         {"a like leads nowhere", 2, 0, {}, nullptr, {}},
         {"a series message leads nowhere", 6, 0, {}, nullptr, {}},
@@ -201,11 +201,19 @@ TEST_F(MessageScreens, EachCategoryLeadsWhereItsMessagePoints) {
             continue;
         }
         ASSERT_NE(top(), list);
-        EXPECT_EQ(top()->storyboardIdentifier(), c.pushed);
-        if (auto* someone = qobject_cast<SomeoneViewController*>(top()))
+        if (auto* shop = qobject_cast<KXShopResListController*>(top())) {
+            EXPECT_EQ(c.pushed, QStringLiteral("KXShopResListController"));
+            EXPECT_EQ(shop->packageId(), c.value.toLongLong());
+        } else if (auto* parts = qobject_cast<KXShopDIYViewController*>(top())) {
+            EXPECT_EQ(c.pushed, QStringLiteral("KXShopDIYViewController"));
+            EXPECT_EQ(parts->packageId(), c.value.toLongLong());
+        } else if (auto* someone = qobject_cast<SomeoneViewController*>(top())) {
+            EXPECT_EQ(top()->storyboardIdentifier(), c.pushed);
             EXPECT_EQ(someone->userId(), c.value.toLongLong());
-        else
+        } else {
+            EXPECT_EQ(top()->storyboardIdentifier(), c.pushed);
             EXPECT_EQ(top()->property(c.property), c.value);
+        }
     }
 }
 

@@ -153,12 +153,16 @@ bool writeAll(const QString& folder) {
         {"xiaoxi_gift", roundIcon(violet, giftMark)},
         {"xiaoxi_info", roundIcon(QColor(0x7e, 0x6f, 0xf3), seriesMark)},
         {"xiaoxi_05", roundIcon(QColor(0xf0, 0x66, 0x4b), noticeMark)},
-        {"TesSelAvatar", roundIcon(kSocialPink, [](QPainter& p) { letterMark(p, QStringLiteral("T")); }, 80)},
+        {"TesSelAvatar", roundIcon(
+                             kSocialPink, [](QPainter& p) { letterMark(p, QStringLiteral("T")); }, 80)},
         {"like_icon", roundIcon(kSocialPink, heartMark, 80)},
         {"views_icon", roundIcon(blue, eyeMark, 80)},
         {"home_icon", roundIcon(teal, houseMark, 80)},
-        {"NanIcon", roundIcon(blue, [](QPainter& p) { letterMark(p, QStringLiteral("M")); }, 32)},
-        {"NvIcon", roundIcon(QColor(0xeb, 0x5b, 0x9f), [](QPainter& p) { letterMark(p, QStringLiteral("F")); }, 32)},
+        {"NanIcon", roundIcon(
+                        blue, [](QPainter& p) { letterMark(p, QStringLiteral("M")); }, 32)},
+        {"NvIcon",
+         roundIcon(
+             QColor(0xeb, 0x5b, 0x9f), [](QPainter& p) { letterMark(p, QStringLiteral("F")); }, 32)},
         {"LoadingImage", coverPlaceholder()},
     };
     for (const auto& [name, image] : pictures)
