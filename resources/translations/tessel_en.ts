@@ -106,6 +106,8 @@
     <message>
         <source>NO_HISTORY</source>
         <translation>No search history</translation>
+    </message>
+    <message>
         <source>Comment2</source>
         <translation>Comments</translation>
     </message>

@@ -568,6 +568,10 @@
         <translation>这不像是有效的邮箱地址</translation>
     </message>
     <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
         <source>Password should be not empty.</source>
         <translation>密码不能为空。</translation>
     </message>
@@ -886,6 +890,20 @@
     <message>
         <source>Beauty shop</source>
         <translation>美型商店</translation>
+    </message>
+    <message>
+        <source>KAMEHAMEHA!</source>
+        <translation>嘿哈！</translation>
+    </message>
+    <message>
+        <source>A bubble holds at most 500 characters.</source>
+        <translation>一个对话框最多容纳500个字。</translation>
+    </message>
+    <message>
+        <source>Some pictures could not be downloaded. They will be tried again next time.</source>
+        <translation>部分图片无法下载，下次打开时会再试。</translation>
+    </message>
+    <message>
         <source>Message</source>
         <translation>消息</translation>
     </message>
