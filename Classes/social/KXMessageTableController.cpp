@@ -179,6 +179,9 @@ void KXMessageTableController::viewWillAppear(bool animated) {
 void KXMessageTableController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
     KXUtil::endLogPageView(kMessagePage);
+    // A page still on its way (dropped if the screen goes) must not leave its spinner over the next one.
+    if (m_paging.inFlight)
+        KXProgressHUD::hide();
 }
 
 void KXMessageTableController::onBack() {

@@ -89,13 +89,14 @@ void MessageListViewController::viewDidLoad() {
     KXMessageManager::getUnreadNumberFromServerWithCompletion(
         [self = QPointer<MessageListViewController>(this)](std::optional<QVariantList>,
                                                            std::optional<KXError> error) {
-            if (!self)
-                return;
             if (error) {
                 KXProgressHUD::showErrorWithMessage(KXSocialViews::failureText(error));
                 return;
             }
+            // The spinner goes also when the centre was left before the counts came.
             KXProgressHUD::hide();
+            if (!self)
+                return;
             if (self->m_table)
                 self->m_table->reloadData();
         });

@@ -315,6 +315,7 @@ void SomeoneViewController::viewDidAppear(bool animated) {
 void SomeoneViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
     KXUtil::endLogPageView(kUserPage);
+    Screen::setStatusBarStyle(Screen::StatusBarStyle::Default);
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(false, animated);
 }

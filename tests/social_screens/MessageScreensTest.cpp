@@ -149,6 +149,37 @@ TEST_F(MessageScreens, AFailedPageKeepsTheRowsAndThePage) {
     EXPECT_TRUE(recorder->toasts().contains(QStringLiteral("网络忙")));
 }
 
+TEST_F(MessageScreens, LeavingBeforeThePageCameLeavesNoSpinner) {
+    signInAs(1001);
+    server->setOverride("Notification", "notification_category_page",
+                        TestReply::ok(QJsonObject{{"notification_list", QJsonArray()}}).delayed(300));
+    auto* list = qobject_cast<KXMessageTableController*>(make(KXScreenIds::kMessageTableController));
+    list->setMessageType(2);
+    push(list);
+    EXPECT_TRUE(ProgressHUD::shared()->isVisible());
+    navigation->popViewController(false);
+    AnimationClock::finishAll();
+    TestSupport::settle(50);
+    EXPECT_FALSE(ProgressHUD::shared()->isVisible());
+}
+
+TEST_F(MessageScreens, TheCentreLeftBeforeItsCountsCameLeavesNoSpinner) {
+    signInAs(1001);
+    server->setOverride("Notification", "notification_page",
+                        TestReply::ok(QJsonObject{{"notification_status", QJsonArray()}}).delayed(200));
+    auto* centre =
+        push(qobject_cast<MessageListViewController*>(make(KXScreenIds::kMessageListViewController)));
+    ASSERT_NE(centre, nullptr);
+    EXPECT_TRUE(ProgressHUD::shared()->isVisible());
+    navigation->popViewController(false);
+    // The counts' reply takes the spinner away although the centre is gone.
+    EXPECT_TRUE(TestSupport::waitUntil([] {
+        AnimationClock::finishAll();
+        return !ProgressHUD::shared()->isVisible();
+    }));
+    EXPECT_EQ(requestCount("Notification", "notification_page"), 1);
+}
+
 TEST_F(MessageScreens, AnEmptyCategoryShowsOneRowThatLeadsNowhere) {
     signInAs(1001);
     clearNotifications();
