@@ -2,6 +2,7 @@
 
 #include "api/KXAPI.h"
 #include "core/Localization.h"
+#include "core/NotificationCenter.h"
 #include "shop/KXShopPages.h"
 #include "social/KXMessageManager.h"
 #include "social/KXSocialViews.h"
@@ -10,6 +11,7 @@
 #include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
+#include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
@@ -174,11 +176,22 @@ void KXMessageTableController::viewWillAppear(bool animated) {
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(false, animated);
     KXNavigationBarStyle::configNavigationBar(this);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, Keyboard::kWillShow, [this](const Notification& note) {
+        if (m_inputField && m_inputField->isVisible())
+            showReplyBar(note.userInfo.value(Keyboard::kFrameEndKey).toRect().height());
+    });
+    center.addObserver(this, Keyboard::kWillHide, [this](const Notification&) {
+        if (m_inputField && m_inputField->isVisible())
+            showReplyBar(0);
+    });
 }
 
 void KXMessageTableController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
     KXUtil::endLogPageView(kMessagePage);
+    closeReplyBar();
+    NotificationCenter::defaultCenter().removeObserver(this);
     // A page still on its way (dropped if the screen goes) must not leave its spinner over the next one.
     if (m_paging.inFlight)
         KXProgressHUD::hide();
@@ -368,27 +381,97 @@ void KXMessageTableController::prepareForSegue(StoryboardSegue& segue, QObject* 
     m_segueMessage.reset();
 }
 
-void KXMessageTableController::replyTo(const std::shared_ptr<JSMessage>& message) {
-    m_selectedMessage = message;
+QWidget* KXMessageTableController::barHost() {
+    NavigationController* navigation = navigationController();
+    return navigation ? navigation->view() : view();
 }
 
-void KXMessageTableController::inputWillBeginEditing() {}
+KXInputField* KXMessageTableController::inputField() {
+    if (!m_inputField) {
+        QWidget* host = barHost();
+        m_inputField = new KXInputField(QRect(0, 0, host->width(), KXInputField::kHeight), host);
+        m_inputField->setObjectName(QStringLiteral("replyBar"));
+        m_inputField->setDelegate(this);
+        m_inputField->hide();
+    }
+    return m_inputField;
+}
+
+void KXMessageTableController::showReplyBar(int keyboardHeight) {
+    KXInputField* bar = inputField();
+    QWidget* host = barHost();
+    if (bar->parentWidget() != host)
+        bar->setParent(host);
+    bar->setGeometry(0, host->height() - bar->height() - keyboardHeight, host->width(), bar->height());
+    bar->show();
+    bar->raise();
+}
+
+void KXMessageTableController::closeReplyBar() {
+    removeMaskView();
+    if (m_inputField) {
+        m_inputField->hideKeyboard();
+        m_inputField->hide();
+    }
+}
+
+void KXMessageTableController::removeMaskView() {
+    if (m_mask)
+        m_mask->deleteLater();
+    m_mask = nullptr;
+}
+
+void KXMessageTableController::replyTo(const std::shared_ptr<JSMessage>& message) {
+    m_selectedMessage = message;
+    // A clear cover over the screen: a tap beside the bar closes it.
+    QWidget* host = barHost();
+    if (!m_mask) {
+        auto* mask = new Button(Button::Type::Custom, host);
+        mask->setObjectName(QStringLiteral("replyMask"));
+        connect(mask, &Button::clicked, this, [this] { closeReplyBar(); });
+        m_mask = mask;
+    }
+    m_mask->setGeometry(host->rect());
+    m_mask->show();
+    m_mask->raise();
+    KXInputField* bar = inputField();
+    bar->updateLayout();
+    bar->resetInputField();
+    inputWillBeginEditing();
+    showReplyBar(0);
+    bar->showKeyboard();
+}
+
+void KXMessageTableController::inputWillBeginEditing() {
+    if (m_inputField && m_selectedMessage)
+        m_inputField->setReplyTo(m_selectedMessage->nickname.value_or(QString()));
+}
 
 void KXMessageTableController::inputDoneWithText(const QString& text) {
-    if (!m_selectedMessage)
+    removeMaskView();
+    if (!m_selectedMessage || m_sendingReply)
         return;
+    if (m_inputField)
+        m_inputField->hide();
     auto comment = std::make_shared<JSComicComment>();
     comment->message = text;
     comment->comic_id = m_selectedMessage->comic_id.value_or(0);
     auto repliedTo = std::make_shared<JSComicComment>();
     repliedTo->comment_id = m_selectedMessage->comment_id();
+    m_sendingReply = true;
     KXAPI::addComicsComment(
         comment, repliedTo,
-        [](qint64, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
+        [this](qint64, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
+            m_sendingReply = false;
             if (error) {
+                // The typed text stays in the bar, which comes back for another try.
                 KXUtil::showAlertToastWithMessage(KXLocalizedString("Error, please try again later."));
+                if (isVisible())
+                    showReplyBar(0);
                 return;
             }
+            if (m_inputField)
+                m_inputField->resetInputField();
             KXUtil::showTostWithMessage(KXLocalizedString("Success!"));
         },
         this);

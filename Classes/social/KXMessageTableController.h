@@ -5,6 +5,7 @@
 // user's page; a notice (7) opens by its "sp_type" the news article (1), the drawing topic (3) or a
 // package's shop page (4 resources, 5 character parts). A message's avatar opens its sender's page.
 // Ids from the server are used only when they are positive numbers.
+#include "comments/KXInputField.h"
 #include "social/KXListPaging.h"
 #include "ui/RefreshControl.h"
 #include "ui/TableView.h"
@@ -71,7 +72,8 @@ class KXMessageCell : public TableViewCell {
 class KXMessageTableController : public BaseViewController,
                                  public TableViewDataSource,
                                  public TableViewDelegate,
-                                 public KXMessageTypeReceiver {
+                                 public KXMessageTypeReceiver,
+                                 public KXInputFieldDelegate {
     Q_OBJECT
     // Read by name where routes are checked, as the stand-in's property was.
     Q_PROPERTY(int messageType READ messageType)
@@ -95,10 +97,15 @@ class KXMessageTableController : public BaseViewController,
     // true: page 1, replacing the rows; false: the next page, appended.
     void loadMessages(bool refresh);
     void onBack();
-    // The reply to the selected message was typed: sends it as a comment on its comic.
-    void inputDoneWithText(const QString& text);
-    void inputWillBeginEditing();
-    void inputWillEndEditing() {}
+    // The reply bar (made on first use, over the navigation controller's view) and the clear cover
+    // whose tap closes it.
+    KXInputField* inputField();
+    QWidget* maskView() const { return m_mask; }
+    // The reply to the selected message was typed: sends it as a comment on its comic. A failed reply
+    // keeps its text in the bar, which comes back for another try.
+    void inputDoneWithText(const QString& text) override;
+    void inputWillBeginEditing() override;
+    void inputWillEndEditing() override {}
 
     int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
@@ -118,6 +125,10 @@ class KXMessageTableController : public BaseViewController,
     void openNotice(const std::shared_ptr<JSMessage>& message);
     void replyTo(const std::shared_ptr<JSMessage>& message);
     void pushScreen(const QString& identifier, const std::function<void(ViewController*)>& handOff);
+    QWidget* barHost();
+    void showReplyBar(int keyboardHeight);
+    void closeReplyBar();
+    void removeMaskView();
 
     int m_messageType = 0;
     std::optional<QList<std::shared_ptr<JSMessage>>> m_messages;
@@ -127,4 +138,7 @@ class KXMessageTableController : public BaseViewController,
     TableView* m_table = nullptr;
     QPointer<RefreshControl> m_refresh;
     QPointer<LoadMoreControl> m_loadMore;
+    QPointer<KXInputField> m_inputField;
+    QPointer<QWidget> m_mask;
+    bool m_sendingReply = false;
 };

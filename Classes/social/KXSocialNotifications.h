@@ -10,9 +10,8 @@ Q_DECLARE_METATYPE(std::shared_ptr<JSUserInfo>)
 
 namespace KXSocialNotification {
 
-// A user was followed / unfollowed from their page. Object: the user's id (qint64). No userInfo.
-inline const QString FollowUser = QStringLiteral("FollowUserNotification");
-inline const QString UnfollowUser = QStringLiteral("UnfollowUserNotification");
+// Following and unfollowing are the foundation's (KXFoundationNotification::FollowUser), since every
+// screen that follows posts them.
 // A user page was left with another follow state than it opened with. Object: the page's record
 // (std::shared_ptr<JSUserInfo> in a QVariant), whose has_follow is the new state.
 inline const QString FollowStatusChanged = QStringLiteral("FollowStatusChangedNotification");

@@ -538,7 +538,8 @@ void SomeoneViewController::follow(bool follow) {
             if (const std::shared_ptr<JSUserProfile> profile = self->userProfile())
                 profile->follows_count = profile->follows_count.value_or(0) + (follow ? 1 : -1);
             center.post(KXFoundationNotification::UserProfileChanged);
-            center.post(follow ? KXSocialNotification::FollowUser : KXSocialNotification::UnfollowUser,
+            center.post(follow ? KXFoundationNotification::FollowUser
+                               : KXFoundationNotification::UnfollowUser,
                         QVariant(target));
             self->m_userInfo->has_follow = follow ? 1 : 0;
             self->checkFollowButtonStatus();

@@ -34,11 +34,12 @@ inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewC
 inline const QString kShopBaseViewController = QStringLiteral("KXShopBaseViewController");
 // Screens the reader opens.
 inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
-
-// Social: the message centre, another user's page, the follower and following lists; the screens
-// they open of subsystems that arrive later (user search).
-inline const QString kMessageListViewController = QStringLiteral("MessageListViewController");
 inline const QString kSomeoneViewController = QStringLiteral("SomeoneViewController");
+inline const QString kNetCloudViewController = QStringLiteral("KXNetCloudViewController");
+
+// Social: the message centre, the follower and following lists (another user's page is above); the
+// screens they open of subsystems that arrive later (user search).
+inline const QString kMessageListViewController = QStringLiteral("MessageListViewController");
 inline const QString kFollowListViewController = QStringLiteral("FollowListViewController");
 inline const QString kSearchResultsController = QStringLiteral("KXSearchResultsController");
 

@@ -3,6 +3,7 @@
 // the reply to a comment.
 #include "SocialScreensSupport.h"
 
+#include "comments/KXInputField.h"
 #include "shell/KXMeStandInViewController.h"
 #include "shop/KXShopDIYViewController.h"
 #include "shop/KXShopResListController.h"
@@ -13,9 +14,11 @@
 #include "store/JSMessage.h"
 #include "ui/Button.h"
 #include "uikit/KXEmptyTableViewCell.h"
+#include "uikit/KXPlainButton.h"
 #include "uikit/KXUnreadBadge.h"
 
 #include <QLabel>
+#include <QTextEdit>
 
 namespace {
 
@@ -43,6 +46,12 @@ class MessageScreens : public SocialScreenTest {
         push(list);
         EXPECT_TRUE(waitForReplies("Notification", "notification_category_page", 1));
         return list;
+    }
+    // Types the text into the reply bar and taps its send button.
+    void sendReply(KXInputField* bar, const QString& text) {
+        bar->inputTextView()->setPlainText(text);
+        UiDriver::tapAt(bar->sendButton(), bar->sendButton()->rect().center());
+        AnimationClock::finishAll();
     }
     KXMessageCell* messageRow(KXMessageTableController* list, int row) {
         list->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(row, 0), TableView::ScrollPosition::Top,
@@ -279,7 +288,7 @@ TEST_F(MessageScreens, AnAvatarOpensItsSendersPageOnlyWhenThereIsOne) {
     EXPECT_FALSE(comment->hasClickAvatorBlock());
 }
 
-TEST_F(MessageScreens, AReplyToACommentGoesToItsComic) {
+TEST_F(MessageScreens, AReplyToACommentGoesToItsComicAndAFailedOneKeepsItsText) {
     signInAs(1001);
     KXMessageTableController* list = openList(1);
     list->tableView()->tapRow(IndexPath::forRow(0, 0));
@@ -287,8 +296,13 @@ TEST_F(MessageScreens, AReplyToACommentGoesToItsComic) {
     ASSERT_NE(list->selectedMessage(), nullptr);
     EXPECT_EQ(list->selectedMessage()->message_id.value_or(0), 9004);
     EXPECT_EQ(list->selectedMessage()->comment_id(), 7002);
+    KXInputField* bar = list->inputField();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->replyTo(), QStringLiteral("Kiki"));
+    ASSERT_NE(list->maskView(), nullptr);
+
     recorder->clear();
-    list->inputDoneWithText(QStringLiteral("谢谢"));
+    sendReply(bar, QString::fromUtf8("谢谢"));
     ASSERT_TRUE(waitForReplies("Comic", "comment_add", 1));
     const auto sent = server->lastRequest("Comic", "comment_add");
     ASSERT_TRUE(sent.has_value());
@@ -297,12 +311,33 @@ TEST_F(MessageScreens, AReplyToACommentGoesToItsComic) {
                                                           {"reply_to", "7002"},
                                                           {"version", "1"}}));
     EXPECT_TRUE(recorder->toasts().contains(KXLocalizedString("Success!")));
+    EXPECT_EQ(bar->text(), QString());
+    EXPECT_EQ(list->maskView(), nullptr);
 
+    // A failure: the toast, and the bar comes back with the text for another try.
     server->setOverride("Comic", "comment_add", TestReply::error("error_900", "评论失败"));
+    list->tableView()->tapRow(IndexPath::forRow(0, 0));
+    AnimationClock::finishAll();
     recorder->clear();
-    list->inputDoneWithText(QStringLiteral("again"));
+    sendReply(bar, QStringLiteral("again"));
     ASSERT_TRUE(waitForReplies("Comic", "comment_add", 2));
     EXPECT_TRUE(recorder->toasts().contains(KXLocalizedString("Error, please try again later.")));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->text(), QStringLiteral("again"));
+}
+
+TEST_F(MessageScreens, ATapBesideTheReplyBarClosesIt) {
+    signInAs(1001);
+    KXMessageTableController* list = openList(1);
+    list->tableView()->tapRow(IndexPath::forRow(1, 0));
+    AnimationClock::finishAll();
+    ASSERT_NE(list->maskView(), nullptr);
+    UiDriver::tapAt(list->maskView(), QPoint(20, 100));
+    AnimationClock::finishAll();
+    TestSupport::settle(20);
+    EXPECT_FALSE(list->inputField()->isVisible());
+    EXPECT_EQ(list->maskView(), nullptr);
+    EXPECT_EQ(requestCount("Comic", "comment_add"), 0);
 }
 
 TEST_F(MessageScreens, AReplyToAMessageWithoutACommentIdRepliesToNone) {
@@ -311,7 +346,8 @@ TEST_F(MessageScreens, AReplyToAMessageWithoutACommentIdRepliesToNone) {
     addNotifications(1001, 1, 1, {{"data", 0}, {"comic_id", 5003}});
     KXMessageTableController* list = openList(1);
     list->tableView()->tapRow(IndexPath::forRow(0, 0));
-    list->inputDoneWithText(QStringLiteral("hi"));
+    AnimationClock::finishAll();
+    sendReply(list->inputField(), QStringLiteral("hi"));
     ASSERT_TRUE(waitForReplies("Comic", "comment_add", 1));
     EXPECT_EQ(server->lastRequest("Comic", "comment_add")->formValue("reply_to"), "0");
     EXPECT_EQ(server->lastRequest("Comic", "comment_add")->formValue("comic_id"), "5003");

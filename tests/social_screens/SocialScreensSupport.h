@@ -50,8 +50,8 @@ class SocialScreenTest : public AccountServerTest {
         window->makeKeyAndVisible();
         recorder = std::make_unique<UiRecorder>();
         for (const QString& name :
-             {KXFoundationNotification::UserProfileChanged, KXSocialNotification::FollowUser,
-              KXSocialNotification::UnfollowUser, KXSocialNotification::FollowStatusChanged})
+             {KXFoundationNotification::UserProfileChanged, KXFoundationNotification::FollowUser,
+              KXFoundationNotification::UnfollowUser, KXSocialNotification::FollowStatusChanged})
             NotificationCenter::defaultCenter().addObserver(&observer, name,
                                                             [this, name](const Notification& n) {
                                                                 posted.append({name, n.object});

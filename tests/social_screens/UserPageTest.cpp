@@ -98,7 +98,7 @@ TEST_F(UserPage, FollowingRaisesTheCountsAndLeavingTellsTheChangeOnce) {
     EXPECT_EQ(profile()->follows_count.value_or(0), following + 1);
     ASSERT_GE(posted.size(), 2);
     EXPECT_EQ(posted.at(0).name, KXFoundationNotification::UserProfileChanged);
-    EXPECT_EQ(posted.at(1).name, KXSocialNotification::FollowUser);
+    EXPECT_EQ(posted.at(1).name, KXFoundationNotification::FollowUser);
     EXPECT_EQ(posted.at(1).object.toLongLong(), 1004);
     EXPECT_EQ(page->followNumButton()->text(), KXLocalizedString("Followers") + ":1");
     EXPECT_EQ(page->followBtn()->text(), KXLocalizedString("Unfollow"));
@@ -124,7 +124,7 @@ TEST_F(UserPage, FollowingAndUnfollowingAgainTellsNothingOnLeaving) {
     recorder->clear();
     tapFollow(page);
     ASSERT_TRUE(waitForReplies("User", "follow_remove", 1));
-    EXPECT_TRUE(postedNames().contains(KXSocialNotification::UnfollowUser));
+    EXPECT_TRUE(postedNames().contains(KXFoundationNotification::UnfollowUser));
     EXPECT_EQ(profile()->follows_count.value_or(0), following);
     EXPECT_EQ(page->followNumButton()->text(), KXLocalizedString("Followers") + ":0");
     EXPECT_TRUE(recorder->toasts().contains(KXLocalizedString("Cancel follow success")));
