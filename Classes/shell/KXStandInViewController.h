@@ -5,7 +5,7 @@
 // from the shop, a web page's address, a bind type) through the same receivers, and keeps each as a
 // property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType",
 // "createDirectly", "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString",
-// "bindType", "userId") for tests to read.
+// "bindType", "userId", "type", "userID", "listType") for tests to read.
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -22,7 +22,9 @@ class KXStandInViewController : public BaseViewController,
                                 public KXClothesShopReceiver,
                                 public KXWebPageReceiver,
                                 public KXBindTypeReceiver,
-                                public KXUserReceiver {
+                                public KXUserReceiver,
+                                public KXFollowListReceiver,
+                                public KXSearchListTypeReceiver {
     Q_OBJECT
   public:
     explicit KXStandInViewController(const QString& title, QObject* parent = nullptr);
@@ -44,6 +46,11 @@ class KXStandInViewController : public BaseViewController,
     void setUrlString(const QString& urlString) override { setProperty("urlString", urlString); }
     void setBindType(const QString& bindType) override { setProperty("bindType", bindType); }
     void setUserId(qint64 userId) override { setProperty("userId", userId); }
+    void setType(int type) override { setProperty("type", type); }
+    void setUserID(std::optional<qint64> userId) override {
+        setProperty("userID", userId ? QVariant(*userId) : QVariant());
+    }
+    void setListType(const QString& listType) override { setProperty("listType", listType); }
 
   protected:
     void viewDidLoad() override;

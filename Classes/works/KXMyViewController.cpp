@@ -753,8 +753,9 @@ void KXMyViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender
         KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicModeUpdated,
                                  QStringLiteral("published"));
     } else if (id == KXWorksScreens::kSegueFollowList) {
-        destination->setProperty("type", m_followVCType);
-        if (const auto p = profile())
-            destination->setProperty("userID", p->user_id.value_or(0));
+        KXScreenHandoff::handOff(destination, &KXFollowListReceiver::setType, m_followVCType);
+        const auto p = profile();
+        KXScreenHandoff::handOff(destination, &KXFollowListReceiver::setUserID,
+                                 p ? p->user_id : std::optional<qint64>());
     }
 }

@@ -12,9 +12,7 @@
 namespace KXWorksScreens {
 
 QList<QPair<QString, QString>> standIns() {
-    return {{kFollowListViewController, QStringLiteral("Follows")},
-            {kMessageListViewController, QStringLiteral("Messages")},
-            {kFavouriteViewController, QStringLiteral("Favourites")},
+    return {{kFavouriteViewController, QStringLiteral("Favourites")},
             {kMyInfoViewController, QStringLiteral("Profile")},
             {kComicGroupEditViewController, QStringLiteral("Series")},
             {kNewComicControllerController, QStringLiteral("New series")},
@@ -28,14 +26,15 @@ void registerScreens() {
     Storyboard::registerViewController(main, kDraftCollectionController,
                                        [] { return new KXDraftCollectionController; });
     Storyboard::registerViewController(main, kWorksViewController, [] { return new WorksViewController; });
-    const QList<QPair<QString, QString>> meSegues{{kSegueDraw, KXScreenIds::kDrawViewController},
-                                                  {kSegueShowMangaScreen, KXScreenIds::kH5ViewController},
-                                                  {kSegueSetting, KXScreenIds::kSettingViewController},
-                                                  {kSegueFollowList, kFollowListViewController},
-                                                  {kSegueMessageList, kMessageListViewController},
-                                                  {kSegueFavourite, kFavouriteViewController},
-                                                  {kSegueEditInfo, kMyInfoViewController},
-                                                  {kSegueWorks, kWorksViewController}};
+    const QList<QPair<QString, QString>> meSegues{
+        {kSegueDraw, KXScreenIds::kDrawViewController},
+        {kSegueShowMangaScreen, KXScreenIds::kH5ViewController},
+        {kSegueSetting, KXScreenIds::kSettingViewController},
+        {kSegueFollowList, KXScreenIds::kFollowListViewController},
+        {kSegueMessageList, KXScreenIds::kMessageListViewController},
+        {kSegueFavourite, kFavouriteViewController},
+        {kSegueEditInfo, kMyInfoViewController},
+        {kSegueWorks, kWorksViewController}};
     for (const auto& [segue, destination] : meSegues)
         Storyboard::registerSegue(main, segue, destination, StoryboardSegue::Kind::Show,
                                   KXScreenIds::kMeViewController);
