@@ -568,16 +568,16 @@ TestReply myComics(const ApiRequest& request, TestServerState& state, qint64 use
     return TestReply::ok(worksPage(state, rows, (page - 1) * size, size, userId));
 }
 
-// Comic/user_comics: a user's comics by state and series, from an offset (or a page), with that user's
-// series. Only the session user sees their own drafts; another user's list is the published one.
-TestReply userComics(const ApiRequest& request, TestServerState& state, qint64 userId) {
-    const qint64 owner = number(request, "user_id") > 0 ? number(request, "user_id") : userId;
+// Comic/user_comics without "user_id": the session user's own comics by state and series, from an
+// offset (or a page), with the user's series; with "user_id" a user's published works page.
+TestReply ownOrUserComics(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (request.has("user_id"))
+        return userComics(request, state, userId);
+    const qint64 owner = userId;
     if (owner == 0)
         return notSignedIn();
-    const bool own = owner == userId;
     const std::optional<qint64> wantedState =
-        !own ? std::optional<qint64>(1)
-             : (request.has("state") ? std::optional<qint64>(number(request, "state")) : std::nullopt);
+        request.has("state") ? std::optional<qint64>(number(request, "state")) : std::nullopt;
     const std::optional<qint64> wantedGroup =
         request.has("group_id") ? std::optional<qint64>(number(request, "group_id")) : std::nullopt;
     QList<QJsonObject> rows = state.find(kComics, [&](const QJsonObject& r) {
@@ -684,7 +684,6 @@ void registerComicHandlers(TestServer& server) {
     server.addHandler("Comic", "group_info", groupInfo);
     server.addHandler("Comic", "myComicGroupCount", counts);
     server.addHandler("Comic", "comic_info", comicInfo);
-    server.addHandler("Comic", "user_comics", userComics);
     server.addHandler("Comic", "comic_share", comicShare);
     server.addHandler("Comic", "share_group", shareGroup);
     server.addHandler("Comic", "comment_list", commentList);
@@ -695,7 +694,7 @@ void registerComicHandlers(TestServer& server) {
     server.addHandler("Comic", "comic_del", comicDelete);
     server.addHandler("Comic", "publish_remove", publishRemove);
     server.addHandler("Comic", "my_comics", myComics);
-    server.addHandler("Comic", "user_comics", userComics);
+    server.addHandler("Comic", "user_comics", ownOrUserComics);
     server.addHandler("Comic", "character_list_new", characterList);
     server.addHandler("Comic", "character_add", characterAdd);
     server.addHandler("Comic", "character_edit", characterEdit);
