@@ -60,6 +60,8 @@ KXDrawWizard::~KXDrawWizard() {
         m_actionPanel->deleteLater();
     if (m_colorPanel)
         m_colorPanel->deleteLater();
+    if (m_overviewPanel)
+        m_overviewPanel->deleteLater();
 }
 
 std::shared_ptr<KXComic> KXDrawWizard::record() const {
@@ -354,6 +356,13 @@ bool KXDrawWizard::validateBlockCount() {
 bool KXDrawWizard::addNewBlock(qint64 index) {
     if (!validateBlockCount())
         return false;
+    // The page in edit is stored (and shot) before a new page takes the canvas.
+    if (isBlockInEdit() && m_currentBlockModified)
+        presave(false, true, {});
+    else if (isBlockInEdit())
+        toJSONData();
+    if (!validateBlockCount())
+        return false;
     m_canvas->reset();
     if (index < 0 || index > m_blocks.size()) {
         m_canvas->setBlockIndex(m_blocks.size());
@@ -458,7 +467,7 @@ void KXDrawWizard::showOverview() {
             self->m_currentBlockIndex = -1;
             self->m_newManga = false;
             if (!self->m_overviewPanel) {
-                self->m_overviewPanel = std::make_unique<KXDrawOverviewPanel>();
+                self->m_overviewPanel = new KXDrawOverviewPanel();
                 self->m_overviewPanel->setDataSource(weak);
                 self->m_overviewPanel->setDelegate(weak);
             }

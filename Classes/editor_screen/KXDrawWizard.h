@@ -88,7 +88,7 @@ class KXDrawWizard : public SceneNode,
     void copyBlockAtIndex(qint64 index, bool uploadTitle, const std::function<void(bool)>& completion);
     void sortBlockIndex();
     void showOverview();
-    KXDrawOverviewPanel* overviewPanel() const { return m_overviewPanel.get(); }
+    KXDrawOverviewPanel* overviewPanel() const { return m_overviewPanel; }
     void prepareForShot();
     void finishShot();
 
@@ -161,6 +161,6 @@ class KXDrawWizard : public SceneNode,
     std::shared_ptr<KXDrawEntity> m_selectedCharacter;
     QPointer<KXMaterialActionPanel> m_actionPanel;
     QPointer<KXMaterialColorPickerPanel> m_colorPanel;
-    std::unique_ptr<KXDrawOverviewPanel> m_overviewPanel;
+    QPointer<KXDrawOverviewPanel> m_overviewPanel; // lives in the editor's window once shown
     QList<QPointF> m_layerPositions;
 };
