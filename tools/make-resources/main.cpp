@@ -12,6 +12,7 @@
 #include "Packages.h"
 #include "PublicContent.h"
 #include "ScreenPictures.h"
+#include "SocialPictures.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -121,6 +122,8 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot write the screens' pictures"));
     if (!EditorSounds::writeAll(out))
         return fail(QStringLiteral("cannot write the editor's sounds"));
+    if (!SocialPictures::writeAll(out))
+        return fail(QStringLiteral("cannot write the social screens' pictures"));
     if (options.contains("--demo")) {
         const QString demo = options.value("--demo");
         const QString fixtures = options.value("--fixtures");
