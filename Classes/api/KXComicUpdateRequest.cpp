@@ -2,12 +2,14 @@
 
 #include "core/Localization.h"
 
-KXComicUpdateRequest KXComicUpdateRequest::build(KXComicUpdateSender sender, const KXComicUpdateFields& fields) {
+KXComicUpdateRequest KXComicUpdateRequest::build(KXComicUpdateSender sender,
+                                                 const KXComicUpdateFields& fields) {
     KXComicUpdateRequest request;
-    request.keys = {"id",       "title", "font_face", "data_json",   "title_image", "allow_edit",
-                    "auto",     "tags",  "category",  "block_count"};
+    request.keys = {"id",         "title", "font_face", "data_json", "title_image",
+                    "allow_edit", "auto",  "tags",      "category",  "block_count"};
     if (sender == KXComicUpdateSender::Editor)
-        request.keys << "topic_id" << "group_id";
+        request.keys << "topic_id"
+                     << "group_id";
 
     QVariantMap& p = request.parameters;
     p.insert("id", fields.id);

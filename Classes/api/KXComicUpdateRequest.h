@@ -32,7 +32,7 @@ struct KXComicUpdateFields {
     std::optional<qint64> blockCount;
     bool publish = false;
     std::optional<qint64> topicId; // the editor's drawing topic, when it has one
-    std::optional<qint64> groupId;  // the editor's series, when it has one
+    std::optional<qint64> groupId; // the editor's series, when it has one
 };
 
 struct KXComicUpdateRequest {

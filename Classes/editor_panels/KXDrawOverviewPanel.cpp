@@ -61,7 +61,8 @@ class KXOverviewGridSource : public QObject,
         return s ? int(s->numberOfPagesInOverview(m_panel)) : 0;
     }
     CollectionViewCell* cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) override {
-        auto* cell = static_cast<KXOverviewPageCell*>(view->dequeueReusableCell(QStringLiteral("cell"), indexPath));
+        auto* cell =
+            static_cast<KXOverviewPageCell*>(view->dequeueReusableCell(QStringLiteral("cell"), indexPath));
         const auto s = m_panel->source();
         const QString image = s ? s->drawOverviewImageAtIndex(m_panel, indexPath.item()) : QString();
         if (image.contains(QLatin1String("http://")))
@@ -104,7 +105,8 @@ KXDrawOverviewPanel::KXDrawOverviewPanel() : QWidget(nullptr) {
             button->setTitleColor(Qt::white);
         } else {
             button->setImage(image);
-            button->setImage(KXAppImage::named(QLatin1String(names[tag]) + QStringLiteral("_s")), Button::Highlighted);
+            button->setImage(KXAppImage::named(QLatin1String(names[tag]) + QStringLiteral("_s")),
+                             Button::Highlighted);
         }
         connect(button, &Button::clicked, this, [this, tag] { didClickToolButton(tag); });
         m_toolButtons.append(button);

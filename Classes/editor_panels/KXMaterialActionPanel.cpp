@@ -29,11 +29,13 @@ KXMaterialActionPanel::KXMaterialActionPanel(QWidget* parent) : QWidget(parent) 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
-    m_header = new KXMaterialPanelHeader(QString(), [this] { hide(); }, this);
+    m_header = new KXMaterialPanelHeader(
+        QString(), [this] { hide(); }, this);
     m_textView = new QPlainTextEdit(this);
     m_textView->setObjectName(QStringLiteral("captionBox"));
-    m_textView->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(250,250,250); color: rgb(118,118,118);"
-                                             " border: 1px solid rgb(229,229,229); border-radius: 4px; padding: 8px; }"));
+    m_textView->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: rgb(250,250,250); color: rgb(118,118,118);"
+                       " border: 1px solid rgb(229,229,229); border-radius: 4px; padding: 8px; }"));
     m_textView->installEventFilter(this);
     connect(m_textView, &QPlainTextEdit::textChanged, this, [this] {
         if (m_settingText)

@@ -34,7 +34,8 @@ struct KXMaterialActionItem {
 class KXMaterialActionPanelDelegate {
   public:
     virtual ~KXMaterialActionPanelDelegate() = default;
-    virtual void materialActionPanelDidTapItem(KXMaterialActionPanel* panel, const KXMaterialActionItem& item) = 0;
+    virtual void materialActionPanelDidTapItem(KXMaterialActionPanel* panel,
+                                               const KXMaterialActionItem& item) = 0;
     virtual void materialActionPanelTextViewDidChange(KXMaterialActionPanel* panel, const QString& text) = 0;
     virtual void didHideMaterialActionPanel(KXMaterialActionPanel* panel) = 0;
 };

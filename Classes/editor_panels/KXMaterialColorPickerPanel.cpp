@@ -41,7 +41,8 @@ class KXColorSwatchSource : public QObject, public CollectionViewDataSource, pub
         return int(KXMaterialColorPickerPanel::colorArray().size());
     }
     CollectionViewCell* cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) override {
-        auto* cell = static_cast<KXColorSwatchCell*>(view->dequeueReusableCell(QStringLiteral("cell"), indexPath));
+        auto* cell =
+            static_cast<KXColorSwatchCell*>(view->dequeueReusableCell(QStringLiteral("cell"), indexPath));
         cell->colour = KXMaterialColorPickerPanel::colorArray().value(indexPath.item());
         cell->setObjectName(QStringLiteral("swatch%1").arg(indexPath.item()));
         cell->update();
@@ -58,23 +59,26 @@ class KXColorSwatchSource : public QObject, public CollectionViewDataSource, pub
 const QList<QColor>& KXMaterialColorPickerPanel::colorArray() {
     static const QList<QColor> colours = [] {
         QList<QColor> list;
-        for (const char* hex : {"000000", "FFFFFF", "21d4d8", "1292b3", "00BEF2", "69CEF5", "4993C8", "0062B8",
-                                "6666FF", "7749F5", "9621C1", "CC29B1", "F41484", "F074AC", "F16C74", "E01E36",
-                                "FC532B", "F97F2D", "CC6D1F", "DDB208", "F7DF00", "F4F47A", "B7D989", "7ED321",
-                                "17A53C", "0C9467", "42C2B3", "48E0C3", "E3E4E5", "A8A8A8", "545454"})
+        for (const char* hex :
+             {"000000", "FFFFFF", "21d4d8", "1292b3", "00BEF2", "69CEF5", "4993C8", "0062B8",
+              "6666FF", "7749F5", "9621C1", "CC29B1", "F41484", "F074AC", "F16C74", "E01E36",
+              "FC532B", "F97F2D", "CC6D1F", "DDB208", "F7DF00", "F4F47A", "B7D989", "7ED321",
+              "17A53C", "0C9467", "42C2B3", "48E0C3", "E3E4E5", "A8A8A8", "545454"})
             list.append(QColor(QStringLiteral("#") + QLatin1String(hex)));
         return list;
     }();
     return colours;
 }
 
-KXMaterialColorPickerPanel::KXMaterialColorPickerPanel(const QString& title, QWidget* parent) : QWidget(parent) {
+KXMaterialColorPickerPanel::KXMaterialColorPickerPanel(const QString& title, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("colorPickerPanel"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
-    m_header = new KXMaterialPanelHeader(title, [this] { hide(); }, this);
+    m_header = new KXMaterialPanelHeader(
+        title, [this] { hide(); }, this);
     m_grid = new CollectionView(this);
     m_grid->setScrollDirection(FlowLayout::Direction::Horizontal);
     m_grid->setItemSize(QSizeF(45, 87));

@@ -14,7 +14,8 @@ class KXColorSwatchSource;
 class KXMaterialColorPickerPanelDelegate {
   public:
     virtual ~KXMaterialColorPickerPanelDelegate() = default;
-    virtual void materialColorPickerPanelDidSelectColor(KXMaterialColorPickerPanel* panel, const QColor& colour) = 0;
+    virtual void materialColorPickerPanelDidSelectColor(KXMaterialColorPickerPanel* panel,
+                                                        const QColor& colour) = 0;
     virtual void didHideMaterialColorPickerPanel(KXMaterialColorPickerPanel* panel) = 0;
 };
 
@@ -27,7 +28,9 @@ class KXMaterialColorPickerPanel : public QWidget {
     // The swatches in display order ("000000", "FFFFFF", "21d4d8", ...).
     static const QList<QColor>& colorArray();
 
-    void setDelegate(const std::weak_ptr<KXMaterialColorPickerPanelDelegate>& delegate) { m_delegate = delegate; }
+    void setDelegate(const std::weak_ptr<KXMaterialColorPickerPanelDelegate>& delegate) {
+        m_delegate = delegate;
+    }
     // Shows the panel pinned to its parent's bottom, the row scrolled to the first swatch.
     void show();
     void hide();

@@ -13,8 +13,9 @@ QMarginsF actionTileInsets(const QSizeF& grid, int count, const QSizeF& tile) {
     const double row = count * tile.width() + (count - 1) * spacing;
     const double side =
         grid.width() > row + 16 ? std::floor(static_cast<float>((grid.width() - row) * 0.5)) - 1 : 7;
-    const double top =
-        grid.height() > tile.height() + 16 ? std::floor(static_cast<float>((grid.height() - tile.height()) * 0.5)) : 8;
+    const double top = grid.height() > tile.height() + 16
+                           ? std::floor(static_cast<float>((grid.height() - tile.height()) * 0.5))
+                           : 8;
     return QMarginsF(side, top, side, top);
 }
 

@@ -90,12 +90,15 @@ void DrawViewController::viewDidDisappear(bool animated) {
 
 void DrawViewController::setUpNavigationBar() {
     NavigationItem* item = navigationItem();
-    auto* back = new BarButtonItem(KXLocalizedString("Back"), [this] { onBack(); }, this);
+    auto* back = new BarButtonItem(
+        KXLocalizedString("Back"), [this] { onBack(); }, this);
     back->setObjectName(QStringLiteral("editorBackButton"));
     item->setLeftBarButtonItem(back);
-    auto* done = new BarButtonItem(KXLocalizedString("Finish"), [this] { onDone(); }, this);
+    auto* done = new BarButtonItem(
+        KXLocalizedString("Finish"), [this] { onDone(); }, this);
     done->setObjectName(QStringLiteral("editorDoneButton"));
-    auto* shop = new BarButtonItem(QStringLiteral("素材商店"), [this] { pushShopVc(); }, this);
+    auto* shop = new BarButtonItem(
+        QStringLiteral("素材商店"), [this] { pushShopVc(); }, this);
     shop->setObjectName(QStringLiteral("editorShopButton"));
     item->setRightBarButtonItems({done, shop});
     if (!item->titleView())
@@ -139,7 +142,8 @@ void DrawViewController::updateCreateInfo() {
     const auto wizard = m_scene->drawWizard();
     const qint64 count = std::max<qint64>(wizard->blocks().size(), wizard->currentBlockIndex() + 1);
     const qint64 page = wizard->currentBlockIndex() + 1;
-    m_titleButton->setTitle(page > 0 ? QStringLiteral("%1/%2").arg(page).arg(count) : KXLocalizedString("Overview"));
+    m_titleButton->setTitle(page > 0 ? QStringLiteral("%1/%2").arg(page).arg(count)
+                                     : KXLocalizedString("Overview"));
 }
 
 // ---- navigation bar ----------------------------------------------------------------------------
@@ -155,8 +159,8 @@ void DrawViewController::onBack() {
             return;
         if (wizard->currentBlockModified() || wizard->blocksModified()) {
             if (!self->m_backPopView) {
-                self->m_backPopView = KXPopupView::initWithTipTittle(QStringLiteral("等一下 ！"),
-                                                                     QStringLiteral("作品即将退出，快去进行保存吧"));
+                self->m_backPopView = KXPopupView::initWithTipTittle(
+                    QStringLiteral("等一下 ！"), QStringLiteral("作品即将退出，快去进行保存吧"));
                 self->m_backPopView->setAutoDelete(false);
                 if (KXPlainButton* sure = self->m_backPopView->sureBtn()) {
                     sure->setText(KXLocalizedString("Save"));
@@ -179,9 +183,8 @@ void DrawViewController::onBack() {
     };
     if (wizard->isBlockInEdit()) {
         wizard->prepareForShot();
-        m_scene->runAction(SceneAction::fadeInWithDuration(KXDrawWizard::kShotFade), [wizard, ask] {
-            wizard->presave(true, true, [ask](bool) { ask(); });
-        });
+        m_scene->runAction(SceneAction::fadeInWithDuration(KXDrawWizard::kShotFade),
+                           [wizard, ask] { wizard->presave(true, true, [ask](bool) { ask(); }); });
         return;
     }
     ask();
@@ -200,8 +203,8 @@ void DrawViewController::showOverviewPanel() {
 
 void DrawViewController::pushShopVc() {
     KXUtil::clickEvent(QStringLiteral("UM_C_SHOP_OPEN"));
-    ViewController* shop =
-        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kShopBaseViewController);
+    ViewController* shop = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                   KXScreenIds::kShopBaseViewController);
     if (shop && navigationController())
         navigationController()->pushViewController(shop, true);
 }
@@ -264,8 +267,11 @@ bool DrawViewController::quickSaveData(const std::function<void()>& block) {
     KXError error;
     const ManagedObjectContextPtr context = managedObjectContext();
     const bool saved = context && context->save(&error);
-    if (!saved)
+    if (!saved) {
+        // The document file stays as written; only the record could not be stored.
         KXLog("The draft could not be stored: %@", error.localizedDescription);
+        KXUtil::showAlertToastWithMessage(KXLocalizedString("The comic could not be saved."));
+    }
     if (block)
         block();
     return saved;
@@ -278,20 +284,20 @@ void DrawViewController::syncModel(bool publish, const std::function<void(bool)>
     options.groupId = m_groupId;
     options.owner = this;
     const QPointer<DrawViewController> self(this);
-    KXDrawComicSync::sync(m_data, managedObjectContext(), options,
-                          [self, completion](const KXDrawComicSync::Outcome& outcome) {
-                              if (self && outcome.ok) {
-                                  auto reward = KXRewardAnimationObject::initWithAchievement(outcome.reward);
-                                  reward->setFirstPublish(outcome.comic && outcome.comic->firsttime.value_or(0) == 1);
-                                  reward->showAnimationInView(self->view(), self->view()->rect().center(), 0, 0);
-                                  if (self->m_scene && self->m_scene->drawWizard())
-                                      self->m_scene->drawWizard()->syncJsonFiles();
-                              }
-                              if (completion)
-                                  completion(outcome.ok);
-                              if (self)
-                                  self->hideLoadingBlocker();
-                          });
+    KXDrawComicSync::sync(
+        m_data, managedObjectContext(), options, [self, completion](const KXDrawComicSync::Outcome& outcome) {
+            if (self && outcome.ok) {
+                auto reward = KXRewardAnimationObject::initWithAchievement(outcome.reward);
+                reward->setFirstPublish(outcome.comic && outcome.comic->firsttime.value_or(0) == 1);
+                reward->showAnimationInView(self->view(), self->view()->rect().center(), 0, 0);
+                if (self->m_scene && self->m_scene->drawWizard())
+                    self->m_scene->drawWizard()->syncJsonFiles();
+            }
+            if (completion)
+                completion(outcome.ok);
+            if (self)
+                self->hideLoadingBlocker();
+        });
 }
 
 void DrawViewController::quickPreview() {
@@ -301,7 +307,8 @@ void DrawViewController::quickPreview() {
     auto comic = m_data->toJS();
     comic->data_json = m_scene->drawWizard()->tempJSON();
     if (!m_preview) {
-        m_preview = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController);
+        m_preview = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                            KXScreenIds::kH5ViewController);
         if (auto* receiver = dynamic_cast<KXComicReceiver*>(m_preview.data())) {
             receiver->onJSComicIDUpdated(comic->comicId());
             receiver->onJSComicModeUpdated(QStringLiteral("draft"));
@@ -328,8 +335,8 @@ void DrawViewController::showTitleView(ViewController* controller, const std::fu
 }
 
 void DrawViewController::showCompletionView() {
-    ViewController* success =
-        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kCompletionViewController);
+    ViewController* success = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                      KXScreenIds::kCompletionViewController);
     if (success && m_data)
         if (auto* receiver = dynamic_cast<KXComicReceiver*>(success)) {
             receiver->onJSComicIDUpdated(m_data->comic_idValue());

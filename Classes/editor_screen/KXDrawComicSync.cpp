@@ -43,7 +43,8 @@ void storeReply(KXComic& record, const JSComic& reply, bool publish) {
     }
     if (publish)
         record.setStateValue(1);
-    const QDateTime updated = reply.last_updated ? KXUtil::getDateFromString(*reply.last_updated) : QDateTime();
+    const QDateTime updated =
+        reply.last_updated ? KXUtil::getDateFromString(*reply.last_updated) : QDateTime();
     record.setLast_updated(updated.isValid() ? updated : QDateTime::currentDateTime());
     if (reply.likes && *reply.likes != 0)
         record.setLikesValue(*reply.likes);
@@ -72,8 +73,8 @@ void storeReply(KXComic& record, const JSComic& reply, bool publish) {
 
 } // namespace
 
-void sync(const std::shared_ptr<KXComic>& record, const ManagedObjectContextPtr& context, const Options& options,
-          std::function<void(const Outcome&)> completion) {
+void sync(const std::shared_ptr<KXComic>& record, const ManagedObjectContextPtr& context,
+          const Options& options, std::function<void(const Outcome&)> completion) {
     const auto fail = [completion] { completion(Outcome{}); };
     if (!record) {
         fail();
@@ -89,49 +90,58 @@ void sync(const std::shared_ptr<KXComic>& record, const ManagedObjectContextPtr&
     }
     const QByteArray bytes = file.readAll();
     const std::weak_ptr<KXComic> weakRecord = record;
-    KXUploadManager::uploadComicJson(bytes, name, [weakRecord, context, options, completion,
-                                                   fail](const QJsonObject&, std::optional<KXError> error) {
-        const auto record = weakRecord.lock();
-        if (error || !record) {
-            if (error)
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            fail();
-            return;
-        }
-        KXComicUpdateFields fields;
-        fields.id = record->comic_idValue();
-        fields.title = record->title();
-        fields.fontFace = record->font_face();
-        fields.dataJson = record->data_json();
-        fields.titleImage = record->title_image();
-        fields.tags = record->tags();
-        if (record->block_count().isValid())
-            fields.blockCount = record->block_countValue();
-        fields.publish = options.publish;
-        fields.topicId = options.topicId;
-        fields.groupId = options.groupId;
-        const KXComicUpdateRequest request = KXComicUpdateRequest::build(KXComicUpdateSender::Editor, fields);
-        KXAPIComicEdit::updateComic(
-            [weakRecord, context, options, completion](std::shared_ptr<JSComic> comic,
-                                                       std::shared_ptr<JSAchievement> reward,
-                                                       std::optional<KXError> error) {
-                const auto record = weakRecord.lock();
-                if (comic && record) {
-                    NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
-                    storeReply(*record, *comic, options.publish);
-                    if (context)
-                        context->save();
-                    completion(Outcome{true, comic, reward});
-                    NotificationCenter::defaultCenter().post(KXEditorNotification::FetchNewComic);
-                    JSUserProfile::updateComicGroupCountFromNet();
-                    return;
-                }
+    KXUploadManager::uploadComicJson(
+        bytes, name,
+        [weakRecord, context, options, completion, fail](const QJsonObject&, std::optional<KXError> error) {
+            const auto record = weakRecord.lock();
+            if (error || !record) {
                 if (error)
-                    KXUtil::showAlertToastWithMessage(KXLocalizedString("There is an error, please try again later."));
-                completion(Outcome{});
-            },
-            request.parameters, request.keys, options.owner);
-    });
+                    KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                fail();
+                return;
+            }
+            KXComicUpdateFields fields;
+            fields.id = record->comic_idValue();
+            fields.title = record->title();
+            fields.fontFace = record->font_face();
+            fields.dataJson = record->data_json();
+            fields.titleImage = record->title_image();
+            fields.tags = record->tags();
+            if (record->block_count().isValid())
+                fields.blockCount = record->block_countValue();
+            fields.publish = options.publish;
+            fields.topicId = options.topicId;
+            fields.groupId = options.groupId;
+            const KXComicUpdateRequest request =
+                KXComicUpdateRequest::build(KXComicUpdateSender::Editor, fields);
+            KXAPIComicEdit::updateComic(
+                [weakRecord, context, options, completion](std::shared_ptr<JSComic> comic,
+                                                           std::shared_ptr<JSAchievement> reward,
+                                                           std::optional<KXError> error) {
+                    const auto record = weakRecord.lock();
+                    if (comic && record) {
+                        NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
+                        storeReply(*record, *comic, options.publish);
+                        // A record the store refuses is a failed save: the caller keeps the old
+                        // document, and the next save sends the comic again.
+                        if (context && !context->save()) {
+                            KXUtil::showAlertToastWithMessage(
+                                KXLocalizedString("The comic could not be saved."));
+                            completion(Outcome{});
+                            return;
+                        }
+                        completion(Outcome{true, comic, reward});
+                        NotificationCenter::defaultCenter().post(KXEditorNotification::FetchNewComic);
+                        JSUserProfile::updateComicGroupCountFromNet();
+                        return;
+                    }
+                    if (error)
+                        KXUtil::showAlertToastWithMessage(
+                            KXLocalizedString("There is an error, please try again later."));
+                    completion(Outcome{});
+                },
+                request.parameters, request.keys, options.owner);
+        });
 }
 
 } // namespace KXDrawComicSync

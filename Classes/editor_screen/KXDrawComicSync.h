@@ -33,7 +33,7 @@ struct Outcome {
     std::shared_ptr<JSAchievement> reward;
 };
 
-void sync(const std::shared_ptr<KXComic>& record, const ManagedObjectContextPtr& context, const Options& options,
-          std::function<void(const Outcome&)> completion);
+void sync(const std::shared_ptr<KXComic>& record, const ManagedObjectContextPtr& context,
+          const Options& options, std::function<void(const Outcome&)> completion);
 
 } // namespace KXDrawComicSync

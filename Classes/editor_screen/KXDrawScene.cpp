@@ -84,8 +84,8 @@ void KXDrawScene::didMoveToView(SceneView* view) {
     auto* pinch = new PinchGestureRecognizer(view);
     pinch->addTarget([weak](GestureRecognizer* g) {
         if (const auto self = weak.lock(); self && self->m_drawWizard)
-            self->m_drawWizard->getBlockCanvas()->handlePinchGesture(scenePhaseOf(g),
-                                                                     static_cast<PinchGestureRecognizer*>(g)->scale());
+            self->m_drawWizard->getBlockCanvas()->handlePinchGesture(
+                scenePhaseOf(g), static_cast<PinchGestureRecognizer*>(g)->scale());
     });
     auto* rotation = new RotationGestureRecognizer(view);
     rotation->addTarget([weak](GestureRecognizer* g) {
@@ -237,7 +237,8 @@ void KXDrawScene::removeJsonFile(const QString& storePath) {
     removePlainFile(sceneFileIn(Settings::getComicJsonsDirectory(), storePath));
     KXAPIUpload::deleteQiniuFile(
         [storePath](QString, std::optional<KXError> error) {
-            KXLog(error ? "The old comic document %@ stays in cloud storage" : "The old comic document %@ was removed",
+            KXLog(error ? "The old comic document %@ stays in cloud storage"
+                        : "The old comic document %@ was removed",
                   storePath);
         },
         QVariantMap{{"key", storePath}});
@@ -272,8 +273,9 @@ void KXDrawScene::onTopBarTickTouched() {
                 if (self->m_drawViewDelegate)
                     self->m_drawViewDelegate->hideLoadingBlocker();
                 if (!ok) {
-                    KXUtil::showAlertToastWithMessage(KXLocalizedString("Our server might be busy. Please try again."),
-                                                      QStringLiteral("uploadFailed"));
+                    KXUtil::showAlertToastWithMessage(
+                        KXLocalizedString("Our server might be busy. Please try again."),
+                        QStringLiteral("uploadFailed"));
                     return;
                 }
                 self->setDefaultTitle();
@@ -299,12 +301,13 @@ void KXDrawScene::onPopupSaveTouched() {
 
 void KXDrawScene::showTitleView(const std::function<void()>& block) {
     const auto comic = record();
-    auto* form = new KXComicInfoEditTableController(comic ? comic->title() : QString(), KXTagsPopupView::defaultTags(),
-                                                    m_selectedTags);
+    auto* form = new KXComicInfoEditTableController(comic ? comic->title() : QString(),
+                                                    KXTagsPopupView::defaultTags(), m_selectedTags);
     form->setDelegate(m_formHost);
     form->setReadyToPublish(m_continuePublish);
     if (m_drawViewDelegate)
-        m_drawViewDelegate->showTitleView(form, block ? block : [] {});
+        m_drawViewDelegate->showTitleView(
+            form, block ? block : [] {});
     else
         delete form;
 }
@@ -334,7 +337,8 @@ void KXDrawScene::comicInfoEditWillPreviewComic() {
 void KXDrawScene::preparePublish(bool flag) {
     m_drawWizard->prepareForShot();
     m_drawWizard->setWaitForUserAction(false);
-    publish(flag, [weak = std::weak_ptr<KXDrawScene>(std::static_pointer_cast<KXDrawScene>(shared_from_this()))](bool ok) {
+    publish(flag, [weak = std::weak_ptr<KXDrawScene>(
+                       std::static_pointer_cast<KXDrawScene>(shared_from_this()))](bool ok) {
         const auto self = weak.lock();
         if (!self)
             return;

@@ -44,10 +44,10 @@ class KXDrawScene : public Scene, public KXDrawWizardDelegate {
     void reset();
 
     // The roads.
-    void onTopBarTickTouched();   // publish
-    void onPopupSaveTouched();    // open the publish form to publish
-    void onPopupCloseTouched();   // save, then leave
-    void onPopupQuitTouched();    // leave without saving
+    void onTopBarTickTouched(); // publish
+    void onPopupSaveTouched();  // open the publish form to publish
+    void onPopupCloseTouched(); // save, then leave
+    void onPopupQuitTouched();  // leave without saving
     void showTitleView(const std::function<void()>& block);
     void preparePublish(bool flag);
     void publish(bool flag, const std::function<void(bool)>& completion);

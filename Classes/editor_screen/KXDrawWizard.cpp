@@ -87,7 +87,8 @@ QString KXDrawWizard::newTitleName(qint64 index) const {
 bool KXDrawWizard::prepareBlockData(QString* error) {
     m_uniqueString = KXComicDocumentFile::newUniqueString();
     const auto comic = record();
-    const KXComicDocumentFile::Opened opened = KXComicDocumentFile::open(comic ? comic->data_json() : QString());
+    const KXComicDocumentFile::Opened opened =
+        KXComicDocumentFile::open(comic ? comic->data_json() : QString());
     if (opened.status == KXComicDocumentFile::Opened::Status::Unreadable) {
         if (error && opened.error)
             *error = opened.error->localizedDescription;
@@ -196,8 +197,8 @@ QString KXDrawWizard::tempJSON() {
     KXComicDocument document = toJSONData();
     if (comic)
         document.fillFromRecord(*comic, QString(), QDateTime::currentDateTime());
-    const QString name =
-        KXComicDocumentFile::fileName(Settings::getUserId(), comic ? comic->comic_idValue() : 0, m_uniqueString);
+    const QString name = KXComicDocumentFile::fileName(Settings::getUserId(),
+                                                       comic ? comic->comic_idValue() : 0, m_uniqueString);
     return KXComicDocumentFile::write(document, name).value_or(QString());
 }
 
@@ -348,8 +349,8 @@ void KXDrawWizard::loadBlock(qint64 index) {
 bool KXDrawWizard::validateBlockCount() {
     if (m_blocks.size() < kPageLimit)
         return true;
-    KXUtil::showAlertToastWithMessage(
-        KXLocalizedString("Maximum of 30 blocks reached!").replace(QStringLiteral("{NUM}"), QString::number(kPageLimit)));
+    KXUtil::showAlertToastWithMessage(KXLocalizedString("Maximum of 30 blocks reached!")
+                                          .replace(QStringLiteral("{NUM}"), QString::number(kPageLimit)));
     return false;
 }
 
@@ -393,11 +394,13 @@ void KXDrawWizard::sortBlockIndex() {
 
 void KXDrawWizard::titleSetToFirstPage() {
     if (const auto comic = record())
-        comic->setTitle_image(m_blocks.isEmpty() ? QString()
-                                                 : m_blocks.first().value(QStringLiteral("block_filename")).toString());
+        comic->setTitle_image(m_blocks.isEmpty()
+                                  ? QString()
+                                  : m_blocks.first().value(QStringLiteral("block_filename")).toString());
 }
 
-void KXDrawWizard::copyBlockAtIndex(qint64 index, bool uploadTitle, const std::function<void(bool)>& completion) {
+void KXDrawWizard::copyBlockAtIndex(qint64 index, bool uploadTitle,
+                                    const std::function<void(bool)>& completion) {
     const auto done = [completion](bool ok) {
         if (completion)
             completion(ok);
@@ -457,7 +460,8 @@ void KXDrawWizard::showOverview() {
             if (!self)
                 return;
             if (!ok) {
-                KXProgressHUD::showAlertMessage(KXLocalizedString("Our server might be busy. Please try again."));
+                KXProgressHUD::showAlertMessage(
+                    KXLocalizedString("Our server might be busy. Please try again."));
                 return;
             }
             self->m_oldBlockTitle.clear();
@@ -472,7 +476,8 @@ void KXDrawWizard::showOverview() {
                 self->m_overviewPanel->setDelegate(weak);
             }
             QWidget* host = self->m_drawViewDelegate ? self->m_drawViewDelegate->panelHost() : nullptr;
-            self->m_overviewPanel->showFromPageIndex(host ? host->window() : nullptr, std::max<qint64>(0, remembered));
+            self->m_overviewPanel->showFromPageIndex(host ? host->window() : nullptr,
+                                                     std::max<qint64>(0, remembered));
             KXProgressHUD::hide();
         });
     });
@@ -559,7 +564,8 @@ void KXDrawWizard::drawOverviewMovePage(KXDrawOverviewPanel*, qint64 from, qint6
 
 // ---- selection and functions -------------------------------------------------------------------
 
-void KXDrawWizard::onDrawEntitySelected(const std::shared_ptr<KXDrawEntity>& entity, const QList<QVariantMap>&) {
+void KXDrawWizard::onDrawEntitySelected(const std::shared_ptr<KXDrawEntity>& entity,
+                                        const QList<QVariantMap>&) {
     KXUtil::clickEvent(QStringLiteral("UM_C_FOUCES_RES"));
     if (!entity)
         return;
@@ -734,7 +740,8 @@ bool KXDrawWizard::hasPublished() const {
 void KXDrawWizard::playSound(const QString& name) {
     if (!Settings::getSettingsSFX())
         return;
-    runAction(SceneAction::playSoundFileNamed(QFileInfo(name).completeBaseName() + QStringLiteral(".wav"), true));
+    runAction(
+        SceneAction::playSoundFileNamed(QFileInfo(name).completeBaseName() + QStringLiteral(".wav"), true));
 }
 
 void KXDrawWizard::materialActionPanelDidTapItem(KXMaterialActionPanel*, const KXMaterialActionItem& item) {

@@ -109,7 +109,8 @@ class KXDrawWizard : public SceneNode,
     void playSoundNote() { playSound(QStringLiteral("wuiii.mp3")); }
 
     // ---- KXDrawBlockCanvasProtocol
-    void onDrawEntitySelected(const std::shared_ptr<KXDrawEntity>& entity, const QList<QVariantMap>& functions) override;
+    void onDrawEntitySelected(const std::shared_ptr<KXDrawEntity>& entity,
+                              const QList<QVariantMap>& functions) override;
     void onDrawEntityKnobTouchDownWithFunction(const std::shared_ptr<KXDrawEntity>& entity,
                                                const QString& function) override;
     void onDrawEntityRemoved(const QJsonObject& record) override;
@@ -117,10 +118,12 @@ class KXDrawWizard : public SceneNode,
     void onItemsSelected(const QList<std::shared_ptr<KXDrawEntity>>& items) override;
 
     // ---- panels
-    void materialActionPanelDidTapItem(KXMaterialActionPanel* panel, const KXMaterialActionItem& item) override;
+    void materialActionPanelDidTapItem(KXMaterialActionPanel* panel,
+                                       const KXMaterialActionItem& item) override;
     void materialActionPanelTextViewDidChange(KXMaterialActionPanel* panel, const QString& text) override;
     void didHideMaterialActionPanel(KXMaterialActionPanel* panel) override;
-    void materialColorPickerPanelDidSelectColor(KXMaterialColorPickerPanel* panel, const QColor& colour) override;
+    void materialColorPickerPanelDidSelectColor(KXMaterialColorPickerPanel* panel,
+                                                const QColor& colour) override;
     void didHideMaterialColorPickerPanel(KXMaterialColorPickerPanel* panel) override;
     qint64 numberOfPagesInOverview(KXDrawOverviewPanel* panel) override;
     QString drawOverviewImageAtIndex(KXDrawOverviewPanel* panel, qint64 index) override;

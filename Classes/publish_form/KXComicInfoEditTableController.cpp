@@ -35,10 +35,12 @@ class KXFormRow : public QWidget {
 };
 } // namespace
 
-KXComicInfoEditTableController::KXComicInfoEditTableController(const QString& title, const QStringList& defaultTags,
+KXComicInfoEditTableController::KXComicInfoEditTableController(const QString& title,
+                                                               const QStringList& defaultTags,
                                                                const QString& selectedTags, QObject* parent)
     : ViewController(parent), m_comicTitle(title), m_defaultTags(defaultTags) {
-    m_selectedTags = selectedTags.isEmpty() ? QStringList{defaultTags.value(0)} : selectedTags.split(QLatin1Char(','));
+    m_selectedTags =
+        selectedTags.isEmpty() ? QStringList{defaultTags.value(0)} : selectedTags.split(QLatin1Char(','));
 }
 
 KXComicInfoEditProtocol* KXComicInfoEditTableController::delegate() const {
@@ -93,12 +95,15 @@ void KXComicInfoEditTableController::viewDidLoad() {
 }
 
 void KXComicInfoEditTableController::viewWillAppear(bool) {
-    navigationItem()->setTitle(m_readyToPublish ? KXLocalizedString("Publish Comic") : KXLocalizedString("EDIT TITLE"));
-    auto* back = new BarButtonItem(KXLocalizedString("Back"), [this] { onBack(); }, this);
+    navigationItem()->setTitle(m_readyToPublish ? KXLocalizedString("Publish Comic")
+                                                : KXLocalizedString("EDIT TITLE"));
+    auto* back = new BarButtonItem(
+        KXLocalizedString("Back"), [this] { onBack(); }, this);
     back->setObjectName(QStringLiteral("comicInfoBack"));
     navigationItem()->setLeftBarButtonItem(back);
-    auto* publish = new BarButtonItem(m_readyToPublish ? KXLocalizedString("PUBLISH") : KXLocalizedString("Finish"),
-                                      [this] { onPublish(); }, this);
+    auto* publish = new BarButtonItem(
+        m_readyToPublish ? KXLocalizedString("PUBLISH") : KXLocalizedString("Finish"),
+        [this] { onPublish(); }, this);
     publish->setObjectName(QStringLiteral("comicInfoPublish"));
     navigationItem()->setRightBarButtonItem(publish);
 }
@@ -128,7 +133,8 @@ void KXComicInfoEditTableController::endEditing() {
 void KXComicInfoEditTableController::openTagChooser() {
     endEditing();
     if (!m_tagsPopup) {
-        m_tagsPopup = new KXTagsPopupView(KXTagsPopupView::defaultTags(), m_selectedTags.join(QLatin1Char(',')));
+        m_tagsPopup =
+            new KXTagsPopupView(KXTagsPopupView::defaultTags(), m_selectedTags.join(QLatin1Char(',')));
         m_tagsPopup->setDelegate(this);
         connect(this, &QObject::destroyed, m_tagsPopup, &QObject::deleteLater);
     }

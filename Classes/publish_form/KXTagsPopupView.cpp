@@ -27,7 +27,8 @@ KXTagsPopupView::KXTagsPopupView(const QStringList& defaultTags, const QString& 
     m_card = new QWidget(this);
     m_card->setObjectName(QStringLiteral("tagsCard"));
     m_card->setAttribute(Qt::WA_StyledBackground);
-    m_card->setStyleSheet(QStringLiteral("#tagsCard { background: rgba(255,255,255,242); border-radius: 5px; }"));
+    m_card->setStyleSheet(
+        QStringLiteral("#tagsCard { background: rgba(255,255,255,242); border-radius: 5px; }"));
     auto* prompt = new QLabel(KXLocalizedString("Add Tags:"), m_card);
     prompt->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 17));
     prompt->setStyleSheet(QStringLiteral("color: #7e7e7e;"));
@@ -57,8 +58,8 @@ KXTagsPopupView::KXTagsPopupView(const QStringList& defaultTags, const QString& 
     });
 
     // The pre-selection: the catch-all category is dropped, custom tags stay without a button.
-    QStringList incoming = selectedTags.isEmpty() ? QStringList{m_defaultTags.value(0)}
-                                                  : selectedTags.split(QLatin1Char(','));
+    QStringList incoming =
+        selectedTags.isEmpty() ? QStringList{m_defaultTags.value(0)} : selectedTags.split(QLatin1Char(','));
     const QString catchAll = KXLocalizedString("Manga");
     for (const QString& tag : incoming) {
         if (tag.isEmpty() || KXUtil::getCategoryNameBy(tag) == catchAll)
@@ -86,8 +87,9 @@ void KXTagsPopupView::setButtonSelected(int index, bool selected) {
     button->setCheckable(true);
     button->setChecked(selected);
     button->setTitleColor(selected ? QColor("#FFFFFF") : QColor("#999999"));
-    button->setStyleSheet(selected ? QStringLiteral("background: #fc6970; border-radius: 3px;")
-                                   : QStringLiteral("background: transparent; border: 1px solid #DBDBDB; border-radius: 3px;"));
+    button->setStyleSheet(
+        selected ? QStringLiteral("background: #fc6970; border-radius: 3px;")
+                 : QStringLiteral("background: transparent; border: 1px solid #DBDBDB; border-radius: 3px;"));
 }
 
 void KXTagsPopupView::tapTag(int index) {

@@ -80,7 +80,8 @@ void registerAll() {
             QStringLiteral("Characters"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYCharactersViewController,
             QStringLiteral("Beauty characters"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCompletionViewController, QStringLiteral("Published"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCompletionViewController,
+            QStringLiteral("Published"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kFeedbackViewController, QStringLiteral("Feedback"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYShopViewController,
             QStringLiteral("Clothes shop"));

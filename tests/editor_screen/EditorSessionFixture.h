@@ -37,10 +37,20 @@
 namespace EditorSessionTest {
 
 inline QJsonObject editorPropRecord(const QString& file, int w, int h, int id) {
-    return QJsonObject{{"filename", file}, {"bound_x", w},       {"bound_y", h},       {"data", ""},
-                       {"code", QString("prop%1").arg(id)},    {"db_id", id},        {"res_id", id},
-                       {"category_id", 23}, {"publish_type", 0}, {"name", "Prop"},     {"iscloud", false},
-                       {"is_animated", 0},  {"frames", 1},       {"fps", 0}};
+    return QJsonObject{{"filename", file},
+                       {"bound_x", w},
+                       {"bound_y", h},
+                       {"data", ""},
+                       {"code", QString("prop%1").arg(id)},
+                       {"db_id", id},
+                       {"res_id", id},
+                       {"category_id", 23},
+                       {"publish_type", 0},
+                       {"name", "Prop"},
+                       {"iscloud", false},
+                       {"is_animated", 0},
+                       {"frames", 1},
+                       {"fps", 0}};
 }
 
 class EditorSession : public ::testing::Test {
@@ -70,8 +80,8 @@ class EditorSession : public ::testing::Test {
         AnimationClock::setManual(true);
         Screen::setSize(QSize(375, 667));
         KXEditorScreens::registerScreens();
-        for (const QString& id : {KXScreenIds::kCompletionViewController, KXScreenIds::kShopBaseViewController,
-                                  KXScreenIds::kH5ViewController})
+        for (const QString& id : {KXScreenIds::kCompletionViewController,
+                                  KXScreenIds::kShopBaseViewController, KXScreenIds::kH5ViewController})
             Storyboard::registerViewController(KXScreenIds::kMainStoryboard, id,
                                                [id] { return new KXStandInViewController(id); });
         writePicture(QStringLiteral("props/cup.png"), Qt::red);
@@ -131,7 +141,8 @@ class EditorSession : public ::testing::Test {
             timeoutMs);
     }
     void addProp(DrawViewController* editor, const QString& file, int id) {
-        const auto entity = wizard(editor)->getBlockCanvas()->addDrawEntityFromData(editorPropRecord(file, 100, 60, id));
+        const auto entity =
+            wizard(editor)->getBlockCanvas()->addDrawEntityFromData(editorPropRecord(file, 100, 60, id));
         ASSERT_NE(entity, nullptr);
         wizard(editor)->modified();
     }

@@ -46,7 +46,8 @@ class EditorFlow : public EditorSession {
     void saveAndLeave(DrawViewController* editor) {
         QPointer<DrawViewController> alive(editor);
         editor->onBack();
-        ASSERT_TRUE(runUntil(editor, [&] { return editor->backPopView() && editor->backPopView()->isVisible(); }));
+        ASSERT_TRUE(
+            runUntil(editor, [&] { return editor->backPopView() && editor->backPopView()->isVisible(); }));
         editor->inputPopViewButtonClick(KXPopupView::kTipConfirmTag);
         ASSERT_TRUE(runUntil(editor, [&] { return navigation->topViewController() == home; }));
     }
@@ -91,8 +92,8 @@ TEST_F(EditorFlow, ANewComicIsAutosavedSavedWithItsThumbnailsAndReopenedAsItWas)
     QStringList keys;
     for (const auto& field : edit->form)
         keys << field.first;
-    EXPECT_EQ(keys, (QStringList{"id", "title", "font_face", "data_json", "title_image", "allow_edit", "auto", "tags",
-                                 "category", "block_count", "version"}));
+    EXPECT_EQ(keys, (QStringList{"id", "title", "font_face", "data_json", "title_image", "allow_edit", "auto",
+                                 "tags", "category", "block_count", "version"}));
     EXPECT_EQ(edit->formValue("id"), "0");
     EXPECT_EQ(edit->formValue("auto"), "0");
     EXPECT_EQ(edit->formValue("title"), KXLocalizedString("Untitled"));
@@ -237,7 +238,8 @@ TEST_F(EditorFlow, DraggingPageThreeToTheFrontReordersThePagesAndTheTitleImage) 
     const QPoint to = first->geometry().center();
     QWidget* target = third->contentView();
     const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-        QWidget* receiver = type == QEvent::MouseButtonPress ? target : QApplication::widgetAt(grid->mapToGlobal(at));
+        QWidget* receiver =
+            type == QEvent::MouseButtonPress ? target : QApplication::widgetAt(grid->mapToGlobal(at));
         if (!receiver)
             receiver = grid;
         QMouseEvent event(type, receiver->mapFromGlobal(grid->mapToGlobal(at)), grid->mapToGlobal(at),
@@ -261,7 +263,8 @@ TEST_F(EditorFlow, DraggingPageThreeToTheFrontReordersThePagesAndTheTitleImage) 
     EXPECT_EQ(draft->title_image(), before[3].value("block_filename").toString());
     EXPECT_TRUE(w->blocksModified());
     // The document on disk has the new order.
-    EXPECT_EQ(documentOf(draft).blocks.first().blockFilename.value_or(""), before[3].value("block_filename").toString());
+    EXPECT_EQ(documentOf(draft).blocks.first().blockFilename.value_or(""),
+              before[3].value("block_filename").toString());
 }
 
 TEST_F(EditorFlow, PublishingThroughTheFormSendsTheTitleAndTagsAndShowsTheSuccessScreen) {
@@ -294,8 +297,8 @@ TEST_F(EditorFlow, PublishingThroughTheFormSendsTheTitleAndTagsAndShowsTheSucces
 
     ASSERT_TRUE(runUntil(editor, [&] { return draft->stateValue() == 1; }));
     ASSERT_TRUE(runUntil(editor, [&] {
-        return navigation->topViewController() &&
-               navigation->topViewController()->storyboardIdentifier() == KXScreenIds::kCompletionViewController;
+        return navigation->topViewController() && navigation->topViewController()->storyboardIdentifier() ==
+                                                      KXScreenIds::kCompletionViewController;
     }));
     const auto edit = server.lastRequest("Comic", "comic_edit");
     ASSERT_TRUE(edit);

@@ -82,15 +82,19 @@ bool writeAll(const QString& out) {
         writeSound(folder, "wuiii", synth(0.35, [](double t) { return 0.6 * sweep(t, 400, 1400, 0.35); })) &&
         writeSound(folder, "remove",
                    synth(0.25, [](double t) { return 0.6 * sweep(t, 900, 200, 0.25) * (1 - t / 0.25); })) &&
-        writeSound(folder, "sparkle", synth(0.5, [](double t) {
-                       const double ping = std::fmod(t, 0.125);
-                       const double pitch = 1800 + 400 * std::floor(t / 0.125);
-                       return 0.5 * std::sin(2 * M_PI * pitch * t) * std::exp(-ping * 30);
-                   })) &&
-        writeSound(folder, "savesuccess", synth(0.5, [](double t) {
-                       const double pitch = t < 0.2 ? 660 : 990;
-                       return 0.5 * std::sin(2 * M_PI * pitch * t) * std::exp(-std::fmod(t, 0.2) * 6);
-                   })) &&
+        writeSound(folder, "sparkle",
+                   synth(0.5,
+                         [](double t) {
+                             const double ping = std::fmod(t, 0.125);
+                             const double pitch = 1800 + 400 * std::floor(t / 0.125);
+                             return 0.5 * std::sin(2 * M_PI * pitch * t) * std::exp(-ping * 30);
+                         })) &&
+        writeSound(folder, "savesuccess",
+                   synth(0.5,
+                         [](double t) {
+                             const double pitch = t < 0.2 ? 660 : 990;
+                             return 0.5 * std::sin(2 * M_PI * pitch * t) * std::exp(-std::fmod(t, 0.2) * 6);
+                         })) &&
         writeSound(folder, "woosh", synth(0.45, [&](double t) {
                        lowPass += 0.08 * (unit(noise) - lowPass);
                        return 2.5 * lowPass * std::sin(M_PI * t / 0.45);
