@@ -121,7 +121,7 @@ KXDrawOverviewPanel::KXDrawOverviewPanel() : QWidget(nullptr) {
     m_grid->setDataSource(m_gridSource);
     m_grid->setDelegate(m_gridSource);
     m_grid->setReorderEnabled(true);
-    m_infoLabel = new QLabel(KXLocalizedString(QStringLiteral("\u00b7LONG_PRESS_TO_SORT")), this);
+    m_infoLabel = new QLabel(KXLocalizedString("·LONG_PRESS_TO_SORT"), this);
     m_infoLabel->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 13));
     m_infoLabel->setStyleSheet(QStringLiteral("color: #BBBBBB;"));
     m_infoLabel->setAlignment(Qt::AlignCenter);

@@ -41,6 +41,7 @@ class DrawViewController : public BaseViewController,
     // ---- opening contract
     void onComicModelUpdated(const std::shared_ptr<KXComic>& comic) { m_data = comic; }
     void setCreateDirectly(bool createDirectly) override { m_createDirectly = createDirectly; }
+    bool createDirectly() const { return m_createDirectly; }
     void setLoadingDelegate(QObject* delegate) override { m_loadingDelegate = delegate; }
     void setTopicId(std::optional<qint64> id) { m_topicId = id; }
     void setGroupId(std::optional<qint64> id) { m_groupId = id; }

@@ -14,8 +14,8 @@ struct UpdateRequestCase {
     QVariantMap expected; // values that must be sent; a null QVariant: the key is absent
 };
 
-const QStringList kTenKeys{"id", "title", "font_face", "data_json", "title_image", "allow_edit", "auto", "tags",
-                           "category", "block_count"};
+const QStringList kTenKeys{"id",         "title", "font_face", "data_json", "title_image",
+                           "allow_edit", "auto",  "tags",      "category",  "block_count"};
 
 } // namespace
 
@@ -34,19 +34,41 @@ TEST(KXComicUpdateRequest, EachSenderKeepsTheKeyOrderAndItsOwnDefaults) {
     forTopic.topicId = 7;
     const QStringList editorKeys = kTenKeys + QStringList{"topic_id", "group_id"};
     const QList<UpdateRequestCase> cases{
-        {"helper", KXComicUpdateSender::SyncHelper, plain, kTenKeys,
+        {"helper",
+         KXComicUpdateSender::SyncHelper,
+         plain,
+         kTenKeys,
          {{"id", 42}, {"title", "Cats"}, {"auto", 0}, {"tags", QVariant()}, {"block_count", 3}}},
-        {"helper without values", KXComicUpdateSender::SyncHelper, bare, kTenKeys,
-         {{"id", 0}, {"title", KXLocalizedString("Untitled")}, {"tags", QVariant()}, {"block_count", QVariant()}}},
-        {"editor without values", KXComicUpdateSender::Editor, bare, editorKeys,
+        {"helper without values",
+         KXComicUpdateSender::SyncHelper,
+         bare,
+         kTenKeys,
+         {{"id", 0},
+          {"title", KXLocalizedString("Untitled")},
+          {"tags", QVariant()},
+          {"block_count", QVariant()}}},
+        {"editor without values",
+         KXComicUpdateSender::Editor,
+         bare,
+         editorKeys,
          {{"title", KXLocalizedString("Untitled")},
           {"tags", "category:original"},
           {"block_count", 0},
           {"topic_id", QVariant()},
           {"group_id", QVariant()}}},
-        {"editor publishing for a topic", KXComicUpdateSender::Editor, forTopic, editorKeys,
-         {{"auto", 1}, {"tags", "category:game"}, {"topic_id", 7}, {"group_id", QVariant()}, {"category", "manga"}}},
-        {"works list", KXComicUpdateSender::WorksList, bare, kTenKeys,
+        {"editor publishing for a topic",
+         KXComicUpdateSender::Editor,
+         forTopic,
+         editorKeys,
+         {{"auto", 1},
+          {"tags", "category:game"},
+          {"topic_id", 7},
+          {"group_id", QVariant()},
+          {"category", "manga"}}},
+        {"works list",
+         KXComicUpdateSender::WorksList,
+         bare,
+         kTenKeys,
          {{"tags", "category:manga"}, {"allow_edit", 0}, {"block_count", QVariant()}}},
     };
     for (const UpdateRequestCase& c : cases) {
@@ -57,7 +79,8 @@ TEST(KXComicUpdateRequest, EachSenderKeepsTheKeyOrderAndItsOwnDefaults) {
             if (it.value().isNull())
                 EXPECT_FALSE(request.parameters.contains(it.key())) << it.key().toStdString();
             else
-                EXPECT_EQ(request.parameters.value(it.key()).toString(), it.value().toString()) << it.key().toStdString();
+                EXPECT_EQ(request.parameters.value(it.key()).toString(), it.value().toString())
+                    << it.key().toStdString();
         }
         for (const QString& key : request.parameters.keys())
             EXPECT_TRUE(request.keys.contains(key)) << key.toStdString();

@@ -25,13 +25,22 @@ TEST_F(EditorSession, ThumbnailUploadsAndRemovalsCallTheirCompletionOnce) {
     ASSERT_TRUE(scene->saveTitleImageData(page, "title_ok.jpg"));
     ASSERT_TRUE(server.putUserFile("app/comics/titles/title_old.jpg", "old"));
     const QList<Case> cases{
-        {"a missing file", [&](auto done) { scene->uploadBlockTitle("app/comics/titles/title_none.jpg", done); }, false},
-        {"a folder at the path", [&](auto done) { scene->uploadBlockTitle("app/comics/titles/title_folder.jpg", done); },
-         false},
-        {"a thumbnail", [&](auto done) { scene->uploadBlockTitle("app/comics/titles/title_ok.jpg", done); }, true},
+        {"a missing file",
+         [&](auto done) { scene->uploadBlockTitle("app/comics/titles/title_none.jpg", done); }, false},
+        {"a folder at the path",
+         [&](auto done) { scene->uploadBlockTitle("app/comics/titles/title_folder.jpg", done); }, false},
+        {"a thumbnail", [&](auto done) { scene->uploadBlockTitle("app/comics/titles/title_ok.jpg", done); },
+         true},
         {"a removal without a new thumbnail",
-         [&](auto done) { scene->removeBlockTitle("app/comics/titles/title_old.jpg", QString(), true, done); }, true},
-        {"nothing to send", [&](auto done) { wizard(editor)->reset(); wizard(editor)->syncTitleFilesWithCompletion(done); },
+         [&](auto done) {
+             scene->removeBlockTitle("app/comics/titles/title_old.jpg", QString(), true, done);
+         },
+         true},
+        {"nothing to send",
+         [&](auto done) {
+             wizard(editor)->reset();
+             wizard(editor)->syncTitleFilesWithCompletion(done);
+         },
          true},
     };
     for (const Case& c : cases) {
@@ -42,7 +51,8 @@ TEST_F(EditorSession, ThumbnailUploadsAndRemovalsCallTheirCompletionOnce) {
         TestSupport::settle(100);
         EXPECT_EQ(calls, QList<bool>{c.expected});
     }
-    EXPECT_EQ(QImage::fromData(server.userFile("app/comics/titles/title_ok.jpg").value_or("")).size(), QSize(640, 400));
+    EXPECT_EQ(QImage::fromData(server.userFile("app/comics/titles/title_ok.jpg").value_or("")).size(),
+              QSize(640, 400));
     EXPECT_FALSE(server.userFile("app/comics/titles/title_old.jpg").has_value());
 }
 
@@ -76,6 +86,7 @@ TEST_F(EditorSession, ASelectionShowsTheFunctionsOfItsKind) {
         SCOPED_TRACE(c.file);
         const auto entity = canvas->addDrawEntityFromData(editorPropRecord(c.file, 100, 60, ++id));
         canvas->selectEntity(entity);
+        canvas->onDrawEntitySelected(entity); // what a touch on the element reports
         KXMaterialActionPanel* bar = w->actionPanel();
         ASSERT_TRUE(bar->isShown());
         QStringList shown, wanted;
@@ -117,8 +128,15 @@ TEST(KXTagsPopupView, ThePreselectionAndTheLimits) {
     };
     const QList<Case> cases{
         {"nothing given", "", {"category:original"}, "category:game", {"category:original", "category:game"}},
-        {"the catch-all is dropped", "category:manga,category:love", {"category:love"}, "category:love", {"category:love"}},
-        {"custom tags count", "foo,category:cos,bar", {"foo", "category:cos", "bar"}, "category:game",
+        {"the catch-all is dropped",
+         "category:manga,category:love",
+         {"category:love"},
+         "category:love",
+         {"category:love"}},
+        {"custom tags count",
+         "foo,category:cos,bar",
+         {"foo", "category:cos", "bar"},
+         "category:game",
          {"foo", "category:cos", "bar"}},
         {"a custom tag may stay alone", "foo,category:cos", {"foo", "category:cos"}, "category:cos", {"foo"}},
     };
