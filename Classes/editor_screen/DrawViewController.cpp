@@ -3,7 +3,9 @@
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "editor/KXDrawUtil.h"
+#include "editor_screen/KXCreateLayoutHelper.h"
 #include "editor_screen/KXDrawComicSync.h"
+#include "editor_screen/KXLocalResViewModel.h"
 #include "foundation/Settings.h"
 #include "materials/KXLiveBeacon.h"
 #include "rewards/KXRewardAnimationObject.h"
@@ -60,6 +62,14 @@ void DrawViewController::viewDidLoad() {
     m_scene->setBackgroundColor(Qt::white);
     m_scene->setDrawViewDelegate(this);
     m_skView->presentScene(m_scene);
+
+    m_viewModel = std::make_shared<KXLocalResViewModel>();
+    m_viewModel->setOwerVC(this);
+    m_viewModel->setDrawScene(m_scene);
+    m_layoutHelper = new KXCreateLayoutHelper(this);
+    m_layoutHelper->setLayoutVC(this);
+    m_layoutHelper->setTitleButton(m_titleButton);
+    m_layoutHelper->setViewModel(m_viewModel);
 }
 
 void DrawViewController::viewWillAppear(bool animated) {
@@ -134,9 +144,12 @@ void DrawViewController::startEditing() {
     if (auto* loading = dynamic_cast<DrawViewLoadingProgressDelegate*>(m_loadingDelegate.data()))
         loading->didFinishPrepareData();
     updateCreateInfo();
+    m_viewModel->showUIComponentsAnimated(true);
 }
 
 void DrawViewController::updateCreateInfo() {
+    if (m_viewModel)
+        m_viewModel->updateBlockIndex();
     if (!m_titleButton || !m_scene || !m_scene->drawWizard())
         return;
     const auto wizard = m_scene->drawWizard();

@@ -18,6 +18,8 @@
 #include <optional>
 
 class Button;
+class KXCreateLayoutHelper;
+class KXLocalResViewModel;
 class SceneView;
 class KXComic;
 class DrawViewController;
@@ -55,6 +57,9 @@ class DrawViewController : public BaseViewController,
     bool isNewManga() const { return m_isNewManga; }
     bool editStarted() const { return m_editStarted; }
     KXPopupView* backPopView() const { return m_backPopView; }
+    // The material chrome: its model and the helper that lays it out.
+    std::shared_ptr<KXLocalResViewModel> viewModel() const { return m_viewModel; }
+    KXCreateLayoutHelper* layoutHelper() const { return m_layoutHelper; }
 
     // ---- navigation bar actions
     void onBack();
@@ -109,6 +114,8 @@ class DrawViewController : public BaseViewController,
     QPointer<ViewController> m_exitViewController;
     Button* m_titleButton = nullptr;
     KXPopupView* m_backPopView = nullptr;
+    std::shared_ptr<KXLocalResViewModel> m_viewModel;
+    KXCreateLayoutHelper* m_layoutHelper = nullptr;
     bool m_leaving = false;
 };
 
