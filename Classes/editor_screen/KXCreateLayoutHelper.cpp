@@ -7,6 +7,7 @@
 #include "editor_panels/KXMaterialSelectPanel.h"
 #include "editor_screen/DrawViewController.h"
 #include "editor_screen/KXLocalResViewModel.h"
+#include "editor_screen/KXMaterialCameraDataSource.h"
 #include "scene/SceneView.h"
 #include "ui/Button.h"
 #include "uikit/KXAppImage.h"
@@ -184,6 +185,14 @@ KXMaterialColorPickerPanel* KXCreateLayoutHelper::colorPanel() {
     return m_colorPanel;
 }
 
+KXMaterialCameraPanel* KXCreateLayoutHelper::cameraPanel() {
+    if (!m_cameraPanel) {
+        m_cameraPanel = new KXMaterialCameraPanel(KXLocalizedString("Custom BG"), hostView());
+        layoutViews();
+    }
+    return m_cameraPanel;
+}
+
 void KXCreateLayoutHelper::layoutViews() {
     QWidget* host = hostView();
     if (!host)
@@ -200,6 +209,12 @@ void KXCreateLayoutHelper::layoutViews() {
                                 KXMaterialSelectPanel::kStripHeight - 1;
         m_selectPanel->setGeometry(0, h - panelHeight, w, panelHeight);
     }
+    if (m_cameraPanel) {
+        const int panelHeight = KXMaterialCameraPanel::panelHeightForWidth(w);
+        m_cameraPanel->setGeometry(0, h - panelHeight, w, panelHeight);
+    }
+    if (m_colorPanel)
+        m_colorPanel->raise();
     if (m_addPageBtn)
         m_addPageBtn->setGeometry(canvas.width() / 2 - 47, canvas.y() + canvas.height() + 20, 110, 27);
     if (m_materialShopBtn && m_addPageBtn)
@@ -265,7 +280,11 @@ void KXCreateLayoutHelper::updateDetailPanelWithInfo(const QString& info) {
         return;
     }
     if (info == QLatin1String("PHOTO")) {
-        // PHOTO_PANEL
+        KXMaterialCameraPanel* panel = cameraPanel();
+        const auto source = model->cameraDataSource();
+        panel->setDelegate(source);
+        panel->setDataSource(source);
+        panel->show();
     } else if (info == QLatin1String("COLOR")) {
         KXMaterialColorPickerPanel* panel = colorPanel();
         panel->setDelegate(model);

@@ -4,6 +4,7 @@
 // canvas, the add-page button with its pop-up, the shop button and the overview button. It asks the
 // material tabs model what to show and turns taps into calls on it.
 #include "editor_panels/KXCreateMenuView.h"
+#include "editor_panels/KXMaterialCameraPanel.h"
 #include "editor_panels/KXMaterialColorPickerPanel.h"
 #include "editor_panels/KXMaterialSelectPanel.h"
 #include "ui/Button.h"
@@ -52,6 +53,7 @@ class KXCreateLayoutHelper : public QObject {
     KXCreateMenuView* menuView() const { return m_menuView; }
     KXMaterialSelectPanel* selectPanel();
     KXMaterialColorPickerPanel* colorPanel();
+    KXMaterialCameraPanel* cameraPanel();
     QLabel* pageLabel();
     Button* addPageBtn() const { return m_addPageBtn; }
     Button* materialShopBtn() const { return m_materialShopBtn; }
@@ -85,6 +87,7 @@ class KXCreateLayoutHelper : public QObject {
     QPointer<KXCreateMenuView> m_menuView;
     QPointer<KXMaterialSelectPanel> m_selectPanel;
     QPointer<KXMaterialColorPickerPanel> m_colorPanel;
+    QPointer<KXMaterialCameraPanel> m_cameraPanel;
     QPointer<KXPopupView> m_popupView;
     QPointer<QLabel> m_pageLabel;
     QPointer<Button> m_addPageBtn;

@@ -7,6 +7,7 @@
 #include "editor_screen/KXCreateLayoutHelper.h"
 #include "editor_screen/KXDrawScene.h"
 #include "editor_screen/KXDrawWizard.h"
+#include "editor_screen/KXMaterialCameraDataSource.h"
 #include "materials/KXResDownloadManager.h"
 #include "store/JSCloudPackage.h"
 #include "uikit/KXProgressHUD.h"
@@ -152,6 +153,19 @@ std::shared_ptr<KXMaterialDataSource> KXLocalResViewModel::dataSourceForInfo(con
         source->setDelegate(weak_from_this());
     }
     return source;
+}
+
+std::shared_ptr<KXMaterialCameraDataSource> KXLocalResViewModel::cameraDataSource() {
+    if (!m_cameraDataSource) {
+        m_cameraDataSource = std::make_shared<KXMaterialCameraDataSource>();
+        m_cameraDataSource->setPresentVC(m_owerVC);
+        std::weak_ptr<KXLocalResViewModel> weakModel = weak_from_this();
+        m_cameraDataSource->setBlockCanvas([weakModel]() -> std::shared_ptr<KXDrawBlockCanvas> {
+            const auto self = weakModel.lock();
+            return self ? self->blockCanvas() : nullptr;
+        });
+    }
+    return m_cameraDataSource;
 }
 
 void KXLocalResViewModel::didSelectedDrawEntity(const QVariant& value, const QString& info) {

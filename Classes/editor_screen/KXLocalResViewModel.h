@@ -20,6 +20,7 @@ class KXCreateLayoutHelper;
 class KXDrawBlockCanvas;
 class KXDrawScene;
 class KXDrawWizard;
+class KXMaterialCameraDataSource;
 class KXMaterialDataSource;
 
 class KXLocalResViewModel : public KXMaterialDataSourceProtocol,
@@ -56,6 +57,8 @@ class KXLocalResViewModel : public KXMaterialDataSourceProtocol,
     // The material data source of a kind, made on first request and kept; none for no kind and for
     // "PHOTO" and "COLOR", which have panels of their own.
     std::shared_ptr<KXMaterialDataSource> dataSourceForInfo(const QString& info);
+    // The photo background road of the PHOTO segment, made on first request and kept.
+    std::shared_ptr<KXMaterialCameraDataSource> cameraDataSource();
 
     // ---- page changes
     void didSelectedDrawEntity(const QVariant& record, const QString& info) override;
@@ -95,4 +98,5 @@ class KXLocalResViewModel : public KXMaterialDataSourceProtocol,
     std::weak_ptr<KXDrawScene> m_drawScene;
     QPointer<KXCreateLayoutHelper> m_layoutHelper;
     QHash<QString, std::shared_ptr<KXMaterialDataSource>> m_dataSourceMap;
+    std::shared_ptr<KXMaterialCameraDataSource> m_cameraDataSource;
 };
