@@ -38,6 +38,8 @@ void KXDrawSettingsPopup::addChildren() {
     m_cover->setStrokeColor(dim);
     m_cover->setLineWidth(1);
     m_cover->setPosition(w / 2, -h / 2);
+    // A modal cover: touches on it do not reach the page underneath.
+    m_cover->setUserInteractionEnabled(true);
     addChild(m_cover);
 
     m_bg = ShapeNode::shapeNodeWithRectOfSize(QSizeF(w - 32, kPanelHeight), 10);
