@@ -1,0 +1,17 @@
+#include "discovery/KXDiscoveryScreens.h"
+
+#include "discovery/KXFollowingRankController.h"
+#include "discovery/KXRankings.h"
+#include "ui/Storyboard.h"
+#include "uikit/KXScreenIds.h"
+
+void KXDiscoveryScreens::registerScreens() {
+    const QString& main = KXScreenIds::kMainStoryboard;
+    Storyboard::registerViewController(main, KXScreenIds::kRankTableViewController,
+                                       [] { return new KXRankTableViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kComicRankTableController,
+                                       [] { return new KXComicRankTableController; });
+    Storyboard::registerViewController(main, KXScreenIds::kUserRankController, [] { return new KXUserRankController; });
+    Storyboard::registerViewController(main, KXScreenIds::kFollowingRankController,
+                                       [] { return new KXFollowingRankController; });
+}
