@@ -2,6 +2,7 @@
 
 #include "discovery/KXFollowingRankController.h"
 #include "discovery/KXRankings.h"
+#include "discovery/KXSearchResultsController.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXScreenIds.h"
 
@@ -14,4 +15,6 @@ void KXDiscoveryScreens::registerScreens() {
     Storyboard::registerViewController(main, KXScreenIds::kUserRankController, [] { return new KXUserRankController; });
     Storyboard::registerViewController(main, KXScreenIds::kFollowingRankController,
                                        [] { return new KXFollowingRankController; });
+    Storyboard::registerViewController(main, KXScreenIds::kSearchResultsController,
+                                       [] { return new KXSearchResultsController; });
 }
