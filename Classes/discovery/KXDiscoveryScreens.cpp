@@ -1,8 +1,10 @@
 #include "discovery/KXDiscoveryScreens.h"
 
 #include "discovery/KXFollowingRankController.h"
+#include "discovery/KXPositionScreens.h"
 #include "discovery/KXRankings.h"
 #include "discovery/KXSearchResultsController.h"
+#include "discovery/KXTopicListController.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXScreenIds.h"
 
@@ -17,4 +19,10 @@ void KXDiscoveryScreens::registerScreens() {
                                        [] { return new KXFollowingRankController; });
     Storyboard::registerViewController(main, KXScreenIds::kSearchResultsController,
                                        [] { return new KXSearchResultsController; });
+    Storyboard::registerViewController(main, KXScreenIds::kDrawTopicTableViewController,
+                                       [] { return new KXDrawTopicTableViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kTopicComicViewController,
+                                       [] { return new KXTopicComicViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kTopicActivityViewController,
+                                       [] { return new KXTopicActivityViewController; });
 }
