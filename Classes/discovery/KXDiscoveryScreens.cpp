@@ -1,5 +1,6 @@
 #include "discovery/KXDiscoveryScreens.h"
 
+#include "discovery/KXFavourAuthorViewController.h"
 #include "discovery/KXFollowingRankController.h"
 #include "discovery/KXPositionScreens.h"
 #include "discovery/KXRankings.h"
@@ -25,4 +26,6 @@ void KXDiscoveryScreens::registerScreens() {
                                        [] { return new KXTopicComicViewController; });
     Storyboard::registerViewController(main, KXScreenIds::kTopicActivityViewController,
                                        [] { return new KXTopicActivityViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kFavourAuthorViewController,
+                                       [] { return new KXFavourAuthorViewController; });
 }

@@ -8,6 +8,7 @@
 #include "ui/ImageView.h"
 #include "ui/RefreshControl.h"
 #include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 

@@ -9,6 +9,7 @@
 #include "ui/RefreshControl.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 #include "uikit/BaseViewController.h"
 
 #include <QJsonObject>

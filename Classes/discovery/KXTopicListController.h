@@ -5,6 +5,7 @@
 #include "ui/ImageView.h"
 #include "ui/RefreshControl.h"
 #include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 #include "uikit/BaseViewController.h"
 
 #include <QLabel>
