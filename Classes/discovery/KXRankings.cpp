@@ -10,6 +10,7 @@
 #include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXLinks.h"
 #include "rewards/KXRewardAnimationObject.h"
+#include "social/KXSocialNotifications.h"
 #include "store/JSUserProfile.h"
 #include "ui/AnimationClock.h"
 #include "ui/Fonts.h"
@@ -320,7 +321,7 @@ void KXUserRankController::viewDidLoad() {
     connect(m_toTop, &QAbstractButton::clicked, this, &KXUserRankController::scrollToTop);
     setupRankingBar(this);
     didAppear();
-    NotificationCenter::defaultCenter().addObserver(this, KXDiscoveryNotification::FollowStatusChanged,
+    NotificationCenter::defaultCenter().addObserver(this, KXSocialNotification::FollowStatusChanged,
                                                     [this](const Notification& n) { followStatusChanged(n.object); });
 }
 

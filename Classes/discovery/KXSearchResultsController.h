@@ -11,6 +11,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXScreenHandoff.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -29,10 +30,14 @@ class KXSamleUseCell : public TableViewCell {
 class KXSearchResultsController : public BaseViewController,
                                   public TableViewDataSource,
                                   public TableViewDelegate,
-                                  public SearchBarDelegate {
+                                  public SearchBarDelegate,
+                                  public KXSearchListTypeReceiver {
     Q_OBJECT
   public:
     explicit KXSearchResultsController(QObject* parent = nullptr);
+    // The followers list asks for users; the screen still opens on comics, and every request takes
+    // its list from the segment on show.
+    void setListType(const QString&) override {}
 
     SearchBar* searchBar() const { return m_searchBar; }
     TableView* tableView() const { return m_table; }

@@ -35,7 +35,6 @@ inline const QString kShopBaseViewController = QStringLiteral("KXShopBaseViewCon
 // Screens the home feeds open (the Home and Square tabs are the two tabs above).
 inline const QString kRecommendController = QStringLiteral("KXRecommendController");
 inline const QString kSubfieldController = QStringLiteral("KXSubfieldController");
-inline const QString kSearchResultsController = QStringLiteral("KXSearchResultsController");
 inline const QString kRankListController = QStringLiteral("KXRankListController");
 inline const QString kCategoryViewController = QStringLiteral("KXCategoryViewController");
 inline const QString kDrawTopicTableViewController = QStringLiteral("KXDrawTopicTableViewController");
@@ -57,6 +56,12 @@ inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupVie
 inline const QString kSomeoneViewController = QStringLiteral("SomeoneViewController");
 inline const QString kNetCloudViewController = QStringLiteral("KXNetCloudViewController");
 
+// Social: the message centre, the follower and following lists (another user's page is above); the
+// screens they open of subsystems that arrive later (user search).
+inline const QString kMessageListViewController = QStringLiteral("MessageListViewController");
+inline const QString kFollowListViewController = QStringLiteral("FollowListViewController");
+inline const QString kSearchResultsController = QStringLiteral("KXSearchResultsController");
+
 // Accounts: the older sign-in form's scene (its identifier is the sign-in screen's class name, as
 // the storyboard has it), the older e-mail registration, the registration start screen (the older
 // form's "LoginToPhoneRegiste"), the settings table and its binding form.
@@ -76,5 +81,15 @@ inline const QString kSegueShowMenuScreen = QStringLiteral("showMenuScreen");
 inline const QString kSegueLoginToPhoneRegiste = QStringLiteral("LoginToPhoneRegiste");
 // A settings table opens its binding form (the bind type travels with it).
 inline const QString kSegueBindingSegue = QStringLiteral("BindingSegue");
+// The Me tab's mail button opens the message centre; a centre row its category's list.
+inline const QString kSegueMessageListSegue = QStringLiteral("MessageListSegue");
+inline const QString kSegueMessageSegue = QStringLiteral("MessageSegue");
+// Any screen opens another user's page (the user id travels with it), the page its followers.
+inline const QString kSegueSomeoneSegue = QStringLiteral("SomeoneSegue");
+inline const QString kSegueFollowListSegue = QStringLiteral("FollowListSegue");
+// The news page, the reader and the user search, as lists open them.
+inline const QString kSegueWebViewSegue = QStringLiteral("WebViewSegue");
+inline const QString kSegueShowMangaScreen = QStringLiteral("showMangaScreen");
+inline const QString kSegueSearchResultsSegue = QStringLiteral("SearchResultsSegue");
 
 } // namespace KXScreenIds
