@@ -5,6 +5,7 @@
 #include "discovery/KXPositionScreens.h"
 #include "discovery/KXRankings.h"
 #include "discovery/KXSearchResultsController.h"
+#include "discovery/KXTopicComicCollectionViewController.h"
 #include "discovery/KXTopicListController.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXScreenIds.h"
@@ -28,4 +29,6 @@ void KXDiscoveryScreens::registerScreens() {
                                        [] { return new KXTopicActivityViewController; });
     Storyboard::registerViewController(main, KXScreenIds::kFavourAuthorViewController,
                                        [] { return new KXFavourAuthorViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kTopicComicCollectionViewController,
+                                       [] { return new KXTopicComicCollectionViewController; });
 }

@@ -152,6 +152,7 @@ void KXSearchResultsController::search() {
                            {"size", QStringLiteral("20")},
                            {"list", list},
                            {"keyword", m_keyWord}};
+    setProperty("listType", list);
     m_isSearching = true;
     m_inFlight = true;
     const quint64 generation = m_generation;

@@ -36,8 +36,8 @@ class KXSearchResultsController : public BaseViewController,
   public:
     explicit KXSearchResultsController(QObject* parent = nullptr);
     // The followers list asks for users; the screen still opens on comics, and every request takes
-    // its list from the segment on show.
-    void setListType(const QString&) override {}
+    // its list from the segment on show (the property "listType" holds the latest).
+    void setListType(const QString& listType) override { setProperty("listType", listType); }
 
     SearchBar* searchBar() const { return m_searchBar; }
     TableView* tableView() const { return m_table; }

@@ -295,11 +295,11 @@ TestReply topicFollow(const ApiRequest& request, TestServerState& state, qint64 
     state.removeWhere(kTopicFollows, mine);
     if (follow)
         state.insert(kTopicFollows, QJsonObject{{"user_id", viewer}, {"topic_id", topic}});
-    return TestReply::ok();
+    return TestReply::ok(QJsonValue(), follow ? QStringLiteral("关注成功") : QStringLiteral("取消关注成功"));
 }
 
 // topic_comic: the topic's published comics, "hot" by likes, else the newest first; the topic along.
-TestReply topicComics(const ApiRequest& request, TestServerState& state, qint64 viewer) {
+TestReply topicComics(const TestServer& server, const ApiRequest& request, TestServerState& state, qint64 viewer) {
     const qint64 topicId = number(request, "topic_id");
     const auto topic = state.row(kTopics, topicId);
     if (!topic)
@@ -307,6 +307,11 @@ TestReply topicComics(const ApiRequest& request, TestServerState& state, qint64 
     QList<QJsonObject> comics = state.find(kRankComics, [topicId](const QJsonObject& r) {
         return isPublishedComic(r) && r.value("topic_id").toInteger() == topicId;
     });
+    // A topic without comics of its own answers its fixture on the first page (the demo's topics).
+    if (comics.isEmpty() && requestedPage(request) == 1) {
+        if (const auto fixture = server.fixtureReply(request.controller, request.action))
+            return TestReply::json(*fixture);
+    }
     const bool hot = request.value("type") == QLatin1String("hot");
     std::stable_sort(comics.begin(), comics.end(), [hot](const QJsonObject& a, const QJsonObject& b) {
         if (hot && a.value("likes").toInteger() != b.value("likes").toInteger())
@@ -462,7 +467,9 @@ void registerDiscoveryHandlers(TestServer& server) {
                       [](const ApiRequest& request, TestServerState& state, qint64 viewer) {
                           return topicFollow(request, state, viewer, false);
                       });
-    server.addHandler("Comic", "topic_comic", topicComics);
+    server.addHandler("Comic", "topic_comic", [&server](const ApiRequest& request, TestServerState& state, qint64 viewer) {
+        return topicComics(server, request, state, viewer);
+    });
     server.addHandler("Comic", "my_comic_notopic", comicsWithoutTopic);
     server.addHandler("Comic", "tag_comics", tagComics);
     server.addHandler("Comic", "pos_comics", [&server](const ApiRequest& request, TestServerState& state, qint64) {
