@@ -3,6 +3,7 @@
 #include "discovery/KXFavourAuthorViewController.h"
 #include "discovery/KXFollowingRankController.h"
 #include "discovery/KXPositionScreens.h"
+#include "discovery/KXRankListController.h"
 #include "discovery/KXRankings.h"
 #include "discovery/KXSearchResultsController.h"
 #include "discovery/KXTopicComicCollectionViewController.h"
@@ -31,4 +32,7 @@ void KXDiscoveryScreens::registerScreens() {
                                        [] { return new KXFavourAuthorViewController; });
     Storyboard::registerViewController(main, KXScreenIds::kTopicComicCollectionViewController,
                                        [] { return new KXTopicComicCollectionViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kRankListController, [] { return new KXRankListController; });
+    Storyboard::registerViewController(main, KXScreenIds::kComicRankController,
+                                       [] { return new KXComicRankController; });
 }

@@ -1297,6 +1297,14 @@
     </message>
     <!-- discovery -->
     <message>
+        <source>ComicRank</source>
+        <translation>作品榜</translation>
+    </message>
+    <message>
+        <source>UserRank</source>
+        <translation>作者榜</translation>
+    </message>
+    <message>
         <source>Add to topic successfully!</source>
         <translation>已成功加入画题！</translation>
     </message>
