@@ -76,7 +76,8 @@ std::optional<qint64> positiveId(std::optional<qint64> id) {
 }
 
 QStringList initialTopicTags(const QString& tags) {
-    const QString general = KXLocalizedString(KXUtil::getStringByCategoryTagWithoutLocalized("category:manga"));
+    const QString general =
+        KXLocalizedString(KXUtil::getStringByCategoryTagWithoutLocalized("category:manga"));
     QStringList selected;
     for (const QString& tag : tags.split(QLatin1Char(','))) {
         if (tag.isEmpty())
@@ -158,11 +159,13 @@ QString withValue(const char* key, const QString& value) {
 QString comicRankString(qint64 place) {
     if (place == 0)
         return KXLocalizedString("You don't have any comic, just start!");
-    return KXLocalizedString("Your comic are RANKED {RANK}!").replace(QStringLiteral("{RANK}"), QString::number(place));
+    return KXLocalizedString("Your comic are RANKED {RANK}!")
+        .replace(QStringLiteral("{RANK}"), QString::number(place));
 }
 
 QString userRankString(qint64 place) {
-    return KXLocalizedString("You are RANKED {RANK}!").replace(QStringLiteral("{RANK}"), QString::number(place));
+    return KXLocalizedString("You are RANKED {RANK}!")
+        .replace(QStringLiteral("{RANK}"), QString::number(place));
 }
 
 } // namespace KXDiscoveryLogic

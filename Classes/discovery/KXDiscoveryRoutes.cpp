@@ -83,8 +83,7 @@ void fetchDocumentAndRead(ViewController* from, qint64 comicId, const QString& d
                           std::function<void()> done) {
     QPointer<ViewController> screen(from);
     KXDownloadManager::sharedInstance().downloadJsonWithJsonPath(
-        documentPath, QString(), {},
-        [screen, comicId, done](const QString&, std::optional<KXError> error) {
+        documentPath, QString(), {}, [screen, comicId, done](const QString&, std::optional<KXError> error) {
             if (done && screen)
                 done();
             if (error) {

@@ -17,7 +17,8 @@ void KXDiscoveryScreens::registerScreens() {
                                        [] { return new KXRankTableViewController; });
     Storyboard::registerViewController(main, KXScreenIds::kComicRankTableController,
                                        [] { return new KXComicRankTableController; });
-    Storyboard::registerViewController(main, KXScreenIds::kUserRankController, [] { return new KXUserRankController; });
+    Storyboard::registerViewController(main, KXScreenIds::kUserRankController,
+                                       [] { return new KXUserRankController; });
     Storyboard::registerViewController(main, KXScreenIds::kFollowingRankController,
                                        [] { return new KXFollowingRankController; });
     Storyboard::registerViewController(main, KXScreenIds::kSearchResultsController,
@@ -32,7 +33,8 @@ void KXDiscoveryScreens::registerScreens() {
                                        [] { return new KXFavourAuthorViewController; });
     Storyboard::registerViewController(main, KXScreenIds::kTopicComicCollectionViewController,
                                        [] { return new KXTopicComicCollectionViewController; });
-    Storyboard::registerViewController(main, KXScreenIds::kRankListController, [] { return new KXRankListController; });
+    Storyboard::registerViewController(main, KXScreenIds::kRankListController,
+                                       [] { return new KXRankListController; });
     Storyboard::registerViewController(main, KXScreenIds::kComicRankController,
                                        [] { return new KXComicRankController; });
 }

@@ -91,7 +91,8 @@ KXFavourAuthorTableViewCell::KXFavourAuthorTableViewCell(QWidget* parent)
     });
 }
 
-void KXFavourAuthorTableViewCell::FillWithModel(std::shared_ptr<JSHotAuthorModel> model, KXHotAuthorBlock followBlock,
+void KXFavourAuthorTableViewCell::FillWithModel(std::shared_ptr<JSHotAuthorModel> model,
+                                                KXHotAuthorBlock followBlock,
                                                 KXHotAuthorBlock goSomeoneBlock) {
     m_followBlock = std::move(followBlock);
     m_goSomeoneBlock = std::move(goSomeoneBlock);
@@ -103,7 +104,8 @@ void KXFavourAuthorTableViewCell::FillWithModel(std::shared_ptr<JSHotAuthorModel
     // Cut for the row only: the model keeps the whole introduction.
     m_info->setText(KXDiscoveryLogic::displaySummary(m_model->summary.value_or(QString())));
     m_products->setText(QString());
-    KXUtil::setAvatarImageView(m_avatar, m_model->avatar.value_or(QString()), QStringLiteral("LoadingAvatar.png"));
+    KXUtil::setAvatarImageView(m_avatar, m_model->avatar.value_or(QString()),
+                               QStringLiteral("LoadingAvatar.png"));
 }
 
 void KXFavourAuthorTableViewCell::layoutSubviews() {
@@ -122,7 +124,8 @@ void KXFavourAuthorTableViewCell::layoutSubviews() {
     m_products->setGeometry(x, 62, w, 14);
 }
 
-KXHotAuthorFirstCell::KXHotAuthorFirstCell(QWidget* parent) : TableViewCell(Style::Default, QString(), parent) {
+KXHotAuthorFirstCell::KXHotAuthorFirstCell(QWidget* parent)
+    : TableViewCell(Style::Default, QString(), parent) {
     setSelectionStyle(SelectionStyle::None);
     m_icon = new ImageView(contentView());
     m_icon->setObjectName(QStringLiteral("iconView"));
@@ -320,10 +323,12 @@ int KXFavourAuthorViewController::numberOfRowsInSection(TableView*, int section)
 }
 
 double KXFavourAuthorViewController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) {
-    return indexPath.section == 0 ? KXHotAuthorFirstCell::cellHeight() : KXFavourAuthorTableViewCell::cellHeight();
+    return indexPath.section == 0 ? KXHotAuthorFirstCell::cellHeight()
+                                  : KXFavourAuthorTableViewCell::cellHeight();
 }
 
-TableViewCell* KXFavourAuthorViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* KXFavourAuthorViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                                   const IndexPath& indexPath) {
     if (indexPath.section == 0) {
         auto* cell = static_cast<KXHotAuthorFirstCell*>(
             tableView->dequeueReusableCellWithIdentifier(QStringLiteral("KXHotAuthorFirstCell")));
@@ -334,9 +339,11 @@ TableViewCell* KXFavourAuthorViewController::cellForRowAtIndexPath(TableView* ta
         kxSetHotAuthorFollowLook(cell->followBtn(), model->following.value_or(0) == 1);
         KXPlainButton* follow = cell->followBtn();
         follow->disconnect(this);
-        connect(follow, &QAbstractButton::clicked, this, [this, follow] { followOrNot(m_dataArray.value(0), follow); });
+        connect(follow, &QAbstractButton::clicked, this,
+                [this, follow] { followOrNot(m_dataArray.value(0), follow); });
         cell->avatarButton()->disconnect(this);
-        connect(cell->avatarButton(), &QAbstractButton::clicked, this, [this] { turnToSomeoneWith(m_dataArray.value(0)); });
+        connect(cell->avatarButton(), &QAbstractButton::clicked, this,
+                [this] { turnToSomeoneWith(m_dataArray.value(0)); });
         return cell;
     }
     auto* cell = static_cast<KXFavourAuthorTableViewCell*>(
@@ -355,7 +362,8 @@ TableViewCell* KXFavourAuthorViewController::cellForRowAtIndexPath(TableView* ta
     return cell;
 }
 
-void KXFavourAuthorViewController::followOrNot(const std::shared_ptr<JSHotAuthorModel>& model, KXPlainButton* button) {
+void KXFavourAuthorViewController::followOrNot(const std::shared_ptr<JSHotAuthorModel>& model,
+                                               KXPlainButton* button) {
     if (!model || !button)
         return;
     const bool unfollow = model->following.value_or(0) != 0;

@@ -78,7 +78,9 @@ class KXHotAuthorFirstCell : public TableViewCell {
     KXPlainButton* m_follow;
 };
 
-class KXFavourAuthorViewController : public BaseViewController, public TableViewDataSource, public TableViewDelegate {
+class KXFavourAuthorViewController : public BaseViewController,
+                                     public TableViewDataSource,
+                                     public TableViewDelegate {
     Q_OBJECT
   public:
     explicit KXFavourAuthorViewController(QObject* parent = nullptr);
@@ -90,8 +92,8 @@ class KXFavourAuthorViewController : public BaseViewController, public TableView
     int page() const { return m_page; }
     bool isAll() const { return m_isAll; }
 
-    void refresh();   // the pull-to-refresh action
-    void loadMore();  // the infinite-scroll action
+    void refresh();  // the pull-to-refresh action
+    void loadMore(); // the infinite-scroll action
     // A carousel tap: the author at the same place in the ranked list, when there is one.
     void carouselTapped(quint64 index);
     // Follows or unfollows as the model says; the button shows the new state once the server agreed.

@@ -50,8 +50,9 @@ QString followingScoreLine(const JSUserInfo& user, const QString& sort) {
 
 KXFollowingRankController::KXFollowingRankController(QObject* parent) : BaseViewController(parent) {}
 
-KXFollowingRankController* KXFollowingRankController::forComic(const QString& sort, std::shared_ptr<JSComic> comic,
-                                                               qint64 rank, qint64 percentage) {
+KXFollowingRankController* KXFollowingRankController::forComic(const QString& sort,
+                                                               std::shared_ptr<JSComic> comic, qint64 rank,
+                                                               qint64 percentage) {
     auto* screen = new KXFollowingRankController;
     screen->m_sort = sort;
     screen->m_myComic = std::move(comic);
@@ -61,8 +62,9 @@ KXFollowingRankController* KXFollowingRankController::forComic(const QString& so
     return screen;
 }
 
-KXFollowingRankController* KXFollowingRankController::forUser(const QString& sort, std::shared_ptr<JSUserInfo> me,
-                                                              qint64 rank, qint64 percentage, int rankingType) {
+KXFollowingRankController* KXFollowingRankController::forUser(const QString& sort,
+                                                              std::shared_ptr<JSUserInfo> me, qint64 rank,
+                                                              qint64 percentage, int rankingType) {
     auto* screen = new KXFollowingRankController;
     screen->m_sort = sort;
     screen->m_myInfo = std::move(me);
@@ -144,7 +146,8 @@ void KXFollowingRankController::load(bool reload) {
     if (m_myInfo) {
         KXAPI::getFollowingRankWith(
             parameters,
-            [this, reload, apply](QList<std::shared_ptr<JSUserInfo>> users, qint64 place, std::optional<KXError> error) {
+            [this, reload, apply](QList<std::shared_ptr<JSUserInfo>> users, qint64 place,
+                                  std::optional<KXError> error) {
                 m_more->endLoading();
                 if (error)
                     return KXUtil::showAlertToastWithMessage(error->localizedDescription);
@@ -158,7 +161,8 @@ void KXFollowingRankController::load(bool reload) {
     } else if (m_myComic) {
         KXAPI::getFollowingRankComicWith(
             parameters,
-            [this, reload, apply](QList<std::shared_ptr<JSComic>> comics, qint64 place, std::optional<KXError> error) {
+            [this, reload, apply](QList<std::shared_ptr<JSComic>> comics, qint64 place,
+                                  std::optional<KXError> error) {
                 m_more->endLoading();
                 if (error)
                     return KXUtil::showAlertToastWithMessage(error->localizedDescription);
@@ -184,21 +188,25 @@ void KXFollowingRankController::setupRankView() {
     auto* score = followingHeaderLabel(m_header, "subtitleLabel", 12, QColor(0x99, 0x99, 0x99));
     auto* beaten = followingHeaderLabel(m_header, "percentageLabel", 12, QColor(0xfc, 0x69, 0x70));
     if (m_myInfo) {
-        KXUtil::setAvatarImageView(avatar, m_myInfo->avatar.value_or(QString()), QStringLiteral("LoadingAvatar"));
+        KXUtil::setAvatarImageView(avatar, m_myInfo->avatar.value_or(QString()),
+                                   QStringLiteral("LoadingAvatar"));
         name->setText(followingNickname(m_myInfo->nickname));
         score->setText(followingScoreLine(*m_myInfo, m_sort));
     } else {
-        KXUtil::setAvatarImageView(avatar, m_myComic->avatar.value_or(QString()), QStringLiteral("LoadingAvatar"));
+        KXUtil::setAvatarImageView(avatar, m_myComic->avatar.value_or(QString()),
+                                   QStringLiteral("LoadingAvatar"));
         name->setText(followingNickname(m_myComic->nickname));
-        score->setText(withValue("Get {VALUE} points", QString::number(qint64(m_myComic->rating.value_or(0)))));
+        score->setText(
+            withValue("Get {VALUE} points", QString::number(qint64(m_myComic->rating.value_or(0)))));
     }
-    beaten->setText(withValue("You have beaten {VALUE} people in the universe!", QStringLiteral("%1%").arg(m_percentage)));
+    beaten->setText(withValue("You have beaten {VALUE} people in the universe!",
+                              QStringLiteral("%1%").arg(m_percentage)));
     const int w = std::max(200, m_header->width());
     name->setGeometry(70, 10, w - 80, 20);
     score->setGeometry(70, 32, w - 80, 16);
     beaten->setGeometry(70, 50, w - 80, 16);
-    const auto pair = [this, w](const char* rankName, const QString& rankText, const char* labelName, const char* label,
-                                double x) {
+    const auto pair = [this, w](const char* rankName, const QString& rankText, const char* labelName,
+                                const char* label, double x) {
         auto* number = followingHeaderLabel(m_header, rankName, 13, QColor(0xfc, 0x69, 0x70));
         number->setText(rankText);
         number->setAlignment(Qt::AlignCenter);
@@ -213,10 +221,12 @@ void KXFollowingRankController::setupRankView() {
     m_header->show();
 }
 
-TableViewCell* KXFollowingRankController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* KXFollowingRankController::cellForRowAtIndexPath(TableView* tableView,
+                                                                const IndexPath& indexPath) {
     const int r = indexPath.row;
     if (m_myInfo) {
-        auto* cell = static_cast<KXUserRankCell*>(tableView->dequeueReusableCellWithIdentifier(QStringLiteral("KXUserRankCell")));
+        auto* cell = static_cast<KXUserRankCell*>(
+            tableView->dequeueReusableCellWithIdentifier(QStringLiteral("KXUserRankCell")));
         const auto user = m_users.value(r);
         cell->setMedal(r + 1);
         cell->rankNumber()->setText(QString::number(r + 1));
@@ -229,11 +239,13 @@ TableViewCell* KXFollowingRankController::cellForRowAtIndexPath(TableView* table
         if (user) {
             cell->nickName()->setText(followingNickname(user->nickname));
             cell->subtitleLabel()->setText(followingScoreLine(*user, m_sort));
-            KXUtil::setAvatarImageView(cell->avatarView(), user->avatar.value_or(QString()), QStringLiteral("LoadingAvatar"));
+            KXUtil::setAvatarImageView(cell->avatarView(), user->avatar.value_or(QString()),
+                                       QStringLiteral("LoadingAvatar"));
         }
         return cell;
     }
-    auto* cell = static_cast<KXComicRankCell*>(tableView->dequeueReusableCellWithIdentifier(QStringLiteral("KXComicRankCell")));
+    auto* cell = static_cast<KXComicRankCell*>(
+        tableView->dequeueReusableCellWithIdentifier(QStringLiteral("KXComicRankCell")));
     const auto comic = m_comics.value(r);
     cell->setMedal(r + 1);
     cell->rankNumber()->setText(QString::number(r + 1));
@@ -242,9 +254,11 @@ TableViewCell* KXFollowingRankController::cellForRowAtIndexPath(TableView* table
     cell->percentageLabel()->hide();
     if (comic) {
         cell->titleLabel()->setText(comic->title.value_or(QString()));
-        cell->subtitleLabel()->setText(withValue("Get {VALUE} points", QString::number(qint64(comic->rating.value_or(0)))));
+        cell->subtitleLabel()->setText(
+            withValue("Get {VALUE} points", QString::number(qint64(comic->rating.value_or(0)))));
         cell->authorLabel()->setText(followingNickname(comic->nickname));
-        KXUtil::setImageView(cell->titleView(), comic->title_image.value_or(QString()), QStringLiteral("LoadingImage"));
+        KXUtil::setImageView(cell->titleView(), comic->title_image.value_or(QString()),
+                             QStringLiteral("LoadingImage"));
     }
     return cell;
 }
@@ -260,7 +274,8 @@ void KXFollowingRankController::didSelectRowAtIndexPath(TableView* tableView, co
     if (!comic || m_selected)
         return;
     m_selected = indexPath;
-    KXDiscoveryRoutes::fetchDocumentAndRead(this, comic->comic_id.value_or(0), comic->data_json.value_or(QString()),
+    KXDiscoveryRoutes::fetchDocumentAndRead(this, comic->comic_id.value_or(0),
+                                            comic->data_json.value_or(QString()),
                                             [this] { m_selected.reset(); });
 }
 

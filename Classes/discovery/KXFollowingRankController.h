@@ -21,10 +21,10 @@ class KXFollowingRankController : public BaseViewController,
   public:
     explicit KXFollowingRankController(QObject* parent = nullptr);
     // Kind 0 with the user's comic; kinds 1 to 3 with the user's own ranking row.
-    static KXFollowingRankController* forComic(const QString& sort, std::shared_ptr<JSComic> comic, qint64 rank,
-                                               qint64 percentage);
-    static KXFollowingRankController* forUser(const QString& sort, std::shared_ptr<JSUserInfo> me, qint64 rank,
-                                              qint64 percentage, int rankingType);
+    static KXFollowingRankController* forComic(const QString& sort, std::shared_ptr<JSComic> comic,
+                                               qint64 rank, qint64 percentage);
+    static KXFollowingRankController* forUser(const QString& sort, std::shared_ptr<JSUserInfo> me,
+                                              qint64 rank, qint64 percentage, int rankingType);
 
     QString sort() const { return m_sort; }
     int rankingType() const { return m_rankingType; }

@@ -40,7 +40,8 @@ KXTopicComicCell::KXTopicComicCell(QWidget* parent) : TableViewCell(Style::Defau
 void KXTopicComicCell::fillCellWith(const JSComic& comic) {
     m_book->setText(QStringLiteral("《%1》").arg(comic.title.value_or(QString())));
     const QString nickname = comic.nickname.value_or(QString());
-    m_author->setText(QStringLiteral("by:%1").arg(nickname.isEmpty() ? KXLocalizedString("Anonymous") : nickname));
+    m_author->setText(
+        QStringLiteral("by:%1").arg(nickname.isEmpty() ? KXLocalizedString("Anonymous") : nickname));
     m_time->setText(KXDiscoveryLogic::shortPublished(comic.published.value_or(QString())));
     KXUtil::setImageView(m_icon, comic.title_image.value_or(QString()), QStringLiteral("loading"));
 }
@@ -181,8 +182,10 @@ void KXTopicComicViewController::downloadData(bool reload) {
         this);
 }
 
-TableViewCell* KXTopicComicViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
-    auto* cell = static_cast<KXTopicComicCell*>(tableView->dequeueReusableCellWithIdentifier(QStringLiteral("TopicComicCell")));
+TableViewCell* KXTopicComicViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                                 const IndexPath& indexPath) {
+    auto* cell = static_cast<KXTopicComicCell*>(
+        tableView->dequeueReusableCellWithIdentifier(QStringLiteral("TopicComicCell")));
     if (const auto comic = m_comics.value(indexPath.row))
         cell->fillCellWith(*comic);
     return cell;
@@ -199,7 +202,8 @@ void KXTopicComicViewController::didSelectRowAtIndexPath(TableView* tableView, c
 
 // ---- activities ------------------------------------------------------------------------------------
 
-KXTopicActivityViewController::KXTopicActivityViewController(QObject* parent) : KXPositionListController(parent) {}
+KXTopicActivityViewController::KXTopicActivityViewController(QObject* parent)
+    : KXPositionListController(parent) {}
 
 void KXTopicActivityViewController::viewDidLoad() {
     KXPositionListController::viewDidLoad();
@@ -236,11 +240,13 @@ void KXTopicActivityViewController::downloadData(bool reload) {
         this);
 }
 
-TableViewCell* KXTopicActivityViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
-    auto* cell =
-        static_cast<KXTopicActivityCell*>(tableView->dequeueReusableCellWithIdentifier(QStringLiteral("TopicActivityCell")));
+TableViewCell* KXTopicActivityViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                                    const IndexPath& indexPath) {
+    auto* cell = static_cast<KXTopicActivityCell*>(
+        tableView->dequeueReusableCellWithIdentifier(QStringLiteral("TopicActivityCell")));
     if (const auto item = m_items.value(indexPath.row))
-        KXUtil::setImageView(cell->iconView(), item->thumb.value_or(QString()), 10, QStringLiteral("LoadingImage"));
+        KXUtil::setImageView(cell->iconView(), item->thumb.value_or(QString()), 10,
+                             QStringLiteral("LoadingImage"));
     return cell;
 }
 
@@ -248,7 +254,8 @@ double KXTopicActivityViewController::heightForRowAtIndexPath(TableView*, const 
     return Screen::size().width() * 308.0 / 720.0;
 }
 
-void KXTopicActivityViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+void KXTopicActivityViewController::didSelectRowAtIndexPath(TableView* tableView,
+                                                            const IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, false);
     const auto item = m_items.value(indexPath.row);
     if (!item)

@@ -52,7 +52,8 @@ constexpr int kRankSweeps = 3;
 
 } // namespace
 
-KXRankRowCell::KXRankRowCell(bool withAvatar, QWidget* parent) : TableViewCell(Style::Default, QString(), parent), m_round(withAvatar) {
+KXRankRowCell::KXRankRowCell(bool withAvatar, QWidget* parent)
+    : TableViewCell(Style::Default, QString(), parent), m_round(withAvatar) {
     m_container = new QWidget(contentView());
     m_container->setObjectName(QStringLiteral("containerView"));
     m_image = new ImageView(m_container);

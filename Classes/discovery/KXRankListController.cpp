@@ -82,7 +82,8 @@ void KXComicRankController::loadView() {
 void KXComicRankController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     m_grid->registerCell(QStringLiteral("KXComicRankCell"), [] { return new KXComicRankCollectionCell; });
-    m_grid->registerCell(QStringLiteral("KXComicCollectionCell"), [] { return new KXComicRankCollectionCell; });
+    m_grid->registerCell(QStringLiteral("KXComicCollectionCell"),
+                         [] { return new KXComicRankCollectionCell; });
     const double side = Screen::isTablet() ? 4 : 7;
     m_grid->setSectionInset(QMarginsF(side, 5, side, 5));
     m_grid->setDataSource(this);
@@ -137,10 +138,11 @@ QSizeF KXComicRankController::sizeForItemAtIndexPath(CollectionView*, const Inde
     return comicRankItemSize(Screen::size().width(), indexPath.item());
 }
 
-CollectionViewCell* KXComicRankController::cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) {
+CollectionViewCell* KXComicRankController::cellForItemAtIndexPath(CollectionView* view,
+                                                                  const IndexPath& indexPath) {
     const int i = indexPath.item();
-    auto* cell = static_cast<KXComicRankCollectionCell*>(
-        view->dequeueReusableCell(i == 0 ? QStringLiteral("KXComicRankCell") : QStringLiteral("KXComicCollectionCell"), indexPath));
+    auto* cell = static_cast<KXComicRankCollectionCell*>(view->dequeueReusableCell(
+        i == 0 ? QStringLiteral("KXComicRankCell") : QStringLiteral("KXComicCollectionCell"), indexPath));
     const auto comic = m_comics.value(i);
     if (!comic)
         return cell;
@@ -158,7 +160,8 @@ void KXComicRankController::didSelectItemAtIndexPath(CollectionView*, const Inde
     if (!comic || m_selected)
         return;
     m_selected = indexPath;
-    KXDiscoveryRoutes::fetchDocumentAndRead(this, comic->comic_id.value_or(0), comic->data_json.value_or(QString()),
+    KXDiscoveryRoutes::fetchDocumentAndRead(this, comic->comic_id.value_or(0),
+                                            comic->data_json.value_or(QString()),
                                             [this] { m_selected.reset(); });
 }
 
@@ -176,14 +179,16 @@ void KXRankListController::loadView() {
 
 void KXRankListController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    NotificationCenter::defaultCenter().addObserver(this, KXDiscoveryNotification::ComicRank, [this](const Notification& n) {
-        if (!m_comicLabel)
-            m_comicLabel = placeLabel(0, comicRankString(n.object.toLongLong()));
-    });
-    NotificationCenter::defaultCenter().addObserver(this, KXDiscoveryNotification::UserRank, [this](const Notification& n) {
-        if (!m_userLabel)
-            m_userLabel = placeLabel(1, userRankString(n.object.toLongLong()));
-    });
+    NotificationCenter::defaultCenter().addObserver(
+        this, KXDiscoveryNotification::ComicRank, [this](const Notification& n) {
+            if (!m_comicLabel)
+                m_comicLabel = placeLabel(0, comicRankString(n.object.toLongLong()));
+        });
+    NotificationCenter::defaultCenter().addObserver(
+        this, KXDiscoveryNotification::UserRank, [this](const Notification& n) {
+            if (!m_userLabel)
+                m_userLabel = placeLabel(1, userRankString(n.object.toLongLong()));
+        });
 }
 
 void KXRankListController::viewDidAppear(bool animated) {
@@ -222,7 +227,8 @@ void KXRankListController::build() {
     const QStringList titles = {KXLocalizedString("ComicRank"), KXLocalizedString("UserRank")};
     for (int i = 0; i < 2; ++i) {
         auto* button = new KXPlainButton(titles.at(i), bar);
-        button->setObjectName(i == 0 ? QStringLiteral("segmentComicRank") : QStringLiteral("segmentUserRank"));
+        button->setObjectName(i == 0 ? QStringLiteral("segmentComicRank")
+                                     : QStringLiteral("segmentUserRank"));
         button->setTitleFont("HelveticaNeue-Medium", 17);
         button->setGeometry(i * bar->width() / 2, 0, bar->width() / 2, 44);
         connect(button, &QAbstractButton::clicked, this, [this, i] { selectSegment(i); });

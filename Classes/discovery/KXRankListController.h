@@ -41,7 +41,9 @@ class KXComicRankCollectionCell : public CollectionViewCell {
     QLabel* m_number;
 };
 
-class KXComicRankController : public BaseViewController, public CollectionViewDataSource, public CollectionViewDelegate {
+class KXComicRankController : public BaseViewController,
+                              public CollectionViewDataSource,
+                              public CollectionViewDelegate {
     Q_OBJECT
   public:
     static constexpr int kLimit = 100;

@@ -99,13 +99,15 @@ void setupRankingBar(ViewController* screen) {
             screen->navigationController()->popViewController(true);
     }));
     screen->navigationItem()->setRightBarButtonItem(rankingImageItem("RuleButton", "rankRule", [screen] {
-        KXDiscoveryRoutes::openWebPage(screen, KXUtil::getSystemLanguageSite(QStringLiteral("mrankedrule.html")),
+        KXDiscoveryRoutes::openWebPage(screen,
+                                       KXUtil::getSystemLanguageSite(QStringLiteral("mrankedrule.html")),
                                        KXLocalizedString("Ranking Rule"));
     }));
 }
 
 QString beatenLine(qint64 percentage) {
-    return withValue("You have beaten {VALUE} people in the universe!", QStringLiteral("%1%").arg(percentage));
+    return withValue("You have beaten {VALUE} people in the universe!",
+                     QStringLiteral("%1%").arg(percentage));
 }
 
 QString nicknameOrAnonymous(const std::optional<QString>& nickname) {
@@ -116,7 +118,8 @@ QString nicknameOrAnonymous(const std::optional<QString>& nickname) {
 void setScoreLine(QLabel* label, const JSUserInfo& user, const QString& sort) {
     const RankSort table = rankSort(sort);
     if (!table.subtitleKey.isEmpty())
-        label->setText(withValue(table.subtitleKey.toUtf8().constData(), QString::number(scoreOf(user, sort))));
+        label->setText(
+            withValue(table.subtitleKey.toUtf8().constData(), QString::number(scoreOf(user, sort))));
 }
 
 } // namespace
@@ -151,7 +154,8 @@ void KXComicRankTableController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     KXNavigationBarStyle::configNavigationBar(this);
     m_table->registerCell(QStringLiteral("KXComicRankCell"), [] { return new KXComicRankCell; });
-    m_table->registerCell(QStringLiteral("KXCurrentComicRankCell"), [] { return new KXCurrentComicRankCell; });
+    m_table->registerCell(QStringLiteral("KXCurrentComicRankCell"),
+                          [] { return new KXCurrentComicRankCell; });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_more = new LoadMoreControl(m_table);
@@ -160,7 +164,8 @@ void KXComicRankTableController::viewDidLoad() {
     m_toTop = new KXRankToTopButton(view());
     m_toTop->hide();
     connect(m_toTop, &QAbstractButton::clicked, this, &KXComicRankTableController::scrollToTop);
-    request(rankingParameters({{"category", "all"}, {"page", m_loadedPage}, {"pagesize", kPageSize}, {"sort", m_sort}}),
+    request(rankingParameters(
+                {{"category", "all"}, {"page", m_loadedPage}, {"pagesize", kPageSize}, {"sort", m_sort}}),
             false);
 }
 
@@ -180,7 +185,8 @@ void KXComicRankTableController::loadNextPage() {
         m_more->endLoading();
         return;
     }
-    request(rankingParameters({{"category", "all"}, {"page", m_loadedPage}, {"pagesize", kPageSize}, {"sort", m_sort}}),
+    request(rankingParameters(
+                {{"category", "all"}, {"page", m_loadedPage}, {"pagesize", kPageSize}, {"sort", m_sort}}),
             false);
 }
 
@@ -225,23 +231,26 @@ bool KXComicRankTableController::isOwn(const JSComic& comic) const {
     return me != 0 && comic.author_id.value_or(0) == me;
 }
 
-TableViewCell* KXComicRankTableController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* KXComicRankTableController::cellForRowAtIndexPath(TableView* tableView,
+                                                                 const IndexPath& indexPath) {
     const int row = indexPath.row;
     const auto comic = m_comics.value(row);
     const bool own = comic && isOwn(*comic);
-    auto* cell = static_cast<KXRankRowCell*>(
-        tableView->dequeueReusableCellWithIdentifier(own ? QStringLiteral("KXCurrentComicRankCell")
-                                                         : QStringLiteral("KXComicRankCell")));
+    auto* cell = static_cast<KXRankRowCell*>(tableView->dequeueReusableCellWithIdentifier(
+        own ? QStringLiteral("KXCurrentComicRankCell") : QStringLiteral("KXComicRankCell")));
     if (!comic)
         return cell;
     cell->setMedal(row + 1);
     cell->rankNumber()->setText(QString::number(row + 1));
     cell->titleLabel()->setText(comic->title.value_or(QString()));
-    cell->subtitleLabel()->setText(withValue("Get {VALUE} points", QString::number(qint64(comic->rating.value_or(0)))));
-    KXUtil::setImageView(cell->titleView(), comic->title_image.value_or(QString()), QStringLiteral("LoadingImage"));
+    cell->subtitleLabel()->setText(
+        withValue("Get {VALUE} points", QString::number(qint64(comic->rating.value_or(0)))));
+    KXUtil::setImageView(cell->titleView(), comic->title_image.value_or(QString()),
+                         QStringLiteral("LoadingImage"));
     if (own) {
         if (m_percentage < 0)
-            m_percentage = qint64(comic->rating.value_or(0)) != 0 ? beatenPercentage(row, kComicPopulation) : 0;
+            m_percentage =
+                qint64(comic->rating.value_or(0)) != 0 ? beatenPercentage(row, kComicPopulation) : 0;
         cell->percentageLabel()->setText(beatenLine(m_percentage));
         cell->percentageLabel()->show();
         cell->authorLabel()->hide();
@@ -262,15 +271,16 @@ void KXComicRankTableController::didSelectRowAtIndexPath(TableView* tableView, c
     if (!comic)
         return;
     if (isOwn(*comic)) {
-        KXDiscoveryRoutes::push(this, KXFollowingRankController::forComic(m_sort, comic, std::max<qint64>(0, m_rank),
-                                                                          m_percentage));
+        KXDiscoveryRoutes::push(this, KXFollowingRankController::forComic(
+                                          m_sort, comic, std::max<qint64>(0, m_rank), m_percentage));
         return;
     }
     KXUtil::clickEvent(QStringLiteral("UM_CRANK_TO_COMIC"));
     if (m_selected)
         return;
     m_selected = indexPath;
-    KXDiscoveryRoutes::fetchDocumentAndRead(this, comic->comic_id.value_or(0), comic->data_json.value_or(QString()),
+    KXDiscoveryRoutes::fetchDocumentAndRead(this, comic->comic_id.value_or(0),
+                                            comic->data_json.value_or(QString()),
                                             [this] { m_selected.reset(); });
 }
 
@@ -321,8 +331,9 @@ void KXUserRankController::viewDidLoad() {
     connect(m_toTop, &QAbstractButton::clicked, this, &KXUserRankController::scrollToTop);
     setupRankingBar(this);
     didAppear();
-    NotificationCenter::defaultCenter().addObserver(this, KXSocialNotification::FollowStatusChanged,
-                                                    [this](const Notification& n) { followStatusChanged(n.object); });
+    NotificationCenter::defaultCenter().addObserver(
+        this, KXSocialNotification::FollowStatusChanged,
+        [this](const Notification& n) { followStatusChanged(n.object); });
 }
 
 void KXUserRankController::didAppear() {
@@ -361,7 +372,8 @@ void KXUserRankController::getUserRanking() {
 }
 
 void KXUserRankController::getTopRanking() {
-    request(rankingParameters({{"order", "ASC"}, {"page", 1}, {"pagesize", kPageSize}, {"sort", m_sort}}), true);
+    request(rankingParameters({{"order", "ASC"}, {"page", 1}, {"pagesize", kPageSize}, {"sort", m_sort}}),
+            true);
 }
 
 void KXUserRankController::rankingPageDown() {
@@ -455,8 +467,8 @@ void KXUserRankController::request(const QVariantMap& parameters, bool reload) {
                 m_table->reloadData();
                 // The former first row comes right below the top of the screen.
                 if (m_fetchMode == FetchMode::AroundMe && users.size() >= 2)
-                    m_table->scrollToRowAtIndexPath(IndexPath{0, int(users.size()) - 1}, TableView::ScrollPosition::Top,
-                                                    false);
+                    m_table->scrollToRowAtIndexPath(IndexPath{0, int(users.size()) - 1},
+                                                    TableView::ScrollPosition::Top, false);
             }
         },
         this);
@@ -474,11 +486,14 @@ TableViewCell* KXUserRankController::cellForRowAtIndexPath(TableView* tableView,
     cell->setMedal(int(std::clamp<qint64>(place, 0, 4)));
     cell->rankNumber()->setText(place == kNoPlace ? QStringLiteral(" ") : QString::number(place));
     cell->titleLabel()->setText(nicknameOrAnonymous(user->nickname));
-    KXUtil::setAvatarImageView(cell->titleView(), user->avatar.value_or(QString()), QStringLiteral("LoadingAvatar"));
+    KXUtil::setAvatarImageView(cell->titleView(), user->avatar.value_or(QString()),
+                               QStringLiteral("LoadingAvatar"));
     setScoreLine(cell->subtitleLabel(), *user, m_sort);
     cell->authorLabel()->hide();
     if (own) {
-        const qint64 value = scoreOf(*user, m_sort) != 0 ? beatenPercentage(double(float(m_rank)), double(float(m_amount))) : 0;
+        const qint64 value = scoreOf(*user, m_sort) != 0
+                                 ? beatenPercentage(double(float(m_rank)), double(float(m_amount)))
+                                 : 0;
         if (m_percentage < 0)
             m_percentage = value;
         cell->percentageLabel()->setText(beatenLine(value));
@@ -517,7 +532,7 @@ void KXUserRankController::tapFollow(int row, KXPlainButton* button) {
     KXAPI::followOrNot(
         unfollow ? KXAPI::kUnfollowQuery : KXAPI::kFollowQuery, {{"following_id", QString::number(*id)}},
         [user, unfollow, guard](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement> reward,
-                                      std::optional<KXError> error) {
+                                std::optional<KXError> error) {
             if (guard)
                 guard->setEnabled(true);
             if (error) {
@@ -569,8 +584,9 @@ void KXUserRankController::cellAvatarViewhaveBeenTap(KXUserRankCell* cell) {
 }
 
 void KXUserRankController::openFollowingRank(const std::shared_ptr<JSUserInfo>& me) {
-    KXDiscoveryRoutes::push(this, KXFollowingRankController::forUser(m_sort, me, std::max<qint64>(0, m_rank),
-                                                                     m_percentage, rankSort(m_sort).rankingType));
+    KXDiscoveryRoutes::push(this,
+                            KXFollowingRankController::forUser(m_sort, me, std::max<qint64>(0, m_rank),
+                                                               m_percentage, rankSort(m_sort).rankingType));
 }
 
 void KXUserRankController::followStatusChanged(const QVariant& object) {
@@ -651,8 +667,10 @@ void KXRankTableViewController::viewDidLoad() {
     m_table->reloadData();
 }
 
-TableViewCell* KXRankTableViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
-    auto* cell = static_cast<KXRankMenuCell*>(tableView->dequeueReusableCellWithIdentifier(QStringLiteral("KXRankMenuCell")));
+TableViewCell* KXRankTableViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                                const IndexPath& indexPath) {
+    auto* cell = static_cast<KXRankMenuCell*>(
+        tableView->dequeueReusableCellWithIdentifier(QStringLiteral("KXRankMenuCell")));
     const RankMenuRow& row = kRankMenu[std::clamp(indexPath.row, 0, 3)];
     cell->fill(KXLocalizedString(row.image), row.background, KXLocalizedString(row.title));
     return cell;
@@ -660,7 +678,8 @@ TableViewCell* KXRankTableViewController::cellForRowAtIndexPath(TableView* table
 
 double KXRankTableViewController::heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     // A card picture keeps its proportions across the table's width; without one a fixed card.
-    const QImage picture = KXAppImage::named(KXLocalizedString(kRankMenu[std::clamp(indexPath.row, 0, 3)].image));
+    const QImage picture =
+        KXAppImage::named(KXLocalizedString(kRankMenu[std::clamp(indexPath.row, 0, 3)].image));
     if (picture.isNull() || picture.width() == 0)
         return 150;
     return (tableView->width() - 20) * picture.height() / double(picture.width()) + 10;

@@ -141,7 +141,9 @@ class KXUserRankController : public BaseViewController,
     KXRankToTopButton* m_toTop = nullptr;
 };
 
-class KXRankTableViewController : public BaseViewController, public TableViewDataSource, public TableViewDelegate {
+class KXRankTableViewController : public BaseViewController,
+                                  public TableViewDataSource,
+                                  public TableViewDelegate {
     Q_OBJECT
   public:
     explicit KXRankTableViewController(QObject* parent = nullptr);

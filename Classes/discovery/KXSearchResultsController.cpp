@@ -28,7 +28,9 @@ QString searchAnonymous(const QString& nickname) {
 }
 
 QString searchUserLine(const QJsonValue& works, const QJsonValue& fans) {
-    const auto text = [](const QJsonValue& v) { return v.isString() ? v.toString() : QString::number(v.toInteger()); };
+    const auto text = [](const QJsonValue& v) {
+        return v.isString() ? v.toString() : QString::number(v.toInteger());
+    };
     return QStringLiteral("%1%2    %3%4")
         .arg(KXLocalizedString("product :"), text(works), KXLocalizedString("flowers :"), text(fans));
 }
@@ -158,7 +160,8 @@ void KXSearchResultsController::search() {
     const quint64 generation = m_generation;
     KXAPI::searchWithParameter(
         parameters, {"catecory", "page", "size", "list", "keyword"},
-        [this, generation, comics](QList<std::shared_ptr<JSComic>> found, QJsonValue users, std::optional<KXError> error) {
+        [this, generation, comics](QList<std::shared_ptr<JSComic>> found, QJsonValue users,
+                                   std::optional<KXError> error) {
             if (generation != m_generation)
                 return;
             m_inFlight = false;
@@ -243,7 +246,9 @@ void KXSearchResultsController::searchBarCancelButtonClicked(SearchBar*) {
 
 KXSearchResultsController::RowKind KXSearchResultsController::rowKind() const {
     if (m_segment == 0)
-        return !m_comics.isEmpty() ? RowKind::Comics : !m_hotKeywords.isEmpty() ? RowKind::Keywords : RowKind::None;
+        return !m_comics.isEmpty()        ? RowKind::Comics
+               : !m_hotKeywords.isEmpty() ? RowKind::Keywords
+                                          : RowKind::None;
     return !m_users.isEmpty() ? RowKind::Users : !m_hotUsers.isEmpty() ? RowKind::Recommended : RowKind::None;
 }
 
@@ -263,17 +268,20 @@ int KXSearchResultsController::numberOfRowsInSection(TableView*, int) {
     return 0;
 }
 
-TableViewCell* KXSearchResultsController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* KXSearchResultsController::cellForRowAtIndexPath(TableView* tableView,
+                                                                const IndexPath& indexPath) {
     const int row = indexPath.row;
     switch (rowKind()) {
     case RowKind::Comics: {
-        auto* cell = static_cast<FixedImageCell*>(tableView->dequeueReusableCellWithIdentifier(FixedImageCell::kReuseIdentifier));
+        auto* cell = static_cast<FixedImageCell*>(
+            tableView->dequeueReusableCellWithIdentifier(FixedImageCell::kReuseIdentifier));
         const auto comic = m_comics.value(row);
         cell->groupTag()->hide();
         if (comic) {
             cell->titleLabel()->setText(comic->title.value_or(QString()));
             cell->subtitileLabel()->setText(searchAnonymous(comic->nickname.value_or(QString())));
-            KXUtil::setImageView(cell->fixedImageView(), comic->title_image.value_or(QString()), QStringLiteral("LoadingImage"));
+            KXUtil::setImageView(cell->fixedImageView(), comic->title_image.value_or(QString()),
+                                 QStringLiteral("LoadingImage"));
         }
         return cell;
     }
@@ -285,17 +293,21 @@ TableViewCell* KXSearchResultsController::cellForRowAtIndexPath(TableView* table
             const QJsonObject user = m_users.value(row);
             cell->titleLabel()->setText(searchAnonymous(user.value("nickname").toString()));
             cell->subtitleLabel()->setText(searchUserLine(user.value("comic_count"), user.value("f_fans")));
-            KXUtil::setAvatarImageView(cell->avatar(), user.value("avatar").toString(), QStringLiteral("LoadingAvatar"));
+            KXUtil::setAvatarImageView(cell->avatar(), user.value("avatar").toString(),
+                                       QStringLiteral("LoadingAvatar"));
         } else if (const auto user = m_hotUsers.value(row)) {
             cell->titleLabel()->setText(user->nickname.value_or(QString()));
-            cell->subtitleLabel()->setText(searchUserLine(QJsonValue(user->comic_count.value_or(0)), QJsonValue(user->f_fans.value_or(0))));
-            KXUtil::setAvatarImageView(cell->avatar(), user->avatar.value_or(QString()), QStringLiteral("LoadingAvatar"));
+            cell->subtitleLabel()->setText(searchUserLine(QJsonValue(user->comic_count.value_or(0)),
+                                                          QJsonValue(user->f_fans.value_or(0))));
+            KXUtil::setAvatarImageView(cell->avatar(), user->avatar.value_or(QString()),
+                                       QStringLiteral("LoadingAvatar"));
         }
         return cell;
     }
     case RowKind::Keywords:
         if (row < 3) {
-            auto* cell = static_cast<KXSamleUseCell*>(tableView->dequeueReusableCellWithIdentifier(QStringLiteral("KXSamleUseCell")));
+            auto* cell = static_cast<KXSamleUseCell*>(
+                tableView->dequeueReusableCellWithIdentifier(QStringLiteral("KXSamleUseCell")));
             cell->fillCellwithModel(m_hotKeywords, row);
             return cell;
         } else {

@@ -57,7 +57,9 @@ class KXSearchResultsController : public BaseViewController,
 
     int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
-    double heightForRowAtIndexPath(TableView*, const IndexPath&) override { return m_comics.isEmpty() ? 60 : 80; }
+    double heightForRowAtIndexPath(TableView*, const IndexPath&) override {
+        return m_comics.isEmpty() ? 60 : 80;
+    }
     double heightForHeaderInSection(TableView*, int) override { return 44; }
     QWidget* viewForHeaderInSection(TableView* tableView, int section) override;
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;

@@ -149,7 +149,8 @@ void KXTopicComicCollectionViewController::viewDidLoad() {
     m_grid->setSectionInset(QMarginsF(5, 0, 5, 0));
     m_grid->setHeaderReferenceSize(QSizeF(Screen::size().width(), 30));
     m_grid->registerCell(QStringLiteral("KXComicCollectionCell"), [] { return new KXTopicComicGridCell; });
-    m_grid->registerCell(QStringLiteral("KXTopicAddCollectionCell"), [] { return new KXTopicAddCollectionCell; });
+    m_grid->registerCell(QStringLiteral("KXTopicAddCollectionCell"),
+                         [] { return new KXTopicAddCollectionCell; });
     QPalette palette = m_grid->palette();
     palette.setColor(QPalette::Window, QColor(0xe9, 0xe9, 0xe9));
     m_grid->setPalette(palette);
@@ -167,8 +168,10 @@ void KXTopicComicCollectionViewController::viewDidLoad() {
     getComicList(true);
     m_refresh = new RefreshControl(m_grid);
     m_more = new LoadMoreControl(m_grid);
-    connect(m_refresh, &RefreshControl::refreshRequested, this, &KXTopicComicCollectionViewController::refresh);
-    connect(m_more, &LoadMoreControl::loadMoreRequested, this, &KXTopicComicCollectionViewController::loadMore);
+    connect(m_refresh, &RefreshControl::refreshRequested, this,
+            &KXTopicComicCollectionViewController::refresh);
+    connect(m_more, &LoadMoreControl::loadMoreRequested, this,
+            &KXTopicComicCollectionViewController::loadMore);
     m_grid->reloadData();
 }
 
@@ -226,21 +229,23 @@ void KXTopicComicCollectionViewController::getComicList(bool reload) {
 }
 
 CollectionViewCell* KXTopicComicCollectionViewController::cellForItemAtIndexPath(CollectionView* view,
-                                                                                  const IndexPath& indexPath) {
+                                                                                 const IndexPath& indexPath) {
     if (indexPath.item() == 0) {
-        auto* cell =
-            static_cast<KXTopicAddCollectionCell*>(view->dequeueReusableCell(QStringLiteral("KXTopicAddCollectionCell"), indexPath));
+        auto* cell = static_cast<KXTopicAddCollectionCell*>(
+            view->dequeueReusableCell(QStringLiteral("KXTopicAddCollectionCell"), indexPath));
         cell->iconView()->setPixmap(QPixmap::fromImage(KXAppImage::named(QStringLiteral("S_add_topic"))));
         cell->titleLabel()->setText(KXLocalizedString("Create new"));
         return cell;
     }
-    auto* cell = static_cast<KXTopicComicGridCell*>(view->dequeueReusableCell(QStringLiteral("KXComicCollectionCell"), indexPath));
+    auto* cell = static_cast<KXTopicComicGridCell*>(
+        view->dequeueReusableCell(QStringLiteral("KXComicCollectionCell"), indexPath));
     if (const auto comic = m_comics.value(indexPath.item() - 1))
         cell->fill(*comic);
     return cell;
 }
 
-void KXTopicComicCollectionViewController::didSelectItemAtIndexPath(CollectionView*, const IndexPath& indexPath) {
+void KXTopicComicCollectionViewController::didSelectItemAtIndexPath(CollectionView*,
+                                                                    const IndexPath& indexPath) {
     if (indexPath.item() == 0) {
         createNew();
         return;
@@ -265,7 +270,8 @@ void KXTopicComicCollectionViewController::showTagspopView(QAbstractButton*) {
     QWidget* host = m_form ? m_form->window() : view()->window();
     m_chooser = new KXTopicTagChooser(KXDiscoveryLogic::defaultTopicTags(),
                                       m_comic->tags.value_or(QString()).split(QLatin1Char(',')), host);
-    connect(m_chooser, &KXTopicTagChooser::tagsDidChange, this, &KXTopicComicCollectionViewController::tagsDidChange);
+    connect(m_chooser, &KXTopicTagChooser::tagsDidChange, this,
+            &KXTopicComicCollectionViewController::tagsDidChange);
     m_chooser->show();
     m_chooser->raise();
 }
@@ -286,7 +292,8 @@ void KXTopicComicCollectionViewController::inputPopViewButtonClick(int tag) {
         return;
     }
     if (m_selectedTags.isEmpty()) {
-        KXUtil::showTostWithMessage(KXLocalizedString("Please select at least one tag!"), QStringLiteral("noTags"));
+        KXUtil::showTostWithMessage(KXLocalizedString("Please select at least one tag!"),
+                                    QStringLiteral("noTags"));
         return;
     }
     addComicToTopic(title);
@@ -311,23 +318,28 @@ void KXTopicComicCollectionViewController::addComicToTopic(const QString& title)
     add("title_image", comic->title_image.value_or(QString()));
     add("allow_edit", 0);
     add("auto", 1);
-    add("tags", m_selectedTags.isEmpty() ? comic->tags.value_or(QString()) : m_selectedTags.join(QLatin1Char(',')));
+    add("tags",
+        m_selectedTags.isEmpty() ? comic->tags.value_or(QString()) : m_selectedTags.join(QLatin1Char(',')));
     add("category", QStringLiteral("manga"));
     if (comic->block_count)
         add("block_count", *comic->block_count);
     if (m_topicId > 0)
         add("topic_id", m_topicId);
     KXAPI::updateComic(
-        [this, comic](std::shared_ptr<JSComic>, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
+        [this, comic](std::shared_ptr<JSComic>, std::shared_ptr<JSAchievement>,
+                      std::optional<KXError> error) {
             if (error) {
-                KXLog(QStringLiteral("DrawViewController saveData error %1").arg(error->localizedDescription));
+                KXLog(
+                    QStringLiteral("DrawViewController saveData error %1").arg(error->localizedDescription));
                 KXUtil::showTostWithMessage(KXLocalizedString("There is an error, please try again later."));
                 return;
             }
-            KXComic::updateComicProperty(QStringLiteral("state"), 1, comic->comic_id.value_or(0), managedObjectContext());
+            KXComic::updateComicProperty(QStringLiteral("state"), 1, comic->comic_id.value_or(0),
+                                         managedObjectContext());
             m_comics.removeAll(comic);
             m_grid->reloadData();
-            KXUtil::showTostWithMessage(KXLocalizedString("Add to topic successfully!"), QStringLiteral("successed"));
+            KXUtil::showTostWithMessage(KXLocalizedString("Add to topic successfully!"),
+                                        QStringLiteral("successed"));
             if (navigationController())
                 navigationController()->popViewController(true);
         },
@@ -336,7 +348,8 @@ void KXTopicComicCollectionViewController::addComicToTopic(const QString& title)
 
 void KXTopicComicCollectionViewController::createNew() {
     if (Settings::getImportState()) {
-        KXUtil::showTostWithMessage(KXLocalizedString("Packages are still being downloaded, please wait ..."));
+        KXUtil::showTostWithMessage(
+            KXLocalizedString("Packages are still being downloaded, please wait ..."));
         return;
     }
     if (!Settings::getDIYMergeStatus()) {

@@ -38,7 +38,8 @@ void styleTopicFollow(KXPlainButton* button, bool followed) {
 
 } // namespace
 
-KXDrawTopicTableViewCell::KXDrawTopicTableViewCell(QWidget* parent) : TableViewCell(Style::Default, QString(), parent) {
+KXDrawTopicTableViewCell::KXDrawTopicTableViewCell(QWidget* parent)
+    : TableViewCell(Style::Default, QString(), parent) {
     setSelectionStyle(SelectionStyle::None);
     m_card = new QWidget(contentView());
     m_card->setObjectName(QStringLiteral("bgView"));
@@ -79,7 +80,8 @@ void KXDrawTopicTableViewCell::layoutSubviews() {
     m_follow->setGeometry(r.width() - 80, bannerHeight + 16, 70, 28);
 }
 
-KXDrawTopicTableViewController::KXDrawTopicTableViewController(QObject* parent) : BaseViewController(parent) {}
+KXDrawTopicTableViewController::KXDrawTopicTableViewController(QObject* parent)
+    : BaseViewController(parent) {}
 
 void KXDrawTopicTableViewController::loadView() {
     m_table = new TableView(TableView::Style::Plain);
@@ -92,7 +94,8 @@ void KXDrawTopicTableViewController::viewDidLoad() {
     QPalette palette = m_table->palette();
     palette.setColor(QPalette::Window, QColor(0xe9, 0xe9, 0xe9));
     m_table->setPalette(palette);
-    m_table->registerCell(QStringLiteral("KXDrawTopicTableViewCell"), [] { return new KXDrawTopicTableViewCell; });
+    m_table->registerCell(QStringLiteral("KXDrawTopicTableViewCell"),
+                          [] { return new KXDrawTopicTableViewCell; });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     setTitle(KXLocalizedString("TopicList"));
@@ -164,7 +167,8 @@ void KXDrawTopicTableViewController::getDrawTopicList(bool reload) {
         this);
 }
 
-TableViewCell* KXDrawTopicTableViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* KXDrawTopicTableViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                                     const IndexPath& indexPath) {
     auto* cell = static_cast<KXDrawTopicTableViewCell*>(
         tableView->dequeueReusableCellWithIdentifier(QStringLiteral("KXDrawTopicTableViewCell")));
     if (const auto topic = m_topics.value(indexPath.row))
@@ -180,7 +184,8 @@ double KXDrawTopicTableViewController::heightForRowAtIndexPath(TableView* tableV
     return KXDiscoveryLogic::topicRowHeight(tableView->width());
 }
 
-void KXDrawTopicTableViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+void KXDrawTopicTableViewController::didSelectRowAtIndexPath(TableView* tableView,
+                                                             const IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, false);
     const auto topic = m_topics.value(indexPath.row);
     if (!topic)
@@ -205,7 +210,8 @@ void KXDrawTopicTableViewController::tapFollow(int row) {
                 if (!unfollow)
                     NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
                 topic->has_follow = unfollow ? 0 : 1;
-                KXUtil::showTostWithMessage(KXLocalizedString(unfollow ? "Cancel follow success" : "Follow success"));
+                KXUtil::showTostWithMessage(
+                    KXLocalizedString(unfollow ? "Cancel follow success" : "Follow success"));
                 m_table->reloadData();
             };
             if (unfollow)

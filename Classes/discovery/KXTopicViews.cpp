@@ -139,7 +139,8 @@ void KXTopicDetailHeaderInfoView::didTappedToggleSummary() {
     }
     m_heights = KXTopicHeaderLayout::summaryHeights(m_open, measured);
     m_summary->setVisible(m_open);
-    m_toggle->setIcon(m_open ? QIcon() : QIcon(QPixmap::fromImage(KXAppImage::named(QStringLiteral("C_DownArrow")))));
+    m_toggle->setIcon(m_open ? QIcon()
+                             : QIcon(QPixmap::fromImage(KXAppImage::named(QStringLiteral("C_DownArrow")))));
     resize(width(), int(std::ceil(m_heights.view)));
     updateGeometry();
     emit heightChanged(m_heights.view);
@@ -204,7 +205,8 @@ void KXTopicDetailBodyView::scrollViewWillEndDragging(ScrollView*, const QPointF
 
 // ---- cells -----------------------------------------------------------------------------------------
 
-KXTopicDetailHeaderPackageViewCell::KXTopicDetailHeaderPackageViewCell(QWidget* parent) : CollectionViewCell(parent) {
+KXTopicDetailHeaderPackageViewCell::KXTopicDetailHeaderPackageViewCell(QWidget* parent)
+    : CollectionViewCell(parent) {
     setObjectName(QStringLiteral("packageCell"));
     setStyleSheet(QStringLiteral("#packageCell { border: 1px solid #eeeeee; border-radius: 3px; }"));
     m_cover = new ImageView(contentView());
@@ -225,7 +227,8 @@ void KXTopicDetailHeaderPackageViewCell::configJSCloudPackage(const JSCloudPacka
     m_purchase->setTitleColor(QColor(0xfc, 0x69, 0x70));
     const KXTopicHeaderLayout::PriceTag tag = KXTopicHeaderLayout::priceTag(package);
     m_coin = tag.coin;
-    m_purchase->setIcon(tag.coin ? QIcon(QPixmap::fromImage(KXAppImage::named(QStringLiteral("gold")))) : QIcon());
+    m_purchase->setIcon(tag.coin ? QIcon(QPixmap::fromImage(KXAppImage::named(QStringLiteral("gold"))))
+                                 : QIcon());
     m_purchase->setText(tag.title);
     m_purchase->sizeToFit();
 }
@@ -241,7 +244,8 @@ void KXTopicDetailHeaderPackageViewCell::resizeEvent(QResizeEvent* event) {
 KXTopicAddCollectionCell::KXTopicAddCollectionCell(QWidget* parent) : CollectionViewCell(parent) {
     m_bg = new QWidget(contentView());
     m_bg->setObjectName(QStringLiteral("bgView"));
-    m_bg->setStyleSheet(QStringLiteral("#bgView { background: white; border: 1px solid #fc6970; border-radius: 6px; }"));
+    m_bg->setStyleSheet(
+        QStringLiteral("#bgView { background: white; border: 1px solid #fc6970; border-radius: 6px; }"));
     m_icon = new QLabel(m_bg);
     m_icon->setObjectName(QStringLiteral("iconView"));
     m_icon->setAlignment(Qt::AlignCenter);

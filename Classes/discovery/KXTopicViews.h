@@ -53,7 +53,9 @@ class KXTopicDetailHeaderInfoView : public QWidget {
     double containerHeight() const { return m_heights.container; }
     double summaryLabelHeight() const { return m_heights.label; }
     // The measured text height of the summary at the label's width (tests may replace the measure).
-    void setSummaryMeasure(std::function<double(const QString&, double width)> measure) { m_measure = std::move(measure); }
+    void setSummaryMeasure(std::function<double(const QString&, double width)> measure) {
+        m_measure = std::move(measure);
+    }
     QSize sizeHint() const override;
 
     ImageView* coverImageView() const { return m_cover; }

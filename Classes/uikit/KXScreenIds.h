@@ -50,7 +50,8 @@ inline const QString kUserRankController = QStringLiteral("KXUserRankController"
 inline const QString kComicRankController = QStringLiteral("KXComicRankController");
 inline const QString kFollowingRankController = QStringLiteral("KXFollowingRankController");
 inline const QString kCategoryBroseViewController = QStringLiteral("KXCategoryBroseViewController");
-inline const QString kTopicComicCollectionViewController = QStringLiteral("KXTopicComicCollectionViewController");
+inline const QString kTopicComicCollectionViewController =
+    QStringLiteral("KXTopicComicCollectionViewController");
 // Screens the reader opens.
 inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
 inline const QString kSomeoneViewController = QStringLiteral("SomeoneViewController");

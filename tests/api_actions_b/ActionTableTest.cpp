@@ -286,10 +286,10 @@ TEST_F(ActionTableTest, TopicsCharactersAndSearch) {
          "POST",
          {{"catecory", "all"}, {"page", "1"}, {"size", "20"}, {"list", "comic"}, {"keyword", "猫"}},
          {},
-         ActionsTestBase::okEnvelope(QJsonObject{
-             {"comic_list", QJsonArray{QJsonObject{{"comic_id", 5001}, {"title", "猫咪上班记"}},
-                                       QJsonObject{{"comic_id", 5004}, {"title", "猫的一天"}}}},
-             {"user_list", QJsonArray{QJsonObject{{"id", 1002}, {"nickname", "猫画师"}}}}}),
+         ActionsTestBase::okEnvelope(
+             QJsonObject{{"comic_list", QJsonArray{QJsonObject{{"comic_id", 5001}, {"title", "猫咪上班记"}},
+                                                   QJsonObject{{"comic_id", 5004}, {"title", "猫的一天"}}}},
+                         {"user_list", QJsonArray{QJsonObject{{"id", 1002}, {"nickname", "猫画师"}}}}}),
          0,
          "comics=2 users=1"},
         {"hot keywords fix their own key order and rename the id",

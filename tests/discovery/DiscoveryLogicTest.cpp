@@ -11,16 +11,17 @@ TEST(DiscoveryLogic, TheBeatenPercentageFloorsThroughSinglePrecisionAndNeverFall
         double place, amount;
         int expected;
     };
-    for (const Case& c : {Case{0, 20000, 100}, Case{1, 20000, 99}, Case{200, 20000, 99}, Case{201, 20000, 98},
-                          Case{3800, 20000, 81}, Case{3801, 20000, 80}, Case{20000, 20000, 80},
-                          Case{57, 1000, 94}, Case{999999999, 1000, 80}, Case{3, 0, 80}, Case{-5, 20000, 100}})
+    for (const Case& c :
+         {Case{0, 20000, 100}, Case{1, 20000, 99}, Case{200, 20000, 99}, Case{201, 20000, 98},
+          Case{3800, 20000, 81}, Case{3801, 20000, 80}, Case{20000, 20000, 80}, Case{57, 1000, 94},
+          Case{999999999, 1000, 80}, Case{3, 0, 80}, Case{-5, 20000, 100}})
         EXPECT_EQ(beatenPercentage(c.place, c.amount), c.expected) << c.place << " of " << c.amount;
 }
 
 TEST(DiscoveryLogic, SearchKeywordsAreTrimmedQuotedAndJoinedByCommas) {
     const QList<std::pair<QString, QString>> cases = {
-        {"  cat  dog ", "cat,dog"}, {"cat dog", "cat,dog"}, {" cat ", "cat"},   {"\n \t\n", ""},
-        {"", ""},                   {"\"a\"", "''a''"},     {"猫 狗", "猫,狗"}, {"a\tb", "a\tb"}};
+        {"  cat  dog ", "cat,dog"}, {"cat dog", "cat,dog"}, {" cat ", "cat"}, {"\n \t\n", ""}, {"", ""},
+        {"\"a\"", "''a''"},         {"猫 狗", "猫,狗"},     {"a\tb", "a\tb"}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(searchKeyword(text), expected) << text.toStdString();
 }

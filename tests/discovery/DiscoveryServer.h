@@ -52,14 +52,18 @@ class Fixture : public MaterialsTest::ServerFixture {
         for (const QString& id : {KXScreenIds::kH5ViewController, KXScreenIds::kSomeoneViewController,
                                   KXScreenIds::kWebViewController, KXScreenIds::kTopicDetailController,
                                   KXScreenIds::kDrawViewController}) {
-            Storyboard::registerViewController(KXScreenIds::kMainStoryboard, id, [] { return new RecordingScreen; });
+            Storyboard::registerViewController(KXScreenIds::kMainStoryboard, id,
+                                               [] { return new RecordingScreen; });
         }
         signInAs(1001);
         window = std::make_unique<Window>(QSize(375, 667));
-        for (const char* name : {"TopicFollowNotification", "TopicUnFollowNotification", "ReloadDaily_notification",
-                                 "UserProfileChangedNotificaiton", "ComicRankNotification"})
+        for (const char* name :
+             {"TopicFollowNotification", "TopicUnFollowNotification", "ReloadDaily_notification",
+              "UserProfileChangedNotificaiton", "ComicRankNotification"})
             discoveryTokens.append(NotificationCenter::defaultCenter().addObserver(
-                nullptr, QLatin1String(name), [this](const Notification& n) { posted.append({n.name, n.object}); }));
+                nullptr, QLatin1String(name), [this](const Notification& n) {
+                    posted.append({n.name, n.object});
+                }));
     }
     void TearDown() override {
         for (quint64 token : discoveryTokens)

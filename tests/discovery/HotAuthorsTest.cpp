@@ -24,7 +24,8 @@ class HotAuthors : public Fixture {
     }
     KXFavourAuthorTableViewCell* row(KXFavourAuthorViewController* page, int r) {
         page->tableView()->scrollToRowAtIndexPath(IndexPath{1, r}, TableView::ScrollPosition::Top, false);
-        return dynamic_cast<KXFavourAuthorTableViewCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath{1, r}));
+        return dynamic_cast<KXFavourAuthorTableViewCell*>(
+            page->tableView()->cellForRowAtIndexPath(IndexPath{1, r}));
     }
 };
 
@@ -75,7 +76,8 @@ TEST_F(HotAuthors, FollowingCountsAndChangesTheButtonOnlyOnceTheServerAgreed) {
     KXFavourAuthorViewController* page = open();
     KXFavourAuthorTableViewCell* cell = nullptr;
     for (int r = 0; r < page->tableView()->numberOfRowsInSection(1) && !cell; ++r)
-        if (row(page, r)->model()->following.value_or(0) == 0 && row(page, r)->model()->id.value_or(0) != 1001)
+        if (row(page, r)->model()->following.value_or(0) == 0 &&
+            row(page, r)->model()->id.value_or(0) != 1001)
             cell = row(page, r);
     ASSERT_NE(cell, nullptr);
     const auto author = cell->model();
@@ -86,7 +88,8 @@ TEST_F(HotAuthors, FollowingCountsAndChangesTheButtonOnlyOnceTheServerAgreed) {
     ASSERT_TRUE(waitFor([&] { return cell->followBtn()->text() == "Followed"; }));
     EXPECT_EQ(author->following.value_or(0), 1);
     EXPECT_EQ(profile->follows_count.value_or(0), 4);
-    EXPECT_EQ(server.lastRequest("User", "follow")->formValue("following_id"), QString::number(author->id.value_or(0)));
+    EXPECT_EQ(server.lastRequest("User", "follow")->formValue("following_id"),
+              QString::number(author->id.value_or(0)));
     EXPECT_TRUE(postedNames().contains("UserProfileChangedNotificaiton"));
 
     server.setOverride("User", "follow_remove", TestReply::error("error_900", "busy"));

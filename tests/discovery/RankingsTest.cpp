@@ -3,9 +3,9 @@
 // ranking menu and the ranking among followed users.
 #include "DiscoveryServer.h"
 
-#include "discovery/KXFollowingRankController.h"
 #include "discovery/KXDiscoveryLogic.h"
 #include "discovery/KXDiscoveryRoutes.h"
+#include "discovery/KXFollowingRankController.h"
 #include "discovery/KXRankings.h"
 #include "uikit/KXPlainButton.h"
 
@@ -25,11 +25,11 @@ class Rankings : public Fixture {
             for (qint64 id = 1; id <= 1000; ++id) {
                 const qint64 likes = id == 42 ? 2 * (10000 - 57) - 1 : 2 * (10000 - id);
                 state.insert("users",
-                              QJsonObject{{"id", id},
-                                          {"nickname", id == 7 ? QString() : QStringLiteral("user%1").arg(id)},
-                                          {"likes", likes},
-                                          {"rating", 5000 - id},
-                                          {"comments", id % 3}});
+                             QJsonObject{{"id", id},
+                                         {"nickname", id == 7 ? QString() : QStringLiteral("user%1").arg(id)},
+                                         {"likes", likes},
+                                         {"rating", 5000 - id},
+                                         {"comments", id % 3}});
             }
         });
     }
@@ -73,7 +73,8 @@ TEST_F(Rankings, TheAuthorRankingOpensAroundTheUserAndPagesUpAboveTheFirstRow) {
     // A pull brings the 20 users above the first row; the former first row stays right below the top.
     ranking->refresh();
     ASSERT_TRUE(waitFor([&] { return ranking->userRank().size() == 40; }));
-    EXPECT_EQ(sentParameters("User", "user_list_ranked"), "order=DESC&page=1&pagesize=20&sort=likes&user_id=42");
+    EXPECT_EQ(sentParameters("User", "user_list_ranked"),
+              "order=DESC&page=1&pagesize=20&sort=likes&user_id=42");
     EXPECT_EQ(ranking->userRank().at(20)->user_id.value_or(0), 42);
     EXPECT_EQ(ranking->userRank().first()->rank_likes.value_or(0), 37);
     EXPECT_DOUBLE_EQ(ranking->tableView()->contentOffset().y(),
@@ -104,18 +105,24 @@ TEST_F(Rankings, PagingDownEndsOnAShortPageWithOneToastAndMedalsShowForTheFirstT
         EXPECT_EQ(cell->medalView()->isVisibleTo(cell), row < 3) << row;
         EXPECT_EQ(cell->rankNumber()->text(), QString::number(row + 1));
         if (row < 3)
-            EXPECT_EQ(cell->medalView()->property("imageName").toString(), QStringLiteral("Rank%1").arg(row + 1));
+            EXPECT_EQ(cell->medalView()->property("imageName").toString(),
+                      QStringLiteral("Rank%1").arg(row + 1));
     }
-    EXPECT_EQ(static_cast<KXUserRankCell*>(rowCell(ranking->tableView(), 6))->nickName()->text(), "Anonymous");
+    EXPECT_EQ(static_cast<KXUserRankCell*>(rowCell(ranking->tableView(), 6))->nickName()->text(),
+              "Anonymous");
     EXPECT_EQ(rowCell(ranking->tableView(), 1)->subtitleLabel()->text(), "Total 19996 likes");
 }
 
 TEST_F(Rankings, AUserWithoutAPlaceSeesTheListFromTheTopWithoutToTop) {
     QJsonArray users;
     for (qint64 id = 1; id <= 20; ++id)
-        users.append(QJsonObject{{"id", id == 3 ? 1001 : id}, {"nickname", "n"}, {"likes", 10}, {"rank_likes", id == 3 ? 999999999 : id}});
-    server.setOverride("User", "user_list_ranked",
-                       TestReply::ok(QJsonObject{{"users", users}, {"rank_likes", 999999999}, {"user_count", 20}}));
+        users.append(QJsonObject{{"id", id == 3 ? 1001 : id},
+                                 {"nickname", "n"},
+                                 {"likes", 10},
+                                 {"rank_likes", id == 3 ? 999999999 : id}});
+    server.setOverride(
+        "User", "user_list_ranked",
+        TestReply::ok(QJsonObject{{"users", users}, {"rank_likes", 999999999}, {"user_count", 20}}));
     auto* ranking = openAuthorRanking("likes");
     ASSERT_TRUE(waitFor([&] { return ranking->userRank().size() == 20; }));
     EXPECT_EQ(ranking->fetchMode(), KXUserRankController::FetchMode::FromTop);
@@ -215,10 +222,12 @@ TEST_F(Rankings, AComicTapFetchesTheDocumentOnceThenOpensTheOnlyReader) {
     };
     navigation->pushViewController(KXDiscoveryRoutes::make(KXScreenIds::kH5ViewController), false);
     navigation->pushViewController(new KXComicRankTableController, false);
-    navigation->setViewControllers({navigation->viewControllers().at(0), navigation->viewControllers().at(1), ranking});
+    navigation->setViewControllers(
+        {navigation->viewControllers().at(0), navigation->viewControllers().at(1), ranking});
     ranking->tableView()->tapRow(IndexPath{0, other});
     ranking->tableView()->tapRow(IndexPath{0, other}); // ignored while the document comes
-    ASSERT_TRUE(waitFor([&] { return top()->property("comic_id").toLongLong() == comic->comic_id.value_or(-1); }));
+    ASSERT_TRUE(
+        waitFor([&] { return top()->property("comic_id").toLongLong() == comic->comic_id.value_or(-1); }));
     EXPECT_EQ(top()->property("mode").toString(), "published");
     EXPECT_EQ(readersOnStack(), 1);
     EXPECT_EQ(documentRequests(), 1);
@@ -243,7 +252,8 @@ TEST_F(Rankings, AFailedDocumentShowsTheBusyToastAndOpensNothing) {
     ranking->comicRank().at(row)->data_json = QStringLiteral("app/comics/jsons/gone.json");
     ranking->tableView()->tapRow(IndexPath{0, row});
     ASSERT_TRUE(waitFor([&] { return !recorder.toasts().isEmpty(); }));
-    EXPECT_EQ(recorder.toasts().last(), "Resources are busy or you might be offline, please try again later!");
+    EXPECT_EQ(recorder.toasts().last(),
+              "Resources are busy or you might be offline, please try again later!");
     EXPECT_EQ(top(), ranking);
     EXPECT_FALSE(ranking->isFetchingDocument()); // free for the next tap
 }
@@ -258,7 +268,8 @@ TEST_F(Rankings, TheOwnComicRowTellsItsPercentageFromItsRowAndOpensTheFollowedCo
             own = i;
     ASSERT_GE(own, 0);
     ranking->tableView()->scrollToRowAtIndexPath(IndexPath{0, own}, TableView::ScrollPosition::Top, false);
-    auto* cell = dynamic_cast<KXCurrentComicRankCell*>(ranking->tableView()->cellForRowAtIndexPath(IndexPath{0, own}));
+    auto* cell =
+        dynamic_cast<KXCurrentComicRankCell*>(ranking->tableView()->cellForRowAtIndexPath(IndexPath{0, own}));
     ASSERT_NE(cell, nullptr);
     const int expected = KXDiscoveryLogic::beatenPercentage(own, 20000);
     EXPECT_EQ(ranking->percentage(), expected);
@@ -277,8 +288,9 @@ TEST_F(Rankings, TheOwnComicRowTellsItsPercentageFromItsRowAndOpensTheFollowedCo
     EXPECT_EQ(following->rankingType(), 0);
     EXPECT_EQ(following->myComic(), ranking->comicRank().at(own));
     ASSERT_TRUE(waitFor([&] { return following->rowCount() > 0; }));
-    EXPECT_EQ(following->shareContent(),
-              QStringLiteral("Oh yeah! My comic has beaten %1% in the universe.").arg(following->percentage()));
+    EXPECT_EQ(
+        following->shareContent(),
+        QStringLiteral("Oh yeah! My comic has beaten %1% in the universe.").arg(following->percentage()));
 }
 
 TEST_F(Rankings, TheMenuOpensEachRankingWithItsKeyAndTitle) {

@@ -18,11 +18,12 @@ class Search : public Fixture {
     // Published comics of user 1002 titled "<word> <n>".
     void seedComics(const QString& word, int count) {
         for (int i = 0; i < count; ++i)
-            server.state().insert("comics", QJsonObject{{"title", QStringLiteral("%1 %2").arg(word).arg(i)},
-                                                        {"author_id", 1002},
-                                                        {"state", 1},
-                                                        {"likes", i},
-                                                        {"title_image", "app/comics/titles/c5001_9f2e41.jpg"}});
+            server.state().insert("comics",
+                                  QJsonObject{{"title", QStringLiteral("%1 %2").arg(word).arg(i)},
+                                              {"author_id", 1002},
+                                              {"state", 1},
+                                              {"likes", i},
+                                              {"title_image", "app/comics/titles/c5001_9f2e41.jpg"}});
     }
     KXSearchResultsController* openSearch() {
         auto* search = new KXSearchResultsController;
@@ -43,7 +44,8 @@ TEST_F(Search, AKeywordIsSentCleanedAndPagedUntilAShortPageWhichEndsOnce) {
     auto* search = openSearch();
     type(search, "  cat  dog ");
     ASSERT_TRUE(waitFor([&] { return search->comicResults().size() == 20; }));
-    EXPECT_EQ(sentParameters("Comic", "comic_search_new"), "catecory=all&page=1&size=20&list=comic&keyword=cat,dog");
+    EXPECT_EQ(sentParameters("Comic", "comic_search_new"),
+              "catecory=all&page=1&size=20&list=comic&keyword=cat,dog");
     EXPECT_FALSE(search->isAll());
     search->loadNextPage();
     ASSERT_TRUE(waitFor([&] { return search->comicResults().size() == 25; }));
@@ -100,7 +102,8 @@ TEST_F(Search, NothingFoundSaysSoThenTheEndOnceAndBlankTextSendsNothing) {
     EXPECT_EQ(search->keyWord(), keyword);
     EXPECT_EQ(search->searchBar()->text(), keyword);
     EXPECT_FALSE(search->isAll());
-    ASSERT_TRUE(waitFor([&] { return server.lastRequest("Comic", "comic_search_new")->formValue("keyword") == keyword; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return server.lastRequest("Comic", "comic_search_new")->formValue("keyword") == keyword; }));
 }
 
 TEST_F(Search, ALateReplyToAnOlderKeywordShowsNothing) {
@@ -108,7 +111,8 @@ TEST_F(Search, ALateReplyToAnOlderKeywordShowsNothing) {
     seedComics("dog", 2);
     auto* search = openSearch();
     server.setOverride("Comic", "comic_search_new",
-                       TestReply::ok(QJsonObject{{"comic_list", QJsonArray{QJsonObject{{"comic_id", 1}, {"title", "stale"}}}},
+                       TestReply::ok(QJsonObject{{"comic_list", QJsonArray{QJsonObject{{"comic_id", 1},
+                                                                                       {"title", "stale"}}}},
                                                  {"user_list", QJsonArray{}}})
                            .delayed(400),
                        1);
@@ -130,7 +134,8 @@ TEST_F(Search, TheUserSegmentSearchesUsersOnceAndOpensTheirPages) {
     EXPECT_TRUE(search->isAll());
     search->selectSegment(1);
     EXPECT_EQ(requestCount("Comic", "comic_search_new"), 1); // both lists are there
-    auto* cell = dynamic_cast<KXLeftImageViewCell*>(search->tableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
+    auto* cell =
+        dynamic_cast<KXLeftImageViewCell*>(search->tableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->titleLabel()->text(), "Momo画画");
     EXPECT_TRUE(cell->subtitleLabel()->text().startsWith("product :"));
@@ -140,7 +145,8 @@ TEST_F(Search, TheUserSegmentSearchesUsersOnceAndOpensTheirPages) {
 
     // A user search leaves the comic paging alone; cancel brings the recommended users back.
     type(search, "Momo");
-    ASSERT_TRUE(waitFor([&] { return server.lastRequest("Comic", "comic_search_new")->formValue("list") == "user"; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return server.lastRequest("Comic", "comic_search_new")->formValue("list") == "user"; }));
     ASSERT_TRUE(waitFor([&] { return search->userResults().size() == 1; }));
     EXPECT_FALSE(search->isAll());
     EXPECT_EQ(server.lastRequest("Comic", "comic_search_new")->formValue("page"), "1");

@@ -18,16 +18,18 @@ class Topics : public Fixture {
     void seedTopics(int count) {
         server.state().mutate([count](TestServerState& state) {
             for (int i = 0; i < count; ++i)
-                state.insert("topics", QJsonObject{{"id", 100 + i},
-                                                   {"topic_name", i == 0 ? QString() : QStringLiteral("t%1").arg(i)},
-                                                   {"works", i},
-                                                   {"views", 1000 + i},
-                                                   {"banner1", "app/topics/banners/31_1.jpg"}});
+                state.insert("topics",
+                             QJsonObject{{"id", 100 + i},
+                                         {"topic_name", i == 0 ? QString() : QStringLiteral("t%1").arg(i)},
+                                         {"works", i},
+                                         {"views", 1000 + i},
+                                         {"banner1", "app/topics/banners/31_1.jpg"}});
         });
     }
     KXDrawTopicTableViewCell* card(KXDrawTopicTableViewController* list, int row) {
         list->tableView()->scrollToRowAtIndexPath(IndexPath{0, row}, TableView::ScrollPosition::Top, false);
-        return dynamic_cast<KXDrawTopicTableViewCell*>(list->tableView()->cellForRowAtIndexPath(IndexPath{0, row}));
+        return dynamic_cast<KXDrawTopicTableViewCell*>(
+            list->tableView()->cellForRowAtIndexPath(IndexPath{0, row}));
     }
 };
 
@@ -72,8 +74,10 @@ TEST_F(Topics, TheListPagesByTenAndFollowsInPlace) {
     // A topic without a name shows no hash signs; a pull starts again at page 1.
     EXPECT_EQ(card(list, 3)->titleLabel()->text(), "");
     list->refresh();
-    ASSERT_TRUE(waitFor([&] { return server.lastRequest("Comic", "topic_list")->queryValue("page") == "1" &&
-                                     requestCount("Comic", "topic_list") == 3; }));
+    ASSERT_TRUE(waitFor([&] {
+        return server.lastRequest("Comic", "topic_list")->queryValue("page") == "1" &&
+               requestCount("Comic", "topic_list") == 3;
+    }));
 }
 
 TEST_F(Topics, SignedOutFollowingAsksToSignInAndCardsGrowWithTheWidth) {
@@ -109,11 +113,12 @@ class Positions : public Fixture {
   protected:
     void seedPositionComics(const QString& position, int count) {
         for (int i = 0; i < count; ++i)
-            server.state().insert("comics", QJsonObject{{"title", QStringLiteral("p%1").arg(i)},
-                                                        {"author_id", i == 1 ? 4242 : 1002}, // 4242: no such user
-                                                        {"state", 1},
-                                                        {"pos_id", position},
-                                                        {"published", "2016-05-12 13:45:00"}});
+            server.state().insert("comics",
+                                  QJsonObject{{"title", QStringLiteral("p%1").arg(i)},
+                                              {"author_id", i == 1 ? 4242 : 1002}, // 4242: no such user
+                                              {"state", 1},
+                                              {"pos_id", position},
+                                              {"published", "2016-05-12 13:45:00"}});
     }
     void seedNews(const QString& position, int count) {
         for (int i = 0; i < count; ++i)
@@ -138,7 +143,8 @@ TEST_F(Positions, TheComicSpecialPagesWhileAPageHasMoreThanFive) {
         special->setCategoryID(c.position);
         show(special);
         ASSERT_TRUE(waitFor([&] { return special->comics().size() == c.count; }));
-        EXPECT_EQ(sentParameters("Comic", "pos_comics"), QStringLiteral("id=%1&page=1&pagesize=20&comic_id=").arg(c.position));
+        EXPECT_EQ(sentParameters("Comic", "pos_comics"),
+                  QStringLiteral("id=%1&page=1&pagesize=20&comic_id=").arg(c.position));
         EXPECT_EQ(special->isAll(), !c.paging) << c.count;
         EXPECT_EQ(special->pagingShown(), c.paging) << c.count;
         const int before = requestCount("Comic", "pos_comics");
@@ -163,7 +169,8 @@ TEST_F(Positions, ComicRowsShowTheShortTimeAndOpenTheOnlyReaderAndBackGoesToTheR
     special->setCategoryID("77");
     navigation->pushViewController(special, false);
     ASSERT_TRUE(waitFor([&] { return special->comics().size() == 3; }));
-    auto* cell = dynamic_cast<KXTopicComicCell*>(special->tableView()->cellForRowAtIndexPath(IndexPath{0, 1}));
+    auto* cell =
+        dynamic_cast<KXTopicComicCell*>(special->tableView()->cellForRowAtIndexPath(IndexPath{0, 1}));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->createdTime()->text(), "05-12 13:45");
     EXPECT_EQ(cell->author()->text(), "by:Anonymous");

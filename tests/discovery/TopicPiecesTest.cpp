@@ -16,7 +16,9 @@ using namespace DiscoveryTest;
 
 namespace {
 
-class FollowTapRecorder : public QObject, public KXTopicDetailHeaderInfoViewDelegate, public KXTopicDetailBodyViewDelegate {
+class FollowTapRecorder : public QObject,
+                          public KXTopicDetailHeaderInfoViewDelegate,
+                          public KXTopicDetailBodyViewDelegate {
   public:
     void didTappedFollowButtonInHeaderInfo(KXTopicDetailHeaderInfoView* view) override { taps.append(view); }
     void didScrolledToPageIndex(int index) override { pages.append(index); }
@@ -135,15 +137,16 @@ namespace {
 class AddToTopic : public Fixture {
   protected:
     qint64 seedOwnComic(const QString& tags, qint64 author = 1001, int state = 0) {
-        return server.state().insert("comics", QJsonObject{{"title", "旧标题"},
-                                                           {"author_id", author},
-                                                           {"state", state},
-                                                           {"topic_id", 0},
-                                                           {"tags", tags},
-                                                           {"font_face", "standard"},
-                                                           {"block_count", 2},
-                                                           {"data_json", "app/comics/jsons/x.json"},
-                                                           {"title_image", "app/comics/titles/c5001_9f2e41.jpg"}});
+        return server.state().insert("comics",
+                                     QJsonObject{{"title", "旧标题"},
+                                                 {"author_id", author},
+                                                 {"state", state},
+                                                 {"topic_id", 0},
+                                                 {"tags", tags},
+                                                 {"font_face", "standard"},
+                                                 {"block_count", 2},
+                                                 {"data_json", "app/comics/jsons/x.json"},
+                                                 {"title_image", "app/comics/titles/c5001_9f2e41.jpg"}});
     }
     KXTopicComicCollectionViewController* open(qint64 topic) {
         auto* grid = new KXTopicComicCollectionViewController;
@@ -187,8 +190,10 @@ TEST_F(AddToTopic, AComicIsSentWithItsCleanedTitleAndTagsAndLeavesTheGrid) {
     publish(grid, " My \"best\"\t");
     ASSERT_TRUE(waitFor([&] { return recorder.toasts().contains("Add to topic successfully!"); }));
     const QString sent = sentParameters("Comic", "comic_edit");
-    EXPECT_TRUE(sent.startsWith(QStringLiteral("id=%1&title=My ''best''&font_face=standard&").arg(id))) << sent.toStdString();
-    EXPECT_TRUE(sent.contains("&allow_edit=0&auto=1&tags=category:original&category=manga&block_count=2&")) << sent.toStdString();
+    EXPECT_TRUE(sent.startsWith(QStringLiteral("id=%1&title=My ''best''&font_face=standard&").arg(id)))
+        << sent.toStdString();
+    EXPECT_TRUE(sent.contains("&allow_edit=0&auto=1&tags=category:original&category=manga&block_count=2&"))
+        << sent.toStdString();
     EXPECT_TRUE(sent.endsWith("&topic_id=32&version=1")) << sent.toStdString();
     EXPECT_EQ(server.state().row("comics", id)->value("topic_id").toInteger(), 32);
     EXPECT_EQ(indexOf(grid, id), -1);
@@ -221,7 +226,8 @@ TEST_F(AddToTopic, TheFormRefusesAMissingTitleOrTagAndTheServerAnotherUsersComic
     const qsizetype shown = grid->comics().size();
     grid->comics().at(indexOf(grid, general))->comic_id = 5004; // user 1002's
     publish(grid, "标题");
-    ASSERT_TRUE(waitFor([&] { return recorder.toasts().contains("There is an error, please try again later."); }));
+    ASSERT_TRUE(
+        waitFor([&] { return recorder.toasts().contains("There is an error, please try again later."); }));
     EXPECT_EQ(server.state().row("comics", 5004)->value("topic_id").toInteger(), 0);
     EXPECT_EQ(top(), grid);
     EXPECT_EQ(grid->comics().size(), shown);

@@ -88,7 +88,8 @@ void sortRankedUsers(QList<RankedUser>& users, const QString& sort) {
 // Every user's place in the three rankings.
 QHash<qint64, QJsonObject> placesOf(QList<RankedUser> users) {
     QHash<qint64, QJsonObject> places;
-    for (const QString& sort : {QStringLiteral("rating"), QStringLiteral("likes"), QStringLiteral("comments")}) {
+    for (const QString& sort :
+         {QStringLiteral("rating"), QStringLiteral("likes"), QStringLiteral("comments")}) {
         sortRankedUsers(users, sort);
         for (qsizetype i = 0; i < users.size(); ++i)
             places[idOf(users.at(i).row)].insert(QStringLiteral("rank_") + sort, i + 1);
@@ -113,7 +114,8 @@ QJsonObject rankedUserReply(const RankedUser& user, const QJsonObject& places, c
 }
 
 qint64 requestedPageSize(const ApiRequest& request, const char* key = "pagesize") {
-    return qBound(qint64(1), request.has(QLatin1String(key)) ? number(request, QLatin1String(key)) : 20, qint64(100));
+    return qBound(qint64(1), request.has(QLatin1String(key)) ? number(request, QLatin1String(key)) : 20,
+                  qint64(100));
 }
 qint64 requestedPage(const ApiRequest& request) {
     return qMax<qint64>(1, number(request, "page"));
@@ -121,7 +123,8 @@ qint64 requestedPage(const ApiRequest& request) {
 
 QString sortOf(const ApiRequest& request) {
     const QString sort = request.value("sort", QStringLiteral("rating"));
-    return sort == QLatin1String("likes") || sort == QLatin1String("comments") ? sort : QStringLiteral("rating");
+    return sort == QLatin1String("likes") || sort == QLatin1String("comments") ? sort
+                                                                               : QStringLiteral("rating");
 }
 
 // user_list_ranked: around "my_id" (the page starting at that user; an unranked user gets the place
@@ -233,12 +236,18 @@ TestReply searchComicsAndUsers(const ApiRequest& request, TestServerState& state
         if (!matches(user.value("nickname").toString()))
             continue;
         const qint64 id = idOf(user);
-        const qint64 works = state.find(kRankComics, [id](const QJsonObject& c) {
-                                      return isPublishedComic(c) && c.value("author_id").toInteger() == id;
-                                  }).size();
-        const qint64 fans = state.find(QStringLiteral("follows"), [id](const QJsonObject& f) {
-                                     return f.value("following_id").toInteger() == id;
-                                 }).size();
+        const qint64 works =
+            state
+                .find(kRankComics,
+                      [id](const QJsonObject& c) {
+                          return isPublishedComic(c) && c.value("author_id").toInteger() == id;
+                      })
+                .size();
+        const qint64 fans =
+            state
+                .find(QStringLiteral("follows"),
+                      [id](const QJsonObject& f) { return f.value("following_id").toInteger() == id; })
+                .size();
         users.append(QJsonObject{{"id", id},
                                  {"nickname", user.value("nickname")},
                                  {"avatar", user.value("avatar")},
@@ -263,12 +272,11 @@ TestReply searchComicsAndUsers(const ApiRequest& request, TestServerState& state
 
 QJsonObject topicReply(const TestServerState& state, QJsonObject topic, qint64 viewer) {
     const qint64 id = idOf(topic);
-    topic.insert("has_follow", state
-                                       .findFirst(kTopicFollows,
-                                                  [viewer, id](const QJsonObject& r) {
-                                                      return r.value("user_id").toInteger() == viewer &&
-                                                             r.value("topic_id").toInteger() == id;
-                                                  })
+    topic.insert("has_follow", state.findFirst(kTopicFollows,
+                                               [viewer, id](const QJsonObject& r) {
+                                                   return r.value("user_id").toInteger() == viewer &&
+                                                          r.value("topic_id").toInteger() == id;
+                                               })
                                        .has_value()
                                    ? 1
                                    : 0);
@@ -299,7 +307,8 @@ TestReply topicFollow(const ApiRequest& request, TestServerState& state, qint64 
 }
 
 // topic_comic: the topic's published comics, "hot" by likes, else the newest first; the topic along.
-TestReply topicComics(const TestServer& server, const ApiRequest& request, TestServerState& state, qint64 viewer) {
+TestReply topicComics(const TestServer& server, const ApiRequest& request, TestServerState& state,
+                      qint64 viewer) {
     const qint64 topicId = number(request, "topic_id");
     const auto topic = state.row(kTopics, topicId);
     if (!topic)
@@ -334,7 +343,8 @@ TestReply comicsWithoutTopic(const ApiRequest& request, TestServerState& state, 
     QList<QJsonObject> comics = state.find(kRankComics, [viewer](const QJsonObject& r) {
         return r.value("author_id").toInteger() == viewer && r.value("topic_id").toInteger() <= 0;
     });
-    std::sort(comics.begin(), comics.end(), [](const QJsonObject& a, const QJsonObject& b) { return idOf(a) > idOf(b); });
+    std::sort(comics.begin(), comics.end(),
+              [](const QJsonObject& a, const QJsonObject& b) { return idOf(a) > idOf(b); });
     const qint64 size = requestedPageSize(request);
     QJsonArray list;
     for (const QJsonObject& comic : comics.mid((requestedPage(request) - 1) * size, size))
@@ -446,9 +456,11 @@ TestReply hotList(const ApiRequest& request, TestServerState& state, qint64 view
 void registerDiscoveryHandlers(TestServer& server) {
     server.addHandler("User", "user_list_ranked", userRanking);
     server.addHandler("User", "follow_list_ranked", followingRanking);
-    server.addHandler("Comic", "comic_list_ranked", [](const ApiRequest& request, TestServerState& state, qint64 viewer) {
-        return TestReply::ok(comicRankingPage(request, state, viewer, [](qint64) { return true; }, "rating"));
-    });
+    server.addHandler("Comic", "comic_list_ranked",
+                      [](const ApiRequest& request, TestServerState& state, qint64 viewer) {
+                          return TestReply::ok(comicRankingPage(
+                              request, state, viewer, [](qint64) { return true; }, "rating"));
+                      });
     server.addHandler("Comic", "comic_follows_ranked",
                       [](const ApiRequest& request, TestServerState& state, qint64 viewer) {
                           if (viewer == 0)
@@ -460,24 +472,28 @@ void registerDiscoveryHandlers(TestServer& server) {
                       });
     server.addHandler("Comic", "comic_search_new", searchComicsAndUsers);
     server.addHandler("Comic", "topic_list", topicList);
-    server.addHandler("Comic", "topic_follow", [](const ApiRequest& request, TestServerState& state, qint64 viewer) {
-        return topicFollow(request, state, viewer, true);
-    });
+    server.addHandler("Comic", "topic_follow",
+                      [](const ApiRequest& request, TestServerState& state, qint64 viewer) {
+                          return topicFollow(request, state, viewer, true);
+                      });
     server.addHandler("Comic", "topic_follow_remove",
                       [](const ApiRequest& request, TestServerState& state, qint64 viewer) {
                           return topicFollow(request, state, viewer, false);
                       });
-    server.addHandler("Comic", "topic_comic", [&server](const ApiRequest& request, TestServerState& state, qint64 viewer) {
-        return topicComics(server, request, state, viewer);
-    });
+    server.addHandler("Comic", "topic_comic",
+                      [&server](const ApiRequest& request, TestServerState& state, qint64 viewer) {
+                          return topicComics(server, request, state, viewer);
+                      });
     server.addHandler("Comic", "my_comic_notopic", comicsWithoutTopic);
     server.addHandler("Comic", "tag_comics", tagComics);
-    server.addHandler("Comic", "pos_comics", [&server](const ApiRequest& request, TestServerState& state, qint64) {
-        return positionList(server, request, state, kRankComics, "id", "comics");
-    });
-    server.addHandler("Comic", "pos_news", [&server](const ApiRequest& request, TestServerState& state, qint64) {
-        return positionList(server, request, state, kPositionNews, "pos_id", "news");
-    });
+    server.addHandler("Comic", "pos_comics",
+                      [&server](const ApiRequest& request, TestServerState& state, qint64) {
+                          return positionList(server, request, state, kRankComics, "id", "comics");
+                      });
+    server.addHandler("Comic", "pos_news",
+                      [&server](const ApiRequest& request, TestServerState& state, qint64) {
+                          return positionList(server, request, state, kPositionNews, "pos_id", "news");
+                      });
     server.addHandler("User", "hot_list_rank", hotRank);
     server.addHandler("User", "hot_list", hotList);
 }
