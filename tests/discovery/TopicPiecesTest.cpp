@@ -196,8 +196,7 @@ TEST_F(AddToTopic, AComicIsSentWithItsCleanedTitleAndTagsAndLeavesTheGrid) {
         << sent.toStdString();
     EXPECT_TRUE(sent.endsWith("&topic_id=32&version=1")) << sent.toStdString();
     EXPECT_EQ(server.state().row("comics", id)->value("topic_id").toInteger(), 32);
-    EXPECT_EQ(indexOf(grid, id), -1);
-    EXPECT_NE(top(), grid); // back to the topic
+    EXPECT_EQ(navigation->viewControllers().size(), 1); // back to the topic (the grid goes with its list)
     const auto stored = KXComic::fetchComicBy(id, KXCoreDataController::mainContext());
     ASSERT_NE(stored, nullptr);
     EXPECT_TRUE(stored->isPublished());
