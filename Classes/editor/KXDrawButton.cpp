@@ -14,8 +14,8 @@ bool KXSceneTouch::inside(const SceneNode& node, const SceneTouchSet& touches) {
 
 KXDrawButtonPtr KXDrawButton::initWithColorNormal(const std::optional<QColor>& normal,
                                                   const std::optional<QColor>& selected, const QColor& fill,
-                                                  const QColor& stroke, const QSizeF& size, const QString& title,
-                                                  bool showShape) {
+                                                  const QColor& stroke, const QSizeF& size,
+                                                  const QString& title, bool showShape) {
     auto button = std::make_shared<KXDrawButton>();
     button->m_fillColor = fill;
     button->m_strokeColor = stroke;
@@ -44,13 +44,14 @@ KXDrawButtonPtr KXDrawButton::initWithColorNormal(const std::optional<QColor>& n
     return button;
 }
 
-KXDrawButtonPtr KXDrawButton::initWithColorNormal(const QColor& normal, const QColor& selected, const QSizeF& size) {
+KXDrawButtonPtr KXDrawButton::initWithColorNormal(const QColor& normal, const QColor& selected,
+                                                  const QSizeF& size) {
     return initWithColorNormal(normal, selected, Qt::white, normal, size, QString(), true);
 }
 
 KXDrawButtonPtr KXDrawButton::initWithString(const QString& title, const QSizeF& size) {
-    return initWithColorNormal(QColor(Qt::white), lightGrayColor(), lightGrayColor(), Qt::transparent, size, title,
-                               false);
+    return initWithColorNormal(QColor(Qt::white), lightGrayColor(), lightGrayColor(), Qt::transparent, size,
+                               title, false);
 }
 
 void KXDrawButton::setLabel(const QString& text) {

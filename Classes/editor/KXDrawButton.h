@@ -25,7 +25,8 @@ class KXDrawButton : public SceneNode {
                                                const QColor& stroke, const QSizeF& size, const QString& title,
                                                bool showShape);
     // White fill, stroke in the normal colour, no title, shape shown.
-    static KXDrawButtonPtr initWithColorNormal(const QColor& normal, const QColor& selected, const QSizeF& size);
+    static KXDrawButtonPtr initWithColorNormal(const QColor& normal, const QColor& selected,
+                                               const QSizeF& size);
     // A bare text button: white text, light grey while pressed or disabled, no shape.
     static KXDrawButtonPtr initWithString(const QString& title, const QSizeF& size);
     KXDrawButton() = default; // use the factories

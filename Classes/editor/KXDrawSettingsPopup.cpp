@@ -12,7 +12,8 @@ SceneActionPtr popupStep(SceneActionPtr action, SceneAction::TimingMode mode) {
 }
 // The next button's centre: the given gap below the bottom edge of the node above.
 double popupBelow(const SceneNode& above, double gap, const SceneNode& node) {
-    return KXNodeSpace::topLeft(above).y() - KXNodeSpace::height(above) - gap - KXNodeSpace::heightCenter(node);
+    return KXNodeSpace::topLeft(above).y() - KXNodeSpace::height(above) - gap -
+           KXNodeSpace::heightCenter(node);
 }
 } // namespace
 
@@ -53,7 +54,8 @@ void KXDrawSettingsPopup::addChildren() {
     m_remindLabel->setText(KXLocalizedString("Save your work before Quit?"));
     m_remindLabel->setFontSize(16);
     m_remindLabel->setFontColor(Qt::black);
-    m_remindLabel->setPosition(w / 2, KXNodeSpace::topLeft(*m_bg).y() - KXNodeSpace::height(*m_remindLabel) - 16 - 44);
+    m_remindLabel->setPosition(w / 2, KXNodeSpace::topLeft(*m_bg).y() - KXNodeSpace::height(*m_remindLabel) -
+                                          16 - 44);
     addChild(m_remindLabel);
 
     const QSizeF size(w - 32 - 88, 44);
@@ -74,9 +76,12 @@ void KXDrawSettingsPopup::addChildren() {
 }
 
 void KXDrawSettingsPopup::setupEvents() {
-    m_closeButton->setTouchUpInsideTarget(KXNodeTargetAction(self(), &KXDrawSettingsPopup::onPopupCloseTouched));
-    m_cancelButton->setTouchUpInsideTarget(KXNodeTargetAction(self(), &KXDrawSettingsPopup::onPopupCancelTouched));
-    m_quitButton->setTouchUpInsideTarget(KXNodeTargetAction(self(), &KXDrawSettingsPopup::onPopupQuitTouched));
+    m_closeButton->setTouchUpInsideTarget(
+        KXNodeTargetAction(self(), &KXDrawSettingsPopup::onPopupCloseTouched));
+    m_cancelButton->setTouchUpInsideTarget(
+        KXNodeTargetAction(self(), &KXDrawSettingsPopup::onPopupCancelTouched));
+    m_quitButton->setTouchUpInsideTarget(
+        KXNodeTargetAction(self(), &KXDrawSettingsPopup::onPopupQuitTouched));
     m_wired = true;
 }
 
@@ -112,18 +117,19 @@ void KXDrawSettingsPopup::show(bool atOnce) {
     const double middle = -m_sceneBounds.height() / 2;
     m_bg->setPosition(m_bg->position().x(), panelAboveY());
     const std::weak_ptr<KXDrawSettingsPopup> weak = self();
-    m_cover->runAction(popupStep(SceneAction::fadeInWithDuration(kStepDuration), SceneAction::TimingMode::EaseIn),
-                       [weak, middle] {
-                           const auto popup = weak.lock();
-                           if (!popup)
-                               return;
-                           popup->m_bg->runAction(popupStep(SceneAction::moveToY(middle, kStepDuration),
-                                                            SceneAction::TimingMode::EaseOut),
-                                                  [weak] {
-                                                      if (const auto p = weak.lock())
-                                                          p->setTextsAlpha(1);
-                                                  });
-                       });
+    m_cover->runAction(
+        popupStep(SceneAction::fadeInWithDuration(kStepDuration), SceneAction::TimingMode::EaseIn),
+        [weak, middle] {
+            const auto popup = weak.lock();
+            if (!popup)
+                return;
+            popup->m_bg->runAction(
+                popupStep(SceneAction::moveToY(middle, kStepDuration), SceneAction::TimingMode::EaseOut),
+                [weak] {
+                    if (const auto p = weak.lock())
+                        p->setTextsAlpha(1);
+                });
+        });
 }
 
 void KXDrawSettingsPopup::hide(bool atOnce) {
@@ -139,7 +145,8 @@ void KXDrawSettingsPopup::hide(bool atOnce) {
     const QPointF kept = m_bg->position();
     const std::weak_ptr<KXDrawSettingsPopup> weak = self();
     m_bg->runAction(
-        popupStep(SceneAction::moveToY(panelAboveY(), kStepDuration), SceneAction::TimingMode::EaseOut), [weak, kept] {
+        popupStep(SceneAction::moveToY(panelAboveY(), kStepDuration), SceneAction::TimingMode::EaseOut),
+        [weak, kept] {
             const auto popup = weak.lock();
             if (!popup)
                 return;

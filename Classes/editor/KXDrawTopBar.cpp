@@ -44,11 +44,12 @@ void KXDrawTopBar::addChildren() {
     addChild(m_titleLabel);
     m_titleLabel->setZPosition(990);
 
-    m_settingsButton =
-        KXDrawSpriteButton::initWithImageNamedNormal(QStringLiteral("C_BackButton"), QStringLiteral("C_BackButton"));
+    m_settingsButton = KXDrawSpriteButton::initWithImageNamedNormal(QStringLiteral("C_BackButton"),
+                                                                    QStringLiteral("C_BackButton"));
     m_settingsButton->setSize(QSizeF(40, 40));
-    m_settingsButton->setPosition(KXDrawUtil::invertPosition(
-        QPointF(KXNodeSpace::widthCenter(*m_settingsButton) + 8, t - 40 + KXNodeSpace::heightCenter(*m_settingsButton))));
+    m_settingsButton->setPosition(
+        KXDrawUtil::invertPosition(QPointF(KXNodeSpace::widthCenter(*m_settingsButton) + 8,
+                                           t - 40 + KXNodeSpace::heightCenter(*m_settingsButton))));
     addChild(m_settingsButton);
     m_settingsButton->setZPosition(991);
 
@@ -58,8 +59,8 @@ void KXDrawTopBar::addChildren() {
     addChild(m_tickButton);
     m_tickButton->setZPosition(993);
 
-    m_editButton =
-        KXDrawSpriteButton::initWithImageNamedNormal(QStringLiteral("top-bianji"), QStringLiteral("top-bianji"));
+    m_editButton = KXDrawSpriteButton::initWithImageNamedNormal(QStringLiteral("top-bianji"),
+                                                                QStringLiteral("top-bianji"));
     m_editButton->setPosition(
         KXDrawUtil::invertPosition(QPointF(w / 2, s + 22 + KXNodeSpace::heightCenter(*m_editButton))));
     addChild(m_editButton);
@@ -129,7 +130,8 @@ void KXDrawTopBar::showRightButtons() {
     m_tickButton->setHidden(false);
     const double target = slideTargetY();
     // The button's own frame is empty, so it starts only the band's height above the line.
-    m_tickButton->setPosition(m_tickButton->position().x(), target + KXNodeSpace::height(*m_tickButton) + kBandHeight);
+    m_tickButton->setPosition(m_tickButton->position().x(),
+                              target + KXNodeSpace::height(*m_tickButton) + kBandHeight);
     auto move = SceneAction::moveToY(target, kSlideDuration);
     move->setTimingMode(SceneAction::TimingMode::EaseOut);
     m_tickButton->runAction(move);

@@ -67,7 +67,9 @@ class KXDrawTopBar : public SceneNode {
     bool tickWired() const { return m_tickWired; }
 
   private:
-    std::shared_ptr<KXDrawTopBar> self() { return std::static_pointer_cast<KXDrawTopBar>(shared_from_this()); }
+    std::shared_ptr<KXDrawTopBar> self() {
+        return std::static_pointer_cast<KXDrawTopBar>(shared_from_this());
+    }
     double slideTargetY() const;
 
     QSizeF m_sceneBounds;

@@ -59,8 +59,8 @@ class KXDrawScene : public Scene,
     void onTopBarTickTouched() override; // publish
     void onTopBarEditTouched() override;
     // ---- KXDrawSettingsPopupDelegate (the roads)
-    void onPopupSaveTouched() override;  // open the publish form to publish
-    void onPopupSFXToggle() override;    // sends the sound preference to the profile
+    void onPopupSaveTouched() override; // open the publish form to publish
+    void onPopupSFXToggle() override;   // sends the sound preference to the profile
     void onPopupCancelTouched() override;
     void onPopupCloseTouched() override; // save, then leave
     void onPopupQuitTouched() override;  // leave without saving

@@ -1,5 +1,5 @@
-#include "editor/KXDrawSettingsPopup.h"
 #include "editor/KXDrawTopBar.h"
+#include "editor/KXDrawSettingsPopup.h"
 #include "editor/KXDrawUtil.h"
 #include "editor/KXNodeSpace.h"
 #include "scene/Scene.h"
@@ -72,7 +72,8 @@ TEST_F(SceneChromeTest, ButtonModesWireAndSlideTheBackAndFinishButtons) {
         int mode;
         bool backShown, tickShown;
     };
-    for (const Case c : {Case{0, true, true}, Case{1, true, false}, Case{2, false, true}, Case{5, false, false}}) {
+    for (const Case c :
+         {Case{0, true, true}, Case{1, true, false}, Case{2, false, true}, Case{5, false, false}}) {
         SCOPED_TRACE(c.mode);
         const auto bar = makeBar();
         bar->hideButtons();
@@ -200,7 +201,8 @@ TEST_F(SceneChromeTest, AnAnimatedShowDropsThePanelThenShowsTheChoices) {
     popup->show(false);
     EXPECT_TRUE(popup->isWired());
     EXPECT_EQ(popup->zPosition(), KXDrawSettingsPopup::kShownZ);
-    EXPECT_DOUBLE_EQ(popup->bg()->position().y(), kTopBarScene.height() + KXDrawSettingsPopup::kPanelHeight / 2);
+    EXPECT_DOUBLE_EQ(popup->bg()->position().y(),
+                     kTopBarScene.height() + KXDrawSettingsPopup::kPanelHeight / 2);
     run(0.35); // the cover has faded in; the panel is on its way
     EXPECT_DOUBLE_EQ(popup->cover()->alpha(), 1);
     EXPECT_DOUBLE_EQ(popup->closeButton()->alpha(), 0);

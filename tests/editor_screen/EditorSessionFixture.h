@@ -143,7 +143,8 @@ class EditorSession : public ::testing::Test {
     // A finger down and up on the middle of a node of the editor's scene (its top bar, its popup).
     static void tapNode(DrawViewController* editor, const SceneNodePtr& node) {
         const QRectF frame = node->calculateAccumulatedFrame();
-        const QPointF point = node->parent() ? node->parent()->convertPointToRoot(frame.center()) : frame.center();
+        const QPointF point =
+            node->parent() ? node->parent()->convertPointToRoot(frame.center()) : frame.center();
         editor->scene()->beginTouch(1, point);
         editor->scene()->endTouch(1, point);
     }
