@@ -2,6 +2,7 @@
 
 #include "api/KXAPI.h"
 #include "api/NSURLKXServer.h"
+#include "document/KXCharacterSex.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
@@ -355,7 +356,7 @@ KXSPDIYShopViewController::~KXSPDIYShopViewController() {
 }
 
 int KXSPDIYShopViewController::serverSex(qint64 shopSex) {
-    return shopSex == 1 ? 0 : shopSex == 2 ? 1 : 2;
+    return KXCharacterSex::beautyShopServerSex(shopSex);
 }
 
 void KXSPDIYShopViewController::loadView() {
