@@ -566,23 +566,23 @@ TestReply characterDelete(const ApiRequest& request, TestServerState& state, qin
 
 const QString kBeautyCharacters = QStringLiteral("beauty_characters");
 
-QJsonObject beautyReplyRow(QJsonObject row) {
+QJsonObject beautyCharacterReplyRow(QJsonObject row) {
     row.remove("character_id");
     return row;
 }
 
-TestReply beautyList(const ApiRequest&, TestServerState& state, qint64 userId) {
+TestReply beautyCharacterList(const ApiRequest&, TestServerState& state, qint64 userId) {
     const QList<QJsonObject> rows = state.find(
         kBeautyCharacters, [userId](const QJsonObject& r) { return r.value("user_id").toInteger() == userId; });
     QJsonArray characters;
     for (const QJsonObject& row : rows)
-        characters.append(beautyReplyRow(row));
+        characters.append(beautyCharacterReplyRow(row));
     const QString count = QStringLiteral("%1/%2").arg(rows.size()).arg(kCharacterLimit);
     return TestReply::ok(QJsonObject{{"characters", characters}, {"count", count}}, QStringLiteral("操作成功"));
 }
 
 // "character_id" 0 adds a character, any other id changes one of the user's own.
-TestReply beautyEdit(const ApiRequest& request, TestServerState& state, qint64 userId) {
+TestReply beautyCharacterEdit(const ApiRequest& request, TestServerState& state, qint64 userId) {
     if (userId == 0)
         return notSignedIn();
     if (request.value("json_data").isEmpty() || request.value("title_thumb").isEmpty())
@@ -595,7 +595,7 @@ TestReply beautyEdit(const ApiRequest& request, TestServerState& state, qint64 u
         fields.insert("user_id", userId);
         fields.insert("created", now());
         const qint64 added = state.insert(kBeautyCharacters, fields);
-        return TestReply::ok(QJsonObject{{"character", beautyReplyRow(*state.row(kBeautyCharacters, added))}},
+        return TestReply::ok(QJsonObject{{"character", beautyCharacterReplyRow(*state.row(kBeautyCharacters, added))}},
                              QStringLiteral("保存成功"));
     }
     const auto row = state.row(kBeautyCharacters, id);
@@ -607,7 +607,7 @@ TestReply beautyEdit(const ApiRequest& request, TestServerState& state, qint64 u
     return TestReply::ok(QJsonObject{{"character", saved}}, QStringLiteral("保存成功"));
 }
 
-TestReply beautyDelete(const ApiRequest& request, TestServerState& state, qint64 userId) {
+TestReply beautyCharacterDelete(const ApiRequest& request, TestServerState& state, qint64 userId) {
     if (userId == 0)
         return notSignedIn();
     const qint64 id = number(request, "character_id");
@@ -642,7 +642,7 @@ void registerComicHandlers(TestServer& server) {
     server.addHandler("Comic", "character_add", characterAdd);
     server.addHandler("Comic", "character_edit", characterEdit);
     server.addHandler("Comic", "character_del", characterDelete);
-    server.addHandler("Spdiy", "character_list", beautyList);
-    server.addHandler("Spdiy", "character_edit", beautyEdit);
-    server.addHandler("Spdiy", "character_del", beautyDelete);
+    server.addHandler("Spdiy", "character_list", beautyCharacterList);
+    server.addHandler("Spdiy", "character_edit", beautyCharacterEdit);
+    server.addHandler("Spdiy", "character_del", beautyCharacterDelete);
 }
