@@ -27,6 +27,9 @@ inline const QString kMessageTableController = QStringLiteral("KXMessageTableCon
 inline const QString kTopicDetailController = QStringLiteral("KXTopicDetailController");
 inline const QString kCharactersViewController = QStringLiteral("KXCharactersViewController");
 inline const QString kSPDIYCharactersViewController = QStringLiteral("KXSPDIYCharactersViewController");
+// The character workshop's builders (classic, beauty).
+inline const QString kDIYViewController = QStringLiteral("KXDIYViewController");
+inline const QString kSPDIYViewController = QStringLiteral("KXSPDIYViewController");
 inline const QString kDrawViewController = QStringLiteral("DrawViewController");
 inline const QString kFeedbackViewController = QStringLiteral("KXFeedbackViewController");
 inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewController");
@@ -54,5 +57,7 @@ inline const QString kSegueShowMenuScreen = QStringLiteral("showMenuScreen");
 inline const QString kSegueLoginToPhoneRegiste = QStringLiteral("LoginToPhoneRegiste");
 // A settings table opens its binding form (the bind type travels with it).
 inline const QString kSegueBindingSegue = QStringLiteral("BindingSegue");
+// The classic character list opens the classic builder.
+inline const QString kSegueDIYSegue = QStringLiteral("DIYSegue");
 
 } // namespace KXScreenIds
