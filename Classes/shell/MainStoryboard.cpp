@@ -6,6 +6,7 @@
 #include "shell/KXStandInViewController.h"
 #include "shell/StartViewController.h"
 #include "shop/KXShopScreens.h"
+#include "workshop/KXWorkshopScreens.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Storyboard.h"
@@ -107,6 +108,7 @@ void registerAll() {
     // Screens of subsystems that are in the app: each replaces its stand-in.
     KXReaderScreens::registerScreens();
     KXShopScreens::registerScreens();
+    KXWorkshopScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));
     });
