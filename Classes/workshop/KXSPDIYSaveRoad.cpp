@@ -53,6 +53,11 @@ QString KXSPDIYSaveRoad::cleanedName(const QString& typed, bool* cut) {
     return text;
 }
 
+void KXSPDIYSaveRoad::setCharacter(const std::shared_ptr<JSCharacter>& character) {
+    m_character = character;
+    m_acceptedThumb = character ? character->title_thumb.value_or(QString()) : QString();
+}
+
 void KXSPDIYSaveRoad::finish(Outcome outcome, std::optional<KXError> error) {
     m_saving = false;
     if (m_completion) {
@@ -98,7 +103,7 @@ void KXSPDIYSaveRoad::save(const QJsonObject& document, const QImage& thumbnail,
             if (!self->m_character)
                 self->m_character = std::make_shared<JSCharacter>();
             auto character = self->m_character;
-            const QString previousThumb = character->title_thumb.value_or(QString());
+            const QString previousThumb = self->m_acceptedThumb;
             character->title_thumb = self->m_thumbKey;
             character->json_data = self->m_jsonKey;
             character->name = name;
@@ -116,6 +121,7 @@ void KXSPDIYSaveRoad::save(const QJsonObject& document, const QImage& thumbnail,
                 if (adding && saved && saved->character_id)
                     self->m_character->character_id = saved->character_id;
                 // The old picture goes only now that the server holds the new one.
+                self->m_acceptedThumb = self->m_thumbKey;
                 if (!adding && !previousThumb.isEmpty())
                     KXUploadManager::deleteImageWithPath(previousThumb, [](const QJsonObject&, std::optional<KXError> de) {
                         if (de)

@@ -31,7 +31,7 @@ class KXSPDIYSaveRoad : public QObject {
 
     // The saved character (none for a new one until its first save).
     std::shared_ptr<JSCharacter> character() const { return m_character; }
-    void setCharacter(const std::shared_ptr<JSCharacter>& character) { m_character = character; }
+    void setCharacter(const std::shared_ptr<JSCharacter>& character);
     bool isSaving() const { return m_saving; }
     // The keys of the last save's files.
     QString jsonKey() const { return m_jsonKey; }
@@ -47,6 +47,8 @@ class KXSPDIYSaveRoad : public QObject {
     std::shared_ptr<JSCharacter> m_character;
     QString m_jsonKey;
     QString m_thumbKey;
+    // The thumbnail the server holds for the character: a failed save's own never replaces it.
+    QString m_acceptedThumb;
     bool m_saving = false;
     Completion m_completion;
 };
