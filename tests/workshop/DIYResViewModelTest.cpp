@@ -3,6 +3,8 @@
 // turning and the refusal when clothes have no picture for the new body.
 #include "WorkshopServer.h"
 
+#include "core/Bundle.h"
+#include "materials/KXResManager.h"
 #include "store/KXBinding.h"
 #include "store/KXCategory.h"
 #include "store/KXPackage.h"
@@ -250,6 +252,65 @@ TEST_F(DIYMenuTest, BackReturnsToThePackagesAndClearStaysForOrdinaryParts) {
     // A grid keeps its state while the user switches tabs.
     model->selectTab(0);
     EXPECT_EQ(grid(model, QStringLiteral("clothes"), QStringLiteral("tops")), tops);
+}
+
+} // namespace
+
+namespace {
+
+// The built-in part packages the app ships, merged as the create flow does: the classic menu finds
+// its default parts, fits a top to the body and turns the body.
+class BuiltInPackagesTest : public WorkshopTest::ServerFixture {};
+
+TEST_F(BuiltInPackagesTest, TheShippedPackagesDressAndTurnAClassicCharacter) {
+    // The first start imports the category list, then the merge brings the packages.
+    ASSERT_GT(KXResManager::importCategory(Bundle::pathForResource(QStringLiteral("category"), QStringLiteral("json")),
+                                           context),
+              0);
+    bool merged = false;
+    std::optional<KXError> failure;
+    KXResManager::sharedInstance()->mergePackages({}, [&](std::optional<KXError> error) {
+        failure = error;
+        merged = true;
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&merged] { return merged; }, 60000));
+    ASSERT_FALSE(failure) << failure->description().toStdString();
+
+    for (const char* sex : {"m", "f"}) {
+        SCOPED_TRACE(sex);
+        KXDIYResViewModel model{QString::fromLatin1(sex)};
+        ASSERT_TRUE(model.bodyData());
+        ASSERT_TRUE(model.faceData());
+        ASSERT_TRUE(model.handData());
+        auto character = KXCharacterEntity::initWithData(QJsonObject(), QSizeF(234, 234));
+        character->setGender(model.sex());
+        model.setCharacterEntity(character);
+        const QList<QJsonObject> records{QJsonObject::fromVariantMap(*model.bodyData()),
+                                         QJsonObject::fromVariantMap(*model.faceData()),
+                                         QJsonObject::fromVariantMap(*model.handData())};
+        const QList<KXPartData> parts{KXPartData::partDataWithKey(QStringLiteral("bodies")),
+                                      KXPartData::partDataWithKey(QStringLiteral("faces")),
+                                      KXPartData::partDataWithKey(QStringLiteral("hands"))};
+        character->changeModel([&](KXCharacterModel& m) { m.addEntities(records, parts); });
+
+        model.selectTab(1);
+        KXLocalResDataSource* tops = model.dataSourceAtIndex(int(model.segmentInfo().indexOf("tops")));
+        ASSERT_NE(tops, nullptr);
+        // Open the package with tops this sex may wear (the boys' and the girls' are both listed).
+        for (int p = 0; p < tops->packagesData.size() && !(tops->resourcesData && !tops->resourcesData->isEmpty());
+             ++p) {
+            model.dataSourceDidSelectFunction(tops, KXResFunctionKey::kBack, tops->partData);
+            tops->didSelectItemAtIndex(int(tops->functionsData.size()) + p);
+        }
+        ASSERT_TRUE(tops->resourcesData && !tops->resourcesData->isEmpty()) << tops->packagesData.size();
+        tops->didSelectItemAtIndex(int(tops->functionsData.size()));
+        EXPECT_TRUE(character->model().entities.contains(QStringLiteral("tops")));
+
+        model.selectCharacterResourcesForBodyAndTurnAround(nullptr, 4);
+        EXPECT_EQ(character->flipState(), -1);
+        EXPECT_TRUE(character->model().entities.contains(QStringLiteral("tops")));
+        EXPECT_EQ(character->model().entities.value("bodies").record.value("db_id").toVariant().toLongLong(), 3);
+    }
 }
 
 } // namespace
