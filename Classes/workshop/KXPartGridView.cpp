@@ -34,12 +34,15 @@ void KXPartGridView::rebuild() {
     if (side <= 0)
         return;
     if (m_cells.isEmpty() && !m_emptyText.isEmpty()) {
-        auto* label = new QLabel(m_emptyText, contentView());
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        label->setGeometry(0, 0, width(), height());
-        label->show();
-        m_views.append(label);
+        auto* empty = new KXPlainButton(m_emptyText, contentView());
+        empty->setObjectName(QStringLiteral("gridEmpty"));
+        empty->setGeometry(0, 0, width(), height());
+        connect(empty, &QAbstractButton::clicked, this, [this] {
+            if (onEmptyTap)
+                onEmptyTap();
+        });
+        empty->show();
+        m_views.append(empty);
         setContentSize(QSizeF(width(), height()));
         return;
     }

@@ -25,6 +25,8 @@ class KXPartGridView : public ScrollView {
     void setEmptyText(const QString& text);
     int cellCount() const { return int(m_cells.size()); }
     std::function<void(int index)> onTap;
+    // A tap on the empty text ("gridEmpty"), for a retry.
+    std::function<void()> onEmptyTap;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
