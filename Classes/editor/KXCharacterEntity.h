@@ -65,8 +65,9 @@ class KXCharacterEntity : public KXDrawEntity {
     // Exchanges the parts of the records' categories for the records.
     void spdiy_replaceResInfos(const KXCharacterModel::ResInfos& records, SPDIYCompletion completion);
     // Fetches every picture a character document names; "empty regex result" when it names none.
-    static void spdiy_downloadImagesInCharacterJSONDict(const QJsonObject& document,
-                                                        std::function<void(std::optional<KXError>)> completion);
+    static void
+    spdiy_downloadImagesInCharacterJSONDict(const QJsonObject& document,
+                                            std::function<void(std::optional<KXError>)> completion);
     QJsonObject spdiy_entityDataToJson() const { return m_model.spdiy_entityDataToJson(); }
     QJsonObject entityDataToJson() const { return m_model.entityDataToJson(); }
 

@@ -70,7 +70,8 @@ void KXCharacterEntity::turnAfterRecords(qint64 target, SPDIYCompletion completi
     std::weak_ptr<KXCharacterEntity> weak = std::static_pointer_cast<KXCharacterEntity>(shared_from_this());
     KXResDownloadManager::getImagesByPathArray(
         m_model.imagesForDirection(target),
-        [weak, target, completion](std::optional<QHash<QString, QImage>> found, std::optional<KXError> error) {
+        [weak, target, completion](std::optional<QHash<QString, QImage>> found,
+                                   std::optional<KXError> error) {
             const auto self = weak.lock();
             if (!self)
                 return;
@@ -96,19 +97,19 @@ void KXCharacterEntity::spdiy_replaceResInfos(const KXCharacterModel::ResInfos& 
         }
         // The list takes the new records at once; the drawn parts change once their pictures are here.
         const QStringList paths = self->m_model.beginReplaceResInfos(records);
-        KXResDownloadManager::getImagesByPathArray(
-            paths, [weak, records, completion](std::optional<QHash<QString, QImage>> found,
-                                               std::optional<KXError> fetchError) {
-                const auto again = weak.lock();
-                if (!again)
-                    return;
-                if (!found || fetchError) {
-                    completion(nullptr, fetchError.value_or(spdiyError(QStringLiteral("empty regex result"))));
-                    return;
-                }
-                again->changeModel([&records](KXCharacterModel& model) { model.finishReplaceResInfos(records); });
-                completion(again, std::nullopt);
-            });
+        KXResDownloadManager::getImagesByPathArray(paths, [weak, records, completion](
+                                                              std::optional<QHash<QString, QImage>> found,
+                                                              std::optional<KXError> fetchError) {
+            const auto again = weak.lock();
+            if (!again)
+                return;
+            if (!found || fetchError) {
+                completion(nullptr, fetchError.value_or(spdiyError(QStringLiteral("empty regex result"))));
+                return;
+            }
+            again->changeModel([&records](KXCharacterModel& model) { model.finishReplaceResInfos(records); });
+            completion(again, std::nullopt);
+        });
     });
 }
 

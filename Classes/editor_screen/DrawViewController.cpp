@@ -1,9 +1,8 @@
 #include "editor_screen/DrawViewController.h"
 
-#include "editor/KXCharacterEntity.h"
-#include "workshop/KXSPDIYMenuPanel.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
+#include "editor/KXCharacterEntity.h"
 #include "editor/KXDrawUtil.h"
 #include "editor_screen/KXDrawComicSync.h"
 #include "foundation/Settings.h"
@@ -24,6 +23,7 @@
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
+#include "workshop/KXSPDIYMenuPanel.h"
 
 #include <QDateTime>
 

@@ -16,8 +16,8 @@
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
-#include "workshop/KXWorkshopScreens.h"
 #include "works/KXWorksScreens.h"
+#include "workshop/KXWorkshopScreens.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "api/KXAPI.h"
 #include "api/NSURLKXServer.h"
-#include "document/KXCharacterSex.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
+#include "document/KXCharacterSex.h"
 #include "foundation/Settings.h"
 #include "shop/KXSPDIYShopGrid.h"
 #include "shop/KXShopNotifications.h"

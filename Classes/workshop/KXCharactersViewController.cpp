@@ -121,7 +121,8 @@ void KXCharactersViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setTitle(KXLocalizedString("My Character"));
     KXNavigationBarStyle::configNavigationBar(this);
-    auto* back = new BarButtonItem(QStringLiteral("‹"), [this] { clickToBack(); }, this);
+    auto* back = new BarButtonItem(
+        QStringLiteral("‹"), [this] { clickToBack(); }, this);
     back->setObjectName(QStringLiteral("charactersBack"));
     navigationItem()->setLeftBarButtonItem(back);
     m_counter = new BarButtonItem(QStringLiteral("1/%1").arg(kMaxCharacters), {}, this);
@@ -274,8 +275,9 @@ QString KXCharactersViewController::checkGender(const std::optional<QJsonObject>
     if (!document)
         return QString();
     const QString gender = document->value(QLatin1String("gender")).toString();
-    return gender.contains(QLatin1String("female")) || gender.contains(QLatin1String("f")) ? QStringLiteral("f")
-                                                                                         : QStringLiteral("m");
+    return gender.contains(QLatin1String("female")) || gender.contains(QLatin1String("f"))
+               ? QStringLiteral("f")
+               : QStringLiteral("m");
 }
 
 void KXCharactersViewController::editMyCharacter() {
@@ -339,7 +341,8 @@ void KXCharactersViewController::deleteMyCharacter() {
                     KXUtil::showTostWithMessage(error->localizedDescription);
                 return;
             }
-            const QJsonValue id = reply->data.value_or(QJsonValue()).toObject().value(QLatin1String("character_id"));
+            const QJsonValue id =
+                reply->data.value_or(QJsonValue()).toObject().value(QLatin1String("character_id"));
             if (id.isUndefined() || id.isNull())
                 return;
             KXCharacterManager& manager = KXCharacterManager::shareManager();

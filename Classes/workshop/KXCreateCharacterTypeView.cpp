@@ -53,8 +53,9 @@ KXCreateCharacterTypeView::KXCreateCharacterTypeView(QWidget* parent) : QWidget(
     QPalette p = palette();
     p.setColor(QPalette::Window, WorkshopStyle::separator());
     setPalette(p);
-    m_beauty = chooserCentre(this, QStringLiteral("M_createType_top_center"), KXLocalizedString("Beauty characters"),
-                             QStringLiteral("beautyCharacters"), WorkshopStyle::pink());
+    m_beauty =
+        chooserCentre(this, QStringLiteral("M_createType_top_center"), KXLocalizedString("Beauty characters"),
+                      QStringLiteral("beautyCharacters"), WorkshopStyle::pink());
     m_cute = chooserCentre(this, QStringLiteral("M_createType_bottom_center"),
                            KXLocalizedString("Classic characters"), QStringLiteral("classicCharacters"),
                            WorkshopStyle::classicManBlue());
@@ -91,8 +92,8 @@ void KXCreateCharacterTypeView::makeContraints() {
     m_top->setGeometry(0, 0, width(), half);
     m_bottom->setGeometry(0, half, width(), height() - half);
     const int side = kChooserCentreSide;
-    m_beauty->setGeometry(m_top->geometry().center().x() - side / 2, m_top->geometry().center().y() - side / 2, side,
-                          side);
-    m_cute->setGeometry(m_bottom->geometry().center().x() - side / 2, m_bottom->geometry().center().y() - side / 2,
-                        side, side);
+    m_beauty->setGeometry(m_top->geometry().center().x() - side / 2,
+                          m_top->geometry().center().y() - side / 2, side, side);
+    m_cute->setGeometry(m_bottom->geometry().center().x() - side / 2,
+                        m_bottom->geometry().center().y() - side / 2, side, side);
 }

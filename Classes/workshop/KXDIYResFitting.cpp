@@ -79,7 +79,8 @@ QList<std::shared_ptr<KXRes>> KXDIYResViewModel::dualResourcesBy(const std::shar
 std::shared_ptr<KXResatom> KXDIYResViewModel::firstBodyAtomIn(const KXRes& res) const {
     const auto atoms = res.resatoms();
     if (sex() == QLatin1String("f")) {
-        static const QRegularExpression female(QRegularExpression::anchoredPattern(QStringLiteral("[Bb][0-9][0-9]2")));
+        static const QRegularExpression female(
+            QRegularExpression::anchoredPattern(QStringLiteral("[Bb][0-9][0-9]2")));
         for (const auto& atom : atoms)
             if (atom && female.match(atom->code()).hasMatch())
                 return atom;

@@ -21,13 +21,15 @@ constexpr qint64 kDefaultFaceId = 32;
 
 QStringList diyTabKeys(qint64 type) {
     if (type == 1)
-        return {QStringLiteral("bodies"), QStringLiteral("clothes"), QStringLiteral("head"), QStringLiteral("hands")};
+        return {QStringLiteral("bodies"), QStringLiteral("clothes"), QStringLiteral("head"),
+                QStringLiteral("hands")};
     return {QStringLiteral("head"), QStringLiteral("clothes"), QStringLiteral("hands")};
 }
 
 QStringList diySegmentKeys(const QString& tab, const QString& sex) {
     if (tab == QLatin1String("head"))
-        return {"hairs", "facialsets", "eyebrows", "eyes", "noses", "mouses", "features", "faces", "accessories"};
+        return {"hairs",  "facialsets", "eyebrows", "eyes",       "noses",
+                "mouses", "features",   "faces",    "accessories"};
     if (tab == QLatin1String("clothes")) {
         if (sex == QLatin1String("m"))
             return {"dresses", "tops", "pants", "hairsets", "socks", "shoes"};
@@ -278,13 +280,15 @@ QList<std::shared_ptr<KXRes>> KXDIYResViewModel::filterEntry(const KXPackageEntr
                                : filterPackageResources(*entry.package, part);
 }
 
-std::unique_ptr<KXLocalResDataSource> KXDIYResViewModel::generateDataSourceWith(const KXPartData& part) const {
+std::unique_ptr<KXLocalResDataSource>
+KXDIYResViewModel::generateDataSourceWith(const KXPartData& part) const {
     auto grid = std::make_unique<KXLocalResDataSource>();
     grid->partData = part;
     if (!part.isDefaultComponents())
         grid->functionsData = {KXResFunctionKey::kClear};
     if (const auto category = part.categoryID()) {
-        grid->packagesData = mergeBasePackage(KXResManager::getPackagesById(*category, managedObjectContext()));
+        grid->packagesData =
+            mergeBasePackage(KXResManager::getPackagesById(*category, managedObjectContext()));
         if (grid->packagesData.size() == 1)
             grid->resourcesData = filterEntry(grid->packagesData.constFirst(), part);
     }
@@ -320,7 +324,8 @@ void KXDIYResViewModel::dataSourceDidSelectFunction(KXLocalResDataSource* source
         if (!source)
             return;
         source->resourcesData.reset();
-        source->functionsData = part.isDefaultComponents() ? QStringList() : QStringList{KXResFunctionKey::kClear};
+        source->functionsData =
+            part.isDefaultComponents() ? QStringList() : QStringList{KXResFunctionKey::kClear};
         sendBrowseUpdate();
         return;
     }

@@ -23,7 +23,8 @@ class KXDIYResViewModel : public QObject, public KXResDataDelegate {
     // "m" gives a male model, anything else a female one.
     explicit KXDIYResViewModel(const QString& sex, QObject* parent = nullptr);
     // The model of a placed character: its gender, and the character kept.
-    static KXDIYResViewModel* initWithCharacterEntity(const KXCharacterEntityPtr& entity, QObject* parent = nullptr);
+    static KXDIYResViewModel* initWithCharacterEntity(const KXCharacterEntityPtr& entity,
+                                                      QObject* parent = nullptr);
     ~KXDIYResViewModel() override;
 
     // 0: the classic builder (head, clothes, hands); 1: the editor's part panel (bodies first).
@@ -51,7 +52,9 @@ class KXDIYResViewModel : public QObject, public KXResDataDelegate {
     int numberOfData();
     KXLocalResDataSource* dataSourceAtIndex(int index);
     // Called whenever a grid's content changes (a package opened, Back).
-    void addTargetForResBrowseUpdateEvent(std::function<void()> update) { m_browseUpdate = std::move(update); }
+    void addTargetForResBrowseUpdateEvent(std::function<void()> update) {
+        m_browseUpdate = std::move(update);
+    }
 
     // ---- the default parts and the worn ids ----
     std::optional<QVariantMap> bodyData() const;
@@ -71,7 +74,8 @@ class KXDIYResViewModel : public QObject, public KXResDataDelegate {
     std::unique_ptr<KXLocalResDataSource> generateBodyDataSourceWith(const KXPartData& part) const;
     std::unique_ptr<KXLocalResDataSource> generateDirectionDataSource();
     static QList<KXPackageEntry> mergeBasePackage(const QList<std::shared_ptr<KXPackage>>& packages);
-    QList<std::shared_ptr<KXRes>> filterPackageResources(const KXPackage& package, const KXPartData& part) const;
+    QList<std::shared_ptr<KXRes>> filterPackageResources(const KXPackage& package,
+                                                         const KXPartData& part) const;
     QList<std::shared_ptr<KXRes>> filterBasePackageResource(const QList<std::shared_ptr<KXPackage>>& group,
                                                             const KXPartData& part) const;
     QList<std::shared_ptr<KXRes>> filterEntry(const KXPackageEntry& entry, const KXPartData& part) const;

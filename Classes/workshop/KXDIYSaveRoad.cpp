@@ -91,7 +91,8 @@ void KXDIYSaveRoad::finish(Outcome outcome, std::optional<KXError> error) {
     }
 }
 
-void KXDIYSaveRoad::saveCharacter(const QJsonObject& document, const QImage& thumbnail, Completion completion) {
+void KXDIYSaveRoad::saveCharacter(const QJsonObject& document, const QImage& thumbnail,
+                                  Completion completion) {
     if (m_saving) {
         completion(Outcome::Refused, std::nullopt);
         return;
@@ -110,31 +111,32 @@ void KXDIYSaveRoad::saveCharacter(const QJsonObject& document, const QImage& thu
     const QByteArray jpeg = diyJpeg(thumbnail);
     const QString thumbName = thumFileName();
     QPointer<KXDIYSaveRoad> self(this);
-    KXUploadManager::uploadCharacterJson(bytes, jsonFileName(), [self, jpeg, thumbName](const QJsonObject& reply,
-                                                                                       std::optional<KXError> error) {
-        if (!self)
-            return;
-        if (error) {
-            KXLog("KXDIYViewController Upload Character Error : %@", error->description());
-            self->finish(Outcome::Failed, error);
-            return;
-        }
-        self->m_jsonPath = reply.value(QLatin1String("key")).toString();
-        KXLog("KXDIYViewController Upload Character Success : %@", self->m_jsonPath);
-        KXUploadManager::uploadCharacterThumbWith(
-            jpeg, thumbName, [self](const QJsonObject& thumbReply, std::optional<KXError> thumbError) {
-                if (!self)
-                    return;
-                if (thumbError) {
-                    KXLog("KXDIYViewController Upload Thumb Error : %@", thumbError->description());
-                    self->finish(Outcome::Failed, thumbError);
-                    return;
-                }
-                self->m_thumbPath = thumbReply.value(QLatin1String("key")).toString();
-                KXLog("KXDIYViewController Upload Thumb Success : %@", self->m_thumbPath);
-                self->registerCharacter();
-            });
-    });
+    KXUploadManager::uploadCharacterJson(
+        bytes, jsonFileName(),
+        [self, jpeg, thumbName](const QJsonObject& reply, std::optional<KXError> error) {
+            if (!self)
+                return;
+            if (error) {
+                KXLog("KXDIYViewController Upload Character Error : %@", error->description());
+                self->finish(Outcome::Failed, error);
+                return;
+            }
+            self->m_jsonPath = reply.value(QLatin1String("key")).toString();
+            KXLog("KXDIYViewController Upload Character Success : %@", self->m_jsonPath);
+            KXUploadManager::uploadCharacterThumbWith(
+                jpeg, thumbName, [self](const QJsonObject& thumbReply, std::optional<KXError> thumbError) {
+                    if (!self)
+                        return;
+                    if (thumbError) {
+                        KXLog("KXDIYViewController Upload Thumb Error : %@", thumbError->description());
+                        self->finish(Outcome::Failed, thumbError);
+                        return;
+                    }
+                    self->m_thumbPath = thumbReply.value(QLatin1String("key")).toString();
+                    KXLog("KXDIYViewController Upload Thumb Success : %@", self->m_thumbPath);
+                    self->registerCharacter();
+                });
+        });
 }
 
 void KXDIYSaveRoad::registerCharacter() {
@@ -142,30 +144,30 @@ void KXDIYSaveRoad::registerCharacter() {
     KXCharacterManager& manager = KXCharacterManager::shareManager();
     if (m_type == 1 || !m_character) {
         const int sex = KXCharacterSex::classicServerSex(m_sex);
-        const QVariantMap parameters{{"name", m_name}, {"json_data", m_jsonPath}, {"title_thumb", m_thumbPath},
-                                     {"sex", sex}};
-        KXAPI::addCharacterWith(
-            parameters, [self, sex, &manager](std::shared_ptr<JSResponse> reply, std::optional<KXError> error) {
-                if (!self)
-                    return;
-                if (error || !reply) {
-                    self->finish(Outcome::Failed, error);
-                    return;
-                }
-                const QJsonObject data = reply->data.value_or(QJsonValue()).toObject();
-                auto row = manager.getNewManagedObject();
-                row->setDb_id(data.value(QLatin1String("character_id")).toVariant());
-                row->setJson_data(self->m_jsonPath);
-                row->setTitle_thumb(self->m_thumbPath);
-                row->setName(self->m_name);
-                row->setUser_idValue(Settings::getUserId());
-                row->setCreated(Clock::now());
-                row->setSexValue(sex);
-                manager.saveCharacter();
-                self->m_character = row;
-                self->m_type = 0;
-                self->finish(Outcome::Saved, std::nullopt);
-            });
+        const QVariantMap parameters{
+            {"name", m_name}, {"json_data", m_jsonPath}, {"title_thumb", m_thumbPath}, {"sex", sex}};
+        KXAPI::addCharacterWith(parameters, [self, sex, &manager](std::shared_ptr<JSResponse> reply,
+                                                                  std::optional<KXError> error) {
+            if (!self)
+                return;
+            if (error || !reply) {
+                self->finish(Outcome::Failed, error);
+                return;
+            }
+            const QJsonObject data = reply->data.value_or(QJsonValue()).toObject();
+            auto row = manager.getNewManagedObject();
+            row->setDb_id(data.value(QLatin1String("character_id")).toVariant());
+            row->setJson_data(self->m_jsonPath);
+            row->setTitle_thumb(self->m_thumbPath);
+            row->setName(self->m_name);
+            row->setUser_idValue(Settings::getUserId());
+            row->setCreated(Clock::now());
+            row->setSexValue(sex);
+            manager.saveCharacter();
+            self->m_character = row;
+            self->m_type = 0;
+            self->finish(Outcome::Saved, std::nullopt);
+        });
         return;
     }
     const QVariantMap parameters{{"id", m_character->db_id()},
@@ -173,28 +175,28 @@ void KXDIYSaveRoad::registerCharacter() {
                                  {"json_data", m_jsonPath},
                                  {"title_thumb", m_thumbPath},
                                  {"sex", m_character->sex()}};
-    KXAPI::updateCharacterWith(parameters, [self, &manager](std::shared_ptr<JSResponse> reply,
-                                                            std::optional<KXError> error) {
-        if (!self)
-            return;
-        if (error || !reply) {
-            self->finish(Outcome::Failed, error);
-            return;
-        }
-        const QJsonObject data = reply->data.value_or(QJsonValue()).toObject();
-        auto& row = *self->m_character;
-        row.setTitle_thumb(data.value(QLatin1String("title_thumb")).toString());
-        row.setJson_data(data.value(QLatin1String("json_data")).toString());
-        row.setName(data.value(QLatin1String("name")).toString());
-        if (!row.created().isValid())
-            row.setCreated(Clock::now());
-        manager.saveCharacter();
-        // Only now, with the server holding the new files, may the old ones go.
-        if (!self->m_oldThumbPath.isEmpty())
-            self->deleteQiniuOldFileOf(self->m_oldThumbPath);
-        self->deleteOldJsonFileOf(self->m_oldJsonPath);
-        self->finish(Outcome::Saved, std::nullopt);
-    });
+    KXAPI::updateCharacterWith(
+        parameters, [self, &manager](std::shared_ptr<JSResponse> reply, std::optional<KXError> error) {
+            if (!self)
+                return;
+            if (error || !reply) {
+                self->finish(Outcome::Failed, error);
+                return;
+            }
+            const QJsonObject data = reply->data.value_or(QJsonValue()).toObject();
+            auto& row = *self->m_character;
+            row.setTitle_thumb(data.value(QLatin1String("title_thumb")).toString());
+            row.setJson_data(data.value(QLatin1String("json_data")).toString());
+            row.setName(data.value(QLatin1String("name")).toString());
+            if (!row.created().isValid())
+                row.setCreated(Clock::now());
+            manager.saveCharacter();
+            // Only now, with the server holding the new files, may the old ones go.
+            if (!self->m_oldThumbPath.isEmpty())
+                self->deleteQiniuOldFileOf(self->m_oldThumbPath);
+            self->deleteOldJsonFileOf(self->m_oldJsonPath);
+            self->finish(Outcome::Saved, std::nullopt);
+        });
 }
 
 void KXDIYSaveRoad::deleteOldJsonFileOf(const QString& key) {

@@ -43,7 +43,8 @@ QList<KXPartGridView::Cell> diyCells(const KXLocalResDataSource& source) {
         KXPartGridView::Cell cell;
         cell.imageName = item.image;
         cell.thumb = item.thumb;
-        cell.title = item.kind == KXLocalResDataSource::ItemKind::Function ? KXLocalizedString(item.key) : item.title;
+        cell.title =
+            item.kind == KXLocalResDataSource::ItemKind::Function ? KXLocalizedString(item.key) : item.title;
         cells.append(cell);
     }
     return cells;
@@ -90,10 +91,12 @@ void KXDIYViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     KXNavigationBarStyle::configNavigationBar(this);
     setTitle(KXLocalizedString("Character Editor"));
-    auto* back = new BarButtonItem(QStringLiteral("‹"), [this] { onBackTouched(); }, this);
+    auto* back = new BarButtonItem(
+        QStringLiteral("‹"), [this] { onBackTouched(); }, this);
     back->setObjectName(QStringLiteral("diyBack"));
     navigationItem()->setLeftBarButtonItem(back);
-    m_save = new BarButtonItem(KXLocalizedString("Save"), [this] { onSaveTouched(); }, this);
+    m_save = new BarButtonItem(
+        KXLocalizedString("Save"), [this] { onSaveTouched(); }, this);
     m_save->setObjectName(QStringLiteral("diySave"));
     navigationItem()->setRightBarButtonItem(m_save);
     m_road = new KXDIYSaveRoad(this);
@@ -120,9 +123,8 @@ void KXDIYViewController::build(const QSize& size) {
     m_skView->setObjectName(QStringLiteral("diySceneView"));
     m_skView->setGeometry(QRect(QPoint(0, 0), size));
     QPointer<KXDIYViewController> self(this);
-    m_scene = std::make_shared<KXDIYScene>(QSizeF(size), [self]() -> KXDIYResViewModel* {
-        return self ? self->viewModel() : nullptr;
-    });
+    m_scene = std::make_shared<KXDIYScene>(
+        QSizeF(size), [self]() -> KXDIYResViewModel* { return self ? self->viewModel() : nullptr; });
     // The menu changes the scene's character; the scene dresses it with the menu's defaults.
     viewModel()->setCharacterEntity(m_scene->characterEntity());
     m_scene->characterEntity()->setGender(viewModel()->sex());
@@ -159,7 +161,8 @@ void KXDIYViewController::layoutParts(const QSize& size) {
     m_skView->setGeometry(QRect(QPoint(0, 0), size));
     // The panel overlaps the lower 20 points of the canvas.
     m_panel->setGeometry(0, int(canvas - 20), size.width(), std::max(0, int(size.height() - canvas + 20)));
-    m_reset->setGeometry(size.width() - 30 - kResetSide / 2, int(canvas / 2 - kResetSide / 2), kResetSide, kResetSide);
+    m_reset->setGeometry(size.width() - 30 - kResetSide / 2, int(canvas / 2 - kResetSide / 2), kResetSide,
+                         kResetSide);
     m_reset->raise();
 }
 
@@ -175,8 +178,9 @@ void KXDIYViewController::showSegment(int index) {
 
 void KXDIYViewController::resetCharacter() {
     QPointer<KXDIYViewController> self(this);
-    AlertController::show(KXLocalizedString("Reset character"), KXLocalizedString("Sure to clean the character?"),
-                          KXLocalizedString("CANCEL"), {KXLocalizedString("OK")}, [self](int index) {
+    AlertController::show(KXLocalizedString("Reset character"),
+                          KXLocalizedString("Sure to clean the character?"), KXLocalizedString("CANCEL"),
+                          {KXLocalizedString("OK")}, [self](int index) {
                               if (self && index == 1 && self->m_scene)
                                   self->m_scene->resetCharacterEntity();
                           });
@@ -184,8 +188,9 @@ void KXDIYViewController::resetCharacter() {
 
 void KXDIYViewController::onBackTouched() {
     QPointer<KXDIYViewController> self(this);
-    AlertController::show(KXLocalizedString("Have not save the character!"), KXLocalizedString("Sure to exit?"),
-                          KXLocalizedString("CANCEL"), {KXLocalizedString("OK")}, [self](int index) {
+    AlertController::show(KXLocalizedString("Have not save the character!"),
+                          KXLocalizedString("Sure to exit?"), KXLocalizedString("CANCEL"),
+                          {KXLocalizedString("OK")}, [self](int index) {
                               if (self && index == 1)
                                   self->goback();
                           });
@@ -218,12 +223,13 @@ void KXDIYViewController::openNamePopup() {
     QPointer<AlertController> guard(alert);
     QPointer<KXDIYViewController> self(this);
     alert->addAction({KXLocalizedString("CANCEL"), AlertAction::Style::Cancel, {}});
-    alert->addAction({KXLocalizedString("OK"), AlertAction::Style::Default, [self, guard](const AlertAction&) {
-                          if (!self)
-                              return;
-                          const auto fields = guard ? guard->textFields() : QList<QLineEdit*>();
-                          self->denominate(fields.isEmpty() ? QString() : fields.constFirst()->text());
-                      }});
+    alert->addAction(
+        {KXLocalizedString("OK"), AlertAction::Style::Default, [self, guard](const AlertAction&) {
+             if (!self)
+                 return;
+             const auto fields = guard ? guard->textFields() : QList<QLineEdit*>();
+             self->denominate(fields.isEmpty() ? QString() : fields.constFirst()->text());
+         }});
     AlertController::show(alert);
 }
 

@@ -48,7 +48,8 @@ void KXPartGridView::rebuild() {
     }
     for (int i = 0; i < m_cells.size(); ++i) {
         const Cell& cell = m_cells.at(i);
-        const QRect frame(qRound((i % kColumns) * side), qRound((i / kColumns) * side), qRound(side), qRound(side));
+        const QRect frame(qRound((i % kColumns) * side), qRound((i / kColumns) * side), qRound(side),
+                          qRound(side));
         auto* button = new KXPlainButton(QString(), contentView());
         button->setObjectName(QStringLiteral("partCell%1").arg(i));
         button->setBorder(0.5, QColor(0xdd, 0xdd, 0xdd));

@@ -47,9 +47,8 @@ class BeautyListRootView : public QWidget {
 
 } // namespace
 
-KXSPDIYCharactersViewController::Counts KXSPDIYCharactersViewController::countsFrom(const QString& text,
-                                                                                  qsizetype listed,
-                                                                                  Counts previous) {
+KXSPDIYCharactersViewController::Counts
+KXSPDIYCharactersViewController::countsFrom(const QString& text, qsizetype listed, Counts previous) {
     const QStringList pieces = text.split(QLatin1Char('/'));
     if (pieces.size() < 2)
         return previous;
@@ -62,7 +61,8 @@ KXSPDIYCharactersViewController::Counts KXSPDIYCharactersViewController::countsF
     return counts;
 }
 
-KXSPDIYCharactersViewController::KXSPDIYCharactersViewController(QObject* parent) : BaseViewController(parent) {}
+KXSPDIYCharactersViewController::KXSPDIYCharactersViewController(QObject* parent)
+    : BaseViewController(parent) {}
 
 KXSPDIYCharactersViewController::~KXSPDIYCharactersViewController() = default;
 
@@ -132,7 +132,8 @@ void KXSPDIYCharactersViewController::layoutParts() {
 
 void KXSPDIYCharactersViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    auto* back = new BarButtonItem(QStringLiteral("‹"), [this] { tapDismiss(); }, this);
+    auto* back = new BarButtonItem(
+        QStringLiteral("‹"), [this] { tapDismiss(); }, this);
     back->setObjectName(QStringLiteral("spdiyListBack"));
     navigationItem()->setLeftBarButtonItem(back);
 }
@@ -150,7 +151,8 @@ void KXSPDIYCharactersViewController::refreshCharactersData() {
     KXProgressHUD::show();
     QPointer<KXSPDIYCharactersViewController> self(this);
     KXAPI::getBeautyCharacterListWithCompletion(
-        [self](QList<std::shared_ptr<JSCharacter>> characters, QJsonValue count, std::optional<KXError> error) {
+        [self](QList<std::shared_ptr<JSCharacter>> characters, QJsonValue count,
+               std::optional<KXError> error) {
             if (!self)
                 return;
             KXProgressHUD::hide();
@@ -207,19 +209,23 @@ void KXSPDIYCharactersViewController::reloadGrid() {
         auto* cell = new KXPlainButton(QString(), m_grid->contentView());
         cell->setObjectName(QStringLiteral("spdiyCharacter%1").arg(i));
         cell->setBorder(1, WorkshopStyle::separator());
-        cell->setGeometry(QRectF((i % kBeautyColumns) * width, (i / kBeautyColumns) * height, width, height).toRect());
+        cell->setGeometry(
+            QRectF((i % kBeautyColumns) * width, (i / kBeautyColumns) * height, width, height).toRect());
         auto* thumb = new ImageView(cell);
         thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
         thumb->setContentMode(ImageView::ContentMode::ScaleAspectFill);
         thumb->setGeometry(0, 10, cell->width(), std::max(0, cell->height() - 10 - 28));
-        thumb->setImageWithURL(NSURLKXServer::urlWithQiniuImagePath(character->title_thumb.value_or(QString())),
-                               KXAppImage::named(QStringLiteral("resloading")));
+        thumb->setImageWithURL(
+            NSURLKXServer::urlWithQiniuImagePath(character->title_thumb.value_or(QString())),
+            KXAppImage::named(QStringLiteral("resloading")));
         auto* name = new QLabel(character->name.value_or(QString()), cell);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         name->setAlignment(Qt::AlignCenter);
         name->setGeometry(10, cell->height() - 24, std::max(0, cell->width() - 20), 20);
-        auto* gender = new QLabel(character->sex.value_or(0) == 1 ? QStringLiteral("♂") : QStringLiteral("♀"), cell);
-        gender->setObjectName(character->sex.value_or(0) == 1 ? QStringLiteral("nan02") : QStringLiteral("nv02"));
+        auto* gender =
+            new QLabel(character->sex.value_or(0) == 1 ? QStringLiteral("♂") : QStringLiteral("♀"), cell);
+        gender->setObjectName(character->sex.value_or(0) == 1 ? QStringLiteral("nan02")
+                                                              : QStringLiteral("nv02"));
         gender->setAttribute(Qt::WA_TransparentForMouseEvents);
         gender->setGeometry(cell->width() - 5 - 12, 5, 12, 12);
         connect(cell, &QAbstractButton::clicked, this, [this, i] { selectCharacterAt(i); });
@@ -298,7 +304,8 @@ void KXSPDIYCharactersViewController::create(qint64 gender) {
     if (requireSignIn())
         return;
     if (m_counts.current >= m_counts.total) {
-        KXProgressHUD::showAlertMessage(KXLocalizedString("Sorry, the count of characters can not more than 10"));
+        KXProgressHUD::showAlertMessage(
+            KXLocalizedString("Sorry, the count of characters can not more than 10"));
         return;
     }
     if (NavigationController* navigation = navigationController())

@@ -26,7 +26,8 @@ class KXSPDIYResDataDelegate {
   public:
     virtual ~KXSPDIYResDataDelegate() = default;
     virtual void dataSourceDidSelectFunction(QObject* source, const QString& key, qint64 category) = 0;
-    virtual void dataSourceDidSelectResData(QObject* source, const KXSPDIYRecords& records, qint64 category) = 0;
+    virtual void dataSourceDidSelectResData(QObject* source, const KXSPDIYRecords& records,
+                                            qint64 category) = 0;
     virtual void dataSourceDidSelectActionResData(QObject* source, const KXSPDIYRecords& records) = 0;
 };
 
@@ -58,7 +59,9 @@ class KXSPDIYSourceBase : public QObject {
     virtual void retry() = 0;
 
   protected:
-    KXSPDIYResDataDelegate* delegate() const { return dynamic_cast<KXSPDIYResDataDelegate*>(m_delegate.data()); }
+    KXSPDIYResDataDelegate* delegate() const {
+        return dynamic_cast<KXSPDIYResDataDelegate*>(m_delegate.data());
+    }
     void reload() {
         if (onReload)
             onReload();

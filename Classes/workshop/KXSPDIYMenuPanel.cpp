@@ -2,7 +2,8 @@
 
 #include "workshop/KXSPDIYResViewModel.h"
 
-KXSPDIYMenuPanel::KXSPDIYMenuPanel(const KXCharacterEntityPtr& character, ViewController* owner, QWidget* parent)
+KXSPDIYMenuPanel::KXSPDIYMenuPanel(const KXCharacterEntityPtr& character, ViewController* owner,
+                                   QWidget* parent)
     : KXPartPanel(parent), m_model(new KXSPDIYResViewModel(character, this)) {
     setObjectName(QStringLiteral("spdiyMenuPanel"));
     m_model->setOwerVC(owner);

@@ -35,7 +35,8 @@ qint64 KXSPDIYResBarView::categoryForTab(int tab) {
 }
 
 QString KXSPDIYResBarView::iconForTab(int tab) {
-    static const QStringList icons{"DIY_N_Tab_Cloth", "DIY_N_Tab_Hair", "DIY_N_Tab_Face", "DIY_N_Tab_Expression"};
+    static const QStringList icons{"DIY_N_Tab_Cloth", "DIY_N_Tab_Hair", "DIY_N_Tab_Face",
+                                   "DIY_N_Tab_Expression"};
     return tab >= 0 && tab < icons.size() ? icons.at(tab) : QString();
 }
 
@@ -142,7 +143,8 @@ void KXSPDIYResBarView::reloadPackages() {
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         icon->setContentMode(ImageView::ContentMode::ScaleAspectFill);
         icon->setGeometry(10, 10, std::max(0, cell->width() - 20), std::max(0, side - 20));
-        const QUrl url = NSURLKXServer::urlWithQiniuPublicImagePath(source->imagePathForResItem(this, row, m_category));
+        const QUrl url =
+            NSURLKXServer::urlWithQiniuPublicImagePath(source->imagePathForResItem(this, row, m_category));
         icon->setImageWithURL(url, KXAppImage::named(QStringLiteral("resloading")));
         if (source->shouldShowResNew(this, row, m_category)) {
             auto* mark = new QLabel(QStringLiteral("NEW"), cell);

@@ -13,8 +13,11 @@
 namespace {
 
 KXResMenuConfig spdiyMenu(const char* title, const char* icon, const char* info) {
-    return KXResMenuConfig{KXLocalizedString(title), QString::fromLatin1(icon),
-                           QString::fromLatin1(icon) + QStringLiteral("_s"), QString::fromLatin1(info), {}};
+    return KXResMenuConfig{KXLocalizedString(title),
+                           QString::fromLatin1(icon),
+                           QString::fromLatin1(icon) + QStringLiteral("_s"),
+                           QString::fromLatin1(info),
+                           {}};
 }
 
 QString spdiyTabEvent(const QString& key) {
@@ -52,7 +55,7 @@ KXSPDIYMenuStatusManager& KXSPDIYMenuStatusManager::sharedInstance() {
 }
 
 std::optional<int> KXSPDIYMenuStatusManager::categoryOfMenuKey(const QString& key) {
-    static const QHash<QString, int> map{{"hairs", 1}, {"faces", 2}, {"facialsets", 3},
+    static const QHash<QString, int> map{{"hairs", 1},  {"faces", 2},   {"facialsets", 3},
                                          {"bodies", 4}, {"clothes", 4}, {"head", 5}};
     const auto it = map.constFind(key);
     return it == map.cend() ? std::nullopt : std::optional<int>(*it);
@@ -181,7 +184,8 @@ QStringList KXSPDIYResViewModel::segmentInfo() const {
 
 bool KXSPDIYResViewModel::segmentNewStatusAtIndex(int index) const {
     const QStringList keys = segmentInfo();
-    return index >= 0 && index < keys.size() && KXSPDIYMenuStatusManager::sharedInstance().newStatusForKey(keys.at(index));
+    return index >= 0 && index < keys.size() &&
+           KXSPDIYMenuStatusManager::sharedInstance().newStatusForKey(keys.at(index));
 }
 
 void KXSPDIYResViewModel::didSelectedSegment(int index) {
@@ -248,7 +252,8 @@ void KXSPDIYResViewModel::dataSourceDidSelectFunction(QObject*, const QString& k
     jumpToSPDIYShop();
 }
 
-void KXSPDIYResViewModel::dataSourceDidSelectResData(QObject*, const KXSPDIYRecords& records, qint64 category) {
+void KXSPDIYResViewModel::dataSourceDidSelectResData(QObject*, const KXSPDIYRecords& records,
+                                                     qint64 category) {
     KXUtil::clickEvent(QStringLiteral("UM_C_USE_SPDIY_RES"));
     // The pose page follows the new clothes the next time it shows, whatever the exchange does.
     if (category == 4 && !records.isEmpty() && records.first())
@@ -280,8 +285,8 @@ void KXSPDIYResViewModel::dataSourceDidSelectActionResData(QObject*, const KXSPD
 void KXSPDIYResViewModel::jumpToSPDIYShop() {
     if (!m_owner || !m_owner->navigationController())
         return;
-    ViewController* shop =
-        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYShopViewController);
+    ViewController* shop = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                   KXScreenIds::kSPDIYShopViewController);
     if (!shop)
         return;
     KXScreenHandoff::handOff(shop, &KXClothesShopReceiver::setIsNeedChangeClothesButton, false);
@@ -290,8 +295,8 @@ void KXSPDIYResViewModel::jumpToSPDIYShop() {
     m_owner->navigationController()->pushViewController(shop, true);
 }
 
-void KXSPDIYResViewModel::rebackDelegateForKXSPDIYShopViewControllerWithCategoryIDAndPackageID(qint64 categoryId,
-                                                                                            qint64) {
+void KXSPDIYResViewModel::rebackDelegateForKXSPDIYShopViewControllerWithCategoryIDAndPackageID(
+    qint64 categoryId, qint64) {
     if (KXSPDIYPackagesDataSource* source = m_sources.value(keyForCategory(categoryId)))
         source->needToUpdate = true;
 }

@@ -86,7 +86,8 @@ class KXSPDIYResViewModel : public QObject, public KXSPDIYResDataDelegate {
     void updateCategoriesStatus();
     void jumpToSPDIYShop();
     // The beauty shop's reports: a purchase, and the shop left by its back button.
-    void rebackDelegateForKXSPDIYShopViewControllerWithCategoryIDAndPackageID(qint64 categoryId, qint64 packageId);
+    void rebackDelegateForKXSPDIYShopViewControllerWithCategoryIDAndPackageID(qint64 categoryId,
+                                                                              qint64 packageId);
     void spdiyShopViewWillDisappear();
 
     // KXSPDIYResDataDelegate

@@ -78,7 +78,8 @@ KXSPDIYViewController* KXSPDIYViewController::initWithSPDIYCharacterGender(qint6
     return builder;
 }
 
-KXSPDIYViewController* KXSPDIYViewController::initWithSPDIYCharacter(const std::shared_ptr<JSCharacter>& character) {
+KXSPDIYViewController*
+KXSPDIYViewController::initWithSPDIYCharacter(const std::shared_ptr<JSCharacter>& character) {
     auto* builder = new KXSPDIYViewController;
     builder->m_character = character;
     builder->m_road->setCharacter(character);
@@ -148,10 +149,12 @@ void KXSPDIYViewController::viewDidLoad() {
     m_background->setImage(KXAppImage::named(m_gender != 0 ? QStringLiteral("DIY_N_Background_Man")
                                                            : QStringLiteral("DIY_N_Background_Lady")));
     setTitle(KXLocalizedString("Characters Created"));
-    auto* back = new BarButtonItem(QStringLiteral("‹"), [this] { tapDismiss(); }, this);
+    auto* back = new BarButtonItem(
+        QStringLiteral("‹"), [this] { tapDismiss(); }, this);
     back->setObjectName(QStringLiteral("spdiyBack"));
     navigationItem()->setLeftBarButtonItem(back);
-    m_done = new BarButtonItem(KXLocalizedString("Done"), [this] { tapDone(); }, this);
+    m_done = new BarButtonItem(
+        KXLocalizedString("Done"), [this] { tapDone(); }, this);
     m_done->setObjectName(QStringLiteral("spdiyDone"));
     navigationItem()->setRightBarButtonItem(m_done);
     m_scene = std::make_shared<KXSPDIYScene>();
@@ -266,7 +269,8 @@ void KXSPDIYViewController::loadNewCharacter() {
             }
             const double w = self->sceneSide();
             self->m_scene->setSize(QSizeF(w, w));
-            self->m_scene->addCharacterEntityWithSize(QSizeF(w, w), QPointF(w / 2 + 5, w / 2 + 30), std::nullopt);
+            self->m_scene->addCharacterEntityWithSize(QSizeF(w, w), QPointF(w / 2 + 5, w / 2 + 30),
+                                                      std::nullopt);
             self->m_scene->characterEntity()->changeModel(
                 [direction](KXCharacterModel& model) { model.direction = direction; });
             KXResDownloadManager::getImagesByPathArray(
@@ -334,7 +338,8 @@ int KXSPDIYViewController::numberOfResItemsInCategory(KXSPDIYResBarView*, qint64
 
 QString KXSPDIYViewController::imagePathForResItem(KXSPDIYResBarView*, int row, qint64 category) {
     const auto list = m_resDict.value(category);
-    return row >= 0 && row < list.size() && list.at(row) ? list.at(row)->title_thumb.value_or(QString()) : QString();
+    return row >= 0 && row < list.size() && list.at(row) ? list.at(row)->title_thumb.value_or(QString())
+                                                         : QString();
 }
 
 bool KXSPDIYViewController::shouldShowCategoryNew(KXSPDIYResBarView*, qint64 category) {
@@ -368,7 +373,8 @@ void KXSPDIYViewController::didSelectResItem(KXSPDIYResBarView*, int row, qint64
         entity->spdiy_replaceResInfos(package->res_list.value_or(QList<std::shared_ptr<JSSPDIYResInfo>>()),
                                       [](KXCharacterEntityPtr, std::optional<KXError> error) {
                                           if (error)
-                                              KXProgressHUD::showErrorWithMessage(error->localizedDescription);
+                                              KXProgressHUD::showErrorWithMessage(
+                                                  error->localizedDescription);
                                           else
                                               KXProgressHUD::hide();
                                       });
@@ -400,12 +406,13 @@ void KXSPDIYViewController::tapCharacterNameButton(bool fromBubble) {
     QPointer<AlertController> guard(alert);
     QPointer<KXSPDIYViewController> self(this);
     alert->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, {}});
-    alert->addAction({KXLocalizedString("OK"), AlertAction::Style::Default, [self, guard, fromBubble](const AlertAction&) {
-                          if (!self)
-                              return;
-                          const auto fields = guard ? guard->textFields() : QList<QLineEdit*>();
-                          self->acceptName(fields.isEmpty() ? QString() : fields.constFirst()->text(), fromBubble);
-                      }});
+    alert->addAction(
+        {KXLocalizedString("OK"), AlertAction::Style::Default, [self, guard, fromBubble](const AlertAction&) {
+             if (!self)
+                 return;
+             const auto fields = guard ? guard->textFields() : QList<QLineEdit*>();
+             self->acceptName(fields.isEmpty() ? QString() : fields.constFirst()->text(), fromBubble);
+         }});
     AlertController::show(alert);
 }
 
@@ -441,8 +448,8 @@ void KXSPDIYViewController::tapDone() {
     m_done->setEnabled(false);
     KXProgressHUD::show();
     QPointer<KXSPDIYViewController> self(this);
-    m_road->save(entity->spdiy_entityDataToJson(), m_scene->imageFromCurrentCharacter(), m_characterName, m_gender,
-                 [self](KXSPDIYSaveRoad::Outcome outcome, std::optional<KXError> error) {
+    m_road->save(entity->spdiy_entityDataToJson(), m_scene->imageFromCurrentCharacter(), m_characterName,
+                 m_gender, [self](KXSPDIYSaveRoad::Outcome outcome, std::optional<KXError> error) {
                      if (!self || outcome == KXSPDIYSaveRoad::Outcome::Refused)
                          return;
                      self->m_done->setEnabled(true);
@@ -458,8 +465,9 @@ void KXSPDIYViewController::tapDone() {
 
 void KXSPDIYViewController::tapDismiss() {
     QPointer<KXSPDIYViewController> self(this);
-    AlertController::show(KXLocalizedString("Character hasn't be saved"), KXLocalizedString("Are you sure to quit"),
-                          KXLocalizedString("Cancel"), {KXLocalizedString("OK")}, [self](int index) {
+    AlertController::show(KXLocalizedString("Character hasn't be saved"),
+                          KXLocalizedString("Are you sure to quit"), KXLocalizedString("Cancel"),
+                          {KXLocalizedString("OK")}, [self](int index) {
                               if (!self || index != 1)
                                   return;
                               KXUtil::clickEvent(QStringLiteral("UM_SPC_NOTSAVE_BACK"));
@@ -478,8 +486,8 @@ void KXSPDIYViewController::dismissVC() {
 }
 
 void KXSPDIYViewController::tapSPDIYShopButton() {
-    ViewController* shop =
-        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYShopViewController);
+    ViewController* shop = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                   KXScreenIds::kSPDIYShopViewController);
     if (!shop || !navigationController())
         return;
     KXScreenHandoff::handOff(shop, &KXClothesShopReceiver::setIsNeedChangeClothesButton, false);

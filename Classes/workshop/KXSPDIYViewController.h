@@ -41,7 +41,9 @@ class KXSPDIYViewController : public BaseViewController,
     KXSPDIYResBarView* resBarView() const { return m_bar; }
     KXPlainButton* characterNameButton() const { return m_nameButton; }
     KXSPDIYSaveRoad* saveRoad() const { return m_road; }
-    QList<std::shared_ptr<JSSPDIYPackage>> packagesOf(qint64 category) const { return m_resDict.value(category); }
+    QList<std::shared_ptr<JSSPDIYPackage>> packagesOf(qint64 category) const {
+        return m_resDict.value(category);
+    }
 
     void tapCharacterNameButton(bool fromBubble);
     // The name alert's OK with the typed text.

@@ -11,7 +11,8 @@ void KXWorkshopScreens::registerScreens() {
     const QString& main = KXScreenIds::kMainStoryboard;
     Storyboard::registerViewController(main, KXScreenIds::kCharactersViewController,
                                        [] { return new KXCharactersViewController; });
-    Storyboard::registerViewController(main, KXScreenIds::kDIYViewController, [] { return new KXDIYViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kDIYViewController,
+                                       [] { return new KXDIYViewController; });
     Storyboard::registerViewController(main, KXScreenIds::kSPDIYCharactersViewController,
                                        [] { return new KXSPDIYCharactersViewController; });
     Storyboard::registerViewController(main, KXScreenIds::kSPDIYViewController,

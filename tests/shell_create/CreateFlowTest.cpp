@@ -447,7 +447,8 @@ TEST_F(CreateFlowTest, TheCharacterChoiceOpensTheChooserAndItsLists) {
         QStringList events; // the list's own events first, then the tab bar's
     };
     for (const Case& c : {Case{"classicCharacters", "KXCharactersViewController", {"UM_C_TAB_QUTE"}},
-                          Case{"beautyCharacters", "KXSPDIYCharactersViewController",
+                          Case{"beautyCharacters",
+                               "KXSPDIYCharactersViewController",
                                {"UM_SPL_CHAR_LIST", "UM_C_TAB_SPDIY"}}}) {
         SCOPED_TRACE(c.identifier);
         if (!part("characterView")) {

@@ -10,9 +10,9 @@
 #include "ui/AlertController.h"
 #include "ui/NavigationItem.h"
 #include "uikit/KXEmptyView.h"
-#include "workshop/KXDIYScene.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
+#include "workshop/KXDIYScene.h"
 #include "workshop/KXSPDIYCharactersViewController.h"
 #include "workshop/KXSPDIYSaveRoad.h"
 #include "workshop/KXSPDIYScene.h"
@@ -40,8 +40,8 @@ class BeautyScreensTest : public WorkshopTest::ServerFixture {
         return list;
     }
     QList<QJsonObject> beautyRows() const {
-        return server.state().find("beauty_characters",
-                                   [](const QJsonObject& r) { return r.value("user_id").toInteger() == 1001; });
+        return server.state().find(
+            "beauty_characters", [](const QJsonObject& r) { return r.value("user_id").toInteger() == 1001; });
     }
 };
 
@@ -66,7 +66,8 @@ TEST_F(BeautyScreensTest, ANewLadyIsBuiltDressedNamedAndSavedThenEdited) {
 
     // The clothes tab is first; its packages come from the server with the lady's sex.
     ASSERT_TRUE(waitFor([builder] { return !builder->packagesOf(4).isEmpty(); }));
-    EXPECT_EQ(server.lastRequest("Spdiy", "package_category_list_character")->queryValue("sex"), QStringLiteral("0"));
+    EXPECT_EQ(server.lastRequest("Spdiy", "package_category_list_character")->queryValue("sex"),
+              QStringLiteral("0"));
     // The second package holds another hair than the base character's.
     ASSERT_GE(builder->packagesOf(4).size(), 2);
     ASSERT_TRUE(tap(QStringLiteral("spdiyPackage1")));
@@ -75,9 +76,11 @@ TEST_F(BeautyScreensTest, ANewLadyIsBuiltDressedNamedAndSavedThenEdited) {
     const auto record = package->res_list->first();
     const qint64 category = record->category.value_or(0);
     const qint64 part = record->res_id.value_or(0);
-    ASSERT_NE(builder->characterScene()->characterEntity()->model().getResIdFromEntityDataByResType(category), part);
+    ASSERT_NE(builder->characterScene()->characterEntity()->model().getResIdFromEntityDataByResType(category),
+              part);
     ASSERT_TRUE(waitFor([builder, category, part] {
-        return builder->characterScene()->characterEntity()->model().getResIdFromEntityDataByResType(category) == part;
+        return builder->characterScene()->characterEntity()->model().getResIdFromEntityDataByResType(
+                   category) == part;
     }));
     EXPECT_EQ(requestCount("Spdiy", "spdiy_init"), 1);
 
@@ -130,7 +133,8 @@ TEST_F(BeautyScreensTest, CreatingStopsAtTheServersLimit) {
     AnimationClock::finishAll();
     EXPECT_NE(topAs<KXSPDIYViewController>(), nullptr);
 
-    server.setOverride("Spdiy", "character_list", TestReply::ok(QJsonObject{{"characters", QJsonArray()}, {"count", "7"}}));
+    server.setOverride("Spdiy", "character_list",
+                       TestReply::ok(QJsonObject{{"characters", QJsonArray()}, {"count", "7"}}));
     KXSPDIYCharactersViewController* second = openList();
     TestSupport::settle(200);
     EXPECT_EQ(second->counts().total, 0);
@@ -171,16 +175,20 @@ TEST_F(BeautyScreensTest, ASavedCharacterPlacedOnAPageTurnsThroughItsDirections)
     for (const auto& step : expected) {
         int calls = 0;
         std::optional<KXError> error;
-        character->spdiy_nextDirectionWithResDownloadCompletion([&](KXCharacterEntityPtr, std::optional<KXError> e) {
-            ++calls;
-            error = e;
-        });
+        character->spdiy_nextDirectionWithResDownloadCompletion(
+            [&](KXCharacterEntityPtr, std::optional<KXError> e) {
+                ++calls;
+                error = e;
+            });
         ASSERT_TRUE(waitFor([&calls] { return calls > 0; }));
         ASSERT_FALSE(error) << error->description().toStdString();
         EXPECT_EQ(character->model().direction, step.direction);
         EXPECT_EQ(character->flipState(), step.flip) << step.direction;
         // The element's record carries the direction, so a page saves it.
-        EXPECT_EQ(std::get<KXCharacterModel>(character->elementObject()).spdiy_toJSONData().value("direction").toInt(),
+        EXPECT_EQ(std::get<KXCharacterModel>(character->elementObject())
+                      .spdiy_toJSONData()
+                      .value("direction")
+                      .toInt(),
                   step.direction);
     }
     EXPECT_EQ(requestCount("Spdiy", "spdiy_init"), 1);
@@ -191,10 +199,11 @@ TEST_F(BeautyScreensTest, ASavedCharacterPlacedOnAPageTurnsThroughItsDirections)
     QDir(Settings::getResourcesCacheDirectory()).removeRecursively();
     int calls = 0;
     std::optional<KXError> error;
-    character->spdiy_nextDirectionWithResDownloadCompletion([&](KXCharacterEntityPtr, std::optional<KXError> e) {
-        ++calls;
-        error = e;
-    });
+    character->spdiy_nextDirectionWithResDownloadCompletion(
+        [&](KXCharacterEntityPtr, std::optional<KXError> e) {
+            ++calls;
+            error = e;
+        });
     ASSERT_TRUE(waitFor([&calls] { return calls > 0; }));
     EXPECT_TRUE(error);
     EXPECT_EQ(character->model().direction, before);

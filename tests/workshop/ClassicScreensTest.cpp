@@ -6,14 +6,13 @@
 #include "characters/KXCharacterManager.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationItem.h"
-#include "uikit/KXEmptyView.h"
-#include "workshop/KXDIYScene.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXEmptyView.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 #include "workshop/KXCharactersViewController.h"
 #include "workshop/KXDIYSaveRoad.h"
+#include "workshop/KXDIYScene.h"
 #include "workshop/KXDIYViewController.h"
 #include "workshop/KXWorkshopScreens.h"
 
@@ -36,7 +35,8 @@ class ClassicScreensTest : public WorkshopTest::ServerFixture {
     }
     QStringList storedNames() {
         QStringList names;
-        for (const auto& row : KXCharacterManager::shareManager().fecthCharacter().value_or(KXCharacterManager::Rows()))
+        for (const auto& row :
+             KXCharacterManager::shareManager().fecthCharacter().value_or(KXCharacterManager::Rows()))
             names.append(row->name());
         names.sort();
         return names;
@@ -136,7 +136,8 @@ TEST_F(ClassicScreensTest, DeletingTheSelectedCharacterSelectsTheNextAndTheCount
 
 TEST_F(ClassicScreensTest, TheTenthCharacterFitsAndTheEleventhIsRefused) {
     for (int i = 0; i < 8; ++i)
-        server.state().insert("characters", QJsonObject{{"user_id", 1001}, {"name", QStringLiteral("c%1").arg(i)},
+        server.state().insert("characters", QJsonObject{{"user_id", 1001},
+                                                        {"name", QStringLiteral("c%1").arg(i)},
                                                         {"json_data", "app/characters/jsons/x.json"},
                                                         {"sex", 0}});
     KXCharactersViewController* list = openList();
@@ -144,7 +145,8 @@ TEST_F(ClassicScreensTest, TheTenthCharacterFitsAndTheEleventhIsRefused) {
     ASSERT_TRUE(tap(QStringLiteral("createMan")));
     ASSERT_FALSE(recorder.alerts().isEmpty());
     EXPECT_EQ(recorder.alerts().last().title, QStringLiteral("Tips"));
-    EXPECT_EQ(recorder.alerts().last().message, QStringLiteral("Sorry, the count of characters can not more than 10"));
+    EXPECT_EQ(recorder.alerts().last().message,
+              QStringLiteral("Sorry, the count of characters can not more than 10"));
     EXPECT_EQ(top(), list);
 }
 

@@ -20,16 +20,24 @@ class DIYMenuTest : public WorkshopTest::ServerFixture {
         ServerFixture::SetUp();
         // Bodies: one resource with a front (1, 2), a side (3) and a back (5).
         body = addRes(500, categoryOf("bodies"), QStringLiteral("B01"),
-                      {{1, QStringLiteral("B011")}, {2, QStringLiteral("B012")}, {3, QStringLiteral("B013")},
+                      {{1, QStringLiteral("B011")},
+                       {2, QStringLiteral("B012")},
+                       {3, QStringLiteral("B013")},
                        {5, QStringLiteral("B015")}});
-        face = addRes(501, categoryOf("faces"), QStringLiteral("face_t_1"), {{32, QStringLiteral("face_t_11")}});
+        face =
+            addRes(501, categoryOf("faces"), QStringLiteral("face_t_1"), {{32, QStringLiteral("face_t_11")}});
         hands = addRes(502, categoryOf("hands"), QStringLiteral("hand_t_1"),
                        {{2409, QStringLiteral("hand_t_11")}, {2412, QStringLiteral("hand_t_12")}});
-        topT = addRes(510, categoryOf("tops"), QStringLiteral("top_t_1"), {{5101, QStringLiteral("top_t_11")}});
-        topM = addRes(511, categoryOf("tops"), QStringLiteral("top_m_2"), {{5111, QStringLiteral("top_m_21")}});
-        topF = addRes(512, categoryOf("tops"), QStringLiteral("top_f_3"), {{5121, QStringLiteral("top_f_31")}});
-        hairFront = addRes(520, categoryOf("hairs_front"), QStringLiteral("hairf_t_1"), {{5201, QStringLiteral("hf1")}});
-        hairBack = addRes(521, categoryOf("hairs_back"), QStringLiteral("hairb_t_1"), {{5211, QStringLiteral("hb1")}});
+        topT =
+            addRes(510, categoryOf("tops"), QStringLiteral("top_t_1"), {{5101, QStringLiteral("top_t_11")}});
+        topM =
+            addRes(511, categoryOf("tops"), QStringLiteral("top_m_2"), {{5111, QStringLiteral("top_m_21")}});
+        topF =
+            addRes(512, categoryOf("tops"), QStringLiteral("top_f_3"), {{5121, QStringLiteral("top_f_31")}});
+        hairFront = addRes(520, categoryOf("hairs_front"), QStringLiteral("hairf_t_1"),
+                           {{5201, QStringLiteral("hf1")}});
+        hairBack = addRes(521, categoryOf("hairs_back"), QStringLiteral("hairb_t_1"),
+                          {{5211, QStringLiteral("hb1")}});
         // Faces and hands fit every body; the top fits the front bodies only; the hair fits the face.
         for (qint64 b : {1, 2, 3, 5}) {
             bind(b, face, 32);
@@ -43,7 +51,8 @@ class DIYMenuTest : public WorkshopTest::ServerFixture {
         auto bodies = addPackage(900, QStringLiteral("Bodies base_addon"), 1, {body});
         auto clothes = addPackage(901, QStringLiteral("Clothes"), 0, {topT, topM, topF});
         auto hidden = addPackage(902, QStringLiteral("Hidden"), 1, {topT});
-        auto heads = addPackage(903, QStringLiteral("Heads base_addon"), 0, {face, hands, hairFront, hairBack});
+        auto heads =
+            addPackage(903, QStringLiteral("Heads base_addon"), 0, {face, hands, hairFront, hairBack});
         addCategory(18, {bodies});
         addCategory(*KXPartData::partDataWithKey(QStringLiteral("tops")).categoryID(), {clothes, hidden});
         for (const char* key : {"faces", "hands", "hairs", "hairs_front", "hairs_back"})
@@ -113,7 +122,8 @@ class DIYMenuTest : public WorkshopTest::ServerFixture {
     }
     qint64 worn(const QString& part) const {
         const auto it = character->model().entities.constFind(part);
-        return it == character->model().entities.cend() ? -1 : it->record.value("db_id").toVariant().toLongLong();
+        return it == character->model().entities.cend() ? -1
+                                                        : it->record.value("db_id").toVariant().toLongLong();
     }
     // The grid of a segment key in the tab that holds it.
     KXLocalResDataSource* grid(KXDIYResViewModel* model, const QString& tab, const QString& segment) {
@@ -217,7 +227,8 @@ TEST_F(DIYMenuTest, TurningWearsTheDirectionsBodyAndMirrorsFourAndSix) {
     } steps[] = {{3, 3, -1}, {1, 3, 1}, {4, 5, -1}, {0, 5, 1}, {2, 1, 1}};
     for (const auto& step : steps) {
         turns->didSelectItemAtIndex(step.item);
-        EXPECT_EQ(worn(QStringLiteral("bodies")), step.bodyAtom) << turns->functionsData.at(step.item).toStdString();
+        EXPECT_EQ(worn(QStringLiteral("bodies")), step.bodyAtom)
+            << turns->functionsData.at(step.item).toStdString();
         EXPECT_EQ(character->flipState(), step.flip) << turns->functionsData.at(step.item).toStdString();
         EXPECT_EQ(worn(QStringLiteral("faces")), 32);
     }
@@ -264,8 +275,8 @@ class BuiltInPackagesTest : public WorkshopTest::ServerFixture {};
 
 TEST_F(BuiltInPackagesTest, TheShippedPackagesDressAndTurnAClassicCharacter) {
     // The first start imports the category list, then the merge brings the packages.
-    ASSERT_GT(KXResManager::importCategory(Bundle::pathForResource(QStringLiteral("category"), QStringLiteral("json")),
-                                           context),
+    ASSERT_GT(KXResManager::importCategory(
+                  Bundle::pathForResource(QStringLiteral("category"), QStringLiteral("json")), context),
               0);
     bool merged = false;
     std::optional<KXError> failure;
@@ -297,7 +308,8 @@ TEST_F(BuiltInPackagesTest, TheShippedPackagesDressAndTurnAClassicCharacter) {
         KXLocalResDataSource* tops = model.dataSourceAtIndex(int(model.segmentInfo().indexOf("tops")));
         ASSERT_NE(tops, nullptr);
         // Open the package with tops this sex may wear (the boys' and the girls' are both listed).
-        for (int p = 0; p < tops->packagesData.size() && !(tops->resourcesData && !tops->resourcesData->isEmpty());
+        for (int p = 0;
+             p < tops->packagesData.size() && !(tops->resourcesData && !tops->resourcesData->isEmpty());
              ++p) {
             model.dataSourceDidSelectFunction(tops, KXResFunctionKey::kBack, tops->partData);
             tops->didSelectItemAtIndex(int(tops->functionsData.size()) + p);
@@ -309,7 +321,8 @@ TEST_F(BuiltInPackagesTest, TheShippedPackagesDressAndTurnAClassicCharacter) {
         model.selectCharacterResourcesForBodyAndTurnAround(nullptr, 4);
         EXPECT_EQ(character->flipState(), -1);
         EXPECT_TRUE(character->model().entities.contains(QStringLiteral("tops")));
-        EXPECT_EQ(character->model().entities.value("bodies").record.value("db_id").toVariant().toLongLong(), 3);
+        EXPECT_EQ(character->model().entities.value("bodies").record.value("db_id").toVariant().toLongLong(),
+                  3);
     }
 }
 

@@ -50,7 +50,8 @@ TEST_F(DIYSaveRoadTest, NewCharacterUploadsBothFilesAddsItAndStoresTheRow) {
     road.setCharacterSex(QStringLiteral("f"));
     road.setCharacterName(KXDIYSaveRoad::cleanedName(QStringLiteral("  小\"红\"\t")));
     const Result result = save(road);
-    ASSERT_EQ(result.outcome, KXDIYSaveRoad::Outcome::Saved) << (result.error ? result.error->description().toStdString() : "");
+    ASSERT_EQ(result.outcome, KXDIYSaveRoad::Outcome::Saved)
+        << (result.error ? result.error->description().toStdString() : "");
 
     const QRegularExpression jsonKey(
         QStringLiteral("^app/characters/jsons/character_1001_[0-9a-fA-F-]+\\.json$"));
@@ -72,16 +73,16 @@ TEST_F(DIYSaveRoadTest, NewCharacterUploadsBothFilesAddsItAndStoresTheRow) {
     const QImage decoded = QImage::fromData(*thumb);
     EXPECT_EQ(decoded.size(), QSize(512, 512));
 
-    EXPECT_EQ(bodyKeys("Comic", "character_add"),
-              (QStringList{"name", "json_data", "title_thumb", "sex"}));
+    EXPECT_EQ(bodyKeys("Comic", "character_add"), (QStringList{"name", "json_data", "title_thumb", "sex"}));
     const auto add = server.lastRequest("Comic", "character_add");
     EXPECT_EQ(add->formValue("name"), QStringLiteral("小''红''"));
     EXPECT_EQ(add->formValue("sex"), QStringLiteral("1"));
 
     const auto stored = rows();
     ASSERT_EQ(stored.size(), 1);
-    const auto serverRow = server.state().findFirst(
-        "characters", [](const QJsonObject& r) { return r.value("name").toString() == QStringLiteral("小''红''"); });
+    const auto serverRow = server.state().findFirst("characters", [](const QJsonObject& r) {
+        return r.value("name").toString() == QStringLiteral("小''红''");
+    });
     ASSERT_TRUE(serverRow);
     EXPECT_EQ(stored.first()->db_idValue(), quint64(serverRow->value("id").toInteger()));
     EXPECT_EQ(stored.first()->json_data(), keys.at(0));
@@ -89,7 +90,8 @@ TEST_F(DIYSaveRoadTest, NewCharacterUploadsBothFilesAddsItAndStoresTheRow) {
     EXPECT_EQ(stored.first()->sexValue(), 1);
     EXPECT_EQ(stored.first()->user_idValue(), 1001);
     // The document stays in the local folder under its file name.
-    EXPECT_TRUE(QFileInfo::exists(QDir(Settings::getCharacterJsonsDirectory()).filePath(road.jsonFileName())));
+    EXPECT_TRUE(
+        QFileInfo::exists(QDir(Settings::getCharacterJsonsDirectory()).filePath(road.jsonFileName())));
 }
 
 TEST_F(DIYSaveRoadTest, EditRemovesTheReplacedFilesOnlyAfterTheServerTookIt) {
@@ -103,7 +105,8 @@ TEST_F(DIYSaveRoadTest, EditRemovesTheReplacedFilesOnlyAfterTheServerTookIt) {
     row->setTitle_thumb(oldThumb);
     KXCharacterManager::shareManager().saveCharacter();
     QDir().mkpath(Settings::getCharacterJsonsDirectory());
-    const QString localOld = QDir(Settings::getCharacterJsonsDirectory()).filePath(QStringLiteral("ch701_51aa.json"));
+    const QString localOld =
+        QDir(Settings::getCharacterJsonsDirectory()).filePath(QStringLiteral("ch701_51aa.json"));
     TestSupport::writeFile(localOld, "{}");
 
     KXDIYSaveRoad road;
@@ -125,7 +128,8 @@ TEST_F(DIYSaveRoadTest, EditRemovesTheReplacedFilesOnlyAfterTheServerTookIt) {
     // The retry keeps its file names; the edit keeps the stored name and sex.
     EXPECT_EQ(road.jsonFileName(), firstJson);
     const auto edit = server.lastRequest("Comic", "character_edit");
-    EXPECT_EQ(bodyKeys("Comic", "character_edit"), (QStringList{"id", "name", "json_data", "title_thumb", "sex"}));
+    EXPECT_EQ(bodyKeys("Comic", "character_edit"),
+              (QStringList{"id", "name", "json_data", "title_thumb", "sex"}));
     EXPECT_EQ(edit->formValue("id"), QStringLiteral("701"));
     EXPECT_EQ(edit->formValue("name"), QStringLiteral("小明"));
     EXPECT_EQ(edit->formValue("sex"), QStringLiteral("1"));
@@ -157,7 +161,8 @@ TEST_F(DIYSaveRoadTest, AStoredKeyNeverRemovesAFileOutsideTheCharacterFolder) {
 }
 
 TEST_F(DIYSaveRoadTest, ASecondSaveWhileOneRunsIsRefused) {
-    server.setOverride("Comic", "character_add", TestReply::ok(QJsonObject{{"character_id", 77}}).delayed(300));
+    server.setOverride("Comic", "character_add",
+                       TestReply::ok(QJsonObject{{"character_id", 77}}).delayed(300));
     KXDIYSaveRoad road;
     road.setType(1);
     road.setCharacterName(QStringLiteral("A"));

@@ -19,10 +19,12 @@ namespace {
 class SPDIYMenuTest : public WorkshopTest::ServerFixture {
   protected:
     // A saved beauty character as the editor places it (ch802 is a man).
-    KXCharacterEntityPtr placedCharacter(const QString& key = QStringLiteral("app/characters/jsons/ch802_51aa.json")) {
+    KXCharacterEntityPtr
+    placedCharacter(const QString& key = QStringLiteral("app/characters/jsons/ch802_51aa.json")) {
         QString path;
         KXDownloadManager::sharedInstance().downloadCharacterJsonWithJsonPath(
-            key, QString(), {}, [&path](const QString& p, std::optional<KXError> e) { path = e ? QStringLiteral("-") : p; });
+            key, QString(), {},
+            [&path](const QString& p, std::optional<KXError> e) { path = e ? QStringLiteral("-") : p; });
         EXPECT_TRUE(waitFor([&path] { return !path.isEmpty(); }));
         const QJsonObject document = QJsonDocument::fromJson(FileUtil::readAll(path)).object();
         auto character = KXCharacterEntity::initWithData(document, QSizeF(640, 400));
@@ -49,7 +51,8 @@ TEST_F(SPDIYMenuTest, TabsSegmentsAndTheirEvents) {
     EXPECT_EQ(model.segmentInfo(), QStringList{"bodies"});
     EXPECT_EQ(analytics.names(), (QStringList{"UM_C_SPDIY_TAB_HEAD", "UM_C_SPDIY_TAB_CLOTH"}));
     EXPECT_EQ(model.genderOfCharacter(), 1);
-    const QList<QPair<QString, qint64>> categories{{"hairs", 1}, {"faces", 2}, {"facialsets", 3}, {"bodies", 4}, {"x", 4}};
+    const QList<QPair<QString, qint64>> categories{
+        {"hairs", 1}, {"faces", 2}, {"facialsets", 3}, {"bodies", 4}, {"x", 4}};
     for (const auto& [key, category] : categories)
         EXPECT_EQ(KXSPDIYResViewModel::categoryOfKey(key), category) << key.toStdString();
     EXPECT_EQ(KXSPDIYResViewModel::keyForCategory(5), QString());
@@ -88,8 +91,10 @@ TEST_F(SPDIYMenuTest, APackageSourceLoadsFailsRetriesAndDropsTheNewMarkOnce) {
     EXPECT_EQ(hairs->status(), KXSPDIYLoadStatus::Failed);
     EXPECT_EQ(hairs->emptyState().buttonImage, QStringLiteral("C_reloadSection"));
     EXPECT_TRUE(analytics.names().contains(QStringLiteral("UM_C_ERROR_NET")));
-    EXPECT_EQ(server.lastRequest("Spdiy", "package_category_list_comic")->queryValue("category"), QStringLiteral("1"));
-    EXPECT_EQ(server.lastRequest("Spdiy", "package_category_list_comic")->queryValue("sex"), QStringLiteral("1"));
+    EXPECT_EQ(server.lastRequest("Spdiy", "package_category_list_comic")->queryValue("category"),
+              QStringLiteral("1"));
+    EXPECT_EQ(server.lastRequest("Spdiy", "package_category_list_comic")->queryValue("sex"),
+              QStringLiteral("1"));
 
     hairs->retry();
     ASSERT_TRUE(settled(hairs));
@@ -124,7 +129,8 @@ TEST_F(SPDIYMenuTest, APackageSourceLoadsFailsRetriesAndDropsTheNewMarkOnce) {
     model.rebackDelegateForKXSPDIYShopViewControllerWithCategoryIDAndPackageID(1, 65);
     EXPECT_TRUE(hairs->needToUpdate);
     model.spdiyShopViewWillDisappear(); // the hairs segment is selected: it fetches at once
-    EXPECT_TRUE(waitFor([this, lists] { return requestCount("Spdiy", "package_category_list_comic") == lists + 1; }));
+    EXPECT_TRUE(
+        waitFor([this, lists] { return requestCount("Spdiy", "package_category_list_comic") == lists + 1; }));
 }
 
 TEST_F(SPDIYMenuTest, ThePoseSourceFollowsTheClothes) {
@@ -133,7 +139,8 @@ TEST_F(SPDIYMenuTest, ThePoseSourceFollowsTheClothes) {
     KXSPDIYSourceBase* poses = model.dataSourceAtIndex(0);
     ASSERT_EQ(poses, model.resDataSource());
     ASSERT_TRUE(settled(poses));
-    EXPECT_EQ(server.lastRequest("Spdiy", "cloth_action_list")->queryValue("res_id"), QString::number(clothes));
+    EXPECT_EQ(server.lastRequest("Spdiy", "cloth_action_list")->queryValue("res_id"),
+              QString::number(clothes));
     ASSERT_GT(poses->numberOfItems(), 0);
     model.dataSourceAtIndex(0);
     EXPECT_EQ(requestCount("Spdiy", "cloth_action_list"), 1);
@@ -171,8 +178,10 @@ TEST_F(SPDIYMenuTest, ThePanelShowsTheSelectedSegmentsGridAndRetries) {
     server.setOverride("Spdiy", "package_category_list_comic", TestReply::raw(500, "down"), 1);
     ASSERT_TRUE(UiDriver::tap(panel, QStringLiteral("tab2")));
     EXPECT_EQ(panel->viewModel()->selectedIndex(), 2);
-    ASSERT_TRUE(waitFor([panel] { return UiDriver::findButton(panel, QStringLiteral("gridEmpty")) != nullptr &&
-                                         UiDriver::showsText(panel, QStringLiteral("LOAD_MATERIAL_ERROR")); }));
+    ASSERT_TRUE(waitFor([panel] {
+        return UiDriver::findButton(panel, QStringLiteral("gridEmpty")) != nullptr &&
+               UiDriver::showsText(panel, QStringLiteral("LOAD_MATERIAL_ERROR"));
+    }));
     ASSERT_TRUE(UiDriver::tap(panel, QStringLiteral("gridEmpty")));
     ASSERT_TRUE(waitFor([panel] { return panel->grid()->cellCount() == 3; }));
     ASSERT_TRUE(UiDriver::tap(panel, QStringLiteral("partCell2")));

@@ -16,7 +16,9 @@ namespace {
 
 class SPDIYSaveRoadTest : public WorkshopTest::ServerFixture {
   protected:
-    QJsonObject document() const { return QJsonObject{{"gender", "male"}, {"spdiy", true}, {"direction", 3}}; }
+    QJsonObject document() const {
+        return QJsonObject{{"gender", "male"}, {"spdiy", true}, {"direction", 3}};
+    }
     QImage shot() const {
         QImage image(512, 512, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
@@ -26,25 +28,27 @@ class SPDIYSaveRoadTest : public WorkshopTest::ServerFixture {
                                   std::optional<KXError>* error = nullptr) {
         int calls = 0;
         KXSPDIYSaveRoad::Outcome outcome = KXSPDIYSaveRoad::Outcome::Failed;
-        road.save(document(), shot(), name, gender, [&](KXSPDIYSaveRoad::Outcome o, std::optional<KXError> e) {
-            ++calls;
-            outcome = o;
-            if (error)
-                *error = e;
-        });
+        road.save(document(), shot(), name, gender,
+                  [&](KXSPDIYSaveRoad::Outcome o, std::optional<KXError> e) {
+                      ++calls;
+                      outcome = o;
+                      if (error)
+                          *error = e;
+                  });
         EXPECT_TRUE(waitFor([&calls] { return calls > 0; }));
         return outcome;
     }
     QList<QJsonObject> beautyRows() const {
-        return server.state().find("beauty_characters",
-                                   [](const QJsonObject& r) { return r.value("user_id").toInteger() == 1001; });
+        return server.state().find(
+            "beauty_characters", [](const QJsonObject& r) { return r.value("user_id").toInteger() == 1001; });
     }
 };
 
 TEST_F(SPDIYSaveRoadTest, ASaveAddsTheCharacterAndTheNextOneUpdatesIt) {
     KXSPDIYSaveRoad road;
     ASSERT_EQ(save(road, QStringLiteral("阿美"), 1), KXSPDIYSaveRoad::Outcome::Saved);
-    EXPECT_EQ(bodyKeys("Spdiy", "character_edit"), (QStringList{"character_id", "name", "sex", "json_data", "title_thumb"}));
+    EXPECT_EQ(bodyKeys("Spdiy", "character_edit"),
+              (QStringList{"character_id", "name", "sex", "json_data", "title_thumb"}));
     EXPECT_EQ(server.lastRequest("Spdiy", "character_edit")->formValue("character_id"), QStringLiteral("0"));
     EXPECT_EQ(server.lastRequest("Spdiy", "character_edit")->formValue("sex"), QStringLiteral("1"));
     ASSERT_TRUE(road.character() && road.character()->character_id);
@@ -71,7 +75,8 @@ TEST_F(SPDIYSaveRoadTest, ASaveAddsTheCharacterAndTheNextOneUpdatesIt) {
     ASSERT_EQ(save(road, QStringLiteral("阿美二"), 1), KXSPDIYSaveRoad::Outcome::Saved);
     EXPECT_EQ(server.lastRequest("Spdiy", "character_edit")->formValue("character_id"), QString::number(id));
     EXPECT_EQ(beautyRows().size(), 3);
-    EXPECT_EQ(server.state().row("beauty_characters", id)->value("name").toString(), QStringLiteral("阿美二"));
+    EXPECT_EQ(server.state().row("beauty_characters", id)->value("name").toString(),
+              QStringLiteral("阿美二"));
     // The thumbnail of the failed save was never registered; the first one goes once the update is in.
     EXPECT_TRUE(waitFor([this, firstThumb] { return !server.userFile(firstThumb); }));
 }
@@ -90,8 +95,8 @@ TEST_F(SPDIYSaveRoadTest, TheServerKeepsAtMostTenBeautyCharacters) {
 }
 
 TEST(SPDIYNameTest, NamesAreTrimmedAndCutByGraphemeToTen) {
-    const QString family = QStringLiteral("👨‍👩‍👧");      // one grapheme of several code points
-    const QString accented = QStringLiteral("e\u0301"); // e and a combining accent
+    const QString family = QStringLiteral("👨‍👩‍👧"); // one grapheme of several code points
+    const QString accented = QStringLiteral("e\u0301");          // e and a combining accent
     struct Case {
         QString typed;
         QString expected;
@@ -102,7 +107,8 @@ TEST(SPDIYNameTest, NamesAreTrimmedAndCutByGraphemeToTen) {
         {QStringLiteral("abcdefghijkl"), QStringLiteral("abcdefghij"), true},
         {QStringLiteral("abcdefghij"), QStringLiteral("abcdefghij"), false},
         {QStringLiteral("123456789") + family, QStringLiteral("123456789") + family, false},
-        {QStringLiteral("123456789") + family + QStringLiteral("x"), QStringLiteral("123456789") + family, true},
+        {QStringLiteral("123456789") + family + QStringLiteral("x"), QStringLiteral("123456789") + family,
+         true},
         {accented.repeated(11), accented.repeated(10), true},
         {QStringLiteral(" \t "), QString(), false},
     };
@@ -122,14 +128,9 @@ TEST(SPDIYCountTest, TheCountTextGivesTheLimit) {
         Counts expected;
     };
     const QList<Case> cases{
-        {"3/10", 3, {}, {10, 3}},
-        {"10/10", 10, {}, {10, 10}},
-        {"10/10", 9, {}, {10, 9}},
-        {"0/0", 2, {}, {10, 2}},
-        {"a/b", 4, {}, {10, 4}},
-        {"5/20", 5, {}, {20, 5}},
-        {"7", 7, {10, 3}, {10, 3}},
-        {"", 0, {}, {0, 0}},
+        {"3/10", 3, {}, {10, 3}},   {"10/10", 10, {}, {10, 10}}, {"10/10", 9, {}, {10, 9}},
+        {"0/0", 2, {}, {10, 2}},    {"a/b", 4, {}, {10, 4}},     {"5/20", 5, {}, {20, 5}},
+        {"7", 7, {10, 3}, {10, 3}}, {"", 0, {}, {0, 0}},
     };
     for (const Case& c : cases) {
         const Counts counts =

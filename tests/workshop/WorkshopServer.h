@@ -49,7 +49,8 @@ class ServerFixture : public ::testing::Test {
         KXLinks::server().qiniuServer = [this]() { return server.userFilesBase(); };
         Reachability::shared().setOverride(Reachability::ReachableViaWiFi);
         signIn(1001);
-        for (const QString& folder : {Settings::getCharacterJsonsDirectory(), Settings::getResourcesCacheDirectory()})
+        for (const QString& folder :
+             {Settings::getCharacterJsonsDirectory(), Settings::getResourcesCacheDirectory()})
             QDir(folder).removeRecursively();
         AnimationClock::setManual(true);
         sink = KXLogging::addSink([this](const QString& line) { logLines.append(line); });

@@ -621,7 +621,8 @@ std::optional<QJsonObject> ownCharacter(const TestServerState& state, qint64 id,
 constexpr qint64 kCharacterLimit = 10;
 
 qsizetype charactersOf(const TestServerState& state, const QString& table, qint64 userId) {
-    return state.find(table, [userId](const QJsonObject& r) { return r.value("user_id").toInteger() == userId; })
+    return state
+        .find(table, [userId](const QJsonObject& r) { return r.value("user_id").toInteger() == userId; })
         .size();
 }
 
@@ -700,13 +701,15 @@ QJsonObject beautyCharacterReplyRow(QJsonObject row) {
 }
 
 TestReply beautyCharacterList(const ApiRequest&, TestServerState& state, qint64 userId) {
-    const QList<QJsonObject> rows = state.find(
-        kBeautyCharacters, [userId](const QJsonObject& r) { return r.value("user_id").toInteger() == userId; });
+    const QList<QJsonObject> rows = state.find(kBeautyCharacters, [userId](const QJsonObject& r) {
+        return r.value("user_id").toInteger() == userId;
+    });
     QJsonArray characters;
     for (const QJsonObject& row : rows)
         characters.append(beautyCharacterReplyRow(row));
     const QString count = QStringLiteral("%1/%2").arg(rows.size()).arg(kCharacterLimit);
-    return TestReply::ok(QJsonObject{{"characters", characters}, {"count", count}}, QStringLiteral("操作成功"));
+    return TestReply::ok(QJsonObject{{"characters", characters}, {"count", count}},
+                         QStringLiteral("操作成功"));
 }
 
 // "character_id" 0 adds a character, any other id changes one of the user's own.
@@ -723,8 +726,9 @@ TestReply beautyCharacterEdit(const ApiRequest& request, TestServerState& state,
         fields.insert("user_id", userId);
         fields.insert("created", now());
         const qint64 added = state.insert(kBeautyCharacters, fields);
-        return TestReply::ok(QJsonObject{{"character", beautyCharacterReplyRow(*state.row(kBeautyCharacters, added))}},
-                             QStringLiteral("保存成功"));
+        return TestReply::ok(
+            QJsonObject{{"character", beautyCharacterReplyRow(*state.row(kBeautyCharacters, added))}},
+            QStringLiteral("保存成功"));
     }
     const auto row = state.row(kBeautyCharacters, id);
     if (!row || row->value("user_id").toInteger() != userId)

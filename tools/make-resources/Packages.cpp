@@ -5,10 +5,10 @@
 #include "document/KXPartData.h"
 
 #include <QDir>
-#include <QSet>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace Packages {
@@ -297,8 +297,8 @@ bool writePackage(const QString& name, const QString& folder, QString* message) 
                                {"thumbnailx2", thumb},
                                {"publish_type", 1},
                                {"created", kCreated}});
-        packageRes.append(
-            QJsonObject{{"db_id", id(base.resId)}, {"package_id", id(packageId)}, {"res_id", id(base.resId)}});
+        packageRes.append(QJsonObject{
+            {"db_id", id(base.resId)}, {"package_id", id(packageId)}, {"res_id", id(base.resId)}});
         partIds.append(QList<QPair<qint64, qint64>>());
         for (const BaseAtom& atom : base.atoms) {
             atoms.append(QJsonObject{{"db_id", id(atom.atomId)},
