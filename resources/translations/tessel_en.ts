@@ -148,6 +148,18 @@
         <translation>Series</translation>
     </message>
     <message>
+        <source>HotAuthor</source>
+        <translation>Hot authors</translation>
+    </message>
+    <message>
+        <source>TopicList</source>
+        <translation>Drawing topics</translation>
+    </message>
+    <message>
+        <source>Publish TopicComic</source>
+        <translation>Add to the topic</translation>
+    </message>
+    <message>
         <source>KeyButtonBack</source>
         <translation>Back</translation>
     </message>
@@ -190,6 +202,10 @@
     <message>
         <source>DIY Feature</source>
         <translation>Face</translation>
+    </message>
+    <message>
+        <source>LOAD_MATERIAL_ERROR</source>
+        <translation>Loading failed, tap to retry</translation>
     </message>
 </context>
 </TS>
