@@ -2,6 +2,7 @@
 
 #include "core/KXLog.h"
 #include "core/Localization.h"
+#include "editor/KXCharacterEntity.h"
 #include "editor/KXDrawUtil.h"
 #include "editor_screen/KXDrawComicSync.h"
 #include "foundation/Settings.h"
@@ -20,6 +21,7 @@
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
+#include "workshop/KXSPDIYMenuPanel.h"
 
 #include <QDateTime>
 
@@ -339,3 +341,28 @@ void registerScreens() {
                               KXScreenIds::kDrawViewController);
 }
 } // namespace KXEditorScreens
+
+// ---- the beauty menu ---------------------------------------------------------------------------------
+
+void DrawViewController::popupResSelector() {
+    hideResSelector();
+    const auto canvas = m_scene && m_scene->drawWizard() ? m_scene->drawWizard()->getBlockCanvas() : nullptr;
+    const auto character =
+        canvas ? std::dynamic_pointer_cast<KXCharacterEntity>(canvas->currentDrawEntity()) : nullptr;
+    if (!character || !character->isSPDIY())
+        return;
+    auto* panel = new KXSPDIYMenuPanel(character, this, view());
+    const int height = std::min(KXSPDIYMenuPanel::kHeight, view()->height() / 2);
+    panel->setGeometry(0, view()->height() - height, view()->width(), height);
+    panel->show();
+    panel->raise();
+    m_resSelector = panel;
+}
+
+void DrawViewController::hideResSelector() {
+    if (m_resSelector) {
+        m_resSelector->hide();
+        m_resSelector->deleteLater();
+    }
+    m_resSelector = nullptr;
+}

@@ -75,6 +75,11 @@ class DrawViewController : public BaseViewController,
     ManagedObjectContextPtr draftContext() override { return managedObjectContext(); }
     QWidget* panelHost() override { return view(); }
     void updateCreateInfo() override;
+    // The beauty menu of the selected beauty character (the workshop's KXSPDIYMenuPanel).
+    void popupResSelector() override;
+    void hideResSelector() override;
+    bool resSelectorHasBeenPopuped() override { return !m_resSelector.isNull(); }
+    QWidget* resSelector() const { return m_resSelector; }
 
   protected:
     void viewDidLoad() override;
@@ -89,6 +94,7 @@ class DrawViewController : public BaseViewController,
     void exitWith(const std::shared_ptr<KXComic>& record);
 
     SceneView* m_skView = nullptr;
+    QPointer<QWidget> m_resSelector;
     KXDrawScenePtr m_scene;
     std::shared_ptr<KXComic> m_data;
     QPointer<ViewController> m_preview;

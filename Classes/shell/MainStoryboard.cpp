@@ -18,6 +18,7 @@
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 #include "works/KXWorksScreens.h"
+#include "workshop/KXWorkshopScreens.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ void registerAll() {
     // Screens of subsystems that are in the app: each replaces its stand-in.
     KXReaderScreens::registerScreens();
     KXShopScreens::registerScreens();
+    KXWorkshopScreens::registerScreens();
     KXWorksScreens::registerScreens();
     KXEditorScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
