@@ -30,7 +30,7 @@ KXCreateLayoutHelper::~KXCreateLayoutHelper() {
 QWidget* KXCreateLayoutHelper::hostView() const { return m_layoutVC ? m_layoutVC->view() : nullptr; }
 
 QRect KXCreateLayoutHelper::canvasSkViewRect() const {
-    return m_layoutVC && m_layoutVC->skView() ? m_layoutVC->skView()->geometry() : QRect();
+    return m_layoutVC ? m_layoutVC->canvasSkViewRect() : QRect();
 }
 
 void KXCreateLayoutHelper::setLayoutVC(DrawViewController* controller) {

@@ -1,6 +1,7 @@
 #include "shell/MainStoryboard.h"
 
 #include "account/KXAccountScreens.h"
+#include "discovery/KXDiscoveryScreens.h"
 #include "editor_screen/DrawViewController.h"
 #include "reader/KXReaderScreens.h"
 #include "shell/HomeTabController.h"
@@ -17,6 +18,7 @@
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 #include "works/KXWorksScreens.h"
+#include "workshop/KXWorkshopScreens.h"
 
 namespace {
 
@@ -95,6 +97,7 @@ void registerAll() {
     // Screens of subsystems that are in the app: each replaces its stand-in.
     KXReaderScreens::registerScreens();
     KXShopScreens::registerScreens();
+    KXWorkshopScreens::registerScreens();
     KXWorksScreens::registerScreens();
     KXEditorScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
@@ -104,6 +107,7 @@ void registerAll() {
     // Real screens of the subsystems that are in the app.
     KXAccountScreens::registerScreens();
     KXSocialScreens::registerScreens();
+    KXDiscoveryScreens::registerScreens();
 }
 
 ViewController* instantiateInitial() {

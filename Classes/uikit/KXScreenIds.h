@@ -29,11 +29,34 @@ inline const QString kMessageTableController = QStringLiteral("KXMessageTableCon
 inline const QString kTopicDetailController = QStringLiteral("KXTopicDetailController");
 inline const QString kCharactersViewController = QStringLiteral("KXCharactersViewController");
 inline const QString kSPDIYCharactersViewController = QStringLiteral("KXSPDIYCharactersViewController");
+// The character workshop's builders (classic, beauty).
+inline const QString kDIYViewController = QStringLiteral("KXDIYViewController");
+inline const QString kSPDIYViewController = QStringLiteral("KXSPDIYViewController");
 inline const QString kDrawViewController = QStringLiteral("DrawViewController");
 inline const QString kFeedbackViewController = QStringLiteral("KXFeedbackViewController");
 inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewController");
 // The material shop the editor opens.
 inline const QString kShopBaseViewController = QStringLiteral("KXShopBaseViewController");
+// Screens the home feeds open (the Home and Square tabs are the two tabs above).
+inline const QString kRecommendController = QStringLiteral("KXRecommendController");
+inline const QString kSubfieldController = QStringLiteral("KXSubfieldController");
+inline const QString kRankListController = QStringLiteral("KXRankListController");
+inline const QString kCategoryViewController = QStringLiteral("KXCategoryViewController");
+inline const QString kDrawTopicTableViewController = QStringLiteral("KXDrawTopicTableViewController");
+inline const QString kTopicActivityViewController = QStringLiteral("KXTopicActivityViewController");
+inline const QString kTopicComicViewController = QStringLiteral("KXTopicComicViewController");
+inline const QString kFavourAuthorViewController = QStringLiteral("KXFavourAuthorViewController");
+inline const QString kSerialComicCController = QStringLiteral("KXSerialComicCController");
+// Screens discovery opens: the ranking menu and its rankings, the comic ranking grid, the followed
+// rankings, the category feed, adding comics to a topic.
+inline const QString kRankTableViewController = QStringLiteral("KXRankTableViewController");
+inline const QString kComicRankTableController = QStringLiteral("KXComicRankTableController");
+inline const QString kUserRankController = QStringLiteral("KXUserRankController");
+inline const QString kComicRankController = QStringLiteral("KXComicRankController");
+inline const QString kFollowingRankController = QStringLiteral("KXFollowingRankController");
+inline const QString kCategoryBroseViewController = QStringLiteral("KXCategoryBroseViewController");
+inline const QString kTopicComicCollectionViewController =
+    QStringLiteral("KXTopicComicCollectionViewController");
 // Screens the reader opens.
 inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
 inline const QString kSomeoneViewController = QStringLiteral("SomeoneViewController");
@@ -66,6 +89,8 @@ inline const QString kSegueDrawSegue = QStringLiteral("DrawSegue");
 inline const QString kSegueLoginToPhoneRegiste = QStringLiteral("LoginToPhoneRegiste");
 // A settings table opens its binding form (the bind type travels with it).
 inline const QString kSegueBindingSegue = QStringLiteral("BindingSegue");
+// The classic character list opens the classic builder.
+inline const QString kSegueDIYSegue = QStringLiteral("DIYSegue");
 // The Me tab's mail button opens the message centre; a centre row its category's list.
 inline const QString kSegueMessageListSegue = QStringLiteral("MessageListSegue");
 inline const QString kSegueMessageSegue = QStringLiteral("MessageSegue");
