@@ -1,6 +1,6 @@
 #include "editor_panels/KXCreateMenuView.h"
 
-#include "ui/Button.h"
+#include "uikit/KXCenterButton.h"
 #include "ui/Fonts.h"
 #include "ui/Screen.h"
 #include "uikit/KXAppImage.h"
@@ -21,7 +21,8 @@ void KXCreateMenuView::setButtonDataArray(const std::optional<QList<KXCreateMenu
     m_items = *items;
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         const KXCreateMenuItem& item = m_items.at(i);
-        auto* button = new Button(Button::Type::Custom, this);
+        auto* button = new KXCenterButton(this);
+        button->setSpacing(12);
         button->setObjectName(QStringLiteral("createMenu_%1").arg(item.info));
         button->setImage(KXAppImage::named(item.imageName));
         button->setImage(KXAppImage::named(item.selectedImageName), Button::Highlighted);
