@@ -1,9 +1,9 @@
 #include "editor_panels/KXCreateMenuView.h"
 
-#include "uikit/KXCenterButton.h"
 #include "ui/Fonts.h"
 #include "ui/Screen.h"
 #include "uikit/KXAppImage.h"
+#include "uikit/KXCenterButton.h"
 
 KXCreateMenuView::KXCreateMenuView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("createMenuView"));
@@ -61,7 +61,9 @@ void KXCreateMenuView::layoutButtons() {
         m_buttons.at(i)->setGeometry(int(centres.at(i) - slot / 2.0), 6, slot, kHeight - 12);
 }
 
-void KXCreateMenuView::resizeEvent(QResizeEvent*) { layoutButtons(); }
+void KXCreateMenuView::resizeEvent(QResizeEvent*) {
+    layoutButtons();
+}
 
 void KXCreateMenuView::show() {
     if (!isVisible()) {
@@ -70,4 +72,6 @@ void KXCreateMenuView::show() {
     }
 }
 
-void KXCreateMenuView::hide() { QWidget::hide(); }
+void KXCreateMenuView::hide() {
+    QWidget::hide();
+}

@@ -9,20 +9,23 @@
 #include <QMouseEvent>
 
 namespace {
-constexpr int cameraPanelGridTop = KXMaterialPanelHeader::kHeight + 9 + KXMaterialCameraPanel::kButtonSide + 10;
+constexpr int cameraPanelGridTop =
+    KXMaterialPanelHeader::kHeight + 9 + KXMaterialCameraPanel::kButtonSide + 10;
 } // namespace
 
 KXMaterialCameraPanel::KXMaterialCameraPanel(const QString& title, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("cameraPanel"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#cameraPanel { background: white; }"));
-    m_header = new KXMaterialPanelHeader(title, [this] { hide(); }, this);
+    m_header = new KXMaterialPanelHeader(
+        title, [this] { hide(); }, this);
     m_camera = new Button(Button::Type::Custom, this);
     m_camera->setObjectName(QStringLiteral("cameraButton"));
     m_camera->setImage(KXAppImage::named(QStringLiteral("C_Photo")));
     m_camera->setImage(KXAppImage::named(QStringLiteral("C_Photo_s")), Button::Highlighted);
     // The desktop has no camera: the button is offered only where one exists.
-    m_camera->setVisible(ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::Camera));
+    m_camera->setVisible(
+        ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::Camera));
     connect(m_camera, &Button::clicked, this, [this] { choose(KXMaterialCameraPanelDelegate::Camera, 0); });
     m_album = new Button(Button::Type::Custom, this);
     m_album->setObjectName(QStringLiteral("albumButton"));
@@ -67,7 +70,8 @@ void KXMaterialCameraPanel::reloadHistoryImages() {
         auto* button = new Button(Button::Type::Custom, m_grid);
         button->setObjectName(QStringLiteral("historyPhoto%1").arg(i));
         button->setImage(QImage(source->historyMaterialImageAtIndex(this, i)));
-        connect(button, &Button::clicked, this, [this, i] { choose(KXMaterialCameraPanelDelegate::History, i); });
+        connect(button, &Button::clicked, this,
+                [this, i] { choose(KXMaterialCameraPanelDelegate::History, i); });
         button->show();
         m_history.append(button);
     }
@@ -77,7 +81,9 @@ void KXMaterialCameraPanel::reloadHistoryImages() {
     layoutParts();
 }
 
-void KXMaterialCameraPanel::resizeEvent(QResizeEvent*) { layoutParts(); }
+void KXMaterialCameraPanel::resizeEvent(QResizeEvent*) {
+    layoutParts();
+}
 
 void KXMaterialCameraPanel::layoutParts() {
     const int w = width();
@@ -99,11 +105,14 @@ void KXMaterialCameraPanel::layoutParts() {
     for (qsizetype k = 0; k < m_history.size(); ++k) {
         const qsizetype column = k / layout.lineCount;
         const qsizetype line = k % layout.lineCount;
-        m_history.at(k)->setGeometry(QRectF(column * cellW + 6, line * cellH + 6, cellW - 12, cellH - 12).toRect());
+        m_history.at(k)->setGeometry(
+            QRectF(column * cellW + 6, line * cellH + 6, cellW - 12, cellH - 12).toRect());
     }
 }
 
-void KXMaterialCameraPanel::mousePressEvent(QMouseEvent* event) { m_pressAt = event->position().toPoint(); }
+void KXMaterialCameraPanel::mousePressEvent(QMouseEvent* event) {
+    m_pressAt = event->position().toPoint();
+}
 
 void KXMaterialCameraPanel::mouseReleaseEvent(QMouseEvent* event) {
     // A downward swipe closes the panel.

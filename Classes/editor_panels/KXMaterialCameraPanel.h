@@ -34,7 +34,9 @@ class KXMaterialCameraPanel : public QWidget {
 
     explicit KXMaterialCameraPanel(const QString& title, QWidget* parent = nullptr);
 
-    void setDataSource(const std::weak_ptr<KXMaterialCameraPanelDataSource>& source) { m_dataSource = source; }
+    void setDataSource(const std::weak_ptr<KXMaterialCameraPanelDataSource>& source) {
+        m_dataSource = source;
+    }
     void setDelegate(const std::weak_ptr<KXMaterialCameraPanelDelegate>& delegate) { m_delegate = delegate; }
     void show();
     void hide();

@@ -35,9 +35,9 @@ KXCloudResFetcher::Sections KXCloudResFetcher::initializeResourcesWithInfo(const
 
 std::optional<QList<qint64>> KXCloudResFetcher::fetchParamForInfo(const QString& info) {
     static const QHash<QString, QList<qint64>> table{
-        {QStringLiteral("BG"), {1, 0}},       {QStringLiteral("CHAR"), {2, 0}}, {QStringLiteral("PROP"), {4, 0}},
-        {QStringLiteral("DIALOG"), {3, 1}},   {QStringLiteral("FREETEXT"), {3, 2}},
-        {QStringLiteral("FG"), {5, 2}},
+        {QStringLiteral("BG"), {1, 0}},       {QStringLiteral("CHAR"), {2, 0}},
+        {QStringLiteral("PROP"), {4, 0}},     {QStringLiteral("DIALOG"), {3, 1}},
+        {QStringLiteral("FREETEXT"), {3, 2}}, {QStringLiteral("FG"), {5, 2}},
     };
     const auto it = table.constFind(info);
     if (it == table.constEnd())
@@ -99,7 +99,8 @@ void KXMaterialDataSource::prepareData() {
     };
     auto pending = std::make_shared<Pending>();
     std::weak_ptr<KXMaterialDataSource> weakSource = weak_from_this();
-    auto finish = [weakSource](std::optional<KXCloudResFetcher::Sections> sections, std::optional<KXError> error) {
+    auto finish = [weakSource](std::optional<KXCloudResFetcher::Sections> sections,
+                               std::optional<KXError> error) {
         auto self = weakSource.lock();
         if (!self)
             return;
@@ -115,7 +116,8 @@ void KXMaterialDataSource::prepareData() {
         self->updateCloudPackage(self->m_willSelectPackage);
     };
     const auto immediate = KXCloudResFetcher::resourcesArrayWithInfo(
-        m_info, [pending, finish](std::optional<KXCloudResFetcher::Sections> sections, std::optional<KXError> error) {
+        m_info,
+        [pending, finish](std::optional<KXCloudResFetcher::Sections> sections, std::optional<KXError> error) {
             if (!pending->returned && sections && !error) {
                 pending->early = sections;
                 return;
@@ -227,16 +229,17 @@ void KXMaterialDataSource::didSelectSection(KXMaterialSelectPanel* panel, qint64
     if (section == 0 && panel)
         panel->reloadMaterialsAtSection(0);
     std::weak_ptr<KXMaterialDataSource> weakSource = weak_from_this();
-    const bool started = data->loadDataFromServerWithCompletion([weakSource, section](std::optional<KXError> error) {
-        auto self = weakSource.lock();
-        if (!self)
-            return;
-        if (error) {
-            KXUtil::showAlertToastWithMessage(error->localizedDescription, QStringLiteral("loadErr"));
-            KXUtil::clickEvent(QStringLiteral("UM_C_ERROR_NET"));
-        }
-        self->reloadPanel(section);
-    });
+    const bool started =
+        data->loadDataFromServerWithCompletion([weakSource, section](std::optional<KXError> error) {
+            auto self = weakSource.lock();
+            if (!self)
+                return;
+            if (error) {
+                KXUtil::showAlertToastWithMessage(error->localizedDescription, QStringLiteral("loadErr"));
+                KXUtil::clickEvent(QStringLiteral("UM_C_ERROR_NET"));
+            }
+            self->reloadPanel(section);
+        });
     if (started && panel)
         panel->reloadMaterialsAtSection(section);
 }
@@ -254,7 +257,8 @@ void KXMaterialDataSource::hand(const QVariant& record, const QString& info) {
         delegate->didSelectedDrawEntity(record, info);
 }
 
-void KXMaterialDataSource::didSelectMaterialItemAtIndexPath(KXMaterialSelectPanel*, qint64 section, qint64 item) {
+void KXMaterialDataSource::didSelectMaterialItemAtIndexPath(KXMaterialSelectPanel*, qint64 section,
+                                                            qint64 item) {
     const auto data = sectionAt(section);
     if (!data || item < 0 || item >= data->resourcesCount())
         return;
@@ -282,9 +286,9 @@ void KXMaterialDataSource::didSelectMaterialItemAtIndexPath(KXMaterialSelectPane
         if (atoms.isEmpty() || !atoms.first())
             return;
         const QVariantMap record = atoms.first()->toDictionary();
-        KXRecentData::saveRecentData(QVariantMap{{QStringLiteral("thumb"), res->thumbnailx2()},
-                                                 {QStringLiteral("entity"), record}},
-                                     data->resInfo());
+        KXRecentData::saveRecentData(
+            QVariantMap{{QStringLiteral("thumb"), res->thumbnailx2()}, {QStringLiteral("entity"), record}},
+            data->resInfo());
         hand(record, data->resInfo());
     }
 }
@@ -306,7 +310,8 @@ void KXMaterialDataSource::handleCloudData(const std::shared_ptr<JSCloudRes>& re
     std::weak_ptr<KXMaterialDataSource> weakSource = weak_from_this();
     const QString thumbnail = res->thumbnail.value_or(QString());
     KXResDownloadManager::getImageByPath(
-        atom->filename.value_or(QString()), [weakSource, atom, thumbnail, info](const QImage&, std::optional<KXError> error) {
+        atom->filename.value_or(QString()),
+        [weakSource, atom, thumbnail, info](const QImage&, std::optional<KXError> error) {
             auto self = weakSource.lock();
             if (!self)
                 return;
@@ -318,8 +323,8 @@ void KXMaterialDataSource::handleCloudData(const std::shared_ptr<JSCloudRes>& re
             KXProgressHUD::hide();
             const QVariantMap record = atom->toDictionary();
             const QString thumb = KXUtil::makeURL(thumbnail, JSServerBases::qiniuPubilc());
-            KXRecentData::saveRecentData(QVariantMap{{QStringLiteral("thumb"), thumb}, {QStringLiteral("entity"), record}},
-                                         info);
+            KXRecentData::saveRecentData(
+                QVariantMap{{QStringLiteral("thumb"), thumb}, {QStringLiteral("entity"), record}}, info);
             self->hand(record, info);
         });
 }

@@ -10,7 +10,9 @@ struct KXMaterialGridLayout {
 
     qint64 pageSize() const { return lineCount * itemCountPerLine; }
     // A section of n items fills whole pages; an empty one has one page-sized cell.
-    qint64 cellsInSection(qint64 n) const { return n > 0 ? pageSize() * ((n + pageSize() - 1) / pageSize()) : 1; }
+    qint64 cellsInSection(qint64 n) const {
+        return n > 0 ? pageSize() * ((n + pageSize() - 1) / pageSize()) : 1;
+    }
     qint64 pagesInSection(qint64 n) const { return n > 0 ? (n + pageSize() - 1) / pageSize() : 1; }
     // Cell k of a section (filled top to bottom, then the next column) shows this item.
     qint64 itemForCell(qint64 k) const {
@@ -18,7 +20,7 @@ struct KXMaterialGridLayout {
         const qint64 r = k % pageSize();
         return pageSize() * page + (r % lineCount) * itemCountPerLine + r / lineCount;
     }
-    // Where item `item` sits on its page: (line, column).
+    // The first global page of each section, then the total number of pages.
     static QList<qint64> pageStarts(const QList<qint64>& itemCounts, const KXMaterialGridLayout& layout) {
         QList<qint64> starts;
         qint64 page = 0;

@@ -26,6 +26,10 @@ void KXMaterialPanelHeader::resizeEvent(QResizeEvent*) {
     m_dismiss->setGeometry(width() - 44, 0, 40, kHeight);
 }
 
-void KXMaterialPanelHeader::setTitle(const QString& title) { m_title->setText(title); }
+void KXMaterialPanelHeader::setTitle(const QString& title) {
+    m_title->setText(title);
+}
 
-QString KXMaterialPanelHeader::title() const { return m_title->text(); }
+QString KXMaterialPanelHeader::title() const {
+    return m_title->text();
+}

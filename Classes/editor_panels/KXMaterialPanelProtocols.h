@@ -25,7 +25,8 @@ class KXMaterialSelectPanelDataSource {
 class KXMaterialSelectPanelDelegate {
   public:
     virtual ~KXMaterialSelectPanelDelegate() = default;
-    virtual void didSelectMaterialItemAtIndexPath(KXMaterialSelectPanel* panel, qint64 section, qint64 item) = 0;
+    virtual void didSelectMaterialItemAtIndexPath(KXMaterialSelectPanel* panel, qint64 section,
+                                                  qint64 item) = 0;
     virtual void didSelectSection(KXMaterialSelectPanel* panel, qint64 section) = 0;
     virtual void didHideMaterialSelectPanel(KXMaterialSelectPanel* panel) = 0;
     virtual void didTapReloadAtSectionIndex(KXMaterialSelectPanel* panel, qint64 section) = 0;

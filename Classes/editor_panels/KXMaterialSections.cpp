@@ -42,7 +42,9 @@ QList<std::shared_ptr<JSCloudRes>> KXCloudResData::resources() const {
     return *m_cloudPackage->res_list;
 }
 
-qint64 KXCloudResData::resourcesCount() { return resources().size(); }
+qint64 KXCloudResData::resourcesCount() {
+    return resources().size();
+}
 
 QString KXCloudResData::resourcesTitle() const {
     return m_cloudPackage ? m_cloudPackage->name.value_or(QString()) : QString();
@@ -97,7 +99,9 @@ bool KXCloudResData::loadDataFromServerWithCompletion(const LoadCompletion& comp
 
 // ---- effects
 
-QString KXSPEffectData::resourcesTitle() const { return KXLocalizedString("Base Pack"); }
+QString KXSPEffectData::resourcesTitle() const {
+    return KXLocalizedString("Base Pack");
+}
 
 const QList<QVariantMap>& KXSPEffectData::spData() {
     if (!m_spData.isEmpty())
@@ -144,7 +148,9 @@ QString KXSPEffectData::getSPEffectThumb(const QVariantMap& entry) {
 
 // ---- classic characters
 
-QString KXCharacterData::resourcesTitle() const { return KXLocalizedString("Cute Characters"); }
+QString KXCharacterData::resourcesTitle() const {
+    return KXLocalizedString("Cute Characters");
+}
 
 QString KXCharacterData::getCharacterJsonData(const QJsonObject& character) {
     return character.value(QStringLiteral("json_data")).toString();
@@ -167,7 +173,8 @@ bool KXCharacterData::loadDataFromServerWithCompletion(const LoadCompletion& com
     // The section may go while the request runs (a new section list); the reply then changes nothing.
     std::weak_ptr<KXResourceData> weakSection = weak_from_this();
     KXCharacterManager::shareManager().charactersListWith(
-        [weakSection, completion](std::optional<QList<QJsonObject>> characters, std::optional<KXError> error) {
+        [weakSection, completion](std::optional<QList<QJsonObject>> characters,
+                                  std::optional<KXError> error) {
             auto self = std::static_pointer_cast<KXCharacterData>(weakSection.lock());
             if (!self)
                 return;
@@ -185,7 +192,9 @@ bool KXCharacterData::loadDataFromServerWithCompletion(const LoadCompletion& com
 
 // ---- beauty characters
 
-QString KXSPCharacterData::resourcesTitle() const { return KXLocalizedString("Beauty Characters"); }
+QString KXSPCharacterData::resourcesTitle() const {
+    return KXLocalizedString("Beauty Characters");
+}
 
 QString KXSPCharacterData::resourceImageAtIndex(qint64 index) {
     if (index < 0 || index >= m_characters.size() || !m_characters.at(index))
@@ -201,7 +210,7 @@ bool KXSPCharacterData::loadDataFromServerWithCompletion(const LoadCompletion& c
     std::weak_ptr<KXResourceData> weakSection = weak_from_this();
     KXAPICharacter::getBeautyCharacterListWithCompletion(
         [weakSection, completion](QList<std::shared_ptr<JSCharacter>> characters, QJsonValue,
-                           std::optional<KXError> error) {
+                                  std::optional<KXError> error) {
             auto self = std::static_pointer_cast<KXSPCharacterData>(weakSection.lock());
             if (!self)
                 return;
@@ -223,9 +232,13 @@ bool KXSPCharacterData::loadDataFromServerWithCompletion(const LoadCompletion& c
 
 // ---- recent picks
 
-QString KXRecentData::resourcesTitle() const { return KXLocalizedString("Recent"); }
+QString KXRecentData::resourcesTitle() const {
+    return KXLocalizedString("Recent");
+}
 
-QVariantList KXRecentData::recentData() { return getRecentDataForInfo(m_resInfo); }
+QVariantList KXRecentData::recentData() {
+    return getRecentDataForInfo(m_resInfo);
+}
 
 QString KXRecentData::resourceImageAtIndex(qint64 index) {
     const QVariantList list = recentData();
@@ -319,4 +332,6 @@ QStringList KXRecentData::keysForRecentData() {
     return keys;
 }
 
-void KXRecentData::installLinks() { KXLinks::editor().keysForRecentData = &KXRecentData::keysForRecentData; }
+void KXRecentData::installLinks() {
+    KXLinks::editor().keysForRecentData = &KXRecentData::keysForRecentData;
+}

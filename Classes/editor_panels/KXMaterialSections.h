@@ -80,7 +80,9 @@ class KXSPCharacterData : public KXResourceData {
     bool loadDataFromServerWithCompletion(const LoadCompletion& completion) override;
 
     const QList<std::shared_ptr<JSCharacter>>& characters() const { return m_characters; }
-    static QString getCharacterThumb(const QString& thumb) { return KXMaterialPictures::characterThumb(thumb); }
+    static QString getCharacterThumb(const QString& thumb) {
+        return KXMaterialPictures::characterThumb(thumb);
+    }
 
   private:
     QList<std::shared_ptr<JSCharacter>> m_characters;

@@ -2,13 +2,13 @@
 
 #include "core/Localization.h"
 #include "editor_panels/KXMaterialPanelHeader.h"
-#include "uikit/KXAppImage.h"
-#include "uikit/KXMaterialPageControl.h"
-#include "uikit/KXUtilUI.h"
 #include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
+#include "uikit/KXAppImage.h"
+#include "uikit/KXMaterialPageControl.h"
+#include "uikit/KXUtilUI.h"
 
 #include <QDir>
 #include <QLabel>
@@ -39,7 +39,8 @@ constexpr int materialSwipeSlop = 30;
 
 // ---- empty cell
 
-KXMaterialCollectionSectionEmptyCell::KXMaterialCollectionSectionEmptyCell(QWidget* parent) : QWidget(parent) {
+KXMaterialCollectionSectionEmptyCell::KXMaterialCollectionSectionEmptyCell(QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("materialEmptyCell"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QString::fromLatin1(materialPanelGrey));
@@ -63,7 +64,8 @@ KXMaterialCollectionSectionEmptyCell::KXMaterialCollectionSectionEmptyCell(QWidg
     });
 }
 
-void KXMaterialCollectionSectionEmptyCell::setType(qint64 status, qint64 section, std::function<void(qint64)> reload) {
+void KXMaterialCollectionSectionEmptyCell::setType(qint64 status, qint64 section,
+                                                   std::function<void(qint64)> reload) {
     struct Look {
         const char* image;
         const char* text;
@@ -144,9 +146,13 @@ KXMaterialSelectPanel::KXMaterialSelectPanel(QWidget* parent) : QWidget(parent) 
 
 KXMaterialSelectPanel::~KXMaterialSelectPanel() = default;
 
-QString KXMaterialSelectPanel::headerTitle() const { return m_header->title(); }
+QString KXMaterialSelectPanel::headerTitle() const {
+    return m_header->title();
+}
 
-void KXMaterialSelectPanel::resizeEvent(QResizeEvent*) { layoutParts(); }
+void KXMaterialSelectPanel::resizeEvent(QResizeEvent*) {
+    layoutParts();
+}
 
 void KXMaterialSelectPanel::layoutParts() {
     const int w = width();
@@ -291,7 +297,8 @@ void KXMaterialSelectPanel::rebuildPage() {
             const qint64 item = m_layout.itemForCell(page * m_layout.pageSize() + k);
             if (item < n) {
                 m_cellItems[k] = item;
-                KXMaterialImageRef::show(m_cellImages.at(k), source->materialImageAtIndexPath(this, section, item));
+                KXMaterialImageRef::show(m_cellImages.at(k),
+                                         source->materialImageAtIndexPath(this, section, item));
                 m_cells.at(k)->show();
             } else {
                 m_cellItems[k] = -1;
@@ -344,7 +351,8 @@ void KXMaterialSelectPanel::gridTappedAt(const QPoint& point) {
         return;
     const auto section = sectionOfPage(m_globalPage).first;
     for (qint64 k = 0; k < m_cells.size(); ++k) {
-        if (m_cellItems.at(k) >= 0 && m_cells.at(k)->isVisibleTo(m_grid) && m_cells.at(k)->geometry().contains(point)) {
+        if (m_cellItems.at(k) >= 0 && m_cells.at(k)->isVisibleTo(m_grid) &&
+            m_cells.at(k)->geometry().contains(point)) {
             if (const auto delegate = m_delegate.lock())
                 delegate->didSelectMaterialItemAtIndexPath(this, section, m_cellItems.at(k));
             return;
@@ -400,7 +408,8 @@ void KXMaterialSelectPanel::reloadStrip(bool keepSelected) {
         auto* dot = new QWidget(cell);
         dot->setObjectName(QStringLiteral("redDot"));
         dot->setAttribute(Qt::WA_StyledBackground);
-        dot->setStyleSheet(QStringLiteral("background: rgb(255, 28, 60); border-radius: 5px; border: 1.5px solid white;"));
+        dot->setStyleSheet(
+            QStringLiteral("background: rgb(255, 28, 60); border-radius: 5px; border: 1.5px solid white;"));
         dot->setGeometry(image->geometry().right() + 1 - 7, image->y() - 3, 10, 10);
         dot->setVisible(source->sectionShowRedDotForSection(this, s));
         auto* line = new QWidget(cell);

@@ -155,9 +155,9 @@ void DrawViewController::updateCreateInfo() {
                                      : KXLocalizedString("Overview"));
 }
 
-void DrawViewController::shopPurchaseManagerAddResFromPackage(KXShopPurchaseManager*,
-                                                              const std::shared_ptr<JSCloudRes>& res,
-                                                              const std::shared_ptr<JSCloudPackage>& package) {
+void DrawViewController::shopPurchaseManagerAddResFromPackage(
+    KXShopPurchaseManager*, const std::shared_ptr<JSCloudRes>& res,
+    const std::shared_ptr<JSCloudPackage>& package) {
     if (m_viewModel)
         m_viewModel->addCloudRes(res, package);
 }

@@ -62,7 +62,8 @@ class DrawViewController : public BaseViewController,
     KXCreateLayoutHelper* layoutHelper() const { return m_layoutHelper; }
 
     // A resource bought in the shop while editing goes to the material chrome.
-    void shopPurchaseManagerAddResFromPackage(KXShopPurchaseManager* manager, const std::shared_ptr<JSCloudRes>& res,
+    void shopPurchaseManagerAddResFromPackage(KXShopPurchaseManager* manager,
+                                              const std::shared_ptr<JSCloudRes>& res,
                                               const std::shared_ptr<JSCloudPackage>& package) override;
 
     // ---- navigation bar actions

@@ -27,7 +27,9 @@ KXCreateLayoutHelper::~KXCreateLayoutHelper() {
         m_popupView->deleteLater();
 }
 
-QWidget* KXCreateLayoutHelper::hostView() const { return m_layoutVC ? m_layoutVC->view() : nullptr; }
+QWidget* KXCreateLayoutHelper::hostView() const {
+    return m_layoutVC ? m_layoutVC->view() : nullptr;
+}
 
 QRect KXCreateLayoutHelper::canvasSkViewRect() const {
     return m_layoutVC ? m_layoutVC->canvasSkViewRect() : QRect();
@@ -76,8 +78,8 @@ void KXCreateLayoutHelper::updateBottomToolBar() {
     QList<KXScrollableSegmentBarItemPtr> items;
     for (qsizetype i = 0; i < titles.size(); ++i)
         items.append(KXScrollableSegmentBarItem::itemWithTitle(titles.at(i), KXAppImage::named(icons.at(i)),
-                                                               KXAppImage::named(selected.at(i)), false, i == 5,
-                                                               false));
+                                                               KXAppImage::named(selected.at(i)), false,
+                                                               i == 5, false));
     QPointer<KXCreateLayoutHelper> weakHelper(this);
     m_tabBar->setItems(items, [weakHelper](qint64 index) {
         if (!weakHelper)
@@ -161,8 +163,8 @@ QLabel* KXCreateLayoutHelper::pageLabel() {
         m_pageLabel = new QLabel(hostView());
         m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
         m_pageLabel->setAlignment(Qt::AlignCenter);
-        m_pageLabel->setStyleSheet(
-            QStringLiteral("color: white; font-size: 13px; background: rgba(0, 0, 0, 128); border-radius: 2px;"));
+        m_pageLabel->setStyleSheet(QStringLiteral(
+            "color: white; font-size: 13px; background: rgba(0, 0, 0, 128); border-radius: 2px;"));
         m_pageLabel->hide();
         layoutViews();
     }
@@ -203,10 +205,11 @@ void KXCreateLayoutHelper::layoutViews() {
     if (m_tabBar)
         m_tabBar->setGeometry(0, h - kTabBarHeight, w, kTabBarHeight);
     if (m_menuView)
-        m_menuView->setGeometry(0, h - kTabBarHeight - KXCreateMenuView::kHeight, w, KXCreateMenuView::kHeight);
+        m_menuView->setGeometry(0, h - kTabBarHeight - KXCreateMenuView::kHeight, w,
+                                KXCreateMenuView::kHeight);
     if (m_selectPanel) {
-        const int panelHeight = KXMaterialPanelHeader::kHeight + int(0.4 * w) + KXMaterialSelectPanel::kPageBand +
-                                KXMaterialSelectPanel::kStripHeight - 1;
+        const int panelHeight = KXMaterialPanelHeader::kHeight + int(0.4 * w) +
+                                KXMaterialSelectPanel::kPageBand + KXMaterialSelectPanel::kStripHeight - 1;
         m_selectPanel->setGeometry(0, h - panelHeight, w, panelHeight);
     }
     if (m_cameraPanel) {
@@ -276,7 +279,9 @@ void KXCreateLayoutHelper::updateDetailPanelWithInfo(const QString& info) {
         return;
     if (info == QLatin1String("CLEAR_BG") || info == QLatin1String("CLEAR_FG") ||
         info == QLatin1String("CLEAR_EFFECT")) {
-        model->clearCanvasLayer(info == QLatin1String("CLEAR_BG") ? 0 : info == QLatin1String("CLEAR_FG") ? 1 : 2);
+        model->clearCanvasLayer(info == QLatin1String("CLEAR_BG")   ? 0
+                                : info == QLatin1String("CLEAR_FG") ? 1
+                                                                    : 2);
         return;
     }
     if (info == QLatin1String("PHOTO")) {

@@ -11,9 +11,9 @@
 #include "uikit/KXPopupView.h"
 #include "uikit/KXScrollableSegmentBar.h"
 
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
-#include <QLabel>
 #include <QRect>
 #include <memory>
 

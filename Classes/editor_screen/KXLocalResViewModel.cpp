@@ -17,14 +17,23 @@
 
 const QList<KXLocalResViewModel::Tab>& KXLocalResViewModel::tabs() {
     static const QList<Tab> table{
-        {"BG", "BG", "C_BG_Tab", "UM_C_TAB_BG",
+        {"BG",
+         "BG",
+         "C_BG_Tab",
+         "UM_C_TAB_BG",
          {{"BG", "BG", "C_BGBtn"}, {"PHOTO", "PHOTO", "C_PhotoBtn"}, {"COLOR", "COLORS", "C_BGColorBtn"}}},
         {"CHAR", "CHAR", "C_Char_Tab", "UM_C_TAB_CHAR", {}},
         {"PROP", "PROP", "C_Prop_Tab", "UM_C_TAB_PROP", {}},
         {"FG", "FG", "C_FG_Tab", "UM_C_TAB_FG", {{"FG", "FG", "C_FGBtn"}, {"EFFECT", "EFFECT", "C_SPBtn"}}},
-        {"TEXT", "TEXT", "C_Dialog_Tab", "UM_C_TAB_TEXT",
+        {"TEXT",
+         "TEXT",
+         "C_Dialog_Tab",
+         "UM_C_TAB_TEXT",
          {{"DIALOG", "DIALOG", "C_DialogBtn"}, {"FREETEXT", "FREETEXT", "C_TextBtn"}}},
-        {"CLEAR", "Draw Clear", "C_Tab_Clear", "UM_C_TAB_RM",
+        {"CLEAR",
+         "Draw Clear",
+         "C_Tab_Clear",
+         "UM_C_TAB_RM",
          {{"CLEAR_BG", "Draw Clear BG", "C_BGBtn"},
           {"CLEAR_FG", "Draw Clear FG", "C_FGBtn"},
           {"CLEAR_EFFECT", "Draw Clear Effect", "C_SPBtn"}}},
@@ -212,7 +221,8 @@ void KXLocalResViewModel::didSelectedDrawEntity(const QVariant& value, const QSt
         wizard->modified();
 }
 
-void KXLocalResViewModel::materialColorPickerPanelDidSelectColor(KXMaterialColorPickerPanel*, const QColor& colour) {
+void KXLocalResViewModel::materialColorPickerPanelDidSelectColor(KXMaterialColorPickerPanel*,
+                                                                 const QColor& colour) {
     didSelectedDrawEntity(QVariant::fromValue(colour), QStringLiteral("COLOR"));
 }
 
@@ -254,7 +264,8 @@ void KXLocalResViewModel::presaveThen(const QString& hudText, std::function<void
         if (!wizard->validateBlockCount())
             return;
         if (!success) {
-            KXProgressHUD::showErrorWithMessage(KXLocalizedString("Our server might be busy. Please try again."));
+            KXProgressHUD::showErrorWithMessage(
+                KXLocalizedString("Our server might be busy. Please try again."));
             return;
         }
         done(true);

@@ -73,7 +73,8 @@ class KXLocalResViewModel : public KXMaterialDataSourceProtocol,
     void hideUIComponentsAnimated(bool animated);
 
     // ---- the background colour panel
-    void materialColorPickerPanelDidSelectColor(KXMaterialColorPickerPanel* panel, const QColor& colour) override;
+    void materialColorPickerPanelDidSelectColor(KXMaterialColorPickerPanel* panel,
+                                                const QColor& colour) override;
     void didHideMaterialColorPickerPanel(KXMaterialColorPickerPanel*) override {}
 
   private:

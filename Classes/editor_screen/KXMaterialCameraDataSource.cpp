@@ -42,7 +42,9 @@ QString cameraPhotoPath(const QString& name) {
 
 } // namespace
 
-QVariantList KXMaterialCameraDataSource::customBGArr() { return Settings::getRecentBGPhotos(); }
+QVariantList KXMaterialCameraDataSource::customBGArr() {
+    return Settings::getRecentBGPhotos();
+}
 
 int KXMaterialCameraDataSource::pageTypeOf(const QSize& size) {
     if (size.width() <= 0 || size.height() <= 0)
@@ -93,7 +95,8 @@ void KXMaterialCameraDataSource::imagePickerControllerDidCancel(ImagePickerContr
         picker->dismissViewController(true);
 }
 
-void KXMaterialCameraDataSource::imagePickerController(ImagePickerController* picker, const QVariantMap& info) {
+void KXMaterialCameraDataSource::imagePickerController(ImagePickerController* picker,
+                                                       const QVariantMap& info) {
     QImage image = info.value(ImagePickerController::kEditedImage).value<QImage>();
     if (image.isNull())
         image = info.value(ImagePickerController::kOriginalImage).value<QImage>();
@@ -149,55 +152,57 @@ void KXMaterialCameraDataSource::saveImage(const QImage& image, bool horizontal)
     if (m_presentVC)
         m_presentVC->showLoadingBlocker(QString());
     QPointer<KXMaterialCameraDataSource> self(this);
-    KXUploadManager::uploadKXBackground(data, fileName, [self, page, data, photoId, fileName](const QJsonObject&,
-                                                                                             std::optional<KXError> error) {
-        if (!self)
-            return;
-        const auto done = [&self] {
-            if (self->m_presentVC)
-                self->m_presentVC->hideLoadingBlocker();
-        };
-        if (error) {
-            KXUtil::showAlertToastWithMessage(KXLocalizedString("Upload failed, please try again!"));
-            done();
-            return;
-        }
-        const QImage thumb = KXImage::imageScaleAndCropToMaxSize(page, QSizeF(kThumbSide, kThumbSide));
-        const QString thumbName = QStringLiteral("bgthumb_%1.jpg").arg(photoId);
-        QDir().mkpath(Settings::getUserBGDirectory());
-        if (!cameraWriteAtomically(cameraPhotoPath(fileName), data) ||
-            !cameraWriteAtomically(cameraPhotoPath(thumbName), cameraJpeg(thumb))) {
-            // A photo that cannot be kept is not offered: the canvas would show a missing file.
-            QFile::remove(cameraPhotoPath(fileName));
-            KXUtil::showAlertToastWithMessage(KXLocalizedString("Upload failed, please try again!"));
-            done();
-            return;
-        }
-        const QVariantMap record{
-            {QStringLiteral("thumb_path"), thumbName},
-            {QStringLiteral("data"),
-             QStringLiteral("%1%2/%3").arg(JSServerBases::qiniuServer(), QStringLiteral("app/comics/bgs"), fileName)},
-            {QStringLiteral("is_camera"), true}};
-        QVariantList list = customBGArr();
-        while (list.size() >= kMaxRecentPhotos) {
-            const QVariantMap last = list.takeLast().toMap();
-            for (const QString& name :
-                 {last.value(QStringLiteral("thumb_path")).toString(),
-                  QFileInfo(last.value(QStringLiteral("data")).toString()).fileName()}) {
-                const QString path = cameraPhotoPath(name);
-                if (!path.isEmpty() && !QFileInfo(path).isDir())
-                    QFile::remove(path);
+    KXUploadManager::uploadKXBackground(
+        data, fileName,
+        [self, page, data, photoId, fileName](const QJsonObject&, std::optional<KXError> error) {
+            if (!self)
+                return;
+            const auto done = [&self] {
+                if (self->m_presentVC)
+                    self->m_presentVC->hideLoadingBlocker();
+            };
+            if (error) {
+                KXUtil::showAlertToastWithMessage(KXLocalizedString("Upload failed, please try again!"));
+                done();
+                return;
             }
-        }
-        list.prepend(record);
-        Settings::saveRecentBGPhotos(list);
-        if (self->m_cameraPanel)
-            self->m_cameraPanel->reloadHistoryImages();
-        self->applyToCanvas(record);
-        KXUtil::clickEvent(QStringLiteral("UM_C_USE_PHOTO_BG"));
-        KXUtil::showTostWithMessage(KXLocalizedString("Upload successfull!"));
-        done();
-    });
+            const QImage thumb = KXImage::imageScaleAndCropToMaxSize(page, QSizeF(kThumbSide, kThumbSide));
+            const QString thumbName = QStringLiteral("bgthumb_%1.jpg").arg(photoId);
+            QDir().mkpath(Settings::getUserBGDirectory());
+            if (!cameraWriteAtomically(cameraPhotoPath(fileName), data) ||
+                !cameraWriteAtomically(cameraPhotoPath(thumbName), cameraJpeg(thumb))) {
+                // A photo that cannot be kept is not offered: the canvas would show a missing file.
+                QFile::remove(cameraPhotoPath(fileName));
+                KXUtil::showAlertToastWithMessage(KXLocalizedString("Upload failed, please try again!"));
+                done();
+                return;
+            }
+            const QVariantMap record{
+                {QStringLiteral("thumb_path"), thumbName},
+                {QStringLiteral("data"),
+                 QStringLiteral("%1%2/%3").arg(JSServerBases::qiniuServer(), QStringLiteral("app/comics/bgs"),
+                                               fileName)},
+                {QStringLiteral("is_camera"), true}};
+            QVariantList list = customBGArr();
+            while (list.size() >= kMaxRecentPhotos) {
+                const QVariantMap last = list.takeLast().toMap();
+                for (const QString& name :
+                     {last.value(QStringLiteral("thumb_path")).toString(),
+                      QFileInfo(last.value(QStringLiteral("data")).toString()).fileName()}) {
+                    const QString path = cameraPhotoPath(name);
+                    if (!path.isEmpty() && !QFileInfo(path).isDir())
+                        QFile::remove(path);
+                }
+            }
+            list.prepend(record);
+            Settings::saveRecentBGPhotos(list);
+            if (self->m_cameraPanel)
+                self->m_cameraPanel->reloadHistoryImages();
+            self->applyToCanvas(record);
+            KXUtil::clickEvent(QStringLiteral("UM_C_USE_PHOTO_BG"));
+            KXUtil::showTostWithMessage(KXLocalizedString("Upload successfull!"));
+            done();
+        });
 }
 
 void KXMaterialCameraDataSource::applyToCanvas(const QVariantMap& record) {
@@ -205,5 +210,6 @@ void KXMaterialCameraDataSource::applyToCanvas(const QVariantMap& record) {
     if (!canvas)
         return;
     canvas->setBgImageData(QJsonObject::fromVariantMap(record));
-    canvas->setBgImage(cameraPhotoPath(QFileInfo(record.value(QStringLiteral("data")).toString()).fileName()));
+    canvas->setBgImage(
+        cameraPhotoPath(QFileInfo(record.value(QStringLiteral("data")).toString()).fileName()));
 }

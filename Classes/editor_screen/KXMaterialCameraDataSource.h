@@ -29,7 +29,9 @@ class KXMaterialCameraDataSource : public QObject,
 
     void setPresentVC(DrawViewController* controller) { m_presentVC = controller; }
     // The page in edit, asked whenever a photo is applied (the page canvas comes with the scene).
-    void setBlockCanvas(std::function<std::shared_ptr<KXDrawBlockCanvas>()> canvas) { m_blockCanvas = std::move(canvas); }
+    void setBlockCanvas(std::function<std::shared_ptr<KXDrawBlockCanvas>()> canvas) {
+        m_blockCanvas = std::move(canvas);
+    }
     // The recent photo records, newest first, read afresh.
     static QVariantList customBGArr();
     // 1 for a horizontal page (8 : 5), 2 for a vertical one (4 : 5), 0 for any other shape.

@@ -26,7 +26,8 @@ QVariantMap recentPackagePick(int resId, int dbId, const QString& thumb = QStrin
 }
 
 QVariantMap recentEffectPick(const QString& particle, const QString& type) {
-    return QVariantMap{{"thumb_path", "dongtu-x"}, {"data", "KXDrawAssetImage"}, {"type", type}, {"particle", particle}};
+    return QVariantMap{
+        {"thumb_path", "dongtu-x"}, {"data", "KXDrawAssetImage"}, {"type", type}, {"particle", particle}};
 }
 
 } // namespace
@@ -112,7 +113,8 @@ TEST_F(MaterialSections, EffectTableHas27EntriesAndNeverLoads) {
 }
 
 TEST_F(MaterialSections, CharacterPictureIsTheLocalFileWhilePresentElseTheCloud) {
-    const QJsonObject character{{"db_id", 5}, {"title_thumb", "c5.png"}, {"json_data", "app/characters/c5.json"}};
+    const QJsonObject character{
+        {"db_id", 5}, {"title_thumb", "c5.png"}, {"json_data", "app/characters/c5.json"}};
     const QString local = QDir(Settings::getCharacterTitlesDirectory()).filePath("c5.png");
     TestSupport::writeFile(local, pngBytes(QSize(8, 8), Qt::red));
     EXPECT_EQ(KXCharacterData::getCharacterThumb(character), local);
@@ -162,11 +164,24 @@ TEST_F(RecentPicks, DuplicatesKeepTheirPlace) {
         int expected;
     };
     const QList<Case> cases{
-        {"same package item twice", "BG", {recentPackagePick(1, 10), recentPackagePick(2, 20), recentPackagePick(1, 10)}, 2},
+        {"same package item twice",
+         "BG",
+         {recentPackagePick(1, 10), recentPackagePick(2, 20), recentPackagePick(1, 10)},
+         2},
         {"same res id, other atom", "BG", {recentPackagePick(1, 10), recentPackagePick(1, 11)}, 2},
-        {"same effect twice", "EFFECT", {recentEffectPick("rain", "rain"), recentEffectPick("rain", "rain")}, 1},
-        {"same type, other particle", "EFFECT", {recentEffectPick("dongtu-0701dg", "drop"), recentEffectPick("dongtu-0702dg", "drop")}, 2},
-        {"same character twice", "DIYCHAR", {QVariantMap{{"db_id", 7}, {"title_thumb", "a.png"}}, QVariantMap{{"db_id", 7}, {"title_thumb", "b.png"}}}, 1},
+        {"same effect twice",
+         "EFFECT",
+         {recentEffectPick("rain", "rain"), recentEffectPick("rain", "rain")},
+         1},
+        {"same type, other particle",
+         "EFFECT",
+         {recentEffectPick("dongtu-0701dg", "drop"), recentEffectPick("dongtu-0702dg", "drop")},
+         2},
+        {"same character twice",
+         "DIYCHAR",
+         {QVariantMap{{"db_id", 7}, {"title_thumb", "a.png"}},
+          QVariantMap{{"db_id", 7}, {"title_thumb", "b.png"}}},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,7 +205,8 @@ TEST_F(RecentPicks, CharactersShareTheCharListAndShowNewestFirst) {
     const QVariantList list = section->recentData();
     EXPECT_EQ(KXRecentData::getRecentDataInfo(list.at(0).toMap()), "CHAR");
     EXPECT_EQ(KXRecentData::getRecentDataInfo(list.at(1).toMap()), "DIYCHAR");
-    EXPECT_EQ(section->resourceImageAtIndex(0), QDir(Settings::getResourcesDirectory()).filePath("app/x.png"));
+    EXPECT_EQ(section->resourceImageAtIndex(0),
+              QDir(Settings::getResourcesDirectory()).filePath("app/x.png"));
     EXPECT_EQ(section->resourceImageAtIndex(1), server.userFilesBase() + "c3.png");
     // A pick saved while the section exists shows at once.
     KXRecentData::saveRecentData(recentPackagePick(50, 51), "CHAR");
@@ -211,7 +227,8 @@ TEST_F(RecentPicks, ThumbnailRule) {
         {"dongtu-0201xs", "EFFECT", "dongtu-0201xs"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KXRecentData::getRecentDataThumb(QVariantMap{{"thumb", c.thumb}, {"info", c.info}}), c.expected)
+        EXPECT_EQ(KXRecentData::getRecentDataThumb(QVariantMap{{"thumb", c.thumb}, {"info", c.info}}),
+                  c.expected)
             << c.thumb.toStdString();
 }
 

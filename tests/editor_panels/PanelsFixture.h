@@ -3,13 +3,13 @@
 // folder installed as the app's, the public and user file bases on the server, and empty resource,
 // cache and character folders.
 #include "core/AppConfig.h"
+#include "core/Localization.h"
 #include "core/Preferences.h"
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 #include "store/KXCoreDataController.h"
 #include "store/KXModelSchema.h"
 #include "store/StoreCoordinator.h"
-#include "core/Localization.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 
@@ -38,9 +38,10 @@ class PanelsFixture : public ::testing::Test {
         ASSERT_TRUE(coordinator->addStore(dir.filePath(QStringLiteral("KXModel.sqlite")), {}, &error));
         context = coordinator->mainContext();
         KXCoreDataController::setMainContext(context);
-        for (const QString& folder : {Settings::getResourcesDirectory(), Settings::getResourcesCacheDirectory(),
-                                      Settings::getCharacterTitlesDirectory(),
-                                      Settings::getCharacterJsonsDirectory(), Settings::getUserBGDirectory()}) {
+        for (const QString& folder :
+             {Settings::getResourcesDirectory(), Settings::getResourcesCacheDirectory(),
+              Settings::getCharacterTitlesDirectory(), Settings::getCharacterJsonsDirectory(),
+              Settings::getUserBGDirectory()}) {
             QDir(folder).removeRecursively();
             QDir().mkpath(folder);
         }

@@ -51,11 +51,16 @@ QJsonObject chromePackage(int id, int category, int count) {
                                      {"res_id", resId},
                                      {"resatom_list", QJsonArray{atom}}});
     }
-    QJsonObject package{{"package_id", id},   {"name", QString("Pack %1").arg(id)},
-                        {"cloud_columns_id", 7}, {"sp_type", 0},
-                        {"item_id", 1},          {"title_image", QString("app/packages/titles/p%1.png").arg(id)},
-                        {"price", 0},            {"count", count},
-                        {"category_id", category}, {"has_buy", 1}};
+    QJsonObject package{{"package_id", id},
+                        {"name", QString("Pack %1").arg(id)},
+                        {"cloud_columns_id", 7},
+                        {"sp_type", 0},
+                        {"item_id", 1},
+                        {"title_image", QString("app/packages/titles/p%1.png").arg(id)},
+                        {"price", 0},
+                        {"count", count},
+                        {"category_id", category},
+                        {"has_buy", 1}};
     if (count > 0)
         package.insert("res_list", resources);
     return package;
@@ -87,14 +92,16 @@ class MaterialChrome : public EditorSession {
     void serveOnePackage(int id, int category, int count) {
         QJsonObject listed = chromePackage(id, category, 0);
         server.setOverride("CloudPackage", "my_package_category", TestReply::ok(QJsonArray{listed}));
-        server.setOverride("CloudPackage", "package_info_static", TestReply::ok(chromePackage(id, category, count)));
+        server.setOverride("CloudPackage", "package_info_static",
+                           TestReply::ok(chromePackage(id, category, count)));
     }
 
     // Taps tab i of the bottom bar as a user would.
     void tapTab(DrawViewController* editor, int index) {
         KXScrollableSegmentBar* bar = editor->layoutHelper()->scrollableSegmentBar();
         ASSERT_TRUE(bar && bar->isVisible());
-        CollectionViewCell* cell = bar->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(index, 0));
+        CollectionViewCell* cell =
+            bar->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(index, 0));
         ASSERT_NE(cell, nullptr);
         UiDriver::tapAt(cell, cell->rect().center());
         AnimationClock::finishAll();
@@ -107,7 +114,9 @@ class MaterialChrome : public EditorSession {
     void tapCell(KXMaterialSelectPanel* panel, int cellOnPage) {
         UiDriver::tapAt(panel->gridView(), panel->cellRect(cellOnPage).center());
     }
-    KXMaterialSelectPanel* panelOf(DrawViewController* editor) { return editor->layoutHelper()->selectPanel(); }
+    KXMaterialSelectPanel* panelOf(DrawViewController* editor) {
+        return editor->layoutHelper()->selectPanel();
+    }
     std::shared_ptr<KXMaterialDataSource> sourceOf(DrawViewController* editor, const QString& info) {
         return editor->viewModel()->dataSourceForInfo(info);
     }
@@ -175,7 +184,8 @@ TEST_F(MaterialChrome, TheGridReadsEachPageLineByLine) {
 
 TEST_F(MaterialChrome, PickingACloudCharacterFetchesPlacesAtHalfScaleAndRecordsIt) {
     serveOnePackage(330, 2, 6);
-    server.setPathOverride("/resources/app/packages/atoms/a33001.png", TestReply::raw(200, chromePng(Qt::red), "image/png"));
+    server.setPathOverride("/resources/app/packages/atoms/a33001.png",
+                           TestReply::raw(200, chromePng(Qt::red), "image/png"));
     DrawViewController* editor = open();
     tapTab(editor, 1);
     KXMaterialSelectPanel* panel = panelOf(editor);
@@ -189,7 +199,8 @@ TEST_F(MaterialChrome, PickingACloudCharacterFetchesPlacesAtHalfScaleAndRecordsI
     ASSERT_TRUE(runUntil(editor, [&] { return canvas->allDrawEntities().size() == before + 1; }));
     const auto placed = canvas->allDrawEntities().last();
     EXPECT_NEAR(placed->getActualScale(), 0.5, 1e-6);
-    EXPECT_TRUE(QFileInfo::exists(QDir(Settings::getResourcesCacheDirectory()).filePath("app/packages/atoms/a33001.png")));
+    EXPECT_TRUE(QFileInfo::exists(
+        QDir(Settings::getResourcesCacheDirectory()).filePath("app/packages/atoms/a33001.png")));
     const QVariantList recent = KXRecentData::getRecentDataForInfo("CHAR");
     ASSERT_EQ(recent.size(), 1);
     const QVariantMap entry = recent.first().toMap();
@@ -214,7 +225,8 @@ TEST_F(MaterialChrome, AFailedSectionLoadOffersAReload) {
     const auto source = sourceOf(editor, "PROP");
     ASSERT_TRUE(runUntil(editor, [&] { return source->prepareDataComplete(); }));
     tapStrip(panel, 1);
-    ASSERT_TRUE(runUntil(editor, [&] { return source->resourceArr().at(1)->status() == KXResourceData::Failed; }));
+    ASSERT_TRUE(
+        runUntil(editor, [&] { return source->resourceArr().at(1)->status() == KXResourceData::Failed; }));
     auto* empty = panel->emptyCell();
     ASSERT_TRUE(empty->isVisibleTo(panel));
     EXPECT_EQ(empty->status(), 2);
@@ -324,15 +336,17 @@ TEST(MaterialTabs, TabsSegmentsAndDataSources) {
         QString info;
         qint64 index;
     };
-    for (const Case& c : QList<Case>{{"FREETEXT", 4}, {"DIALOG", 4}, {"FG", 3}, {"EFFECT", -1}, {"PHOTO", -1}})
+    for (const Case& c :
+         QList<Case>{{"FREETEXT", 4}, {"DIALOG", 4}, {"FG", 3}, {"EFFECT", -1}, {"PHOTO", -1}})
         EXPECT_EQ(model->indexOfTabInfo(c.info), c.index) << c.info.toStdString();
     model->selectTab(1);
     EXPECT_TRUE(model->segmentTitles().isEmpty());
     model->selectTab(9); // out of range: ignored
     EXPECT_EQ(model->tabKey(), "CHAR");
     model->selectTab(5);
-    EXPECT_EQ(model->segmentTitles(), QStringList({KXLocalizedString("Draw Clear BG"), KXLocalizedString("Draw Clear FG"),
-                                                   KXLocalizedString("Draw Clear Effect")}));
+    EXPECT_EQ(model->segmentTitles(),
+              QStringList({KXLocalizedString("Draw Clear BG"), KXLocalizedString("Draw Clear FG"),
+                           KXLocalizedString("Draw Clear Effect")}));
     EXPECT_EQ(model->segmentSelectedIcons().first(), "C_BGBtn_s");
     EXPECT_EQ(model->dataSourceForInfo("FG"), model->dataSourceForInfo("FG"));
     EXPECT_NE(model->dataSourceForInfo("FG"), model->dataSourceForInfo("EFFECT"));

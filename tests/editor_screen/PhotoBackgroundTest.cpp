@@ -99,7 +99,8 @@ TEST_F(PhotoBackground, AWronglyShapedCropKeepsTheEditorOpen) {
     PhotoEditViewController* photoEditor = openPhotoEditor(editor);
     ASSERT_NE(photoEditor, nullptr);
     // A 4 : 3 result, as a free crop would give it.
-    editor->viewModel()->cameraDataSource()->photoEditorDidFinish(photoEditor, QImage(400, 300, QImage::Format_RGB32));
+    editor->viewModel()->cameraDataSource()->photoEditorDidFinish(photoEditor,
+                                                                  QImage(400, 300, QImage::Format_RGB32));
     AnimationClock::finishAll();
     EXPECT_TRUE(ui.toasts().contains(KXLocalizedString("PLEASE CROP YOUR PHOTO!")));
     EXPECT_EQ(navigation->presentedViewController(), photoEditor);
@@ -115,9 +116,15 @@ TEST_F(PhotoBackground, PageShapes) {
         QSize size;
         int type;
     };
-    for (const Case& c : QList<Case>{{{1600, 1000}, 1}, {{640, 400}, 1}, {{400, 500}, 2}, {{300, 400}, 2},
-                                     {{400, 300}, 0}, {{1600, 900}, 0}, {{0, 10}, 0}})
-        EXPECT_EQ(KXMaterialCameraDataSource::pageTypeOf(c.size), c.type) << c.size.width() << "x" << c.size.height();
+    for (const Case& c : QList<Case>{{{1600, 1000}, 1},
+                                     {{640, 400}, 1},
+                                     {{400, 500}, 2},
+                                     {{300, 400}, 2},
+                                     {{400, 300}, 0},
+                                     {{1600, 900}, 0},
+                                     {{0, 10}, 0}})
+        EXPECT_EQ(KXMaterialCameraDataSource::pageTypeOf(c.size), c.type)
+            << c.size.width() << "x" << c.size.height();
 }
 
 TEST_F(PhotoBackground, TheListKeepsElevenPhotosAndDeletesTheOldestFiles) {
@@ -130,7 +137,8 @@ TEST_F(PhotoBackground, TheListKeepsElevenPhotosAndDeletesTheOldestFiles) {
         const QStringList filesBefore = photoFiles();
         source->saveImage(vertical, false);
         ASSERT_TRUE(runUntil(editor, [&] { return photoFiles() != filesBefore; })) << i;
-        ASSERT_TRUE(runUntil(editor, [&] { return Settings::getRecentBGPhotos().size() == std::min(before + 1, 11); }));
+        ASSERT_TRUE(runUntil(
+            editor, [&] { return Settings::getRecentBGPhotos().size() == std::min(before + 1, 11); }));
     }
     const QVariantList recent = Settings::getRecentBGPhotos();
     EXPECT_EQ(recent.size(), 11);
@@ -148,7 +156,8 @@ TEST_F(PhotoBackground, AFailedUploadLeavesNoFilesAndNoRecord) {
     QImage wide(800, 500, QImage::Format_RGB32);
     wide.fill(Qt::yellow);
     editor->viewModel()->cameraDataSource()->saveImage(wide, true);
-    ASSERT_TRUE(runUntil(editor, [&] { return ui.toasts().contains(KXLocalizedString("Upload failed, please try again!")); }));
+    ASSERT_TRUE(runUntil(
+        editor, [&] { return ui.toasts().contains(KXLocalizedString("Upload failed, please try again!")); }));
     EXPECT_TRUE(photoFiles().isEmpty());
     EXPECT_TRUE(Settings::getRecentBGPhotos().isEmpty());
     EXPECT_EQ(canvas->bgImage(), before);
