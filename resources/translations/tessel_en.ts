@@ -124,10 +124,6 @@
         <translation>Add some material from the shop</translation>
     </message>
     <message>
-        <source>CHAR</source>
-        <translation>CHARACTERS</translation>
-    </message>
-    <message>
         <source>LOADING_MATERIAL</source>
         <translation>Loading materials…</translation>
     </message>
