@@ -6,20 +6,17 @@
 
 #include "account/KXLoginViewController.h"
 #include "api/KXAPI.h"
-#include "core/Dispatch.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "foundation/KXUtil.h"
-#include "materials/KXResLoadingView.h"
-#include "materials/KXResManager.h"
 #include "shell/KXCenterButtonOverlay.h"
 #include "shell/KXCreateFlow.h"
+#include "shell/KXCreateMergeCover.h"
 #include "shell/KXMenuSpringView.h"
 #include "ui/AnimationClock.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TabBar.h"
-#include "uikit/KXModalHost.h"
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
@@ -49,7 +46,7 @@ struct HomeTabController::CreateState : public QObject,
     KXCreateFlow flow;
     QPointer<KXCenterButtonOverlay> overlay;
     QPointer<KXMenuSpringView> menuView;
-    QPointer<KXResLoadingView> loadingView;
+    KXCreateMergeCover mergeCover;
     QPointer<KXCreateCharacterTypeView> characterView;
     bool isShow = false;
     bool closing = false;
@@ -242,38 +239,19 @@ void HomeTabController::CreateState::showImportBusy() {
 
 void HomeTabController::CreateState::mergePackages(std::function<void(int)> progress,
                                                    std::function<void(const KXError&)> failed) {
-    QPointer<CreateState> self(this);
-    KXResManager::sharedInstance()->mergePackages(
-        [self, progress](qint32 value) { Dispatch::main(self, [progress, value]() { progress(value); }); },
-        [failed](std::optional<KXError> error) {
-            if (error)
-                failed(*error);
-        });
+    mergeCover.mergePackages(std::move(progress), std::move(failed));
 }
 
 void HomeTabController::CreateState::showMergeCover() {
-    auto* view = new KXResLoadingView();
-    view->setObjectName(QStringLiteral("resLoadingView"));
-    if (QWidget* window = KXModalHost::keyWindow()) {
-        view->setParent(window);
-        view->setGeometry(Screen::bounds());
-        view->show();
-        view->raise();
-    }
-    loadingView = view;
+    mergeCover.showMergeCover();
 }
 
 void HomeTabController::CreateState::setMergeProgress(double fraction) {
-    if (loadingView)
-        loadingView->setProgress(fraction);
+    mergeCover.setMergeProgress(fraction);
 }
 
 void HomeTabController::CreateState::hideMergeCover() {
-    if (loadingView) {
-        loadingView->hide();
-        loadingView->deleteLater();
-    }
-    loadingView = nullptr;
+    mergeCover.hideMergeCover();
 }
 
 void HomeTabController::CreateState::showError(const QString& message) {

@@ -428,6 +428,22 @@
         <translation>快去素材商店添加素材吧</translation>
     </message>
     <message>
+        <source>Create Comic</source>
+        <translation>开始创作</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>角色</translation>
+    </message>
+    <message>
+        <source>Material Shop</source>
+        <translation>素材商店</translation>
+    </message>
+    <message>
+        <source>Drafts</source>
+        <translation>草稿箱</translation>
+    </message>
+    <message>
         <source>Base Pack</source>
         <translation>基础包</translation>
     </message>
