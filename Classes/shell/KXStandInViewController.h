@@ -5,7 +5,7 @@
 // from the shop, a web page's address, a bind type) through the same receivers, and keeps each as a
 // property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType",
 // "createDirectly", "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString",
-// "bindType") for tests to read.
+// "bindType", "userId", "groupID", "fromCreated") for tests to read.
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -21,7 +21,10 @@ class KXStandInViewController : public BaseViewController,
                                 public KXDrawLoadingReceiver,
                                 public KXClothesShopReceiver,
                                 public KXWebPageReceiver,
-                                public KXBindTypeReceiver {
+                                public KXBindTypeReceiver,
+                                public KXUserReceiver,
+                                public KXSeriesManagementReceiver,
+                                public KXSeriesFormReceiver {
     Q_OBJECT
   public:
     explicit KXStandInViewController(const QString& title, QObject* parent = nullptr);
@@ -42,6 +45,9 @@ class KXStandInViewController : public BaseViewController,
     void setSPDIYBeautyShopSex(qint64 sex) override { setProperty("SPDIYBeautyShopSex", sex); }
     void setUrlString(const QString& urlString) override { setProperty("urlString", urlString); }
     void setBindType(const QString& bindType) override { setProperty("bindType", bindType); }
+    void setUserId(qint64 userId) override { setProperty("userId", userId); }
+    void setGroupID(const QString& groupId) override { setProperty("groupID", groupId); }
+    void setFromCreated(bool fromCreated) override { setProperty("fromCreated", fromCreated); }
 
   protected:
     void viewDidLoad() override;

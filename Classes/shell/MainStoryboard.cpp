@@ -2,6 +2,7 @@
 
 #include "account/KXAccountScreens.h"
 #include "reader/KXReaderScreens.h"
+#include "series/KXSeriesScreens.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXStandInViewController.h"
 #include "shell/StartViewController.h"
@@ -78,9 +79,11 @@ void registerAll() {
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYShopViewController,
             QStringLiteral("Clothes shop"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kComicGroupViewController, QStringLiteral("Series"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSomeoneViewController, QStringLiteral("User"));
 
     // Screens of subsystems that are in the app: each replaces its stand-in.
     KXReaderScreens::registerScreens();
+    KXSeriesScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));
     });

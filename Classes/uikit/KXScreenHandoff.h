@@ -42,6 +42,30 @@ class KXComicGroupReceiver {
     virtual void initWithGroupId(qint64 groupId) = 0;
 };
 
+// Another user's page: whose.
+class KXUserReceiver {
+  public:
+    static constexpr const char* kValue = "user id";
+    virtual ~KXUserReceiver() = default;
+    virtual void setUserId(qint64 userId) = 0;
+};
+
+// The owner's series management page: the series, as the works list hands it (its id as text).
+class KXSeriesManagementReceiver {
+  public:
+    static constexpr const char* kValue = "series id text";
+    virtual ~KXSeriesManagementReceiver() = default;
+    virtual void setGroupID(const QString& groupId) = 0;
+};
+
+// The new-series form: true creates a series, false edits one.
+class KXSeriesFormReceiver {
+  public:
+    static constexpr const char* kValue = "form mode";
+    virtual ~KXSeriesFormReceiver() = default;
+    virtual void setFromCreated(bool fromCreated) = 0;
+};
+
 // The message list: the message-centre category (1 to 7) to list.
 class KXMessageTypeReceiver {
   public:

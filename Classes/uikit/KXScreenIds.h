@@ -32,6 +32,17 @@ inline const QString kFeedbackViewController = QStringLiteral("KXFeedbackViewCon
 inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewController");
 // Screens the reader opens.
 inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
+// Another user's page (the series page's author).
+inline const QString kSomeoneViewController = QStringLiteral("SomeoneViewController");
+// The series screens: the owner's editor, management page, add-and-sort screen, track, new-series form and
+// the series grid and list.
+inline const QString kComicGroupEditViewController = QStringLiteral("KXComicGroupEditViewController");
+inline const QString kMyGroupViewController = QStringLiteral("KXMyGroupViewController");
+inline const QString kGroupTableViewController = QStringLiteral("GroupTableViewController");
+inline const QString kComicPathController = QStringLiteral("KXComicPathController");
+inline const QString kNewComicControllerController = QStringLiteral("KXNewComicControllerController");
+inline const QString kSerialComicCController = QStringLiteral("KXSerialComicCController");
+inline const QString kSerialComicTableController = QStringLiteral("KXSerialComicTableController");
 
 // Accounts: the older sign-in form's scene (its identifier is the sign-in screen's class name, as
 // the storyboard has it), the older e-mail registration, the registration start screen (the older
