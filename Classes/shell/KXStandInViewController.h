@@ -5,7 +5,7 @@
 // from the shop, a web page's address, a bind type) through the same receivers, and keeps each as a
 // property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType",
 // "createDirectly", "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString",
-// "bindType", "userId", "groupID", "fromCreated") for tests to read.
+// "bindType", "userId", "groupID", "fromCreated", "groupEditDelegate", "comicModel") for tests to read.
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -24,7 +24,9 @@ class KXStandInViewController : public BaseViewController,
                                 public KXBindTypeReceiver,
                                 public KXUserReceiver,
                                 public KXSeriesManagementReceiver,
-                                public KXSeriesFormReceiver {
+                                public KXSeriesFormReceiver,
+                                public KXDrawSeriesReceiver,
+                                public KXDrawComicReceiver {
     Q_OBJECT
   public:
     explicit KXStandInViewController(const QString& title, QObject* parent = nullptr);
@@ -48,6 +50,11 @@ class KXStandInViewController : public BaseViewController,
     void setUserId(qint64 userId) override { setProperty("userId", userId); }
     void setGroupID(const QString& groupId) override { setProperty("groupID", groupId); }
     void setFromCreated(bool fromCreated) override { setProperty("fromCreated", fromCreated); }
+    void setGroup_id(qint64 groupId) override { setProperty("group_id", groupId); }
+    void setGroupEditDelegate(QObject* delegate) override {
+        setProperty("groupEditDelegate", QVariant::fromValue(delegate));
+    }
+    void onComicModelUpdated(qint64 comicId) override { setProperty("comicModel", comicId); }
 
   protected:
     void viewDidLoad() override;
