@@ -11,12 +11,27 @@
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXScreenIds.h"
 
+#include <QVBoxLayout>
+
 namespace {
 
 void standIn(const QString& storyboard, const QString& identifier, const QString& title) {
     Storyboard::registerViewController(storyboard, identifier,
                                        [title] { return new KXStandInViewController(title); });
 }
+
+// The Me tab until its own subsystem arrives: the stand-in with the series entry (create, edit, manage).
+class KXMeStandIn : public KXStandInViewController {
+  public:
+    KXMeStandIn() : KXStandInViewController(QStringLiteral("Me")) {}
+
+  protected:
+    void viewDidLoad() override {
+        KXStandInViewController::viewDidLoad();
+        if (auto* layout = qobject_cast<QVBoxLayout*>(view()->layout()))
+            layout->addWidget(KXSeriesScreens::meTabEntry(this), 1);
+    }
+};
 
 ViewController* tab(const QString& identifier, const QString& title) {
     ViewController* root =
@@ -63,7 +78,8 @@ void registerAll() {
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSquareViewController, QStringLiteral("Square"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCreateViewController, QStringLiteral("Create"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDailyViewController, QStringLiteral("Daily"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kMeViewController, QStringLiteral("Me"));
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kMeViewController,
+                                       [] { return new KXMeStandIn(); });
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController, QStringLiteral("Reader"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kWebViewController, QStringLiteral("News"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kGameViewController, QStringLiteral("Game house"));

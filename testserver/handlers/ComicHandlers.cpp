@@ -461,6 +461,21 @@ TestReply userComics(const ApiRequest& request, TestServerState& state, qint64 u
     return TestReply::ok(QJsonObject{{"comic_list", list}});
 }
 
+// The session user's own series, newest first.
+TestReply mySeries(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    QList<QJsonObject> rows =
+        state.find(kSeries, [userId](const QJsonObject& r) { return r.value("user_id").toInteger() == userId; });
+    std::reverse(rows.begin(), rows.end());
+    const qint64 page = qMax<qint64>(1, number(request, "page"));
+    const qint64 size = qMax<qint64>(1, request.has("pagesize") ? number(request, "pagesize") : 20);
+    QJsonArray list;
+    for (const QJsonObject& row : rows.mid((page - 1) * size, size))
+        list.append(seriesReply(state, row));
+    return TestReply::ok(list);
+}
+
 // Series lists: all series ("group_list", "list"), those of a feed position ("pos_group", "list"), and the
 // position's series by day ("pos_group_day", "groups"), newest placing first.
 TestReply seriesLists(const ApiRequest& request, TestServerState& state, qint64) {
@@ -764,6 +779,7 @@ void registerComicHandlers(TestServer& server) {
     server.addHandler("Comic", "submit_group", seriesSubmit);
     server.addHandler("Comic", "group_track", seriesTrack);
     server.addHandler("Comic", "user_comics", userComics);
+    server.addHandler("Comic", "my_groups", mySeries);
     for (const char* action : {"group_list", "pos_group", "pos_group_day"})
         server.addHandler("Comic", QLatin1String(action), seriesLists);
     server.addHandler("Comic", "myComicGroupCount", counts);
