@@ -12,6 +12,7 @@
 #include "series/KXSeriesNotifications.h"
 #include "series/KXSeriesOpen.h"
 #include "series/KXSeriesRules.h"
+#include "series/KXSeriesStore.h"
 #include "series/KXSeriesWidgets.h"
 #include "store/JSComic.h"
 #include "store/JSComicGroup.h"
@@ -318,7 +319,7 @@ void KXComicGroupEditViewController::deleteComicAtIndexes(const QStringList& row
                 return;
             }
             KXProgressHUD::hide();
-            KXComic::removeComicsByIDs(numbers, KXCoreDataController::mainContext());
+            KXSeriesStore::detachComics(numbers, KXCoreDataController::mainContext());
             reloadComicList();
             JSUserProfile::updateComicGroupCountFromNet();
             NotificationCenter::defaultCenter().post(KXSeriesNotification::DeleteFromGroup);

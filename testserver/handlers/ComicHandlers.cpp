@@ -484,7 +484,7 @@ TestReply seriesLists(const ApiRequest& request, TestServerState& state, qint64)
     QList<QJsonObject> rows = state.find(kSeries, [&](const QJsonObject& r) {
         return all || (!posId.isEmpty() && r.value("pos_id").toVariant().toString() == posId);
     });
-    std::sort(rows.begin(), rows.end(), [all](const QJsonObject& a, const QJsonObject& b) {
+    std::stable_sort(rows.begin(), rows.end(), [all](const QJsonObject& a, const QJsonObject& b) {
         const QString key = all ? QStringLiteral("created") : QStringLiteral("pos_created");
         return a.value(key).toString() > b.value(key).toString();
     });
