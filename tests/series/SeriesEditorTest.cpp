@@ -15,15 +15,15 @@
 #include <QLabel>
 
 namespace {
-constexpr qint64 kOwner = 1001;
-constexpr qint64 kSeries = 9700;
+constexpr qint64 kEditorOwner = 1001;
+constexpr qint64 kEditorSeries = 9700;
 } // namespace
 
 class SeriesEditorTest : public SeriesTest {
   protected:
     KXComicGroupEditViewController* openEditor() {
         auto* editor = new KXComicGroupEditViewController();
-        editor->initWithGroupId(kSeries);
+        editor->initWithGroupId(kEditorSeries);
         push(editor);
         return editor;
     }
@@ -40,8 +40,8 @@ class SeriesEditorTest : public SeriesTest {
 };
 
 TEST_F(SeriesEditorTest, TheContributeButtonFollowsTheStatusAndSendsOnlyWhenNotContributed) {
-    signIn(kOwner);
-    addSeries(kSeries, kOwner, {11, 12});
+    signIn(kEditorOwner);
+    addSeries(kEditorSeries, kEditorOwner, {11, 12});
     const struct {
         int status;
         QString featured;
@@ -62,7 +62,7 @@ TEST_F(SeriesEditorTest, TheContributeButtonFollowsTheStatusAndSendsOnlyWhenNotC
     for (const auto& c : cases) {
         QJsonObject fields{{"status", c.status}};
         fields.insert("featured_time", c.featured.isEmpty() ? QJsonValue() : QJsonValue(c.featured));
-        server.state().update("series", kSeries, fields);
+        server.state().update("series", kEditorSeries, fields);
         posted.clear();
         observe(KXSeriesNotification::UpdateGroup);
         const qsizetype submitted = requests("submit_group").size();
@@ -75,12 +75,12 @@ TEST_F(SeriesEditorTest, TheContributeButtonFollowsTheStatusAndSendsOnlyWhenNotC
         ASSERT_TRUE(tap(editor->groupView(), QStringLiteral("publishButton")));
         if (c.sends) {
             ASSERT_TRUE(waitForAnswers("submit_group", submitted + 1)) << c.status;
-            EXPECT_EQ(requests("submit_group").last().queryValue("group_id"), QString::number(kSeries));
+            EXPECT_EQ(requests("submit_group").last().queryValue("group_id"), QString::number(kEditorSeries));
             EXPECT_EQ(requests("submit_group").last().queryValue("version"), "1");
             EXPECT_EQ(publish->currentTitle(), KXLocalizedString("Publishing"));
             EXPECT_EQ(editor->groupInfo()->status.value_or(0), 2);
             EXPECT_EQ(posted.count(KXSeriesNotification::UpdateGroup), 1);
-            server.state().update("series", kSeries, {{"status", c.status}});
+            server.state().update("series", kEditorSeries, {{"status", c.status}});
         } else {
             TestSupport::settle(100);
             EXPECT_EQ(requests("submit_group").size(), submitted) << c.status;
@@ -100,13 +100,13 @@ TEST_F(SeriesEditorTest, TheContributeButtonFollowsTheStatusAndSendsOnlyWhenNotC
 }
 
 TEST_F(SeriesEditorTest, RemovingTwoChosenComicsSendsOneRequestAndReloadsFromPageOne) {
-    signIn(kOwner);
-    addSeries(kSeries, kOwner, {11, 12, 13, 14, 15});
+    signIn(kEditorOwner);
+    addSeries(kEditorSeries, kEditorOwner, {11, 12, 13, 14, 15});
     observe(KXSeriesNotification::DeleteFromGroup);
     KXComicGroupEditViewController* editor = openLoadedEditor();
     ASSERT_EQ(editor->comics().size(), 5); // 15, 14, 13, 12, 11
     ASSERT_TRUE(KXComic::fetchComicBy(12, context));
-    EXPECT_EQ(KXComic::fetchComicBy(12, context)->group_idValue(), kSeries);
+    EXPECT_EQ(KXComic::fetchComicBy(12, context)->group_idValue(), kEditorSeries);
 
     KXComicGroupBodyView* body = editor->groupView()->bodyView();
     ASSERT_TRUE(tap(editor->groupView(), QStringLiteral("deleteButton")));
@@ -135,8 +135,8 @@ TEST_F(SeriesEditorTest, RemovingTwoChosenComicsSendsOneRequestAndReloadsFromPag
 }
 
 TEST_F(SeriesEditorTest, TheEmptyRowCanNeitherBeOpenedNorChosen) {
-    signIn(kOwner);
-    addSeries(kSeries, kOwner, {});
+    signIn(kEditorOwner);
+    addSeries(kEditorSeries, kEditorOwner, {});
     KXComicGroupEditViewController* editor = openLoadedEditor();
     ASSERT_EQ(list(editor)->numberOfRowsInSection(0), 1);
     list(editor)->tapRow(IndexPath{0, 0});
@@ -154,8 +154,8 @@ TEST_F(SeriesEditorTest, TheEmptyRowCanNeitherBeOpenedNorChosen) {
 }
 
 TEST_F(SeriesEditorTest, ARowSheetOpensTheReaderOrTheComicEditor) {
-    signIn(kOwner);
-    addSeries(kSeries, kOwner, {11, 12});
+    signIn(kEditorOwner);
+    addSeries(kEditorSeries, kEditorOwner, {11, 12});
     KXComicGroupEditViewController* editor = openLoadedEditor();
     list(editor)->tapRow(IndexPath{0, 1}); // comic 11
     AnimationClock::finishAll();
@@ -180,8 +180,8 @@ TEST_F(SeriesEditorTest, ARowSheetOpensTheReaderOrTheComicEditor) {
 }
 
 TEST_F(SeriesEditorTest, ANewComicOfTheSeriesWaitsForTheImportAndTellsTheEditorWhenPublished) {
-    signIn(kOwner);
-    addSeries(kSeries, kOwner, {11});
+    signIn(kEditorOwner);
+    addSeries(kEditorSeries, kEditorOwner, {11});
     KXComicGroupEditViewController* editor = openLoadedEditor();
     Settings::setImportState(true);
     editor->createComicToGroup();
@@ -192,13 +192,13 @@ TEST_F(SeriesEditorTest, ANewComicOfTheSeriesWaitsForTheImportAndTellsTheEditorW
     auto* draw = qobject_cast<SeriesReceiverScreen*>(top());
     ASSERT_NE(draw, nullptr);
     EXPECT_TRUE(draw->createDirectly);
-    EXPECT_EQ(draw->groupId, kSeries);
+    EXPECT_EQ(draw->groupId, kEditorSeries);
     EXPECT_EQ(draw->editDelegate, editor);
 }
 
 TEST_F(SeriesEditorTest, SortingWithoutAMoveSendsTheWholeListAsShown) {
-    signIn(kOwner);
-    addSeries(kSeries, kOwner, {21, 22, 23, 24});
+    signIn(kEditorOwner);
+    addSeries(kEditorSeries, kEditorOwner, {21, 22, 23, 24});
     observe(KXSeriesNotification::SortGroupComicList);
     KXComicGroupEditViewController* editor = openLoadedEditor();
     editor->didTapSortButton();
@@ -206,10 +206,10 @@ TEST_F(SeriesEditorTest, SortingWithoutAMoveSendsTheWholeListAsShown) {
     ASSERT_NE(sort, nullptr);
     ASSERT_TRUE(waitForAnswers("user_comics", 1));
     const RecordedRequest load = requests("user_comics").first();
-    EXPECT_EQ(load.queryValue("group_id"), QString::number(kSeries));
+    EXPECT_EQ(load.queryValue("group_id"), QString::number(kEditorSeries));
     EXPECT_EQ(load.queryValue("offset"), "0");
     EXPECT_EQ(load.queryValue("pagesize"), "100");
-    EXPECT_EQ(load.queryValue("user_id"), QString::number(kOwner));
+    EXPECT_EQ(load.queryValue("user_id"), QString::number(kEditorOwner));
     ASSERT_EQ(sort->comicIdSortArray(), (QList<qint64>{24, 23, 22, 21}));
 
     const qsizetype pages = requests("group_comics").size();
@@ -218,7 +218,7 @@ TEST_F(SeriesEditorTest, SortingWithoutAMoveSendsTheWholeListAsShown) {
     const RecordedRequest sent = requests("group_comic_sort").first();
     using Form = QList<QPair<QString, QString>>;
     EXPECT_EQ(sent.form, (Form{{"ids", "24,23,22,21"}, {"start", "4"}, {"group_id", "9700"}, {"order", "DESC"}}));
-    EXPECT_EQ(server.state().row("series", kSeries)->value("comic_ids").toArray(), (QJsonArray{21, 22, 23, 24}));
+    EXPECT_EQ(server.state().row("series", kEditorSeries)->value("comic_ids").toArray(), (QJsonArray{21, 22, 23, 24}));
     EXPECT_EQ(posted.count(KXSeriesNotification::SortGroupComicList), 1);
     EXPECT_EQ(top(), editor);                               // the sort screen went back
     ASSERT_TRUE(waitForAnswers("group_comics", pages + 1)); // and the editor reloads
@@ -226,8 +226,8 @@ TEST_F(SeriesEditorTest, SortingWithoutAMoveSendsTheWholeListAsShown) {
 }
 
 TEST_F(SeriesEditorTest, ADraggedRowMovesItsComicAndItsIdTogether) {
-    signIn(kOwner);
-    addSeries(kSeries, kOwner, {21, 22, 23, 24});
+    signIn(kEditorOwner);
+    addSeries(kEditorSeries, kEditorOwner, {21, 22, 23, 24});
     KXComicGroupEditViewController* editor = openLoadedEditor();
     editor->didTapSortButton();
     auto* sort = qobject_cast<GroupTableViewController*>(top());
@@ -241,14 +241,14 @@ TEST_F(SeriesEditorTest, ADraggedRowMovesItsComicAndItsIdTogether) {
     sort->onRightBarBtn();
     ASSERT_TRUE(waitForAnswers("group_comic_sort", 1));
     // The top row is the newest episode now.
-    EXPECT_EQ(server.state().row("series", kSeries)->value("comic_ids").toArray(), (QJsonArray{22, 23, 24, 21}));
+    EXPECT_EQ(server.state().row("series", kEditorSeries)->value("comic_ids").toArray(), (QJsonArray{22, 23, 24, 21}));
 }
 
 TEST_F(SeriesEditorTest, AddingTickedComicsSendsThemInTickOrder) {
-    signIn(kOwner);
-    addSeries(kSeries, kOwner, {21});
+    signIn(kEditorOwner);
+    addSeries(kEditorSeries, kEditorOwner, {21});
     for (qint64 id : {31, 32, 33})
-        addComic(id, kOwner, 0);
+        addComic(id, kEditorOwner, 0);
     observe(KXSeriesNotification::AddToGroup);
     KXComicGroupEditViewController* editor = openLoadedEditor();
     editor->addComicsToGroup();
@@ -290,9 +290,9 @@ TEST_F(SeriesEditorTest, AddingTickedComicsSendsThemInTickOrder) {
 }
 
 TEST_F(SeriesEditorTest, TheTrackShowsTheSeriesChangesAndEndsItsControlsOnAFailure) {
-    signIn(kOwner);
-    addSeries(kSeries, kOwner, {21});
-    server.state().insert("group_track", QJsonObject{{"group_id", kSeries}, {"title", "odd"}, {"content", "kind 9"},
+    signIn(kEditorOwner);
+    addSeries(kEditorSeries, kEditorOwner, {21});
+    server.state().insert("group_track", QJsonObject{{"group_id", kEditorSeries}, {"title", "odd"}, {"content", "kind 9"},
                                                      {"created", "2016-01-31 23:30:00"}, {"sp_type", 9}});
     KXComicGroupEditViewController* editor = openLoadedEditor();
     editor->didTapPublishButton();
