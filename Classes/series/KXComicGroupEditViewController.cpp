@@ -12,6 +12,7 @@
 #include "series/KXSeriesNotifications.h"
 #include "series/KXSeriesOpen.h"
 #include "series/KXSeriesRules.h"
+#include "series/KXSeriesShare.h"
 #include "series/KXSeriesStore.h"
 #include "series/KXSeriesWidgets.h"
 #include "store/JSComic.h"
@@ -82,6 +83,9 @@ void KXComicGroupEditViewController::viewDidLoad() {
     Button* back = editorBarButton(QStringLiteral("G_back"), QStringLiteral("barDismissButton"));
     connect(back, &Button::clicked, this, &KXComicGroupEditViewController::tapDismissBarButton);
     navigationItem()->setLeftBarButtonItem(new BarButtonItem(back));
+    Button* share = editorBarButton(QStringLiteral("G_share"), QStringLiteral("barShareButton"));
+    connect(share, &Button::clicked, this, [this] { KXSeriesShare::showSheet(this, m_groupInfo); });
+    navigationItem()->setRightBarButtonItem(new BarButtonItem(share));
     view()->setAutoFillBackground(true);
     reloadGroupId(m_groupId);
     m_view->startRefreshing();
@@ -124,7 +128,7 @@ void KXComicGroupEditViewController::reloadGroupId(const QVariant& groupId) {
                 NotificationCenter::defaultCenter().post(KXSeriesNotification::UpdateGroup);
             }
             // The list's first pull came before the record: ask for page 1 now.
-            if (m_comics.isEmpty() && m_currentBottomPage == 0 && !m_pageInFlight)
+            if (!m_pageLoaded && !m_pageInFlight)
                 didPullToNextPage();
         },
         this);
@@ -154,6 +158,8 @@ void KXComicGroupEditViewController::didPullToNextPage() {
             if (generation != m_generation) // the list was emptied since this page was asked for
                 return;
             m_pageInFlight = false;
+            if (!error)
+                m_pageLoaded = true;
             if (error) {
                 KXProgressHUD::showErrorWithMessage(error->localizedDescription);
                 m_view->stopRefreshing(false);

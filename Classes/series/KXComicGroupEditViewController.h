@@ -88,6 +88,7 @@ class KXComicGroupEditViewController : public BaseViewController,
     // Page replies of a list emptied since (reloadComicList) are dropped by their generation.
     int m_generation = 0;
     bool m_pageInFlight = false;
+    bool m_pageLoaded = false; // a page of the current list has arrived
     KXComicGroupEditView* m_view = nullptr;
     QPointer<KXPopupView> m_popView;
 };

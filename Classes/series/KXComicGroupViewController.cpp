@@ -9,6 +9,7 @@
 #include "series/KXSeriesNotifications.h"
 #include "series/KXSeriesOpen.h"
 #include "series/KXSeriesRules.h"
+#include "series/KXSeriesShare.h"
 #include "series/KXSeriesWidgets.h"
 #include "store/JSComic.h"
 #include "store/JSComicGroup.h"
@@ -88,6 +89,9 @@ void KXComicGroupViewController::viewDidLoad() {
     m_barDismiss = seriesBarButton(QStringLiteral("G_back"), QStringLiteral("barDismissButton"));
     connect(m_barDismiss, &Button::clicked, this, &KXComicGroupViewController::tapDismissBarButton);
     navigationItem()->setLeftBarButtonItem(new BarButtonItem(m_barDismiss));
+    m_barShare = seriesBarButton(QStringLiteral("G_share"), QStringLiteral("barShareButton"));
+    connect(m_barShare, &Button::clicked, this, &KXComicGroupViewController::tapShareBarButton);
+    navigationItem()->setRightBarButtonItem(new BarButtonItem(m_barShare));
     m_barTitleView = new QWidget();
     m_barTitleView->resize(250, 40);
     m_barTitle = KXSeriesLook::label(m_barTitleView, QStringLiteral("barTitleLabel"), QStringLiteral("ffffff"), 18);
@@ -151,7 +155,7 @@ void KXComicGroupViewController::reloadGroupId(qint64 groupId) {
                 configGroupInfo(group);
             m_view->stopHeaderRefreshing();
             // The first page waits for nothing but the id; ask again if it was asked before and failed.
-            if (!error && m_comics.isEmpty() && m_currentBottomPage == 0 && !m_pageInFlight)
+            if (!error && !m_pageLoaded && !m_pageInFlight)
                 didPullToNextPage();
         },
         this);
@@ -183,6 +187,8 @@ void KXComicGroupViewController::didPullToNextPage() {
             if (generation != m_generation) // the list was started again meanwhile
                 return;
             m_pageInFlight = false;
+            if (!error)
+                m_pageLoaded = true;
             if (error) {
                 KXProgressHUD::showErrorWithMessage(error->localizedDescription);
                 m_view->stopRefreshing(false);
@@ -361,8 +367,15 @@ void KXComicGroupViewController::scrollNavigationToPositionY(double y) {
         navigation->navigationBar()->setBackgroundImage(seriesBarFill(fade->barAlpha));
     }
     m_barDismiss->setBackgroundColor(QColor(0, 0, 0, qBound(0, int(fade->buttonAlpha * 255), 255)));
+    m_barShare->setBackgroundColor(QColor(0, 0, 0, qBound(0, int(fade->buttonAlpha * 255), 255)));
     if (const auto alpha = KXSeriesRules::barTitleAlpha(y, m_view->coverImageHeight()))
         m_barTitle->setVisible(*alpha > 0.5);
+}
+
+void KXComicGroupViewController::tapShareBarButton() {
+    if (!KXSeriesOpen::signedIn(this))
+        return;
+    KXSeriesShare::showSheet(this, m_groupInfo);
 }
 
 void KXComicGroupViewController::tapDismissBarButton() {

@@ -67,6 +67,7 @@ class KXComicGroupViewController : public BaseViewController,
     void configAllComicBriefInfos(const QJsonArray& list);
     void scrollNavigationToPositionY(double y);
     void tapDismissBarButton();
+    void tapShareBarButton();
 
   protected:
     void loadView() override;
@@ -91,6 +92,7 @@ class KXComicGroupViewController : public BaseViewController,
     // Page replies of an older list (before a sort) are dropped by their generation.
     int m_generation = 0;
     bool m_pageInFlight = false;
+    bool m_pageLoaded = false; // a page of the current list has arrived
     KXComicGroupView* m_view = nullptr;
     Button* m_barDismiss = nullptr;
     Button* m_barShare = nullptr;

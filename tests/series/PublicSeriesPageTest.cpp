@@ -224,3 +224,40 @@ TEST_F(PublicSeriesPageTest, TheSeriesGridGroupsEachPageByDayAndEndsOnAnEmptyPag
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->groupId(), 9603);
 }
+
+TEST_F(PublicSeriesPageTest, AShareThatWentThroughIsReportedACancelledOneIsNot) {
+    addSeries(kSeriesId, kAuthor, {61}, {{"summary", QString(120, 's')}});
+    KXComicGroupViewController* page = openPage();
+    ASSERT_TRUE(waitForAnswers("group_info", 1));
+    const auto shareTo = [this, page](const QString& platform) {
+        page->tapShareBarButton();
+        AnimationClock::finishAll();
+        ASSERT_NE(alert(), nullptr);
+        EXPECT_EQ(alert()->alertTitle(), KXLocalizedString("Share to"));
+        ASSERT_TRUE(tapAlertAction(platform));
+    };
+    page->tapShareBarButton(); // signed out: the sign-in screen, no sheet
+    AnimationClock::finishAll();
+    EXPECT_EQ(alert(), nullptr);
+    window->topmostViewController()->dismissViewController(false);
+    AnimationClock::finishAll();
+
+    signIn(1005);
+    share->shareError = KXError(ShareClient::kErrorDomain, ShareClient::Cancelled, "Cancelled");
+    shareTo(KXLocalizedString("WeChat"));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return share->shares.size() == 1; }));
+    TestSupport::settle(100);
+    EXPECT_TRUE(requests("share_group").isEmpty());
+    EXPECT_FALSE(recorder->toasts().contains(KXLocalizedString("Share success!")));
+
+    share->shareError.reset();
+    shareTo(KXLocalizedString("Sina Weibo"));
+    ASSERT_TRUE(waitForAnswers("share_group", 1));
+    EXPECT_EQ(requests("share_group").first().queryValue("id"), QString::number(kSeriesId));
+    EXPECT_EQ(server.state().rows("group_shares").size(), 1);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return recorder->toasts().contains(KXLocalizedString("Share success!")); }));
+    const ShareContent weibo = share->shares.last().content;
+    EXPECT_TRUE(weibo.text.startsWith(QStringLiteral("《Series %1》").arg(kSeriesId)));
+    EXPECT_TRUE(weibo.text.contains(" @TesselAPP " + weibo.url.toString()));
+    EXPECT_TRUE(weibo.url.toString().contains(QStringLiteral("group_id=%1").arg(kSeriesId)));
+}

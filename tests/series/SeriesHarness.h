@@ -15,7 +15,9 @@
 #include "store/KXGroup.h"
 #include "store/KXModelSchema.h"
 #include "store/StoreCoordinator.h"
+#include "services/AppServices.h"
 #include "support/AnalyticsRecorder.h"
+#include "support/FakeShareClient.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 #include "ui/AlertController.h"
@@ -79,6 +81,8 @@ class SeriesTest : public ::testing::Test {
         ASSERT_TRUE(coordinator->addStore(storeDir.filePath(QStringLiteral("KXModel.sqlite")), {}, &error));
         context = coordinator->mainContext();
         KXCoreDataController::setMainContext(context);
+        share = std::make_shared<FakeShareClient>();
+        AppServices::setShareClient(share);
         Settings::setDIYMergeStatus(true);
         Settings::setImportState(false);
         JSUserProfile::removeAllBookmark();
@@ -109,6 +113,7 @@ class SeriesTest : public ::testing::Test {
         ProgressHUD::shared()->dismiss();
         Storyboard::clear(KXScreenIds::kMainStoryboard);
         KXCoreDataController::setMainContext(nullptr);
+        AppServices::setShareClient(nullptr);
         AnimationClock::setManual(false);
         server.stop();
         AppConfig::clearOverrides();
@@ -210,6 +215,7 @@ class SeriesTest : public ::testing::Test {
     std::shared_ptr<StoreCoordinator> coordinator;
     ManagedObjectContextPtr context;
     std::shared_ptr<JSUserProfile> profile;
+    std::shared_ptr<FakeShareClient> share;
     bool signedIn = false;
     std::unique_ptr<Window> window;
     ViewController* root = nullptr;
