@@ -6,10 +6,14 @@
 #include "shell/HomeTabController.h"
 #include "shell/KXStandInViewController.h"
 #include "shell/StartViewController.h"
+#include "shop/KXShopScreens.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "ui/Storyboard.h"
 #include "ui/Window.h"
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXScreenIds.h"
+#include "uikit/KXUtilUI.h"
 
 #include <QVBoxLayout>
 
@@ -32,6 +36,26 @@ class KXMeStandIn : public KXStandInViewController {
             layout->addWidget(KXSeriesScreens::meTabEntry(this), 1);
     }
 };
+
+// Until the editor screen is in the app, its stand-in carries the editor's material-shop button.
+ViewController* editorStandIn() {
+    auto* editor = new KXStandInViewController(QStringLiteral("Editor"));
+    QPointer<KXStandInViewController> weak(editor);
+    auto* shop = new BarButtonItem(
+        QStringLiteral("素材商店"),
+        [weak] {
+            ViewController* shop = Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
+                                       .instantiateViewController(KXScreenIds::kShopBaseViewController);
+            if (!weak || !shop || !weak->navigationController())
+                return;
+            KXUtil::clickEvent(QStringLiteral("UM_C_SHOP_OPEN"));
+            weak->navigationController()->pushViewController(shop, true);
+        },
+        editor);
+    shop->setObjectName(QStringLiteral("editorShopButton"));
+    editor->navigationItem()->setRightBarButtonItem(shop);
+    return editor;
+}
 
 ViewController* tab(const QString& identifier, const QString& title) {
     ViewController* root =
@@ -90,7 +114,8 @@ void registerAll() {
             QStringLiteral("Characters"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYCharactersViewController,
             QStringLiteral("Beauty characters"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController, QStringLiteral("Editor"));
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController,
+                                       [] { return editorStandIn(); });
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kFeedbackViewController, QStringLiteral("Feedback"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYShopViewController,
             QStringLiteral("Clothes shop"));
@@ -100,6 +125,7 @@ void registerAll() {
     // Screens of subsystems that are in the app: each replaces its stand-in.
     KXReaderScreens::registerScreens();
     KXSeriesScreens::registerScreens();
+    KXShopScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));
     });

@@ -30,6 +30,8 @@ inline const QString kSPDIYCharactersViewController = QStringLiteral("KXSPDIYCha
 inline const QString kDrawViewController = QStringLiteral("DrawViewController");
 inline const QString kFeedbackViewController = QStringLiteral("KXFeedbackViewController");
 inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewController");
+// The material shop the editor opens.
+inline const QString kShopBaseViewController = QStringLiteral("KXShopBaseViewController");
 // Screens the reader opens.
 inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
 // Another user's page (the series page's author).

@@ -92,9 +92,20 @@
         <translation>By registering you agree to the Terms &amp; Privacy</translation>
     </message>
     <message>
-        <source>tenThousands</source>
-        <translation> × 10,000</translation>
+        <source>LOADING_MATERIAL</source>
+        <translation>Loading materials…</translation>
     </message>
+    <message>
+        <source>SEARCH_HISTORY</source>
+        <translation>Search history</translation>
+    </message>
+    <message>
+        <source>CLEAR_HISTORY</source>
+        <translation>Clear search history</translation>
+    </message>
+    <message>
+        <source>NO_HISTORY</source>
+        <translation>No search history</translation>
     <message>
         <source>Views</source>
         <translation> views</translation>
@@ -120,16 +131,15 @@
         <translation>Come and read my series!</translation>
     </message>
     <message>
-        <source>LOADING_MATERIAL</source>
-        <translation>Loading...</translation>
-    </message>
-    <message>
         <source>Unsubscrib success</source>
         <translation>Unsubscribed</translation>
     </message>
     <message>
         <source>No biref here</source>
         <translation>No brief here</translation>
+    </message>
+        <source>tenThousands</source>
+        <translation> × 10,000</translation>
     </message>
     <message>
         <source>Upload successfull!</source>
