@@ -92,6 +92,34 @@
         <translation>By registering you agree to the Terms &amp; Privacy</translation>
     </message>
     <message>
+        <source>Morecomments</source>
+        <translation>More comments</translation>
+    </message>
+    <message>
+        <source>SaveImage</source>
+        <translation>Save image</translation>
+    </message>
+    <message>
+        <source>CopyLink</source>
+        <translation>Copy link</translation>
+    </message>
+    <message>
+        <source>TEXT_SHARE_SUC</source>
+        <translation>Shared!</translation>
+    </message>
+    <message>
+        <source>Wechat</source>
+        <translation>WeChat</translation>
+    </message>
+    <message>
+        <source>moments</source>
+        <translation>Moments</translation>
+    </message>
+    <message>
+        <source>Unfavorite</source>
+        <translation>Unfavorite</translation>
+    </message>
+    <message>
         <source>LOADING_MATERIAL</source>
         <translation>Loading materials…</translation>
     </message>
@@ -106,6 +134,11 @@
     <message>
         <source>NO_HISTORY</source>
         <translation>No search history</translation>
+    </message>
+    <message>
+        <source>tenThousands</source>
+        <translation> × 10,000</translation>
+    </message>
     <message>
         <source>Views</source>
         <translation> views</translation>
@@ -137,9 +170,6 @@
     <message>
         <source>No biref here</source>
         <translation>No brief here</translation>
-    </message>
-        <source>tenThousands</source>
-        <translation> × 10,000</translation>
     </message>
     <message>
         <source>Upload successfull!</source>
