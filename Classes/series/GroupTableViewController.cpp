@@ -123,13 +123,14 @@ void GroupTableViewController::loadUserComicList(bool fromStart) {
          {QStringLiteral("pagesize"), QString::number(kPageSize)},
          {QStringLiteral("state"), QStringLiteral("1")},
          {QStringLiteral("user_id"), m_userID}},
-        {QStringLiteral("group_id"), QStringLiteral("offset"), QStringLiteral("page"), QStringLiteral("pagesize"),
-         QStringLiteral("state"), QStringLiteral("user_id")},
+        {QStringLiteral("group_id"), QStringLiteral("offset"), QStringLiteral("page"),
+         QStringLiteral("pagesize"), QStringLiteral("state"), QStringLiteral("user_id")},
         this);
 }
 
 void GroupTableViewController::fetchSeriesComics() {
-    const auto comics = KXSeriesStore::publishedComicsOfSeries(m_groupID.toLongLong(), KXCoreDataController::mainContext());
+    const auto comics =
+        KXSeriesStore::publishedComicsOfSeries(m_groupID.toLongLong(), KXCoreDataController::mainContext());
     if (comics.isEmpty())
         return;
     m_comics = comics;
@@ -152,7 +153,8 @@ int GroupTableViewController::numberOfRowsInSection(TableView*, int) {
 }
 
 TableViewCell* GroupTableViewController::cellForRowAtIndexPath(TableView* table, const IndexPath& indexPath) {
-    auto* cell = static_cast<FixedImageCell*>(table->dequeueReusableCellWithIdentifier(FixedImageCell::kReuseIdentifier));
+    auto* cell = static_cast<FixedImageCell*>(
+        table->dequeueReusableCellWithIdentifier(FixedImageCell::kReuseIdentifier));
     if (indexPath.row >= m_comics.size())
         return cell;
     const auto& comic = m_comics.at(indexPath.row);

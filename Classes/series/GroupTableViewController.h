@@ -1,9 +1,10 @@
 #pragma once
 // One list screen, two modes chosen before it loads: add mode (0) lists the user's published comics in no
 // series, to tick and move into the series with Done; sort mode (3) lists the series' comics, highest number
-// first, to drag into a new order sent with Done. Both lists come from "user_comics" through the object store.
-#include "uikit/BaseViewController.h"
+// first, to drag into a new order sent with Done. Both lists come from "user_comics" through the object
+// store.
 #include "ui/TableView.h"
+#include "uikit/BaseViewController.h"
 
 #include <QList>
 #include <QPointer>
@@ -12,7 +13,9 @@
 class KXComic;
 class LoadMoreControl;
 
-class GroupTableViewController : public BaseViewController, public TableViewDataSource, public TableViewDelegate {
+class GroupTableViewController : public BaseViewController,
+                                 public TableViewDataSource,
+                                 public TableViewDelegate {
     Q_OBJECT
   public:
     static constexpr int kAddMode = 0;

@@ -33,7 +33,8 @@ KXComicGroupBodyTableCell::KXComicGroupBodyTableCell(QWidget* parent)
     m_likeIcon = new ImageView(contentView());
     m_likeIcon->setImage(KXSeriesLook::appImage(QStringLiteral("G_like")));
     m_likeIcon->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    m_likes = KXSeriesLook::label(contentView(), QStringLiteral("likeCountLabel"), QStringLiteral("999999"), 11);
+    m_likes =
+        KXSeriesLook::label(contentView(), QStringLiteral("likeCountLabel"), QStringLiteral("999999"), 11);
     m_separator = new QWidget(contentView());
     m_separator->setAutoFillBackground(true);
     QPalette palette = m_separator->palette();
@@ -43,7 +44,8 @@ KXComicGroupBodyTableCell::KXComicGroupBodyTableCell(QWidget* parent)
 
 void KXComicGroupBodyTableCell::configure(const std::shared_ptr<JSComic>& comic) {
     m_title->setText(comic ? comic->title.value_or(QString()) : QString());
-    m_date->setText(comic ? KXSeriesRules::comicDateLabel(comic->last_updated.value_or(QString())) : QString());
+    m_date->setText(comic ? KXSeriesRules::comicDateLabel(comic->last_updated.value_or(QString()))
+                          : QString());
     m_index->setText(comic && comic->group_index ? QString::number(*comic->group_index) : QString());
     m_likes->setText(comic && comic->likes ? QString::number(*comic->likes) : QString());
     KXUtil::setImageView(m_cover, comic ? comic->title_image.value_or(QString()) : QString(), 3,
@@ -93,7 +95,8 @@ void KXComicGroupBodyTableCell::paintEvent(QPaintEvent* event) {
     }
 }
 
-// ---- the list ----------------------------------------------------------------------------------------------
+// ---- the list
+// ----------------------------------------------------------------------------------------------
 
 KXComicGroupBodyTableView::KXComicGroupBodyTableView(QWidget* parent) : QWidget(parent) {
     m_table = new TableView(TableView::Style::Plain, this);
@@ -128,11 +131,12 @@ int KXComicGroupBodyTableView::numberOfRowsInSection(TableView*, int) {
     return qMax(1, comicCount());
 }
 
-TableViewCell* KXComicGroupBodyTableView::cellForRowAtIndexPath(TableView* table, const IndexPath& indexPath) {
+TableViewCell* KXComicGroupBodyTableView::cellForRowAtIndexPath(TableView* table,
+                                                                const IndexPath& indexPath) {
     const int count = comicCount();
     if (count == 0) {
-        auto* empty =
-            static_cast<KXEmptyTableViewCell*>(table->dequeueReusableCellWithIdentifier(KXEmptyTableViewCell::kReuseIdentifier));
+        auto* empty = static_cast<KXEmptyTableViewCell*>(
+            table->dequeueReusableCellWithIdentifier(KXEmptyTableViewCell::kReuseIdentifier));
         empty->titleLabel()->setText(KXLocalizedString("No Comic here"));
         return empty;
     }
@@ -206,7 +210,8 @@ void KXComicGroupBodyTableView::stopRefreshing(bool noMoreData) {
     }
 }
 
-// ---- the paged body ----------------------------------------------------------------------------------------
+// ---- the paged body
+// ----------------------------------------------------------------------------------------
 
 KXComicGroupBodyView::KXComicGroupBodyView(bool editable, QWidget* parent)
     : ScrollView(parent), m_editable(editable) {
@@ -229,15 +234,16 @@ KXComicGroupBodyView::KXComicGroupBodyView(bool editable, QWidget* parent)
     m_separator->setPalette(line);
     m_info = KXSeriesLook::label(m_header, QStringLiteral("infoLabel"), QStringLiteral("999999"), 14);
     m_info->setText(KXLocalizedString("Menu"));
-    m_sort = KXSeriesLook::textButton(m_header, QStringLiteral("sortButton"),
-                                      editable ? KXLocalizedString("Sort") : KXLocalizedString("Comic Reverse"),
-                                      QStringLiteral("999999"), 14);
+    m_sort =
+        KXSeriesLook::textButton(m_header, QStringLiteral("sortButton"),
+                                 editable ? KXLocalizedString("Sort") : KXLocalizedString("Comic Reverse"),
+                                 QStringLiteral("999999"), 14);
     m_sort->setImage(KXSeriesLook::appImage(QStringLiteral("G_sort")).transformed(QTransform().rotate(180)));
     m_sort->setImageEdgeInsets(QMarginsF(-6, 0, 0, 0));
     connect(m_sort, &Button::clicked, this, &KXComicGroupBodyView::tapSortButton);
     if (editable) {
-        m_delete = KXSeriesLook::textButton(m_header, QStringLiteral("deleteButton"), KXLocalizedString("Select"),
-                                            QStringLiteral("999999"), 14);
+        m_delete = KXSeriesLook::textButton(m_header, QStringLiteral("deleteButton"),
+                                            KXLocalizedString("Select"), QStringLiteral("999999"), 14);
         m_delete->setImage(KXSeriesLook::appImage(QStringLiteral("G_delete")));
         m_delete->setImageEdgeInsets(QMarginsF(-6, 0, 0, 0));
         connect(m_delete, &Button::clicked, this, &KXComicGroupBodyView::tapDeleteButton);

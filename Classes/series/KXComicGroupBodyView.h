@@ -1,8 +1,8 @@
 #pragma once
 // The lower half of both series screens: a horizontally paged area with the brief (page 1) and the comic list
 // under a header bar "Menu" / sort / select (page 2). It loads, sorts and deletes nothing itself: its owner
-// hands it the comics through a data source and gets taps, page changes, the list's offset, pulls for the next
-// page, sort taps and the rows chosen for deletion.
+// hands it the comics through a data source and gets taps, page changes, the list's offset, pulls for the
+// next page, sort taps and the rows chosen for deletion.
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"

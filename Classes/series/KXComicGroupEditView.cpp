@@ -27,7 +27,8 @@ QWidget* editHeaderBand(QWidget* parent, const QColor& colour) {
 }
 
 Button* editPanelButton(QWidget* parent, const QString& name, const QString& title, const QString& image) {
-    Button* button = KXSeriesLook::textButton(parent, name, QStringLiteral("  %1").arg(title), QStringLiteral("FFFFFF"), 13);
+    Button* button = KXSeriesLook::textButton(parent, name, QStringLiteral("  %1").arg(title),
+                                              QStringLiteral("FFFFFF"), 13);
     button->setTitleColor(hex(QStringLiteral("999999")), Button::Highlighted);
     button->setImage(KXSeriesLook::appImage(image));
     button->setImage(KXSeriesLook::appImage(image + QStringLiteral("_s")), Button::Highlighted);
@@ -84,7 +85,8 @@ KXComicGroupEditHeaderView::KXComicGroupEditHeaderView(QWidget* parent) : QWidge
     m_band = editHeaderBand(this, hex(QStringLiteral("F2F2F2")));
     m_segmentBar = editHeaderBand(this, Qt::white);
     m_segments = new KXSeriesSegments(m_segmentBar);
-    editHeaderBand(m_segmentBar, hex(QStringLiteral("F2F2F2")))->setObjectName(QStringLiteral("segmentedSeparatorLine"));
+    editHeaderBand(m_segmentBar, hex(QStringLiteral("F2F2F2")))
+        ->setObjectName(QStringLiteral("segmentedSeparatorLine"));
     connect(m_faq, &Button::clicked, this, &KXComicGroupEditHeaderView::faqTapped);
     connect(m_trace, &Button::clicked, this, &KXComicGroupEditHeaderView::traceTapped);
     connect(m_edit, &Button::clicked, this, &KXComicGroupEditHeaderView::editTapped);
@@ -134,7 +136,8 @@ void KXComicGroupEditHeaderView::resizeEvent(QResizeEvent*) {
         line->setGeometry(0, 40, int(w), 1);
 }
 
-// ---- the view ----------------------------------------------------------------------------------------------
+// ---- the view
+// ----------------------------------------------------------------------------------------------
 
 KXComicGroupEditView::KXComicGroupEditView(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
@@ -247,8 +250,8 @@ void KXComicGroupEditView::scrollToComicListTableView() {
 
 void KXComicGroupEditView::scrollListToFirstRow() {
     if (numberOfComics() > 0)
-        m_body->groupTableView()->tableView()->scrollToRowAtIndexPath(IndexPath{0, 0}, TableView::ScrollPosition::Top,
-                                                                      true);
+        m_body->groupTableView()->tableView()->scrollToRowAtIndexPath(IndexPath{0, 0},
+                                                                      TableView::ScrollPosition::Top, true);
 }
 
 void KXComicGroupEditView::scrollViewDidScroll(ScrollView* scrollView) {

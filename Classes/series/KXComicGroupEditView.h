@@ -1,8 +1,8 @@
 #pragma once
-// The owner's series editor view: a vertical scroll area holding the header (cover with the FAQ button and the
-// edit panel "Track Info" / "Edit Group", title line with counts, segment bar) and the editable body, with the
-// footer (add, contribute) under it. It passes taps on, keeps segments and pages in step, hands scrolling
-// between its area and the list, and sets the contribute button from the review status.
+// The owner's series editor view: a vertical scroll area holding the header (cover with the FAQ button and
+// the edit panel "Track Info" / "Edit Group", title line with counts, segment bar) and the editable body,
+// with the footer (add, contribute) under it. It passes taps on, keeps segments and pages in step, hands
+// scrolling between its area and the list, and sets the contribute button from the review status.
 #include "series/KXComicGroupBodyView.h"
 
 #include <QPointer>

@@ -58,7 +58,8 @@ Button* editorPopupButton(const QString& title, const QString& image, const QStr
 
 } // namespace
 
-KXComicGroupEditViewController::KXComicGroupEditViewController(QObject* parent) : BaseViewController(parent) {}
+KXComicGroupEditViewController::KXComicGroupEditViewController(QObject* parent)
+    : BaseViewController(parent) {}
 
 KXComicGroupEditView* KXComicGroupEditViewController::groupView() {
     loadViewIfNeeded();
@@ -114,7 +115,8 @@ void KXComicGroupEditViewController::reloadGroupId(const QVariant& groupId) {
     m_groupId = id;
     KXAPI::getComicGroupInfoWithGroupID(
         id,
-        [this](std::shared_ptr<JSComicGroup> group, std::shared_ptr<JSMessage> message, std::optional<KXError> error) {
+        [this](std::shared_ptr<JSComicGroup> group, std::shared_ptr<JSMessage> message,
+               std::optional<KXError> error) {
             if (error) {
                 KXProgressHUD::showErrorWithMessage(error->localizedDescription);
                 return;
@@ -124,7 +126,8 @@ void KXComicGroupEditViewController::reloadGroupId(const QVariant& groupId) {
             configGroupInfo(group);
             if (message && (!message->title.value_or(QString()).isEmpty() ||
                             !message->content.value_or(QString()).isEmpty())) {
-                KXSeriesOpen::okAlert(this, message->title.value_or(QString()), message->content.value_or(QString()));
+                KXSeriesOpen::okAlert(this, message->title.value_or(QString()),
+                                      message->content.value_or(QString()));
                 NotificationCenter::defaultCenter().post(KXSeriesNotification::UpdateGroup);
             }
             // The list's first pull came before the record: ask for page 1 now.
@@ -208,18 +211,21 @@ void KXComicGroupEditViewController::didSelectComicAtIndex(int index, QWidget* c
         return;
     auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
     QPointer<KXComicGroupEditViewController> self(this);
-    sheet->addAction({KXLocalizedString("Views"), AlertAction::Style::Default, [self, index](const AlertAction&) {
-                          if (self)
-                              self->showH5ViewControllerForIndex(index);
-                      }});
-    sheet->addAction({KXLocalizedString("Edit"), AlertAction::Style::Default, [self, index](const AlertAction&) {
-                          if (self)
-                              self->editComicAtIndex(index);
-                      }});
-    sheet->addAction({KXLocalizedString("Delete"), AlertAction::Style::Destructive, [self, index](const AlertAction&) {
-                          if (self)
-                              self->checkDeleteComicAtIndexes({QString::number(index)});
-                      }});
+    sheet->addAction(
+        {KXLocalizedString("Views"), AlertAction::Style::Default, [self, index](const AlertAction&) {
+             if (self)
+                 self->showH5ViewControllerForIndex(index);
+         }});
+    sheet->addAction(
+        {KXLocalizedString("Edit"), AlertAction::Style::Default, [self, index](const AlertAction&) {
+             if (self)
+                 self->editComicAtIndex(index);
+         }});
+    sheet->addAction(
+        {KXLocalizedString("Delete"), AlertAction::Style::Destructive, [self, index](const AlertAction&) {
+             if (self)
+                 self->checkDeleteComicAtIndexes({QString::number(index)});
+         }});
     sheet->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, {}});
     (void)cell;
     presentViewController(sheet, true);
@@ -242,15 +248,16 @@ void KXComicGroupEditViewController::editComicAtIndex(int index) {
         return;
     if (!Settings::getDIYMergeStatus()) {
         QPointer<KXComicGroupEditViewController> self(this);
-        KXResManager::sharedInstance()->importDIYDataWithCompletion([self, index](std::optional<KXError> error) {
-            if (!self)
-                return;
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            self->editComicAtIndex(index);
-        });
+        KXResManager::sharedInstance()->importDIYDataWithCompletion(
+            [self, index](std::optional<KXError> error) {
+                if (!self)
+                    return;
+                if (error) {
+                    KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                    return;
+                }
+                self->editComicAtIndex(index);
+            });
         return;
     }
     KXProgressHUD::show();
@@ -274,8 +281,8 @@ void KXComicGroupEditViewController::editComicAtIndex(int index) {
 void KXComicGroupEditViewController::editComicByComicId(qint64 comicId) {
     if (!KXComic::fetchComicBy(comicId, KXCoreDataController::mainContext()))
         return;
-    ViewController* editor =
-        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController);
+    ViewController* editor = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                     KXScreenIds::kDrawViewController);
     if (!editor || !navigationController())
         return;
     KXScreenHandoff::handOff(editor, &KXDrawComicReceiver::onComicModelUpdated, comicId);
@@ -291,10 +298,11 @@ void KXComicGroupEditViewController::didTapDeleteButton(const QStringList& rows)
 void KXComicGroupEditViewController::checkDeleteComicAtIndexes(const QStringList& rows) {
     auto* alert = new AlertController(KXLocalizedString("Delete the comic?"), QString());
     QPointer<KXComicGroupEditViewController> self(this);
-    alert->addAction({KXLocalizedString("Delete"), AlertAction::Style::Destructive, [self, rows](const AlertAction&) {
-                          if (self)
-                              self->deleteComicAtIndexes(rows);
-                      }});
+    alert->addAction(
+        {KXLocalizedString("Delete"), AlertAction::Style::Destructive, [self, rows](const AlertAction&) {
+             if (self)
+                 self->deleteComicAtIndexes(rows);
+         }});
     alert->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, {}});
     presentViewController(alert, true);
 }
@@ -318,7 +326,8 @@ void KXComicGroupEditViewController::deleteComicAtIndexes(const QStringList& row
     KXProgressHUD::show();
     KXAPI::addToGroup(
         {QStringLiteral("group_id"), QStringLiteral("ids")},
-        {{QStringLiteral("group_id"), QStringLiteral("0")}, {QStringLiteral("ids"), ids.join(QLatin1Char(','))}},
+        {{QStringLiteral("group_id"), QStringLiteral("0")},
+         {QStringLiteral("ids"), ids.join(QLatin1Char(','))}},
         [this, numbers](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
@@ -368,7 +377,8 @@ void KXComicGroupEditViewController::createComicToGroup() {
     if (!hasSeries())
         return;
     if (Settings::getImportState()) {
-        KXUtil::showAlertToastWithMessage(KXLocalizedString("Packages are still being downloaded, please wait ..."));
+        KXUtil::showAlertToastWithMessage(
+            KXLocalizedString("Packages are still being downloaded, please wait ..."));
         return;
     }
     if (!Settings::getDIYMergeStatus()) {
@@ -384,13 +394,14 @@ void KXComicGroupEditViewController::createComicToGroup() {
         });
         return;
     }
-    ViewController* editor =
-        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController);
+    ViewController* editor = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                     KXScreenIds::kDrawViewController);
     if (!editor || !navigationController())
         return;
     KXScreenHandoff::handOff(editor, &KXCreateDirectlyReceiver::setCreateDirectly, true);
     KXScreenHandoff::handOff(editor, &KXDrawSeriesReceiver::setGroup_id, m_groupId);
-    KXScreenHandoff::handOff(editor, &KXDrawSeriesReceiver::setGroupEditDelegate, static_cast<QObject*>(this));
+    KXScreenHandoff::handOff(editor, &KXDrawSeriesReceiver::setGroupEditDelegate,
+                             static_cast<QObject*>(this));
     navigationController()->pushViewController(editor, true);
 }
 
@@ -428,7 +439,8 @@ void KXComicGroupEditViewController::didTapPublishButton() {
     KXUtil::clickEvent(QStringLiteral("UM_G_SER_TAPGOMAIN"));
     KXProgressHUD::show();
     KXAPI::contributeGroupwithParameter(
-        {{QStringLiteral("group_id"), m_groupInfo->group_id.value_or(m_groupId)}, {QStringLiteral("version"), 1}},
+        {{QStringLiteral("group_id"), m_groupInfo->group_id.value_or(m_groupId)},
+         {QStringLiteral("version"), 1}},
         {QStringLiteral("group_id"), QStringLiteral("version")},
         [this](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
             if (error) {
@@ -468,7 +480,8 @@ void KXComicGroupEditViewController::didTapFAQButton() {
     KXNewComicHelpView::showOverKeyWindow();
 }
 
-void KXComicGroupEditViewController::controllerDidUpdateComic(H5ViewController*, const std::shared_ptr<JSComic>& comic) {
+void KXComicGroupEditViewController::controllerDidUpdateComic(H5ViewController*,
+                                                              const std::shared_ptr<JSComic>& comic) {
     if (!comic)
         return;
     for (const auto& mine : m_comics)
@@ -480,7 +493,7 @@ void KXComicGroupEditViewController::controllerDidUpdateComic(H5ViewController*,
 }
 
 bool KXComicGroupEditViewController::controllerRequestsExitBySender(H5ViewController* controller, QObject*,
-                                                                     const QString&) {
+                                                                    const QString&) {
     if (NavigationController* navigation = controller ? controller->navigationController() : nullptr)
         navigation->popViewController(true);
     return true;

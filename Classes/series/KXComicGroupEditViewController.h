@@ -7,9 +7,9 @@
 // Opened with initWithGroupId (KXComicGroupReceiver): by the Me tab and by the form after creating a series.
 #include "reader/H5ViewController.h"
 #include "series/KXComicGroupEditView.h"
-#include "uikit/KXPopupView.h"
 #include "series/KXComicGroupEditViewUpdateDelegate.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXPopupView.h"
 #include "uikit/KXScreenHandoff.h"
 
 #include <QList>
@@ -57,8 +57,10 @@ class KXComicGroupEditViewController : public BaseViewController,
     void reloadGroupInfo(const QVariant& sender) override;
     void reloadComicList() override;
     // Reader exit delegate.
-    void controllerDidUpdateComic(H5ViewController* controller, const std::shared_ptr<JSComic>& comic) override;
-    bool controllerRequestsExitBySender(H5ViewController* controller, QObject* sender, const QString& mode) override;
+    void controllerDidUpdateComic(H5ViewController* controller,
+                                  const std::shared_ptr<JSComic>& comic) override;
+    bool controllerRequestsExitBySender(H5ViewController* controller, QObject* sender,
+                                        const QString& mode) override;
 
     void showH5ViewControllerForIndex(int index);
     void editComicAtIndex(int index);

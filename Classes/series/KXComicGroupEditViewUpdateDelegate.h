@@ -1,6 +1,7 @@
 #pragma once
-// What the series editor is told by the screens it opens: the form after a save (updateGroup), the add-and-sort
-// screen and the comic editor after a change of the comics (reloadComicList). Held weakly by its senders.
+// What the series editor is told by the screens it opens: the form after a save (updateGroup), the
+// add-and-sort screen and the comic editor after a change of the comics (reloadComicList). Held weakly by its
+// senders.
 #include <QVariant>
 #include <memory>
 

@@ -39,12 +39,14 @@ void countButtonLook(Button* button, const QString& image) {
 
 } // namespace
 
-// ---- footer ------------------------------------------------------------------------------------------------
+// ---- footer
+// ------------------------------------------------------------------------------------------------
 
 KXComicGroupFooterView::KXComicGroupFooterView(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     m_separator = seriesLine(this, QStringLiteral("EDEDED"));
-    m_left = KXSeriesLook::textButton(this, QStringLiteral("footerLeftButton"), QString(), QStringLiteral("fc6970"), 15);
+    m_left = KXSeriesLook::textButton(this, QStringLiteral("footerLeftButton"), QString(),
+                                      QStringLiteral("fc6970"), 15);
     m_left->setTitleColor(hex(QStringLiteral("E25E65")), Button::Highlighted);
     m_left->setImageEdgeInsets(QMarginsF(-10, 0, 0, 0));
     m_left->setCornerRadius(3);
@@ -64,7 +66,8 @@ void KXComicGroupFooterView::resizeEvent(QResizeEvent*) {
     m_right->setGeometry(QRectF(20 + left, 5, width() - 30 - left, height() - 10).toRect());
 }
 
-// ---- header ------------------------------------------------------------------------------------------------
+// ---- header
+// ------------------------------------------------------------------------------------------------
 
 KXComicGroupHeaderView::KXComicGroupHeaderView(QWidget* parent) : QWidget(parent) {
     m_titleRow = seriesLine(this, QStringLiteral("ffffff"));
@@ -82,19 +85,21 @@ KXComicGroupHeaderView::KXComicGroupHeaderView(QWidget* parent) : QWidget(parent
     m_avatar->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     m_avatar->setImage(KXSeriesLook::appImage(QStringLiteral("LoadingAvatar")));
     m_avatar->installEventFilter(this);
-    m_author = KXSeriesLook::label(m_authorRow, QStringLiteral("authorNameLabel"), QStringLiteral("222222"), 14);
+    m_author =
+        KXSeriesLook::label(m_authorRow, QStringLiteral("authorNameLabel"), QStringLiteral("222222"), 14);
     m_gender = new ImageView(m_authorRow);
     m_gender->setObjectName(QStringLiteral("authorGenderImageView"));
     m_gender->setContentMode(ImageView::ContentMode::ScaleAspectFit);
-    m_follow = KXSeriesLook::textButton(m_authorRow, QStringLiteral("followButton"), KXLocalizedString("Follow"),
-                                        QStringLiteral("ffffff"), 11);
+    m_follow = KXSeriesLook::textButton(m_authorRow, QStringLiteral("followButton"),
+                                        KXLocalizedString("Follow"), QStringLiteral("ffffff"), 11);
     m_follow->setCornerRadius(3);
     configFollowButton(false);
     connect(m_follow, &Button::clicked, this, &KXComicGroupHeaderView::followTapped);
     seriesLine(this, QStringLiteral("F2F2F2"))->setObjectName(QStringLiteral("separatorView"));
     m_segmentBar = seriesLine(this, QStringLiteral("ffffff"));
     m_segments = new KXSeriesSegments(m_segmentBar);
-    seriesLine(m_segmentBar, QStringLiteral("F2F2F2"))->setObjectName(QStringLiteral("segmentedSeparatorLine"));
+    seriesLine(m_segmentBar, QStringLiteral("F2F2F2"))
+        ->setObjectName(QStringLiteral("segmentedSeparatorLine"));
 }
 
 bool KXComicGroupHeaderView::eventFilter(QObject* watched, QEvent* event) {
@@ -114,8 +119,8 @@ void KXComicGroupHeaderView::configGroupInfo(const std::shared_ptr<JSComicGroup>
     m_like->setTitle(QString::number(group->likes.value_or(0)));
     KXUtil::setAvatarImageView(m_avatar, group->avatar.value_or(QString()), QStringLiteral("LoadingAvatar"));
     m_author->setText(group->nickname.value_or(QString()));
-    m_gender->setImage(
-        KXSeriesLook::appImage(group->sex.value_or(0) == 1 ? QStringLiteral("G_boy") : QStringLiteral("G_girl")));
+    m_gender->setImage(KXSeriesLook::appImage(group->sex.value_or(0) == 1 ? QStringLiteral("G_boy")
+                                                                          : QStringLiteral("G_girl")));
     layoutTitle();
 }
 
@@ -132,7 +137,8 @@ void KXComicGroupHeaderView::scrollHeaderToPositionY(double y) {
 void KXComicGroupHeaderView::layoutTitle() {
     const double rowWidth = m_titleRow->width();
     const double textWidth = QFontMetricsF(m_title->font()).horizontalAdvance(m_title->text());
-    const KXSeriesRules::TitleSlide slide = KXSeriesRules::titleSlide(m_y, coverImageHeight(), rowWidth, textWidth);
+    const KXSeriesRules::TitleSlide slide =
+        KXSeriesRules::titleSlide(m_y, coverImageHeight(), rowWidth, textWidth);
     if (slide.countsAlpha) {
         // Widgets have no alpha of their own here: the counts show while they are more than half visible.
         m_watch->setVisible(*slide.countsAlpha > 0.01);
@@ -156,7 +162,8 @@ void KXComicGroupHeaderView::resizeEvent(QResizeEvent*) {
     m_avatar->setGeometry(12, 13, 30, 30);
     m_follow->setGeometry(QRectF(w - 12 - 44, 18, 44, 20).toRect());
     m_author->setGeometry(QRectF(49, 0, qMax(0.0, w - 49 - 12 - 44 - 22), 56).toRect());
-    const double nameWidth = std::min<double>(m_author->width(), QFontMetricsF(m_author->font()).horizontalAdvance(m_author->text()));
+    const double nameWidth = std::min<double>(
+        m_author->width(), QFontMetricsF(m_author->font()).horizontalAdvance(m_author->text()));
     m_gender->setGeometry(QRectF(49 + nameWidth + 5, 22, 12, 12).toRect());
     if (auto* band = findChild<QWidget*>(QStringLiteral("separatorView")))
         band->setGeometry(QRectF(0, cover + 106, w, 10).toRect());
@@ -167,7 +174,8 @@ void KXComicGroupHeaderView::resizeEvent(QResizeEvent*) {
     layoutTitle();
 }
 
-// ---- the view ----------------------------------------------------------------------------------------------
+// ---- the view
+// ----------------------------------------------------------------------------------------------
 
 KXComicGroupView::KXComicGroupView(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
@@ -282,8 +290,8 @@ bool KXComicGroupView::scrollViewShouldScrollToTop(ScrollView*) {
 
 void KXComicGroupView::scrollListToFirstRow() {
     if (numberOfComics() > 0)
-        m_body->groupTableView()->tableView()->scrollToRowAtIndexPath(IndexPath{0, 0}, TableView::ScrollPosition::Top,
-                                                                      true);
+        m_body->groupTableView()->tableView()->scrollToRowAtIndexPath(IndexPath{0, 0},
+                                                                      TableView::ScrollPosition::Top, true);
 }
 
 void KXComicGroupView::didScrollToPositionY(double y) {
@@ -345,7 +353,8 @@ void KXComicGroupView::configFollowGroupButton(bool subscribed) {
     Button* button = m_footer->leftButton();
     button->setTitle(subscribed ? KXLocalizedString("Subscribed") : KXLocalizedString("Subscribe"));
     button->setTitleColor(hex(subscribed ? QStringLiteral("999999") : QStringLiteral("fc6970")));
-    button->setTitleColor(hex(subscribed ? QStringLiteral("666666") : QStringLiteral("E25E65")), Button::Highlighted);
+    button->setTitleColor(hex(subscribed ? QStringLiteral("666666") : QStringLiteral("E25E65")),
+                          Button::Highlighted);
     button->setBorderColor(hex(subscribed ? QStringLiteral("999999") : QStringLiteral("fc6970")));
     button->setImage(KXSeriesLook::appImage(subscribed ? QStringLiteral("G_followed_group")
                                                        : QStringLiteral("G_follow_group")));

@@ -80,12 +80,12 @@ void KXComicGroupViewController::viewDidLoad() {
     m_currentBottomPage = 0;
     m_positionY = 0;
     m_comics.clear();
-    NotificationCenter::defaultCenter().addObserver(this, KXSeriesNotification::FollowUser, [this](const Notification& n) {
-        followStatusChanged(true, KXNumber::integerValue(n.object));
-    });
-    NotificationCenter::defaultCenter().addObserver(this, KXSeriesNotification::UnfollowUser, [this](const Notification& n) {
-        followStatusChanged(false, KXNumber::integerValue(n.object));
-    });
+    NotificationCenter::defaultCenter().addObserver(
+        this, KXSeriesNotification::FollowUser,
+        [this](const Notification& n) { followStatusChanged(true, KXNumber::integerValue(n.object)); });
+    NotificationCenter::defaultCenter().addObserver(
+        this, KXSeriesNotification::UnfollowUser,
+        [this](const Notification& n) { followStatusChanged(false, KXNumber::integerValue(n.object)); });
     m_barDismiss = seriesBarButton(QStringLiteral("G_back"), QStringLiteral("barDismissButton"));
     connect(m_barDismiss, &Button::clicked, this, &KXComicGroupViewController::tapDismissBarButton);
     navigationItem()->setLeftBarButtonItem(new BarButtonItem(m_barDismiss));
@@ -94,7 +94,8 @@ void KXComicGroupViewController::viewDidLoad() {
     navigationItem()->setRightBarButtonItem(new BarButtonItem(m_barShare));
     m_barTitleView = new QWidget();
     m_barTitleView->resize(250, 40);
-    m_barTitle = KXSeriesLook::label(m_barTitleView, QStringLiteral("barTitleLabel"), QStringLiteral("ffffff"), 18);
+    m_barTitle =
+        KXSeriesLook::label(m_barTitleView, QStringLiteral("barTitleLabel"), QStringLiteral("ffffff"), 18);
     m_barTitle->setAlignment(Qt::AlignCenter);
     m_barTitle->setGeometry(0, 0, 250, 40);
     m_barTitle->setVisible(false);
@@ -148,7 +149,8 @@ void KXComicGroupViewController::reloadGroupId(qint64 groupId) {
     m_groupId = groupId;
     KXAPI::getComicGroupInfoWithGroupID(
         groupId,
-        [this](std::shared_ptr<JSComicGroup> group, std::shared_ptr<JSMessage>, std::optional<KXError> error) {
+        [this](std::shared_ptr<JSComicGroup> group, std::shared_ptr<JSMessage>,
+               std::optional<KXError> error) {
             if (error)
                 KXProgressHUD::showErrorWithMessage(error->localizedDescription);
             else if (group)
@@ -232,8 +234,8 @@ void KXComicGroupViewController::configAllComicBriefInfos(const QJsonArray& list
             const QJsonObject info = entry.toObject();
             if (QString::number(KXNumber::integerValue(info.value(QStringLiteral("comic_id")))) == last) {
                 m_lastReadComicId = last.toLongLong();
-                title = KXLocalizedString("Go On") +
-                        QStringLiteral("(%1)").arg(KXNumber::integerValue(info.value(QStringLiteral("group_index"))));
+                title = KXLocalizedString("Go On") + QStringLiteral("(%1)").arg(KXNumber::integerValue(
+                                                         info.value(QStringLiteral("group_index"))));
                 found = true;
                 break;
             }
@@ -303,13 +305,15 @@ void KXComicGroupViewController::didTappedFollowButton() {
     KXAPI::followOrNot(
         following ? KXAPIFollow::kUnfollowQuery : KXAPIFollow::kFollowQuery,
         {{QStringLiteral("following_id"), QString::number(author)}},
-        [author, following](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
+        [author, following](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                            std::optional<KXError> error) {
             if (error) {
                 KXProgressHUD::showErrorWithMessage(error->localizedDescription);
                 return;
             }
             if (const auto profile = Settings::getUserProfile())
-                profile->follows_count = qMax<qint64>(0, profile->follows_count.value_or(0) + (following ? -1 : 1));
+                profile->follows_count =
+                    qMax<qint64>(0, profile->follows_count.value_or(0) + (following ? -1 : 1));
             NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
             NotificationCenter::defaultCenter().post(
                 following ? KXSeriesNotification::UnfollowUser : KXSeriesNotification::FollowUser, author);
@@ -327,15 +331,16 @@ void KXComicGroupViewController::followStatusChanged(bool following, qint64 user
 void KXComicGroupViewController::didTappedAuthorAvatar() {
     if (!m_groupInfo || m_groupInfo->user_id.value_or(0) == 0)
         return;
-    ViewController* someone =
-        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kSomeoneViewController);
+    ViewController* someone = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                      KXScreenIds::kSomeoneViewController);
     if (!someone || !navigationController())
         return;
     KXScreenHandoff::handOff(someone, &KXUserReceiver::setUserId, *m_groupInfo->user_id);
     navigationController()->pushViewController(someone, true);
 }
 
-void KXComicGroupViewController::controllerDidUpdateComic(H5ViewController*, const std::shared_ptr<JSComic>& comic) {
+void KXComicGroupViewController::controllerDidUpdateComic(H5ViewController*,
+                                                          const std::shared_ptr<JSComic>& comic) {
     if (!comic)
         return;
     for (const auto& mine : m_comics)
@@ -347,7 +352,7 @@ void KXComicGroupViewController::controllerDidUpdateComic(H5ViewController*, con
 }
 
 bool KXComicGroupViewController::controllerRequestsExitBySender(H5ViewController* controller, QObject*,
-                                                                 const QString&) {
+                                                                const QString&) {
     if (NavigationController* navigation = controller ? controller->navigationController() : nullptr)
         navigation->popViewController(true);
     return true;

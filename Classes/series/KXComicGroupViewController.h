@@ -1,8 +1,8 @@
 #pragma once
 // The public page of one comic series: the series view under a navigation bar that fills with the brand
 // colour as the page scrolls. It loads the series record, the episode index and the comics ten at a time in
-// the chosen order; opens the reader on a tapped comic or on the one read last; subscribes, follows the author
-// and opens the author's page.
+// the chosen order; opens the reader on a tapped comic or on the one read last; subscribes, follows the
+// author and opens the author's page.
 //
 // Opened with initWithGroupId (KXComicGroupReceiver) and pushed: from the reader's "JIgoMore", the home feed,
 // the series grid and a user's works list.
@@ -61,8 +61,10 @@ class KXComicGroupViewController : public BaseViewController,
     void didTapGroupFollowButton() override;
     void didTapContinuesReadingButton() override;
     // H5ViewControllerExitDelegate
-    void controllerDidUpdateComic(H5ViewController* controller, const std::shared_ptr<JSComic>& comic) override;
-    bool controllerRequestsExitBySender(H5ViewController* controller, QObject* sender, const QString& mode) override;
+    void controllerDidUpdateComic(H5ViewController* controller,
+                                  const std::shared_ptr<JSComic>& comic) override;
+    bool controllerRequestsExitBySender(H5ViewController* controller, QObject* sender,
+                                        const QString& mode) override;
 
     void configAllComicBriefInfos(const QJsonArray& list);
     void scrollNavigationToPositionY(double y);

@@ -31,20 +31,25 @@ constexpr double kTrackLineX = 80;
 constexpr double kTrackBubbleLeft = 80 + 4 + 5 + 20 + 5; // dot, gap, icon, gap
 } // namespace
 
-// ---- cell --------------------------------------------------------------------------------------------------
+// ---- cell
+// --------------------------------------------------------------------------------------------------
 
 KXComicPathCell::KXComicPathCell(QWidget* parent) : TableViewCell(Style::Default, kReuseIdentifier, parent) {
     setSelectionStyle(SelectionStyle::None);
-    m_day = KXSeriesLook::label(contentView(), QStringLiteral("dayTimeLabel"), QStringLiteral("999999"), 13, "System");
+    m_day = KXSeriesLook::label(contentView(), QStringLiteral("dayTimeLabel"), QStringLiteral("999999"), 13,
+                                "System");
     m_day->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_hour = KXSeriesLook::label(contentView(), QStringLiteral("hourLabel"), QStringLiteral("999999"), 13, "System");
+    m_hour = KXSeriesLook::label(contentView(), QStringLiteral("hourLabel"), QStringLiteral("999999"), 13,
+                                 "System");
     m_hour->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     m_icon = new ImageView(contentView());
     m_icon->setObjectName(QStringLiteral("iconView"));
     m_iconName = QString::fromLatin1(KXSeriesRules::kDefaultTrackIcon);
     m_icon->setImage(KXSeriesLook::appImage(m_iconName));
-    m_title = KXSeriesLook::label(contentView(), QStringLiteral("titleLabel"), QStringLiteral("323232"), 14, "System");
-    m_sub = KXSeriesLook::label(contentView(), QStringLiteral("subLabel"), QStringLiteral("999999"), 12, "System");
+    m_title = KXSeriesLook::label(contentView(), QStringLiteral("titleLabel"), QStringLiteral("323232"), 14,
+                                  "System");
+    m_sub = KXSeriesLook::label(contentView(), QStringLiteral("subLabel"), QStringLiteral("999999"), 12,
+                                "System");
     m_sub->setWordWrap(true);
     m_sub->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
@@ -89,10 +94,12 @@ void KXComicPathCell::paintEvent(QPaintEvent* event) {
     painter.setBrush(hex(QStringLiteral("fc6970")));
     painter.drawEllipse(QRectF(kTrackLineX - 3.5, 18 + 18.5 - 4, 8, 8));
     painter.setBrush(hex(QStringLiteral("f5f5f5")));
-    painter.drawRoundedRect(QRectF(kTrackBubbleLeft, 18, width() - kTrackBubbleLeft - 5, height() - 18 - 2), 6, 6);
+    painter.drawRoundedRect(QRectF(kTrackBubbleLeft, 18, width() - kTrackBubbleLeft - 5, height() - 18 - 2),
+                            6, 6);
 }
 
-// ---- header ------------------------------------------------------------------------------------------------
+// ---- header
+// ------------------------------------------------------------------------------------------------
 
 namespace {
 // The darkening band over the bottom 30 % of the picture.
@@ -117,8 +124,10 @@ KXComicPathHeaderView::KXComicPathHeaderView(QWidget* parent) : QWidget(parent) 
     m_icon->setContentMode(ImageView::ContentMode::ScaleToFill);
     m_icon->setImage(KXSeriesLook::appImage(QStringLiteral("Loading")));
     m_shade = new TrackHeaderShade(this);
-    m_title = KXSeriesLook::label(m_shade, QStringLiteral("titleLabel"), QStringLiteral("FFFFFF"), 17, "System");
-    m_views = KXSeriesLook::label(m_shade, QStringLiteral("followBtn"), QStringLiteral("FFFFFF"), 10, "System");
+    m_title =
+        KXSeriesLook::label(m_shade, QStringLiteral("titleLabel"), QStringLiteral("FFFFFF"), 17, "System");
+    m_views =
+        KXSeriesLook::label(m_shade, QStringLiteral("followBtn"), QStringLiteral("FFFFFF"), 10, "System");
     m_likes = KXSeriesLook::label(m_shade, QStringLiteral("likeBtn"), QStringLiteral("FFFFFF"), 10, "System");
 }
 
@@ -145,7 +154,8 @@ void KXComicPathHeaderView::resizeEvent(QResizeEvent*) {
 
 void KXComicPathHeaderView::paintEvent(QPaintEvent*) {}
 
-// ---- the screen --------------------------------------------------------------------------------------------
+// ---- the screen
+// --------------------------------------------------------------------------------------------
 
 KXComicPathController::KXComicPathController(QObject* parent) : BaseViewController(parent) {}
 
@@ -167,8 +177,8 @@ void KXComicPathController::viewDidLoad() {
     m_table->registerCell(KXComicPathCell::kReuseIdentifier, [] { return new KXComicPathCell(); });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
-    navigationItem()->setLeftBarButtonItem(
-        new BarButtonItem(QIcon(QPixmap::fromImage(KXSeriesLook::appImage(QStringLiteral("BackButton")))), [this] {
+    navigationItem()->setLeftBarButtonItem(new BarButtonItem(
+        QIcon(QPixmap::fromImage(KXSeriesLook::appImage(QStringLiteral("BackButton")))), [this] {
             if (NavigationController* navigation = navigationController())
                 navigation->popViewController(true);
         }));
@@ -247,17 +257,20 @@ int KXComicPathController::numberOfRowsInSection(TableView*, int) {
 }
 
 TableViewCell* KXComicPathController::cellForRowAtIndexPath(TableView* table, const IndexPath& indexPath) {
-    auto* cell = static_cast<KXComicPathCell*>(table->dequeueReusableCellWithIdentifier(KXComicPathCell::kReuseIdentifier));
+    auto* cell = static_cast<KXComicPathCell*>(
+        table->dequeueReusableCellWithIdentifier(KXComicPathCell::kReuseIdentifier));
     cell->configureForData(indexPath.row < m_data.size() ? m_data.at(indexPath.row) : nullptr);
     return cell;
 }
 
 double KXComicPathController::heightForRowAtIndexPath(TableView* table, const IndexPath& indexPath) {
-    const QString text = indexPath.row < m_data.size() ? m_data.at(indexPath.row)->content.value_or(QString()) : QString();
+    const QString text =
+        indexPath.row < m_data.size() ? m_data.at(indexPath.row)->content.value_or(QString()) : QString();
     return KXComicPathCell::heightFor(text, table->width());
 }
 
-// ---- help --------------------------------------------------------------------------------------------------
+// ---- help
+// --------------------------------------------------------------------------------------------------
 
 KXNewComicHelpView::KXNewComicHelpView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("KXNewComicHelpView"));

@@ -66,7 +66,9 @@ class KXComicPathHeaderView : public QWidget {
     QWidget* m_shade;
 };
 
-class KXComicPathController : public BaseViewController, public TableViewDataSource, public TableViewDelegate {
+class KXComicPathController : public BaseViewController,
+                              public TableViewDataSource,
+                              public TableViewDelegate {
     Q_OBJECT
   public:
     static constexpr int kPageSize = 20;
@@ -114,7 +116,9 @@ class KXNewComicHelpView : public QWidget {
     // Shows a new overlay over the key window.
     static KXNewComicHelpView* showOverKeyWindow();
     void tapClose();
-    class ScrollView* imageArea() const { return m_scroll; }
+    class ScrollView* imageArea() const {
+        return m_scroll;
+    }
     ImageView* imageView() const { return m_image; }
 
   protected:

@@ -2,9 +2,9 @@
 
 #include "api/KXAPI.h"
 #include "api/KXUploadManager.h"
-#include "foundation/KXNumber.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
+#include "foundation/KXNumber.h"
 #include "foundation/Settings.h"
 #include "materials/KXDownloadManager.h"
 #include "materials/KXResManager.h"
@@ -42,14 +42,15 @@
 
 using KXSeriesLook::hex;
 
-// ---- the swipe row -----------------------------------------------------------------------------------------
+// ---- the swipe row
+// -----------------------------------------------------------------------------------------
 
 KXComicCell::KXComicCell(QWidget* parent) : TableViewCell(Style::Default, kReuseIdentifier, parent) {
     m_edit = KXSeriesLook::textButton(contentView(), QStringLiteral("buttonTwo"), KXLocalizedString("Edit"),
                                       QStringLiteral("ffffff"), 14);
     m_edit->setBackgroundColor(hex(QStringLiteral("c7c7cc")));
-    m_delete = KXSeriesLook::textButton(contentView(), QStringLiteral("buttonOne"), KXLocalizedString("Delete"),
-                                        QStringLiteral("ffffff"), 14);
+    m_delete = KXSeriesLook::textButton(contentView(), QStringLiteral("buttonOne"),
+                                        KXLocalizedString("Delete"), QStringLiteral("ffffff"), 14);
     m_delete->setBackgroundColor(hex(QStringLiteral("fc3d39")));
     m_slide = new QWidget(contentView());
     m_slide->setObjectName(QStringLiteral("myContentView"));
@@ -222,7 +223,8 @@ void KXComicCell::prepareForReuse() {
     m_chosen = false;
 }
 
-// ---- the series row ----------------------------------------------------------------------------------------
+// ---- the series row
+// ----------------------------------------------------------------------------------------
 
 KXSerialTitleTableCell::KXSerialTitleTableCell(QWidget* parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent) {
@@ -239,7 +241,8 @@ KXSerialTitleTableCell::KXSerialTitleTableCell(QWidget* parent)
     m_edit = KXSeriesLook::textButton(contentView(), QStringLiteral("editButton"), KXLocalizedString("Edit"),
                                       QStringLiteral("7e7e7e"), 13);
     m_edit->setImage(KXSeriesLook::appImage(QStringLiteral("G_pen")));
-    m_fans = KXSeriesLook::label(contentView(), QStringLiteral("subscriptionLabel"), QStringLiteral("999999"), 12);
+    m_fans =
+        KXSeriesLook::label(contentView(), QStringLiteral("subscriptionLabel"), QStringLiteral("999999"), 12);
     m_views = KXSeriesLook::label(contentView(), QStringLiteral("viewsLabel"), QStringLiteral("999999"), 12);
     m_contribute = KXSeriesLook::textButton(contentView(), QStringLiteral("contributeBtn"),
                                             KXLocalizedString("Contribute"), QStringLiteral("fc6970"), 13);
@@ -274,7 +277,8 @@ void KXSerialTitleTableCell::layoutSubviews() {
     m_contribute->move(184, 125 - 12 - m_contribute->height());
 }
 
-// ---- the page ----------------------------------------------------------------------------------------------
+// ---- the page
+// ----------------------------------------------------------------------------------------------
 
 KXMyGroupViewController::KXMyGroupViewController(QObject* parent) : BaseViewController(parent) {}
 
@@ -286,8 +290,8 @@ void KXMyGroupViewController::loadView() {
     BaseViewController::loadView();
     m_table = new TableView(TableView::Style::Plain, view());
     m_table->setObjectName(QStringLiteral("myGroupTable"));
-    m_addButton = KXSeriesLook::textButton(view(), QStringLiteral("addButton"), KXLocalizedString("Add New Comic"),
-                                           QStringLiteral("ffffff"), 15);
+    m_addButton = KXSeriesLook::textButton(view(), QStringLiteral("addButton"),
+                                           KXLocalizedString("Add New Comic"), QStringLiteral("ffffff"), 15);
     m_addButton->setCornerRadius(5);
     m_addButton->setBackgroundColor(hex(QStringLiteral("fc6970")));
     m_addButton->setMinimumHeight(44);
@@ -302,7 +306,8 @@ void KXMyGroupViewController::loadView() {
 
 void KXMyGroupViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    m_table->registerCell(KXSerialTitleTableCell::kReuseIdentifier, [] { return new KXSerialTitleTableCell(); });
+    m_table->registerCell(KXSerialTitleTableCell::kReuseIdentifier,
+                          [] { return new KXSerialTitleTableCell(); });
     m_table->registerCell(KXComicCell::kReuseIdentifier, [] { return new KXComicCell(); });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
@@ -310,8 +315,8 @@ void KXMyGroupViewController::viewDidLoad() {
     m_group = KXGroup::getGroupById(m_groupID, KXCoreDataController::mainContext());
     setTitle(m_group ? m_group->name() : QString());
     connect(m_addButton, &Button::clicked, this, &KXMyGroupViewController::onAddToGroup);
-    navigationItem()->setLeftBarButtonItem(
-        new BarButtonItem(QIcon(QPixmap::fromImage(KXSeriesLook::appImage(QStringLiteral("BackButton")))), [this] {
+    navigationItem()->setLeftBarButtonItem(new BarButtonItem(
+        QIcon(QPixmap::fromImage(KXSeriesLook::appImage(QStringLiteral("BackButton")))), [this] {
             if (NavigationController* navigation = navigationController())
                 navigation->popViewController(true);
         }));
@@ -322,17 +327,18 @@ void KXMyGroupViewController::viewDidLoad() {
     m_headerBar->setPalette(bar);
     m_sortBtn = KXSeriesLook::textButton(m_headerBar, QStringLiteral("sortBtn"), KXLocalizedString("Sort"),
                                          QStringLiteral("767676"), 13);
-    m_selectedBtn = KXSeriesLook::textButton(m_headerBar, QStringLiteral("selectedBtn"), KXLocalizedString("Select"),
-                                             QStringLiteral("767676"), 13);
+    m_selectedBtn = KXSeriesLook::textButton(m_headerBar, QStringLiteral("selectedBtn"),
+                                             KXLocalizedString("Select"), QStringLiteral("767676"), 13);
     connect(m_sortBtn, &Button::clicked, this, &KXMyGroupViewController::onSort);
     connect(m_selectedBtn, &Button::clicked, this, &KXMyGroupViewController::onSelected);
-    m_picker = new KXSeriesCoverPicker(this, [this](const QImage&, const QByteArray& jpeg, const QString& name) {
-        uploadCover(jpeg, name);
-    }, this);
+    m_picker = new KXSeriesCoverPicker(
+        this, [this](const QImage&, const QByteArray& jpeg, const QString& name) { uploadCover(jpeg, name); },
+        this);
     fetchComicDataLocal(true);
     for (const QString& name : {KXSeriesNotification::AddToGroup, KXSeriesNotification::SortGroupComicList,
                                 KXSeriesNotification::FetchNewComic})
-        NotificationCenter::defaultCenter().addObserver(this, name, [this](const Notification&) { m_isRefresh = true; });
+        NotificationCenter::defaultCenter().addObserver(this, name,
+                                                        [this](const Notification&) { m_isRefresh = true; });
     m_refresh = new RefreshControl(m_table);
     connect(m_refresh, &RefreshControl::refreshRequested, this, [this] { loadUserComicList(true); });
     m_loadMore = new LoadMoreControl(m_table);
@@ -357,7 +363,8 @@ void KXMyGroupViewController::viewWillAppear(bool animated) {
 }
 
 void KXMyGroupViewController::fetchComicDataLocal(bool repairWhenNeeded) {
-    const auto comics = KXSeriesStore::publishedComicsOfSeries(m_groupID.toLongLong(), KXCoreDataController::mainContext());
+    const auto comics =
+        KXSeriesStore::publishedComicsOfSeries(m_groupID.toLongLong(), KXCoreDataController::mainContext());
     m_comics = comics;
     m_selectedRows.clear();
     m_table->reloadData();
@@ -369,8 +376,8 @@ void KXMyGroupViewController::fetchComicDataLocal(bool repairWhenNeeded) {
         loadUserComicList(true);
         return;
     }
-    const bool unnumbered =
-        std::any_of(m_comics.begin(), m_comics.end(), [](const auto& comic) { return comic->group_indexValue() <= 0; });
+    const bool unnumbered = std::any_of(m_comics.begin(), m_comics.end(),
+                                        [](const auto& comic) { return comic->group_indexValue() <= 0; });
     if (unnumbered && !m_repairDone) {
         KXUtil::showActivityToastInView(view());
         loadGroupMenuList();
@@ -409,8 +416,8 @@ void KXMyGroupViewController::loadUserComicList(bool fromStart) {
          {QStringLiteral("pagesize"), QString::number(kPageSize)},
          {QStringLiteral("state"), QStringLiteral("1")},
          {QStringLiteral("user_id"), m_userID}},
-        {QStringLiteral("group_id"), QStringLiteral("offset"), QStringLiteral("page"), QStringLiteral("pagesize"),
-         QStringLiteral("state"), QStringLiteral("user_id")},
+        {QStringLiteral("group_id"), QStringLiteral("offset"), QStringLiteral("page"),
+         QStringLiteral("pagesize"), QStringLiteral("state"), QStringLiteral("user_id")},
         this);
 }
 
@@ -474,7 +481,8 @@ TableViewCell* KXMyGroupViewController::cellForRowAtIndexPath(TableView* table, 
         connect(cell->editButton(), &Button::clicked, this, &KXMyGroupViewController::updateGroupName);
         return cell;
     }
-    auto* cell = static_cast<KXComicCell*>(table->dequeueReusableCellWithIdentifier(KXComicCell::kReuseIdentifier));
+    auto* cell =
+        static_cast<KXComicCell*>(table->dequeueReusableCellWithIdentifier(KXComicCell::kReuseIdentifier));
     if (indexPath.row >= m_comics.size())
         return cell;
     const auto& comic = m_comics.at(indexPath.row);
@@ -486,8 +494,8 @@ TableViewCell* KXMyGroupViewController::cellForRowAtIndexPath(TableView* table, 
     else
         KXUtil::setImageView(cell->titleImageView(), cover, QStringLiteral("Loading"));
     cell->timeLabel()->setText(comic->last_updated().toString(QStringLiteral("MM-dd HH:mm")));
-    cell->pageLabel()->setText(comic->block_countValue() > 0 ? QStringLiteral("%1P").arg(comic->block_countValue())
-                                                             : QString());
+    cell->pageLabel()->setText(
+        comic->block_countValue() > 0 ? QStringLiteral("%1P").arg(comic->block_countValue()) : QString());
     cell->indexLabel()->setText(QString::number(comic->group_indexValue()));
     cell->setIndex(indexPath.row);
     cell->setDelegate(this);
@@ -529,7 +537,8 @@ void KXMyGroupViewController::updateSelectedButton() {
     if (!m_editingMode)
         m_selectedBtn->setTitle(KXLocalizedString("Select"));
     else
-        m_selectedBtn->setTitle(m_selectedRows.isEmpty() ? KXLocalizedString("Cancel") : KXLocalizedString("Delete"));
+        m_selectedBtn->setTitle(m_selectedRows.isEmpty() ? KXLocalizedString("Cancel")
+                                                         : KXLocalizedString("Delete"));
     m_selectedBtn->sizeToFit();
 }
 
@@ -578,7 +587,8 @@ void KXMyGroupViewController::openComic(int row, bool forEditing) {
     m_fetchPending = true;
     QPointer<KXMyGroupViewController> self(this);
     KXDownloadManager::sharedInstance().downloadJsonWithJsonPath(
-        comic->data_json(), QString(), {}, [self, comicId, forEditing](const QString&, std::optional<KXError> error) {
+        comic->data_json(), QString(), {},
+        [self, comicId, forEditing](const QString&, std::optional<KXError> error) {
             if (!self)
                 return;
             self->m_fetchPending = false;
@@ -591,8 +601,8 @@ void KXMyGroupViewController::openComic(int row, bool forEditing) {
                 KXSeriesOpen::reader(self, comicId, nullptr, true);
                 return;
             }
-            ViewController* editor =
-                KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController);
+            ViewController* editor = KXUtil::getViewControllerFromStoryboard(
+                KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController);
             if (!editor || !self->navigationController())
                 return;
             KXScreenHandoff::handOff(editor, &KXDrawComicReceiver::onComicModelUpdated, comicId);
@@ -631,15 +641,16 @@ void KXMyGroupViewController::onAddToGroup() {
     connect(fresh, &Button::clicked, this, [this] {
         KXUtil::clickEvent(QStringLiteral("UM_G_SER_ADDGROUPTAP"));
         if (Settings::getImportState()) {
-            KXUtil::showAlertToastWithMessage(KXLocalizedString("Packages are still being downloaded, please wait ..."));
+            KXUtil::showAlertToastWithMessage(
+                KXLocalizedString("Packages are still being downloaded, please wait ..."));
             return;
         }
         QPointer<KXMyGroupViewController> me(this);
         const auto open = [me] {
             if (!me || !me->navigationController())
                 return;
-            ViewController* editor =
-                KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController);
+            ViewController* editor = KXUtil::getViewControllerFromStoryboard(
+                KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController);
             if (!editor)
                 return;
             KXScreenHandoff::handOff(editor, &KXCreateDirectlyReceiver::setCreateDirectly, true);
@@ -712,7 +723,8 @@ void KXMyGroupViewController::removeSelectedComicsFromGroup() {
     m_removing = true;
     KXAPI::addToGroup(
         {QStringLiteral("group_id"), QStringLiteral("ids")},
-        {{QStringLiteral("group_id"), QStringLiteral("0")}, {QStringLiteral("ids"), ids.join(QLatin1Char(','))}},
+        {{QStringLiteral("group_id"), QStringLiteral("0")},
+         {QStringLiteral("ids"), ids.join(QLatin1Char(','))}},
         [this, removed](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
             m_removing = false;
             if (error) {
@@ -782,7 +794,8 @@ void KXMyGroupViewController::cellDidClose(KXComicCell* cell) {
         m_openingCell = nullptr;
 }
 
-// ---- the series' own actions -------------------------------------------------------------------------------
+// ---- the series' own actions
+// -------------------------------------------------------------------------------
 
 void KXMyGroupViewController::onContribute() {
     KXUtil::clickEvent(QStringLiteral("UM_G_SER_TAPGOMAIN"));
@@ -804,14 +817,16 @@ void KXMyGroupViewController::onContribute() {
 void KXMyGroupViewController::updateGroupName() {
     auto* alert = new AlertController(KXLocalizedString("Edit Group Name"), QString());
     alert->setObjectName(QStringLiteral("renameAlert"));
-    alert->addTextField([](QLineEdit* field) { field->setPlaceholderText(KXLocalizedString("Type Group Name")); });
+    alert->addTextField(
+        [](QLineEdit* field) { field->setPlaceholderText(KXLocalizedString("Type Group Name")); });
     QPointer<KXMyGroupViewController> self(this);
     QPointer<AlertController> shown(alert);
     alert->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, {}});
-    alert->addAction({KXLocalizedString("OK"), AlertAction::Style::Default, [self, shown](const AlertAction&) {
-                          if (self && shown && !shown->textFields().isEmpty())
-                              self->renameGroup(shown->textFields().first()->text());
-                      }});
+    alert->addAction(
+        {KXLocalizedString("OK"), AlertAction::Style::Default, [self, shown](const AlertAction&) {
+             if (self && shown && !shown->textFields().isEmpty())
+                 self->renameGroup(shown->textFields().first()->text());
+         }});
     presentViewController(alert, true);
 }
 
@@ -829,7 +844,8 @@ void KXMyGroupViewController::renameGroup(const QString& typed) {
     });
 }
 
-void KXMyGroupViewController::editGroup(const QString& name, const QString& titleImage, std::function<void()> succeeded) {
+void KXMyGroupViewController::editGroup(const QString& name, const QString& titleImage,
+                                        std::function<void()> succeeded) {
     if (!m_group)
         return;
     QVariantMap parameters{{QStringLiteral("id"), m_group->group_idValue()},
@@ -837,7 +853,8 @@ void KXMyGroupViewController::editGroup(const QString& name, const QString& titl
                            {QStringLiteral("title_image"), titleImage}};
     KXAPI::groupOperation(
         QStringLiteral("?m=Api&c=Comic&a=group_edit"), parameters,
-        [this, succeeded](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
+        [this, succeeded](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                          std::optional<KXError> error) {
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
@@ -860,17 +877,18 @@ void KXMyGroupViewController::updateGroupCover() {
 void KXMyGroupViewController::uploadCover(const QByteArray& jpeg, const QString& fileName) {
     KXUtil::showTostWithMessage(KXLocalizedString("Please wait ..."));
     QPointer<KXMyGroupViewController> self(this);
-    KXUploadManager::uploadGroupTitleImageData(jpeg, fileName, [self](const QJsonObject& reply, std::optional<KXError> error) {
-        if (!self || !self->m_group)
-            return;
-        const QString key = reply.value(QStringLiteral("key")).toString();
-        if (error || key.isEmpty()) {
-            KXUtil::showAlertToastWithMessage(KXLocalizedString("Upload failed, please try again!"));
-            return;
-        }
-        self->editGroup(self->m_group->name(), key, [self, key] {
-            self->m_group->setTitle_image(key);
-            KXUtil::showTostWithMessage(KXLocalizedString("Upload successfull!"));
+    KXUploadManager::uploadGroupTitleImageData(
+        jpeg, fileName, [self](const QJsonObject& reply, std::optional<KXError> error) {
+            if (!self || !self->m_group)
+                return;
+            const QString key = reply.value(QStringLiteral("key")).toString();
+            if (error || key.isEmpty()) {
+                KXUtil::showAlertToastWithMessage(KXLocalizedString("Upload failed, please try again!"));
+                return;
+            }
+            self->editGroup(self->m_group->name(), key, [self, key] {
+                self->m_group->setTitle_image(key);
+                KXUtil::showTostWithMessage(KXLocalizedString("Upload successfull!"));
+            });
         });
-    });
 }

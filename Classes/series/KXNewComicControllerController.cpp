@@ -1,5 +1,6 @@
 #include "series/KXNewComicControllerController.h"
 
+#include "api/NSURLKXServer.h"
 #include "core/Localization.h"
 #include "foundation/KXUtil.h"
 #include "series/KXComicGroupEditViewController.h"
@@ -7,7 +8,6 @@
 #include "series/KXSeriesRules.h"
 #include "series/KXSeriesWidgets.h"
 #include "store/JSComicGroup.h"
-#include "api/NSURLKXServer.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
@@ -38,7 +38,8 @@ class FormTopCell : public TableViewCell {
   public:
     FormTopCell() : TableViewCell(Style::Default, kFormTopCell) {
         setSelectionStyle(SelectionStyle::None);
-        tip = KXSeriesLook::label(contentView(), QStringLiteral("tipBtn"), QStringLiteral("FFFFFF"), 12, "System");
+        tip = KXSeriesLook::label(contentView(), QStringLiteral("tipBtn"), QStringLiteral("FFFFFF"), 12,
+                                  "System");
         tip->setAlignment(Qt::AlignCenter);
         tip->setAutoFillBackground(true);
         QPalette palette = tip->palette();
@@ -81,9 +82,11 @@ class FormTextCell : public TableViewCell {
   public:
     FormTextCell(const QString& identifier, const QString& caption, bool boxed)
         : TableViewCell(Style::Default, identifier), m_boxed(boxed) {
-        this->caption = KXSeriesLook::label(contentView(), QStringLiteral("caption"), QStringLiteral("999999"), 14, "System");
+        this->caption = KXSeriesLook::label(contentView(), QStringLiteral("caption"),
+                                            QStringLiteral("999999"), 14, "System");
         this->caption->setText(caption);
-        text = KXSeriesLook::label(contentView(), QStringLiteral("contentLabel"), QStringLiteral("222222"), 13, "System");
+        text = KXSeriesLook::label(contentView(), QStringLiteral("contentLabel"), QStringLiteral("222222"),
+                                   13, "System");
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignLeft | (boxed ? Qt::AlignTop : Qt::AlignVCenter));
     }
@@ -117,7 +120,8 @@ QString formTagsText(const QStringList& tags) {
 
 } // namespace
 
-// ---- helper ------------------------------------------------------------------------------------------------
+// ---- helper
+// ------------------------------------------------------------------------------------------------
 
 KXNewConmicHelper::KXNewConmicHelper(QObject* parent) : QObject(parent) {
     Window* window = Window::keyWindow();
@@ -189,14 +193,17 @@ void KXNewConmicHelper::showAlertOfNot(bool changed, const QString& word, ViewCo
     QString message = KXLocalizedString("连载的%@还没有保存哦，确定退出吗？");
     message.replace(QStringLiteral("%@"), word);
     auto* alert = new AlertController(KXLocalizedString("未保存退出"), message);
-    alert->addAction({KXLocalizedString("确定"), AlertAction::Style::Default, [leave](const AlertAction&) { leave(); }});
+    alert->addAction(
+        {KXLocalizedString("确定"), AlertAction::Style::Default, [leave](const AlertAction&) { leave(); }});
     alert->addAction({KXLocalizedString("取消"), AlertAction::Style::Default, {}});
     asker->presentViewController(alert, true);
 }
 
-// ---- text editor -------------------------------------------------------------------------------------------
+// ---- text editor
+// -------------------------------------------------------------------------------------------
 
-KXNewComicEidtController::KXNewComicEidtController(KXNewConmicHelper* helper, bool isFromTitle, QObject* parent)
+KXNewComicEidtController::KXNewComicEidtController(KXNewConmicHelper* helper, bool isFromTitle,
+                                                   QObject* parent)
     : BaseViewController(parent), m_helper(helper), m_isFromTitle(isFromTitle) {}
 
 int KXNewComicEidtController::limit() const {
@@ -204,7 +211,8 @@ int KXNewComicEidtController::limit() const {
 }
 
 QString KXNewComicEidtController::placeholder() const {
-    return m_isFromTitle ? KXLocalizedString("  请在此输入连载系列标题") : KXLocalizedString("  请在此输入连载系列简介");
+    return m_isFromTitle ? KXLocalizedString("  请在此输入连载系列标题")
+                         : KXLocalizedString("  请在此输入连载系列简介");
 }
 
 void KXNewComicEidtController::viewDidLoad() {
@@ -219,9 +227,11 @@ void KXNewComicEidtController::viewDidLoad() {
     m_text->setFont(Fonts::font(QStringLiteral("System"), 13));
     m_text->setTextColor(hex(QStringLiteral("999999")));
     m_text->setPlaceholderText(placeholder());
-    m_count = KXSeriesLook::label(view(), QStringLiteral("labelCount"), QStringLiteral("999999"), 12, "System");
+    m_count =
+        KXSeriesLook::label(view(), QStringLiteral("labelCount"), QStringLiteral("999999"), 12, "System");
     m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const QString current = m_helper ? (m_isFromTitle ? m_helper->titleLabel : m_helper->contents) : QString();
+    const QString current =
+        m_helper ? (m_isFromTitle ? m_helper->titleLabel : m_helper->contents) : QString();
     m_text->setPlainText(current);
     m_count->setText(QStringLiteral("%1/%2").arg(current.size()).arg(limit()));
     if (m_helper) {
@@ -309,9 +319,11 @@ void KXNewComicEidtController::tapLeftItem() {
         navigation->popViewController(true);
 }
 
-// ---- the form ----------------------------------------------------------------------------------------------
+// ---- the form
+// ----------------------------------------------------------------------------------------------
 
-KXNewComicControllerController::KXNewComicControllerController(QObject* parent) : BaseViewController(parent) {}
+KXNewComicControllerController::KXNewComicControllerController(QObject* parent)
+    : BaseViewController(parent) {}
 
 KXNewComicControllerController::~KXNewComicControllerController() = default;
 
@@ -327,10 +339,13 @@ void KXNewComicControllerController::loadView() {
 void KXNewComicControllerController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     m_table->registerCell(kFormTopCell, [] { return new FormTopCell(); });
-    m_table->registerCell(kFormTitleCell, [] { return new FormTextCell(kFormTitleCell, KXLocalizedString("Title"), false); });
-    m_table->registerCell(kFormTagsCell, [] { return new FormTextCell(kFormTagsCell, KXLocalizedString("Tags"), false); });
-    m_table->registerCell(kFormContentCell,
-                          [] { return new FormTextCell(kFormContentCell, QStringLiteral("内容简介"), true); });
+    m_table->registerCell(kFormTitleCell,
+                          [] { return new FormTextCell(kFormTitleCell, KXLocalizedString("Title"), false); });
+    m_table->registerCell(kFormTagsCell,
+                          [] { return new FormTextCell(kFormTagsCell, KXLocalizedString("Tags"), false); });
+    m_table->registerCell(kFormContentCell, [] {
+        return new FormTextCell(kFormContentCell, QStringLiteral("内容简介"), true);
+    });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->setContentInset(m_fromCreated ? QMarginsF() : QMarginsF(0, 0, 0, 50));
@@ -338,16 +353,23 @@ void KXNewComicControllerController::viewDidLoad() {
     m_helper->remmberAlum = true;
     m_helper->cannotClickStatu();
     if (m_helper->completionTool())
-        m_helper->completionTool()->setTitle(m_fromCreated ? QStringLiteral("完成创建") : QStringLiteral("保存"));
-    connect(m_helper, &KXNewConmicHelper::tipProgressChanged, this, [this](const QString&) { m_table->reloadData(); });
-    connect(m_helper, &KXNewConmicHelper::completionTapped, this, &KXNewComicControllerController::tapCompletionBtn);
-    navigationItem()->setLeftBarButtonItem(new BarButtonItem(
-        QIcon(QPixmap::fromImage(KXSeriesLook::appImage(QStringLiteral("BackButton")))), [this] { onBack(); }));
+        m_helper->completionTool()->setTitle(m_fromCreated ? QStringLiteral("完成创建")
+                                                           : QStringLiteral("保存"));
+    connect(m_helper, &KXNewConmicHelper::tipProgressChanged, this,
+            [this](const QString&) { m_table->reloadData(); });
+    connect(m_helper, &KXNewConmicHelper::completionTapped, this,
+            &KXNewComicControllerController::tapCompletionBtn);
+    navigationItem()->setLeftBarButtonItem(
+        new BarButtonItem(QIcon(QPixmap::fromImage(KXSeriesLook::appImage(QStringLiteral("BackButton")))),
+                          [this] { onBack(); }));
     m_helper->isReload = 2;
-    m_picker = new KXSeriesCoverPicker(this, [this](const QImage& picture, const QByteArray& jpeg, const QString& name) {
-        showBkgImage(picture);
-        updateImageWithImageData(jpeg, name);
-    }, this);
+    m_picker = new KXSeriesCoverPicker(
+        this,
+        [this](const QImage& picture, const QByteArray& jpeg, const QString& name) {
+            showBkgImage(picture);
+            updateImageWithImageData(jpeg, name);
+        },
+        this);
     if (m_message)
         m_coverKey = m_message->title_image.value_or(QString());
 }
@@ -407,7 +429,8 @@ int KXNewComicControllerController::numberOfRowsInSection(TableView*, int) {
     return 4;
 }
 
-TableViewCell* KXNewComicControllerController::cellForRowAtIndexPath(TableView* table, const IndexPath& indexPath) {
+TableViewCell* KXNewComicControllerController::cellForRowAtIndexPath(TableView* table,
+                                                                     const IndexPath& indexPath) {
     switch (indexPath.row) {
     case 0: {
         auto* top = static_cast<FormTopCell*>(table->dequeueReusableCellWithIdentifier(kFormTopCell));
@@ -431,7 +454,8 @@ TableViewCell* KXNewComicControllerController::cellForRowAtIndexPath(TableView* 
         return tags;
     }
     default: {
-        auto* summary = static_cast<FormTextCell*>(table->dequeueReusableCellWithIdentifier(kFormContentCell));
+        auto* summary =
+            static_cast<FormTextCell*>(table->dequeueReusableCellWithIdentifier(kFormContentCell));
         summary->text->setText(m_helper->contents);
         return summary;
     }
@@ -478,7 +502,8 @@ void KXNewComicControllerController::openTextEditor(bool forName) {
 }
 
 void KXNewComicControllerController::showTagChooser() {
-    auto* sheet = new AlertController(KXLocalizedString("Tags"), QString(), AlertController::Style::ActionSheet);
+    auto* sheet =
+        new AlertController(KXLocalizedString("Tags"), QString(), AlertController::Style::ActionSheet);
     QPointer<KXNewComicControllerController> self(this);
     for (const QString& tag : kCategoryTags.split(QLatin1Char(','))) {
         const QString mark = m_selectedTags.contains(tag) ? QStringLiteral("✓ ") : QString();
@@ -538,7 +563,8 @@ void KXNewComicControllerController::showBkgImage(const QImage& image) {
     m_table->reloadData();
 }
 
-void KXNewComicControllerController::updateImageWithImageData(const QByteArray& jpeg, const QString& fileName) {
+void KXNewComicControllerController::updateImageWithImageData(const QByteArray& jpeg,
+                                                              const QString& fileName) {
     QPointer<KXNewComicControllerController> self(this);
     KXUpdateGroupHelper::uploadGroupTitleImageData(jpeg, fileName, this, [self](const QString& key) {
         if (!self)
@@ -584,33 +610,39 @@ void KXNewComicControllerController::tapCompletionBtn() {
                     self->m_saving = false;
             });
     } else {
-        KXUpdateGroupHelper::editGroup(sent, this, [self, sent] {
-            if (!self)
-                return;
-            self->m_saving = false;
-            KXUtil::clickEvent(QStringLiteral("UM_CG_CREATE"));
-            KXUtil::clickEvent(QStringLiteral("UM_CG_ADD_COVER"));
-            if (self->m_message) {
-                self->m_message->name = sent.value(QStringLiteral("name")).toString();
-                self->m_message->summary = sent.value(QStringLiteral("summary")).toString();
-                self->m_message->tags = sent.value(QStringLiteral("tags")).toString();
-                self->m_message->title_image = sent.value(QStringLiteral("title_image")).toString();
-            }
-            if (auto* delegate = dynamic_cast<KXComicGroupEditViewUpdateDelegate*>(self->m_delegate.data()))
-                delegate->updateGroup(self->m_message);
-            if (NavigationController* navigation = self->navigationController())
-                navigation->popViewController(true);
-        },
-        [self] {
-            if (self)
+        KXUpdateGroupHelper::editGroup(
+            sent, this,
+            [self, sent] {
+                if (!self)
+                    return;
                 self->m_saving = false;
-        });
+                KXUtil::clickEvent(QStringLiteral("UM_CG_CREATE"));
+                KXUtil::clickEvent(QStringLiteral("UM_CG_ADD_COVER"));
+                if (self->m_message) {
+                    self->m_message->name = sent.value(QStringLiteral("name")).toString();
+                    self->m_message->summary = sent.value(QStringLiteral("summary")).toString();
+                    self->m_message->tags = sent.value(QStringLiteral("tags")).toString();
+                    self->m_message->title_image = sent.value(QStringLiteral("title_image")).toString();
+                }
+                if (auto* delegate =
+                        dynamic_cast<KXComicGroupEditViewUpdateDelegate*>(self->m_delegate.data()))
+                    delegate->updateGroup(self->m_message);
+                if (NavigationController* navigation = self->navigationController())
+                    navigation->popViewController(true);
+            },
+            [self] {
+                if (self)
+                    self->m_saving = false;
+            });
     }
 }
 
-void KXNewComicControllerController::created(const std::shared_ptr<JSComicGroup>& group, const QVariantMap& sent) {
+void KXNewComicControllerController::created(const std::shared_ptr<JSComicGroup>& group,
+                                             const QVariantMap& sent) {
     m_saving = false;
-    const auto longEnough = [&sent](const char* key) { return sent.value(QLatin1String(key)).toString().size() >= 2; };
+    const auto longEnough = [&sent](const char* key) {
+        return sent.value(QLatin1String(key)).toString().size() >= 2;
+    };
     if (longEnough("title_image"))
         KXUtil::clickEvent(QStringLiteral("UM_CG_ADD_COVER"));
     else if (longEnough("tags"))

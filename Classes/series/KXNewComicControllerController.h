@@ -1,7 +1,7 @@
 #pragma once
 // The new-series form: create a series, or change an existing one's name, summary, tags and cover. Four rows:
-// the header with the completeness tip and the cover, the name, the tags and the summary. Its state lives in a
-// KXNewConmicHelper (texts, cover key, completeness and the flags that count each part once, the floating
+// the header with the completeness tip and the cover, the name, the tags and the summary. Its state lives in
+// a KXNewConmicHelper (texts, cover key, completeness and the flags that count each part once, the floating
 // bottom bar with the completion button); names and summaries are typed on KXNewComicEidtController.
 //
 // Edits work on copies: the series being edited (the editor's own record) takes the new values only after the
@@ -32,9 +32,9 @@ class KXNewConmicHelper : public QObject {
     explicit KXNewConmicHelper(QObject* parent = nullptr);
     ~KXNewConmicHelper() override; // the bar leaves the window with its form
 
-    QString titleLabel;   // the name
-    QString contents;     // the summary
-    QString title_Image;  // the cover key uploaded on this form
+    QString titleLabel;      // the name
+    QString contents;        // the summary
+    QString title_Image;     // the cover key uploaded on this form
     bool remmberAlum = true; // the cover is not counted yet
     int remmberTip = 0;
     int remmberTitle = 0;

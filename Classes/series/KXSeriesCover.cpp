@@ -26,14 +26,16 @@ void KXSeriesCoverPicker::showSourceSheet() {
     auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
     QPointer<KXSeriesCoverPicker> self(this);
     if (ImagePickerController::isCameraDeviceAvailable(ImagePickerController::CameraDevice::Front))
-        sheet->addAction({KXLocalizedString("Take Photo"), AlertAction::Style::Default, [self](const AlertAction&) {
-                              if (self)
-                                  self->takePhoto();
-                          }});
-    sheet->addAction({KXLocalizedString("Select From Album"), AlertAction::Style::Default, [self](const AlertAction&) {
-                          if (self)
-                              self->openAlbum();
-                      }});
+        sheet->addAction(
+            {KXLocalizedString("Take Photo"), AlertAction::Style::Default, [self](const AlertAction&) {
+                 if (self)
+                     self->takePhoto();
+             }});
+    sheet->addAction(
+        {KXLocalizedString("Select From Album"), AlertAction::Style::Default, [self](const AlertAction&) {
+             if (self)
+                 self->openAlbum();
+         }});
     sheet->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, {}});
     m_presenter->presentViewController(sheet, true);
 }
@@ -111,20 +113,22 @@ void uploadGroupTitleImageData(const QByteArray& data, const QString& fileName, 
                                std::function<void(const QString& key)> done) {
     KXProgressHUD::showActivityWithMessage(KXLocalizedString("LOADING_MATERIAL"));
     QPointer<QObject> guard(owner);
-    KXUploadManager::uploadGroupTitleImageData(data, fileName, [guard, done](const QJsonObject& reply, std::optional<KXError> error) {
-        KXProgressHUD::hide();
-        const QString key = reply.value(QStringLiteral("key")).toString();
-        if (error || key.isEmpty()) {
-            KXUtil::showAlertToastWithMessage(KXLocalizedString("Upload failed, please try again!"));
-            return;
-        }
-        if (guard && done)
-            done(key);
-    });
+    KXUploadManager::uploadGroupTitleImageData(
+        data, fileName, [guard, done](const QJsonObject& reply, std::optional<KXError> error) {
+            KXProgressHUD::hide();
+            const QString key = reply.value(QStringLiteral("key")).toString();
+            if (error || key.isEmpty()) {
+                KXUtil::showAlertToastWithMessage(KXLocalizedString("Upload failed, please try again!"));
+                return;
+            }
+            if (guard && done)
+                done(key);
+        });
 }
 
 void updateGroupWithparamas(const QVariantMap& parameters, QObject* owner,
-                            std::function<void(std::shared_ptr<JSComicGroup>)> done, std::function<void()> failed) {
+                            std::function<void(std::shared_ptr<JSComicGroup>)> done,
+                            std::function<void()> failed) {
     KXProgressHUD::showActivityWithMessage(KXLocalizedString("LOADING_MATERIAL"));
     KXAPI::updateComicGroupWithParams(
         parameters,
@@ -147,7 +151,8 @@ void editGroup(const QVariantMap& parameters, QObject* owner, std::function<void
                std::function<void()> failed) {
     KXAPI::groupOperation(
         QStringLiteral("?m=Api&c=Comic&a=group_edit"), parameters,
-        [done, failed](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
+        [done, failed](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                       std::optional<KXError> error) {
             if (error) {
                 KXUtil::showAlertToastWithMessage(QStringLiteral("编辑失败"));
                 if (failed)

@@ -19,11 +19,14 @@
 class JSComicGroup;
 class ViewController;
 
-class KXSeriesCoverPicker : public QObject, public ImagePickerControllerDelegate, public PhotoEditViewControllerDelegate {
+class KXSeriesCoverPicker : public QObject,
+                            public ImagePickerControllerDelegate,
+                            public PhotoEditViewControllerDelegate {
     Q_OBJECT
   public:
     // The cropped picture, its JPEG (640 × 400, quality 95) and its file name "groupTitleImage_<md5>.jpg".
-    using Picked = std::function<void(const QImage& picture, const QByteArray& jpeg, const QString& fileName)>;
+    using Picked =
+        std::function<void(const QImage& picture, const QByteArray& jpeg, const QString& fileName)>;
     KXSeriesCoverPicker(ViewController* presenter, Picked picked, QObject* parent = nullptr);
 
     // The source sheet ("Take Photo" only with a front camera, "Select From Album", "Cancel").
@@ -54,7 +57,8 @@ void uploadGroupTitleImageData(const QByteArray& data, const QString& fileName, 
 // group_add: the new series after "编辑成功" and "UpdateGroupNotification"; nothing after "编辑失败".
 // `failed` runs after the failure's toast (the form then accepts another tap).
 void updateGroupWithparamas(const QVariantMap& parameters, QObject* owner,
-                            std::function<void(std::shared_ptr<JSComicGroup>)> done, std::function<void()> failed = {});
+                            std::function<void(std::shared_ptr<JSComicGroup>)> done,
+                            std::function<void()> failed = {});
 // group_edit: "编辑成功", then the block; nothing after "编辑失败".
 void editGroup(const QVariantMap& parameters, QObject* owner, std::function<void()> done,
                std::function<void()> failed = {});

@@ -40,7 +40,8 @@ void fillSeriesView(QWidget* host, QWidget* content) {
 
 } // namespace
 
-// ---- cells -------------------------------------------------------------------------------------------------
+// ---- cells
+// -------------------------------------------------------------------------------------------------
 
 KXEveryDayCommendCell::KXEveryDayCommendCell(QWidget* parent) : CollectionViewCell(parent) {
     setObjectName(kReuseIdentifier);
@@ -51,10 +52,12 @@ KXEveryDayCommendCell::KXEveryDayCommendCell(QWidget* parent) : CollectionViewCe
     QPalette palette = m_icon->palette();
     palette.setColor(QPalette::Window, Qt::red);
     m_icon->setPalette(palette);
-    m_name = KXSeriesLook::label(contentView(), QStringLiteral("nameLabel"), QStringLiteral("2b2b2b"), 12, "System");
+    m_name = KXSeriesLook::label(contentView(), QStringLiteral("nameLabel"), QStringLiteral("2b2b2b"), 12,
+                                 "System");
     m_name->setAlignment(Qt::AlignCenter);
     m_name->setText(QStringLiteral("Series"));
-    m_desc = KXSeriesLook::label(contentView(), QStringLiteral("descLabel"), QStringLiteral("939393"), 11, "System");
+    m_desc = KXSeriesLook::label(contentView(), QStringLiteral("descLabel"), QStringLiteral("939393"), 11,
+                                 "System");
     m_desc->setAlignment(Qt::AlignCenter);
     m_desc->setText(QStringLiteral("Summary"));
 }
@@ -76,7 +79,8 @@ void KXEveryDayCommendCell::resizeEvent(QResizeEvent* event) {
     m_desc->setGeometry(0, iconHeight + 22, w, 16);
 }
 
-KXSerialComicCell::KXSerialComicCell(QWidget* parent) : TableViewCell(Style::Default, kReuseIdentifier, parent) {
+KXSerialComicCell::KXSerialComicCell(QWidget* parent)
+    : TableViewCell(Style::Default, kReuseIdentifier, parent) {
     m_cover = new ImageView(contentView());
     m_cover->setObjectName(QStringLiteral("titleImage"));
     m_cover->setContentMode(ImageView::ContentMode::ScaleAspectFill);
@@ -113,7 +117,8 @@ void KXSerialComicCell::layoutSubviews() {
     m_line->setGeometry(12, h - 1, w - 12, 1);
 }
 
-// ---- the grid ----------------------------------------------------------------------------------------------
+// ---- the grid
+// ----------------------------------------------------------------------------------------------
 
 KXSerialComicCController::KXSerialComicCController(QObject* parent) : BaseViewController(parent) {}
 
@@ -139,8 +144,9 @@ void KXSerialComicCController::viewDidLoad() {
     m_grid->setSectionInset(QMarginsF(10, 0, 10, 0));
     m_grid->setHeaderReferenceSize(QSizeF(screenWidth, 50));
     m_grid->registerCell(KXEveryDayCommendCell::kReuseIdentifier, [] { return new KXEveryDayCommendCell(); });
-    m_grid->registerSupplementaryView(CollectionView::kSectionHeader, KXCollectionReusableView::kHeaderCellIdentifier,
-                                      [] { return new KXCollectionReusableView(KXCollectionReusableView::kHeaderCellIdentifier); });
+    m_grid->registerSupplementaryView(
+        CollectionView::kSectionHeader, KXCollectionReusableView::kHeaderCellIdentifier,
+        [] { return new KXCollectionReusableView(KXCollectionReusableView::kHeaderCellIdentifier); });
     m_grid->setDataSource(this);
     m_grid->setDelegate(this);
     m_page = 1;
@@ -199,18 +205,20 @@ int KXSerialComicCController::numberOfItemsInSection(CollectionView*, int sectio
     return section >= 0 && section < m_sections.size() ? int(m_sections.at(section).size()) : 0;
 }
 
-CollectionViewCell* KXSerialComicCController::cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) {
-    auto* cell =
-        static_cast<KXEveryDayCommendCell*>(view->dequeueReusableCell(KXEveryDayCommendCell::kReuseIdentifier, indexPath));
+CollectionViewCell* KXSerialComicCController::cellForItemAtIndexPath(CollectionView* view,
+                                                                     const IndexPath& indexPath) {
+    auto* cell = static_cast<KXEveryDayCommendCell*>(
+        view->dequeueReusableCell(KXEveryDayCommendCell::kReuseIdentifier, indexPath));
     if (indexPath.section < m_sections.size() && indexPath.row < m_sections.at(indexPath.section).size())
         cell->setComicGroup(m_sections.at(indexPath.section).at(indexPath.row));
     return cell;
 }
 
-ReusableView* KXSerialComicCController::viewForSupplementaryElementOfKind(CollectionView* view, const QString& kind,
-                                                                         const IndexPath& indexPath) {
-    auto* header = static_cast<KXCollectionReusableView*>(
-        view->dequeueReusableSupplementaryView(kind, KXCollectionReusableView::kHeaderCellIdentifier, indexPath));
+ReusableView* KXSerialComicCController::viewForSupplementaryElementOfKind(CollectionView* view,
+                                                                          const QString& kind,
+                                                                          const IndexPath& indexPath) {
+    auto* header = static_cast<KXCollectionReusableView*>(view->dequeueReusableSupplementaryView(
+        kind, KXCollectionReusableView::kHeaderCellIdentifier, indexPath));
     header->iconView()->setImage(KXSeriesLook::appImage(QStringLiteral("标题线")));
     QPalette palette = header->titleLAbel()->palette();
     palette.setColor(QPalette::WindowText, hex(QStringLiteral("939393")));
@@ -219,9 +227,10 @@ ReusableView* KXSerialComicCController::viewForSupplementaryElementOfKind(Collec
     QString text;
     if (indexPath.section < m_sections.size() && !m_sections.at(indexPath.section).isEmpty()) {
         const auto& first = m_sections.at(indexPath.section).first();
-        text = first->pos_created
-                   ? *first->pos_created
-                   : first->created.value_or(QDateTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).left(10);
+        text = first->pos_created ? *first->pos_created
+                                  : first->created.value_or(QDateTime())
+                                        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                        .left(10);
     }
     header->titleLAbel()->setText(text);
     return header;
@@ -238,7 +247,8 @@ void KXSerialComicCController::didSelectItemAtIndexPath(CollectionView*, const I
         page->deleteLater();
 }
 
-// ---- the list ----------------------------------------------------------------------------------------------
+// ---- the list
+// ----------------------------------------------------------------------------------------------
 
 KXSerialComicTableController::KXSerialComicTableController(QObject* parent) : BaseViewController(parent) {}
 
@@ -285,7 +295,8 @@ void KXSerialComicTableController::load(bool clear) {
     if (m_loading)
         return;
     m_loading = true;
-    auto done = [this, clear](QList<std::shared_ptr<JSComicGroup>> groups, QJsonValue, std::optional<KXError> error) {
+    auto done = [this, clear](QList<std::shared_ptr<JSComicGroup>> groups, QJsonValue,
+                              std::optional<KXError> error) {
         m_loading = false;
         if (m_loadMore)
             m_loadMore->endLoading();
@@ -317,8 +328,10 @@ int KXSerialComicTableController::numberOfRowsInSection(TableView*, int) {
     return int(m_groups.size());
 }
 
-TableViewCell* KXSerialComicTableController::cellForRowAtIndexPath(TableView* table, const IndexPath& indexPath) {
-    auto* cell = static_cast<KXSerialComicCell*>(table->dequeueReusableCellWithIdentifier(KXSerialComicCell::kReuseIdentifier));
+TableViewCell* KXSerialComicTableController::cellForRowAtIndexPath(TableView* table,
+                                                                   const IndexPath& indexPath) {
+    auto* cell = static_cast<KXSerialComicCell*>(
+        table->dequeueReusableCellWithIdentifier(KXSerialComicCell::kReuseIdentifier));
     if (indexPath.row < m_groups.size())
         cell->fillCellWith(m_groups.at(indexPath.row));
     return cell;

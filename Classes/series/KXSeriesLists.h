@@ -16,7 +16,8 @@ class JSComicGroup;
 class LoadMoreControl;
 class QLabel;
 
-// A grid cell of one recommended series: the cover on a red, bordered, rounded icon, the name and the summary.
+// A grid cell of one recommended series: the cover on a red, bordered, rounded icon, the name and the
+// summary.
 class KXEveryDayCommendCell : public CollectionViewCell {
     Q_OBJECT
   public:
@@ -98,7 +99,9 @@ class KXSerialComicCController : public BaseViewController,
     LoadMoreControl* m_loadMore = nullptr;
 };
 
-class KXSerialComicTableController : public BaseViewController, public TableViewDataSource, public TableViewDelegate {
+class KXSerialComicTableController : public BaseViewController,
+                                     public TableViewDataSource,
+                                     public TableViewDelegate {
     Q_OBJECT
   public:
     static constexpr int kPageSize = 20;

@@ -23,8 +23,8 @@
 KXSeriesMeEntry::KXSeriesMeEntry(ViewController* host, QWidget* parent) : QWidget(parent), m_host(host) {
     setObjectName(QStringLiteral("seriesMeEntry"));
     auto* layout = new QVBoxLayout(this);
-    Button* create = KXSeriesLook::textButton(this, QStringLiteral("createSeries"), QStringLiteral("创建连载"),
-                                              QStringLiteral("ffffff"), 15);
+    Button* create = KXSeriesLook::textButton(this, QStringLiteral("createSeries"),
+                                              QStringLiteral("创建连载"), QStringLiteral("ffffff"), 15);
     create->setBackgroundColor(KXSeriesLook::hex(QStringLiteral("fc6970")));
     create->setCornerRadius(5);
     create->setMinimumHeight(40);
@@ -37,7 +37,8 @@ KXSeriesMeEntry::KXSeriesMeEntry(ViewController* host, QWidget* parent) : QWidge
     layout->addStretch(1);
     for (const QString& name : {KXSeriesNotification::UpdateGroup, KXSeriesNotification::DeleteFromGroup,
                                 QStringLiteral("LoginNotification")})
-        NotificationCenter::defaultCenter().addObserver(this, name, [this](const Notification&) { reloadSeries(); });
+        NotificationCenter::defaultCenter().addObserver(this, name,
+                                                        [this](const Notification&) { reloadSeries(); });
     reloadSeries();
 }
 
@@ -60,13 +61,16 @@ void KXSeriesMeEntry::reloadSeries() {
                 const qint64 id = group->group_id.value_or(0);
                 auto* row = new QWidget(m_list);
                 auto* line = new QHBoxLayout(row);
-                auto* name = KXSeriesLook::label(row, QStringLiteral("seriesName"), QStringLiteral("222222"), 15);
+                auto* name =
+                    KXSeriesLook::label(row, QStringLiteral("seriesName"), QStringLiteral("222222"), 15);
                 name->setText(QStringLiteral("《%1》").arg(group->name.value_or(QString())));
                 line->addWidget(name, 1);
-                Button* edit = KXSeriesLook::textButton(row, QStringLiteral("seriesEditor_%1").arg(id),
-                                                        KXLocalizedString("Edit Group"), QStringLiteral("fc6970"), 13);
-                Button* manage = KXSeriesLook::textButton(row, QStringLiteral("seriesManagement_%1").arg(id),
-                                                          KXLocalizedString("Manage"), QStringLiteral("7e7e7e"), 13);
+                Button* edit =
+                    KXSeriesLook::textButton(row, QStringLiteral("seriesEditor_%1").arg(id),
+                                             KXLocalizedString("Edit Group"), QStringLiteral("fc6970"), 13);
+                Button* manage =
+                    KXSeriesLook::textButton(row, QStringLiteral("seriesManagement_%1").arg(id),
+                                             KXLocalizedString("Manage"), QStringLiteral("7e7e7e"), 13);
                 connect(edit, &Button::clicked, this, [this, id] { openEditor(id); });
                 connect(manage, &Button::clicked, this, [this, id] { openManagement(id); });
                 line->addWidget(edit);

@@ -24,10 +24,11 @@ bool reader(ViewController* from, qint64 comicId, QObject* exitDelegate, bool dr
     if (auto* h5 = qobject_cast<H5ViewController*>(screen))
         h5->setExitDelegate(exitDelegate);
     KXScreenHandoff::handOff(screen, &KXComicReceiver::onJSComicIDUpdated, comicId);
-    KXScreenHandoff::handOff(screen, &KXComicReceiver::onJSComicModeUpdated, H5ViewController::kModePublished);
+    KXScreenHandoff::handOff(screen, &KXComicReceiver::onJSComicModeUpdated,
+                             H5ViewController::kModePublished);
     if (dropOlderReaders) {
-        const QList<ViewController*> kept = KXUtil::filterClass(&H5ViewController::staticMetaObject,
-                                                                navigation->viewControllers());
+        const QList<ViewController*> kept =
+            KXUtil::filterClass(&H5ViewController::staticMetaObject, navigation->viewControllers());
         if (kept.size() != navigation->viewControllers().size())
             navigation->setViewControllers(kept, false);
     }

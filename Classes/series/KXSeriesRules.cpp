@@ -22,11 +22,13 @@ QString viewsText(qint64 views) {
 }
 
 QString trackDay(const QDateTime& created) {
-    return created.isValid() ? created.toTimeZone(QTimeZone::utc()).toString(QStringLiteral("MM'月'dd")) : QString();
+    return created.isValid() ? created.toTimeZone(QTimeZone::utc()).toString(QStringLiteral("MM'月'dd"))
+                             : QString();
 }
 
 QString trackHour(const QDateTime& created) {
-    return created.isValid() ? created.toTimeZone(QTimeZone::utc()).toString(QStringLiteral("HH:mm")) : QString();
+    return created.isValid() ? created.toTimeZone(QTimeZone::utc()).toString(QStringLiteral("HH:mm"))
+                             : QString();
 }
 
 QString trackIconName(qint64 spType) {
@@ -147,8 +149,8 @@ ContributeLook contributeLook(qint64 status, const QString& showTitle) {
 QString showTitle(const QDateTime& featuredTime) {
     if (!featuredTime.isValid())
         return {};
-    return KXLocalizedString("%@ Show")
-        .replace(QStringLiteral("%@"), featuredTime.toTimeZone(QTimeZone::utc()).toString(QStringLiteral("MM-dd")));
+    return KXLocalizedString("%@ Show").replace(
+        QStringLiteral("%@"), featuredTime.toTimeZone(QTimeZone::utc()).toString(QStringLiteral("MM-dd")));
 }
 
 Contribute editorContribute(qint64 status, bool hasFeaturedTime) {

@@ -78,7 +78,8 @@ struct ContributeLook {
 ContributeLook contributeLook(qint64 status, const QString& showTitle);
 // "%@ Show" with the show date as "MM-dd" in UTC; empty without a date.
 QString showTitle(const QDateTime& featuredTime);
-// What the editor's contribute button does: send (1 or below), the approval alert (4 with a date), or nothing.
+// What the editor's contribute button does: send (1 or below), the approval alert (4 with a date), or
+// nothing.
 enum class Contribute { Send, ApprovalAlert, Nothing };
 Contribute editorContribute(qint64 status, bool hasFeaturedTime);
 

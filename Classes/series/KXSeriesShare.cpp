@@ -33,25 +33,28 @@ void share(ViewController* from, const std::shared_ptr<JSComicGroup>& group, Sha
         return;
     const qint64 groupId = group->group_id.value_or(0);
     QPointer<ViewController> screen(from);
-    AppServices::shareClient().share(platform, contentFor(*group, platform), [screen, groupId](std::optional<KXError> error) {
-        if (error) {
-            if (error->code != ShareClient::Cancelled)
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            return;
-        }
-        KXAPI::shareGroupWithGroupID(groupId, [](std::shared_ptr<JSResponse>, std::optional<KXError> reportError) {
-            if (reportError)
+    AppServices::shareClient().share(
+        platform, contentFor(*group, platform), [screen, groupId](std::optional<KXError> error) {
+            if (error) {
+                if (error->code != ShareClient::Cancelled)
+                    KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
-            NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
-            KXUtil::showTostWithMessage(KXLocalizedString("Share success!"));
+            }
+            KXAPI::shareGroupWithGroupID(
+                groupId, [](std::shared_ptr<JSResponse>, std::optional<KXError> reportError) {
+                    if (reportError)
+                        return;
+                    NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
+                    KXUtil::showTostWithMessage(KXLocalizedString("Share success!"));
+                });
         });
-    });
 }
 
 void showSheet(ViewController* from, const std::shared_ptr<JSComicGroup>& group) {
     if (!from || !group)
         return;
-    auto* sheet = new AlertController(KXLocalizedString("Share to"), QString(), AlertController::Style::ActionSheet);
+    auto* sheet =
+        new AlertController(KXLocalizedString("Share to"), QString(), AlertController::Style::ActionSheet);
     sheet->setObjectName(QStringLiteral("seriesShareSheet"));
     const struct {
         const char* title;
@@ -63,7 +66,8 @@ void showSheet(ViewController* from, const std::shared_ptr<JSComicGroup>& group)
     QPointer<ViewController> screen(from);
     for (const auto& p : platforms) {
         const SharePlatform platform = p.platform;
-        sheet->addAction({KXLocalizedString(p.title), AlertAction::Style::Default, [screen, group, platform](const AlertAction&) {
+        sheet->addAction({KXLocalizedString(p.title), AlertAction::Style::Default,
+                          [screen, group, platform](const AlertAction&) {
                               if (screen)
                                   share(screen, group, platform);
                           }});

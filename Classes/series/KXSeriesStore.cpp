@@ -12,11 +12,12 @@ QList<std::shared_ptr<KXComic>> seriesFetch(const ManagedObjectContextPtr& conte
     if (!context)
         return comics;
     KXError error;
-    const QList<ManagedObjectPtr> rows = context->fetch(
-        FetchRequest(QStringLiteral("Comic"),
-                     Predicate::equal(QStringLiteral("state"), 1) && Predicate::equal(QStringLiteral("group_id"), groupId),
-                     {sort}),
-        &error);
+    const QList<ManagedObjectPtr> rows =
+        context->fetch(FetchRequest(QStringLiteral("Comic"),
+                                    Predicate::equal(QStringLiteral("state"), 1) &&
+                                        Predicate::equal(QStringLiteral("group_id"), groupId),
+                                    {sort}),
+                       &error);
     if (!error.localizedDescription.isEmpty())
         KXLog("fetch data fail %@", error.localizedDescription);
     for (const ManagedObjectPtr& row : rows)
@@ -35,7 +36,8 @@ void seriesSave(const ManagedObjectContextPtr& context) {
 
 namespace KXSeriesStore {
 
-QList<std::shared_ptr<KXComic>> publishedComicsOfSeries(qint64 groupId, const ManagedObjectContextPtr& context) {
+QList<std::shared_ptr<KXComic>> publishedComicsOfSeries(qint64 groupId,
+                                                        const ManagedObjectContextPtr& context) {
     return seriesFetch(context, groupId, {QStringLiteral("group_index"), false});
 }
 

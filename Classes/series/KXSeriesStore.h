@@ -10,7 +10,8 @@
 class KXComic;
 
 namespace KXSeriesStore {
-QList<std::shared_ptr<KXComic>> publishedComicsOfSeries(qint64 groupId, const ManagedObjectContextPtr& context);
+QList<std::shared_ptr<KXComic>> publishedComicsOfSeries(qint64 groupId,
+                                                        const ManagedObjectContextPtr& context);
 QList<std::shared_ptr<KXComic>> publishedComicsWithoutSeries(const ManagedObjectContextPtr& context);
 // Each stored comic of the ids leaves its series (group_id 0, group_index 0); one save.
 void detachComics(const QVariantList& comicIds, const ManagedObjectContextPtr& context);

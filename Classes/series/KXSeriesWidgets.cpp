@@ -58,7 +58,8 @@ KXSeriesSegments::KXSeriesSegments(QWidget* parent) : QWidget(parent) {
     const QString titles[2] = {KXLocalizedString("Brief"), KXLocalizedString("Manga")};
     for (int i = 0; i < 2; ++i) {
         m_segments[i] = new Button(Button::Type::Custom, this);
-        m_segments[i]->setObjectName(i == 0 ? QStringLiteral("briefSegment") : QStringLiteral("mangaSegment"));
+        m_segments[i]->setObjectName(i == 0 ? QStringLiteral("briefSegment")
+                                            : QStringLiteral("mangaSegment"));
         m_segments[i]->setTitle(QStringLiteral("  %1  ").arg(titles[i]));
         connect(m_segments[i], &Button::clicked, this, [this, i] {
             if (i == m_selected)
@@ -85,8 +86,10 @@ void KXSeriesSegments::selectIndex(int index) {
 void KXSeriesSegments::restyle() {
     for (int i = 0; i < 2; ++i) {
         const bool chosen = i == m_selected;
-        m_segments[i]->setTitleColor(KXSeriesLook::hex(chosen ? QStringLiteral("222222") : QStringLiteral("767676")));
-        m_segments[i]->titleLabel()->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), chosen ? 15 : 14));
+        m_segments[i]->setTitleColor(
+            KXSeriesLook::hex(chosen ? QStringLiteral("222222") : QStringLiteral("767676")));
+        m_segments[i]->titleLabel()->setFont(
+            Fonts::font(QStringLiteral("HelveticaNeue-Light"), chosen ? 15 : 14));
     }
     update();
 }

@@ -186,7 +186,8 @@ TEST_F(PublicSeriesPageTest, FollowNotificationsOnlyOfTheAuthorChangeTheButton) 
     server.state().insert("follows", QJsonObject{{"user_id", 1005}, {"following_id", kAuthor}});
     observe(KXSeriesNotification::UnfollowUser);
     page->didTappedFollowButton();
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return posted.contains(KXSeriesNotification::UnfollowUser); }));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([this] { return posted.contains(KXSeriesNotification::UnfollowUser); }));
     EXPECT_EQ(follow->currentTitle(), KXLocalizedString("Follow"));
 }
 
@@ -195,10 +196,18 @@ TEST_F(PublicSeriesPageTest, TheSeriesGridGroupsEachPageByDayAndEndsOnAnEmptyPag
     const QString days[] = {"2026-12-12 08:00:00", "2026-12-12 08:00:00", "2026-12-12 08:00:00",
                             "2026-12-11 08:00:00", "2026-12-11 08:00:00"};
     for (int i = 0; i < 5; ++i)
-        server.state().insert("series", QJsonObject{{"id", 9600 + i}, {"user_id", 1002}, {"name", QString("S%1").arg(i)},
-                                                    {"pos_id", 7}, {"pos_created", days[i]}, {"comic_ids", QJsonArray()}});
-    server.state().insert("series", QJsonObject{{"id", 9610}, {"user_id", 1002}, {"name", "Undated"}, {"pos_id", 7},
-                                                {"pos_created", "2026-1-1"}, {"comic_ids", QJsonArray()}});
+        server.state().insert("series", QJsonObject{{"id", 9600 + i},
+                                                    {"user_id", 1002},
+                                                    {"name", QString("S%1").arg(i)},
+                                                    {"pos_id", 7},
+                                                    {"pos_created", days[i]},
+                                                    {"comic_ids", QJsonArray()}});
+    server.state().insert("series", QJsonObject{{"id", 9610},
+                                                {"user_id", 1002},
+                                                {"name", "Undated"},
+                                                {"pos_id", 7},
+                                                {"pos_created", "2026-1-1"},
+                                                {"comic_ids", QJsonArray()}});
     auto* grid = new KXSerialComicCController();
     grid->setCategoryID("7");
     push(grid);
@@ -255,7 +264,8 @@ TEST_F(PublicSeriesPageTest, AShareThatWentThroughIsReportedACancelledOneIsNot) 
     ASSERT_TRUE(waitForAnswers("share_group", 1));
     EXPECT_EQ(requests("share_group").first().queryValue("id"), QString::number(kSeriesId));
     EXPECT_EQ(server.state().rows("group_shares").size(), 1);
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return recorder->toasts().contains(KXLocalizedString("Share success!")); }));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [this] { return recorder->toasts().contains(KXLocalizedString("Share success!")); }));
     const ShareContent weibo = share->shares.last().content;
     EXPECT_TRUE(weibo.text.startsWith(QStringLiteral("《Series %1》").arg(kSeriesId)));
     EXPECT_TRUE(weibo.text.contains(" @TesselAPP " + weibo.url.toString()));

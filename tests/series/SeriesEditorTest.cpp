@@ -173,7 +173,8 @@ TEST_F(SeriesEditorTest, ARowSheetOpensTheReaderOrTheComicEditor) {
     list(editor)->tapRow(IndexPath{0, 0}); // comic 12
     AnimationClock::finishAll();
     ASSERT_TRUE(tapAlertAction(KXLocalizedString("Edit")));
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return qobject_cast<SeriesReceiverScreen*>(top()) != nullptr; }));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([this] { return qobject_cast<SeriesReceiverScreen*>(top()) != nullptr; }));
     auto* draw = qobject_cast<SeriesReceiverScreen*>(top());
     EXPECT_EQ(draw->objectName(), KXScreenIds::kDrawViewController);
     EXPECT_EQ(draw->storedComic, 12);
@@ -185,7 +186,8 @@ TEST_F(SeriesEditorTest, ANewComicOfTheSeriesWaitsForTheImportAndTellsTheEditorW
     KXComicGroupEditViewController* editor = openLoadedEditor();
     Settings::setImportState(true);
     editor->createComicToGroup();
-    EXPECT_TRUE(recorder->toasts().contains(KXLocalizedString("Packages are still being downloaded, please wait ...")));
+    EXPECT_TRUE(recorder->toasts().contains(
+        KXLocalizedString("Packages are still being downloaded, please wait ...")));
     EXPECT_EQ(top(), editor);
     Settings::setImportState(false);
     editor->createComicToGroup();
@@ -217,8 +219,10 @@ TEST_F(SeriesEditorTest, SortingWithoutAMoveSendsTheWholeListAsShown) {
     ASSERT_TRUE(waitForAnswers("group_comic_sort", 1));
     const RecordedRequest sent = requests("group_comic_sort").first();
     using Form = QList<QPair<QString, QString>>;
-    EXPECT_EQ(sent.form, (Form{{"ids", "24,23,22,21"}, {"start", "4"}, {"group_id", "9700"}, {"order", "DESC"}}));
-    EXPECT_EQ(server.state().row("series", kEditorSeries)->value("comic_ids").toArray(), (QJsonArray{21, 22, 23, 24}));
+    EXPECT_EQ(sent.form,
+              (Form{{"ids", "24,23,22,21"}, {"start", "4"}, {"group_id", "9700"}, {"order", "DESC"}}));
+    EXPECT_EQ(server.state().row("series", kEditorSeries)->value("comic_ids").toArray(),
+              (QJsonArray{21, 22, 23, 24}));
     EXPECT_EQ(posted.count(KXSeriesNotification::SortGroupComicList), 1);
     EXPECT_EQ(top(), editor);                               // the sort screen went back
     ASSERT_TRUE(waitForAnswers("group_comics", pages + 1)); // and the editor reloads
@@ -241,7 +245,8 @@ TEST_F(SeriesEditorTest, ADraggedRowMovesItsComicAndItsIdTogether) {
     sort->onRightBarBtn();
     ASSERT_TRUE(waitForAnswers("group_comic_sort", 1));
     // The top row is the newest episode now.
-    EXPECT_EQ(server.state().row("series", kEditorSeries)->value("comic_ids").toArray(), (QJsonArray{22, 23, 24, 21}));
+    EXPECT_EQ(server.state().row("series", kEditorSeries)->value("comic_ids").toArray(),
+              (QJsonArray{22, 23, 24, 21}));
 }
 
 TEST_F(SeriesEditorTest, AddingTickedComicsSendsThemInTickOrder) {
@@ -292,8 +297,11 @@ TEST_F(SeriesEditorTest, AddingTickedComicsSendsThemInTickOrder) {
 TEST_F(SeriesEditorTest, TheTrackShowsTheSeriesChangesAndEndsItsControlsOnAFailure) {
     signIn(kEditorOwner);
     addSeries(kEditorSeries, kEditorOwner, {21});
-    server.state().insert("group_track", QJsonObject{{"group_id", kEditorSeries}, {"title", "odd"}, {"content", "kind 9"},
-                                                     {"created", "2016-01-31 23:30:00"}, {"sp_type", 9}});
+    server.state().insert("group_track", QJsonObject{{"group_id", kEditorSeries},
+                                                     {"title", "odd"},
+                                                     {"content", "kind 9"},
+                                                     {"created", "2016-01-31 23:30:00"},
+                                                     {"sp_type", 9}});
     KXComicGroupEditViewController* editor = openLoadedEditor();
     editor->didTapPublishButton();
     ASSERT_TRUE(waitForAnswers("submit_group", 1));

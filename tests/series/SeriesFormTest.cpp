@@ -45,11 +45,18 @@ class SeriesFormTest : public SeriesTest {
 TEST_F(SeriesFormTest, CompletenessCountsEachPartOnceWhateverTheOrder) {
     signIn(1001);
     using Step = std::function<void(SeriesFormTest*, KXNewComicControllerController*)>;
-    const Step name = [](SeriesFormTest* t, KXNewComicControllerController* f) { t->confirmText(f, true, "My series"); };
-    const Step summary = [](SeriesFormTest* t, KXNewComicControllerController* f) { t->confirmText(f, false, "About"); };
+    const Step name = [](SeriesFormTest* t, KXNewComicControllerController* f) {
+        t->confirmText(f, true, "My series");
+    };
+    const Step summary = [](SeriesFormTest* t, KXNewComicControllerController* f) {
+        t->confirmText(f, false, "About");
+    };
     const Step cover = [](SeriesFormTest* t, KXNewComicControllerController* f) { t->pickCover(f); };
-    const Step tags = [](SeriesFormTest* t, KXNewComicControllerController* f) { t->chooseTag(f, "category:joke"); };
-    const QList<QList<Step>> orders{{name, cover, tags, summary}, {tags, summary, cover, name}, {cover, name, summary, tags}};
+    const Step tags = [](SeriesFormTest* t, KXNewComicControllerController* f) {
+        t->chooseTag(f, "category:joke");
+    };
+    const QList<QList<Step>> orders{
+        {name, cover, tags, summary}, {tags, summary, cover, name}, {cover, name, summary, tags}};
     for (const auto& order : orders) {
         KXNewComicControllerController* form = openCreateForm();
         EXPECT_EQ(form->helper()->tipProgress(), "0");
@@ -161,7 +168,8 @@ TEST_F(SeriesFormTest, TappingCreateTwiceMakesOneSeriesAndTheEditorTakesTheForms
 
 TEST_F(SeriesFormTest, AFailedEditLeavesTheEditorsSeriesAsItWas) {
     signIn(1001);
-    addSeries(9800, 1001, {81}, {{"tags", "category:joke"}, {"title_image", "app/users/groupTitleImage/old.jpg"}});
+    addSeries(9800, 1001, {81},
+              {{"tags", "category:joke"}, {"title_image", "app/users/groupTitleImage/old.jpg"}});
     auto* editor = new KXComicGroupEditViewController();
     editor->initWithGroupId(9800);
     push(editor);
@@ -186,9 +194,11 @@ TEST_F(SeriesFormTest, AFailedEditLeavesTheEditorsSeriesAsItWas) {
     ASSERT_TRUE(tap(window.get(), QStringLiteral("completionTool")));
     ASSERT_TRUE(waitForAnswers("group_edit", 2));
     using Form = QList<QPair<QString, QString>>;
-    EXPECT_EQ(requests("group_edit").last().form, (Form{{"id", "9800"}, {"name", "Renamed"},
+    EXPECT_EQ(requests("group_edit").last().form, (Form{{"id", "9800"},
+                                                        {"name", "Renamed"},
                                                         {"title_image", "app/users/groupTitleImage/old.jpg"},
-                                                        {"tags", "category:joke"}, {"summary", "About it"}}));
+                                                        {"tags", "category:joke"},
+                                                        {"summary", "About it"}}));
     EXPECT_EQ(top(), editor);
     EXPECT_EQ(series->name.value_or(""), "Renamed");
     EXPECT_EQ(editor->groupView()->headerView()->titleLabel()->text(), "Renamed");

@@ -1,7 +1,7 @@
 #pragma once
 // The series screens with their real parts: the test server as API and cloud store, a fresh object store,
-// a window with a navigation stack, the clock stepped by hand, and screens that stand for the reader, the comic
-// editor and another user's page (they keep what they were handed).
+// a window with a navigation stack, the clock stepped by hand, and screens that stand for the reader, the
+// comic editor and another user's page (they keep what they were handed).
 #include "api/KXAPI.h"
 #include "core/AppConfig.h"
 #include "core/NotificationCenter.h"
@@ -9,13 +9,13 @@
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 #include "series/KXSeriesScreens.h"
+#include "services/AppServices.h"
 #include "store/JSUserProfile.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
 #include "store/KXGroup.h"
 #include "store/KXModelSchema.h"
 #include "store/StoreCoordinator.h"
-#include "services/AppServices.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/FakeShareClient.h"
 #include "support/TestHome.h"
@@ -149,7 +149,8 @@ class SeriesTest : public ::testing::Test {
         for (auto it = extra.begin(); it != extra.end(); ++it)
             row.insert(it.key(), it.value());
         ASSERT_EQ(server.state().insert("comics", row), id);
-        ASSERT_TRUE(server.putUserFile(QStringLiteral("app/comics/jsons/c%1.json").arg(id), "{\"blocks\":[]}"));
+        ASSERT_TRUE(
+            server.putUserFile(QStringLiteral("app/comics/jsons/c%1.json").arg(id), "{\"blocks\":[]}"));
     }
 
     // A series of the user with its comics in series order (first episode first).
@@ -159,9 +160,10 @@ class SeriesTest : public ::testing::Test {
             addComic(c, userId, id);
             ids.append(c);
         }
-        QJsonObject row{{"id", id},       {"user_id", userId}, {"name", QStringLiteral("Series %1").arg(id)},
-                        {"comic_ids", ids}, {"status", 1},       {"summary", "About it"},
-                        {"views", 100},     {"fans", 3}};
+        QJsonObject row{
+            {"id", id},         {"user_id", userId}, {"name", QStringLiteral("Series %1").arg(id)},
+            {"comic_ids", ids}, {"status", 1},       {"summary", "About it"},
+            {"views", 100},     {"fans", 3}};
         for (auto it = extra.begin(); it != extra.end(); ++it)
             row.insert(it.key(), it.value());
         ASSERT_EQ(server.state().insert("series", row), id);
@@ -207,7 +209,8 @@ class SeriesTest : public ::testing::Test {
         return false;
     }
     void observe(const QString& name) {
-        NotificationCenter::defaultCenter().addObserver(&observer, name, [this, name](const Notification&) { posted << name; });
+        NotificationCenter::defaultCenter().addObserver(
+            &observer, name, [this, name](const Notification&) { posted << name; });
     }
 
     TestServer server;

@@ -45,7 +45,9 @@ class SeriesManagementTest : public SeriesTest {
     QList<qint64> numbers(const QList<qint64>& ids) {
         QList<qint64> out;
         for (qint64 id : ids)
-            out << (KXComic::fetchComicBy(id, context) ? KXComic::fetchComicBy(id, context)->group_indexValue() : -1);
+            out << (KXComic::fetchComicBy(id, context)
+                        ? KXComic::fetchComicBy(id, context)->group_indexValue()
+                        : -1);
         return out;
     }
     using Form = QList<QPair<QString, QString>>;
@@ -196,7 +198,8 @@ TEST_F(SeriesManagementTest, ANewCoverIsKeptOnlyOnceTheSeriesTookIt) {
 
     page->uploadCover(KXSeriesCoverPicker::coverJpeg(crop), "groupTitleImage_b.jpg");
     ASSERT_TRUE(waitForAnswers("group_edit", 2));
-    EXPECT_EQ(requests("group_edit").last().formValue("title_image"), "app/users/groupTitleImage/groupTitleImage_b.jpg");
+    EXPECT_EQ(requests("group_edit").last().formValue("title_image"),
+              "app/users/groupTitleImage/groupTitleImage_b.jpg");
     EXPECT_EQ(page->group()->title_image(), "app/users/groupTitleImage/groupTitleImage_b.jpg");
     EXPECT_TRUE(recorder->toasts().contains(KXLocalizedString("Upload successfull!")));
     EXPECT_EQ(posted.count(KXSeriesNotification::UpdateGroup), 1);
@@ -206,7 +209,8 @@ TEST_F(SeriesManagementTest, ContributingTurnsTheButtonToItsContributedLook) {
     signIn(kManagedOwner);
     storeSeries({71}, {{71, 1}});
     KXMyGroupViewController* page = openPage();
-    auto* row = qobject_cast<KXSerialTitleTableCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
+    auto* row =
+        qobject_cast<KXSerialTitleTableCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->contributeBtn()->isEnabled());
     page->onContribute();

@@ -32,7 +32,8 @@ TEST(SeriesRulesTest, ViewsUpToTenThousandAreThePlainNumberAboveItTenThousandsWi
 TEST(SeriesRulesTest, TrackDatesAreUtcWhateverTheZoneTheyArriveIn) {
     const QDateTime utc(QDate(2016, 1, 31), QTime(23, 30), QTimeZone::utc());
     // The same instant written in three zones.
-    for (const QDateTime& instant : {utc, utc.toTimeZone(QTimeZone(8 * 3600)), utc.toTimeZone(QTimeZone(-5 * 3600))}) {
+    for (const QDateTime& instant :
+         {utc, utc.toTimeZone(QTimeZone(8 * 3600)), utc.toTimeZone(QTimeZone(-5 * 3600))}) {
         EXPECT_EQ(trackDay(instant), QStringLiteral("01月31")) << instant.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(trackHour(instant), QStringLiteral("23:30"));
     }
@@ -57,8 +58,8 @@ TEST(SeriesRulesTest, OnlyAnEightToFiveCropIsAcceptedAndUploadedAt640By400) {
     const struct {
         QSize size;
         int type;
-    } cases[] = {{{1600, 1000}, 1}, {{640, 400}, 1}, {{1000, 1000}, -1}, {{800, 1000}, 2}, {{1200, 900}, -1},
-                 {{0, 0}, -1}};
+    } cases[] = {{{1600, 1000}, 1}, {{640, 400}, 1},   {{1000, 1000}, -1},
+                 {{800, 1000}, 2},  {{1200, 900}, -1}, {{0, 0}, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(findLayoutType(QSizeF(c.size)), c.type) << c.size.width() << "x" << c.size.height();
 
@@ -73,7 +74,8 @@ TEST(SeriesRulesTest, OnlyAnEightToFiveCropIsAcceptedAndUploadedAt640By400) {
     const QString first = KXSeriesCoverPicker::coverFileName();
     const QString second = KXSeriesCoverPicker::coverFileName();
     EXPECT_NE(first, second);
-    EXPECT_TRUE(QRegularExpression("^groupTitleImage_[0-9a-f]{32}\\.jpg$").match(first).hasMatch()) << first.toStdString();
+    EXPECT_TRUE(QRegularExpression("^groupTitleImage_[0-9a-f]{32}\\.jpg$").match(first).hasMatch())
+        << first.toStdString();
 }
 
 TEST(SeriesRulesTest, GridSectionsFollowTheDaysAndDropUnusableDays) {
@@ -83,8 +85,9 @@ TEST(SeriesRulesTest, GridSectionsFollowTheDaysAndDropUnusableDays) {
         group->pos_created = placed;
         return group;
     };
-    const Groups page{series(1, "2026-12-11 09:00:00"), series(2, "2026-12-11 09:00:00"), series(3, "2026-1-10"),
-                      series(4, "2026-12-10 09:00:00"), series(5, "2026-12-10 09:00:00")};
+    const Groups page{series(1, "2026-12-11 09:00:00"), series(2, "2026-12-11 09:00:00"),
+                      series(3, "2026-1-10"), series(4, "2026-12-10 09:00:00"),
+                      series(5, "2026-12-10 09:00:00")};
     const QList<Groups> sections = groupByDay(page);
     ASSERT_EQ(sections.size(), 2);
     EXPECT_EQ(sections.at(0).size(), 2);
@@ -209,15 +212,13 @@ TEST(SeriesRulesTest, SwipeDragsSnapByDistance) {
         double constant;
         bool open;
     } drags[] = {
-        {0, -20, 20, false},    // less than half the Delete button
-        {0, -34, 34, false},
-        {0, -35, 35, true},     // half of Delete
-        {0, -200, 140, true},   // stops at the buttons' width
-        {0, 30, 0, false},      // a right drag of a closed row
-        {140, 20, 120, true},   // open, dragged back a little
-        {140, 35, 105, true},   // exactly Delete + half of Edit
-        {140, 36, 104, false},
-        {140, 300, 0, false},
+        {0, -20, 20, false},                       // less than half the Delete button
+        {0, -34, 34, false},   {0, -35, 35, true}, // half of Delete
+        {0, -200, 140, true},                      // stops at the buttons' width
+        {0, 30, 0, false},                         // a right drag of a closed row
+        {140, 20, 120, true},                      // open, dragged back a little
+        {140, 35, 105, true},                      // exactly Delete + half of Edit
+        {140, 36, 104, false}, {140, 300, 0, false},
     };
     for (const auto& d : drags) {
         const double c = swipeConstant(d.start, d.deltaX, 140);

@@ -379,7 +379,8 @@ TestReply seriesFollow(const ApiRequest& request, TestServerState& state, qint64
             changed = true; // nothing to change, still an answer
             return;
         }
-        s.update(kSeries, groupId, {{"fans", qMax<qint64>(0, series->value("fans").toInteger() + (follow ? 1 : -1))}});
+        s.update(kSeries, groupId,
+                 {{"fans", qMax<qint64>(0, series->value("fans").toInteger() + (follow ? 1 : -1))}});
         changed = true;
     });
     if (!changed)
@@ -407,7 +408,8 @@ TestReply seriesSubmit(const ApiRequest& request, TestServerState& state, qint64
         return TestReply::error(QStringLiteral("error_888"), QStringLiteral("连载正在审核中"));
     state.mutate([&](TestServerState& s) {
         s.update(kSeries, idOf(*series), {{"status", 2}});
-        addTrackEntry(s, idOf(*series), kTrackSubmit, QStringLiteral("投稿了连载"), series->value("name").toString());
+        addTrackEntry(s, idOf(*series), kTrackSubmit, QStringLiteral("投稿了连载"),
+                      series->value("name").toString());
     });
     return TestReply::ok(QJsonObject(), QStringLiteral("投稿成功"));
 }
@@ -416,8 +418,8 @@ TestReply seriesTrack(const ApiRequest& request, TestServerState& state, qint64)
     const qint64 groupId = number(request, "id");
     if (!state.row(kSeries, groupId))
         return comicNotFound();
-    QList<QJsonObject> entries =
-        state.find(kTrack, [groupId](const QJsonObject& r) { return r.value("group_id").toInteger() == groupId; });
+    QList<QJsonObject> entries = state.find(
+        kTrack, [groupId](const QJsonObject& r) { return r.value("group_id").toInteger() == groupId; });
     std::reverse(entries.begin(), entries.end()); // newest first
     const qint64 page = qMax<qint64>(1, number(request, "page"));
     const qint64 size = qMax<qint64>(1, request.has("pagesize") ? number(request, "pagesize") : 20);
@@ -435,7 +437,8 @@ qint64 indexInSeries(const TestServerState& state, qint64 groupId, qint64 comicI
 
 // A user's comics: "group_id" ("0" = in no series), "state", "offset" and "pagesize", newest first.
 TestReply userComics(const ApiRequest& request, TestServerState& state, qint64 userId) {
-    const qint64 owner = request.has("user_id") && number(request, "user_id") > 0 ? number(request, "user_id") : userId;
+    const qint64 owner =
+        request.has("user_id") && number(request, "user_id") > 0 ? number(request, "user_id") : userId;
     const bool byGroup = request.has("group_id");
     const qint64 groupId = number(request, "group_id");
     const bool byState = request.has("state");
@@ -465,8 +468,8 @@ TestReply userComics(const ApiRequest& request, TestServerState& state, qint64 u
 TestReply mySeries(const ApiRequest& request, TestServerState& state, qint64 userId) {
     if (userId == 0)
         return notSignedIn();
-    QList<QJsonObject> rows =
-        state.find(kSeries, [userId](const QJsonObject& r) { return r.value("user_id").toInteger() == userId; });
+    QList<QJsonObject> rows = state.find(
+        kSeries, [userId](const QJsonObject& r) { return r.value("user_id").toInteger() == userId; });
     std::reverse(rows.begin(), rows.end());
     const qint64 page = qMax<qint64>(1, number(request, "page"));
     const qint64 size = qMax<qint64>(1, request.has("pagesize") ? number(request, "pagesize") : 20);
@@ -544,12 +547,11 @@ TestReply groupInfo(const ApiRequest& request, TestServerState& state, qint64 us
     QJsonObject info = seriesReply(state, *series);
     const qint64 owner = series->value("user_id").toInteger();
     info.insert("has_follow_group", followsSeries(state, userId, idOf(*series)) ? 1 : 0);
-    info.insert("has_follow", state
-                                      .findFirst(QStringLiteral("follows"),
-                                                 [userId, owner](const QJsonObject& r) {
-                                                     return r.value("user_id").toInteger() == userId &&
-                                                            r.value("following_id").toInteger() == owner;
-                                                 })
+    info.insert("has_follow", state.findFirst(QStringLiteral("follows"),
+                                              [userId, owner](const QJsonObject& r) {
+                                                  return r.value("user_id").toInteger() == userId &&
+                                                         r.value("following_id").toInteger() == owner;
+                                              })
                                       .has_value()
                                   ? 1
                                   : 0);
