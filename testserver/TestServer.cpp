@@ -167,6 +167,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerComicHandlers(*this);
     registerShopHandlers(*this);
     registerAccountLinkHandlers(*this);
+    registerReaderHandlers(*this);
     registerCloudShopHandlers(*this);
 }
 

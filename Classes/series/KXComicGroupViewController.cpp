@@ -81,10 +81,10 @@ void KXComicGroupViewController::viewDidLoad() {
     m_positionY = 0;
     m_comics.clear();
     NotificationCenter::defaultCenter().addObserver(
-        this, KXSeriesNotification::FollowUser,
+        this, KXFoundationNotification::FollowUser,
         [this](const Notification& n) { followStatusChanged(true, KXNumber::integerValue(n.object)); });
     NotificationCenter::defaultCenter().addObserver(
-        this, KXSeriesNotification::UnfollowUser,
+        this, KXFoundationNotification::UnfollowUser,
         [this](const Notification& n) { followStatusChanged(false, KXNumber::integerValue(n.object)); });
     m_barDismiss = seriesBarButton(QStringLiteral("G_back"), QStringLiteral("barDismissButton"));
     connect(m_barDismiss, &Button::clicked, this, &KXComicGroupViewController::tapDismissBarButton);
@@ -316,7 +316,7 @@ void KXComicGroupViewController::didTappedFollowButton() {
                     qMax<qint64>(0, profile->follows_count.value_or(0) + (following ? -1 : 1));
             NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
             NotificationCenter::defaultCenter().post(
-                following ? KXSeriesNotification::UnfollowUser : KXSeriesNotification::FollowUser, author);
+                following ? KXFoundationNotification::UnfollowUser : KXFoundationNotification::FollowUser, author);
         },
         this);
 }

@@ -5,10 +5,6 @@
 
 namespace KXSeriesNotification {
 
-// The user followed or unfollowed an author. Posted by the public series page after its own follow call
-// succeeded; the object is the author's user id (qint64). The page observes both from any sender.
-inline const QString FollowUser = QStringLiteral("FollowUserNotification");
-inline const QString UnfollowUser = QStringLiteral("UnfollowUserNotification");
 // A series of the user changed: its record arrived with a server message, it was contributed, renamed, given
 // a cover or created. Posted by the series editor, the management page and the form's save helper; no object.
 inline const QString UpdateGroup = QStringLiteral("UpdateGroupNotification");

@@ -42,14 +42,6 @@ class KXComicGroupReceiver {
     virtual void initWithGroupId(qint64 groupId) = 0;
 };
 
-// Another user's page: whose.
-class KXUserReceiver {
-  public:
-    static constexpr const char* kValue = "user id";
-    virtual ~KXUserReceiver() = default;
-    virtual void setUserId(qint64 userId) = 0;
-};
-
 // The owner's series management page: the series, as the works list hands it (its id as text).
 class KXSeriesManagementReceiver {
   public:
@@ -124,6 +116,14 @@ class KXWebPageReceiver {
     static constexpr const char* kValue = "web page address";
     virtual ~KXWebPageReceiver() = default;
     virtual void setUrlString(const QString& urlString) = 0;
+};
+
+// Another user's page: the user to show.
+class KXUserReceiver {
+  public:
+    static constexpr const char* kValue = "user id";
+    virtual ~KXUserReceiver() = default;
+    virtual void setUserId(qint64 userId) = 0;
 };
 
 // The binding form of the settings table: what it binds ("kSNSPlatformName_Phone",

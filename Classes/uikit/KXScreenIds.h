@@ -34,8 +34,9 @@ inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewC
 inline const QString kShopBaseViewController = QStringLiteral("KXShopBaseViewController");
 // Screens the reader opens.
 inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
-// Another user's page (the series page's author).
+// Another user's page (the reader's and the series page's author).
 inline const QString kSomeoneViewController = QStringLiteral("SomeoneViewController");
+inline const QString kNetCloudViewController = QStringLiteral("KXNetCloudViewController");
 // The series screens: the owner's editor, management page, add-and-sort screen, track, new-series form and
 // the series grid and list.
 inline const QString kComicGroupEditViewController = QStringLiteral("KXComicGroupEditViewController");

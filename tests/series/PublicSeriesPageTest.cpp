@@ -1,6 +1,8 @@
 // The public series page against the test server: paging, sorting, continue reading, subscribing, following.
 #include "SeriesHarness.h"
 
+#include "foundation/KXFoundationNotifications.h"
+
 #include "core/Localization.h"
 #include "series/KXComicGroupViewController.h"
 #include "series/KXSeriesLists.h"
@@ -173,21 +175,21 @@ TEST_F(PublicSeriesPageTest, FollowNotificationsOnlyOfTheAuthorChangeTheButton) 
     Button* follow = page->groupView()->headerView()->followButton();
     EXPECT_EQ(follow->currentTitle(), KXLocalizedString("Follow"));
 
-    NotificationCenter::defaultCenter().post(KXSeriesNotification::FollowUser, qint64(1004));
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::FollowUser, qint64(1004));
     EXPECT_EQ(follow->currentTitle(), KXLocalizedString("Follow"));
     EXPECT_EQ(page->groupInfo()->has_follow.value_or(0), 0);
 
-    NotificationCenter::defaultCenter().post(KXSeriesNotification::FollowUser, kAuthor);
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::FollowUser, kAuthor);
     EXPECT_EQ(follow->currentTitle(), KXLocalizedString("Followed"));
     EXPECT_EQ(page->groupInfo()->has_follow.value_or(0), 1);
 
     // Its own follow call posts the notification with the author after the server agreed.
     signIn(1005);
     server.state().insert("follows", QJsonObject{{"user_id", 1005}, {"following_id", kAuthor}});
-    observe(KXSeriesNotification::UnfollowUser);
+    observe(KXFoundationNotification::UnfollowUser);
     page->didTappedFollowButton();
     ASSERT_TRUE(
-        TestSupport::waitUntil([this] { return posted.contains(KXSeriesNotification::UnfollowUser); }));
+        TestSupport::waitUntil([this] { return posted.contains(KXFoundationNotification::UnfollowUser); }));
     EXPECT_EQ(follow->currentTitle(), KXLocalizedString("Follow"));
 }
 
