@@ -315,8 +315,9 @@ void KXComicGroupViewController::didTappedFollowButton() {
                 profile->follows_count =
                     qMax<qint64>(0, profile->follows_count.value_or(0) + (following ? -1 : 1));
             NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
-            NotificationCenter::defaultCenter().post(
-                following ? KXFoundationNotification::UnfollowUser : KXFoundationNotification::FollowUser, author);
+            NotificationCenter::defaultCenter().post(following ? KXFoundationNotification::UnfollowUser
+                                                               : KXFoundationNotification::FollowUser,
+                                                     author);
         },
         this);
 }
