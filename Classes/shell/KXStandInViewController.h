@@ -5,7 +5,8 @@
 // from the shop, a web page's address, a bind type) through the same receivers, and keeps each as a
 // property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType",
 // "createDirectly", "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString",
-// "bindType", "userId", "groupID", "fromCreated", "groupEditDelegate", "comicModel") for tests to read.
+// "bindType", "userId", "groupID", "fromCreated", "groupEditDelegate", "comicModel", "type", "userID",
+// "listType") for tests to read.
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -26,7 +27,9 @@ class KXStandInViewController : public BaseViewController,
                                 public KXSeriesManagementReceiver,
                                 public KXSeriesFormReceiver,
                                 public KXDrawSeriesReceiver,
-                                public KXDrawComicReceiver {
+                                public KXDrawComicReceiver,
+                                public KXFollowListReceiver,
+                                public KXSearchListTypeReceiver {
     Q_OBJECT
   public:
     explicit KXStandInViewController(const QString& title, QObject* parent = nullptr);
@@ -55,6 +58,11 @@ class KXStandInViewController : public BaseViewController,
         setProperty("groupEditDelegate", QVariant::fromValue(delegate));
     }
     void onComicModelUpdated(qint64 comicId) override { setProperty("comicModel", comicId); }
+    void setType(int type) override { setProperty("type", type); }
+    void setUserID(std::optional<qint64> userId) override {
+        setProperty("userID", userId ? QVariant(*userId) : QVariant());
+    }
+    void setListType(const QString& listType) override { setProperty("listType", listType); }
 
   protected:
     void viewDidLoad() override;

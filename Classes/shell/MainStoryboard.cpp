@@ -4,9 +4,11 @@
 #include "reader/KXReaderScreens.h"
 #include "series/KXSeriesScreens.h"
 #include "shell/HomeTabController.h"
+#include "shell/KXMeStandInViewController.h"
 #include "shell/KXStandInViewController.h"
 #include "shell/StartViewController.h"
 #include "shop/KXShopScreens.h"
+#include "social/KXSocialScreens.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Storyboard.h"
@@ -15,7 +17,6 @@
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 
-#include <QVBoxLayout>
 
 namespace {
 
@@ -23,19 +24,6 @@ void standIn(const QString& storyboard, const QString& identifier, const QString
     Storyboard::registerViewController(storyboard, identifier,
                                        [title] { return new KXStandInViewController(title); });
 }
-
-// The Me tab until its own subsystem arrives: the stand-in with the series entry (create, edit, manage).
-class KXMeStandIn : public KXStandInViewController {
-  public:
-    KXMeStandIn() : KXStandInViewController(QStringLiteral("Me")) {}
-
-  protected:
-    void viewDidLoad() override {
-        KXStandInViewController::viewDidLoad();
-        if (auto* layout = qobject_cast<QVBoxLayout*>(view()->layout()))
-            layout->addWidget(KXSeriesScreens::meTabEntry(this), 1);
-    }
-};
 
 // Until the editor screen is in the app, its stand-in carries the editor's material-shop button.
 ViewController* editorStandIn() {
@@ -103,11 +91,10 @@ void registerAll() {
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCreateViewController, QStringLiteral("Create"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDailyViewController, QStringLiteral("Daily"));
     Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kMeViewController,
-                                       [] { return new KXMeStandIn(); });
+                                       [] { return new KXMeStandInViewController(); });
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController, QStringLiteral("Reader"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kWebViewController, QStringLiteral("News"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kGameViewController, QStringLiteral("Game house"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kMessageTableController, QStringLiteral("Messages"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kTopicDetailController,
             QStringLiteral("Drawing topic"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCharactersViewController,
@@ -120,7 +107,7 @@ void registerAll() {
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYShopViewController,
             QStringLiteral("Clothes shop"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kComicGroupViewController, QStringLiteral("Series"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSomeoneViewController, QStringLiteral("User"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSearchResultsController, QStringLiteral("Search"));
 
     // Screens of subsystems that are in the app: each replaces its stand-in.
     KXReaderScreens::registerScreens();
@@ -132,6 +119,7 @@ void registerAll() {
 
     // Real screens of the subsystems that are in the app.
     KXAccountScreens::registerScreens();
+    KXSocialScreens::registerScreens();
 }
 
 ViewController* instantiateInitial() {

@@ -136,6 +136,18 @@
         <translation>No search history</translation>
     </message>
     <message>
+        <source>Comment2</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Group_Comic</source>
+        <translation>Series</translation>
+    </message>
+    <message>
         <source>tenThousands</source>
         <translation> × 10,000</translation>
     </message>

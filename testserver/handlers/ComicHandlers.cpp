@@ -392,7 +392,10 @@ TestReply seriesShare(const ApiRequest& request, TestServerState& state, qint64 
     const qint64 groupId = number(request, "id");
     if (!state.row(kSeries, groupId))
         return comicNotFound();
-    state.insert(kSeriesShares, QJsonObject{{"user_id", userId}, {"group_id", groupId}, {"created", now()}});
+    state.mutate([&](TestServerState& st) {
+        st.update(kSeries, groupId, {{"share", st.row(kSeries, groupId)->value("share").toInteger() + 1}});
+        st.insert(kSeriesShares, QJsonObject{{"user_id", userId}, {"group_id", groupId}, {"created", now()}});
+    });
     return TestReply::ok(QJsonObject(), QStringLiteral("分享成功"));
 }
 
@@ -435,33 +438,42 @@ qint64 indexInSeries(const TestServerState& state, qint64 groupId, qint64 comicI
     return series ? memberIds(*series).indexOf(comicId) + 1 : 0;
 }
 
-// A user's comics: "group_id" ("0" = in no series), "state", "offset" and "pagesize", newest first.
-TestReply userComics(const ApiRequest& request, TestServerState& state, qint64 userId) {
-    const qint64 owner =
-        request.has("user_id") && number(request, "user_id") > 0 ? number(request, "user_id") : userId;
+// A user's comics ("user_id", else the session user's): published ones unless the owner asks for a "state";
+// by "group_id" ("0" = in no series) when given; newest publication first, from "offset" or by "page", "pagesize"
+// a page (never another user's drafts or edit tokens); each with its number in its series; the user's series
+// on every page.
+TestReply userComics(const ApiRequest& request, TestServerState& state, qint64 viewer) {
+    const qint64 owner = number(request, "user_id") > 0 ? number(request, "user_id") : viewer;
+    if (owner <= 0 || !state.row(kUsers, owner))
+        return TestReply::error(QStringLiteral("error_900"), QStringLiteral("用户不存在"));
     const bool byGroup = request.has("group_id");
     const qint64 groupId = number(request, "group_id");
-    const bool byState = request.has("state");
-    const qint64 wanted = number(request, "state");
-    QList<QJsonObject> rows = state.find(kComics, [&](const QJsonObject& r) {
-        if (r.value("author_id").toInteger() != owner)
+    const qint64 wanted = request.has("state") && owner == viewer ? number(request, "state") : 1;
+    auto rows = state.find(kComics, [&](const QJsonObject& c) {
+        if (c.value("author_id").toInteger() != owner || c.value("state").toInteger() != wanted)
             return false;
-        if (byGroup && r.value("group_id").toInteger() != groupId)
-            return false;
-        return !byState || r.value("state").toInteger() == wanted;
+        return !byGroup || c.value("group_id").toInteger() == groupId;
     });
     std::sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
-        return a.value("last_updated").toString() > b.value("last_updated").toString();
+        const QString pa = a.value("published").toString();
+        const QString pb = b.value("published").toString();
+        return pa != pb ? pa > pb : idOf(a) > idOf(b);
     });
-    const qint64 offset = qMax<qint64>(0, number(request, "offset"));
-    const qint64 size = qMax<qint64>(1, request.has("pagesize") ? number(request, "pagesize") : 20);
-    QJsonArray list;
-    for (const QJsonObject& row : rows.mid(offset, size)) {
-        QJsonObject comic = comicReply(state, row, userId);
-        comic.insert("group_index", indexInSeries(state, row.value("group_id").toInteger(), idOf(row)));
-        list.append(comic);
+    const qint64 size = qMax<qint64>(1, request.has("pagesize") ? number(request, "pagesize") : 10);
+    const qint64 from = request.has("offset") ? qMax<qint64>(0, number(request, "offset"))
+                                              : (qMax<qint64>(1, number(request, "page")) - 1) * size;
+    QJsonArray comics;
+    for (const QJsonObject& row : rows.mid(from, size)) {
+        QJsonObject c = comicReply(state, row, viewer);
+        c.remove(QStringLiteral("comic_token"));
+        c.insert("group_index", indexInSeries(state, row.value("group_id").toInteger(), idOf(row)));
+        comics.append(c);
     }
-    return TestReply::ok(QJsonObject{{"comic_list", list}});
+    QJsonArray groups;
+    for (const QJsonObject& series :
+         state.find(kSeries, [owner](const QJsonObject& r) { return r.value("user_id").toInteger() == owner; }))
+        groups.append(seriesReply(state, series));
+    return TestReply::ok(QJsonObject{{"comic_list", comics}, {"group_list", groups}});
 }
 
 // The session user's own series, newest first.
@@ -538,6 +550,27 @@ TestReply groupComics(const ApiRequest& request, TestServerState& state, qint64 
         pageList[i] = c;
     }
     return TestReply::ok(QJsonObject{{"group_comic_list", pageList}});
+}
+
+// A completed share, counted on the comic (Comic/comic_share) or the series (Comic/share_group).
+TestReply comicShare(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    const qint64 comicId = number(request, "comic_id");
+    const auto comic = state.row(kComics, comicId);
+    if (!comic)
+        return comicNotFound();
+    state.update(kComics, comicId, {{"share", comic->value("share").toInteger() + 1}});
+    return TestReply::ok(QJsonObject{{"achievement", QJsonObject{{"id", 9902},
+                                                                 {"type", "share"},
+                                                                 {"user_id", userId},
+                                                                 {"num", 5},
+                                                                 {"unit", "coins"},
+                                                                 {"coins", 5},
+                                                                 {"message", "分享 +5 金币"},
+                                                                 {"state", 1},
+                                                                 {"created", now()}}}},
+                         QStringLiteral("分享成功"));
 }
 
 TestReply groupInfo(const ApiRequest& request, TestServerState& state, qint64 userId) {
@@ -786,6 +819,7 @@ void registerComicHandlers(TestServer& server) {
         server.addHandler("Comic", QLatin1String(action), seriesLists);
     server.addHandler("Comic", "myComicGroupCount", counts);
     server.addHandler("Comic", "comic_info", comicInfo);
+    server.addHandler("Comic", "comic_share", comicShare);
     server.addHandler("Comic", "comment_list", commentList);
     server.addHandler("Comic", "comment_add", commentAdd);
     server.addHandler("Comic", "like", like);
