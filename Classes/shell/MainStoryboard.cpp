@@ -17,7 +17,6 @@
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 
-
 namespace {
 
 void standIn(const QString& storyboard, const QString& identifier, const QString& title) {

@@ -439,15 +439,15 @@ qint64 indexInSeries(const TestServerState& state, qint64 groupId, qint64 comicI
 }
 
 // A user's comics ("user_id", else the session user's): published ones unless the owner asks for a "state";
-// by "group_id" ("0" = in no series) when given; newest publication first, from "offset" or by "page", "pagesize"
-// a page (never another user's drafts or edit tokens); each with its number in its series; the user's series
-// on every page.
+// those of one series for a "group_id" other than 0 (the works list and the add screen send "0" and take
+// all); newest publication first, from "offset" or by "page", "pagesize" a page (never another user's drafts
+// or edit tokens); each with its number in its series; the user's series on every page.
 TestReply userComics(const ApiRequest& request, TestServerState& state, qint64 viewer) {
     const qint64 owner = number(request, "user_id") > 0 ? number(request, "user_id") : viewer;
     if (owner <= 0 || !state.row(kUsers, owner))
         return TestReply::error(QStringLiteral("error_900"), QStringLiteral("用户不存在"));
-    const bool byGroup = request.has("group_id");
     const qint64 groupId = number(request, "group_id");
+    const bool byGroup = groupId != 0;
     const qint64 wanted = request.has("state") && owner == viewer ? number(request, "state") : 1;
     auto rows = state.find(kComics, [&](const QJsonObject& c) {
         if (c.value("author_id").toInteger() != owner || c.value("state").toInteger() != wanted)
@@ -470,8 +470,8 @@ TestReply userComics(const ApiRequest& request, TestServerState& state, qint64 v
         comics.append(c);
     }
     QJsonArray groups;
-    for (const QJsonObject& series :
-         state.find(kSeries, [owner](const QJsonObject& r) { return r.value("user_id").toInteger() == owner; }))
+    for (const QJsonObject& series : state.find(
+             kSeries, [owner](const QJsonObject& r) { return r.value("user_id").toInteger() == owner; }))
         groups.append(seriesReply(state, series));
     return TestReply::ok(QJsonObject{{"comic_list", comics}, {"group_list", groups}});
 }
