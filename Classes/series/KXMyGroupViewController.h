@@ -4,8 +4,7 @@
 // first. Comics are opened, edited, added, sorted and taken out of the series; a row slides open to show its
 // Delete and Edit buttons.
 //
-// Opened from the storyboard with its series id as text (KXSeriesManagementReceiver): by the works list and
-// by the Me tab.
+// Opened from the storyboard with its series (KXComicGroupReceiver): by the works list.
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "uikit/BaseViewController.h"
@@ -129,7 +128,7 @@ class KXSerialTitleTableCell : public TableViewCell {
 };
 
 class KXMyGroupViewController : public BaseViewController,
-                                public KXSeriesManagementReceiver,
+                                public KXComicGroupReceiver,
                                 public TableViewDataSource,
                                 public TableViewDelegate,
                                 public SwipeableCellDelegate {
@@ -139,7 +138,8 @@ class KXMyGroupViewController : public BaseViewController,
     explicit KXMyGroupViewController(QObject* parent = nullptr);
     ~KXMyGroupViewController() override;
 
-    void setGroupID(const QString& groupId) override { m_groupID = groupId; }
+    void initWithGroupId(qint64 groupId) override { m_groupID = QString::number(groupId); }
+    void setGroupID(const QString& groupId) { m_groupID = groupId; }
     void setUserID(const QString& userId) { m_userID = userId; }
     QString groupID() const { return m_groupID; }
     std::shared_ptr<KXGroup> group() const { return m_group; }

@@ -93,7 +93,6 @@ class KXNewComicEidtController : public BaseViewController {
 };
 
 class KXNewComicControllerController : public BaseViewController,
-                                       public KXSeriesFormReceiver,
                                        public TableViewDataSource,
                                        public TableViewDelegate {
     Q_OBJECT
@@ -107,7 +106,7 @@ class KXNewComicControllerController : public BaseViewController,
     explicit KXNewComicControllerController(QObject* parent = nullptr);
     ~KXNewComicControllerController() override;
 
-    void setFromCreated(bool fromCreated) override { m_fromCreated = fromCreated; }
+    void setFromCreated(bool fromCreated) { m_fromCreated = fromCreated; }
     bool fromCreated() const { return m_fromCreated; }
     // The series being edited (the editor's own record); it changes only after a successful save.
     void setMessage(const std::shared_ptr<JSComicGroup>& group) { m_message = group; }

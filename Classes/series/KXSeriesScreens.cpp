@@ -7,7 +7,6 @@
 #include "series/KXMyGroupViewController.h"
 #include "series/KXNewComicControllerController.h"
 #include "series/KXSeriesLists.h"
-#include "series/KXSeriesMeEntry.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXScreenIds.h"
 
@@ -25,10 +24,6 @@ void registerScreens() {
     add(KXScreenIds::kNewComicControllerController, [] { return new KXNewComicControllerController(); });
     add(KXScreenIds::kSerialComicCController, [] { return new KXSerialComicCController(); });
     add(KXScreenIds::kSerialComicTableController, [] { return new KXSerialComicTableController(); });
-}
-
-QWidget* meTabEntry(ViewController* host) {
-    return new KXSeriesMeEntry(host);
 }
 
 } // namespace KXSeriesScreens

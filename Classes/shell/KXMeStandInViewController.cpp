@@ -5,7 +5,6 @@
 #include "core/NotificationCenter.h"
 #include "foundation/KXFoundationNotifications.h"
 #include "foundation/Settings.h"
-#include "series/KXSeriesScreens.h"
 #include "social/KXMessageManager.h"
 #include "store/JSUserProfile.h"
 #include "ui/Storyboard.h"
@@ -35,9 +34,6 @@ void KXMeStandInViewController::viewDidLoad() {
     };
     m_mail = button(QStringLiteral("mailButton"), KXLocalizedString("Message"));
     m_ownPage = button(QStringLiteral("ownPageButton"), KXLocalizedString("My page"));
-    // The user's series: create one, open one's editor or management page.
-    if (view()->layout())
-        view()->layout()->addWidget(KXSeriesScreens::meTabEntry(this));
     connect(m_mail, &QAbstractButton::clicked, this, [this] { openMessages(); });
     connect(m_ownPage, &QAbstractButton::clicked, this, [this] { openOwnPage(); });
     NotificationCenter::defaultCenter().addObserver(this, KXFoundationNotification::UpdateBadge,

@@ -5,7 +5,7 @@
 // from the shop, a web page's address, a bind type) through the same receivers, and keeps each as a
 // property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType",
 // "createDirectly", "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString",
-// "bindType", "userId", "groupID", "fromCreated", "groupEditDelegate", "comicModel", "type", "userID",
+// "bindType", "userId", "groupEditDelegate", "comicModel", "type", "userID",
 // "listType") for tests to read.
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
@@ -24,8 +24,6 @@ class KXStandInViewController : public BaseViewController,
                                 public KXWebPageReceiver,
                                 public KXBindTypeReceiver,
                                 public KXUserReceiver,
-                                public KXSeriesManagementReceiver,
-                                public KXSeriesFormReceiver,
                                 public KXDrawSeriesReceiver,
                                 public KXDrawComicReceiver,
                                 public KXFollowListReceiver,
@@ -51,8 +49,6 @@ class KXStandInViewController : public BaseViewController,
     void setUrlString(const QString& urlString) override { setProperty("urlString", urlString); }
     void setBindType(const QString& bindType) override { setProperty("bindType", bindType); }
     void setUserId(qint64 userId) override { setProperty("userId", userId); }
-    void setGroupID(const QString& groupId) override { setProperty("groupID", groupId); }
-    void setFromCreated(bool fromCreated) override { setProperty("fromCreated", fromCreated); }
     void setGroup_id(qint64 groupId) override { setProperty("group_id", groupId); }
     void setGroupEditDelegate(QObject* delegate) override {
         setProperty("groupEditDelegate", QVariant::fromValue(delegate));

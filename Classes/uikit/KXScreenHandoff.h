@@ -43,22 +43,6 @@ class KXComicGroupReceiver {
     virtual void initWithGroupId(qint64 groupId) = 0;
 };
 
-// The owner's series management page: the series, as the works list hands it (its id as text).
-class KXSeriesManagementReceiver {
-  public:
-    static constexpr const char* kValue = "series id text";
-    virtual ~KXSeriesManagementReceiver() = default;
-    virtual void setGroupID(const QString& groupId) = 0;
-};
-
-// The new-series form: true creates a series, false edits one.
-class KXSeriesFormReceiver {
-  public:
-    static constexpr const char* kValue = "form mode";
-    virtual ~KXSeriesFormReceiver() = default;
-    virtual void setFromCreated(bool fromCreated) = 0;
-};
-
 // The comic editor starting a new comic of a series: the series, and the series editor it tells
 // (reloadComicList) once that comic is published.
 class KXDrawSeriesReceiver {

@@ -1297,7 +1297,103 @@
     </message>
     <message>
         <source>%@ Show</source>
-        <translation>%@ 上线</translation>
+        <translation>%@ 展示</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Delete the comic?</source>
+        <translation>确定删除这个作品吗？</translation>
+    </message>
+    <message>
+        <source>Delete the group?</source>
+        <translation>确定删除这个连载吗？</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Favourites</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>Follows</source>
+        <translation>关注</translation>
+    </message>
+    <message>
+        <source>Go Create</source>
+        <translation>去创作</translation>
+    </message>
+    <message>
+        <source>Me</source>
+        <translation>我</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>消息</translation>
+    </message>
+    <message>
+        <source>My Draft</source>
+        <translation>我的草稿</translation>
+    </message>
+    <message>
+        <source>My Works</source>
+        <translation>我的作品</translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>新建连载</translation>
+    </message>
+    <message>
+        <source>Not Published</source>
+        <translation>未发布</translation>
+    </message>
+    <message>
+        <source>Publishing</source>
+        <translation>投稿中</translation>
+    </message>
+    <message>
+        <source>Recommending</source>
+        <translation>推荐中</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Unpublish</source>
+        <translation>取消发布</translation>
+    </message>
+    <message>
+        <source>Unpublish the comic?</source>
+        <translation>确定取消发布这个作品吗？</translation>
+    </message>
+    <message>
+        <source>Works</source>
+        <translation>作品</translation>
+    </message>
+    <message>
+        <source>You don&apos;t have any draft here.</source>
+        <translation>这里还没有草稿。</translation>
+    </message>
+    <message>
+        <source>You don&apos;t have comic yet, go create</source>
+        <translation>你还没有作品，去创作吧</translation>
     </message>
     <message>
         <source>Add New Comic</source>
@@ -1344,20 +1440,8 @@
         <translation>已投稿</translation>
     </message>
     <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Delete the comic?</source>
-        <translation>确定删除作品吗？</translation>
-    </message>
-    <message>
         <source>Drag To Sort</source>
         <translation>拖动排序</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>编辑</translation>
     </message>
     <message>
         <source>Edit Group</source>
@@ -1384,10 +1468,6 @@
         <translation>继续阅读</translation>
     </message>
     <message>
-        <source>Manage</source>
-        <translation>管理</translation>
-    </message>
-    <message>
         <source>Menu</source>
         <translation>目录</translation>
     </message>
@@ -1408,20 +1488,8 @@
         <translation>请裁剪你的图片！</translation>
     </message>
     <message>
-        <source>Publishing</source>
-        <translation>审核中</translation>
-    </message>
-    <message>
-        <source>Recommending</source>
-        <translation>推荐中</translation>
-    </message>
-    <message>
         <source>Resources are busy or you might be offline, please try again later!</source>
         <translation>资源繁忙或网络不通，请稍后再试！</translation>
-    </message>
-    <message>
-        <source>Select</source>
-        <translation>选择</translation>
     </message>
     <message>
         <source>Select From Album</source>
