@@ -5,6 +5,7 @@
 #include "core/NotificationCenter.h"
 #include "foundation/Settings.h"
 #include "series/KXComicGroupEditViewUpdateDelegate.h"
+#include "editor_screen/KXEditorNotifications.h"
 #include "series/KXSeriesNotifications.h"
 #include "series/KXSeriesStore.h"
 #include "store/JSUserProfile.h"
@@ -114,7 +115,7 @@ void GroupTableViewController::loadUserComicList(bool fromStart) {
                 fetchSeriesComics();
             } else {
                 fetchComicsWithoutSeries();
-                NotificationCenter::defaultCenter().post(KXSeriesNotification::FetchNewComic);
+                NotificationCenter::defaultCenter().post(KXEditorNotification::FetchNewComic);
             }
         },
         {{QStringLiteral("group_id"), m_type == kSortMode ? m_groupID : QStringLiteral("0")},

@@ -55,7 +55,7 @@ class KXComicGroupEditViewController : public BaseViewController,
     // Update delegate.
     void updateGroup(const std::shared_ptr<JSComicGroup>& group) override;
     void reloadGroupInfo(const QVariant& sender) override;
-    void reloadComicList() override;
+    Q_INVOKABLE void reloadComicList() override;
     // Reader exit delegate.
     void controllerDidUpdateComic(H5ViewController* controller,
                                   const std::shared_ptr<JSComic>& comic) override;

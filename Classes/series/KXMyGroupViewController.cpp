@@ -10,6 +10,7 @@
 #include "materials/KXResManager.h"
 #include "series/GroupTableViewController.h"
 #include "series/KXSeriesCover.h"
+#include "editor_screen/KXEditorNotifications.h"
 #include "series/KXSeriesNotifications.h"
 #include "series/KXSeriesOpen.h"
 #include "series/KXSeriesRules.h"
@@ -336,7 +337,7 @@ void KXMyGroupViewController::viewDidLoad() {
         this);
     fetchComicDataLocal(true);
     for (const QString& name : {KXSeriesNotification::AddToGroup, KXSeriesNotification::SortGroupComicList,
-                                KXSeriesNotification::FetchNewComic})
+                                KXEditorNotification::FetchNewComic})
         NotificationCenter::defaultCenter().addObserver(this, name,
                                                         [this](const Notification&) { m_isRefresh = true; });
     m_refresh = new RefreshControl(m_table);

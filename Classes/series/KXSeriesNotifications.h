@@ -14,7 +14,5 @@ inline const QString DeleteFromGroup = QStringLiteral("DeleteFromGroupNotificati
 inline const QString AddToGroup = QStringLiteral("AddToGroupNotification");
 // A series was sorted. Posted by the sort screen; no object.
 inline const QString SortGroupComicList = QStringLiteral("SortGroupComicListNotification");
-// The add screen stored a page of the user's comics without a series; no object.
-inline const QString FetchNewComic = QStringLiteral("FetchNewComicNotification");
 
 } // namespace KXSeriesNotification

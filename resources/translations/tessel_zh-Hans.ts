@@ -1108,10 +1108,6 @@
         <translation>我的主页</translation>
     </message>
     <message>
-        <source>Anonymous</source>
-        <translation>匿名</translation>
-    </message>
-    <message>
         <source>Followers</source>
         <translation>粉丝</translation>
     </message>
@@ -1120,24 +1116,12 @@
         <translation>关注</translation>
     </message>
     <message>
-        <source>That's all.</source>
-        <translation>没有更多了</translation>
-    </message>
-    <message>
         <source>Total %d comics</source>
         <translation>共%d部漫画</translation>
     </message>
     <message>
         <source>User Info Error</source>
         <translation>用户信息错误</translation>
-    </message>
-    <message>
-        <source>Error, please try again later.</source>
-        <translation>出错了，请稍后再试</translation>
-    </message>
-    <message>
-        <source>Success!</source>
-        <translation>成功！</translation>
     </message>
     <message>
         <source>Ability</source>
@@ -1156,24 +1140,12 @@
         <translation>血型</translation>
     </message>
     <message>
-        <source>Cancel follow success</source>
-        <translation>已取消关注</translation>
-    </message>
-    <message>
         <source>Constellation</source>
         <translation>星座</translation>
     </message>
     <message>
         <source>Female</source>
         <translation>女</translation>
-    </message>
-    <message>
-        <source>Follow</source>
-        <translation>关注</translation>
-    </message>
-    <message>
-        <source>Follow success</source>
-        <translation>关注成功</translation>
     </message>
     <message>
         <source>Gene</source>
@@ -1190,18 +1162,6 @@
     <message>
         <source>Sex</source>
         <translation>性别</translation>
-    </message>
-    <message>
-        <source>Something went wrong.</source>
-        <translation>出错了。</translation>
-    </message>
-    <message>
-        <source>Tags</source>
-        <translation>标签</translation>
-    </message>
-    <message>
-        <source>Unfollow</source>
-        <translation>取消关注</translation>
     </message>
     <message>
         <source>Unknown</source>
@@ -1230,18 +1190,6 @@
     <message>
         <source>Comment2</source>
         <translation>评论</translation>
-    </message>
-    <message>
-        <source>Like</source>
-        <translation>赞</translation>
-    </message>
-    <message>
-        <source>Share</source>
-        <translation>分享</translation>
-    </message>
-    <message>
-        <source>Gift</source>
-        <translation>礼物</translation>
     </message>
     <message>
         <source>Notice</source>
@@ -1396,6 +1344,170 @@
         <translation>你还没有作品，去创作吧</translation>
     </message>
     <message>
+        <source>Add Tags:</source>
+        <translation>添加标签：</translation>
+    </message>
+    <message>
+        <source>Already too many tags.</source>
+        <translation>标签已经够多了。</translation>
+    </message>
+    <message>
+        <source>Color Picker</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Comic Preview</source>
+        <translation>漫画预览</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Duplicated Unsuccessfuly!</source>
+        <translation>复制失败！</translation>
+    </message>
+    <message>
+        <source>EDIT TITLE</source>
+        <translation>编辑标题</translation>
+    </message>
+    <message>
+        <source>EDITING COMIC...</source>
+        <translation>正在编辑漫画...</translation>
+    </message>
+    <message>
+        <source>ENTER A TITLE</source>
+        <translation>输入标题</translation>
+    </message>
+    <message>
+        <source>Enter a tag please.</source>
+        <translation>请至少选择一个标签。</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Flip</source>
+        <translation>翻转</translation>
+    </message>
+    <message>
+        <source>GET STARTED!</source>
+        <translation>开始创作吧！</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>组合</translation>
+    </message>
+    <message>
+        <source>Henshin</source>
+        <translation>变身</translation>
+    </message>
+    <message>
+        <source>Maximum of 30 blocks reached!</source>
+        <translation>最多只能有{NUM}格哦！</translation>
+    </message>
+    <message>
+        <source>My masterpiece</source>
+        <translation>我的大作</translation>
+    </message>
+    <message>
+        <source>Not Save</source>
+        <translation>不保存</translation>
+    </message>
+    <message>
+        <source>Nothing changed!</source>
+        <translation>没有改动！</translation>
+    </message>
+    <message>
+        <source>Our server might be busy. Please try again.</source>
+        <translation>服务器可能正忙，请再试一次。</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>总览</translation>
+    </message>
+    <message>
+        <source>PUBLISH</source>
+        <translation>发布</translation>
+    </message>
+    <message>
+        <source>Please enter a valid title!</source>
+        <translation>请输入有效的标题！</translation>
+    </message>
+    <message>
+        <source>Publish Comic</source>
+        <translation>发布漫画</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>SAVING CHANGES...</source>
+        <translation>正在保存...</translation>
+    </message>
+    <message>
+        <source>SAVING CREATED CHANGES...</source>
+        <translation>正在保存创作...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Successfully Duplicated!</source>
+        <translation>复制成功！</translation>
+    </message>
+    <message>
+        <source>Successfully Removed!</source>
+        <translation>删除成功！</translation>
+    </message>
+    <message>
+        <source>TITLE</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>文字颜色</translation>
+    </message>
+    <message>
+        <source>The next strip must be a manga strip!</source>
+        <translation>这一格必须是漫画格！</translation>
+    </message>
+    <message>
+        <source>There is an error, please try again later.</source>
+        <translation>出错了，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>This is the last one!</source>
+        <translation>这是最后一格了！</translation>
+    </message>
+    <message>
+        <source>Ungroup</source>
+        <translation>拆分</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>无标题</translation>
+    </message>
+    <message>
+        <source>Your changes have been saved!</source>
+        <translation>已保存！</translation>
+    </message>
+    <message>
+        <source>Your manga has been published!</source>
+        <translation>漫画已发布！</translation>
+    </message>
+    <message>
+        <source>·LONG_PRESS_TO_SORT</source>
+        <translation>·长按拖动可排序</translation>
+    </message>
+    <message>
         <source>Add New Comic</source>
         <translation>添加新作品</translation>
     </message>
@@ -1406,10 +1518,6 @@
     <message>
         <source>Add comic</source>
         <translation>添加作品</translation>
-    </message>
-    <message>
-        <source>Already too many tags.</source>
-        <translation>标签太多啦</translation>
     </message>
     <message>
         <source>Brief</source>
@@ -1450,10 +1558,6 @@
     <message>
         <source>Edit Group Name</source>
         <translation>修改连载名称</translation>
-    </message>
-    <message>
-        <source>Enter a tag please.</source>
-        <translation>请选择一个标签</translation>
     </message>
     <message>
         <source>FinishComic</source>
@@ -1542,10 +1646,6 @@
     <message>
         <source>Unsubscrib success</source>
         <translation>已取消订阅</translation>
-    </message>
-    <message>
-        <source>Untitled</source>
-        <translation>未命名</translation>
     </message>
     <message>
         <source>Upload failed, please try again!</source>
