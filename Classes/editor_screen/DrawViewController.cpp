@@ -289,7 +289,8 @@ void DrawViewController::syncModel(bool publish, const std::function<void(bool)>
     options.owner = this;
     const QPointer<DrawViewController> self(this);
     KXDrawComicSync::sync(
-        m_data, managedObjectContext(), options, [self, completion, publish](const KXDrawComicSync::Outcome& outcome) {
+        m_data, managedObjectContext(), options,
+        [self, completion, publish](const KXDrawComicSync::Outcome& outcome) {
             if (self && outcome.ok && publish && self->m_groupEditDelegate)
                 QMetaObject::invokeMethod(self->m_groupEditDelegate, "reloadComicList");
             if (self && outcome.ok) {
