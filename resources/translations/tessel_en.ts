@@ -148,6 +148,18 @@
         <translation>Series</translation>
     </message>
     <message>
+        <source>HotAuthor</source>
+        <translation>Hot authors</translation>
+    </message>
+    <message>
+        <source>TopicList</source>
+        <translation>Drawing topics</translation>
+    </message>
+    <message>
+        <source>Publish TopicComic</source>
+        <translation>Add to the topic</translation>
+    </message>
+    <message>
         <source>tenThousands</source>
         <translation> × 10,000</translation>
     </message>
