@@ -7,6 +7,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXScreenHandoff.h"
 
 #include <QList>
 #include <memory>
@@ -63,13 +64,15 @@ class KXSerialComicCell : public TableViewCell {
 };
 
 class KXSerialComicCController : public BaseViewController,
+                                 public KXPositionReceiver,
                                  public CollectionViewDataSource,
                                  public CollectionViewDelegate {
     Q_OBJECT
   public:
     static constexpr int kPageSize = 5;
     explicit KXSerialComicCController(QObject* parent = nullptr);
-    void setCategoryID(const QString& categoryId) { m_categoryId = categoryId; }
+    // The feed position whose series it shows (the feed section's "more" hands it over).
+    void setCategoryID(const QString& categoryId) override { m_categoryId = categoryId; }
     QString categoryID() const { return m_categoryId; }
     QList<QList<std::shared_ptr<JSComicGroup>>> comicGroups() const { return m_sections; }
     int page() const { return m_page; }
