@@ -11,7 +11,6 @@
 #include "editor_screen/KXDrawScene.h"
 #include "materials/KXShopPurchaseManager.h"
 #include "uikit/BaseViewController.h"
-#include "uikit/KXPopupView.h"
 #include "uikit/KXScreenHandoff.h"
 
 #include <QPointer>
@@ -33,8 +32,7 @@ class DrawViewController : public BaseViewController,
                            public KXCreateDirectlyReceiver,
                            public KXDrawLoadingReceiver,
                            public KXDrawSeriesReceiver,
-                           public KXDrawComicReceiver,
-                           public KXPopupViewProcotol {
+                           public KXDrawComicReceiver {
     Q_OBJECT
   public:
     explicit DrawViewController(QObject* parent = nullptr);
@@ -63,16 +61,12 @@ class DrawViewController : public BaseViewController,
     SceneView* skView() const { return m_skView; }
     bool isNewManga() const { return m_isNewManga; }
     bool editStarted() const { return m_editStarted; }
-    KXPopupView* backPopView() const { return m_backPopView; }
+    // Where the page shows in the screen's view (the scene view below its top bar).
+    QRect canvasSkViewRect() const;
 
     // ---- navigation bar actions
-    void onBack();
-    void onDone();
     void showOverviewPanel();
     void pushShopVc();
-    // The save-before-leaving popup's answers.
-    void inputPopViewButtonClick(int tag) override;
-    void notSave();
 
     // ---- DrawViewDelegate
     void showLoadingBlocker(const QString& text) override;
@@ -90,6 +84,11 @@ class DrawViewController : public BaseViewController,
     ManagedObjectContextPtr draftContext() override { return managedObjectContext(); }
     QWidget* panelHost() override { return view(); }
     void updateCreateInfo() override;
+    // The beauty menu of the selected beauty character (the workshop's KXSPDIYMenuPanel).
+    void popupResSelector() override;
+    void hideResSelector() override;
+    bool resSelectorHasBeenPopuped() override { return !m_resSelector.isNull(); }
+    QWidget* resSelector() const { return m_resSelector; }
 
   protected:
     void viewDidLoad() override;
@@ -104,6 +103,7 @@ class DrawViewController : public BaseViewController,
     void exitWith(const std::shared_ptr<KXComic>& record);
 
     SceneView* m_skView = nullptr;
+    QPointer<QWidget> m_resSelector;
     KXDrawScenePtr m_scene;
     std::shared_ptr<KXComic> m_data;
     QPointer<ViewController> m_preview;
@@ -118,7 +118,6 @@ class DrawViewController : public BaseViewController,
     QPointer<QObject> m_loadingDelegate;
     QPointer<ViewController> m_exitViewController;
     Button* m_titleButton = nullptr;
-    KXPopupView* m_backPopView = nullptr;
     bool m_leaving = false;
 };
 
