@@ -7,6 +7,7 @@
 #include "ui/ViewController.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <utility>
 
 // The reader: the comic to show and its mode ("published" or "draft").
@@ -91,6 +92,48 @@ class KXBindTypeReceiver {
     static constexpr const char* kValue = "bind type";
     virtual ~KXBindTypeReceiver() = default;
     virtual void setBindType(const QString& bindType) = 0;
+};
+
+// Another user's page: the user whose page it is.
+class KXUserPageReceiver {
+  public:
+    static constexpr const char* kValue = "user id";
+    virtual ~KXUserPageReceiver() = default;
+    virtual void setUserId(qint64 userId) = 0;
+};
+
+// A news page opened with the news item itself (a banner's or a feed's dictionary: "id", "title",
+// "body" and the rest as sent).
+class KXNewsContentReceiver {
+  public:
+    static constexpr const char* kValue = "news content";
+    virtual ~KXNewsContentReceiver() = default;
+    virtual void setContent(const QVariantMap& content) = 0;
+};
+
+// The page of a cloud comic (one without a comic document).
+class KXCloudComicReceiver {
+  public:
+    static constexpr const char* kValue = "cloud comic id";
+    virtual ~KXCloudComicReceiver() = default;
+    virtual void setComic_id(qint64 comicId) = 0;
+};
+
+// A list of one home position (its series, its comic special, its activities): the position id as
+// decimal text; the title is the screen's title.
+class KXPositionReceiver {
+  public:
+    static constexpr const char* kValue = "home position";
+    virtual ~KXPositionReceiver() = default;
+    virtual void setCategoryID(const QString& categoryId) = 0;
+};
+
+// A material package page of the shop.
+class KXPackageReceiver {
+  public:
+    static constexpr const char* kValue = "package id";
+    virtual ~KXPackageReceiver() = default;
+    virtual void setPackageId(qint64 packageId) = 0;
 };
 
 namespace KXScreenHandoff {

@@ -30,6 +30,21 @@ inline const QString kSPDIYCharactersViewController = QStringLiteral("KXSPDIYCha
 inline const QString kDrawViewController = QStringLiteral("DrawViewController");
 inline const QString kFeedbackViewController = QStringLiteral("KXFeedbackViewController");
 inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewController");
+// Screens the home feeds open (the Home and Square tabs are the two tabs above).
+inline const QString kRecommendController = QStringLiteral("KXRecommendController");
+inline const QString kSubfieldController = QStringLiteral("KXSubfieldController");
+inline const QString kSomeoneViewController = QStringLiteral("SomeoneViewController");
+inline const QString kNetCloudViewController = QStringLiteral("KXNetCloudViewController");
+inline const QString kSearchResultsController = QStringLiteral("KXSearchResultsController");
+inline const QString kRankListController = QStringLiteral("KXRankListController");
+inline const QString kCategoryViewController = QStringLiteral("KXCategoryViewController");
+inline const QString kDrawTopicTableViewController = QStringLiteral("KXDrawTopicTableViewController");
+inline const QString kTopicActivityViewController = QStringLiteral("KXTopicActivityViewController");
+inline const QString kTopicComicViewController = QStringLiteral("KXTopicComicViewController");
+inline const QString kFavourAuthorViewController = QStringLiteral("KXFavourAuthorViewController");
+inline const QString kSerialComicCController = QStringLiteral("KXSerialComicCController");
+inline const QString kShopResListController = QStringLiteral("KXShopResListController");
+inline const QString kShopDIYViewController = QStringLiteral("KXShopDIYViewController");
 // Screens the reader opens.
 inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
 

@@ -1,0 +1,16 @@
+#include "feeds/KXFeedsScreens.h"
+
+#include "feeds/KXComicListViewController.h"
+#include "feeds/KXRecommendController.h"
+#include "feeds/KXSubfieldController.h"
+#include "ui/Storyboard.h"
+#include "uikit/KXScreenIds.h"
+
+void KXFeedsScreens::registerScreens() {
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kHomeViewController,
+                                       [] { return new KXComicListViewController(); });
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kRecommendController,
+                                       [] { return new KXRecommendController(); });
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kSubfieldController,
+                                       [] { return new KXSubfieldController(); });
+}
