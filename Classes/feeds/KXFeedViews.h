@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPalette>
+#include <functional>
 
 namespace KXFeedViews {
 
@@ -63,6 +64,28 @@ class FillParent : public QObject {
 
 inline void fill(QWidget* parent, QWidget* child) {
     new FillParent(parent, child);
+}
+
+// Runs a block after every resize of a widget (for as long as the owner lives).
+class ResizeWatch : public QObject {
+  public:
+    ResizeWatch(QWidget* watched, std::function<void()> block) : QObject(watched), m_block(std::move(block)) {
+        watched->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            m_block();
+        return false;
+    }
+
+  private:
+    std::function<void()> m_block;
+};
+
+inline void onResize(QWidget* watched, std::function<void()> block) {
+    new ResizeWatch(watched, std::move(block));
 }
 
 } // namespace KXFeedViews

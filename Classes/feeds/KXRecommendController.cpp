@@ -55,6 +55,11 @@ void KXRecommendController::viewDidLoad() {
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->show();
+    // The status row fills what the table leaves below the banner, so it follows the table's size.
+    KXFeedViews::onResize(m_table, [this] {
+        if (m_contentStatus != kShown)
+            m_table->reloadData();
+    });
     KXNavigationBarStyle::configNavigationBar(this);
 
     loadFeatureComicAndNews(true);
