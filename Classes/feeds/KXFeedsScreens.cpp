@@ -2,6 +2,7 @@
 
 #include "feeds/KXComicListViewController.h"
 #include "feeds/KXRecommendController.h"
+#include "feeds/KXSquareViewController.h"
 #include "feeds/KXSubfieldController.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXScreenIds.h"
@@ -11,6 +12,8 @@ void KXFeedsScreens::registerScreens() {
                                        [] { return new KXComicListViewController(); });
     Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kRecommendController,
                                        [] { return new KXRecommendController(); });
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kSquareViewController,
+                                       [] { return new KXSquareViewController(); });
     Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kSubfieldController,
                                        [] { return new KXSubfieldController(); });
 }
