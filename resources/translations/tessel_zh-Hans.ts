@@ -815,6 +815,90 @@
         <source>Done</source>
         <translation>完成</translation>
     </message>
+    <message>
+        <source>Anonymous</source>
+        <translation>匿名</translation>
+    </message>
+    <message>
+        <source>Cancel follow success</source>
+        <translation>已取消关注</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>分类</translation>
+    </message>
+    <message>
+        <source>Comic or User</source>
+        <translation>搜索漫画或用户</translation>
+    </message>
+    <message>
+        <source>Error, please try again later.</source>
+        <translation>出错了，请稍后再试</translation>
+    </message>
+    <message>
+        <source>Featured</source>
+        <translation>精选</translation>
+    </message>
+    <message>
+        <source>Follow success</source>
+        <translation>关注成功</translation>
+    </message>
+    <message>
+        <source>Follow</source>
+        <translation>关注</translation>
+    </message>
+    <message>
+        <source>Followed</source>
+        <translation>已关注</translation>
+    </message>
+    <message>
+        <source>Following</source>
+        <translation>关注</translation>
+    </message>
+    <message>
+        <source>LOADING_MATERIAL</source>
+        <translation>正在加载…</translation>
+    </message>
+    <message>
+        <source>LOAD_MATERIAL_ERROR</source>
+        <translation>加载失败，请重试</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>最新</translation>
+    </message>
+    <message>
+        <source>Ranking</source>
+        <translation>排行</translation>
+    </message>
+    <message>
+        <source>Success!</source>
+        <translation>成功！</translation>
+    </message>
+    <message>
+        <source>That's all.</source>
+        <translation>没有更多了</translation>
+    </message>
+    <message>
+        <source>There's no comments yet.</source>
+        <translation>还没有评论</translation>
+    </message>
+    <message>
+        <source>Topic</source>
+        <translation>话题</translation>
+    </message>
+    <message>
+        <source>New Comic</source>
+        <translation>新作品</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>连载</translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation>广场</translation>
+    </message>
 </context>
 <context>
     <name>HomeTabController</name>

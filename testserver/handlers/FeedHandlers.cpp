@@ -95,18 +95,24 @@ TestReply follows(const ApiRequest& request, TestServerState& state, qint64 user
     return TestReply::ok(QJsonObject{{"comics", feedPage(state, followedComics(state, userId), request, userId)}});
 }
 
-TestReply latest(const ApiRequest& request, TestServerState& state, qint64 userId) {
+TestReply latest(const TestServer& server, const ApiRequest& request, TestServerState& state, qint64 userId) {
     const QString category = request.value("category", QStringLiteral("all"));
     QList<QJsonObject> rows = state.find(kFeedComics, [&category](const QJsonObject& r) {
         return isPublishedFeedRow(r) &&
                (category == QLatin1String("all") || r.value("tags").toString().contains(category));
     });
     sortNewestFirst(rows);
-    if (request.value("sort") == QLatin1String("hot"))
-        std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
-            return a.value("likes").toInteger() > b.value("likes").toInteger();
+    const QString sort = request.value("sort");
+    const char* key = sort == QLatin1String("hot") ? "likes" : sort == QLatin1String("rating") ? "rating" : nullptr;
+    if (key)
+        std::stable_sort(rows.begin(), rows.end(), [key](const QJsonObject& a, const QJsonObject& b) {
+            return a.value(QLatin1String(key)).toDouble() > b.value(QLatin1String(key)).toDouble();
         });
-    return TestReply::ok(QJsonObject{{"comics", feedPage(state, rows, request, userId)}});
+    QJsonObject data{{"comics", feedPage(state, rows, request, userId)}};
+    // The ranking grid also reads the viewer's own points.
+    if (const auto fixture = server.fixtureReply(request.controller, request.action))
+        data.insert("rating", fixture->value("data").toObject().value("rating"));
+    return TestReply::ok(data);
 }
 
 // A position without rows of its own answers its fixture on the first page (the demo's positions).
@@ -132,7 +138,9 @@ TestReply positionComics(const TestServer& server, const ApiRequest& request, Te
 void registerFeedHandlers(TestServer& server) {
     server.addHandler("Comic", "comic_follows_new", followsNew);
     server.addHandler("Comic", "comic_follows", follows);
-    server.addHandler("Comic", "comic_list", latest);
+    server.addHandler("Comic", "comic_list", [&server](const ApiRequest& request, TestServerState& state, qint64 userId) {
+        return latest(server, request, state, userId);
+    });
     server.addHandler("Comic", "pos_comics_day",
                       [&server](const ApiRequest& request, TestServerState& state, qint64 userId) {
                           return positionComics(server, request, state, userId, "id");
