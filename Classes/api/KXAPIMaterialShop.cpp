@@ -3,7 +3,6 @@
 #include "api/KXAPICore.h"
 #include "api/KXAPIRows.h"
 #include "core/KXLog.h"
-#include "foundation/KXNumber.h"
 #include "store/JSAchievement.h"
 #include "store/JSPackage.h"
 #include "store/JSShopClassify.h"
@@ -161,20 +160,9 @@ KXAPIMaterialShop::classifyLists(const QJsonValue& data) {
         const QJsonObject e = entry.toObject();
         if (e.value("info").isObject())
             categories.append(JSShopClassify::fromDictionary(e.value("info").toObject()));
-        if (e.value("items").isArray()) {
-            Items items;
-            for (const QJsonValue item : e.value("items").toArray()) {
-                if (!item.isObject())
-                    continue;
-                auto shopItem = std::make_shared<JSShopItem>();
-                shopItem->setValuesForKeysWithDictionary(item.toObject());
-                const QJsonValue id = item.toObject().value("id");
-                if (id.isDouble() || id.isString())
-                    shopItem->itemId = KXNumber::integerValue(id);
-                items.append(shopItem);
-            }
-            itemLists.append(items);
-        }
+        // Mapped as every item list is, so each item's "packages" becomes its package.
+        if (e.value("items").isArray())
+            itemLists.append(JSShopItem::mapItemList(e.value("items")));
     }
     return {categories, itemLists};
 }

@@ -9,6 +9,8 @@
 #include "feeds/KXFeedViews.h"
 #include "feeds/KXFeedsNotifications.h"
 #include "feeds/KXSubfieldController.h"
+#include "shop/KXShopDIYViewController.h"
+#include "shop/KXShopResListController.h"
 #include "ui/RefreshControl.h"
 #include "ui/Screen.h"
 #include "uikit/AdView.h"
@@ -445,11 +447,15 @@ void KXRecommendController::didSelectFeatureItemAt(int index) {
         KXFeedRoutes::push(this, page);
         break;
     }
-    case Kind::Package:
+    case Kind::Package: {
+        auto* page = new KXShopResListController();
+        page->setPackageId(target.id);
+        KXFeedRoutes::push(this, page);
+        break;
+    }
     case Kind::DIYPackage: {
-        ViewController* page = KXFeedRoutes::make(target.kind == Kind::Package ? KXScreenIds::kShopResListController
-                                                                                : KXScreenIds::kShopDIYViewController);
-        KXScreenHandoff::handOff(page, &KXPackageReceiver::setPackageId, target.id);
+        auto* page = new KXShopDIYViewController();
+        page->setPackageId(target.id);
         KXFeedRoutes::push(this, page);
         break;
     }

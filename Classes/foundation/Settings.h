@@ -52,6 +52,8 @@ inline constexpr char TaskSignDate[] = "taskSignDate";
 inline constexpr char SignDayCount[] = "KeySignDayCount";
 inline constexpr char DaySign[] = "KeyDaySign";
 inline constexpr char PackageSearchHistory[] = "KeyPackageSearchHistory";
+// The material shop's search keywords, newest last; cleared when another user signs in.
+inline constexpr char ShopUserHistory[] = "KXShopUserHistory";
 inline constexpr char LocalNotificationSave[] = "localNotificationSave"; // push message kept through start-up
 } // namespace SettingsKey
 

@@ -195,6 +195,12 @@ void H5ViewController::callComicInfo() {
         [this, requested](std::shared_ptr<JSComic> comic, std::optional<KXError> error) {
             if (error || !comic) {
                 KXUtil::showAlertToastWithMessage(error ? error->localizedDescription : QString());
+                // A step along the series that could not be fetched stays on the comic shown.
+                if (m_data && m_data->comicId() != requested) {
+                    m_comicID = m_data->comicId();
+                    if (m_series.isLoaded())
+                        m_series.placeOn(m_comicID);
+                }
                 return;
             }
             // A model handed in for this comic sees the fresh counts; the comic being left (previous or

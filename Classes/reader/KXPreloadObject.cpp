@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <memory>
 
 namespace {
 
@@ -166,12 +167,21 @@ void KXPreloadObject::download(const QString& url, const QString& target) {
     ++m_total;
     HttpRequestInfo info;
     info.url = QUrl(url);
+    const qint64 maxBytes = m_maxPictureBytes;
+    auto tooLarge = std::make_shared<bool>(false);
+    info.downloadProgress = [tooLarge, maxBytes](qint64 received, qint64 total) {
+        if (received > maxBytes || total > maxBytes)
+            *tooLarge = true;
+    };
+    info.cancellationSignal = [tooLarge] { return *tooLarge; };
     QPointer<KXPreloadObject> self(this);
     HttpRequest::start(
         info,
-        [self, target](const HttpResponse& response, std::optional<KXError> error) {
+        [self, target, tooLarge, maxBytes](const HttpResponse& response, std::optional<KXError> error) {
             if (!self)
                 return;
+            if (*tooLarge || response.body.size() > maxBytes)
+                error = KXError(kErrorDomain, kErrorCode, QStringLiteral("picture too large"));
             if (!error && response.body.isEmpty())
                 error = KXError(kErrorDomain, kErrorCode, QStringLiteral("empty picture"));
             if (!error && !FileUtil::writeAtomically(target, response.body))

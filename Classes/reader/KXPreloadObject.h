@@ -35,6 +35,9 @@ class KXPreloadObject : public QObject {
   public:
     static inline const QString kErrorDomain = QStringLiteral("Preload");
     static constexpr int kErrorCode = 777;
+    // A picture larger than this is a failed download: nothing of a comic is that large, and a
+    // reply without end must not fill the memory.
+    static constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
 
     // initWithComicId:andDataJson: the comic and its document path as its record stores it (only the
     // last component is used).
@@ -52,6 +55,9 @@ class KXPreloadObject : public QObject {
     bool preload(const QString& filePath);
     // Deletes a file of 0 bytes (an interrupted download), so that it is fetched again.
     static void checkProblemFile(const QString& path);
+
+    // The largest picture accepted (kMaxPictureBytes unless set).
+    void setMaxPictureBytes(qint64 bytes) { m_maxPictureBytes = bytes; }
 
     int preloadTotal() const { return m_total; }
     int predownloading() const { return m_done; }
@@ -76,4 +82,5 @@ class KXPreloadObject : public QObject {
     int m_failed = 0;
     bool m_walking = false;
     bool m_reported = false;
+    qint64 m_maxPictureBytes = kMaxPictureBytes;
 };

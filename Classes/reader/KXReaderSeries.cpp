@@ -6,11 +6,15 @@
 
 void KXReaderSeries::setMenu(const QJsonArray& list, qint64 shownComicId) {
     m_ids.clear();
-    m_index = -1;
     for (const QJsonValue& entry : list)
         m_ids.append(KXNumber::integerValue(entry.toObject().value(QLatin1String("comic_id"))));
-    const qsizetype at = m_ids.indexOf(shownComicId);
-    if (at >= 0 && shownComicId != 0)
+    placeOn(shownComicId);
+}
+
+void KXReaderSeries::placeOn(qint64 comicId) {
+    m_index = -1;
+    const qsizetype at = m_ids.indexOf(comicId);
+    if (at >= 0 && comicId != 0)
         m_index = static_cast<int>(at);
 }
 

@@ -28,6 +28,9 @@ class KXReaderSeries {
     // Moves the place one step and names the comic to open; nothing while the menu is empty.
     Move previous();
     Move next();
+    // Puts the place back on a comic (the first entry with its id, −1 when none): a step whose
+    // comic could not be fetched leaves the place where the comic shown is.
+    void placeOn(qint64 comicId);
 
   private:
     QList<qint64> m_ids;

@@ -5,7 +5,7 @@
 // from the shop, a web page's address, a bind type) through the same receivers, and keeps each as a
 // property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType",
 // "createDirectly", "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString",
-// "bindType", "userId", "content", "categoryID", "packageId") for tests to read.
+// "bindType", "userId", "content", "categoryID") for tests to read.
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -25,8 +25,7 @@ class KXStandInViewController : public BaseViewController,
                                 public KXUserPageReceiver,
                                 public KXNewsContentReceiver,
                                 public KXCloudComicReceiver,
-                                public KXPositionReceiver,
-                                public KXPackageReceiver {
+                                public KXPositionReceiver {
     Q_OBJECT
   public:
     explicit KXStandInViewController(const QString& title, QObject* parent = nullptr);
@@ -51,7 +50,6 @@ class KXStandInViewController : public BaseViewController,
     void setContent(const QVariantMap& content) override { setProperty("content", content); }
     void setComic_id(qint64 comicId) override { setProperty("comic_id", comicId); }
     void setCategoryID(const QString& categoryId) override { setProperty("categoryID", categoryId); }
-    void setPackageId(qint64 packageId) override { setProperty("packageId", packageId); }
 
   protected:
     void viewDidLoad() override;

@@ -6,16 +6,40 @@
 #include "shell/HomeTabController.h"
 #include "shell/KXStandInViewController.h"
 #include "shell/StartViewController.h"
+#include "shop/KXShopScreens.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "ui/Storyboard.h"
 #include "ui/Window.h"
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXScreenIds.h"
+#include "uikit/KXUtilUI.h"
 
 namespace {
 
 void standIn(const QString& storyboard, const QString& identifier, const QString& title) {
     Storyboard::registerViewController(storyboard, identifier,
                                        [title] { return new KXStandInViewController(title); });
+}
+
+// Until the editor screen is in the app, its stand-in carries the editor's material-shop button.
+ViewController* editorStandIn() {
+    auto* editor = new KXStandInViewController(QStringLiteral("Editor"));
+    QPointer<KXStandInViewController> weak(editor);
+    auto* shop = new BarButtonItem(
+        QStringLiteral("素材商店"),
+        [weak] {
+            ViewController* shop = Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
+                                       .instantiateViewController(KXScreenIds::kShopBaseViewController);
+            if (!weak || !shop || !weak->navigationController())
+                return;
+            KXUtil::clickEvent(QStringLiteral("UM_C_SHOP_OPEN"));
+            weak->navigationController()->pushViewController(shop, true);
+        },
+        editor);
+    shop->setObjectName(QStringLiteral("editorShopButton"));
+    editor->navigationItem()->setRightBarButtonItem(shop);
+    return editor;
 }
 
 ViewController* tab(const QString& identifier, const QString& title) {
@@ -74,7 +98,8 @@ void registerAll() {
             QStringLiteral("Characters"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYCharactersViewController,
             QStringLiteral("Beauty characters"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController, QStringLiteral("Editor"));
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController,
+                                       [] { return editorStandIn(); });
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kFeedbackViewController, QStringLiteral("Feedback"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYShopViewController,
             QStringLiteral("Clothes shop"));
@@ -91,11 +116,10 @@ void registerAll() {
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kTopicComicViewController, QStringLiteral("Comic special"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kFavourAuthorViewController, QStringLiteral("Hot authors"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSerialComicCController, QStringLiteral("Series list"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kShopResListController, QStringLiteral("Package"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kShopDIYViewController, QStringLiteral("DIY package"));
 
     // Screens of subsystems that are in the app: each replaces its stand-in.
     KXReaderScreens::registerScreens();
+    KXShopScreens::registerScreens();
     KXFeedsScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));

@@ -55,6 +55,8 @@ void KXSignOut::logout() {
     removeDaySignRecord();
     Settings::savePackageSearchHistory({});
     removeAllCharacter();
+    // Another user's shop searches are not this user's history.
+    Preferences::standard().remove(QString::fromLatin1(SettingsKey::ShopUserHistory));
 }
 
 void KXSignOut::cleanWhenLogin() {
@@ -71,6 +73,7 @@ void KXSignOut::cleanWhenLogin() {
     saveDaySignInAnotherKey({});
     saveSevenDaySignReWard({});
     removeAllCharacter();
+    Preferences::standard().remove(QString::fromLatin1(SettingsKey::ShopUserHistory));
 }
 
 void KXSignOut::clearUserComics(const QVariant& userId) {

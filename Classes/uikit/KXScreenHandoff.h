@@ -128,14 +128,6 @@ class KXPositionReceiver {
     virtual void setCategoryID(const QString& categoryId) = 0;
 };
 
-// A material package page of the shop.
-class KXPackageReceiver {
-  public:
-    static constexpr const char* kValue = "package id";
-    virtual ~KXPackageReceiver() = default;
-    virtual void setPackageId(qint64 packageId) = 0;
-};
-
 namespace KXScreenHandoff {
 
 // How a miss names the screen: its storyboard identifier, else its class; "no screen" for null.

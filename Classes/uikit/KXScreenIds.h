@@ -30,6 +30,8 @@ inline const QString kSPDIYCharactersViewController = QStringLiteral("KXSPDIYCha
 inline const QString kDrawViewController = QStringLiteral("DrawViewController");
 inline const QString kFeedbackViewController = QStringLiteral("KXFeedbackViewController");
 inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewController");
+// The material shop the editor opens.
+inline const QString kShopBaseViewController = QStringLiteral("KXShopBaseViewController");
 // Screens the home feeds open (the Home and Square tabs are the two tabs above).
 inline const QString kRecommendController = QStringLiteral("KXRecommendController");
 inline const QString kSubfieldController = QStringLiteral("KXSubfieldController");
@@ -43,8 +45,6 @@ inline const QString kTopicActivityViewController = QStringLiteral("KXTopicActiv
 inline const QString kTopicComicViewController = QStringLiteral("KXTopicComicViewController");
 inline const QString kFavourAuthorViewController = QStringLiteral("KXFavourAuthorViewController");
 inline const QString kSerialComicCController = QStringLiteral("KXSerialComicCController");
-inline const QString kShopResListController = QStringLiteral("KXShopResListController");
-inline const QString kShopDIYViewController = QStringLiteral("KXShopDIYViewController");
 // Screens the reader opens.
 inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
 

@@ -8,6 +8,9 @@
 #include <QToolButton>
 
 namespace {
+
+// The size a title view asked for when it was first shown.
+constexpr const char* kTitleViewSizeProperty = "navigationTitleSize";
 constexpr int kBarMargin = 8;
 constexpr int kBarItemSpacing = 6;
 constexpr int kItemWidthMax = 120;
@@ -146,6 +149,10 @@ void NavigationBar::rebuild() {
             m_rightWidgets.append(w);
         }
         if (QWidget* tv = m_top->titleView()) {
+            // The size it asks for, kept: a narrow bar shrinks the view, and a wider one must not keep
+            // the shrunk size.
+            if (!tv->property(kTitleViewSizeProperty).isValid())
+                tv->setProperty(kTitleViewSizeProperty, tv->size().isEmpty() ? tv->sizeHint() : tv->size());
             tv->setParent(this);
             tv->show();
             m_titleView = tv;
@@ -186,7 +193,10 @@ void NavigationBar::layoutContents() {
     const int half = qMax(0, qMin(width() / 2 - left, right - width() / 2));
     const QRect titleRect(width() / 2 - half, top, 2 * half, h);
     if (m_titleView) {
-        QSize s = m_titleView->size().isEmpty() ? m_titleView->sizeHint() : m_titleView->size();
+        const QVariant asked = m_titleView->property(kTitleViewSizeProperty);
+        QSize s = asked.isValid()
+                      ? asked.toSize()
+                      : (m_titleView->size().isEmpty() ? m_titleView->sizeHint() : m_titleView->size());
         s = s.boundedTo(titleRect.size());
         m_titleView->setGeometry(
             QRect(QPoint(0, 0), s).translated(titleRect.center() - QPoint(s.width() / 2, s.height() / 2)));

@@ -91,5 +91,21 @@
         <source>RegisterTerms</source>
         <translation>By registering you agree to the Terms &amp; Privacy</translation>
     </message>
+    <message>
+        <source>LOADING_MATERIAL</source>
+        <translation>Loading materials…</translation>
+    </message>
+    <message>
+        <source>SEARCH_HISTORY</source>
+        <translation>Search history</translation>
+    </message>
+    <message>
+        <source>CLEAR_HISTORY</source>
+        <translation>Clear search history</translation>
+    </message>
+    <message>
+        <source>NO_HISTORY</source>
+        <translation>No search history</translation>
+    </message>
 </context>
 </TS>

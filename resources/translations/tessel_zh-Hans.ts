@@ -816,8 +816,80 @@
         <translation>完成</translation>
     </message>
     <message>
-        <source>Anonymous</source>
-        <translation>匿名</translation>
+        <source>LOADING_MATERIAL</source>
+        <translation>正在加载素材…</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索素材</translation>
+    </message>
+    <message>
+        <source>Searching</source>
+        <translation>正在搜索…</translation>
+    </message>
+    <message>
+        <source>SEARCH_HISTORY</source>
+        <translation>搜索历史</translation>
+    </message>
+    <message>
+        <source>CLEAR_HISTORY</source>
+        <translation>清除搜索历史</translation>
+    </message>
+    <message>
+        <source>NO_HISTORY</source>
+        <translation>暂无搜索历史</translation>
+    </message>
+    <message>
+        <source>found %@ results</source>
+        <translation>找到 %@ 个结果</translation>
+    </message>
+    <message>
+        <source>found nothing</source>
+        <translation>没有找到相关素材</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>使用</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>Download Failed</source>
+        <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>Bought</source>
+        <translation>购买成功</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>免费</translation>
+    </message>
+    <message>
+        <source>people</source>
+        <translation>人</translation>
+    </message>
+    <message>
+        <source>Downloaded</source>
+        <translation>已下载</translation>
+    </message>
+    <message>
+        <source>You do not have enough coins or gems.</source>
+        <translation>你的金币或钻石不足。</translation>
+    </message>
+    <message>
+        <source>No packages here yet</source>
+        <translation>这里还没有素材包</translation>
+    </message>
+    <message>
+        <source>Downloads wait for Wi-Fi. Allow downloads on any network in the settings.</source>
+        <translation>素材包只在 Wi-Fi 下下载，可在设置中允许使用移动网络下载。</translation>
+    </message>
+    <message>
+        <source>Beauty shop</source>
+        <translation>美型商店</translation>
     </message>
     <message>
         <source>Cancel follow success</source>
@@ -856,10 +928,6 @@
         <translation>关注</translation>
     </message>
     <message>
-        <source>LOADING_MATERIAL</source>
-        <translation>正在加载…</translation>
-    </message>
-    <message>
         <source>LOAD_MATERIAL_ERROR</source>
         <translation>加载失败，请重试</translation>
     </message>
@@ -892,8 +960,8 @@
         <translation>新作品</translation>
     </message>
     <message>
-        <source>Serial</source>
-        <translation>连载</translation>
+        <source>Anonymous</source>
+        <translation>匿名</translation>
     </message>
     <message>
         <source>Square</source>

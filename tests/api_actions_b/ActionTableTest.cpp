@@ -824,7 +824,7 @@ TEST_F(ActionTableTest, ShopsMallAndPackages) {
          0,
          "2",
          coins,
-         "coins=540 gems=12"},
+         "coins=320 gems=12"}, // the signed-in user's balance as the server keeps it
         {"a failed beauty list still refreshes the balance",
          [](Outcome& o) {
              KXAPI::getBeautyShopRecommendMessageWithPage(

@@ -7,6 +7,7 @@
 #include "feeds/KXFeaturedRows.h"
 #include "feeds/KXFeedCells.h"
 #include "feeds/KXRecommendController.h"
+#include "shop/KXShopResListController.h"
 #include "core/Localization.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -216,9 +217,17 @@ TEST_F(FeaturedPage, BannerItemsOpenTheReaderATopicAShopPackageAndActivities) {
         analytics.clear();
         banner->adView()->tap();
         EXPECT_EQ(analytics.names(), (QStringList{"UM_MAIN_BANNER", "UM_MAIN_BANNER"}) + (i == 0 ? QStringList{"UM_H_TAPCOMIC"} : QStringList()));
-        RecordedScreen* screen = top();
-        ASSERT_NE(screen, nullptr) << i;
-        opened << screen->identifier();
+        if (i == 2) {
+            // A package opens the material shop's own page of it.
+            auto* package = qobject_cast<KXShopResListController*>(navigation->topViewController());
+            ASSERT_NE(package, nullptr);
+            EXPECT_EQ(package->packageId(), 7);
+            opened << QStringLiteral("KXShopResListController");
+        }
+        RecordedScreen* screen = i == 2 ? nullptr : top();
+        ASSERT_TRUE(i == 2 || screen) << i;
+        if (screen)
+            opened << screen->identifier();
         switch (i) {
         case 0:
             EXPECT_EQ(screen->property("comic_id").toLongLong(), 5001);
@@ -226,9 +235,6 @@ TEST_F(FeaturedPage, BannerItemsOpenTheReaderATopicAShopPackageAndActivities) {
             break;
         case 1:
             EXPECT_EQ(screen->property("topic_id").toLongLong(), 12);
-            break;
-        case 2:
-            EXPECT_EQ(screen->property("packageId").toLongLong(), 7);
             break;
         case 3:
             EXPECT_EQ(screen->property("categoryID").toString(), QStringLiteral("9"));
@@ -243,7 +249,7 @@ TEST_F(FeaturedPage, BannerItemsOpenTheReaderATopicAShopPackageAndActivities) {
         AnimationClock::finishAll();
     }
     EXPECT_EQ(opened, (QStringList{KXScreenIds::kH5ViewController, KXScreenIds::kTopicDetailController,
-                                   KXScreenIds::kShopResListController, KXScreenIds::kTopicActivityViewController}));
+                                   QStringLiteral("KXShopResListController"), KXScreenIds::kTopicActivityViewController}));
 }
 
 TEST_F(FeaturedPage, RowTapsOpenComicsCloudComicsSeriesAndActivities) {

@@ -32,7 +32,6 @@ class RecordedScreen : public ViewController,
                        public KXNewsContentReceiver,
                        public KXCloudComicReceiver,
                        public KXPositionReceiver,
-                       public KXPackageReceiver,
                        public KXUserPageReceiver {
     Q_OBJECT
   public:
@@ -44,7 +43,6 @@ class RecordedScreen : public ViewController,
     void setContent(const QVariantMap& content) override { setProperty("content", content); }
     void setComic_id(qint64 comicId) override { setProperty("cloud_comic_id", comicId); }
     void setCategoryID(const QString& categoryId) override { setProperty("categoryID", categoryId); }
-    void setPackageId(qint64 packageId) override { setProperty("packageId", packageId); }
     void setUserId(qint64 userId) override { setProperty("userId", userId); }
     QString identifier() const { return property("identifier").toString(); }
 };
@@ -69,8 +67,7 @@ class FeedsScreenTest : public AccountServerTest {
               KXScreenIds::kComicGroupViewController, KXScreenIds::kWebViewController,
               KXScreenIds::kNetCloudViewController, KXScreenIds::kTopicActivityViewController,
               KXScreenIds::kTopicComicViewController, KXScreenIds::kFavourAuthorViewController,
-              KXScreenIds::kSerialComicCController, KXScreenIds::kShopResListController,
-              KXScreenIds::kShopDIYViewController, KXScreenIds::kSomeoneViewController,
+              KXScreenIds::kSerialComicCController, KXScreenIds::kSomeoneViewController,
               KXScreenIds::kSearchResultsController, KXScreenIds::kDrawTopicTableViewController,
               KXScreenIds::kRankListController, KXScreenIds::kCategoryViewController})
             Storyboard::registerViewController(KXScreenIds::kMainStoryboard, id,

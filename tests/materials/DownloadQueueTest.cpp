@@ -267,6 +267,8 @@ TEST_F(DownloadQueue, A416RestartsTheItemOnceFromItsBeginningThenFailsIt) {
         if (r.path == kArchive201)
             EXPECT_TRUE(r.header("Range").isEmpty()); // the restart begins at the first byte
     EXPECT_TRUE(row<KXPackage>(201));
+    // The success report travels on its own; let it land before the record is cleared.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return serverReports() == 1; }));
 
     posted.clear();
     KXResManager::deletePackageWithId(201, context);

@@ -68,6 +68,12 @@ TEST_F(ReaderScreenTest, TheEditorsPreviewReadsItsDocumentAndPhotosFromTheDevice
     EXPECT_TRUE(reader->needUpdateModel());
     startPage();
     ASSERT_TRUE(waitForValue(reader, "document.documentElement.dataset.complete === 'true'", true));
+    // The page is complete once its first page is painted; the second photo may still be on its way.
+    ASSERT_TRUE(waitForValue(reader, R"((function () {
+        var images = document.querySelectorAll('.page.strip img');
+        return images.length === 2 && [].every.call(images, function (i) { return !!i.dataset.state; });
+    })())",
+                             true));
 
     const QJsonObject page = evaluate(reader, R"(({
         photos: [].map.call(document.querySelectorAll('.page.strip img'), function (i) { return i.currentSrc; }),

@@ -1,6 +1,6 @@
 // The reader on the real web engine: a comic of a series loaded, started and drawn, its series
 // walked both ways, its comment preview, the picture it exports, links that stay in or leave the
-// page, and its script dialogs.
+// page, its script dialogs, and the demo series of the running app drawn whole.
 #include "ReaderHarness.h"
 
 #include "reader/KXWKWebViewUIDelegate.h"
@@ -171,6 +171,25 @@ TEST_F(ReaderSeriesTest, NextIsFetchedAndPreviousShowsTheComicAgainWithoutAReque
               (QStringList{"11", "12"}));
 }
 
+TEST_F(ReaderSeriesTest, ANextThatCannotBeFetchedLeavesThePlaceOnTheComicShown) {
+    UiRecorder recorder;
+    H5ViewController* reader = openStarted(11);
+    WebView* page = reader->webView();
+    server.setOverride("Comic", "comic_info", TestReply::error("error_404", "comic gone"), 1);
+    evaluate(reader, "document.querySelector('.series-next').click()");
+    ASSERT_TRUE(waitUntil([&] { return recorder.toasts().contains("comic gone"); }, kWaitMs));
+    EXPECT_EQ(reader->webView(), page);
+    EXPECT_EQ(reader->comicID(), 11);
+    EXPECT_EQ(reader->series().currentIndex(), 1);
+
+    // Previous is the comic before the one shown: fetched, not the one shown again.
+    evaluate(reader, "document.querySelector('.series-previous').click()");
+    ASSERT_TRUE(waitForPage(reader, page));
+    EXPECT_EQ(reader->comicID(), 10);
+    EXPECT_EQ(comicInfoRequests(10), 1);
+    EXPECT_TRUE(exits.left.isEmpty());
+}
+
 TEST_F(ReaderSeriesTest, TheCommentPreviewIsSentOnceWithTheTotalCount) {
     server.state().update("comics", 11, {{"comments", 12}});
     const QStringList messages{"fifth", "fourth", "third", "second", "say \"hi\"  // ok"};
@@ -277,6 +296,64 @@ TEST_F(ReaderSeriesTest, ExternalAddressesLeaveOnlyAsWebLinksTheUserAgreedTo) {
         EXPECT_EQ(opened.urls.size(), answer);
     }
     EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl("https://example.com/a%20b")}));
+}
+
+// The demo series the running app offers (scripts/run): the documents and pictures the build draws,
+// served by the test server as it is seeded.
+class DemoSeriesTest : public ReaderFixture {
+  protected:
+    // Waits until every picture of the page has loaded or failed; answers how many did each.
+    QJsonObject settledPictures(H5ViewController* reader) {
+        const QString script = R"(
+            (function () {
+              var images = [].slice.call(document.querySelectorAll('.page.strip img'));
+              var count = function (state) {
+                return images.filter(function (i) { return i.dataset.state === state; }).length;
+              };
+              return {pages: document.querySelectorAll('.page.strip').length, total: images.length,
+                      loaded: count('loaded'), failed: count('failed')};
+            })())";
+        QJsonObject state;
+        TestSupport::waitUntil(
+            [&] {
+                state = evaluate(reader, script).result.toObject();
+                return state.value("total").toInt() > 0 &&
+                       state.value("loaded").toInt() + state.value("failed").toInt() ==
+                           state.value("total").toInt();
+            },
+            kWaitMs);
+        return state;
+    }
+};
+
+TEST_F(DemoSeriesTest, TheMiddleComicIsDrawnWholeAndItsSeriesWalks) {
+    H5ViewController* reader = open(5010);
+    ASSERT_TRUE(waitForPage(reader));
+    recordPageCalls(reader);
+    startPage();
+    ASSERT_TRUE(waitForValue(reader, "document.documentElement.dataset.complete === 'true'", true));
+    QJsonObject pictures = settledPictures(reader);
+    EXPECT_EQ(pictures.value("pages").toInt(), 4);
+    EXPECT_GT(pictures.value("total").toInt(), 0);
+    EXPECT_EQ(pictures.value("failed").toInt(), 0);
+    ASSERT_TRUE(waitUntil([&] { return !pageCalls(reader, "JupdateGroupInfo").isEmpty(); }, kWaitMs));
+    EXPECT_EQ(pageCalls(reader, "JupdateGroupInfo").last().toArray(),
+              (QJsonArray{"JupdateGroupInfo", "true", "true"}));
+
+    // Next: the last comic of the series, drawn as whole.
+    WebView* middle = reader->webView();
+    evaluate(reader, "document.querySelector('.series-next').click()");
+    ASSERT_TRUE(waitForPage(reader, middle));
+    EXPECT_EQ(reader->comicID(), 5011);
+    recordPageCalls(reader);
+    startPage();
+    ASSERT_TRUE(waitForValue(reader, "document.documentElement.dataset.complete === 'true'", true));
+    pictures = settledPictures(reader);
+    EXPECT_GT(pictures.value("total").toInt(), 0);
+    EXPECT_EQ(pictures.value("failed").toInt(), 0);
+    ASSERT_TRUE(waitUntil([&] { return !pageCalls(reader, "JupdateGroupInfo").isEmpty(); }, kWaitMs));
+    EXPECT_EQ(pageCalls(reader, "JupdateGroupInfo").last().toArray(),
+              (QJsonArray{"JupdateGroupInfo", "true", "false"}));
 }
 
 } // namespace

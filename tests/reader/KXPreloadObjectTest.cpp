@@ -1,6 +1,7 @@
 // The comic resource preloader against the test server's file store: what is on the device stays,
-// an interrupted download is fetched again, names that leave their folders are refused, and one
-// report comes after the last download (or at once when nothing is missing).
+// an interrupted download is fetched again, names that leave their folders are refused, a picture
+// over the size limit fails, and one report comes after the last download (or at once when nothing
+// is missing).
 #include "ReaderHarness.h"
 
 #include "core/FileUtil.h"
@@ -129,6 +130,26 @@ TEST_F(PreloadTest, FetchesWhatIsMissingAndReportsOnceAfterTheLastDownload) {
         EXPECT_FALSE(request.path.contains(ownPhoto));
         EXPECT_FALSE(request.path.contains("cached"));
     }
+}
+
+TEST_F(PreloadTest, APictureOverTheLimitIsAFailureAndNothingIsWritten) {
+    ASSERT_TRUE(server.putPublicFile("big/huge.png", QByteArray(64 * 1024, 'x')));
+    ASSERT_TRUE(server.putPublicFile("big/small.png", png(Qt::green)));
+    writeDocument("big.json", QJsonArray{QJsonObject{{"entities", QJsonArray{picture("big", "huge.png"),
+                                                                             picture("big", "small.png")}}}});
+    Recorder recorder;
+    KXPreloadObject preloader(8, "big.json");
+    preloader.setDelegate(&recorder);
+    preloader.setMaxPictureBytes(16 * 1024);
+    ASSERT_TRUE(preloader.startPreload());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !recorder.reports.isEmpty(); }, 10000));
+    TestSupport::settle(100);
+    ASSERT_EQ(recorder.reports.size(), 1);
+    ASSERT_TRUE(recorder.reports.first().second.has_value());
+    EXPECT_EQ(recorder.reports.first().second->code, 777);
+    EXPECT_EQ(preloader.preloadFailed(), 1);
+    EXPECT_FALSE(QFileInfo::exists(resourceCache() + "/big/huge.png"));
+    EXPECT_EQ(FileUtil::readAll(resourceCache() + "/big/small.png"), png(Qt::green));
 }
 
 TEST_F(PreloadTest, NothingMissingReportsAtOnce) {

@@ -17,6 +17,7 @@ void registerComicHandlers(TestServer& server);   // comic edit, series, comment
 void registerShopHandlers(TestServer& server);    // coins, purchases, mall orders, cloud packages
 void registerAccountLinkHandlers(TestServer& server); // social accounts, e-mail and phone of a user
 void registerFeedHandlers(TestServer& server);        // comic feeds paged from the comics table
+void registerCloudShopHandlers(TestServer& server);   // material and beauty shop lists from the state
 
 // Small pieces the handler files share.
 namespace HandlerSupport {
