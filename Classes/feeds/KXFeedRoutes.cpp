@@ -46,7 +46,7 @@ ViewController* openUserPage(ViewController* from, qint64 userId) {
     ViewController* page = make(KXScreenIds::kSomeoneViewController);
     if (!page)
         return nullptr;
-    KXScreenHandoff::handOff(page, &KXUserPageReceiver::setUserId, userId);
+    KXScreenHandoff::handOff(page, &KXUserReceiver::setUserId, userId);
     return push(from, page) ? page : nullptr;
 }
 

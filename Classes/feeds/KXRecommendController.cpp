@@ -409,7 +409,7 @@ void KXRecommendController::openComic(const std::shared_ptr<JSComic>& comic) {
         return;
     }
     ViewController* page = KXFeedRoutes::make(KXScreenIds::kNetCloudViewController);
-    KXScreenHandoff::handOff(page, &KXCloudComicReceiver::setComic_id, comic->comicId());
+    KXScreenHandoff::handOff(page, &KXComicReceiver::onJSComicIDUpdated, comic->comicId());
     KXFeedRoutes::push(this, page);
 }
 

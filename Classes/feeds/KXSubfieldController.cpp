@@ -164,7 +164,7 @@ void KXSubfieldController::didSelectItemAtIndexPath(CollectionView*, const Index
         return;
     }
     ViewController* page = KXFeedRoutes::make(KXScreenIds::kNetCloudViewController);
-    KXScreenHandoff::handOff(page, &KXCloudComicReceiver::setComic_id, comic->comicId());
+    KXScreenHandoff::handOff(page, &KXComicReceiver::onJSComicIDUpdated, comic->comicId());
     KXFeedRoutes::push(this, page);
     m_selectedIndexPath.reset();
 }

@@ -22,9 +22,8 @@ class KXStandInViewController : public BaseViewController,
                                 public KXClothesShopReceiver,
                                 public KXWebPageReceiver,
                                 public KXBindTypeReceiver,
-                                public KXUserPageReceiver,
+                                public KXUserReceiver,
                                 public KXNewsContentReceiver,
-                                public KXCloudComicReceiver,
                                 public KXPositionReceiver {
     Q_OBJECT
   public:
@@ -48,7 +47,6 @@ class KXStandInViewController : public BaseViewController,
     void setBindType(const QString& bindType) override { setProperty("bindType", bindType); }
     void setUserId(qint64 userId) override { setProperty("userId", userId); }
     void setContent(const QVariantMap& content) override { setProperty("content", content); }
-    void setComic_id(qint64 comicId) override { setProperty("comic_id", comicId); }
     void setCategoryID(const QString& categoryId) override { setProperty("categoryID", categoryId); }
 
   protected:

@@ -94,11 +94,11 @@ class KXBindTypeReceiver {
     virtual void setBindType(const QString& bindType) = 0;
 };
 
-// Another user's page: the user whose page it is.
-class KXUserPageReceiver {
+// Another user's page: the user to show.
+class KXUserReceiver {
   public:
     static constexpr const char* kValue = "user id";
-    virtual ~KXUserPageReceiver() = default;
+    virtual ~KXUserReceiver() = default;
     virtual void setUserId(qint64 userId) = 0;
 };
 
@@ -109,14 +109,6 @@ class KXNewsContentReceiver {
     static constexpr const char* kValue = "news content";
     virtual ~KXNewsContentReceiver() = default;
     virtual void setContent(const QVariantMap& content) = 0;
-};
-
-// The page of a cloud comic (one without a comic document).
-class KXCloudComicReceiver {
-  public:
-    static constexpr const char* kValue = "cloud comic id";
-    virtual ~KXCloudComicReceiver() = default;
-    virtual void setComic_id(qint64 comicId) = 0;
 };
 
 // A list of one home position (its series, its comic special, its activities): the position id as

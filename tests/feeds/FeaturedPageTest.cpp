@@ -268,7 +268,7 @@ TEST_F(FeaturedPage, RowTapsOpenComicsCloudComicsSeriesAndActivities) {
     cloud->comic_id = 6101;
     NotificationCenter::defaultCenter().post(KXFeedsNotification::SelectCollectionView, QVariant::fromValue(cloud));
     EXPECT_EQ(top()->identifier(), KXScreenIds::kNetCloudViewController);
-    EXPECT_EQ(top()->property("cloud_comic_id").toLongLong(), 6101);
+    EXPECT_EQ(top()->property("comic_id").toLongLong(), 6101);
 
     auto group = std::make_shared<JSComicGroup>();
     group->group_id = 9002;

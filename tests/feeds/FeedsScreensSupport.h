@@ -30,9 +30,8 @@ class RecordedScreen : public ViewController,
                        public KXTopicReceiver,
                        public KXComicGroupReceiver,
                        public KXNewsContentReceiver,
-                       public KXCloudComicReceiver,
                        public KXPositionReceiver,
-                       public KXUserPageReceiver {
+                       public KXUserReceiver {
     Q_OBJECT
   public:
     explicit RecordedScreen(const QString& identifier) { setProperty("identifier", identifier); }
@@ -41,7 +40,6 @@ class RecordedScreen : public ViewController,
     void initWithTopicId(qint64 topicId) override { setProperty("topic_id", topicId); }
     void initWithGroupId(qint64 groupId) override { setProperty("group_id", groupId); }
     void setContent(const QVariantMap& content) override { setProperty("content", content); }
-    void setComic_id(qint64 comicId) override { setProperty("cloud_comic_id", comicId); }
     void setCategoryID(const QString& categoryId) override { setProperty("categoryID", categoryId); }
     void setUserId(qint64 userId) override { setProperty("userId", userId); }
     QString identifier() const { return property("identifier").toString(); }

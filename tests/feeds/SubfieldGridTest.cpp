@@ -88,7 +88,7 @@ TEST_F(SubfieldGrid, CloudPositionsAskTheCloudListAndOpenTheCloudPage) {
     grid->collectionView()->tapItem(IndexPath::forItem(0, 0));
     ASSERT_NE(top(), nullptr);
     EXPECT_EQ(top()->identifier(), KXScreenIds::kNetCloudViewController);
-    EXPECT_EQ(top()->property("cloud_comic_id").toLongLong(), cloud);
+    EXPECT_EQ(top()->property("comic_id").toLongLong(), cloud);
     EXPECT_EQ(analytics.names(), (QStringList{"UM_RECOM_TO_COMIC"}));
 }
 
