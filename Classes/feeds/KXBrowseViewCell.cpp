@@ -44,7 +44,8 @@ bool isBrowseTap(QObject* watched, QEvent* event) {
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     auto* mouse = static_cast<QMouseEvent*>(event);
-    return widget && mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint());
+    return widget && mouse->button() == Qt::LeftButton &&
+           widget->rect().contains(mouse->position().toPoint());
 }
 
 } // namespace
@@ -71,7 +72,8 @@ KXBrowseViewCellHeaderView::KXBrowseViewCellHeaderView(QWidget* parent)
 void KXBrowseViewCellHeaderView::setFollowed(bool followed) {
     m_followed = followed;
     m_follow->setBackgroundColor(followed ? QColor("#999999") : QColor("#fc6970"));
-    m_follow->setTitle(followed ? KXLocalizedString("Followed") : KXLocalizedString("Follow"), Button::Normal);
+    m_follow->setTitle(followed ? KXLocalizedString("Followed") : KXLocalizedString("Follow"),
+                       Button::Normal);
 }
 
 bool KXBrowseViewCellHeaderView::eventFilter(QObject* watched, QEvent* event) {
@@ -103,8 +105,9 @@ KXBrowseViewCellBodyView::KXBrowseViewCellBodyView(QWidget* parent)
     : QWidget(parent), m_title(label(this, light(15), QColor("#222222"))), m_cover(new ImageView(this)),
       m_reply(new QWidget(this)), m_replyAvatar(new ImageView(m_reply)),
       m_replyName(label(m_reply, light(14), QColor("#222222"))),
-      m_replyText(label(m_reply, light(12), QColor("#999999"))), m_noReply(label(this, light(14), QColor("#222222"))),
-      m_pages(new Button(Button::Type::Custom, this)), m_separator(browseBand(this, "#F2F2F2")) {
+      m_replyText(label(m_reply, light(12), QColor("#999999"))),
+      m_noReply(label(this, light(14), QColor("#222222"))), m_pages(new Button(Button::Type::Custom, this)),
+      m_separator(browseBand(this, "#F2F2F2")) {
     m_cover->setObjectName(QStringLiteral("cover"));
     m_cover->setContentMode(ImageView::ContentMode::ScaleAspectFit);
     m_reply->setObjectName(QStringLiteral("latestComment"));
@@ -157,13 +160,15 @@ KXBrowseViewCellFooterView::KXBrowseViewCellFooterView(QWidget* parent)
     : QWidget(parent), m_share(browseFooterButton(this, "shareButton", "H5_share", "H5_share_s")),
       m_shareLine(browseBand(this, "#dbdbdb")),
       m_comment(browseFooterButton(this, "commentButton", "H5_add_comment", "H5_add_comment_s")),
-      m_commentLine(browseBand(this, "#dbdbdb")), m_favor(browseFooterButton(this, "favorButton", "H5_favor", nullptr)) {
+      m_commentLine(browseBand(this, "#dbdbdb")),
+      m_favor(browseFooterButton(this, "favorButton", "H5_favor", nullptr)) {
     setFavor(false);
 }
 
 void KXBrowseViewCellFooterView::setFavor(bool favor) {
     m_favor->setTitleColor(favor ? QColor("#fc6970") : QColor("#999999"), Button::Normal);
-    m_favor->setImage(KXAppImage::named(favor ? QStringLiteral("H5_favor_s") : QStringLiteral("H5_favor")), Button::Normal);
+    m_favor->setImage(KXAppImage::named(favor ? QStringLiteral("H5_favor_s") : QStringLiteral("H5_favor")),
+                      Button::Normal);
 }
 
 void KXBrowseViewCellFooterView::resizeEvent(QResizeEvent* event) {
@@ -184,9 +189,10 @@ double KXBrowseViewCell::rowHeight(double tableWidth) {
 }
 
 KXBrowseViewCell::KXBrowseViewCell(QWidget* parent)
-    : TableViewCell(Style::Default, kReuseIdentifier, parent), m_header(new KXBrowseViewCellHeaderView(contentView())),
-      m_body(new KXBrowseViewCellBodyView(contentView())), m_footer(new KXBrowseViewCellFooterView(contentView())),
-      m_band(browseBand(contentView(), "#F2F2F2")) {
+    : TableViewCell(Style::Default, kReuseIdentifier, parent),
+      m_header(new KXBrowseViewCellHeaderView(contentView())),
+      m_body(new KXBrowseViewCellBodyView(contentView())),
+      m_footer(new KXBrowseViewCellFooterView(contentView())), m_band(browseBand(contentView(), "#F2F2F2")) {
     setSelectionStyle(SelectionStyle::None);
     connect(m_header, &KXBrowseViewCellHeaderView::avatarTapped, this, [this] {
         if (auto* d = cellDelegate())
@@ -235,7 +241,8 @@ void KXBrowseViewCell::configComic(const std::shared_ptr<JSComic>& comic) {
     m_header->dateLabel()->setText(place.isEmpty() ? date : QStringLiteral("%1  %2").arg(date, place));
     m_header->tagLabel()->setText(KXFeedText::topicTag(comic->topic_name));
     m_body->comicTitleLabel()->setText(QStringLiteral("《%1》").arg(comic->title.value_or(QString())));
-    KXUtil::setImageView(m_body->coverImageView(), comic->title_image.value_or(QString()), QStringLiteral("Loading"));
+    KXUtil::setImageView(m_body->coverImageView(), comic->title_image.value_or(QString()),
+                         QStringLiteral("Loading"));
     const qint64 pages = comic->block_count.value_or(0);
     m_body->comicTotalPageCountButton()->setHidden(pages <= 0);
     if (pages > 0)

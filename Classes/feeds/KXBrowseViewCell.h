@@ -21,7 +21,8 @@ class KXBrowseViewCellDelegate {
     virtual void didTappedAvatarImageInBrowseViewCell(KXBrowseViewCell* cell) = 0;
     virtual void didTappedFollowUserInBrowseViewCell(KXBrowseViewCell* cell) = 0;
     virtual void didTappedShareButtonInBrowseViewCell(KXBrowseViewCell* cell) = 0;
-    virtual void didTappedCommentButtonInBrowseViewCell(KXBrowseViewCell* cell, bool replyToLatestComment) = 0;
+    virtual void didTappedCommentButtonInBrowseViewCell(KXBrowseViewCell* cell,
+                                                        bool replyToLatestComment) = 0;
     virtual void didTappedFavorButtonInBrowseViewCell(KXBrowseViewCell* cell) = 0;
 };
 

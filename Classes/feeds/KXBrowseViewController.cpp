@@ -66,7 +66,8 @@ void KXBrowseViewController::setupRefreshControl() {
                 return;
             const QPointer<KXBrowseViewController> self(this);
             source->browseViewControllerDidPullToReloadData(
-                this, [self](const QList<std::shared_ptr<JSComic>>& comics, bool end, std::optional<KXError> error) {
+                this, [self](const QList<std::shared_ptr<JSComic>>& comics, bool end,
+                             std::optional<KXError> error) {
                     if (self)
                         self->refreshCompletion(comics, true, end, error);
                 });
@@ -92,15 +93,16 @@ void KXBrowseViewController::pullNextPage() {
 
 void KXBrowseViewController::setupNotificationEvent() {
     const QPointer<KXBrowseViewController> self(this);
-    NotificationCenter::defaultCenter().addObserver(this, KXFeedsNotification::FollowUser, [self](const Notification& n) {
-        if (self)
-            self->updateFollowStatus(1, browseUserId(n.object));
-    });
-    NotificationCenter::defaultCenter().addObserver(this, KXFeedsNotification::UnfollowUser,
-                                                    [self](const Notification& n) {
-                                                        if (self)
-                                                            self->updateFollowStatus(0, browseUserId(n.object));
-                                                    });
+    NotificationCenter::defaultCenter().addObserver(
+        this, KXFeedsNotification::FollowUser, [self](const Notification& n) {
+            if (self)
+                self->updateFollowStatus(1, browseUserId(n.object));
+        });
+    NotificationCenter::defaultCenter().addObserver(
+        this, KXFeedsNotification::UnfollowUser, [self](const Notification& n) {
+            if (self)
+                self->updateFollowStatus(0, browseUserId(n.object));
+        });
 }
 
 void KXBrowseViewController::beginFetchComics() {
@@ -161,8 +163,10 @@ double KXBrowseViewController::heightForRowAtIndexPath(TableView* tableView, con
     return KXBrowseViewCell::rowHeight(tableView->width());
 }
 
-TableViewCell* KXBrowseViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
-    auto* cell = static_cast<KXBrowseViewCell*>(tableView->dequeueReusableCellWithIdentifier(KXBrowseViewCell::kReuseIdentifier));
+TableViewCell* KXBrowseViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                             const IndexPath& indexPath) {
+    auto* cell = static_cast<KXBrowseViewCell*>(
+        tableView->dequeueReusableCellWithIdentifier(KXBrowseViewCell::kReuseIdentifier));
     const std::shared_ptr<JSComic> comic = m_comics.value(indexPath.row);
     cell->configComic(comic);
     cell->setDelegate(this);
@@ -191,13 +195,16 @@ void KXBrowseViewController::reloadComicCommentByIndex(int row) {
             m_commentsDict.insert(comicId, comments);
             showCommentsInVisibleRows(comicId);
         },
-        {{"comic_id", QString::number(comicId)}, {"page", "1"}, {"pagesize", QString::number(kCommentPageSize)}},
+        {{"comic_id", QString::number(comicId)},
+         {"page", "1"},
+         {"pagesize", QString::number(kCommentPageSize)}},
         {"comic_id", "page", "pagesize"}, this);
 }
 
 void KXBrowseViewController::showCommentsInVisibleRows(qint64 comicId) {
     for (TableViewCell* visible : m_table->visibleCells())
-        if (auto* cell = qobject_cast<KXBrowseViewCell*>(visible); cell && cell->comic() && cell->comic()->comicId() == comicId)
+        if (auto* cell = qobject_cast<KXBrowseViewCell*>(visible);
+            cell && cell->comic() && cell->comic()->comicId() == comicId)
             cell->configComments(commentsOf(comicId));
 }
 
@@ -211,7 +218,8 @@ void KXBrowseViewController::scrollViewDidScroll(ScrollView* scrollView) {
         delegate->browseScrollViewDidScrollToPosition(scrollView, scrollView->contentOffset());
 }
 
-void KXBrowseViewController::scrollViewWillEndDragging(ScrollView* scrollView, const QPointF&, QPointF* target) {
+void KXBrowseViewController::scrollViewWillEndDragging(ScrollView* scrollView, const QPointF&,
+                                                       QPointF* target) {
     if (auto* delegate = dynamic_cast<KXBrowseViewControllerScrollDelegate*>(m_scrollDelegate.data()))
         delegate->browseScrollViewDidEndDraggingToPositionY(scrollView, target ? target->y() : 0);
 }
@@ -228,7 +236,8 @@ void KXBrowseViewController::jumpToH5ViewControllerWithComicID(qint64 comicId) {
     KXFeedRoutes::openReader(this, comicId, this);
 }
 
-void KXBrowseViewController::controllerDidUpdateComic(H5ViewController*, const std::shared_ptr<JSComic>& comic) {
+void KXBrowseViewController::controllerDidUpdateComic(H5ViewController*,
+                                                      const std::shared_ptr<JSComic>& comic) {
     if (!comic)
         return;
     for (const auto& row : m_comics) {
@@ -294,7 +303,8 @@ void KXBrowseViewController::followOrNot(bool follow, qint64 userId) {
     if (userId <= 0)
         return;
     KXAPI::followOrNot(
-        follow ? KXAPIFollow::kFollowQuery : KXAPIFollow::kUnfollowQuery, {{"following_id", QString::number(userId)}},
+        follow ? KXAPIFollow::kFollowQuery : KXAPIFollow::kUnfollowQuery,
+        {{"following_id", QString::number(userId)}},
         [this, follow, userId](auto, auto, std::optional<KXError> error) {
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
@@ -320,7 +330,8 @@ void KXBrowseViewController::updateFollowStatus(int status, qint64 userId) {
     tableView()->reloadData();
 }
 
-void KXBrowseViewController::didTappedCommentButtonInBrowseViewCell(KXBrowseViewCell* cell, bool replyToLatestComment) {
+void KXBrowseViewController::didTappedCommentButtonInBrowseViewCell(KXBrowseViewCell* cell,
+                                                                    bool replyToLatestComment) {
     if (!cell || !cell->comic() || !isLogin())
         return;
     popUpCommentFor(cell->comic(), replyToLatestComment);

@@ -24,10 +24,11 @@ class RefreshControl;
 // What a container answers; each completion is called once with (comics, end of list, error).
 class KXBrowseViewControllerDataSource {
   public:
-    using Completion =
-        std::function<void(const QList<std::shared_ptr<JSComic>>& comics, bool endOfList, std::optional<KXError> error)>;
+    using Completion = std::function<void(const QList<std::shared_ptr<JSComic>>& comics, bool endOfList,
+                                          std::optional<KXError> error)>;
     virtual ~KXBrowseViewControllerDataSource() = default;
-    virtual void browseViewControllerDidPullToReloadData(KXBrowseViewController* feed, Completion completion) {
+    virtual void browseViewControllerDidPullToReloadData(KXBrowseViewController* feed,
+                                                         Completion completion) {
         (void)feed, (void)completion;
     }
     virtual void browseViewControllerDidPullToNextPage(KXBrowseViewController* feed, Completion completion) {
@@ -108,7 +109,8 @@ class KXBrowseViewController : public BaseViewController,
     void didTappedShareButtonInBrowseViewCell(KXBrowseViewCell* cell) override;
     void didTappedCommentButtonInBrowseViewCell(KXBrowseViewCell* cell, bool replyToLatestComment) override;
     void didTappedFavorButtonInBrowseViewCell(KXBrowseViewCell* cell) override;
-    void controllerDidUpdateComic(H5ViewController* controller, const std::shared_ptr<JSComic>& comic) override;
+    void controllerDidUpdateComic(H5ViewController* controller,
+                                  const std::shared_ptr<JSComic>& comic) override;
 
     int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;

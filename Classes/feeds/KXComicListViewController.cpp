@@ -57,8 +57,9 @@ void KXComicListViewController::setupNavigationBar() {
                                    [this] { goToRank(); });
     if (rank->image().isNull())
         rank->setTitle(KXLocalizedString("Ranking"));
-    auto* category = new BarButtonItem(QIcon(QPixmap::fromImage(KXAppImage::named(QStringLiteral("CategoryBarItem")))),
-                                       [this] { goToCategory(); });
+    auto* category =
+        new BarButtonItem(QIcon(QPixmap::fromImage(KXAppImage::named(QStringLiteral("CategoryBarItem")))),
+                          [this] { goToCategory(); });
     if (category->image().isNull())
         category->setTitle(KXLocalizedString("Category"));
     navigationItem()->setLeftBarButtonItem(rank);
@@ -120,7 +121,8 @@ void KXComicListViewController::setupSegmenteControl() {
         {KXLocalizedString("Featured"), KXLocalizedString("Following")}, 0);
     m_segmented->setObjectName(QStringLiteral("homeSegments"));
     m_segmented->setTitleFormatter([](SubSegmentedControl*, const QString&, int, bool selected) {
-        return SubSegmentedControl::TitleStyle{KXFeedViews::medium(17), selected ? QColor(Qt::white) : QColor("#ffccce")};
+        return SubSegmentedControl::TitleStyle{KXFeedViews::medium(17),
+                                               selected ? QColor(Qt::white) : QColor("#ffccce")};
     });
     m_segmented->setSelectionIndicatorLocation(SubSegmentedGeometry::IndicatorLocation::Down);
     m_segmented->setSelectionIndicatorColor(Qt::white);

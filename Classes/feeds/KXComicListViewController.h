@@ -6,9 +6,8 @@
 #include "ui/ScrollView.h"
 #include "uikit/BaseViewController.h"
 
-#include <QPointer>
 #include "uikit/SubSegmentedControl.h"
-
+#include <QPointer>
 
 class KXComicListViewController : public BaseViewController, public ScrollViewDelegate {
     Q_OBJECT

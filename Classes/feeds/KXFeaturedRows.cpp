@@ -34,9 +34,10 @@ QString likeCountText(const JSComic& comic) {
 
 } // namespace
 
-KXFeedGridRow::KXFeedGridRow(const QString& reuseIdentifier, const QSizeF& itemSize, double interitem, double line,
-                             const QMarginsF& inset, QWidget* parent)
-    : TableViewCell(Style::Default, reuseIdentifier, parent), m_collection(new CollectionView(contentView())) {
+KXFeedGridRow::KXFeedGridRow(const QString& reuseIdentifier, const QSizeF& itemSize, double interitem,
+                             double line, const QMarginsF& inset, QWidget* parent)
+    : TableViewCell(Style::Default, reuseIdentifier, parent),
+      m_collection(new CollectionView(contentView())) {
     setSelectionStyle(SelectionStyle::None);
     m_collection->setScrollsToTop(false);
     m_collection->setItemSize(itemSize);
@@ -78,7 +79,8 @@ CollectionViewCell* KXComicCollectionDataSource::cellForItemAtIndexPath(Collecti
             [this, button = cell->likeButton()] { tapLike(button->tag()); });
     cell->containerView()->setCornerRadius(5);
     cell->containerView()->setBorder(0.7, QColor("#e9e9e9"));
-    showPicture(cell->likeView(), comic->has_like.value_or(0) != 0 ? QStringLiteral("xin02") : QStringLiteral("xin01"));
+    showPicture(cell->likeView(),
+                comic->has_like.value_or(0) != 0 ? QStringLiteral("xin02") : QStringLiteral("xin01"));
     KXUtil::setImageView(cell->titleImageView(), comic->title_image.value_or(QString()),
                          QStringLiteral("LoadingImage"));
     return cell;
@@ -108,16 +110,19 @@ void KXComicCollectionDataSource::tapLike(int index) {
             // The reply names the comic, not the index it had: the grid may have been given other comics.
             if (self && self->collectionView) {
                 const qsizetype at = self->comics.indexOf(comic);
-                auto* cell = at < 0 ? nullptr
-                                    : qobject_cast<KXComicCollectionCell*>(self->collectionView->cellForItemAtIndexPath(
-                                          IndexPath::forItem(int(at), 0)));
+                auto* cell =
+                    at < 0
+                        ? nullptr
+                        : qobject_cast<KXComicCollectionCell*>(
+                              self->collectionView->cellForItemAtIndexPath(IndexPath::forItem(int(at), 0)));
                 if (cell) {
                     showPicture(cell->likeView(), QStringLiteral("xin02"));
                     cell->likeLabel()->setText(likeCountText(*comic));
                 }
             }
             if (!error)
-                NotificationCenter::defaultCenter().post(KXFeedsNotification::ComicBeLiked, QVariant::fromValue(comic));
+                NotificationCenter::defaultCenter().post(KXFeedsNotification::ComicBeLiked,
+                                                         QVariant::fromValue(comic));
         },
         this);
 }
@@ -127,7 +132,8 @@ KXContainerCell::KXContainerCell(QWidget* parent)
       m_source(new KXComicCollectionDataSource()) {
     m_source->setParent(this);
     m_source->collectionView = collectionView();
-    collectionView()->registerCell(KXComicCollectionCell::kReuseIdentifier, [] { return new KXComicCollectionCell(); });
+    collectionView()->registerCell(KXComicCollectionCell::kReuseIdentifier,
+                                   [] { return new KXComicCollectionCell(); });
     setDataSource(m_source);
 }
 
@@ -169,7 +175,8 @@ int KXRecomComicDataSource::numberOfItemsInSection(CollectionView*, int) {
     return int(comics.size());
 }
 
-CollectionViewCell* KXRecomComicDataSource::cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) {
+CollectionViewCell* KXRecomComicDataSource::cellForItemAtIndexPath(CollectionView* view,
+                                                                   const IndexPath& indexPath) {
     auto* cell = static_cast<KXRecommendComicCell*>(
         view->dequeueReusableCell(KXRecommendComicCell::kReuseIdentifier, indexPath));
     const auto& comic = comics.value(indexPath.row);
@@ -191,7 +198,8 @@ KXRecomComicContainCell::KXRecomComicContainCell(QWidget* parent)
       m_source(new KXRecomComicDataSource()) {
     m_source->setParent(this);
     m_source->collectionView = collectionView();
-    collectionView()->registerCell(KXRecommendComicCell::kReuseIdentifier, [] { return new KXRecommendComicCell(); });
+    collectionView()->registerCell(KXRecommendComicCell::kReuseIdentifier,
+                                   [] { return new KXRecommendComicCell(); });
     setDataSource(m_source);
 }
 
@@ -248,7 +256,8 @@ CollectionViewCell* KXComicNewCollectionDataSource::cellForItemAtIndexPath(Colle
         return cell;
     cell->titleLabel()->setText(group->name.value_or(QString()));
     cell->introLabel()->setText(group->summary.value_or(QString()));
-    KXUtil::setImageView(cell->comicImageView(), group->title_image.value_or(QString()), QStringLiteral("Loading"));
+    KXUtil::setImageView(cell->comicImageView(), group->title_image.value_or(QString()),
+                         QStringLiteral("Loading"));
     return cell;
 }
 
@@ -286,14 +295,16 @@ void KXSerialContainerCell::setComics(const KXGroupList& groups) {
 // The activity tiles.
 
 KXActivitySectionCell::KXActivitySectionCell(QWidget* parent)
-    : TableViewCell(Style::Default, kReuseIdentifier, parent), m_collection(new CollectionView(contentView())) {
+    : TableViewCell(Style::Default, kReuseIdentifier, parent),
+      m_collection(new CollectionView(contentView())) {
     setSelectionStyle(SelectionStyle::None);
     m_collection->setScrollsToTop(false);
     m_collection->setScrollEnabled(false);
     m_collection->setMinimumInteritemSpacing(15);
     m_collection->setMinimumLineSpacing(15);
     m_collection->setSectionInset(QMarginsF(10, 0, 10, 0));
-    m_collection->registerCell(KXImageCollectionCell::kReuseIdentifier, [] { return new KXImageCollectionCell(); });
+    m_collection->registerCell(KXImageCollectionCell::kReuseIdentifier,
+                               [] { return new KXImageCollectionCell(); });
     m_collection->setDataSource(this);
     m_collection->setDelegate(this);
 }
@@ -312,12 +323,14 @@ int KXActivitySectionCell::numberOfItemsInSection(CollectionView*, int) {
     return int(m_tiles.size());
 }
 
-CollectionViewCell* KXActivitySectionCell::cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) {
+CollectionViewCell* KXActivitySectionCell::cellForItemAtIndexPath(CollectionView* view,
+                                                                  const IndexPath& indexPath) {
     auto* cell = static_cast<KXImageCollectionCell*>(
         view->dequeueReusableCell(KXImageCollectionCell::kReuseIdentifier, indexPath));
     const auto& tile = m_tiles.value(indexPath.row);
     if (cell && tile)
-        KXUtil::setImageView(cell->imageView(), tile->title_image.value_or(QString()), QStringLiteral("BannerLoading"));
+        KXUtil::setImageView(cell->imageView(), tile->title_image.value_or(QString()),
+                             QStringLiteral("BannerLoading"));
     return cell;
 }
 
@@ -345,14 +358,16 @@ KXTopicContainerCell::KXTopicContainerCell(QWidget* parent)
         m_buttons[i] = new Button(Button::Type::Custom, contentView());
         m_buttons[i]->setObjectName(QStringLiteral("topicSlot%1").arg(i));
         m_buttons[i]->setTag(i);
-        connect(m_buttons[i], &QAbstractButton::clicked, this, [this, i] { gotoDrawTopicVC(m_buttons[i]->tag()); });
+        connect(m_buttons[i], &QAbstractButton::clicked, this,
+                [this, i] { gotoDrawTopicVC(m_buttons[i]->tag()); });
         m_signs[i]->hide();
         m_labels[i]->hide();
         m_buttons[i]->hide();
     }
 }
 
-void KXTopicContainerCell::configCell(const QList<std::shared_ptr<JSDrawTopic>>& topics, SelectedBlock selectedBlock) {
+void KXTopicContainerCell::configCell(const QList<std::shared_ptr<JSDrawTopic>>& topics,
+                                      SelectedBlock selectedBlock) {
     if (topics.isEmpty())
         return;
     m_selectedBlock = std::move(selectedBlock);
@@ -367,7 +382,8 @@ void KXTopicContainerCell::configCell(const QList<std::shared_ptr<JSDrawTopic>>&
         m_labels[i]->show();
         m_buttons[i]->show();
         m_buttons[i]->setTag(i);
-        m_labels[i]->setText(QStringLiteral("#%1").arg(topics[i] ? topics[i]->topic_name.value_or(QString()) : QString()));
+        m_labels[i]->setText(
+            QStringLiteral("#%1").arg(topics[i] ? topics[i]->topic_name.value_or(QString()) : QString()));
     }
 }
 

@@ -42,7 +42,9 @@ class KXFeedGridRow : public TableViewCell {
 };
 
 // The comic grid with likes (category 5): thumbnail cards with a heart.
-class KXComicCollectionDataSource : public QObject, public CollectionViewDataSource, public CollectionViewDelegate {
+class KXComicCollectionDataSource : public QObject,
+                                    public CollectionViewDataSource,
+                                    public CollectionViewDelegate {
     Q_OBJECT
   public:
     KXComicList comics;
@@ -88,7 +90,9 @@ class KXRecommendComicCell : public CollectionViewCell {
     QLabel* m_title;
 };
 
-class KXRecomComicDataSource : public QObject, public CollectionViewDataSource, public CollectionViewDelegate {
+class KXRecomComicDataSource : public QObject,
+                               public CollectionViewDataSource,
+                               public CollectionViewDelegate {
     Q_OBJECT
   public:
     KXComicList comics;

@@ -15,7 +15,8 @@ KXComicCollectionCell::KXComicCollectionCell(QWidget* parent)
       m_titleImage(new ImageView(m_container)), m_title(label(m_container, light(13), QColor("#2b2b2b"))),
       m_name(label(m_container, light(11), QColor("#939393"))), m_commentIcon(new ImageView(m_container)),
       m_comments(label(m_container, light(11), QColor("#939393"))), m_likeView(new ImageView(m_container)),
-      m_likes(label(m_container, light(11), QColor("#939393"))), m_likeButton(new Button(Button::Type::Custom, m_container)),
+      m_likes(label(m_container, light(11), QColor("#939393"))),
+      m_likeButton(new Button(Button::Type::Custom, m_container)),
       m_edit(label(m_container, light(11), Qt::white)), m_rankView(new ImageView(m_container)),
       m_rankNum(label(m_container, light(12), Qt::white)) {
     setReuseIdentifier(kReuseIdentifier);
@@ -83,7 +84,8 @@ void KXRecommendTitleCell::resizeEvent(QResizeEvent* event) {
     const int centre = height() / 2;
     m_title->setGeometry(20, centre - 10, qMax(0, width() - 60), 20);
     QSize arrow = m_right->image().isNull() ? QSize(8, 14) : m_right->image().size();
-    m_right->setGeometry(width() - 10 - arrow.width(), centre - arrow.height() / 2, arrow.width(), arrow.height());
+    m_right->setGeometry(width() - 10 - arrow.width(), centre - arrow.height() / 2, arrow.width(),
+                         arrow.height());
 }
 
 void KXRecommendTitleCell::mousePressEvent(QMouseEvent* event) {

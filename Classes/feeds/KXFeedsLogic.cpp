@@ -156,11 +156,12 @@ double rowHeight(const KXFeaturedSections::Entry& entry, double W) {
     case Row::Topics:
         return kTopicRowHeight;
     case Row::SeriesGrid:
-        return serialHeight(int(entry.category->groups.value_or(QList<std::shared_ptr<JSComicGroup>>()).size()), W);
+        return serialHeight(
+            int(entry.category->groups.value_or(QList<std::shared_ptr<JSComicGroup>>()).size()), W);
     case Row::LikeGrid:
     case Row::ComicGrid:
-        return recomComicHeight(int(entry.category->comics.value_or(QList<std::shared_ptr<JSComic>>()).size()),
-                                W);
+        return recomComicHeight(
+            int(entry.category->comics.value_or(QList<std::shared_ptr<JSComic>>()).size()), W);
     default:
         return 0;
     }
@@ -275,7 +276,8 @@ QString heading(const QList<std::shared_ptr<JSComic>>& section) {
     if (section.isEmpty() || !section.first())
         return {};
     const JSComic& first = *section.first();
-    const QString text = first.pos_comics_created ? *first.pos_comics_created : first.created.value_or(QString());
+    const QString text =
+        first.pos_comics_created ? *first.pos_comics_created : first.created.value_or(QString());
     return text.left(10);
 }
 

@@ -33,8 +33,8 @@ bool isGathered(int kind);
 
 // One section of the page after the banner: a section of its own, or the gathered activity tiles.
 struct Entry {
-    std::shared_ptr<JSCategory> category;           // null for the gathered section
-    QList<std::shared_ptr<JSCategory>> gathered;    // the sections of kinds 1 to 3, in server order
+    std::shared_ptr<JSCategory> category;        // null for the gathered section
+    QList<std::shared_ptr<JSCategory>> gathered; // the sections of kinds 1 to 3, in server order
     bool isGathered() const { return !category; }
 };
 // Sections in server order, those of kinds 1 to 3 gathered into one last entry (when there are any).
@@ -89,7 +89,19 @@ double statusRowHeight(double tableHeight, double W);
 
 // Where a banner item leads.
 namespace KXBannerRoute {
-enum class Kind { Nothing, Reader, CloudReader, HotComics, Activity, Subfield, HotAuthors, Topic, Package, DIYPackage, News };
+enum class Kind {
+    Nothing,
+    Reader,
+    CloudReader,
+    HotComics,
+    Activity,
+    Subfield,
+    HotAuthors,
+    Topic,
+    Package,
+    DIYPackage,
+    News
+};
 struct Target {
     Kind kind = Kind::Nothing;
     qint64 id = 0; // comic, topic or package id

@@ -29,22 +29,27 @@ QLabel* followingTypeBadge(QWidget* parent, const char* text) {
 } // namespace
 
 KXNewComicCell::KXNewComicCell(QWidget* parent)
-    : TableViewCell(Style::Default, kReuseIdentifier, parent), m_card(new KXPanelView(Qt::white, 5, contentView())),
-      m_avatar(new ImageView(m_card)), m_author(label(m_card, light(14), QColor("#222222"))),
+    : TableViewCell(Style::Default, kReuseIdentifier, parent),
+      m_card(new KXPanelView(Qt::white, 5, contentView())), m_avatar(new ImageView(m_card)),
+      m_author(label(m_card, light(14), QColor("#222222"))),
       m_publish(label(m_card, light(11), QColor("#999999"))), m_type(followingTypeBadge(m_card, "New Comic")),
-      m_title(label(m_card, light(15), QColor("#222222"))), m_topic(label(m_card, light(12), QColor("#fc6970"))),
-      m_cover(new ImageView(m_card)), m_commenter(label(m_card, light(13), QColor("#222222"))),
-      m_comment(label(m_card, light(12), QColor("#999999"))), m_noComments(label(m_card, light(13), QColor("#999999"))),
-      m_likesIcon(new ImageView(m_card)), m_likesCount(label(m_card, light(12), QColor("#7E7E7E"))),
+      m_title(label(m_card, light(15), QColor("#222222"))),
+      m_topic(label(m_card, light(12), QColor("#fc6970"))), m_cover(new ImageView(m_card)),
+      m_commenter(label(m_card, light(13), QColor("#222222"))),
+      m_comment(label(m_card, light(12), QColor("#999999"))),
+      m_noComments(label(m_card, light(13), QColor("#999999"))), m_likesIcon(new ImageView(m_card)),
+      m_likesCount(label(m_card, light(12), QColor("#7E7E7E"))),
       m_commentsCount(label(m_card, light(12), QColor("#7E7E7E"))),
-      m_sharesCount(label(m_card, light(12), QColor("#7E7E7E"))), m_likeBtn(followingRowButton(m_card, "likeBtn")),
-      m_shareBtn(followingRowButton(m_card, "shareBtn")), m_commentBtn(followingRowButton(m_card, "commentBtn")),
+      m_sharesCount(label(m_card, light(12), QColor("#7E7E7E"))),
+      m_likeBtn(followingRowButton(m_card, "likeBtn")), m_shareBtn(followingRowButton(m_card, "shareBtn")),
+      m_commentBtn(followingRowButton(m_card, "commentBtn")),
       m_authorBtn(followingRowButton(m_card, "authorBtn")) {
     setSelectionStyle(SelectionStyle::None);
     m_noComments->setText(KXLocalizedString("There's no comments yet."));
     m_cover->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     m_avatar->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    for (QWidget* w : {static_cast<QWidget*>(m_card), static_cast<QWidget*>(m_cover), static_cast<QWidget*>(m_avatar)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_card), static_cast<QWidget*>(m_cover), static_cast<QWidget*>(m_avatar)})
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_card->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     hideCommentArea(true);
@@ -87,8 +92,9 @@ void KXNewComicCell::layoutSubviews() {
 }
 
 KXSerialTypeCell::KXSerialTypeCell(QWidget* parent)
-    : TableViewCell(Style::Default, kReuseIdentifier, parent), m_card(new KXPanelView(Qt::white, 5, contentView())),
-      m_avatar(new ImageView(m_card)), m_author(label(m_card, light(14), QColor("#222222"))),
+    : TableViewCell(Style::Default, kReuseIdentifier, parent),
+      m_card(new KXPanelView(Qt::white, 5, contentView())), m_avatar(new ImageView(m_card)),
+      m_author(label(m_card, light(14), QColor("#222222"))),
       m_update(label(m_card, light(11), QColor("#999999"))), m_type(followingTypeBadge(m_card, "Serial")),
       m_serial(label(m_card, light(15), QColor("#222222"))), m_cover(new ImageView(m_card)) {
     setSelectionStyle(SelectionStyle::None);
@@ -111,8 +117,9 @@ void KXSerialTypeCell::layoutSubviews() {
 }
 
 KXTopicTypeCell::KXTopicTypeCell(QWidget* parent)
-    : TableViewCell(Style::Default, kReuseIdentifier, parent), m_card(new KXPanelView(Qt::white, 5, contentView())),
-      m_type(followingTypeBadge(m_card, "Topic")), m_title(label(m_card, light(15), QColor("#222222"))),
+    : TableViewCell(Style::Default, kReuseIdentifier, parent),
+      m_card(new KXPanelView(Qt::white, 5, contentView())), m_type(followingTypeBadge(m_card, "Topic")),
+      m_title(label(m_card, light(15), QColor("#222222"))),
       m_topic(label(m_card, light(12), QColor("#fc6970"))), m_cover(new ImageView(m_card)) {
     setSelectionStyle(SelectionStyle::None);
     m_cover->setContentMode(ImageView::ContentMode::ScaleAspectFill);

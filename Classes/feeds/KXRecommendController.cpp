@@ -45,14 +45,18 @@ void KXRecommendController::viewDidLoad() {
     m_table->setObjectName(QStringLiteral("featuredTable"));
     KXFeedViews::fill(view(), m_table);
     m_table->registerCell(KXContainerCell::kReuseIdentifier, [] { return new KXContainerCell(); });
-    m_table->registerCell(KXSerialContainerCell::kReuseIdentifier, [] { return new KXSerialContainerCell(); });
+    m_table->registerCell(KXSerialContainerCell::kReuseIdentifier,
+                          [] { return new KXSerialContainerCell(); });
     m_table->registerCell(KXTopicContainerCell::kReuseIdentifier, [] { return new KXTopicContainerCell(); });
-    m_table->registerCell(KXActivitySectionCell::kReuseIdentifier, [] { return new KXActivitySectionCell(); });
-    m_table->registerCell(KXRecomComicContainCell::kReuseIdentifier, [] { return new KXRecomComicContainCell(); });
+    m_table->registerCell(KXActivitySectionCell::kReuseIdentifier,
+                          [] { return new KXActivitySectionCell(); });
+    m_table->registerCell(KXRecomComicContainCell::kReuseIdentifier,
+                          [] { return new KXRecomComicContainCell(); });
     m_table->registerCell(kSeriesRowIdentifier, [] {
         return new TableViewCell(TableViewCell::Style::Subtitle, kSeriesRowIdentifier);
     });
-    m_table->registerCell(KXStatusTableViewCell::kReuseIdentifier, [] { return new KXStatusTableViewCell(); });
+    m_table->registerCell(KXStatusTableViewCell::kReuseIdentifier,
+                          [] { return new KXStatusTableViewCell(); });
     m_table->setContentInset(QMarginsF(0, 0, 0, -20));
     m_table->setDataSource(this);
     m_table->setDelegate(this);
@@ -169,7 +173,8 @@ int KXRecommendController::numberOfRowsInSection(TableView*, int) {
     return 1;
 }
 
-TableViewCell* KXRecommendController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* KXRecommendController::cellForRowAtIndexPath(TableView* tableView,
+                                                            const IndexPath& indexPath) {
     if (indexPath.section == 0) {
         auto* cell = qobject_cast<KXAdvertisementCell*>(
             tableView->dequeueReusableCellWithIdentifier(KXAdvertisementCell::kReuseIdentifier));
@@ -225,7 +230,8 @@ TableViewCell* KXRecommendController::cellForRowAtIndexPath(TableView* tableView
                                  return;
                              KXUtil::clickEvent(QStringLiteral("UM_H_DRAW_TAPTOPIC"));
                              ViewController* page = KXFeedRoutes::make(KXScreenIds::kTopicDetailController);
-                             KXScreenHandoff::handOff(page, &KXTopicReceiver::initWithTopicId, topic->id.value_or(0));
+                             KXScreenHandoff::handOff(page, &KXTopicReceiver::initWithTopicId,
+                                                      topic->id.value_or(0));
                              KXFeedRoutes::push(self, page);
                          });
         return cell;

@@ -25,10 +25,12 @@ void KXSquareViewController::viewDidLoad() {
     m_selectedIndex = 0;
     setTitle(KXLocalizedString("Square"));
 
-    m_segmented = SubSegmentedControl::createWithSectionTitles({KXLocalizedString("Topic"), KXLocalizedString("Latest")}, 0);
+    m_segmented = SubSegmentedControl::createWithSectionTitles(
+        {KXLocalizedString("Topic"), KXLocalizedString("Latest")}, 0);
     m_segmented->setObjectName(QStringLiteral("squareSegments"));
     m_segmented->setTitleFormatter([](SubSegmentedControl*, const QString&, int, bool selected) {
-        return SubSegmentedControl::TitleStyle{KXFeedViews::medium(17), selected ? QColor(Qt::white) : QColor("#ffccce")};
+        return SubSegmentedControl::TitleStyle{KXFeedViews::medium(17),
+                                               selected ? QColor(Qt::white) : QColor("#ffccce")};
     });
     m_segmented->setSelectionIndicatorLocation(SubSegmentedGeometry::IndicatorLocation::Down);
     m_segmented->setSelectionIndicatorColor(Qt::white);
@@ -120,15 +122,18 @@ void KXSquareViewController::scrollViewDidEndDecelerating(ScrollView* scrollView
     selectPage(index);
 }
 
-void KXSquareViewController::browseViewControllerDidPullToReloadData(KXBrowseViewController*, KXBrowseViewControllerDataSource::Completion completion) {
+void KXSquareViewController::browseViewControllerDidPullToReloadData(
+    KXBrowseViewController*, KXBrowseViewControllerDataSource::Completion completion) {
     loadComics(true, std::move(completion));
 }
 
-void KXSquareViewController::browseViewControllerDidPullToNextPage(KXBrowseViewController*, KXBrowseViewControllerDataSource::Completion completion) {
+void KXSquareViewController::browseViewControllerDidPullToNextPage(
+    KXBrowseViewController*, KXBrowseViewControllerDataSource::Completion completion) {
     loadComics(false, std::move(completion));
 }
 
-void KXSquareViewController::loadComics(bool reload, KXBrowseViewControllerDataSource::Completion completion) {
+void KXSquareViewController::loadComics(bool reload,
+                                        KXBrowseViewControllerDataSource::Completion completion) {
     if (reload)
         m_loadedPage = 1;
     KXAPI::getComicsData(

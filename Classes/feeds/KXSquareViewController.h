@@ -27,8 +27,12 @@ class KXSquareViewController : public BaseViewController,
     void loadComics(bool reload, KXBrowseViewControllerDataSource::Completion completion);
     void selectPage(int index);
 
-    void browseViewControllerDidPullToReloadData(KXBrowseViewController* feed, KXBrowseViewControllerDataSource::Completion completion) override;
-    void browseViewControllerDidPullToNextPage(KXBrowseViewController* feed, KXBrowseViewControllerDataSource::Completion completion) override;
+    void
+    browseViewControllerDidPullToReloadData(KXBrowseViewController* feed,
+                                            KXBrowseViewControllerDataSource::Completion completion) override;
+    void
+    browseViewControllerDidPullToNextPage(KXBrowseViewController* feed,
+                                          KXBrowseViewControllerDataSource::Completion completion) override;
     void scrollViewDidEndDecelerating(ScrollView* scrollView) override;
 
   protected:

@@ -38,8 +38,10 @@ void KXSubfieldController::viewDidLoad() {
     m_collection->setMinimumLineSpacing(8);
     m_collection->setSectionInset(QMarginsF(5, 0, 5, 0));
     m_collection->setHeaderReferenceSize(QSizeF(view()->width(), 50));
-    m_collection->registerCell(KXComicCollectionCell::kReuseIdentifier, [] { return new KXComicCollectionCell(); });
-    m_collection->registerSupplementaryView(CollectionView::kSectionHeader, KXCollectionReusableView::kReuseIdentifier,
+    m_collection->registerCell(KXComicCollectionCell::kReuseIdentifier,
+                               [] { return new KXComicCollectionCell(); });
+    m_collection->registerSupplementaryView(CollectionView::kSectionHeader,
+                                            KXCollectionReusableView::kReuseIdentifier,
                                             [] { return new KXCollectionReusableView(); });
     m_collection->setDataSource(this);
     m_collection->setDelegate(this);
@@ -79,7 +81,8 @@ void KXSubfieldController::loadNextPage() {
     if (m_isClound)
         KXAPI::getCloundComicList({{"pos_id", m_categoryID}, {"page", page}, {"pagesize", size}}, done, this);
     else
-        KXAPI::getMoreComicOfCategoryWith({{"id", m_categoryID}, {"page", page}, {"pagesize", size}}, done, this);
+        KXAPI::getMoreComicOfCategoryWith({{"id", m_categoryID}, {"page", page}, {"pagesize", size}}, done,
+                                          this);
 }
 
 void KXSubfieldController::pageArrived(const QList<std::shared_ptr<JSComic>>& comics,
@@ -116,7 +119,8 @@ int KXSubfieldController::numberOfItemsInSection(CollectionView*, int section) {
     return int(m_comics.value(section).size());
 }
 
-CollectionViewCell* KXSubfieldController::cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) {
+CollectionViewCell* KXSubfieldController::cellForItemAtIndexPath(CollectionView* view,
+                                                                 const IndexPath& indexPath) {
     auto* cell = static_cast<KXComicCollectionCell*>(
         view->dequeueReusableCell(KXComicCollectionCell::kReuseIdentifier, indexPath));
     const auto comic = m_comics.value(indexPath.section).value(indexPath.row);
@@ -126,7 +130,8 @@ CollectionViewCell* KXSubfieldController::cellForItemAtIndexPath(CollectionView*
     cell->nameLabel()->setText(comic->nickname.value_or(QString()));
     cell->commentLabel()->setText(QString::number(comic->comments.value_or(0)));
     cell->likeLabel()->setText(QString::number(comic->likes.value_or(0)));
-    showPicture(cell->likeView(), comic->has_like.value_or(0) != 0 ? QStringLiteral("xin02") : QStringLiteral("xin01"));
+    showPicture(cell->likeView(),
+                comic->has_like.value_or(0) != 0 ? QStringLiteral("xin02") : QStringLiteral("xin01"));
     cell->likeButton()->disconnect(this);
     // The button names its comic by the cell's place when it is tapped, not when it was filled.
     connect(cell->likeButton(), &QAbstractButton::clicked, this, [this, cell] {
@@ -134,12 +139,14 @@ CollectionViewCell* KXSubfieldController::cellForItemAtIndexPath(CollectionView*
             if (m_collection->cellForItemAtIndexPath(path) == cell)
                 tapLike(path);
     });
-    KXUtil::setImageView(cell->titleImageView(), comic->title_image.value_or(QString()), QStringLiteral("LoadingImage"));
+    KXUtil::setImageView(cell->titleImageView(), comic->title_image.value_or(QString()),
+                         QStringLiteral("LoadingImage"));
     return cell;
 }
 
-ReusableView* KXSubfieldController::viewForSupplementaryElementOfKind(CollectionView* view, const QString& kind,
-                                                                     const IndexPath& indexPath) {
+ReusableView* KXSubfieldController::viewForSupplementaryElementOfKind(CollectionView* view,
+                                                                      const QString& kind,
+                                                                      const IndexPath& indexPath) {
     auto* header = static_cast<KXCollectionReusableView*>(
         view->dequeueReusableSupplementaryView(kind, KXCollectionReusableView::kReuseIdentifier, indexPath));
     if (!header)
@@ -196,7 +203,8 @@ void KXSubfieldController::tapLike(const IndexPath& indexPath) {
                 }
             }
             if (!error)
-                NotificationCenter::defaultCenter().post(KXFeedsNotification::ComicBeLiked, QVariant::fromValue(comic));
+                NotificationCenter::defaultCenter().post(KXFeedsNotification::ComicBeLiked,
+                                                         QVariant::fromValue(comic));
         },
         this);
 }

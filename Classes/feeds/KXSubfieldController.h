@@ -11,7 +11,9 @@
 
 class LoadMoreControl;
 
-class KXSubfieldController : public BaseViewController, public CollectionViewDataSource, public CollectionViewDelegate {
+class KXSubfieldController : public BaseViewController,
+                             public CollectionViewDataSource,
+                             public CollectionViewDelegate {
     Q_OBJECT
   public:
     static constexpr qint64 kPageSize = 5;

@@ -112,7 +112,8 @@ void KXSubscriptionController::getSubcriptionComic(bool refresh) {
     if (refresh)
         m_paging.startRefresh();
     KXAPI::getSubscriptionsWith(
-        {{"page", QString::number(m_paging.loadedPage)}, {"pagesize", QString::number(KXFeedPaging::kPageSize)}},
+        {{"page", QString::number(m_paging.loadedPage)},
+         {"pagesize", QString::number(KXFeedPaging::kPageSize)}},
         {"page", "pagesize"},
         [this, refresh](QList<std::shared_ptr<JSComic>> items, std::optional<KXError> error) {
             if (refresh)
@@ -176,7 +177,8 @@ double KXSubscriptionController::heightForRowAtIndexPath(TableView*, const Index
     }
 }
 
-TableViewCell* KXSubscriptionController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* KXSubscriptionController::cellForRowAtIndexPath(TableView* tableView,
+                                                               const IndexPath& indexPath) {
     if (m_data.isEmpty()) {
         auto* empty = static_cast<KXEmptyTableViewCell*>(
             tableView->dequeueReusableCellWithIdentifier(KXEmptyTableViewCell::kReuseIdentifier));
@@ -186,25 +188,30 @@ TableViewCell* KXSubscriptionController::cellForRowAtIndexPath(TableView* tableV
     const std::shared_ptr<JSComic> comic = m_data.value(indexPath.row);
     switch (followingType(*comic)) {
     case 1: {
-        auto* cell = static_cast<KXNewComicCell*>(tableView->dequeueReusableCellWithIdentifier(KXNewComicCell::kReuseIdentifier));
+        auto* cell = static_cast<KXNewComicCell*>(
+            tableView->dequeueReusableCellWithIdentifier(KXNewComicCell::kReuseIdentifier));
         configureNewComicCell(cell, *comic, indexPath.row);
         return cell;
     }
     case 2: {
-        auto* cell = static_cast<KXSerialTypeCell*>(tableView->dequeueReusableCellWithIdentifier(KXSerialTypeCell::kReuseIdentifier));
+        auto* cell = static_cast<KXSerialTypeCell*>(
+            tableView->dequeueReusableCellWithIdentifier(KXSerialTypeCell::kReuseIdentifier));
         cell->serialLabel()->setText(QStringLiteral("《%1》").arg(comic->title.value_or(QString())));
         cell->updateTime()->setText(KXFeedText::shortDate(comic->last_updated.value_or(QString())));
         cell->authorName()->setText(comic->group_name.value_or(QString()));
         KXUtil::setAvatarImageView(cell->avatarView(), comic->group_image.value_or(QString()),
                                    QStringLiteral("LoadingAvatar"));
-        KXUtil::setImageView(cell->titleImageView(), comic->title_image.value_or(QString()), QStringLiteral("Loading"));
+        KXUtil::setImageView(cell->titleImageView(), comic->title_image.value_or(QString()),
+                             QStringLiteral("Loading"));
         return cell;
     }
     case 3: {
-        auto* cell = static_cast<KXTopicTypeCell*>(tableView->dequeueReusableCellWithIdentifier(KXTopicTypeCell::kReuseIdentifier));
+        auto* cell = static_cast<KXTopicTypeCell*>(
+            tableView->dequeueReusableCellWithIdentifier(KXTopicTypeCell::kReuseIdentifier));
         cell->title()->setText(QStringLiteral("《%1》").arg(comic->title.value_or(QString())));
         cell->topicName()->setText(KXFeedText::topicTag(comic->topic_name));
-        KXUtil::setImageView(cell->titleImageView(), comic->title_image.value_or(QString()), QStringLiteral("Loading"));
+        KXUtil::setImageView(cell->titleImageView(), comic->title_image.value_or(QString()),
+                             QStringLiteral("Loading"));
         return cell;
     }
     default:
@@ -228,18 +235,23 @@ void KXSubscriptionController::configureNewComicCell(KXNewComicCell* cell, const
         button->setTag(row);
         button->disconnect(this);
     }
-    connect(cell->likeBtn(), &QAbstractButton::clicked, this, [this, b = cell->likeBtn()] { tapLike(b->tag()); });
-    connect(cell->authorBtn(), &QAbstractButton::clicked, this, [this, b = cell->authorBtn()] { tapAvatar(b->tag()); });
+    connect(cell->likeBtn(), &QAbstractButton::clicked, this,
+            [this, b = cell->likeBtn()] { tapLike(b->tag()); });
+    connect(cell->authorBtn(), &QAbstractButton::clicked, this,
+            [this, b = cell->authorBtn()] { tapAvatar(b->tag()); });
     cell->commentBtn()->setEnabled(false);
     if (comic.comments.value_or(0) > 0 && comic.commentArr)
         configCellComment(cell, comic.commentArr->value(0));
     else
         cell->hideCommentArea(true);
-    KXUtil::setAvatarImageView(cell->avatarView(), comic.avatar.value_or(QString()), QStringLiteral("LoadingAvatar"));
-    KXUtil::setImageView(cell->titleImageView(), comic.title_image.value_or(QString()), QStringLiteral("Loading"));
+    KXUtil::setAvatarImageView(cell->avatarView(), comic.avatar.value_or(QString()),
+                               QStringLiteral("LoadingAvatar"));
+    KXUtil::setImageView(cell->titleImageView(), comic.title_image.value_or(QString()),
+                         QStringLiteral("Loading"));
 }
 
-void KXSubscriptionController::configCellComment(KXNewComicCell* cell, const std::shared_ptr<JSComicComment>& comment) {
+void KXSubscriptionController::configCellComment(KXNewComicCell* cell,
+                                                 const std::shared_ptr<JSComicComment>& comment) {
     if (!comment) {
         cell->hideCommentArea(true);
         return;
@@ -288,7 +300,8 @@ void KXSubscriptionController::fetchComments() {
 
 void KXSubscriptionController::loadComicComments(const std::shared_ptr<JSComic>& comic) {
     KXAPI::getComicsComment(
-        [this, comic](QList<std::shared_ptr<JSComicComment>> comments, QJsonValue, std::optional<KXError> error) {
+        [this, comic](QList<std::shared_ptr<JSComicComment>> comments, QJsonValue,
+                      std::optional<KXError> error) {
             if (error)
                 return;
             comic->commentArr = comments;
@@ -373,7 +386,8 @@ void KXSubscriptionController::didSelectRowAtIndexPath(TableView* tableView, con
     KXFeedRoutes::openReader(this, comic->comicId(), this);
 }
 
-void KXSubscriptionController::controllerDidUpdateComic(H5ViewController*, const std::shared_ptr<JSComic>& comic) {
+void KXSubscriptionController::controllerDidUpdateComic(H5ViewController*,
+                                                        const std::shared_ptr<JSComic>& comic) {
     if (!comic || !m_selectedModel || comic->comicId() != m_selectedModel->comicId())
         return;
     const auto type = m_selectedModel->type;

@@ -4,8 +4,8 @@
 // row that still opens its comic). New-comic rows show their newest comment, fetched once per
 // comic for rows at rest on screen; like and the author's page work in place. The list ends with
 // a short page: the next pull at the bottom says "That's all." once and asks nothing.
-#include "feeds/KXSegmentProtocol.h"
 #include "feeds/KXFeedsLogic.h"
+#include "feeds/KXSegmentProtocol.h"
 #include "reader/H5ViewController.h"
 #include "store/JSComic.h"
 #include "ui/TableView.h"
@@ -47,7 +47,8 @@ class KXSubscriptionController : public BaseViewController,
 
     void didAppear() override;
     void willDisappear() override;
-    void controllerDidUpdateComic(H5ViewController* controller, const std::shared_ptr<JSComic>& comic) override;
+    void controllerDidUpdateComic(H5ViewController* controller,
+                                  const std::shared_ptr<JSComic>& comic) override;
 
     int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;

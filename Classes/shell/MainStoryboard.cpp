@@ -106,16 +106,21 @@ void registerAll() {
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kComicGroupViewController, QStringLiteral("Series"));
     // What the home feeds open.
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSomeoneViewController, QStringLiteral("User"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kNetCloudViewController, QStringLiteral("Cloud comic"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kNetCloudViewController,
+            QStringLiteral("Cloud comic"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSearchResultsController, QStringLiteral("Search"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kRankListController, QStringLiteral("Rankings"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCategoryViewController, QStringLiteral("Categories"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawTopicTableViewController,
             QStringLiteral("Drawing topics"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kTopicActivityViewController, QStringLiteral("Activities"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kTopicComicViewController, QStringLiteral("Comic special"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kFavourAuthorViewController, QStringLiteral("Hot authors"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSerialComicCController, QStringLiteral("Series list"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kTopicActivityViewController,
+            QStringLiteral("Activities"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kTopicComicViewController,
+            QStringLiteral("Comic special"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kFavourAuthorViewController,
+            QStringLiteral("Hot authors"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSerialComicCController,
+            QStringLiteral("Series list"));
 
     // Screens of subsystems that are in the app: each replaces its stand-in.
     KXReaderScreens::registerScreens();

@@ -27,11 +27,12 @@ class BrowseFeed : public FeedsScreenTest {
     QList<qint64> seedLatest(int count, qint64 author = 1002, int minuteOffset = 0) {
         QList<qint64> ids;
         for (int i = 0; i < count; ++i)
-            ids << seedComic({{"author_id", author},
-                              {"title", QStringLiteral("latest %1").arg(i)},
-                              {"published", QStringLiteral("2026-12-01 %1:%2:00")
-                                                .arg(20 - (i + minuteOffset) / 60, 2, 10, QLatin1Char('0'))
-                                                .arg(59 - (i + minuteOffset) % 60, 2, 10, QLatin1Char('0'))}});
+            ids << seedComic(
+                {{"author_id", author},
+                 {"title", QStringLiteral("latest %1").arg(i)},
+                 {"published", QStringLiteral("2026-12-01 %1:%2:00")
+                                   .arg(20 - (i + minuteOffset) / 60, 2, 10, QLatin1Char('0'))
+                                   .arg(59 - (i + minuteOffset) % 60, 2, 10, QLatin1Char('0'))}});
         return ids;
     }
     KXSquareViewController* showSquare() {
@@ -44,12 +45,15 @@ class BrowseFeed : public FeedsScreenTest {
     KXBrowseViewController* showFeed(int expectedRows) {
         KXSquareViewController* square = showSquare();
         KXBrowseViewController* feed = square->browseViewController();
-        EXPECT_TRUE(TestSupport::waitUntil([feed, expectedRows] { return feed->comics().size() == expectedRows; }));
+        EXPECT_TRUE(
+            TestSupport::waitUntil([feed, expectedRows] { return feed->comics().size() == expectedRows; }));
         return feed;
     }
     KXBrowseViewCell* cellAt(KXBrowseViewController* feed, int row) {
-        feed->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(row, 0), TableView::ScrollPosition::Top, false);
-        return qobject_cast<KXBrowseViewCell*>(feed->tableView()->cellForRowAtIndexPath(IndexPath::forRow(row, 0)));
+        feed->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(row, 0), TableView::ScrollPosition::Top,
+                                                  false);
+        return qobject_cast<KXBrowseViewCell*>(
+            feed->tableView()->cellForRowAtIndexPath(IndexPath::forRow(row, 0)));
     }
     QMap<QString, int> commentRequestsByComic() const {
         QMap<QString, int> counts;
@@ -94,7 +98,8 @@ TEST_F(BrowseFeed, AFailedPageKeepsTheRowsAndShowsTheError) {
     KXBrowseViewController* feed = showFeed(20);
     server->setOverride("Comic", "comic_list", TestReply::error("error_888", "服务器忙"));
     feed->pullNextPage();
-    ASSERT_TRUE(TestSupport::waitUntil([] { return ProgressHUD::shared()->status() == QStringLiteral("服务器忙"); }));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([] { return ProgressHUD::shared()->status() == QStringLiteral("服务器忙"); }));
     EXPECT_EQ(feed->comics().size(), 20);
     EXPECT_EQ(feed->refreshFooter()->state(), LoadMoreControl::State::Idle);
 }
@@ -132,9 +137,8 @@ TEST_F(BrowseFeed, CommentsAreFetchedOncePerComicAndShownAsTheLatest) {
 
 TEST_F(BrowseFeed, FollowingFromOneRowFollowsTheAuthorInEveryRow) {
     signInAs(1004);
-    server->state().removeWhere(QStringLiteral("follows"), [](const QJsonObject& r) {
-        return r.value("user_id").toInteger() == 1004;
-    });
+    server->state().removeWhere(QStringLiteral("follows"),
+                                [](const QJsonObject& r) { return r.value("user_id").toInteger() == 1004; });
     clearComics();
     seedLatest(2, 1003);
     seedLatest(1, 1005, 10);
@@ -142,15 +146,18 @@ TEST_F(BrowseFeed, FollowingFromOneRowFollowsTheAuthorInEveryRow) {
     KXBrowseViewCell* first = cellAt(feed, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->headerView()->isFollowed());
-    UiDriver::tapAt(first->headerView()->followUserButton(), first->headerView()->followUserButton()->rect().center());
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return recorder->toasts().contains(KXLocalizedString("Follow success")); }));
+    UiDriver::tapAt(first->headerView()->followUserButton(),
+                    first->headerView()->followUserButton()->rect().center());
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [this] { return recorder->toasts().contains(KXLocalizedString("Follow success")); }));
     EXPECT_EQ(server->lastRequest("User", "follow")->formValue("following_id"), QStringLiteral("1003"));
     EXPECT_EQ(analytics.names(), (QStringList{"S_FOLLOW_USER"}));
     EXPECT_TRUE(posted.contains(KXFoundationNotification::UserProfileChanged));
     EXPECT_TRUE(cellAt(feed, 0)->headerView()->isFollowed());
     EXPECT_TRUE(cellAt(feed, 1)->headerView()->isFollowed());
     EXPECT_FALSE(cellAt(feed, 2)->headerView()->isFollowed());
-    EXPECT_EQ(cellAt(feed, 1)->headerView()->followUserButton()->titleForState(Button::Normal), KXLocalizedString("Followed"));
+    EXPECT_EQ(cellAt(feed, 1)->headerView()->followUserButton()->titleForState(Button::Normal),
+              KXLocalizedString("Followed"));
 
     // Another screen's follow changes reach every row of that author; an unknown id changes nothing.
     NotificationCenter::defaultCenter().post(KXFeedsNotification::FollowUser, qint64(1005));
@@ -179,12 +186,14 @@ TEST_F(BrowseFeed, ACommentIsCleanedFilteredSentAndCounted) {
 
     KXBrowseViewCell* cell = cellAt(feed, 1);
     ASSERT_NE(cell, nullptr);
-    UiDriver::tapAt(cell->footerView()->commentButton(), cell->footerView()->commentButton()->rect().center());
+    UiDriver::tapAt(cell->footerView()->commentButton(),
+                    cell->footerView()->commentButton()->rect().center());
     ASSERT_EQ(feed->commentComic(), comic);
     EXPECT_EQ(feed->commentToReply(), nullptr);
     const qsizetype lists = requestCount("Comic", "comment_list");
     feed->inputDoneWithText(QStringLiteral(" he said \"hi\" 坏蛋\n"));
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return recorder->toasts().contains(KXLocalizedString("Success!")); }));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [this] { return recorder->toasts().contains(KXLocalizedString("Success!")); }));
     auto sent = server->lastRequest("Comic", "comment_add");
     ASSERT_TRUE(sent.has_value());
     EXPECT_EQ(sent->formValue("comic_id"), QString::number(ids[1]));
@@ -196,7 +205,9 @@ TEST_F(BrowseFeed, ACommentIsCleanedFilteredSentAndCounted) {
     ASSERT_TRUE(waitForAnswers("Comic", "comment_list", lists + 1));
     EXPECT_EQ(server->lastRequest("Comic", "comment_list")->queryValue("comic_id"), QString::number(ids[1]));
     EXPECT_EQ(server->lastRequest("Comic", "comment_list")->queryValue("pagesize"), QStringLiteral("10"));
-    ASSERT_TRUE(TestSupport::waitUntil([feed, ids] { return feed->commentsOf(ids[1]).value_or(KXBrowseViewController::Comments()).size() == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([feed, ids] {
+        return feed->commentsOf(ids[1]).value_or(KXBrowseViewController::Comments()).size() == 1;
+    }));
 
     // Replying to the latest comment names it; an empty text is refused and sends nothing.
     feed->popUpCommentFor(comic, true);
@@ -234,14 +245,14 @@ TEST_F(BrowseFeed, LikesAndTheSignInGate) {
     EXPECT_EQ(requestCount("Comic", "like"), 0);
 
     signInAs(1001);
-    server->state().removeWhere(QStringLiteral("likes"), [](const QJsonObject& r) {
-        return r.value("user_id").toInteger() == 1001;
-    });
+    server->state().removeWhere(QStringLiteral("likes"),
+                                [](const QJsonObject& r) { return r.value("user_id").toInteger() == 1001; });
     const auto comic = feed->comics().value(0);
     feed->likeWithComic(comic);
     ASSERT_TRUE(TestSupport::waitUntil([comic] { return comic->has_like.value_or(0) == 1; }));
     EXPECT_EQ(comic->likes, 4);
-    EXPECT_EQ(cellAt(feed, 0)->footerView()->favorButton()->titleForState(Button::Normal), QStringLiteral("4"));
+    EXPECT_EQ(cellAt(feed, 0)->footerView()->favorButton()->titleForState(Button::Normal),
+              QStringLiteral("4"));
     EXPECT_EQ(analytics.names(), (QStringList{"S_LIKE"}));
     feed->likeWithComic(comic);
     TestSupport::settle(50);
@@ -266,7 +277,8 @@ TEST_F(BrowseFeed, RowsOpenTheReaderAndAuthorsTheirPage) {
     navigation->popToRootViewController(false);
     AnimationClock::finishAll();
     KXBrowseViewCell* cell = cellAt(feed, 0);
-    UiDriver::tapAt(cell->headerView()->userAvatarImageView(), cell->headerView()->userAvatarImageView()->rect().center());
+    UiDriver::tapAt(cell->headerView()->userAvatarImageView(),
+                    cell->headerView()->userAvatarImageView()->rect().center());
     ASSERT_NE(top(), nullptr);
     EXPECT_EQ(top()->identifier(), KXScreenIds::kSomeoneViewController);
     EXPECT_EQ(top()->property("userId").toLongLong(), 1003);

@@ -4,11 +4,11 @@
 #include "FeedsScreensSupport.h"
 
 #include "api/KXServerManager.h"
+#include "core/Localization.h"
 #include "feeds/KXFeaturedRows.h"
 #include "feeds/KXFeedCells.h"
 #include "feeds/KXRecommendController.h"
 #include "shop/KXShopResListController.h"
-#include "core/Localization.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "uikit/AdView.h"
@@ -40,7 +40,8 @@ TestReply featuredSections() {
     QJsonArray topics;
     for (int i = 1; i <= 3; ++i)
         topics.append(QJsonObject{{"id", 40 + i}, {"topic_name", QStringLiteral("topic %1").arg(i)}});
-    const QJsonArray groups{QJsonObject{{"id", 9001}, {"name", "first"}}, QJsonObject{{"id", 9002}, {"name", "second"}}};
+    const QJsonArray groups{QJsonObject{{"id", 9001}, {"name", "first"}},
+                            QJsonObject{{"id", 9002}, {"name", "second"}}};
     return TestReply::ok(QJsonArray{
         featuredSection(101, "0", "推荐", {{"comics", featuredComics({5001, 5002, 5003, 5004})}}),
         featuredSection(102, "2", "activity", {{"title_image", "a.jpg"}}),
@@ -62,11 +63,12 @@ class FeaturedPage : public FeedsScreenTest {
         return show(page);
     }
     bool waitShown(KXRecommendController* page) {
-        return TestSupport::waitUntil([page] { return page->contentStatus() == KXRecommendController::kShown; });
+        return TestSupport::waitUntil(
+            [page] { return page->contentStatus() == KXRecommendController::kShown; });
     }
     template <class Cell> Cell* rowOf(KXRecommendController* page, int section) {
-        page->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(0, section), TableView::ScrollPosition::Top,
-                                                  false);
+        page->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(0, section),
+                                                  TableView::ScrollPosition::Top, false);
         return qobject_cast<Cell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, section)));
     }
 };
@@ -78,7 +80,8 @@ TEST_F(FeaturedPage, SectionsBecomeBannerFourSectionsAndTheGatheredActivities) {
     // Loading: the banner with the search entry and the status row that fills the rest less 32.
     EXPECT_EQ(page->contentStatus(), KXRecommendController::kLoading);
     EXPECT_EQ(table->numberOfSections(), 2);
-    EXPECT_NEAR(table->rectForRowAtIndexPath(IndexPath::forRow(0, 1)).height(), table->height() - 197 - 32, 1e-6);
+    EXPECT_NEAR(table->rectForRowAtIndexPath(IndexPath::forRow(0, 1)).height(), table->height() - 197 - 32,
+                1e-6);
     ASSERT_TRUE(waitShown(page));
 
     ASSERT_EQ(table->numberOfSections(), 6);
@@ -91,7 +94,8 @@ TEST_F(FeaturedPage, SectionsBecomeBannerFourSectionsAndTheGatheredActivities) {
     auto* grid = rowOf<KXRecomComicContainCell>(page, 1);
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->collectionView()->numberOfItemsInSection(0), 4);
-    EXPECT_EQ(grid->collectionView()->layout().frameForItem(IndexPath::forItem(0, 0)).size(), QSizeF(114, 97));
+    EXPECT_EQ(grid->collectionView()->layout().frameForItem(IndexPath::forItem(0, 0)).size(),
+              QSizeF(114, 97));
 
     auto* topics = rowOf<KXTopicContainerCell>(page, 3);
     ASSERT_NE(topics, nullptr);
@@ -117,7 +121,8 @@ TEST_F(FeaturedPage, SectionsBecomeBannerFourSectionsAndTheGatheredActivities) {
 TEST_F(FeaturedPage, AFailedLoadShowsTheStatusRowWhoseButtonLoadsAgain) {
     server->setOverride("Comic", "comic_index_new", TestReply::raw(500, "down"));
     KXRecommendController* page = showFeatured();
-    ASSERT_TRUE(TestSupport::waitUntil([page] { return page->contentStatus() == KXRecommendController::kFailed; }));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([page] { return page->contentStatus() == KXRecommendController::kFailed; }));
     EXPECT_EQ(page->tableView()->numberOfSections(), 2);
     auto* status = qobject_cast<KXStatusTableViewCell*>(
         page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 1)));
@@ -150,20 +155,21 @@ TEST_F(FeaturedPage, MoreOnAPopularSeriesSectionOpensTheSeriesListOfThatPosition
 
 TEST_F(FeaturedPage, ALikeInTheCloudGridCountsOnceAndPostsBothNotificationsInOrder) {
     signInAs(1001);
-    server->state().removeWhere(QStringLiteral("likes"), [](const QJsonObject& r) {
-        return r.value("user_id").toInteger() == 1001;
-    });
+    server->state().removeWhere(QStringLiteral("likes"),
+                                [](const QJsonObject& r) { return r.value("user_id").toInteger() == 1001; });
     server->setOverride("Comic", "comic_index_new", featuredSections());
     KXRecommendController* page = showFeatured();
     ASSERT_TRUE(waitShown(page));
     auto* row = rowOf<KXContainerCell>(page, 2);
     ASSERT_NE(row, nullptr);
-    auto* cell = qobject_cast<KXComicCollectionCell*>(row->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(0, 0)));
+    auto* cell = qobject_cast<KXComicCollectionCell*>(
+        row->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(0, 0)));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->likeLabel()->text(), QStringLiteral("10"));
     UiDriver::tapAt(cell->likeButton(), cell->likeButton()->rect().center());
     ASSERT_TRUE(waitForAnswers("Comic", "like", 1));
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return posted.contains(KXFeedsNotification::ComicBeLiked); }));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([this] { return posted.contains(KXFeedsNotification::ComicBeLiked); }));
     EXPECT_EQ(server->lastRequest("Comic", "like")->formValue("comic_id"), QStringLiteral("5005"));
     EXPECT_EQ(cell->likeLabel()->text(), QStringLiteral("11"));
     EXPECT_EQ(posted, (QStringList{KXAPINotification::ReloadDaily, KXFeedsNotification::ComicBeLiked}));
@@ -194,21 +200,24 @@ TEST_F(FeaturedPage, BannerItemsOpenTheReaderATopicAShopPackageAndActivities) {
     server->setOverride("Comic", "comic_index_new", featuredSections());
     server->setOverride(
         "App", "featured_news",
-        TestReply::ok(QJsonObject{
-            {"comics", QJsonArray{QJsonObject{{"comic_id", 5001},
-                                              {"data_json", "app/comics/jsons/c5001.json"},
-                                              {"feature_image", "f.jpg"}}}},
-            {"news", QJsonArray{QJsonObject{{"type", 3}, {"type_id", 12}}, QJsonObject{{"type", 4}, {"type_id", 7}}}},
-            {"pos", QJsonArray{QJsonObject{{"id", 9}, {"name", "Acts"}, {"category", "2"}}}}}));
+        TestReply::ok(
+            QJsonObject{{"comics", QJsonArray{QJsonObject{{"comic_id", 5001},
+                                                          {"data_json", "app/comics/jsons/c5001.json"},
+                                                          {"feature_image", "f.jpg"}}}},
+                        {"news", QJsonArray{QJsonObject{{"type", 3}, {"type_id", 12}},
+                                            QJsonObject{{"type", 4}, {"type_id", 7}}}},
+                        {"pos", QJsonArray{QJsonObject{{"id", 9}, {"name", "Acts"}, {"category", "2"}}}}}));
     KXRecommendController* page = showFeatured();
     ASSERT_TRUE(TestSupport::waitUntil([page] { return page->featureData().size() == 4; }));
     ASSERT_TRUE(waitShown(page));
-    EXPECT_EQ(page->featureImages().first(), KXServerManager::sharedInstance().qiniuServer() + QStringLiteral("f.jpg"));
+    EXPECT_EQ(page->featureImages().first(),
+              KXServerManager::sharedInstance().qiniuServer() + QStringLiteral("f.jpg"));
     // Items without a picture show the placeholder, not the bare file base.
     EXPECT_TRUE(page->featureImages().at(1).isEmpty());
 
     page->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(0, 0), TableView::ScrollPosition::Top, false);
-    auto* banner = qobject_cast<KXAdvertisementCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
+    auto* banner =
+        qobject_cast<KXAdvertisementCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->adView()->imageLinkURL(), page->featureImages());
 
@@ -216,7 +225,8 @@ TEST_F(FeaturedPage, BannerItemsOpenTheReaderATopicAShopPackageAndActivities) {
     for (int i = 0; i < 4; ++i) {
         analytics.clear();
         banner->adView()->tap();
-        EXPECT_EQ(analytics.names(), (QStringList{"UM_MAIN_BANNER", "UM_MAIN_BANNER"}) + (i == 0 ? QStringList{"UM_H_TAPCOMIC"} : QStringList()));
+        EXPECT_EQ(analytics.names(), (QStringList{"UM_MAIN_BANNER", "UM_MAIN_BANNER"}) +
+                                         (i == 0 ? QStringList{"UM_H_TAPCOMIC"} : QStringList()));
         if (i == 2) {
             // A package opens the material shop's own page of it.
             auto* package = qobject_cast<KXShopResListController*>(navigation->topViewController());
@@ -249,7 +259,8 @@ TEST_F(FeaturedPage, BannerItemsOpenTheReaderATopicAShopPackageAndActivities) {
         AnimationClock::finishAll();
     }
     EXPECT_EQ(opened, (QStringList{KXScreenIds::kH5ViewController, KXScreenIds::kTopicDetailController,
-                                   QStringLiteral("KXShopResListController"), KXScreenIds::kTopicActivityViewController}));
+                                   QStringLiteral("KXShopResListController"),
+                                   KXScreenIds::kTopicActivityViewController}));
 }
 
 TEST_F(FeaturedPage, RowTapsOpenComicsCloudComicsSeriesAndActivities) {
@@ -266,13 +277,15 @@ TEST_F(FeaturedPage, RowTapsOpenComicsCloudComicsSeriesAndActivities) {
     // A comic without a document is a cloud comic.
     auto cloud = std::make_shared<JSComic>();
     cloud->comic_id = 6101;
-    NotificationCenter::defaultCenter().post(KXFeedsNotification::SelectCollectionView, QVariant::fromValue(cloud));
+    NotificationCenter::defaultCenter().post(KXFeedsNotification::SelectCollectionView,
+                                             QVariant::fromValue(cloud));
     EXPECT_EQ(top()->identifier(), KXScreenIds::kNetCloudViewController);
     EXPECT_EQ(top()->property("comic_id").toLongLong(), 6101);
 
     auto group = std::make_shared<JSComicGroup>();
     group->group_id = 9002;
-    NotificationCenter::defaultCenter().post(KXFeedsNotification::SelectCollectionView, QVariant::fromValue(group));
+    NotificationCenter::defaultCenter().post(KXFeedsNotification::SelectCollectionView,
+                                             QVariant::fromValue(group));
     EXPECT_EQ(top()->identifier(), KXScreenIds::kComicGroupViewController);
     EXPECT_EQ(top()->property("group_id").toLongLong(), 9002);
 

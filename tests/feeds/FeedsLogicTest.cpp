@@ -40,7 +40,7 @@ std::shared_ptr<JSComic> dated(qint64 id, const QString& date, bool withDocument
 } // namespace
 
 TEST(FeaturedSections, KindsOfOneToThreeAreGatheredLastInServerOrder) {
-    const QList<std::shared_ptr<JSCategory>> reply{section(1, "2"), section(2, "0"), section(3, "1"),
+    const QList<std::shared_ptr<JSCategory>> reply{section(1, "2"), section(2, "0"),  section(3, "1"),
                                                    section(4, "5"), section(5, "03"), section(6, nullptr),
                                                    section(7, "x")};
     const auto entries = KXFeaturedSections::parse(reply);
@@ -149,16 +149,17 @@ TEST(BannerRoute, EachKindOfItemLeadsToItsScreen) {
         EXPECT_EQ(target.kind, c.kind);
         EXPECT_EQ(target.id, c.id);
     }
-    EXPECT_EQ(KXBannerRoute::imageFor(comic, QStringLiteral("http://files/")), QStringLiteral("http://files/f.jpg"));
+    EXPECT_EQ(KXBannerRoute::imageFor(comic, QStringLiteral("http://files/")),
+              QStringLiteral("http://files/f.jpg"));
     // Without a feature image the banner shows its placeholder for the item, not the bare base.
     EXPECT_TRUE(KXBannerRoute::imageFor(cloud, QStringLiteral("http://files/")).isEmpty());
     EXPECT_TRUE(KXBannerRoute::imageFor(QJsonObject{{"type", 3}}, QStringLiteral("http://files/")).isEmpty());
 }
 
 TEST(DaySections, AChangeOfDateStartsASectionAndShortDatesAreLeftOut) {
-    const auto sections = KXDaySections::group({dated(1, "2016-05-02 10:00:00"), dated(2, "2016-05-02 09:00:00"),
-                                                dated(3, "2016-05-01 20:00:00"), dated(4, "2016"),
-                                                dated(5, "2016-05-01 08:00:00")});
+    const auto sections = KXDaySections::group(
+        {dated(1, "2016-05-02 10:00:00"), dated(2, "2016-05-02 09:00:00"), dated(3, "2016-05-01 20:00:00"),
+         dated(4, "2016"), dated(5, "2016-05-01 08:00:00")});
     ASSERT_EQ(sections.size(), 2);
     EXPECT_EQ(sections[0].size(), 2);
     EXPECT_EQ(sections[1].size(), 2);
@@ -195,9 +196,9 @@ TEST(BrowseAnalytics, OneTableByBrowseTypeAndAction) {
         int platform;
         const char* id;
     };
-    const Share shares[] = {{1, 6, "SD_SHARE_QQ"},     {1, 24, "SD_SHARE_QQ"},   {0, 24, "S_SHARE_QQ"},
-                            {2, 1, "S_SHARE_SINA"},    {1, 22, "SD_SHARE_WECHAT"}, {0, 23, "S_SHARE_FRIEND"},
-                            {1, 10, ""},               {0, 11, ""}};
+    const Share shares[] = {
+        {1, 6, "SD_SHARE_QQ"},      {1, 24, "SD_SHARE_QQ"},    {0, 24, "S_SHARE_QQ"}, {2, 1, "S_SHARE_SINA"},
+        {1, 22, "SD_SHARE_WECHAT"}, {0, 23, "S_SHARE_FRIEND"}, {1, 10, ""},           {0, 11, ""}};
     for (const Share& s : shares)
         EXPECT_EQ(KXBrowseAnalyticsEvent::shareEventId(s.type, s.platform), QString::fromLatin1(s.id))
             << s.type << " " << s.platform;

@@ -23,7 +23,8 @@ class FollowingFeed : public FeedsScreenTest {
         QList<qint64> ids;
         for (int i = 0; i < count; ++i) {
             QJsonObject fields = extra;
-            fields.insert("published", QStringLiteral("2026-12-01 10:%1:00").arg(59 - i, 2, 10, QLatin1Char('0')));
+            fields.insert("published",
+                          QStringLiteral("2026-12-01 10:%1:00").arg(59 - i, 2, 10, QLatin1Char('0')));
             fields.insert("title", QStringLiteral("followed %1").arg(i));
             ids << seedComic(fields);
         }
@@ -96,7 +97,8 @@ TEST_F(FollowingFeed, NewestCommentsAreFetchedOnceForVisibleNewComicRowsAtRest) 
         EXPECT_EQ(r.queryValue("pagesize"), QStringLiteral("1"));
         EXPECT_EQ(r.queryValue("page"), QStringLiteral("1"));
     }
-    auto* cell = qobject_cast<KXNewComicCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
+    auto* cell =
+        qobject_cast<KXNewComicCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
     ASSERT_NE(cell, nullptr);
     ASSERT_TRUE(TestSupport::waitUntil([cell] { return !cell->commentLabel()->isHidden(); }));
     EXPECT_EQ(cell->commentLabel()->text(), QStringLiteral("first!"));
@@ -121,13 +123,13 @@ TEST_F(FollowingFeed, NewestCommentsAreFetchedOnceForVisibleNewComicRowsAtRest) 
 
 TEST_F(FollowingFeed, NothingFollowedShowsOneEmptyRow) {
     signInAs(1005);
-    server->state().removeWhere(QStringLiteral("follows"), [](const QJsonObject& r) {
-        return r.value("user_id").toInteger() == 1005;
-    });
+    server->state().removeWhere(QStringLiteral("follows"),
+                                [](const QJsonObject& r) { return r.value("user_id").toInteger() == 1005; });
     KXSubscriptionController* page = showFollowing();
     ASSERT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
     EXPECT_NEAR(page->tableView()->rectForRowAtIndexPath(IndexPath::forRow(0, 0)).height(), 492.1875, 1e-9);
-    auto* empty = qobject_cast<KXEmptyTableViewCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
+    auto* empty = qobject_cast<KXEmptyTableViewCell*>(
+        page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->titleLabel()->text(), QStringLiteral("关注点什么吧"));
     page->tableView()->tapRow(IndexPath::forRow(0, 0));
@@ -138,12 +140,14 @@ TEST_F(FollowingFeed, RowsOfEveryKindOpenTheirComicAndOnlySeriesAndTopicsCount) 
     signInAs(1001);
     clearComics();
     const qint64 blank = seedComic({{"type", 9}, {"published", "2026-12-01 10:04:00"}});
-    const qint64 topic = seedComic({{"type", 3}, {"topic_name", "冬日"}, {"published", "2026-12-01 10:03:00"}});
+    const qint64 topic =
+        seedComic({{"type", 3}, {"topic_name", "冬日"}, {"published", "2026-12-01 10:03:00"}});
     const qint64 serial = seedComic({{"type", 2}, {"published", "2026-12-01 10:02:00"}});
     KXSubscriptionController* page = showFollowing();
     ASSERT_EQ(page->data().size(), 3);
     auto cellAt = [page](int row) {
-        page->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(row, 0), TableView::ScrollPosition::Top, false);
+        page->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(row, 0), TableView::ScrollPosition::Top,
+                                                  false);
         return page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(row, 0));
     };
     EXPECT_EQ(QByteArray(cellAt(0)->metaObject()->className()), QByteArray("TableViewCell"));
@@ -166,13 +170,14 @@ TEST_F(FollowingFeed, RowsOfEveryKindOpenTheirComicAndOnlySeriesAndTopicsCount) 
 TEST_F(FollowingFeed, LikesCountOnceTakeALikeGivenBeforeAndRestoreAfterAFailure) {
     signInAs(1001);
     seedFollowedComics(3);
-    server->state().removeWhere(QStringLiteral("likes"), [](const QJsonObject& r) {
-        return r.value("user_id").toInteger() == 1001;
-    });
+    server->state().removeWhere(QStringLiteral("likes"),
+                                [](const QJsonObject& r) { return r.value("user_id").toInteger() == 1001; });
     KXSubscriptionController* page = showFollowing();
     auto cellAt = [page](int row) {
-        page->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(row, 0), TableView::ScrollPosition::Top, false);
-        return qobject_cast<KXNewComicCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(row, 0)));
+        page->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(row, 0), TableView::ScrollPosition::Top,
+                                                  false);
+        return qobject_cast<KXNewComicCell*>(
+            page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(row, 0)));
     };
     ASSERT_NE(cellAt(0), nullptr);
     UiDriver::tapAt(cellAt(0)->likeBtn(), cellAt(0)->likeBtn()->rect().center());
@@ -193,7 +198,8 @@ TEST_F(FollowingFeed, LikesCountOnceTakeALikeGivenBeforeAndRestoreAfterAFailure)
     ASSERT_NE(cellAt(2), nullptr);
     UiDriver::tapAt(cellAt(2)->likeBtn(), cellAt(2)->likeBtn()->rect().center());
     EXPECT_FALSE(cellAt(2)->likeBtn()->isEnabled());
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return recorder->toasts().contains(QStringLiteral("稍后再试")); }));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([this] { return recorder->toasts().contains(QStringLiteral("稍后再试")); }));
     EXPECT_TRUE(cellAt(2)->likeBtn()->isEnabled());
     EXPECT_EQ(page->data().value(2)->has_like, 0);
 

@@ -38,8 +38,9 @@ class SubfieldGrid : public FeedsScreenTest {
 
 TEST_F(SubfieldGrid, DaySectionsPageByPageUntilAnEmptyPage) {
     clearComics();
-    const QList<qint64> ids = seedPosition({"2016-05-02 10:00:00", "2016-05-02 09:00:00", "2016-05-01 20:00:00",
-                                            "2016", "2016-05-01 08:00:00", "2016-05-01 07:00:00"});
+    const QList<qint64> ids =
+        seedPosition({"2016-05-02 10:00:00", "2016-05-02 09:00:00", "2016-05-01 20:00:00", "2016",
+                      "2016-05-01 08:00:00", "2016-05-01 07:00:00"});
     KXSubfieldController* grid = showGrid(QStringLiteral("31"));
     ASSERT_TRUE(TestSupport::waitUntil([grid] { return grid->comics().size() == 2; }));
     EXPECT_EQ(sectionSizes(grid), (QList<int>{2, 2}));
@@ -84,7 +85,8 @@ TEST_F(SubfieldGrid, CloudPositionsAskTheCloudListAndOpenTheCloudPage) {
     const qint64 cloud = seedComic({{"pos_id", 44}, {"data_json", ""}, {"created", "2016-05-02 10:00:00"}});
     KXSubfieldController* grid = showGrid(QStringLiteral("44"), true);
     ASSERT_TRUE(TestSupport::waitUntil([grid] { return grid->comics().size() == 1; }));
-    EXPECT_EQ(server->lastRequest("Comic", "getCloudComicListByDay")->formValue("pos_id"), QStringLiteral("44"));
+    EXPECT_EQ(server->lastRequest("Comic", "getCloudComicListByDay")->formValue("pos_id"),
+              QStringLiteral("44"));
     grid->collectionView()->tapItem(IndexPath::forItem(0, 0));
     ASSERT_NE(top(), nullptr);
     EXPECT_EQ(top()->identifier(), KXScreenIds::kNetCloudViewController);
@@ -98,11 +100,12 @@ TEST_F(SubfieldGrid, TheHeartLikesOnlyItsOwnComic) {
     const QList<qint64> ids = seedPosition({"2016-05-02 10:00:00", "2016-05-02 09:00:00"});
     KXSubfieldController* grid = showGrid(QStringLiteral("31"));
     ASSERT_TRUE(TestSupport::waitUntil([grid] { return grid->comics().size() == 1; }));
-    auto* second =
-        qobject_cast<KXComicCollectionCell*>(grid->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(1, 0)));
+    auto* second = qobject_cast<KXComicCollectionCell*>(
+        grid->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(1, 0)));
     ASSERT_NE(second, nullptr);
     UiDriver::tapAt(second->likeButton(), second->likeButton()->rect().center());
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return posted.contains(KXFeedsNotification::ComicBeLiked); }));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([this] { return posted.contains(KXFeedsNotification::ComicBeLiked); }));
     EXPECT_EQ(server->lastRequest("Comic", "like")->formValue("comic_id"), QString::number(ids[1]));
     EXPECT_EQ(second->likeLabel()->text(), QStringLiteral("4"));
     EXPECT_EQ(grid->comics()[0][0]->has_like, 0);

@@ -16,7 +16,8 @@ using namespace HandlerSupport;
 
 const QString kFeedComics = QStringLiteral("comics");
 
-bool feedRowExists(const TestServerState& state, const QString& table, qint64 userId, const char* key, qint64 id) {
+bool feedRowExists(const TestServerState& state, const QString& table, qint64 userId, const char* key,
+                   qint64 id) {
     return state
         .findFirst(table,
                    [userId, key, id](const QJsonObject& r) {
@@ -38,14 +39,16 @@ QJsonObject feedComicOf(const TestServerState& state, QJsonObject row, qint64 vi
                 row.insert(QLatin1String(key), user->value(QLatin1String(key)));
     }
     row.insert("has_like", feedRowExists(state, QStringLiteral("likes"), viewer, "comic_id", id) ? 1 : 0);
-    row.insert("has_follow", feedRowExists(state, QStringLiteral("follows"), viewer, "following_id", author) ? 1 : 0);
+    row.insert("has_follow",
+               feedRowExists(state, QStringLiteral("follows"), viewer, "following_id", author) ? 1 : 0);
     return row;
 }
 
 QJsonArray feedPage(const TestServerState& state, const QList<QJsonObject>& rows, const ApiRequest& request,
                     qint64 viewer) {
     const qint64 page = qMax<qint64>(1, number(request, "page"));
-    const qint64 size = qBound(qint64(1), request.has("pagesize") ? number(request, "pagesize") : qint64(20), qint64(100));
+    const qint64 size =
+        qBound(qint64(1), request.has("pagesize") ? number(request, "pagesize") : qint64(20), qint64(100));
     QJsonArray list;
     for (const QJsonObject& row : rows.mid((page - 1) * size, size))
         list.append(feedComicOf(state, row, viewer));
@@ -92,7 +95,8 @@ TestReply followsNew(const ApiRequest& request, TestServerState& state, qint64 u
 }
 
 TestReply follows(const ApiRequest& request, TestServerState& state, qint64 userId) {
-    return TestReply::ok(QJsonObject{{"comics", feedPage(state, followedComics(state, userId), request, userId)}});
+    return TestReply::ok(
+        QJsonObject{{"comics", feedPage(state, followedComics(state, userId), request, userId)}});
 }
 
 TestReply latest(const TestServer& server, const ApiRequest& request, TestServerState& state, qint64 userId) {
@@ -103,7 +107,9 @@ TestReply latest(const TestServer& server, const ApiRequest& request, TestServer
     });
     sortNewestFirst(rows);
     const QString sort = request.value("sort");
-    const char* key = sort == QLatin1String("hot") ? "likes" : sort == QLatin1String("rating") ? "rating" : nullptr;
+    const char* key = sort == QLatin1String("hot")      ? "likes"
+                      : sort == QLatin1String("rating") ? "rating"
+                                                        : nullptr;
     if (key)
         std::stable_sort(rows.begin(), rows.end(), [key](const QJsonObject& a, const QJsonObject& b) {
             return a.value(QLatin1String(key)).toDouble() > b.value(QLatin1String(key)).toDouble();
@@ -116,8 +122,8 @@ TestReply latest(const TestServer& server, const ApiRequest& request, TestServer
 }
 
 // A position without rows of its own answers its fixture on the first page (the demo's positions).
-TestReply positionComics(const TestServer& server, const ApiRequest& request, TestServerState& state, qint64 userId,
-                         const char* key) {
+TestReply positionComics(const TestServer& server, const ApiRequest& request, TestServerState& state,
+                         qint64 userId, const char* key) {
     const QString position = request.value(QLatin1String(key));
     if (position.isEmpty())
         return badParameter();
@@ -138,9 +144,10 @@ TestReply positionComics(const TestServer& server, const ApiRequest& request, Te
 void registerFeedHandlers(TestServer& server) {
     server.addHandler("Comic", "comic_follows_new", followsNew);
     server.addHandler("Comic", "comic_follows", follows);
-    server.addHandler("Comic", "comic_list", [&server](const ApiRequest& request, TestServerState& state, qint64 userId) {
-        return latest(server, request, state, userId);
-    });
+    server.addHandler("Comic", "comic_list",
+                      [&server](const ApiRequest& request, TestServerState& state, qint64 userId) {
+                          return latest(server, request, state, userId);
+                      });
     server.addHandler("Comic", "pos_comics_day",
                       [&server](const ApiRequest& request, TestServerState& state, qint64 userId) {
                           return positionComics(server, request, state, userId, "id");
