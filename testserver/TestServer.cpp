@@ -168,6 +168,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerShopHandlers(*this);
     registerFeedHandlers(*this);
     registerAccountLinkHandlers(*this);
+    registerReaderHandlers(*this);
     registerCloudShopHandlers(*this);
 }
 

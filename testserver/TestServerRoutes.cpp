@@ -3,6 +3,8 @@
 #include "foundation/KXConstants.h"
 #include "testserver/RequestSignature.h"
 #include "testserver/TestServerShared.h"
+#include <QBuffer>
+#include <QImage>
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -125,6 +127,8 @@ TestReply TestServer::Shared::route(RecordedRequest& request, TestServer& server
         return routeFile(request, false);
     if (path.startsWith(QLatin1String("/resources/")))
         return routeFile(request, true);
+    if (path.startsWith(QLatin1String("/export/")))
+        return routeExport(request);
     if (path == QLatin1String("/") || path == QLatin1String("/shareApp.html") ||
         path == QLatin1String("/shareTopic.html"))
         return routeShare(request);
@@ -295,6 +299,32 @@ TestReply TestServer::Shared::routeFile(const RecordedRequest& request, bool pub
     if (!bytes)
         return anyOrigin(TestReply::raw(404, "not found"));
     return anyOrigin(fileRange(request, *bytes, TestFileStore::contentType(key)));
+}
+
+// The image-export service: "/export/<percent-encoded address of a comic document>" answers a JPEG
+// picture of a document the user file store holds (the address's path, less a "/files/" prefix,
+// names the file), else 404.
+TestReply TestServer::Shared::routeExport(const RecordedRequest& request) {
+    if (request.method != "GET")
+        return TestReply::raw(405, "method not allowed");
+    const QUrl address(request.path.mid(8));
+    QString key = address.path();
+    if (key.startsWith(QLatin1String("/files/")))
+        key = key.mid(7);
+    else if (key.startsWith(QLatin1Char('/')))
+        key = key.mid(1);
+    if (!address.isValid() || !TestFileStore::isSafeKey(key) || !key.endsWith(QLatin1String(".json")))
+        return TestReply::raw(404, "not found");
+    const std::optional<QByteArray> document = readUserFile(key);
+    if (!document)
+        return TestReply::raw(404, "not found");
+    QImage picture(640, 400, QImage::Format_RGB32);
+    picture.fill(QColor::fromHsv(int(qHash(key) % 360), 90, 240));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG", 85);
+    return TestReply::raw(200, jpeg, "image/jpeg");
 }
 
 TestReply TestServer::Shared::routeShare(const RecordedRequest& request) {

@@ -47,9 +47,11 @@ class KXDrawAnimatedSprite : public SpriteNode {
     QSizeF spriteframeSize() const { return m_spriteframeSize; }
     void setSpriteframeSize(const QSizeF& size) { m_spriteframeSize = size; }
 
-  private:
+  protected:
     void setup(const SceneTexturePtr& texture, const QSizeF& size, int cols, int rows, bool animated,
                int frames, int fps);
+
+  private:
     void setupTexture(const SceneTexturePtr& texture);
     // Seconds per cell, 0 when the frame rate cannot time a loop.
     double timePerFrame() const;

@@ -1,6 +1,7 @@
 #include "editor/KXDrawParticle.h"
 
 #include "editor/KXDrawAnimatedSprite.h"
+#include "scene/SceneTexture.h"
 #include "scene/SpriteNode.h"
 
 #include <cmath>
@@ -26,7 +27,9 @@ void KXDrawParticle::setupParticle() {
         m_particleSprite = sprite;
         return;
     }
-    // A name without an image draws as the texture layer's placeholder (logged once).
+    // A name that names no image gives a particle without a picture (and so no shrink death).
+    if (SceneTexture::imageNamed(m_particleName).isNull())
+        return;
     auto sprite = SpriteNode::spriteNodeWithImageNamed(m_particleName);
     sprite->setSize(QSizeF(64, 64));
     sprite->setScale(m_blockBounds.width() / 320 * 0.5); // 64 × 64 page units

@@ -1,5 +1,6 @@
 #include "feeds/KXBrowseViewCell.h"
 
+#include "comments/KXBarrageManager.h"
 #include "core/Localization.h"
 #include "feeds/KXFeedViews.h"
 #include "feeds/KXFeedsLogic.h"
@@ -271,10 +272,24 @@ void KXBrowseViewCell::configComments(const std::optional<QList<std::shared_ptr<
     m_body->replyerReplyContentLabel()->setText(latest->message.value_or(QString()));
     m_body->update();
     layoutSubviews();
+    barrageManager()->setCommentArr(*comments);
+    barrageManager()->startBarrage();
+}
+
+KXBarrageManager* KXBrowseViewCell::barrageManager() {
+    if (!m_barrage) {
+        m_barrage = new KXBarrageManager(this);
+        m_barrage->setContainerView(m_body->coverImageView());
+    }
+    return m_barrage;
 }
 
 void KXBrowseViewCell::prepareForReuse() {
     TableViewCell::prepareForReuse();
+    if (m_barrage) {
+        m_barrage->setCommentArr({});
+        m_barrage->stopBarrage();
+    }
     m_body->coverImageView()->cancelCurrentImageLoad();
     m_header->userAvatarImageView()->cancelCurrentImageLoad();
 }

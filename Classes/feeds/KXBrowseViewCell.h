@@ -12,6 +12,7 @@
 
 class Button;
 class ImageView;
+class KXBarrageManager;
 class KXBrowseViewCell;
 class QLabel;
 
@@ -126,6 +127,8 @@ class KXBrowseViewCell : public TableViewCell {
     KXBrowseViewCellFooterView* footerView() const { return m_footer; }
     QWidget* bottomSeparatorView() const { return m_band; }
     std::shared_ptr<JSComic> comic() const { return m_comic; }
+    // The bullet comments over the cover (made on first use).
+    KXBarrageManager* barrageManager();
 
     void configComic(const std::shared_ptr<JSComic>& comic);
     // The latest comment (the list's first) or the no-comment text; a list also starts the bullet
@@ -145,4 +148,5 @@ class KXBrowseViewCell : public TableViewCell {
     QWidget* m_band;
     QPointer<QObject> m_delegate;
     std::shared_ptr<JSComic> m_comic;
+    KXBarrageManager* m_barrage = nullptr;
 };

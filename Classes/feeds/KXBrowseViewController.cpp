@@ -6,13 +6,18 @@
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "feeds/KXFeedRoutes.h"
+#include "feeds/KXFeedShare.h"
 #include "feeds/KXFeedViews.h"
 #include "feeds/KXFeedsLogic.h"
 #include "feeds/KXFeedsNotifications.h"
 #include "foundation/KXFoundationNotifications.h"
 #include "services/WordFilter.h"
 #include "store/JSUserProfile.h"
+#include "ui/Keyboard.h"
+#include "ui/NavigationController.h"
 #include "ui/RefreshControl.h"
+#include "uikit/KXPanelView.h"
+#include "uikit/KXPopupView.h"
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXUtilUI.h"
 
@@ -30,6 +35,9 @@ KXBrowseViewController::KXBrowseViewController(QObject* parent) : BaseViewContro
 
 KXBrowseViewController::~KXBrowseViewController() {
     NotificationCenter::defaultCenter().removeObserver(this);
+    // The bar and the mask live on the navigation controller's view, which may outlive the feed.
+    delete m_inputField.data();
+    delete m_maskView.data();
 }
 
 TableView* KXBrowseViewController::tableView() {
@@ -349,15 +357,82 @@ void KXBrowseViewController::popUpCommentFor(const std::shared_ptr<JSComic>& com
     }
     m_commentComic = comic;
     m_commentToReply = replyTo;
-    emit commentInputChanged(true);
+    QWidget* host = barHost();
+    if (!m_maskView) {
+        m_maskView = new KXPanelView(Qt::transparent, 0, host);
+        m_maskView->setObjectName(QStringLiteral("commentMask"));
+        connect(m_maskView, &KXPanelView::tapped, this, &KXBrowseViewController::cancelCommentInput);
+    }
+    m_maskView->setParent(host);
+    m_maskView->setGeometry(host->rect());
+    m_maskView->show();
+    m_maskView->raise();
+    KXInputField* bar = inputField();
+    // Text typed for another comic or another comment is dropped; a failed one's stays.
+    const std::optional<qint64> replyId = replyTo ? replyTo->comment_id : std::nullopt;
+    if (m_typedFor != comic || m_typedReplyTo != replyId)
+        bar->resetInputField();
+    m_typedFor = comic;
+    m_typedReplyTo = replyId;
+    placeInputBar(0);
+    bar->updateLayout();
+    bar->showKeyboard();
+}
+
+QWidget* KXBrowseViewController::barHost() {
+    NavigationController* navigation = navigationController();
+    return navigation ? navigation->view() : view();
+}
+
+KXInputField* KXBrowseViewController::inputField() {
+    if (!m_inputField) {
+        QWidget* host = barHost();
+        m_inputField = new KXInputField(QRect(0, 0, host->width(), KXInputField::kHeight), host);
+        m_inputField->setDelegate(this);
+        m_inputField->hide();
+        NotificationCenter& center = NotificationCenter::defaultCenter();
+        center.addObserver(this, Keyboard::kWillShow, [this](const Notification& note) {
+            if (isCommentInputOpen())
+                placeInputBar(note.userInfo.value(Keyboard::kFrameEndKey).toRect().height());
+        });
+    }
+    return m_inputField;
+}
+
+bool KXBrowseViewController::isCommentInputOpen() const {
+    return m_inputField && m_inputField->isVisible() && m_maskView && m_maskView->isVisible();
+}
+
+void KXBrowseViewController::placeInputBar(int keyboardHeight) {
+    KXInputField* bar = inputField();
+    QWidget* host = barHost();
+    if (bar->parentWidget() != host)
+        bar->setParent(host);
+    bar->setGeometry(0, host->height() - bar->height() - keyboardHeight, host->width(), bar->height());
+    bar->show();
+    bar->raise();
+}
+
+void KXBrowseViewController::inputWillBeginEditing() {
+    if (m_inputField)
+        m_inputField->setReplyTo(m_commentToReply ? m_commentToReply->nickname.value_or(QString()) : QString());
+}
+
+void KXBrowseViewController::closeCommentInput() {
+    if (m_inputField) {
+        m_inputField->hideKeyboard();
+        m_inputField->hide();
+    }
+    if (m_maskView)
+        m_maskView->hide();
 }
 
 void KXBrowseViewController::cancelCommentInput() {
-    emit commentInputChanged(false);
+    closeCommentInput();
 }
 
 void KXBrowseViewController::inputDoneWithText(const QString& text) {
-    emit commentInputChanged(false);
+    closeCommentInput();
     const QString cleaned = KXCommentText::clean(text);
     if (cleaned.isEmpty()) {
         KXUtil::showAlertToastWithMessage(KXLocalizedString("Type something please."));
@@ -384,6 +459,9 @@ void KXBrowseViewController::submitCommentWithContent(const QString& text) {
             }
             m_commentToReply.reset();
             m_commentComic.reset();
+            m_typedFor.reset();
+            if (m_inputField)
+                m_inputField->resetInputField();
             KXUtil::showTostWithMessage(KXLocalizedString("Success!"));
             // The reply names the comic, not the row it had when the input opened.
             const qint64 comicId = comic->comicId();
@@ -401,4 +479,23 @@ void KXBrowseViewController::didTappedShareButtonInBrowseViewCell(KXBrowseViewCe
     if (!cell || !cell->comic() || !isLogin())
         return;
     m_shareComic = cell->comic();
+    if (!m_shareManager) {
+        m_shareManager = new KXShareManager(this);
+        m_shareManager->setDelegate(this);
+    }
+    if (!m_sharePopView)
+        m_sharePopView = m_shareManager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
+    m_sharePopView->popup();
+}
+
+void KXBrowseViewController::managerWillShare(int shareType) {
+    const std::shared_ptr<JSComic> comic = m_shareComic;
+    if (!comic || !m_shareManager)
+        return;
+    KXBrowseAnalyticsEvent::shareEventWith(m_browseType, shareType);
+    const QPointer<KXBrowseViewController> self(this);
+    KXFeedShare::share(*m_shareManager, comic, shareType, view(), [self] {
+        if (self)
+            self->m_table->reloadData();
+    });
 }

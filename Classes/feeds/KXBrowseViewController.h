@@ -4,7 +4,11 @@
 // author's page and the reader on a tap. Like, follow and unfollow, comment and reply and share
 // work in place. The container owns it as a child and answers its pull-down (reload) and pull-up
 // (next page) through KXBrowseViewControllerDataSource, or pushes rows in with updateComics.
+#include "comments/KXInputField.h"
 #include "feeds/KXBrowseViewCell.h"
+#include "social/KXShareManager.h"
+#include "uikit/KXPanelView.h"
+#include "uikit/KXPopupView.h"
 #include "reader/H5ViewController.h"
 #include "store/JSComic.h"
 #include "store/JSComicComment.h"
@@ -51,7 +55,9 @@ class KXBrowseViewController : public BaseViewController,
                                public TableViewDataSource,
                                public TableViewDelegate,
                                public KXBrowseViewCellDelegate,
-                               public H5ViewControllerExitDelegate {
+                               public H5ViewControllerExitDelegate,
+                               public KXInputFieldDelegate,
+                               public KXShareManagerProtocol {
     Q_OBJECT
   public:
     using Comments = QList<std::shared_ptr<JSComicComment>>;
@@ -99,9 +105,18 @@ class KXBrowseViewController : public BaseViewController,
     std::shared_ptr<JSComic> commentComic() const { return m_commentComic; }
     std::shared_ptr<JSComicComment> commentToReply() const { return m_commentToReply; }
     // The typed text: cleaned, refused when empty, else sent.
-    void inputDoneWithText(const QString& text);
+    void inputDoneWithText(const QString& text) override;
+    void inputWillBeginEditing() override;
     // Closes the comment input without sending (a tap beside it).
     void cancelCommentInput();
+    // The comment input bar and the layer under it while commenting (made on first use).
+    KXInputField* inputField();
+    KXPanelView* maskView() const { return m_maskView; }
+    bool isCommentInputOpen() const;
+
+    // Share: the panel of a row's comic, then the chosen platform.
+    std::shared_ptr<JSComic> shareComic() const { return m_shareComic; }
+    void managerWillShare(int shareType) override;
 
     // Cell delegate.
     void didTappedAvatarImageInBrowseViewCell(KXBrowseViewCell* cell) override;
@@ -119,10 +134,6 @@ class KXBrowseViewController : public BaseViewController,
     void scrollViewDidScroll(ScrollView* scrollView) override;
     void scrollViewWillEndDragging(ScrollView* scrollView, const QPointF& velocity, QPointF* target) override;
 
-  signals:
-    // The comment input opened or closed (the input bar follows it).
-    void commentInputChanged(bool open);
-
   protected:
     void viewDidLoad() override;
 
@@ -134,6 +145,9 @@ class KXBrowseViewController : public BaseViewController,
     void jumpToSomeoneViewControllerWithUserID(qint64 userId);
     void jumpToH5ViewControllerWithComicID(qint64 comicId);
     bool isLogin();
+    QWidget* barHost();
+    void placeInputBar(int keyboardHeight);
+    void closeCommentInput();
 
     bool m_hasRefreshHeader = false;
     bool m_hasRefreshFooter = false;
@@ -150,4 +164,11 @@ class KXBrowseViewController : public BaseViewController,
     std::shared_ptr<JSComic> m_commentComic;
     std::shared_ptr<JSComicComment> m_commentToReply;
     std::shared_ptr<JSComic> m_shareComic;
+    QPointer<KXInputField> m_inputField;
+    QPointer<KXPanelView> m_maskView;
+    // What the bar's text was typed for: kept after a failure, dropped for another comic or reply.
+    std::shared_ptr<JSComic> m_typedFor;
+    std::optional<qint64> m_typedReplyTo;
+    KXShareManager* m_shareManager = nullptr;
+    QPointer<KXPopupView> m_sharePopView;
 };

@@ -5,6 +5,7 @@
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "feeds/KXFeedRoutes.h"
+#include "feeds/KXFeedShare.h"
 #include "feeds/KXFeedViews.h"
 #include "feeds/KXFollowingCells.h"
 #include "materials/KXDownloadManager.h"
@@ -13,6 +14,7 @@
 #include "ui/RefreshControl.h"
 #include "uikit/KXEmptyTableViewCell.h"
 #include "uikit/KXNavigationBarStyle.h"
+#include "uikit/KXPopupView.h"
 #include "uikit/KXUtilUI.h"
 
 using namespace KXFeedViews;
@@ -367,6 +369,29 @@ void KXSubscriptionController::tapAvatar(int row) {
     KXUtil::clickEvent(QStringLiteral("UM_MAINFOLLOW_TO_SOMEONE"));
     if (const auto comic = m_data.value(row))
         KXFeedRoutes::openUserPage(this, comic->author_id.value_or(0));
+}
+
+void KXSubscriptionController::tapShare(int row) {
+    if (!m_shareManager) {
+        m_shareManager = new KXShareManager(this);
+        m_sharePopView = m_shareManager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
+    }
+    if (!m_data.isEmpty())
+        m_shareComic = m_data.value(row);
+    m_shareManager->setDelegate(this);
+    if (!m_sharePopView)
+        m_sharePopView = m_shareManager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
+    m_sharePopView->popup();
+}
+
+void KXSubscriptionController::managerWillShare(int shareType) {
+    if (!m_shareComic || !m_shareManager)
+        return;
+    const QPointer<KXSubscriptionController> self(this);
+    KXFeedShare::share(*m_shareManager, m_shareComic, shareType, view(), [self] {
+        if (self)
+            self->m_table->reloadData();
+    });
 }
 
 void KXSubscriptionController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {

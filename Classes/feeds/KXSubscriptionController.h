@@ -7,14 +7,17 @@
 #include "feeds/KXFeedsLogic.h"
 #include "feeds/KXSegmentProtocol.h"
 #include "reader/H5ViewController.h"
+#include "social/KXShareManager.h"
 #include "store/JSComic.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
 
+#include <QPointer>
 #include <optional>
 
 class Button;
 class KXNewComicCell;
+class KXPopupView;
 class LoadMoreControl;
 class RefreshControl;
 
@@ -22,7 +25,8 @@ class KXSubscriptionController : public BaseViewController,
                                  public TableViewDataSource,
                                  public TableViewDelegate,
                                  public KXSegmentProtocol,
-                                 public H5ViewControllerExitDelegate {
+                                 public H5ViewControllerExitDelegate,
+                                 public KXShareManagerProtocol {
     Q_OBJECT
   public:
     static constexpr double kEstimatedRowHeight = 400;
@@ -44,6 +48,10 @@ class KXSubscriptionController : public BaseViewController,
     void fetchComments();
     void tapLike(int row);
     void tapAvatar(int row);
+    // The share panel for the row's comic, then the chosen platform.
+    void tapShare(int row);
+    void managerWillShare(int shareType) override;
+    std::shared_ptr<JSComic> shareComic() const { return m_shareComic; }
 
     void didAppear() override;
     void willDisappear() override;
@@ -83,4 +91,7 @@ class KXSubscriptionController : public BaseViewController,
     bool m_willDecelerating = false;
     std::optional<IndexPath> m_selectedIndexPath;
     std::shared_ptr<JSComic> m_selectedModel;
+    std::shared_ptr<JSComic> m_shareComic;
+    KXShareManager* m_shareManager = nullptr;
+    QPointer<KXPopupView> m_sharePopView;
 };

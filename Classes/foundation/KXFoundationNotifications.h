@@ -16,4 +16,9 @@ inline const QString UserProfileChanged = QStringLiteral("UserProfileChangedNoti
 // object, no userInfo.
 inline const QString UpdateBadge = QStringLiteral("UpdateBagdeNotification");
 
+// The signed-in user followed or unfollowed someone. Posted by every screen that follows (the reader,
+// the feeds, user pages); object: the followed user's id (qint64).
+inline const QString FollowUser = QStringLiteral("FollowUserNotification");
+inline const QString UnfollowUser = QStringLiteral("UnfollowUserNotification");
+
 } // namespace KXFoundationNotification

@@ -7,16 +7,19 @@
 #include "foundation/KXLinks.h"
 #include "foundation/KXNumber.h"
 #include "foundation/Settings.h"
+#include "reader/KXGiftView.h"
 #include "reader/KXReaderTemplate.h"
 #include "reader/KXWKWebViewUIDelegate.h"
 #include "store/JSComic.h"
 #include "store/JSUserProfile.h"
 #include "ui/AlertController.h"
 #include "ui/AnimationClock.h"
+#include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXNavigationBarStyle.h"
+#include "uikit/KXPopupView.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 #include "web/CommandServer.h"
@@ -73,6 +76,9 @@ H5ViewController::H5ViewController(QObject* parent) : BaseViewController(parent)
 
 H5ViewController::~H5ViewController() {
     destroy();
+    dropMenu();
+    delete m_popupView.data();
+    delete m_popupLoadingView.data();
 }
 
 // ---- setters --------------------------------------------------------------------------------------
@@ -144,6 +150,13 @@ void H5ViewController::viewWillAppear(bool animated) {
                                : new BarButtonItem(QIcon(QPixmap::fromImage(back)));
     item->setAction([this]() { handleClosePreviewButtonClicked(); });
     navigationItem()->setLeftBarButtonItem(item);
+    if (isPublished()) {
+        const QImage menu = KXAppImage::named(QStringLiteral("H5_menu"));
+        auto* more = menu.isNull() ? new BarButtonItem(KXLocalizedString("More"))
+                                   : new BarButtonItem(QIcon(QPixmap::fromImage(menu)));
+        more->setAction([this]() { onRightBarButton(); });
+        navigationItem()->setRightBarButtonItem(more);
+    }
     KXNavigationBarStyle::configNavigationBar(this);
     KXUtil::beginLogPageView(isPublished() ? QStringLiteral("看漫画") : QStringLiteral("预览"));
 }
@@ -160,7 +173,12 @@ bool H5ViewController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void H5ViewController::resizeContent() {
-    const QRect area = view()->rect();
+    QRect area = view()->rect();
+    if (m_toolBar && m_toolBar->isVisible()) {
+        m_toolBar->setGeometry(0, area.height() - H5ToolBarView::kHeight, area.width(),
+                               H5ToolBarView::kHeight);
+        area.setHeight(area.height() - H5ToolBarView::kHeight);
+    }
     if (m_webView)
         m_webView->setGeometry(area);
     // A clear strip along the leading edge: a press there starts the back swipe, not the page.
@@ -218,6 +236,7 @@ void H5ViewController::callComicInfo() {
 void H5ViewController::setupNewComicWith(const std::shared_ptr<JSComic>& comic) {
     reset();
     destroy();
+    dropMenu(); // the menu shows the state of the comic it was built for
     onJSComicModelUpdated(comic);
     if (!m_comicList.contains(comic))
         m_comicList.append(comic);
@@ -282,6 +301,7 @@ void H5ViewController::setupWebView() {
     m_webView->setUIDelegate(m_uiDelegate.get());
     m_webView->setNavigationDelegate(this);
     m_webView->show();
+    setupToolBar();
     if (!m_maskView) {
         m_maskView = new QWidget(view());
         m_maskView->setObjectName(QStringLiteral("readerEdgeMask"));
@@ -565,13 +585,4 @@ void H5ViewController::openURL(const QJsonValue& data) {
             if (!cancelled && buttonIndex == 1)
                 KXUtil::openSafari(url.toString(QUrl::FullyEncoded));
         });
-}
-
-void H5ViewController::saveBase64PNG(const QString& text) {
-    const std::optional<QImage> picture = KXReaderBridge::decodePicture(text);
-    if (!picture) {
-        KXLog("H5ViewController the page's picture could not be read");
-        return;
-    }
-    emit pictureExported(*picture);
 }

@@ -8,9 +8,16 @@
 // and the mode (KXComicReceiver) or the model, set the exit delegate, push it. Each comic gets a
 // new web view; previous and next keep the comics shown on this screen and show them again without
 // asking the server.
+#include "reader/H5ToolBarView.h"
+#include "reader/KXCommentsTableViewController.h"
+#include "reader/KXGiftView.h"
 #include "reader/KXReaderBridge.h"
 #include "reader/KXReaderSeries.h"
+#include "social/KXShareManager.h"
+#include "ui/Button.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXPopupLoadingView.h"
+#include "uikit/KXPopupView.h"
 #include "uikit/KXScreenHandoff.h"
 #include "web/WebDelegates.h"
 
@@ -21,8 +28,11 @@
 #include <QString>
 #include <memory>
 
+class Button;
 class H5ViewController;
 class JSComic;
+class JSComicComment;
+class KXPopupView;
 class KXWKWebViewUIDelegate;
 class QLabel;
 class QWidget;
@@ -52,7 +62,16 @@ class H5ViewControllerExitDelegate {
     }
 };
 
-class H5ViewController : public BaseViewController, public KXComicReceiver, public WebNavigationDelegate {
+// In mode "published" the screen also carries the toolbar (comment, share, gift, like) and the menu
+// behind the navigation bar's right button (copy link, favourite, follow, save image, report), opens
+// the comment list, shares through the share manager and saves pictures to the photo album.
+class H5ViewController : public BaseViewController,
+                         public KXComicReceiver,
+                         public WebNavigationDelegate,
+                         public H5ToolBarViewDelegate,
+                         public KXShareManagerProtocol,
+                         public KXCommentsControllerProtocol,
+                         public KXPopupLoadingProtocol {
     Q_OBJECT
     // The values the routes hand over, under their names (as every screen the routes open keeps them).
     Q_PROPERTY(qint64 comic_id READ comicID)
@@ -104,8 +123,47 @@ class H5ViewController : public BaseViewController, public KXComicReceiver, publ
     // ---- the page ----
     // A message the page posted (a name of KXReaderBridge::messageNames()).
     void didReceiveScriptMessage(const ScriptMessage& message);
-    // A picture the page sent: "data:image/jpeg;base64,…" text.
+    // A picture the page sent: "data:image/jpeg;base64,…" text; written to the photo album.
     void saveBase64PNG(const QString& text);
+
+    // ---- the toolbar (mode "published") ----
+    H5ToolBarView* toolBar() const { return m_toolBar; }
+    void didTappedAddCommentButton() override;
+    void didTappedShareButton() override;
+    void didTappedLikeButton() override;
+    bool respondsToGiftButton() const override { return true; }
+    void didTappedGiftButton() override;
+
+    // ---- the menu ----
+    void onRightBarButton();
+    KXPopupView* menu() const { return m_popup; }
+    QList<Button*> functionButtons() const { return m_functionButtons; }
+    Button* followBtn() const { return m_followBtn; }
+    void copyLink();
+    void onFavorite(Button* sender);
+    void onFollow(Button* sender);
+    void onComicReport();
+    // The menu's "SaveImage": the export service's picture of the comic, to the photo album.
+    void onSaveImage();
+
+    // ---- actions ----
+    void like();
+    void followPeople(Button* sender);
+    void unfollowPeople(Button* sender);
+    void popupGiftView();
+    KXGiftView* giftView() const { return m_giftView; }
+    // The comment list, ready to type (a reply to the comment, or none) or only to read.
+    void popupCommentViewWith(const std::shared_ptr<JSComicComment>& comment, bool readyToComment);
+    void newestComments(const QList<std::shared_ptr<JSComicComment>>& comments, qint64 count) override;
+
+    // ---- sharing ----
+    void managerWillShare(int shareType) override;
+    // The works list's share request.
+    void shareCurrentComicWithType(int shareType);
+    KXShareManager* shareManager() const { return m_shareManager; }
+    KXPopupView* sharePanel() const { return m_popupView; }
+    void popupLoadingViewCancel() override;
+    KXPopupLoadingView* exportPopup() const { return m_popupLoadingView; }
 
     // ---- web view ----
     void didFinishNavigation(WebView* webView) override;
@@ -132,15 +190,15 @@ class H5ViewController : public BaseViewController, public KXComicReceiver, publ
     void resizeContent();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // ---- the reader's actions: toolbar, menu, comments, author page, follow ----
+    // ---- the page's actions: comments, author page, follow ----
     // A later "JIgetComments": the comment list of the comic.
-    virtual void openCommentList() {}
+    void openCommentList();
     // "JIshowAuthor" with the user id; "JIreplyComment" with the comment id.
-    virtual void showAuthor(const QJsonValue& userId) { (void)userId; }
-    virtual void replyToComment(const QJsonValue& commentId) { (void)commentId; }
+    void showAuthor(const QJsonValue& userId);
+    void replyToComment(const QJsonValue& commentId);
     // "JIfollow" and "JIunfollow".
-    virtual void followAuthor() {}
-    virtual void unfollowAuthor() {}
+    void followAuthor() { followPeople(m_followBtn); }
+    void unfollowAuthor() { unfollowPeople(m_followBtn); }
 
   private:
     void callComicInfo();
@@ -159,6 +217,18 @@ class H5ViewController : public BaseViewController, public KXComicReceiver, publ
     void evaluate(const QString& call);
     void showServerMissing();
     H5ViewControllerExitDelegate* exitDelegate() const;
+    void setupToolBar();
+    void updateToolBar();
+    void buildMenu();
+    void dropMenu();
+    void presentLogin();
+    void pushLogin();
+    bool isOwnComic() const;
+    void addComicToFavorites(Button* sender);
+    void removeComicFromFavorites(Button* sender);
+    void shareComicWithType(int shareType);
+    void reportShare();
+    void writeToPhotoAlbum(const QImage& picture, bool fromPage);
 
     std::shared_ptr<JSComic> m_data;
     QString m_mode;
@@ -177,4 +247,16 @@ class H5ViewController : public BaseViewController, public KXComicReceiver, publ
     KXReaderExportPieces m_pictureParts;
     QString m_localUrl;
     QList<int> m_pendingCalls; // the delayed start and menu of the page on screen
+
+    QPointer<H5ToolBarView> m_toolBar;
+    QPointer<KXPopupView> m_popup; // the menu, built per comic
+    QList<Button*> m_functionButtons;
+    QPointer<Button> m_followBtn;
+    QPointer<Button> m_favoriteBtn;
+    QPointer<Button> m_saveImageBtn;
+    KXShareManager* m_shareManager = nullptr;
+    QPointer<KXPopupView> m_popupView; // the share list, kept while the screen lives
+    int m_shareType = 0;
+    QPointer<KXPopupLoadingView> m_popupLoadingView;
+    QPointer<KXGiftView> m_giftView;
 };

@@ -85,6 +85,14 @@ class KXWebPageReceiver {
     virtual void setUrlString(const QString& urlString) = 0;
 };
 
+// Another user's page: the user to show.
+class KXUserReceiver {
+  public:
+    static constexpr const char* kValue = "user id";
+    virtual ~KXUserReceiver() = default;
+    virtual void setUserId(qint64 userId) = 0;
+};
+
 // The binding form of the settings table: what it binds ("kSNSPlatformName_Phone",
 // "kSNSPlatformName_Email" or "kBindingResetPassword").
 class KXBindTypeReceiver {
@@ -92,14 +100,6 @@ class KXBindTypeReceiver {
     static constexpr const char* kValue = "bind type";
     virtual ~KXBindTypeReceiver() = default;
     virtual void setBindType(const QString& bindType) = 0;
-};
-
-// Another user's page: the user to show.
-class KXUserReceiver {
-  public:
-    static constexpr const char* kValue = "user id";
-    virtual ~KXUserReceiver() = default;
-    virtual void setUserId(qint64 userId) = 0;
 };
 
 // A news page opened with the news item itself (a banner's or a feed's dictionary: "id", "title",

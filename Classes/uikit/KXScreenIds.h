@@ -35,8 +35,6 @@ inline const QString kShopBaseViewController = QStringLiteral("KXShopBaseViewCon
 // Screens the home feeds open (the Home and Square tabs are the two tabs above).
 inline const QString kRecommendController = QStringLiteral("KXRecommendController");
 inline const QString kSubfieldController = QStringLiteral("KXSubfieldController");
-inline const QString kSomeoneViewController = QStringLiteral("SomeoneViewController");
-inline const QString kNetCloudViewController = QStringLiteral("KXNetCloudViewController");
 inline const QString kSearchResultsController = QStringLiteral("KXSearchResultsController");
 inline const QString kRankListController = QStringLiteral("KXRankListController");
 inline const QString kCategoryViewController = QStringLiteral("KXCategoryViewController");
@@ -47,6 +45,8 @@ inline const QString kFavourAuthorViewController = QStringLiteral("KXFavourAutho
 inline const QString kSerialComicCController = QStringLiteral("KXSerialComicCController");
 // Screens the reader opens.
 inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
+inline const QString kSomeoneViewController = QStringLiteral("SomeoneViewController");
+inline const QString kNetCloudViewController = QStringLiteral("KXNetCloudViewController");
 
 // Accounts: the older sign-in form's scene (its identifier is the sign-in screen's class name, as
 // the storyboard has it), the older e-mail registration, the registration start screen (the older

@@ -92,6 +92,34 @@
         <translation>By registering you agree to the Terms &amp; Privacy</translation>
     </message>
     <message>
+        <source>Morecomments</source>
+        <translation>More comments</translation>
+    </message>
+    <message>
+        <source>SaveImage</source>
+        <translation>Save image</translation>
+    </message>
+    <message>
+        <source>CopyLink</source>
+        <translation>Copy link</translation>
+    </message>
+    <message>
+        <source>TEXT_SHARE_SUC</source>
+        <translation>Shared!</translation>
+    </message>
+    <message>
+        <source>Wechat</source>
+        <translation>WeChat</translation>
+    </message>
+    <message>
+        <source>moments</source>
+        <translation>Moments</translation>
+    </message>
+    <message>
+        <source>Unfavorite</source>
+        <translation>Unfavorite</translation>
+    </message>
+    <message>
         <source>LOADING_MATERIAL</source>
         <translation>Loading materials…</translation>
     </message>

@@ -568,10 +568,6 @@
         <translation>这不像是有效的邮箱地址</translation>
     </message>
     <message>
-        <source>Password</source>
-        <translation>密码</translation>
-    </message>
-    <message>
         <source>Password should be not empty.</source>
         <translation>密码不能为空。</translation>
     </message>
@@ -816,6 +812,206 @@
         <translation>完成</translation>
     </message>
     <message>
+        <source>Already Copied</source>
+        <translation>已复制</translation>
+    </message>
+    <message>
+        <source>Anonymous</source>
+        <translation>匿名</translation>
+    </message>
+    <message>
+        <source>Can't give a gift to yourself</source>
+        <translation>不能给自己打赏</translation>
+    </message>
+    <message>
+        <source>Cancel collection success</source>
+        <translation>已取消收藏</translation>
+    </message>
+    <message>
+        <source>Cancel follow success</source>
+        <translation>已取消关注</translation>
+    </message>
+    <message>
+        <source>Collection success</source>
+        <translation>收藏成功</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>评论</translation>
+    </message>
+    <message>
+        <source>Error, please try again later.</source>
+        <translation>出错了，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>Everyone joins in Tessel,join in now</source>
+        <translation>大家都在玩Tessel，快来加入吧</translation>
+    </message>
+    <message>
+        <source>Failed to save image</source>
+        <translation>保存图片失败</translation>
+    </message>
+    <message>
+        <source>Favorite</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>Follow success</source>
+        <translation>关注成功</translation>
+    </message>
+    <message>
+        <source>Generating PNG ...</source>
+        <translation>正在生成图片……</translation>
+    </message>
+    <message>
+        <source>Gift</source>
+        <translation>打赏</translation>
+    </message>
+    <message>
+        <source>Give coins to the author</source>
+        <translation>给作者打赏金币</translation>
+    </message>
+    <message>
+        <source>Leave a Comment!</source>
+        <translation>来抢沙发吧！</translation>
+    </message>
+    <message>
+        <source>Like</source>
+        <translation>赞</translation>
+    </message>
+    <message>
+        <source>Liked</source>
+        <translation>已赞</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>更多</translation>
+    </message>
+    <message>
+        <source>Morecomments</source>
+        <translation>更多评论</translation>
+    </message>
+    <message>
+        <source>Other amount</source>
+        <translation>其他数额</translation>
+    </message>
+    <message>
+        <source>Please enter a whole number of coins above 0.</source>
+        <translation>请输入大于0的整数金币。</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>举报</translation>
+    </message>
+    <message>
+        <source>SaveImage</source>
+        <translation>保存图片</translation>
+    </message>
+    <message>
+        <source>Saved to your Photo Album!</source>
+        <translation>已保存到相册！</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>分享</translation>
+    </message>
+    <message>
+        <source>Share failed.</source>
+        <translation>分享失败。</translation>
+    </message>
+    <message>
+        <source>Share success!</source>
+        <translation>分享成功！</translation>
+    </message>
+    <message>
+        <source>Something went wrong.</source>
+        <translation>出错了。</translation>
+    </message>
+    <message>
+        <source>Success!</source>
+        <translation>成功！</translation>
+    </message>
+    <message>
+        <source>TEXT_SHARE_SUC</source>
+        <translation>分享成功</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>标签</translation>
+    </message>
+    <message>
+        <source>Thanks Your Gift, I Will Keep Going</source>
+        <translation>感谢你的打赏，我会继续努力</translation>
+    </message>
+    <message>
+        <source>Thanks for reporting.</source>
+        <translation>感谢举报。</translation>
+    </message>
+    <message>
+        <source>That's all.</source>
+        <translation>已经到底了。</translation>
+    </message>
+    <message>
+        <source>There seem to be an issue with your internet connection.</source>
+        <translation>网络好像出了问题。</translation>
+    </message>
+    <message>
+        <source>This manga can not be saved as an image!</source>
+        <translation>这部漫画无法保存为图片！</translation>
+    </message>
+    <message>
+        <source>Unfavorite</source>
+        <translation>取消收藏</translation>
+    </message>
+    <message>
+        <source>Views</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>creates a masterpiece with Tessel </source>
+        <translation>用Tessel创作了大作 </translation>
+    </message>
+    <message>
+        <source>QQ</source>
+        <translation>QQ好友</translation>
+    </message>
+    <message>
+        <source>QZone</source>
+        <translation>QQ空间</translation>
+    </message>
+    <message>
+        <source>Facebook</source>
+        <translation>Facebook脸书</translation>
+    </message>
+    <message>
+        <source>Twitter</source>
+        <translation>Twitter推特</translation>
+    </message>
+    <message>
+        <source>moments</source>
+        <translation>朋友圈</translation>
+    </message>
+    <message>
+        <source>CopyLink</source>
+        <translation>复制链接</translation>
+    </message>
+    <message>
+        <source>Follow</source>
+        <translation>关注</translation>
+    </message>
+    <message>
+        <source>Unfollow</source>
+        <translation>取消关注</translation>
+    </message>
+    <message>
+        <source>You can create your own comics in 5 minutes, comic, doujinshi,star,movie,all of the packages are in this APP, click to have surprise!</source>
+        <translation>5分钟就能画出自己的漫画，漫画、同人、明星、电影素材应有尽有，快来试试吧！</translation>
+    </message>
+    <message>
         <source>LOADING_MATERIAL</source>
         <translation>正在加载素材…</translation>
     </message>
@@ -892,8 +1088,16 @@
         <translation>美型商店</translation>
     </message>
     <message>
-        <source>Cancel follow success</source>
-        <translation>已取消关注</translation>
+        <source>KAMEHAMEHA!</source>
+        <translation>嘿哈！</translation>
+    </message>
+    <message>
+        <source>A bubble holds at most 500 characters.</source>
+        <translation>一个对话框最多容纳500个字。</translation>
+    </message>
+    <message>
+        <source>Some pictures could not be downloaded. They will be tried again next time.</source>
+        <translation>部分图片无法下载，下次打开时会再试。</translation>
     </message>
     <message>
         <source>Category</source>
@@ -904,20 +1108,8 @@
         <translation>搜索漫画或用户</translation>
     </message>
     <message>
-        <source>Error, please try again later.</source>
-        <translation>出错了，请稍后再试</translation>
-    </message>
-    <message>
         <source>Featured</source>
         <translation>精选</translation>
-    </message>
-    <message>
-        <source>Follow success</source>
-        <translation>关注成功</translation>
-    </message>
-    <message>
-        <source>Follow</source>
-        <translation>关注</translation>
     </message>
     <message>
         <source>Followed</source>
@@ -940,14 +1132,6 @@
         <translation>排行</translation>
     </message>
     <message>
-        <source>Success!</source>
-        <translation>成功！</translation>
-    </message>
-    <message>
-        <source>That's all.</source>
-        <translation>没有更多了</translation>
-    </message>
-    <message>
         <source>There's no comments yet.</source>
         <translation>还没有评论</translation>
     </message>
@@ -960,12 +1144,12 @@
         <translation>新作品</translation>
     </message>
     <message>
-        <source>Anonymous</source>
-        <translation>匿名</translation>
-    </message>
-    <message>
         <source>Square</source>
         <translation>广场</translation>
+    </message>
+    <message>
+        <source>Share to</source>
+        <translation>分享到</translation>
     </message>
 </context>
 <context>

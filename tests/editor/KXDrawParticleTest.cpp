@@ -19,7 +19,10 @@ namespace {
 // scene's per-frame update drives the effect as the page canvas does.
 class ParticleTest : public ::testing::Test {
   protected:
-    void SetUp() override { Random::seed(20261213); }
+    void SetUp() override {
+        Random::seed(20261213);
+        resources.add("dot", solid({8, 8}, Qt::white)); // the particles' picture
+    }
     void TearDown() override { Random::reset(); }
 
     void makePage(QSizeF bounds) {
@@ -381,8 +384,13 @@ TEST_F(ParticleTest, FireballParticlePlaysItsSheet) {
 TEST_F(ParticleTest, MissingPictureStillMovesAndDies) {
     makePage({320, 200});
     auto p = KXDrawParticleEffect::makeParticle("rain", "no_such_picture", {320, 200});
-    ASSERT_TRUE(p->particleSprite());
-    EXPECT_TRUE(p->particleSprite()->texture()->isMissing()); // drawn as a placeholder
+    EXPECT_FALSE(p->particleSprite()); // nothing drawn, no placeholder square
+    EXPECT_EQ(p->childCount(), 0);
+    // Without a picture a shrunken particle does not die of shrinking, only by leaving or age.
+    auto flake = KXDrawParticleEffect::makeParticle("snow", "no_such_picture", {320, 200});
+    flake->setPosition(100, -100);
+    flake->setScale(0.01);
+    EXPECT_FALSE(flake->isDead());
     layer->addChild(p);
     for (int i = 0; i < 30 && inLayer(p); ++i)
         ticks(1);

@@ -4,7 +4,12 @@
 // cleaned and filtered, and the Square tab's pages.
 #include "FeedsScreensSupport.h"
 
+#include "comments/KXBarrageManager.h"
+#include "comments/KXInputField.h"
 #include "core/Localization.h"
+#include "services/ShareClient.h"
+#include "uikit/KXPanelView.h"
+#include "uikit/KXPlainButton.h"
 #include "feeds/KXBrowseViewCell.h"
 #include "feeds/KXBrowseViewController.h"
 #include "feeds/KXSquareViewController.h"
@@ -14,6 +19,7 @@
 #include "ui/RefreshControl.h"
 
 #include <QLabel>
+#include <QTextEdit>
 
 namespace {
 
@@ -303,6 +309,100 @@ TEST_F(BrowseFeed, TheSquarePagesSwitchBySegmentAndBySwipe) {
     EXPECT_EQ(square->selectedIndex(), 1);
     EXPECT_EQ(square->segmentedControl()->selectedSegmentIndex(), 1);
     EXPECT_EQ(analytics.names(QStringLiteral("pageBegin")), (QStringList{"广场"}));
+}
+
+TEST_F(BrowseFeed, TheInputBarSendsWhatIsTypedAndTheMaskClosesItUnsent) {
+    signInAs(1001);
+    clearComics();
+    const QList<qint64> ids = seedLatest(1, 1002);
+    server->state().insert(QStringLiteral("comments"), QJsonObject{{"comic_id", ids[0]},
+                                                                   {"user_id", 1003},
+                                                                   {"message", "好看"},
+                                                                   {"reply_to", 0},
+                                                                   {"created", "2026-12-02 10:00:00"}});
+    KXBrowseViewController* feed = showFeed(1);
+    ASSERT_TRUE(TestSupport::waitUntil([feed, ids] { return feed->commentsOf(ids[0]).has_value(); }));
+    KXBrowseViewCell* cell = cellAt(feed, 0);
+    ASSERT_NE(cell, nullptr);
+    // Replying to the latest comment: the bar shows "@" and its author.
+    UiDriver::tapAt(cell->bodyView()->replyContainerView(), cell->bodyView()->replyContainerView()->rect().center());
+    ASSERT_TRUE(feed->isCommentInputOpen());
+    KXInputField* bar = feed->inputField();
+    EXPECT_TRUE(bar->inputTextView()->hasFocus());
+    EXPECT_FALSE(bar->replyTo().isEmpty());
+    const qint64 replied = feed->commentToReply()->comment_id.value_or(0);
+
+    // A tap beside the bar closes it and sends nothing.
+    UiDriver::tapAt(feed->maskView(), QPoint(20, 100));
+    EXPECT_FALSE(feed->isCommentInputOpen());
+    TestSupport::settle(50);
+    EXPECT_EQ(requestCount("Comic", "comment_add"), 0);
+
+    UiDriver::tapAt(cell->bodyView()->replyContainerView(), cell->bodyView()->replyContainerView()->rect().center());
+    ASSERT_TRUE(feed->isCommentInputOpen());
+    bar->inputTextView()->setPlainText(QStringLiteral("我也觉得"));
+    UiDriver::tapAt(bar->sendButton(), bar->sendButton()->rect().center());
+    EXPECT_FALSE(feed->isCommentInputOpen());
+    ASSERT_TRUE(waitForAnswers("Comic", "comment_add", 1));
+    auto sent = server->lastRequest("Comic", "comment_add");
+    EXPECT_EQ(sent->formValue("message"), QStringLiteral("我也觉得"));
+    EXPECT_EQ(sent->formValue("reply_to"), QString::number(replied));
+}
+
+TEST_F(BrowseFeed, CommentsFloatOverTheCoverWhileBulletCommentsAreOn) {
+    Settings::saveDanMaKuStatus(true);
+    clearComics();
+    const QList<qint64> ids = seedLatest(2);
+    server->state().insert(QStringLiteral("comments"), QJsonObject{{"comic_id", ids[0]},
+                                                                   {"user_id", 1003},
+                                                                   {"message", "飘过"},
+                                                                   {"reply_to", 0},
+                                                                   {"created", "2026-12-02 10:00:00"}});
+    KXBrowseViewController* feed = showFeed(2);
+    ASSERT_TRUE(TestSupport::waitUntil([feed, ids] { return feed->commentsOf(ids[1]).has_value(); }));
+    KXBrowseViewCell* withComments = cellAt(feed, 0);
+    ASSERT_TRUE(TestSupport::waitUntil([withComments] { return withComments->barrageManager()->isShowing(); }));
+    EXPECT_EQ(withComments->barrageManager()->containerView(), withComments->bodyView()->coverImageView());
+    EXPECT_EQ(withComments->barrageManager()->commentArr().size(), 1);
+    // A comic without comments starts nothing.
+    EXPECT_FALSE(cellAt(feed, 1)->barrageManager()->isShowing());
+
+    // Switched off, a row drawn again shows its latest comment but floats nothing.
+    Settings::saveDanMaKuStatus(false);
+    feed->tableView()->reloadData();
+    KXBrowseViewCell* again = cellAt(feed, 0);
+    EXPECT_FALSE(again->bodyView()->replyContainerView()->isHidden());
+    EXPECT_FALSE(again->barrageManager()->isShowing());
+}
+
+TEST_F(BrowseFeed, ASharedComicIsReportedAndCountedAFailedOneIsNot) {
+    signInAs(1001);
+    clearComics();
+    seedLatest(1);
+    KXBrowseViewController* feed = showFeed(1);
+    const auto comic = feed->comics().value(0);
+    const qint64 before = comic->share.value_or(0);
+    KXBrowseViewCell* cell = cellAt(feed, 0);
+    UiDriver::tapAt(cell->footerView()->shareButton(), cell->footerView()->shareButton()->rect().center());
+    EXPECT_EQ(feed->shareComic(), comic);
+
+    analytics.clear();
+    feed->managerWillShare(22);
+    ASSERT_TRUE(waitForAnswers("Comic", "comic_share", 1));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return recorder->toasts().contains(KXLocalizedString("Share success!")); }));
+    ASSERT_EQ(share->shares.size(), 1);
+    EXPECT_EQ(share->shares.first().platform, SharePlatform::WechatSession);
+    EXPECT_EQ(server->lastRequest("Comic", "comic_share")->formValue("comic_id"), QString::number(comic->comicId()));
+    EXPECT_EQ(comic->share, before + 1);
+    EXPECT_EQ(analytics.names().value(0), QStringLiteral("S_SHARE_WECHAT"));
+
+    // A share that does not go through (cancelled here) reports nothing and counts nothing.
+    share->shareError = KXError(ShareClient::kErrorDomain, ShareClient::Cancelled, QStringLiteral("cancelled"));
+    feed->managerWillShare(10);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return share->shares.size() == 2; }));
+    TestSupport::settle(100);
+    EXPECT_EQ(requestCount("Comic", "comic_share"), 1);
+    EXPECT_EQ(comic->share, before + 1);
 }
 
 } // namespace

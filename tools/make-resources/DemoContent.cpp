@@ -319,6 +319,23 @@ bool write(const QString& demoFolder, const QString& fixtures, QString* message)
         if (!writeComic(demoFolder, row, users.value(row.value("author_id").toInteger()), cast, message))
             return false;
     }
+    // The pictures of the cloud comics, at the sizes their rows give.
+    int cloudSeed = 0;
+    for (const QJsonValue& v : tableRows(data.filePath("_state/cloud_comics.json"))) {
+        for (const QJsonValue& p : v.toObject().value("content").toArray()) {
+            const QJsonObject picture = p.toObject();
+            const int width = picture.value("width").toInt();
+            const int height = picture.value("height").toInt();
+            if (width <= 0 || height <= 0)
+                continue;
+            QByteArray jpeg;
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            photo(900 + cloudSeed++, height).scaled(width, height).save(&buffer, "JPG", 80);
+            if (!writeUserFile(demoFolder, picture.value("image").toString(), jpeg, message))
+                return false;
+        }
+    }
     return FileUtil::writeAtomically(QDir(demoFolder).filePath("demo.stamp"), "drawn\n") ||
            (*message = QStringLiteral("cannot write the demo stamp"), false);
 }

@@ -1,0 +1,482 @@
+#include "reader/KXWebViewController.h"
+
+#include "account/KXLoginViewController.h"
+#include "api/JSResponse.h"
+#include "api/KXAPI.h"
+#include "api/NSURLKXServer.h"
+#include "core/KXLog.h"
+#include "core/Localization.h"
+#include "foundation/KXNumber.h"
+#include "foundation/Settings.h"
+#include "store/JSAchievement.h"
+#include "store/JSComicComment.h"
+#include "store/JSNewsInfo.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "uikit/KXAppImage.h"
+#include "uikit/KXBaseNavigationController.h"
+#include "uikit/KXNavigationBarStyle.h"
+#include "uikit/KXPlainButton.h"
+#include "uikit/KXPopupView.h"
+#include "uikit/KXScreenIds.h"
+#include "uikit/KXUtilUI.h"
+#include "web/WebView.h"
+
+#include <QClipboard>
+#include <QEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QIcon>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kNewsPageCell = QStringLiteral("cellidentifier");
+
+// The row that holds the page: one for the screen, reused as it is.
+class NewsPageCell : public TableViewCell {
+  public:
+    NewsPageCell() : TableViewCell(Style::Default, kNewsPageCell) { setSelectionStyle(SelectionStyle::None); }
+};
+
+QString newsEntityValue(const QString& name) {
+    static const QHash<QString, QString> named{{"lt", "<"},
+                                               {"gt", ">"},
+                                               {"amp", "&"},
+                                               {"quot", "\""},
+                                               {"apos", "'"},
+                                               {"nbsp", QString(QChar(0xa0))},
+                                               {"copy", QString(QChar(0xa9))},
+                                               {"reg", QString(QChar(0xae))},
+                                               {"hellip", QString(QChar(0x2026))},
+                                               {"mdash", QString(QChar(0x2014))},
+                                               {"ndash", QString(QChar(0x2013))},
+                                               {"ldquo", QString(QChar(0x201c))},
+                                               {"rdquo", QString(QChar(0x201d))},
+                                               {"lsquo", QString(QChar(0x2018))},
+                                               {"rsquo", QString(QChar(0x2019))}};
+    if (name.startsWith(QLatin1Char('#'))) {
+        bool ok = false;
+        const uint code =
+            name.size() > 1 && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X'))
+                ? name.mid(2).toUInt(&ok, 16)
+                : name.mid(1).toUInt(&ok, 10);
+        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return {};
+        const char32_t c = code;
+        return QString::fromUcs4(&c, 1);
+    }
+    return named.value(name);
+}
+
+} // namespace
+
+KXWebViewController::KXWebViewController(QObject* parent) : BaseViewController(parent) {}
+
+KXWebViewController::~KXWebViewController() {
+    delete m_popView.data();
+}
+
+QString KXWebViewController::decodeEntities(const QString& text) {
+    static const QRegularExpression entity(
+        QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z]{2,8});"));
+    QString out;
+    out.reserve(text.size());
+    qsizetype last = 0;
+    for (auto it = entity.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString value = newsEntityValue(match.captured(1));
+        out += QStringView(text).mid(last, match.capturedStart() - last);
+        out += value.isEmpty() ? match.captured(0) : value;
+        last = match.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    return out;
+}
+
+// ---- set-up ---------------------------------------------------------------------------------------
+
+void KXWebViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    view()->installEventFilter(this);
+    m_tableView = new TableView(TableView::Style::Grouped, view());
+    m_tableView->setObjectName(QStringLiteral("newsTable"));
+    m_tableView->setContentInset(QMarginsF(0, 0, 0, 50));
+    m_tableView->registerCell(KXCommentCell::kReuseIdentifier, [] { return new KXCommentCell(); });
+    m_tableView->registerCell(kNewsPageCell, [] { return new NewsPageCell(); });
+    m_tableView->show();
+
+    WebViewConfiguration configuration;
+    configuration.trustedOrigins.clear(); // news pages reach nothing of the app
+    m_webView = new WebView(configuration, view());
+    m_webView->setObjectName(QStringLiteral("newsWebView"));
+    m_webView->setNavigationDelegate(this);
+    m_webView->resize(view()->width(), m_webHeight);
+    m_webView->hide();
+    webViewLoadHtml();
+    layout();
+}
+
+bool KXWebViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view() && event->type() == QEvent::Resize)
+        layout();
+    if (watched == m_moreCommentBtn && event->type() == QEvent::Resize)
+        m_moreCommentBtn->setGeometry(0, 5, m_moreCommentBtn->parentWidget()->width(), 35);
+    return BaseViewController::eventFilter(watched, event);
+}
+
+void KXWebViewController::layout() {
+    if (!m_tableView)
+        return;
+    m_tableView->setGeometry(view()->rect());
+    if (m_barView)
+        m_barView->setGeometry(0, view()->height() - H5ToolBarView::kHeight, view()->width(),
+                               H5ToolBarView::kHeight);
+}
+
+void KXWebViewController::webViewLoadHtml() {
+    if (!m_content.isEmpty()) {
+        loadBody(m_content.value(QStringLiteral("body")).toString());
+        setTitle(m_content.value(QStringLiteral("title")).toString());
+    } else if (!m_urlString.isEmpty()) {
+        const QUrl url(m_urlString);
+        if (url.scheme() == QLatin1String("http")) {
+            // A plain page goes to the browser; this page stays empty.
+            KXUtil::openSafari(url.toString(QUrl::FullyEncoded));
+            return;
+        }
+        m_webView->setZoomFactor(1.0);
+        m_webView->load(url);
+    }
+}
+
+void KXWebViewController::loadBody(const QString& encodedBody) {
+    const QString html = decodeEntities(encodedBody);
+    const QByteArray bytes = html.toUtf8();
+    if (bytes.size() <= kInlineBodyLimit) {
+        m_webView->setHtml(html, QUrl());
+        return;
+    }
+    // An HTML string has a size limit in the web engine: a long body is read from a file.
+    m_bodyFolder = std::make_unique<QTemporaryDir>();
+    const QString path = m_bodyFolder->filePath(QStringLiteral("news.html"));
+    QFile file(path);
+    if (!m_bodyFolder->isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        KXLog("KXWebViewController cannot keep the news body");
+        return;
+    }
+    file.close();
+    m_webView->load(QUrl::fromLocalFile(path));
+}
+
+void KXWebViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    KXUtil::beginLogPageView(title());
+    if (m_alreadySetupWebView)
+        return;
+    prepareData();
+    getNewsInfo();
+    getCommentList();
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->reloadData();
+    setUpNavigationBarItem();
+    m_alreadySetupWebView = true;
+}
+
+void KXWebViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    KXUtil::endLogPageView(title());
+}
+
+void KXWebViewController::prepareData() {
+    if (!m_content.isEmpty() && m_newsId == 0)
+        m_newsId = KXNumber::integerValue(m_content.value(QStringLiteral("id")));
+    m_commentArray.clear();
+}
+
+void KXWebViewController::setUpNavigationBarItem() {
+    KXNavigationBarStyle::configNavigationBar(this);
+    const QImage back = KXAppImage::named(QStringLiteral("BackButton"));
+    auto* backItem = back.isNull() ? new BarButtonItem(KXLocalizedString("Back"))
+                                   : new BarButtonItem(QIcon(QPixmap::fromImage(back)));
+    backItem->setAction([this]() { onBack(); });
+    navigationItem()->setLeftBarButtonItem(backItem);
+    // A plain web address has nothing of ours to share.
+    if (m_newsId == 0)
+        return;
+    const QImage share = KXAppImage::named(QStringLiteral("ShareButton"));
+    auto* item = share.isNull() ? new BarButtonItem(KXLocalizedString("Share"))
+                                : new BarButtonItem(QIcon(QPixmap::fromImage(share)));
+    item->setAction([this]() { handleButtonShareClicked(); });
+    navigationItem()->setRightBarButtonItem(item);
+}
+
+void KXWebViewController::getNewsInfo() {
+    if (m_newsId == 0)
+        return;
+    QPointer<KXWebViewController> self(this);
+    KXAPI::getNewsOfTag(
+        {{"news_id", m_newsId}},
+        [self](std::shared_ptr<JSNewsInfo> info, std::optional<KXError> error) {
+            if (!self || error || !info)
+                return; // the page stays without body and toolbar
+            info->checkValueNull();
+            self->m_newsInfo = info;
+            self->setupToolBarView();
+            if (self->m_content.isEmpty() && self->m_urlString.isEmpty()) {
+                self->loadBody(info->body.value_or(QString()));
+                self->setTitle(info->title.value_or(QString()));
+            }
+            self->m_tableView->reloadData();
+            emit self->newsLoaded();
+        },
+        this);
+}
+
+void KXWebViewController::getCommentList() {
+    if (m_newsId == 0)
+        return;
+    QPointer<KXWebViewController> self(this);
+    KXAPI::getNewsCommentList(
+        {{"news_id", m_newsId}, {"page", 1}, {"pagesize", kPreviewSize}},
+        [self](QList<std::shared_ptr<JSComicComment>> comments, QJsonValue count,
+               std::optional<KXError> error) {
+            if (!self)
+                return;
+            if (error) {
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                return;
+            }
+            self->m_commentArray.clear();
+            self->m_commentCount = QString::number(KXNumber::integerValue(count));
+            for (const std::shared_ptr<JSComicComment>& comment : comments)
+                if (comment) {
+                    comment->checkValueNull();
+                    self->m_commentArray.append(comment);
+                }
+            self->m_tableView->reloadData();
+            emit self->commentsLoaded();
+        },
+        this);
+}
+
+void KXWebViewController::setupToolBarView() {
+    if (!m_barView) {
+        m_barView = H5ToolBarView::initWithoutGiftButton(view());
+        m_barView->setDelegate(this);
+    }
+    m_barView->updateFavorCount(m_newsInfo->likes.value_or(0), m_newsInfo->has_like.value_or(0) == 1);
+    m_barView->show();
+    m_barView->raise();
+    layout();
+}
+
+// ---- web view -------------------------------------------------------------------------------------
+
+void KXWebViewController::didFinishNavigation(WebView* webView) {
+    QPointer<KXWebViewController> self(this);
+    webView->evaluateJavaScript(QStringLiteral("document.body.scrollHeight;"),
+                                [self](const QJsonValue& value, std::optional<KXError> error) {
+                                    if (!self || error)
+                                        return;
+                                    self->m_webHeight = std::max(1, int(value.toDouble()));
+                                    if (self->m_webView)
+                                        self->m_webView->resize(self->view()->width(), self->m_webHeight);
+                                    self->m_tableView->reloadData();
+                                    emit self->pageHeightChanged(self->m_webHeight);
+                                });
+}
+
+void KXWebViewController::decidePolicyForNavigationAction(
+    WebView*, const NavigationAction& action, std::function<void(NavigationActionPolicy)> decisionHandler) {
+    if (action.url.scheme() == QLatin1String("http")) {
+        KXUtil::openSafari(action.url.toString(QUrl::FullyEncoded));
+        decisionHandler(NavigationActionPolicy::Cancel);
+        return;
+    }
+    decisionHandler(NavigationActionPolicy::Allow);
+}
+
+// ---- table ----------------------------------------------------------------------------------------
+
+int KXWebViewController::numberOfRowsInSection(TableView*, int section) {
+    return section == 0 ? 1 : int(m_commentArray.size());
+}
+
+TableViewCell* KXWebViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    if (indexPath.section == 0) {
+        TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(kNewsPageCell);
+        if (m_webView && m_webView->parentWidget() != cell->contentView())
+            m_webView->setParent(cell->contentView());
+        if (m_webView) {
+            m_webView->setGeometry(0, 0, view()->width(), m_webHeight);
+            m_webView->show();
+        }
+        return cell;
+    }
+    auto* cell = static_cast<KXCommentCell*>(
+        tableView->dequeueReusableCellWithIdentifier(KXCommentCell::kReuseIdentifier));
+    cell->cellFillWith(*m_commentArray.at(indexPath.row), indexPath.row);
+    cell->setDelegate(this);
+    return cell;
+}
+
+double KXWebViewController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    return indexPath.section == 0 ? m_webHeight : 70;
+}
+
+QWidget* KXWebViewController::viewForFooterInSection(TableView* tableView, int section) {
+    if (section != 1 || m_commentArray.size() >= m_commentCount.toLongLong())
+        return nullptr;
+    auto* footer = new QWidget();
+    footer->resize(tableView->width(), 50);
+    m_moreCommentBtn = new KXPlainButton(
+        QStringLiteral("%1 (%2)").arg(KXLocalizedString("Morecomments"), m_commentCount), footer);
+    m_moreCommentBtn->setObjectName(QStringLiteral("newsMoreComments"));
+    m_moreCommentBtn->setBackgroundColor(QColor(QStringLiteral("#767676")));
+    m_moreCommentBtn->setTitleColor(Qt::white);
+    m_moreCommentBtn->setGeometry(0, 5, tableView->width(), 35);
+    connect(m_moreCommentBtn, &KXPlainButton::clicked, this, &KXWebViewController::getMoreComment);
+    return footer;
+}
+
+void KXWebViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    if (indexPath.section == 1 && indexPath.row < m_commentArray.size())
+        m_commentToReply = m_commentArray.at(indexPath.row);
+    judgeLoginAndCommentShow();
+}
+
+// ---- actions --------------------------------------------------------------------------------------
+
+void KXWebViewController::presentLogin() {
+    presentViewController(new KXBaseNavigationController(new KXLoginViewController()), true);
+}
+
+void KXWebViewController::handleButtonCommentClicked() {
+    m_commentToReply.reset();
+    judgeLoginAndCommentShow();
+}
+
+void KXWebViewController::judgeLoginAndCommentShow() {
+    if (Settings::isLogin())
+        popupCommentViewWith(m_commentToReply, true);
+    else
+        presentLogin();
+}
+
+void KXWebViewController::getMoreComment() {
+    if (Settings::isLogin())
+        popupCommentViewWith(nullptr, false);
+    else
+        presentLogin();
+}
+
+void KXWebViewController::popupCommentViewWith(const std::shared_ptr<JSComicComment>& comment,
+                                               bool readyToComment) {
+    if (m_newsId == 0)
+        return;
+    auto* list = new KXCommentsTableViewController();
+    list->setCommentToReply(comment);
+    list->setNews_id(m_newsId);
+    list->setReadyToComment(readyToComment);
+    list->setDelegate(this);
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(list, true);
+    else
+        list->deleteLater();
+}
+
+void KXWebViewController::newestComments(const QList<std::shared_ptr<JSComicComment>>& comments,
+                                         qint64 count) {
+    m_commentArray = comments.size() < 3 ? comments : comments.mid(0, kPreviewSize);
+    m_commentCount = QString::number(count);
+    m_tableView->reloadData();
+}
+
+void KXWebViewController::avatarButtonTapOn(qsizetype index) {
+    if (index < 0 || index >= m_commentArray.size())
+        return;
+    ViewController* user = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                   KXScreenIds::kSomeoneViewController);
+    if (!user)
+        return;
+    KXScreenHandoff::handOff(user, &KXUserReceiver::setUserId, m_commentArray.at(index)->user_id.value_or(0));
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(user, true);
+    else
+        user->deleteLater();
+}
+
+void KXWebViewController::handleButtonLikeClicked() {
+    if (!Settings::isLogin()) {
+        presentLogin();
+        return;
+    }
+    if (m_newsId == 0 || !m_newsInfo || m_newsInfo->has_like.value_or(0) == 1)
+        return; // a like is never taken back, nor sent twice
+    const std::shared_ptr<JSNewsInfo> info = m_newsInfo;
+    info->has_like = 1; // a second tap while the first is under way sends nothing
+    QPointer<KXWebViewController> self(this);
+    KXAPI::haveNewsLike(
+        {{"news_id", m_newsId}},
+        [self, info](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                     std::optional<KXError> error) {
+            if (error) {
+                info->has_like = 0;
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                return;
+            }
+            info->likes = info->likes.value_or(0) + 1;
+            if (!self)
+                return;
+            if (self->m_barView)
+                self->m_barView->updateFavorCount(info->likes.value_or(0), true);
+            self->m_tableView->reloadData();
+        },
+        this);
+}
+
+void KXWebViewController::handleButtonShareClicked() {
+    if (m_newsId == 0)
+        return;
+    if (!m_shareManager) {
+        m_shareManager = new KXShareManager(this);
+        m_shareManager->setDelegate(this);
+        m_popView = m_shareManager->generatePopupShareListAndCopyLinkButton();
+    }
+    m_popView->popup();
+}
+
+void KXWebViewController::managerWillShare(int shareType) {
+    const QUrl address = NSURLKXServer::urlOfQiniuShareNewsWithNewsID(m_newsId);
+    if (shareType == KXShareManager::kCopyLink) {
+        QGuiApplication::clipboard()->setText(address.toString());
+        KXUtil::showTostWithMessage(KXLocalizedString("Already Copied"));
+        return;
+    }
+    const QString title = m_newsInfo ? KXLocalizedString(m_newsInfo->title.value_or(QString())) : QString();
+    QString text = title;
+    if (shareType == 1)
+        text += QStringLiteral(" %1").arg(address.toString());
+    m_shareManager->shareContent(text, QImage(), QUrl(), title, address.toString(), 2, shareType, view(),
+                                 [](int, int state, const QVariantMap&, std::optional<KXError> error, bool) {
+                                     if (state == KXShareManager::Success)
+                                         KXLog("KXWebViewController %@", KXLocalizedString("TEXT_SHARE_SUC"));
+                                     else if (state == KXShareManager::Failure && error)
+                                         KXLog("发布失败!error code == %@, error code == %@", error->code,
+                                               error->localizedDescription);
+                                 });
+}
+
+void KXWebViewController::onBack() {
+    NavigationController* navigation = navigationController();
+    if (!navigation || navigation->viewControllers().size() < 2)
+        dismissViewController(true);
+    else
+        navigation->popViewController(true);
+}

@@ -1,0 +1,248 @@
+#include "social/KXShareManager.h"
+
+#include "core/KXLog.h"
+#include "core/Localization.h"
+#include "foundation/KXUtil.h"
+#include "foundation/Settings.h"
+#include "net/ImageDownloader.h"
+#include "services/AppServices.h"
+#include "services/ShareClient.h"
+#include "store/JSComic.h"
+#include "ui/Button.h"
+#include "ui/Fonts.h"
+#include "uikit/KXAppImage.h"
+#include "uikit/KXButtonImageTitle.h"
+#include "uikit/KXPopupView.h"
+#include "uikit/KXUtilUI.h"
+
+namespace {
+
+KXShareManager::ComicSync& comicSyncLink() {
+    static KXShareManager::ComicSync sync;
+    return sync;
+}
+
+struct PanelButton {
+    int shareType;
+    const char* image;
+    const char* title;
+};
+
+const PanelButton kPanelButtons[] = {
+    {ShareType::Sina, "WeiboButton", "Weibo"},
+    {ShareType::QQ, "QQButton", "QQ"},
+    {ShareType::QZone, "QzoneButton", "QZone"},
+    {ShareType::Facebook, "FacebookButton", "Facebook"},
+    {ShareType::Twitter, "TwitterButton", "Twitter"},
+    {ShareType::WechatSession, "WechatButton", "Wechat"},
+    {ShareType::WechatTimeline, "MomentsButton", "moments"},
+    {KXShareManager::kCopyLink, "LinkButton", "CopyLink"},
+};
+
+} // namespace
+
+KXShareManager::KXShareManager(QObject* parent) : QObject(parent) {}
+
+void KXShareManager::setComicSync(ComicSync sync) {
+    comicSyncLink() = std::move(sync);
+}
+
+QList<int> KXShareManager::panelShareTypes(bool withCopyLink) {
+    const bool china = Settings::getCountryCode() == QLatin1String("CN");
+    const ShareClient& client = AppServices::shareClient();
+    const bool qq = client.isInstalled(SharePlatform::QQ);
+    const bool wechat = client.isInstalled(SharePlatform::WechatSession);
+    QList<int> types;
+    if (china)
+        types << ShareType::Sina;
+    if (china && qq)
+        types << ShareType::QQ << ShareType::QZone;
+    if (!china)
+        types << ShareType::Facebook << ShareType::Twitter;
+    if (wechat)
+        types << ShareType::WechatSession << ShareType::WechatTimeline;
+    if (withCopyLink)
+        types << kCopyLink;
+    return types;
+}
+
+KXPopupView* KXShareManager::buildPanel(bool withCopyLink, const QString& title) {
+    QList<QAbstractButton*> buttons;
+    for (int type : panelShareTypes(withCopyLink)) {
+        for (const PanelButton& entry : kPanelButtons) {
+            if (entry.shareType != type)
+                continue;
+            auto* button = new Button();
+            button->setObjectName(QStringLiteral("share_%1").arg(type));
+            button->setTag(type);
+            KXButtonImageTitle::setImageWithBottomTitle(
+                button, KXAppImage::named(QLatin1String(entry.image)), KXLocalizedString(entry.title),
+                Fonts::font(QStringLiteral("HelveticaNeue-Light"), 11), 10, 0);
+            button->setTitleColor(Qt::black);
+            QPointer<KXShareManager> self(this);
+            connect(button, &Button::clicked, this, [self, button]() {
+                if (self)
+                    self->tapShareButton(button);
+            });
+            buttons.append(button);
+        }
+    }
+    KXPopupView* panel = title.isEmpty() ? KXPopupView::initWithButtons(buttons)
+                                         : KXPopupView::initWithButtons(buttons, title);
+    // Screens build the panel once and show it again.
+    panel->setAutoDelete(false);
+    panel->setParent(nullptr);
+    connect(this, &QObject::destroyed, panel, &QObject::deleteLater);
+    return panel;
+}
+
+KXPopupView* KXShareManager::generatePopupShareList() {
+    return buildPanel(false, {});
+}
+
+KXPopupView* KXShareManager::generatePopupShareListAndTitle(const QString& title) {
+    return buildPanel(false, title);
+}
+
+KXPopupView* KXShareManager::generatePopupShareListAndCopyLinkButton() {
+    return buildPanel(true, {});
+}
+
+void KXShareManager::analyticsShareCount(int shareType) {
+    switch (shareType) {
+    case ShareType::Sina:
+        KXUtil::clickEvent(QStringLiteral("UM_COMIC_SINA"));
+        break;
+    case ShareType::QZone:
+        KXUtil::clickEvent(QStringLiteral("UM_COMIC_ZONE"));
+        break;
+    case ShareType::QQ:
+        KXUtil::clickEvent(QStringLiteral("UM_COMIC_QQ"));
+        break;
+    case ShareType::WechatSession:
+        KXUtil::clickEvent(QStringLiteral("UM_COMIC_WECHAT"));
+        break;
+    case ShareType::WechatTimeline:
+        KXUtil::clickEvent(QStringLiteral("UM_COMIC_FRIEND"));
+        break;
+    default:
+        break;
+    }
+}
+
+void KXShareManager::analyticsShareStatisticsWithType(int shareType) {
+    switch (shareType) {
+    case ShareType::Sina:
+        KXUtil::clickEvent(QStringLiteral("UM_SHARE_WEIBO_S"));
+        break;
+    case ShareType::QZone:
+        KXUtil::clickEvent(QStringLiteral("UM_SHARE_QQZONE_S"));
+        break;
+    case ShareType::WechatSession:
+        KXUtil::clickEvent(QStringLiteral("UM_SHARE_WEIXIN_S"));
+        break;
+    case ShareType::WechatTimeline:
+        KXUtil::clickEvent(QStringLiteral("UM_SHARE_MOMENTS_S"));
+        break;
+    case ShareType::QQ:
+        KXUtil::clickEvent(QStringLiteral("UM_SHARE_QQ_S"));
+        break;
+    default:
+        break;
+    }
+}
+
+void KXShareManager::tapShareButton(QAbstractButton* button) {
+    auto* tagged = dynamic_cast<Button*>(button);
+    const int type = tagged ? tagged->tag() : kCopyLink;
+    if (type != kCopyLink)
+        analyticsShareCount(type);
+    if (auto* delegate = dynamic_cast<KXShareManagerProtocol*>(m_delegate.data()))
+        delegate->managerWillShare(type);
+}
+
+void KXShareManager::shareContent(const QString& content, const QImage& image, const QUrl& imageURL,
+                                  const QString& title, const QString& url, int mediaType, int shareType,
+                                  QWidget* container, Result result) {
+    (void)mediaType, (void)container; // the desktop client has one kind of content and no popover
+    QString text = content;
+    if (shareType == ShareType::Facebook || shareType == ShareType::Twitter)
+        text = QStringLiteral("%1 %2").arg(content, url);
+    if (!imageURL.isValid() || imageURL.isEmpty()) {
+        shareNow(text, image, title, url, shareType, std::move(result));
+        return;
+    }
+    QPointer<KXShareManager> self(this);
+    ImageDownloader::shared().fetchData(
+        imageURL, [self, text, title, url, shareType, result](const QImage& fetched, const QByteArray&,
+                                                              std::optional<KXError> error) {
+            if (error)
+                KXLog("KXShareManager share image %@", error);
+            if (self)
+                self->shareNow(text, fetched, title, url, shareType, result);
+        });
+}
+
+void KXShareManager::shareNow(const QString& content, const QImage& image, const QString& title,
+                              const QString& url, int shareType, Result result) {
+    const std::optional<SharePlatform> platform = ShareType::platform(shareType);
+    if (!platform) {
+        if (result)
+            result(shareType, Failure, {},
+                   KXError(ShareClient::kErrorDomain, ShareClient::NotAvailable,
+                           QStringLiteral("Unknown platform")),
+                   true);
+        return;
+    }
+    ShareContent shared;
+    shared.title = title;
+    shared.text = content;
+    shared.url = QUrl(url);
+    shared.image = image;
+    AppServices::shareClient().share(*platform, shared, [shareType, result](std::optional<KXError> error) {
+        if (!result)
+            return;
+        if (!error)
+            result(shareType, Success, {}, std::nullopt, true);
+        else if (error->domain == ShareClient::kErrorDomain && error->code == ShareClient::Cancelled)
+            result(shareType, Cancelled, {}, error, true);
+        else
+            result(shareType, Failure, {}, error, true);
+    });
+}
+
+void KXShareManager::shareComic(const std::shared_ptr<JSComic>& comic, bool needUpdate,
+                                const QString& content, const QImage& image, const QUrl& imageURL,
+                                const QString& title, const QString& url, int mediaType, int shareType,
+                                QWidget* container, UpdateCallBack updateCallBack, Result result) {
+    const qint64 comicId = comic ? comic->comicId() : 0;
+    QPointer<KXShareManager> self(this);
+    QPointer<QWidget> anchor(container);
+    auto share = [self, comicId, content, image, imageURL, title, url, mediaType, shareType, anchor,
+                  updateCallBack, result](std::optional<KXError> error, std::shared_ptr<JSComic> synced) {
+        if (updateCallBack)
+            updateCallBack(error, error ? nullptr : synced);
+        if (error || !self)
+            return;
+        QString link = url;
+        if (comicId > 0)
+            link =
+                KXUtil::makeMangaURL(QString::number(comicId), Settings::getFullLocale(), false).toString();
+        QString text = content;
+        if (shareType == ShareType::Sina)
+            text += QStringLiteral(" %1").arg(link);
+        self->shareContent(text, image, imageURL, title, link, mediaType, shareType, anchor, result);
+    };
+    // A comic the server already has is sent again only when it changed.
+    if (comicId > 0 && !needUpdate) {
+        share(std::nullopt, comic);
+        return;
+    }
+    if (!comicSyncLink()) {
+        share(KXError(ShareClient::kErrorDomain, ShareClient::NotAvailable,
+                      QStringLiteral("This comic cannot be sent to the server yet.")),
+              nullptr);
+        return;
+    }
+    comicSyncLink()(comic, needUpdate, share);
+}

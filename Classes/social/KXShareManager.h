@@ -1,0 +1,86 @@
+#pragma once
+// Shares through the social share-and-login client. A screen makes one manager, sets itself as the
+// delegate (a QObject implementing KXShareManagerProtocol), asks for a panel once and shows it with
+// popup(); a tapped platform comes back as managerWillShare(code) (0: the copy-link button), and the
+// screen then calls shareContent (or shareComic) on the same manager with that code.
+//
+// Platform codes (share types): 1 Sina Weibo, 6 QZone, 10 Facebook, 11 Twitter, 22 WeChat,
+// 23 WeChat Moments, 24 QQ; 0 copy link. Result states: 1 shared, 2 failed (with the error),
+// 3 cancelled.
+#include "core/KXError.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class JSComic;
+class KXPopupView;
+class QAbstractButton;
+class QWidget;
+
+class KXShareManagerProtocol {
+  public:
+    virtual ~KXShareManagerProtocol() = default;
+    virtual void managerWillShare(int shareType) = 0;
+};
+
+class KXShareManager : public QObject {
+    Q_OBJECT
+  public:
+    enum State { Success = 1, Failure = 2, Cancelled = 3 };
+    static constexpr int kCopyLink = 0;
+
+    // (platform, state, information, error, end)
+    using Result = std::function<void(int shareType, int state, const QVariantMap& info,
+                                      std::optional<KXError> error, bool end)>;
+    // (error, the synced comic)
+    using UpdateCallBack = std::function<void(std::optional<KXError> error, std::shared_ptr<JSComic> comic)>;
+    // Brings a comic up to date on the server before it is shared (installed by publishing).
+    using ComicSync =
+        std::function<void(const std::shared_ptr<JSComic>& comic, bool needUpdate, UpdateCallBack done)>;
+
+    explicit KXShareManager(QObject* parent = nullptr);
+
+    void setDelegate(QObject* delegate) { m_delegate = delegate; }
+    QObject* delegate() const { return m_delegate; }
+
+    // ---- panels (popups that hide themselves when a button is tapped) ----
+    KXPopupView* generatePopupShareList();
+    KXPopupView* generatePopupShareListAndTitle(const QString& title);
+    KXPopupView* generatePopupShareListAndCopyLinkButton();
+    // The platform codes a panel offers now, in order (country code and installed apps decide).
+    static QList<int> panelShareTypes(bool withCopyLink);
+    // A tap on a panel button: the tap's analytics event, then the delegate.
+    void tapShareButton(QAbstractButton* button);
+    static void analyticsShareCount(int shareType);
+
+    // ---- sharing ----
+    // The core share. The image is the picture, or fetched from imageURL first when one is given
+    // (a picture that cannot be fetched is left out). Facebook and Twitter get "text link".
+    void shareContent(const QString& content, const QImage& image, const QUrl& imageURL, const QString& title,
+                      const QString& url, int mediaType, int shareType, QWidget* container, Result result);
+    // Syncs the comic first (needUpdate, or a comic without a server id), then shares with the
+    // comic's web link; Sina Weibo gets " link" appended. A failed sync shares nothing.
+    void shareComic(const std::shared_ptr<JSComic>& comic, bool needUpdate, const QString& content,
+                    const QImage& image, const QUrl& imageURL, const QString& title, const QString& url,
+                    int mediaType, int shareType, QWidget* container, UpdateCallBack updateCallBack,
+                    Result result);
+
+    // The completed-share analytics event of a platform (nothing for others).
+    static void analyticsShareStatisticsWithType(int shareType);
+
+    static void setComicSync(ComicSync sync);
+
+  private:
+    KXPopupView* buildPanel(bool withCopyLink, const QString& title);
+    void shareNow(const QString& content, const QImage& image, const QString& title, const QString& url,
+                  int shareType, Result result);
+
+    QPointer<QObject> m_delegate;
+};
