@@ -415,7 +415,8 @@ void KXBrowseViewController::placeInputBar(int keyboardHeight) {
 
 void KXBrowseViewController::inputWillBeginEditing() {
     if (m_inputField)
-        m_inputField->setReplyTo(m_commentToReply ? m_commentToReply->nickname.value_or(QString()) : QString());
+        m_inputField->setReplyTo(m_commentToReply ? m_commentToReply->nickname.value_or(QString())
+                                                  : QString());
 }
 
 void KXBrowseViewController::closeCommentInput() {

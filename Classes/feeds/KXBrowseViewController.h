@@ -6,14 +6,14 @@
 // (next page) through KXBrowseViewControllerDataSource, or pushes rows in with updateComics.
 #include "comments/KXInputField.h"
 #include "feeds/KXBrowseViewCell.h"
-#include "social/KXShareManager.h"
-#include "uikit/KXPanelView.h"
-#include "uikit/KXPopupView.h"
 #include "reader/H5ViewController.h"
+#include "social/KXShareManager.h"
 #include "store/JSComic.h"
 #include "store/JSComicComment.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXPanelView.h"
+#include "uikit/KXPopupView.h"
 
 #include <QHash>
 #include <QPointer>

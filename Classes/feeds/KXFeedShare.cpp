@@ -16,14 +16,14 @@ namespace KXFeedShare {
 namespace {
 
 void reportFeedShare(const std::shared_ptr<JSComic>& comic) {
-    KXAPI::updateComicStauts(
-        QStringLiteral("?m=Api&c=Comic&a=comic_share"), {{"comic_id", QString::number(comic->comicId())}},
-        [](auto, auto, std::optional<KXError> error) {
-            if (error)
-                return;
-            NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
-            KXUtil::showTostWithMessage(KXLocalizedString("Share success!"));
-        });
+    KXAPI::updateComicStauts(QStringLiteral("?m=Api&c=Comic&a=comic_share"),
+                             {{"comic_id", QString::number(comic->comicId())}},
+                             [](auto, auto, std::optional<KXError> error) {
+                                 if (error)
+                                     return;
+                                 NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
+                                 KXUtil::showTostWithMessage(KXLocalizedString("Share success!"));
+                             });
 }
 
 } // namespace
@@ -33,9 +33,10 @@ void share(KXShareManager& manager, const std::shared_ptr<JSComic>& comic, int s
     if (!comic)
         return;
     const QString title = comic->title.value_or(QString());
-    const QString content = QStringLiteral("%1 %2 %3").arg(comic->nickname.value_or(QString()),
-                                                          KXLocalizedString("creates a masterpiece with Tessel "),
-                                                          KXLocalizedString(title));
+    const QString content =
+        QStringLiteral("%1 %2 %3")
+            .arg(comic->nickname.value_or(QString()), KXLocalizedString("creates a masterpiece with Tessel "),
+                 KXLocalizedString(title));
     QUrl image;
     const QString cover = comic->title_image.value_or(QString());
     if (!cover.isEmpty() && KXLinks::server().qiniuServer)
@@ -44,7 +45,9 @@ void share(KXShareManager& manager, const std::shared_ptr<JSComic>& comic, int s
         KXUtil::makeMangaURL(QString::number(comic->comicId()), Settings::getFullLocale(), false).toString();
     manager.shareComic(
         comic, false, content, QImage(), image, title, address, 2, shareType, container,
-        [](std::optional<KXError>, std::shared_ptr<JSComic>) { KXLog("feed share: the comic needs no update"); },
+        [](std::optional<KXError>, std::shared_ptr<JSComic>) {
+            KXLog("feed share: the comic needs no update");
+        },
         [comic, done](int platform, int state, const QVariantMap&, std::optional<KXError> error, bool) {
             if (state == KXShareManager::Success) {
                 reportFeedShare(comic);

@@ -1,5 +1,6 @@
 #include "feeds/KXFeedsScreens.h"
 
+#include "feeds/BrowseTableViewController.h"
 #include "feeds/KXComicListViewController.h"
 #include "feeds/KXRecommendController.h"
 #include "feeds/KXSquareViewController.h"
@@ -14,6 +15,8 @@ void KXFeedsScreens::registerScreens() {
                                        [] { return new KXRecommendController(); });
     Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kSquareViewController,
                                        [] { return new KXSquareViewController(); });
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kBrowseTableViewController,
+                                       [] { return new BrowseTableViewController(); });
     Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kSubfieldController,
                                        [] { return new KXSubfieldController(); });
 }

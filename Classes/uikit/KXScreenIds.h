@@ -35,6 +35,7 @@ inline const QString kShopBaseViewController = QStringLiteral("KXShopBaseViewCon
 // Screens the home feeds open (the Home and Square tabs are the two tabs above).
 inline const QString kRecommendController = QStringLiteral("KXRecommendController");
 inline const QString kSubfieldController = QStringLiteral("KXSubfieldController");
+inline const QString kBrowseTableViewController = QStringLiteral("BrowseTableViewController");
 inline const QString kSearchResultsController = QStringLiteral("KXSearchResultsController");
 inline const QString kRankListController = QStringLiteral("KXRankListController");
 inline const QString kCategoryViewController = QStringLiteral("KXCategoryViewController");

@@ -1151,6 +1151,18 @@
         <source>Share to</source>
         <translation>分享到</translation>
     </message>
+    <message>
+        <source>Today dialy tasks have done</source>
+        <translation>今日任务已全部完成</translation>
+    </message>
+    <message>
+        <source>Daily Task:</source>
+        <translation>每日任务：</translation>
+    </message>
+    <message>
+        <source>Reward:</source>
+        <translation>奖励：</translation>
+    </message>
 </context>
 <context>
     <name>HomeTabController</name>

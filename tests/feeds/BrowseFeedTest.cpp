@@ -7,16 +7,16 @@
 #include "comments/KXBarrageManager.h"
 #include "comments/KXInputField.h"
 #include "core/Localization.h"
-#include "services/ShareClient.h"
-#include "uikit/KXPanelView.h"
-#include "uikit/KXPlainButton.h"
 #include "feeds/KXBrowseViewCell.h"
 #include "feeds/KXBrowseViewController.h"
 #include "feeds/KXSquareViewController.h"
+#include "services/ShareClient.h"
 #include "services/WordFilter.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/RefreshControl.h"
+#include "uikit/KXPanelView.h"
+#include "uikit/KXPlainButton.h"
 
 #include <QLabel>
 #include <QTextEdit>
@@ -325,7 +325,8 @@ TEST_F(BrowseFeed, TheInputBarSendsWhatIsTypedAndTheMaskClosesItUnsent) {
     KXBrowseViewCell* cell = cellAt(feed, 0);
     ASSERT_NE(cell, nullptr);
     // Replying to the latest comment: the bar shows "@" and its author.
-    UiDriver::tapAt(cell->bodyView()->replyContainerView(), cell->bodyView()->replyContainerView()->rect().center());
+    UiDriver::tapAt(cell->bodyView()->replyContainerView(),
+                    cell->bodyView()->replyContainerView()->rect().center());
     ASSERT_TRUE(feed->isCommentInputOpen());
     KXInputField* bar = feed->inputField();
     EXPECT_TRUE(bar->inputTextView()->hasFocus());
@@ -338,7 +339,8 @@ TEST_F(BrowseFeed, TheInputBarSendsWhatIsTypedAndTheMaskClosesItUnsent) {
     TestSupport::settle(50);
     EXPECT_EQ(requestCount("Comic", "comment_add"), 0);
 
-    UiDriver::tapAt(cell->bodyView()->replyContainerView(), cell->bodyView()->replyContainerView()->rect().center());
+    UiDriver::tapAt(cell->bodyView()->replyContainerView(),
+                    cell->bodyView()->replyContainerView()->rect().center());
     ASSERT_TRUE(feed->isCommentInputOpen());
     bar->inputTextView()->setPlainText(QStringLiteral("我也觉得"));
     UiDriver::tapAt(bar->sendButton(), bar->sendButton()->rect().center());
@@ -361,7 +363,8 @@ TEST_F(BrowseFeed, CommentsFloatOverTheCoverWhileBulletCommentsAreOn) {
     KXBrowseViewController* feed = showFeed(2);
     ASSERT_TRUE(TestSupport::waitUntil([feed, ids] { return feed->commentsOf(ids[1]).has_value(); }));
     KXBrowseViewCell* withComments = cellAt(feed, 0);
-    ASSERT_TRUE(TestSupport::waitUntil([withComments] { return withComments->barrageManager()->isShowing(); }));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([withComments] { return withComments->barrageManager()->isShowing(); }));
     EXPECT_EQ(withComments->barrageManager()->containerView(), withComments->bodyView()->coverImageView());
     EXPECT_EQ(withComments->barrageManager()->commentArr().size(), 1);
     // A comic without comments starts nothing.
@@ -389,15 +392,18 @@ TEST_F(BrowseFeed, ASharedComicIsReportedAndCountedAFailedOneIsNot) {
     analytics.clear();
     feed->managerWillShare(22);
     ASSERT_TRUE(waitForAnswers("Comic", "comic_share", 1));
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return recorder->toasts().contains(KXLocalizedString("Share success!")); }));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [this] { return recorder->toasts().contains(KXLocalizedString("Share success!")); }));
     ASSERT_EQ(share->shares.size(), 1);
     EXPECT_EQ(share->shares.first().platform, SharePlatform::WechatSession);
-    EXPECT_EQ(server->lastRequest("Comic", "comic_share")->formValue("comic_id"), QString::number(comic->comicId()));
+    EXPECT_EQ(server->lastRequest("Comic", "comic_share")->formValue("comic_id"),
+              QString::number(comic->comicId()));
     EXPECT_EQ(comic->share, before + 1);
     EXPECT_EQ(analytics.names().value(0), QStringLiteral("S_SHARE_WECHAT"));
 
     // A share that does not go through (cancelled here) reports nothing and counts nothing.
-    share->shareError = KXError(ShareClient::kErrorDomain, ShareClient::Cancelled, QStringLiteral("cancelled"));
+    share->shareError =
+        KXError(ShareClient::kErrorDomain, ShareClient::Cancelled, QStringLiteral("cancelled"));
     feed->managerWillShare(10);
     ASSERT_TRUE(TestSupport::waitUntil([this] { return share->shares.size() == 2; }));
     TestSupport::settle(100);
