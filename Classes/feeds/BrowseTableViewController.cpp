@@ -11,6 +11,7 @@
 #include "feeds/KXFeedRoutes.h"
 #include "feeds/KXFeedViews.h"
 #include "feeds/KXFeedsNotifications.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "feeds/KXSubfieldController.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
@@ -93,11 +94,11 @@ void BrowseTableViewController::viewDidLoad() {
         if (self)
             self->stopCurrentDanMaku();
     });
-    center.addObserver(this, KXFeedsNotification::FollowUser, [self](const Notification& n) {
+    center.addObserver(this, KXFoundationNotification::FollowUser, [self](const Notification& n) {
         if (self)
             self->followStatusChanged(true, n.object.toLongLong());
     });
-    center.addObserver(this, KXFeedsNotification::UnfollowUser, [self](const Notification& n) {
+    center.addObserver(this, KXFoundationNotification::UnfollowUser, [self](const Notification& n) {
         if (self)
             self->followStatusChanged(false, n.object.toLongLong());
     });

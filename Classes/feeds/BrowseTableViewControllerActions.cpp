@@ -245,6 +245,8 @@ void BrowseTableViewController::followOrNot(bool follow, const std::shared_ptr<J
                 if (row && row->author_id.value_or(0) == author)
                     row->has_follow = follow ? 1 : 0;
             NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
+            NotificationCenter::defaultCenter().post(
+                follow ? KXFoundationNotification::FollowUser : KXFoundationNotification::UnfollowUser, author);
             const bool shown = KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
                 self->view(), QPointF(self->view()->rect().center()), 0);
             if (!shown)

@@ -102,12 +102,12 @@ void KXBrowseViewController::pullNextPage() {
 void KXBrowseViewController::setupNotificationEvent() {
     const QPointer<KXBrowseViewController> self(this);
     NotificationCenter::defaultCenter().addObserver(
-        this, KXFeedsNotification::FollowUser, [self](const Notification& n) {
+        this, KXFoundationNotification::FollowUser, [self](const Notification& n) {
             if (self)
                 self->updateFollowStatus(1, browseUserId(n.object));
         });
     NotificationCenter::defaultCenter().addObserver(
-        this, KXFeedsNotification::UnfollowUser, [self](const Notification& n) {
+        this, KXFoundationNotification::UnfollowUser, [self](const Notification& n) {
             if (self)
                 self->updateFollowStatus(0, browseUserId(n.object));
         });
@@ -323,6 +323,9 @@ void KXBrowseViewController::followOrNot(bool follow, qint64 userId) {
                     profile->follows_count = profile->follows_count.value_or(0) + (follow ? 1 : -1);
             NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
             updateFollowStatus(follow ? 1 : 0, userId);
+            // Other screens showing this author follow the change.
+            NotificationCenter::defaultCenter().post(
+                follow ? KXFoundationNotification::FollowUser : KXFoundationNotification::UnfollowUser, userId);
             KXUtil::showTostWithMessage(follow ? KXLocalizedString("Follow success")
                                                : KXLocalizedString("Cancel follow success"));
         },

@@ -1,6 +1,6 @@
 #pragma once
-// Names of the notifications the home feeds post, and the ones of other screens they observe
-// (declared here until their posters exist: another user's page posts the follow changes).
+// Names of the notifications the home feeds post (the follow changes they post and observe are the
+// foundation's, KXFoundationNotification::FollowUser and UnfollowUser).
 #include "store/JSCategory.h"
 #include "store/JSComic.h"
 #include "store/JSComicGroup.h"
@@ -16,9 +16,6 @@ namespace KXFeedsNotification {
 inline const QString SelectCollectionView = QStringLiteral("SelectCollectionViewNotification");
 // A comic grid liked a comic; the object is the std::shared_ptr<JSComic>. Nobody observes it.
 inline const QString ComicBeLiked = QStringLiteral("ComicBeLikedNotification");
-// Another screen followed or unfollowed a user; the object is the user id (qint64).
-inline const QString FollowUser = QStringLiteral("FollowUserNotification");
-inline const QString UnfollowUser = QStringLiteral("UnfollowUserNotification");
 
 } // namespace KXFeedsNotification
 

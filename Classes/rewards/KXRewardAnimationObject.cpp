@@ -5,7 +5,6 @@
 #include "core/NotificationCenter.h"
 #include "rewards/HoveringCoin.h"
 #include "rewards/KXRewardNotifications.h"
-#include "social/KXMessageManager.h"
 #include "store/JSAchievement.h"
 #include "uikit/KXModalHost.h"
 
@@ -65,7 +64,7 @@ void KXRewardAnimationObject::rewardHudDidSelectMainButton() {
     if (m_hud)
         m_hud->hide(true);
     const bool publish = m_achievement && m_achievement->type == QStringLiteral("comic_publish");
-    NotificationCenter::defaultCenter().post(publish ? KXMessageNotification::JumpToShop
+    NotificationCenter::defaultCenter().post(publish ? KXRewardNotification::JumpToShop
                                                      : KXRewardNotification::JumpToGame);
 }
 

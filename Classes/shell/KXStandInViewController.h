@@ -5,7 +5,7 @@
 // from the shop, a web page's address, a bind type) through the same receivers, and keeps each as a
 // property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType",
 // "createDirectly", "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString",
-// "bindType", "userId", "content", "categoryID") for tests to read.
+// "bindType", "userId", "type", "userID", "listType", "content", "categoryID") for tests to read.
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -23,6 +23,8 @@ class KXStandInViewController : public BaseViewController,
                                 public KXWebPageReceiver,
                                 public KXBindTypeReceiver,
                                 public KXUserReceiver,
+                                public KXFollowListReceiver,
+                                public KXSearchListTypeReceiver,
                                 public KXNewsContentReceiver,
                                 public KXPositionReceiver {
     Q_OBJECT
@@ -46,6 +48,11 @@ class KXStandInViewController : public BaseViewController,
     void setUrlString(const QString& urlString) override { setProperty("urlString", urlString); }
     void setBindType(const QString& bindType) override { setProperty("bindType", bindType); }
     void setUserId(qint64 userId) override { setProperty("userId", userId); }
+    void setType(int type) override { setProperty("type", type); }
+    void setUserID(std::optional<qint64> userId) override {
+        setProperty("userID", userId ? QVariant(*userId) : QVariant());
+    }
+    void setListType(const QString& listType) override { setProperty("listType", listType); }
     void setContent(const QVariantMap& content) override { setProperty("content", content); }
     void setCategoryID(const QString& categoryId) override { setProperty("categoryID", categoryId); }
 

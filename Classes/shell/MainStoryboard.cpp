@@ -4,9 +4,11 @@
 #include "feeds/KXFeedsScreens.h"
 #include "reader/KXReaderScreens.h"
 #include "shell/HomeTabController.h"
+#include "shell/KXMeStandInViewController.h"
 #include "shell/KXStandInViewController.h"
 #include "shell/StartViewController.h"
 #include "shop/KXShopScreens.h"
+#include "social/KXSocialScreens.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Storyboard.h"
@@ -87,11 +89,11 @@ void registerAll() {
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSquareViewController, QStringLiteral("Square"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCreateViewController, QStringLiteral("Create"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDailyViewController, QStringLiteral("Daily"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kMeViewController, QStringLiteral("Me"));
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kMeViewController,
+                                       [] { return new KXMeStandInViewController(); });
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController, QStringLiteral("Reader"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kWebViewController, QStringLiteral("News"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kGameViewController, QStringLiteral("Game house"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kMessageTableController, QStringLiteral("Messages"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kTopicDetailController,
             QStringLiteral("Drawing topic"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCharactersViewController,
@@ -132,6 +134,7 @@ void registerAll() {
 
     // Real screens of the subsystems that are in the app.
     KXAccountScreens::registerScreens();
+    KXSocialScreens::registerScreens();
 }
 
 ViewController* instantiateInitial() {

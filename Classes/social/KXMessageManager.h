@@ -4,6 +4,7 @@
 // dictionary. A tapped message posts the jump notification of its type; a message delivered
 // while the app runs raises the unread counter of its type. Main thread only.
 #include "core/KXError.h"
+#include "rewards/KXRewardNotifications.h"
 #include "store/ManagedObject.h"
 #include "store/ManagedObjectContext.h"
 
@@ -20,7 +21,8 @@
 // The unread badge's notification is the foundation's (KXFoundationNotification::UpdateBadge).
 namespace KXMessageNotification {
 inline const QString JumpToComic = QStringLiteral("JumpToComicNotification");
-inline const QString JumpToShop = QStringLiteral("JumpToShopNotification");
+// Posted here and by the reward HUD, which lies below: the name is the rewards library's.
+inline const QString& JumpToShop = KXRewardNotification::JumpToShop;
 inline const QString JumpToNews = QStringLiteral("JumpToNewsNotification");
 inline const QString JumpToMall = QStringLiteral("JumpToMallNotificatin");
 inline const QString JumpToItemDetail = QStringLiteral("JumpToItemDetailNotification");

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 #include <utility>
 
 // The reader: the comic to show and its mode ("published" or "draft").
@@ -100,6 +101,24 @@ class KXBindTypeReceiver {
     static constexpr const char* kValue = "bind type";
     virtual ~KXBindTypeReceiver() = default;
     virtual void setBindType(const QString& bindType) = 0;
+};
+
+// The follower (type 1) or following (any other type) list of a user (none: the signed-in user's,
+// as the server decides).
+class KXFollowListReceiver {
+  public:
+    static constexpr const char* kValue = "follow list type and user";
+    virtual ~KXFollowListReceiver() = default;
+    virtual void setType(int type) = 0;
+    virtual void setUserID(std::optional<qint64> userId) = 0;
+};
+
+// The search screen: what it searches ("user").
+class KXSearchListTypeReceiver {
+  public:
+    static constexpr const char* kValue = "search list type";
+    virtual ~KXSearchListTypeReceiver() = default;
+    virtual void setListType(const QString& listType) = 0;
 };
 
 // A news page opened with the news item itself (a banner's or a feed's dictionary: "id", "title",

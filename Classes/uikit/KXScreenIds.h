@@ -36,7 +36,6 @@ inline const QString kShopBaseViewController = QStringLiteral("KXShopBaseViewCon
 inline const QString kRecommendController = QStringLiteral("KXRecommendController");
 inline const QString kSubfieldController = QStringLiteral("KXSubfieldController");
 inline const QString kBrowseTableViewController = QStringLiteral("BrowseTableViewController");
-inline const QString kSearchResultsController = QStringLiteral("KXSearchResultsController");
 inline const QString kRankListController = QStringLiteral("KXRankListController");
 inline const QString kCategoryViewController = QStringLiteral("KXCategoryViewController");
 inline const QString kDrawTopicTableViewController = QStringLiteral("KXDrawTopicTableViewController");
@@ -48,6 +47,12 @@ inline const QString kSerialComicCController = QStringLiteral("KXSerialComicCCon
 inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
 inline const QString kSomeoneViewController = QStringLiteral("SomeoneViewController");
 inline const QString kNetCloudViewController = QStringLiteral("KXNetCloudViewController");
+
+// Social: the message centre, the follower and following lists (another user's page is above); the
+// screens they open of subsystems that arrive later (user search).
+inline const QString kMessageListViewController = QStringLiteral("MessageListViewController");
+inline const QString kFollowListViewController = QStringLiteral("FollowListViewController");
+inline const QString kSearchResultsController = QStringLiteral("KXSearchResultsController");
 
 // Accounts: the older sign-in form's scene (its identifier is the sign-in screen's class name, as
 // the storyboard has it), the older e-mail registration, the registration start screen (the older
@@ -68,5 +73,15 @@ inline const QString kSegueShowMenuScreen = QStringLiteral("showMenuScreen");
 inline const QString kSegueLoginToPhoneRegiste = QStringLiteral("LoginToPhoneRegiste");
 // A settings table opens its binding form (the bind type travels with it).
 inline const QString kSegueBindingSegue = QStringLiteral("BindingSegue");
+// The Me tab's mail button opens the message centre; a centre row its category's list.
+inline const QString kSegueMessageListSegue = QStringLiteral("MessageListSegue");
+inline const QString kSegueMessageSegue = QStringLiteral("MessageSegue");
+// Any screen opens another user's page (the user id travels with it), the page its followers.
+inline const QString kSegueSomeoneSegue = QStringLiteral("SomeoneSegue");
+inline const QString kSegueFollowListSegue = QStringLiteral("FollowListSegue");
+// The news page, the reader and the user search, as lists open them.
+inline const QString kSegueWebViewSegue = QStringLiteral("WebViewSegue");
+inline const QString kSegueShowMangaScreen = QStringLiteral("showMangaScreen");
+inline const QString kSegueSearchResultsSegue = QStringLiteral("SearchResultsSegue");
 
 } // namespace KXScreenIds

@@ -135,5 +135,17 @@
         <source>NO_HISTORY</source>
         <translation>No search history</translation>
     </message>
+    <message>
+        <source>Comment2</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Group_Comic</source>
+        <translation>Series</translation>
+    </message>
 </context>
 </TS>

@@ -1100,6 +1100,18 @@
         <translation>部分图片无法下载，下次打开时会再试。</translation>
     </message>
     <message>
+        <source>Message</source>
+        <translation>消息</translation>
+    </message>
+    <message>
+        <source>My page</source>
+        <translation>我的主页</translation>
+    </message>
+    <message>
+        <source>Followers</source>
+        <translation>粉丝</translation>
+    </message>
+    <message>
         <source>Category</source>
         <translation>分类</translation>
     </message>
@@ -1118,6 +1130,134 @@
     <message>
         <source>Following</source>
         <translation>关注</translation>
+    </message>
+    <message>
+        <source>Total %d comics</source>
+        <translation>共%d部漫画</translation>
+    </message>
+    <message>
+        <source>User Info Error</source>
+        <translation>用户信息错误</translation>
+    </message>
+    <message>
+        <source>Ability</source>
+        <translation>能力</translation>
+    </message>
+    <message>
+        <source>Go Test</source>
+        <translation>去测试</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>地区</translation>
+    </message>
+    <message>
+        <source>Blood Type</source>
+        <translation>血型</translation>
+    </message>
+    <message>
+        <source>Constellation</source>
+        <translation>星座</translation>
+    </message>
+    <message>
+        <source>Female</source>
+        <translation>女</translation>
+    </message>
+    <message>
+        <source>Gene</source>
+        <translation>基因</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>男</translation>
+    </message>
+    <message>
+        <source>No picture can be enlarged</source>
+        <translation>没有可以放大的图片</translation>
+    </message>
+    <message>
+        <source>Sex</source>
+        <translation>性别</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>User Works</source>
+        <translation>作品</translation>
+    </message>
+    <message>
+        <source> comics</source>
+        <translation>部漫画</translation>
+    </message>
+    <message>
+        <source>Comics:</source>
+        <translation>漫画：</translation>
+    </message>
+    <message>
+        <source>Group_Comic</source>
+        <translation>系列</translation>
+    </message>
+    <message>
+        <source>Total </source>
+        <translation>共</translation>
+    </message>
+    <message>
+        <source>Comment2</source>
+        <translation>评论</translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <source>Capricorn</source>
+        <translation>摩羯座</translation>
+    </message>
+    <message>
+        <source>Aquarius</source>
+        <translation>水瓶座</translation>
+    </message>
+    <message>
+        <source>Pisces</source>
+        <translation>双鱼座</translation>
+    </message>
+    <message>
+        <source>Aries</source>
+        <translation>白羊座</translation>
+    </message>
+    <message>
+        <source>Taurus</source>
+        <translation>金牛座</translation>
+    </message>
+    <message>
+        <source>Gemini</source>
+        <translation>双子座</translation>
+    </message>
+    <message>
+        <source>Cancer</source>
+        <translation>巨蟹座</translation>
+    </message>
+    <message>
+        <source>Leo</source>
+        <translation>狮子座</translation>
+    </message>
+    <message>
+        <source>Virgo</source>
+        <translation>处女座</translation>
+    </message>
+    <message>
+        <source>Libra</source>
+        <translation>天秤座</translation>
+    </message>
+    <message>
+        <source>Scorpio</source>
+        <translation>天蝎座</translation>
+    </message>
+    <message>
+        <source>Sagittarius</source>
+        <translation>射手座</translation>
     </message>
     <message>
         <source>LOAD_MATERIAL_ERROR</source>

@@ -166,12 +166,12 @@ TEST_F(BrowseFeed, FollowingFromOneRowFollowsTheAuthorInEveryRow) {
               KXLocalizedString("Followed"));
 
     // Another screen's follow changes reach every row of that author; an unknown id changes nothing.
-    NotificationCenter::defaultCenter().post(KXFeedsNotification::FollowUser, qint64(1005));
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::FollowUser, qint64(1005));
     EXPECT_TRUE(cellAt(feed, 2)->headerView()->isFollowed());
-    NotificationCenter::defaultCenter().post(KXFeedsNotification::UnfollowUser, qint64(1003));
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::UnfollowUser, qint64(1003));
     EXPECT_FALSE(cellAt(feed, 0)->headerView()->isFollowed());
     EXPECT_FALSE(cellAt(feed, 1)->headerView()->isFollowed());
-    NotificationCenter::defaultCenter().post(KXFeedsNotification::FollowUser, qint64(424242));
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::FollowUser, qint64(424242));
     EXPECT_FALSE(cellAt(feed, 0)->headerView()->isFollowed());
 
     // The member's own comics have no follow button.

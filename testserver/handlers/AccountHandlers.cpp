@@ -197,15 +197,25 @@ void registerAccountHandlers(TestServer& server) {
                               const qint64 owner = listOwner(r, uid);
                               if (owner == 0)
                                   return notSignedIn();
-                              QJsonArray list;
+                              QJsonArray all;
                               for (const QJsonObject& f : s.rows(kFollows)) {
                                   const qint64 a = idValue(f.value("user_id"));
                                   const qint64 b = idValue(f.value("following_id"));
                                   if (fans && b == owner)
-                                      list.append(listedUser(s, a, uid));
+                                      all.append(listedUser(s, a, uid));
                                   else if (!fans && a == owner)
-                                      list.append(listedUser(s, b, uid));
+                                      all.append(listedUser(s, b, uid));
                               }
+                              // "page" and "pagesize" cut the list; without them it comes whole.
+                              const qint64 page =
+                                  qMax<qint64>(1, r.value(QStringLiteral("page"), "1").toLongLong());
+                              const qint64 size =
+                                  r.has(QStringLiteral("pagesize"))
+                                      ? qMax<qint64>(1, r.value(QStringLiteral("pagesize")).toLongLong())
+                                      : qMax<qint64>(1, all.size());
+                              QJsonArray list;
+                              for (qint64 i = (page - 1) * size; i < all.size() && i < page * size; ++i)
+                                  list.append(all.at(i));
                               return TestReply::ok(QJsonObject{{fans ? "fans" : "follow_list", list}});
                           });
     }
@@ -352,7 +362,7 @@ void registerAccountHandlers(TestServer& server) {
                           if (uid == 0)
                               return notSignedIn();
                           QJsonArray counts;
-                          for (int type = 1; type <= 4; ++type) {
+                          for (int type = 1; type <= 7; ++type) {
                               const auto unread = s.find(kNotifications, [uid, type](const QJsonObject& n) {
                                   return idValue(n.value("user_id")) == uid &&
                                          n.value("type").toInt() == type && n.value("status").toInt() == 0;

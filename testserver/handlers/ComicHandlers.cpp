@@ -335,6 +335,65 @@ TestReply groupComics(const ApiRequest& request, TestServerState& state, qint64 
     return TestReply::ok(QJsonObject{{"group_comic_list", pageList}});
 }
 
+// A user's works page: the user's published comics, newest first, "pagesize" a page (never another
+// user's drafts or edit tokens), with the user's series on every page.
+TestReply userComics(const ApiRequest& request, TestServerState& state, qint64 viewer) {
+    const qint64 owner = number(request, "user_id");
+    if (owner <= 0 || !state.row(kUsers, owner))
+        return TestReply::error(QStringLiteral("error_900"), QStringLiteral("用户不存在"));
+    auto rows = state.find(kComics, [owner](const QJsonObject& c) {
+        return c.value("author_id").toInteger() == owner && c.value("state").toInt() == 1;
+    });
+    std::sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        const QString pa = a.value("published").toString();
+        const QString pb = b.value("published").toString();
+        return pa != pb ? pa > pb : idOf(a) > idOf(b);
+    });
+    const qint64 page = qMax<qint64>(1, number(request, "page"));
+    const qint64 size = qMax<qint64>(1, request.has("pagesize") ? number(request, "pagesize") : 10);
+    QJsonArray comics;
+    for (qint64 i = (page - 1) * size; i < rows.size() && i < page * size; ++i) {
+        QJsonObject c = comicReply(state, rows.at(i), viewer);
+        c.remove(QStringLiteral("comic_token"));
+        comics.append(c);
+    }
+    QJsonArray groups;
+    for (const QJsonObject& series : state.find(
+             kSeries, [owner](const QJsonObject& r) { return r.value("user_id").toInteger() == owner; }))
+        groups.append(seriesReply(state, series));
+    return TestReply::ok(QJsonObject{{"comic_list", comics}, {"group_list", groups}});
+}
+
+// A completed share, counted on the comic (Comic/comic_share) or the series (Comic/share_group).
+TestReply comicShare(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    const qint64 comicId = number(request, "comic_id");
+    const auto comic = state.row(kComics, comicId);
+    if (!comic)
+        return comicNotFound();
+    state.update(kComics, comicId, {{"share", comic->value("share").toInteger() + 1}});
+    return TestReply::ok(QJsonObject{{"achievement", QJsonObject{{"id", 9902},
+                                                                 {"type", "share"},
+                                                                 {"user_id", userId},
+                                                                 {"num", 5},
+                                                                 {"unit", "coins"},
+                                                                 {"coins", 5},
+                                                                 {"message", "分享 +5 金币"},
+                                                                 {"state", 1},
+                                                                 {"created", now()}}}},
+                         QStringLiteral("分享成功"));
+}
+
+TestReply shareGroup(const ApiRequest& request, TestServerState& state, qint64) {
+    const qint64 seriesId = number(request, "id");
+    const auto series = state.row(kSeries, seriesId);
+    if (!series)
+        return comicNotFound();
+    state.update(kSeries, seriesId, {{"share", series->value("share").toInteger() + 1}});
+    return TestReply::ok(QJsonObject(), QStringLiteral("分享成功"));
+}
+
 TestReply groupInfo(const ApiRequest& request, TestServerState& state, qint64) {
     const auto series = state.row(kSeries, number(request, "id"));
     if (!series)
@@ -556,6 +615,9 @@ void registerComicHandlers(TestServer& server) {
     server.addHandler("Comic", "group_info", groupInfo);
     server.addHandler("Comic", "myComicGroupCount", counts);
     server.addHandler("Comic", "comic_info", comicInfo);
+    server.addHandler("Comic", "user_comics", userComics);
+    server.addHandler("Comic", "comic_share", comicShare);
+    server.addHandler("Comic", "share_group", shareGroup);
     server.addHandler("Comic", "comment_list", commentList);
     server.addHandler("Comic", "comment_add", commentAdd);
     server.addHandler("Comic", "like", like);

@@ -10,6 +10,7 @@
 #include "Packages.h"
 #include "PublicContent.h"
 #include "ScreenPictures.h"
+#include "SocialPictures.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot write the app pictures"));
     if (!ScreenPictures::writeAll(out))
         return fail(QStringLiteral("cannot write the screens' pictures"));
+    if (!SocialPictures::writeAll(out))
+        return fail(QStringLiteral("cannot write the social screens' pictures"));
     if (options.contains("--demo")) {
         const QString demo = options.value("--demo");
         const QString fixtures = options.value("--fixtures");

@@ -1,0 +1,8 @@
+#pragma once
+// Registers the social screens under their identifiers of the "Main" storyboard (replacing the
+// stand-ins) and the segues that lead to them and from them.
+namespace KXSocialScreens {
+
+void registerScreens();
+
+} // namespace KXSocialScreens
