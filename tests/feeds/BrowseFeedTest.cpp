@@ -149,6 +149,12 @@ TEST_F(BrowseFeed, FollowingFromOneRowFollowsTheAuthorInEveryRow) {
     seedLatest(2, 1003);
     seedLatest(1, 1005, 10);
     KXBrowseViewController* feed = showFeed(3);
+    QList<qint64> followPosts;
+    QObject listener;
+    NotificationCenter::defaultCenter().addObserver(&listener, KXFoundationNotification::FollowUser,
+                                                    [&followPosts](const Notification& n) {
+                                                        followPosts << n.object.toLongLong();
+                                                    });
     KXBrowseViewCell* first = cellAt(feed, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->headerView()->isFollowed());
@@ -159,6 +165,8 @@ TEST_F(BrowseFeed, FollowingFromOneRowFollowsTheAuthorInEveryRow) {
     EXPECT_EQ(server->lastRequest("User", "follow")->formValue("following_id"), QStringLiteral("1003"));
     EXPECT_EQ(analytics.names(), (QStringList{"S_FOLLOW_USER"}));
     EXPECT_TRUE(posted.contains(KXFoundationNotification::UserProfileChanged));
+    ASSERT_EQ(followPosts.size(), 1);
+    EXPECT_EQ(followPosts.first(), 1003);
     EXPECT_TRUE(cellAt(feed, 0)->headerView()->isFollowed());
     EXPECT_TRUE(cellAt(feed, 1)->headerView()->isFollowed());
     EXPECT_FALSE(cellAt(feed, 2)->headerView()->isFollowed());
