@@ -28,20 +28,24 @@ double BrowseMangaTableViewCell::rowHeight(double tableWidth) {
 }
 
 BrowseMangaTableViewCell::BrowseMangaTableViewCell(QWidget* parent)
-    : TableViewCell(Style::Default, kReuseIdentifier, parent), m_container(new KXPanelView(Qt::white, 5, contentView())),
-      m_avatar(new ImageView(m_container)), m_avatarBtn(mangaRowButton(m_container, "avatarBtn")),
-      m_male(new ImageView(m_container)), m_female(new ImageView(m_container)),
-      m_author(label(m_container, light(14), QColor("#222222"))), m_time(label(m_container, light(11), QColor("#999999"))),
-      m_follow(mangaRowButton(m_container, "likeuserBtn")), m_title(label(m_container, light(15), QColor("#222222"))),
+    : TableViewCell(Style::Default, kReuseIdentifier, parent),
+      m_container(new KXPanelView(Qt::white, 5, contentView())), m_avatar(new ImageView(m_container)),
+      m_avatarBtn(mangaRowButton(m_container, "avatarBtn")), m_male(new ImageView(m_container)),
+      m_female(new ImageView(m_container)), m_author(label(m_container, light(14), QColor("#222222"))),
+      m_time(label(m_container, light(11), QColor("#999999"))),
+      m_follow(mangaRowButton(m_container, "likeuserBtn")),
+      m_title(label(m_container, light(15), QColor("#222222"))),
       m_topic(label(m_container, light(12), QColor("#fc6970"))), m_cover(new ImageView(m_container)),
       m_pages(label(m_cover, light(11), Qt::white)), m_commentIcon(new ImageView(m_container)),
       m_commentCount(label(m_container, light(12), QColor("#7e7e7e"))),
       m_commentBtn(mangaRowButton(m_container, "commentBtn")), m_likeIcon(new ImageView(m_container)),
-      m_likeCount(label(m_container, light(12), QColor("#7e7e7e"))), m_likeBtn(mangaRowButton(m_container, "likeBtn")),
+      m_likeCount(label(m_container, light(12), QColor("#7e7e7e"))),
+      m_likeBtn(mangaRowButton(m_container, "likeBtn")),
       m_shareCount(label(m_container, light(12), QColor("#7e7e7e"))),
       m_shareBtn(mangaRowButton(m_container, "shareBtn")), m_commenterIcon(new ImageView(m_container)),
       m_commenter(label(m_container, light(13), QColor("#222222"))),
-      m_comment(label(m_container, light(12), QColor("#999999"))), m_reply(mangaRowButton(m_container, "replyButton")),
+      m_comment(label(m_container, light(12), QColor("#999999"))),
+      m_reply(mangaRowButton(m_container, "replyButton")),
       m_noComments(label(m_container, light(13), QColor("#999999"))), m_barrage(new KXBarrageManager(this)) {
     setSelectionStyle(SelectionStyle::None);
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents, false);

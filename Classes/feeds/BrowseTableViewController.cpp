@@ -11,8 +11,8 @@
 #include "feeds/KXFeedRoutes.h"
 #include "feeds/KXFeedViews.h"
 #include "feeds/KXFeedsNotifications.h"
-#include "foundation/KXFoundationNotifications.h"
 #include "feeds/KXSubfieldController.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "materials/KXDownloadManager.h"
@@ -76,7 +76,8 @@ void BrowseTableViewController::viewDidLoad() {
     m_table = new TableView(TableView::Style::Plain, view());
     m_table->setObjectName(QStringLiteral("comicFeedTable"));
     fill(view(), m_table);
-    m_table->registerCell(BrowseMangaTableViewCell::kReuseIdentifier, [] { return new BrowseMangaTableViewCell(); });
+    m_table->registerCell(BrowseMangaTableViewCell::kReuseIdentifier,
+                          [] { return new BrowseMangaTableViewCell(); });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->show();
@@ -168,14 +169,18 @@ void BrowseTableViewController::loadPage(bool first) {
                               {"category", "tag_name", "page", "pagesize"}, done, this);
         break;
     case Feed::Position:
-        KXAPI::getMoreComicOfCategoryWith({{"id", m_categoryID}, {"page", page}, {"pagesize", size}}, done, this);
+        KXAPI::getMoreComicOfCategoryWith({{"id", m_categoryID}, {"page", page}, {"pagesize", size}}, done,
+                                          this);
         break;
     case Feed::Following:
         KXAPI::getFollowingComicWith({{"page", page}, {"pagesize", size}}, done, this);
         break;
     case Feed::Topic:
         KXAPI::getDrawTopicComicList(
-            {{"page", page}, {"pagesize", size}, {"topic_id", QString::number(*m_topicId)}, {"type", m_topicString}},
+            {{"page", page},
+             {"pagesize", size},
+             {"topic_id", QString::number(*m_topicId)},
+             {"type", m_topicString}},
             {"page", "pagesize", "topic_id", "type"},
             [self, first](QList<std::shared_ptr<JSComic>> comics, std::shared_ptr<JSDrawTopic> topic,
                           std::optional<KXError> error) {
@@ -187,7 +192,8 @@ void BrowseTableViewController::loadPage(bool first) {
     case Feed::Latest:
         if (m_sort.isEmpty())
             m_sort = QStringLiteral("latest");
-        KXAPI::getComicsData(done, {{"category", "all"}, {"page", page}, {"pagesize", size}, {"sort", m_sort}},
+        KXAPI::getComicsData(done,
+                             {{"category", "all"}, {"page", page}, {"pagesize", size}, {"sort", m_sort}},
                              {"category", "page", "pagesize", "sort"}, this);
         break;
     }
@@ -302,7 +308,8 @@ double BrowseTableViewController::heightForRowAtIndexPath(TableView* tableView, 
     return BrowseMangaTableViewCell::rowHeight(tableView->width());
 }
 
-TableViewCell* BrowseTableViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* BrowseTableViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                                const IndexPath& indexPath) {
     if (m_hasFeature && indexPath.section == 0) {
         auto* banner = qobject_cast<KXAdvertisementCell*>(
             tableView->dequeueReusableCellWithIdentifier(KXAdvertisementCell::kReuseIdentifier));
@@ -327,20 +334,27 @@ TableViewCell* BrowseTableViewController::cellForRowAtIndexPath(TableView* table
     if (!comic)
         return cell;
     const int row = indexPath.row;
-    for (Button* button :
-         {cell->avatarBtn(), cell->commentBtn(), cell->likeBtn(), cell->likeuserBtn(), cell->shareBtn(), cell->replyButton()}) {
+    for (Button* button : {cell->avatarBtn(), cell->commentBtn(), cell->likeBtn(), cell->likeuserBtn(),
+                           cell->shareBtn(), cell->replyButton()}) {
         button->setTag(row);
         button->disconnect(this);
     }
-    connect(cell->avatarBtn(), &QAbstractButton::clicked, this, [this, b = cell->avatarBtn()] { tapAvatar(b->tag()); });
-    connect(cell->commentBtn(), &QAbstractButton::clicked, this, [this, b = cell->commentBtn()] { tapComment(b->tag(), false); });
-    connect(cell->replyButton(), &QAbstractButton::clicked, this, [this, b = cell->replyButton()] { tapComment(b->tag(), true); });
-    connect(cell->likeBtn(), &QAbstractButton::clicked, this, [this, b = cell->likeBtn()] { tapLike(b->tag()); });
-    connect(cell->likeuserBtn(), &QAbstractButton::clicked, this, [this, b = cell->likeuserBtn()] { tapFouceUser(b->tag()); });
-    connect(cell->shareBtn(), &QAbstractButton::clicked, this, [this, b = cell->shareBtn()] { tapShare(b->tag()); });
+    connect(cell->avatarBtn(), &QAbstractButton::clicked, this,
+            [this, b = cell->avatarBtn()] { tapAvatar(b->tag()); });
+    connect(cell->commentBtn(), &QAbstractButton::clicked, this,
+            [this, b = cell->commentBtn()] { tapComment(b->tag(), false); });
+    connect(cell->replyButton(), &QAbstractButton::clicked, this,
+            [this, b = cell->replyButton()] { tapComment(b->tag(), true); });
+    connect(cell->likeBtn(), &QAbstractButton::clicked, this,
+            [this, b = cell->likeBtn()] { tapLike(b->tag()); });
+    connect(cell->likeuserBtn(), &QAbstractButton::clicked, this,
+            [this, b = cell->likeuserBtn()] { tapFouceUser(b->tag()); });
+    connect(cell->shareBtn(), &QAbstractButton::clicked, this,
+            [this, b = cell->shareBtn()] { tapShare(b->tag()); });
     cell->mangaTitleLabel()->setText(QStringLiteral("《%1》").arg(comic->title.value_or(QString())));
-    cell->mangaTimeLabel()->setText(QStringLiteral("%1 %2").arg(KXFeedText::shortDate(comic->last_updated.value_or(QString())),
-                                                                mangaPlace(comic->location.value_or(QString()))));
+    cell->mangaTimeLabel()->setText(
+        QStringLiteral("%1 %2").arg(KXFeedText::shortDate(comic->last_updated.value_or(QString())),
+                                    mangaPlace(comic->location.value_or(QString()))));
     cell->likeCountLabel()->setText(QString::number(comic->likes.value_or(0)));
     cell->commentCountLabel()->setText(QString::number(comic->comments.value_or(0)));
     cell->shareCount()->setText(QString::number(comic->share.value_or(0)));
@@ -353,7 +367,8 @@ TableViewCell* BrowseTableViewController::cellForRowAtIndexPath(TableView* table
     cell->pageTitleLabel()->setVisible(pages > 0);
     cell->pageTitleLabel()->setText(QStringLiteral("%1P").arg(pages));
     cell->likeBtn()->setEnabled(true);
-    showPicture(cell->likeIcon(), comic->has_like.value_or(0) != 0 ? QStringLiteral("S_like_s") : QStringLiteral("S_like"));
+    showPicture(cell->likeIcon(),
+                comic->has_like.value_or(0) != 0 ? QStringLiteral("S_like_s") : QStringLiteral("S_like"));
     cell->setCommentArr({});
     if (comic->commentArr) {
         cell->setCommentArr(*comic->commentArr);
@@ -362,8 +377,10 @@ TableViewCell* BrowseTableViewController::cellForRowAtIndexPath(TableView* table
         cell->hideCommentArea(true);
         cell->noCommentsLabel()->hide();
     }
-    KXUtil::setImageView(cell->mangaImage(), comic->title_image.value_or(QString()), QStringLiteral("Loading"));
-    KXUtil::setImageView(cell->avatarImage(), comic->avatar.value_or(QString()), QStringLiteral("LoadingAvatar"));
+    KXUtil::setImageView(cell->mangaImage(), comic->title_image.value_or(QString()),
+                         QStringLiteral("Loading"));
+    KXUtil::setImageView(cell->avatarImage(), comic->avatar.value_or(QString()),
+                         QStringLiteral("LoadingAvatar"));
     cell->likeuserBtn()->setHidden(comic->author_id.value_or(0) == Settings::getUserId());
     setFollowButton(cell, *comic);
     return cell;
@@ -372,7 +389,8 @@ TableViewCell* BrowseTableViewController::cellForRowAtIndexPath(TableView* table
 void BrowseTableViewController::setFollowButton(BrowseMangaTableViewCell* cell, const JSComic& comic) {
     const bool followed = comic.has_follow.value_or(0) != 0;
     const QColor colour = followed ? QColor("#7e7e7e") : QColor("#fc6970");
-    cell->likeuserBtn()->setTitle(followed ? KXLocalizedString("Followed") : KXLocalizedString("Follow"), Button::Normal);
+    cell->likeuserBtn()->setTitle(followed ? KXLocalizedString("Followed") : KXLocalizedString("Follow"),
+                                  Button::Normal);
     cell->likeuserBtn()->setTitleColor(colour, Button::Normal);
     cell->likeuserBtn()->setBorderColor(colour);
     cell->likeuserBtn()->setBorderWidth(1);
@@ -388,10 +406,12 @@ void BrowseTableViewController::configCellComment(BrowseMangaTableViewCell* cell
     cell->hideCommentArea(false);
     cell->comemntLabel()->setText(comment->message.value_or(QString()));
     cell->comentorName()->setText(KXFeedText::nameOrAnonymous(comment->nickname) + QStringLiteral(":"));
-    KXUtil::setAvatarImageView(cell->commentorIcon(), comment->avatar.value_or(QString()), QStringLiteral("LoadingAvatar"));
+    KXUtil::setAvatarImageView(cell->commentorIcon(), comment->avatar.value_or(QString()),
+                               QStringLiteral("LoadingAvatar"));
 }
 
-BrowseMangaTableViewCell* BrowseTableViewController::visibleCellOf(const std::shared_ptr<JSComic>& comic) const {
+BrowseMangaTableViewCell*
+BrowseTableViewController::visibleCellOf(const std::shared_ptr<JSComic>& comic) const {
     if (!comic)
         return nullptr;
     for (const IndexPath& path : m_table->indexPathsForVisibleRows()) {
@@ -411,7 +431,8 @@ void BrowseTableViewController::loadComicCommentsByComic(const std::shared_ptr<J
         return;
     const QPointer<BrowseTableViewController> self(this);
     KXAPI::getComicsComment(
-        [self, comic](QList<std::shared_ptr<JSComicComment>> comments, QJsonValue, std::optional<KXError> error) {
+        [self, comic](QList<std::shared_ptr<JSComicComment>> comments, QJsonValue,
+                      std::optional<KXError> error) {
             if (!self || error)
                 return;
             comic->commentArr = comments;
@@ -426,7 +447,9 @@ void BrowseTableViewController::loadComicCommentsByComic(const std::shared_ptr<J
                 self->m_barrageViews.append(cell);
             self->configCellComment(cell, comments.value(0));
         },
-        {{"comic_id", QString::number(comic->comicId())}, {"page", "1"}, {"pagesize", QString::number(kCommentPageSize)}},
+        {{"comic_id", QString::number(comic->comicId())},
+         {"page", "1"},
+         {"pagesize", QString::number(kCommentPageSize)}},
         {"comic_id", "page", "pagesize"}, this);
 }
 
@@ -438,7 +461,8 @@ void BrowseTableViewController::showDanMaKu() {
             showDanMaKuOnComicCell(cell, path);
 }
 
-void BrowseTableViewController::showDanMaKuOnComicCell(BrowseMangaTableViewCell* cell, const IndexPath& indexPath) {
+void BrowseTableViewController::showDanMaKuOnComicCell(BrowseMangaTableViewCell* cell,
+                                                       const IndexPath& indexPath) {
     const std::shared_ptr<JSComic> comic = m_data.value(indexPath.row);
     if (!comic)
         return;
@@ -530,9 +554,10 @@ void BrowseTableViewController::bannerTapped(int index) {
         switch (KXFeaturedSections::kindOf(category)) {
         case KXFeaturedSections::kHotComics:
         case KXFeaturedSections::kActivities: {
-            ViewController* page = KXFeedRoutes::make(KXFeaturedSections::kindOf(category) == KXFeaturedSections::kHotComics
-                                                          ? KXScreenIds::kTopicComicViewController
-                                                          : KXScreenIds::kTopicActivityViewController);
+            ViewController* page =
+                KXFeedRoutes::make(KXFeaturedSections::kindOf(category) == KXFeaturedSections::kHotComics
+                                       ? KXScreenIds::kTopicComicViewController
+                                       : KXScreenIds::kTopicActivityViewController);
             if (page) {
                 KXScreenHandoff::handOff(page, &KXPositionReceiver::setCategoryID, id);
                 page->setTitle(category->name.value_or(QString()));
@@ -555,7 +580,8 @@ void BrowseTableViewController::bannerTapped(int index) {
     if (m_selectedIndexPath)
         return;
     ViewController* news = KXFeedRoutes::make(KXScreenIds::kWebViewController);
-    KXScreenHandoff::handOff(news, &KXNewsContentReceiver::setContent, std::get<QJsonObject>(item).toVariantMap());
+    KXScreenHandoff::handOff(news, &KXNewsContentReceiver::setContent,
+                             std::get<QJsonObject>(item).toVariantMap());
     stopCurrentDanMaku();
     KXFeedRoutes::push(this, news);
 }
@@ -577,7 +603,8 @@ QWidget* BrowseTableViewController::viewForHeaderInSection(TableView*, int secti
         return nullptr;
     // The table takes the header; a fresh strip each time keeps the table's ownership simple.
     auto* strip = new KXBrowseSectionView(QRect(0, 0, view()->width(), KXBrowseSectionView::kHeight));
-    connect(strip->cancelTaskBtn(), &QAbstractButton::clicked, this, &BrowseTableViewController::hiddenTaskView);
+    connect(strip->cancelTaskBtn(), &QAbstractButton::clicked, this,
+            &BrowseTableViewController::hiddenTaskView);
     m_headView = strip;
     strip->reloadSubView();
     return strip;

@@ -118,8 +118,8 @@ class BrowseTableViewController : public BaseViewController,
     void viewWillDisappear(bool animated) override;
 
   private:
-    void pageArrived(bool first, const QList<std::shared_ptr<JSComic>>& comics, const std::optional<KXError>& error,
-                     const std::shared_ptr<JSDrawTopic>& topic);
+    void pageArrived(bool first, const QList<std::shared_ptr<JSComic>>& comics,
+                     const std::optional<KXError>& error, const std::shared_ptr<JSDrawTopic>& topic);
     void reloadData();
     void configCellComment(BrowseMangaTableViewCell* cell, const std::shared_ptr<JSComicComment>& comment);
     void showDanMaKuOnComicCell(BrowseMangaTableViewCell* cell, const IndexPath& indexPath);

@@ -35,10 +35,11 @@ KXInputField* BrowseTableViewController::inputField() {
         m_inputField = new KXInputField(QRect(0, 0, host->width(), KXInputField::kHeight), host);
         m_inputField->setDelegate(this);
         m_inputField->hide();
-        NotificationCenter::defaultCenter().addObserver(this, Keyboard::kWillShow, [this](const Notification& note) {
-            if (isCommentInputOpen())
-                placeInputBar(note.userInfo.value(Keyboard::kFrameEndKey).toRect().height());
-        });
+        NotificationCenter::defaultCenter().addObserver(
+            this, Keyboard::kWillShow, [this](const Notification& note) {
+                if (isCommentInputOpen())
+                    placeInputBar(note.userInfo.value(Keyboard::kFrameEndKey).toRect().height());
+            });
     }
     return m_inputField;
 }
@@ -146,7 +147,8 @@ void BrowseTableViewController::submitCommentWithContent(const QString& text) {
     const QPointer<BrowseTableViewController> self(this);
     KXAPI::addComicsComment(
         comment, replyTo,
-        [self, comic, comment](qint64 commentId, std::shared_ptr<JSAchievement> reward, std::optional<KXError> error) {
+        [self, comic, comment](qint64 commentId, std::shared_ptr<JSAchievement> reward,
+                               std::optional<KXError> error) {
             if (!self)
                 return;
             if (error) {
@@ -157,7 +159,8 @@ void BrowseTableViewController::submitCommentWithContent(const QString& text) {
             const bool shown = KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
                 self->view(), QPointF(self->view()->rect().center()), 0, 0);
             comment->comment_id = commentId;
-            QList<std::shared_ptr<JSComicComment>> comments = comic->commentArr.value_or(QList<std::shared_ptr<JSComicComment>>());
+            QList<std::shared_ptr<JSComicComment>> comments =
+                comic->commentArr.value_or(QList<std::shared_ptr<JSComicComment>>());
             comments.prepend(comment);
             comic->commentArr = comments;
             comic->comments = comic->comments.value_or(0) + 1;
@@ -230,7 +233,8 @@ void BrowseTableViewController::followOrNot(bool follow, const std::shared_ptr<J
         return;
     const QPointer<BrowseTableViewController> self(this);
     KXAPI::followOrNot(
-        follow ? KXAPIFollow::kFollowQuery : KXAPIFollow::kUnfollowQuery, {{"following_id", QString::number(author)}},
+        follow ? KXAPIFollow::kFollowQuery : KXAPIFollow::kUnfollowQuery,
+        {{"following_id", QString::number(author)}},
         [self, follow, author](auto, std::shared_ptr<JSAchievement> reward, std::optional<KXError> error) {
             if (!self)
                 return;
@@ -245,8 +249,9 @@ void BrowseTableViewController::followOrNot(bool follow, const std::shared_ptr<J
                 if (row && row->author_id.value_or(0) == author)
                     row->has_follow = follow ? 1 : 0;
             NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
-            NotificationCenter::defaultCenter().post(
-                follow ? KXFoundationNotification::FollowUser : KXFoundationNotification::UnfollowUser, author);
+            NotificationCenter::defaultCenter().post(follow ? KXFoundationNotification::FollowUser
+                                                            : KXFoundationNotification::UnfollowUser,
+                                                     author);
             const bool shown = KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
                 self->view(), QPointF(self->view()->rect().center()), 0);
             if (!shown)

@@ -37,8 +37,10 @@ bool stripTaskDone(const QJsonValue& state) {
 } // namespace
 
 KXBrowseSectionView::KXBrowseSectionView(const QRect& frame, QWidget* parent)
-    : QWidget(parent), m_taskView(new QWidget(this)), m_taskLabel(label(m_taskView, light(11), QColor("#dc55a4"))),
-      m_rewardLabel(label(m_taskView, light(11), QColor("#dc55a4"))), m_cancel(new Button(Button::Type::Custom, this)) {
+    : QWidget(parent), m_taskView(new QWidget(this)),
+      m_taskLabel(label(m_taskView, light(11), QColor("#dc55a4"))),
+      m_rewardLabel(label(m_taskView, light(11), QColor("#dc55a4"))),
+      m_cancel(new Button(Button::Type::Custom, this)) {
     setGeometry(frame);
     for (const StripTask& task : kStripTasks)
         m_dataKeys << QLatin1String(task.type);

@@ -324,8 +324,9 @@ void KXBrowseViewController::followOrNot(bool follow, qint64 userId) {
             NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
             updateFollowStatus(follow ? 1 : 0, userId);
             // Other screens showing this author follow the change.
-            NotificationCenter::defaultCenter().post(
-                follow ? KXFoundationNotification::FollowUser : KXFoundationNotification::UnfollowUser, userId);
+            NotificationCenter::defaultCenter().post(follow ? KXFoundationNotification::FollowUser
+                                                            : KXFoundationNotification::UnfollowUser,
+                                                     userId);
             KXUtil::showTostWithMessage(follow ? KXLocalizedString("Follow success")
                                                : KXLocalizedString("Cancel follow success"));
         },

@@ -151,10 +151,9 @@ TEST_F(BrowseFeed, FollowingFromOneRowFollowsTheAuthorInEveryRow) {
     KXBrowseViewController* feed = showFeed(3);
     QList<qint64> followPosts;
     QObject listener;
-    NotificationCenter::defaultCenter().addObserver(&listener, KXFoundationNotification::FollowUser,
-                                                    [&followPosts](const Notification& n) {
-                                                        followPosts << n.object.toLongLong();
-                                                    });
+    NotificationCenter::defaultCenter().addObserver(
+        &listener, KXFoundationNotification::FollowUser,
+        [&followPosts](const Notification& n) { followPosts << n.object.toLongLong(); });
     KXBrowseViewCell* first = cellAt(feed, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->headerView()->isFollowed());

@@ -55,10 +55,11 @@ TEST_F(OlderFeed, FiveBulletCommentsEveryOneAndAHalfSecondsAndBubblesAreReused) 
     QList<QPair<int, qsizetype>> shown; // (time in ms, comment)
     QList<KXBarrageView*> views;
     int now = 0;
-    QObject::connect(cell.barrage(), &KXBarrageManager::bubbleShown, [&](qsizetype index, KXBarrageView* view) {
-        shown.append({now, index});
-        views.append(view);
-    });
+    QObject::connect(cell.barrage(), &KXBarrageManager::bubbleShown,
+                     [&](qsizetype index, KXBarrageView* view) {
+                         shown.append({now, index});
+                         views.append(view);
+                     });
     cell.setCommentArr(olderComments(5));
     ASSERT_TRUE(cell.startBarrage());
     EXPECT_FALSE(cell.startBarrage()); // running already
@@ -75,7 +76,8 @@ TEST_F(OlderFeed, FiveBulletCommentsEveryOneAndAHalfSecondsAndBubblesAreReused) 
     runTo(6600);
     EXPECT_EQ(cell.barrage()->dequeueViews().size(), 1);
     runTo(7600);
-    const QList<QPair<int, qsizetype>> expected{{0, 0}, {1500, 1}, {3000, 2}, {4500, 3}, {6000, 4}, {7500, 0}};
+    const QList<QPair<int, qsizetype>> expected{{0, 0},    {1500, 1}, {3000, 2},
+                                                {4500, 3}, {6000, 4}, {7500, 0}};
     EXPECT_EQ(shown, expected);
     // The sixth bubble is the first one, faded out at 6.5 s and shown again.
     ASSERT_EQ(views.size(), 6);
@@ -99,7 +101,8 @@ TEST_F(OlderFeed, ThePositionFeedAdvancesOnAShortPageAndTheFollowingFeedEmptiesO
     clearComics();
     for (int i = 0; i < 3; ++i)
         seedComic({{"pos_id", 77}, {"title", QStringLiteral("position %1").arg(i)}});
-    BrowseTableViewController* position = showFeed([](BrowseTableViewController* f) { f->setCategoryID("77"); });
+    BrowseTableViewController* position =
+        showFeed([](BrowseTableViewController* f) { f->setCategoryID("77"); });
     EXPECT_EQ(position->feed(), BrowseTableViewController::Feed::Position);
     ASSERT_TRUE(TestSupport::waitUntil([position] { return position->data().size() == 3; }));
     EXPECT_EQ(position->loadedPage(), 2);
@@ -111,7 +114,8 @@ TEST_F(OlderFeed, ThePositionFeedAdvancesOnAShortPageAndTheFollowingFeedEmptiesO
     EXPECT_TRUE(recorder->toasts().isEmpty()); // the position feed ends silently
 
     // The following feed: a first page that comes back empty empties the rows.
-    BrowseTableViewController* following = showFeed([](BrowseTableViewController* f) { f->setFollowingComic(true); });
+    BrowseTableViewController* following =
+        showFeed([](BrowseTableViewController* f) { f->setFollowingComic(true); });
     ASSERT_TRUE(TestSupport::waitUntil([following] { return !following->data().isEmpty(); }));
     server->setOverride("Comic", "comic_follows", TestReply::ok(QJsonObject{{"comics", QJsonArray{}}}));
     following->refresh();
@@ -124,17 +128,18 @@ TEST_F(OlderFeed, ThePositionFeedAdvancesOnAShortPageAndTheFollowingFeedEmptiesO
 TEST_F(OlderFeed, TheTaskStripNamesTheFirstOpenTaskAndStaysAwayOnceCancelled) {
     signInAs(1001);
     Settings::saveDailyTaskDate(QString());
-    server->setOverride("User", "my_task",
-                        TestReply::ok(QJsonObject{{"comic_publish", 1}, {"comment_by", "1"}, {"comic_share", "0"},
-                                                  {"like_comic_by", 0}}));
+    server->setOverride(
+        "User", "my_task",
+        TestReply::ok(QJsonObject{
+            {"comic_publish", 1}, {"comment_by", "1"}, {"comic_share", "0"}, {"like_comic_by", 0}}));
     BrowseTableViewController* feed = showFeed([](BrowseTableViewController* f) { f->setShowSection(true); });
     EXPECT_NEAR(feed->tableView()->layout().rectForHeader(0).height(), 32, 1e-9);
-    ASSERT_TRUE(TestSupport::waitUntil([feed] {
-        return feed->headView() && !feed->headView()->taskLabel()->text().isEmpty();
-    }));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [feed] { return feed->headView() && !feed->headView()->taskLabel()->text().isEmpty(); }));
     EXPECT_EQ(feed->headView()->taskLabel()->text(),
               KXLocalizedString("Daily Task:") + KXLocalizedString("Today have not shared comic yet"));
-    EXPECT_EQ(feed->headView()->rewardLabel()->text(), KXLocalizedString("Reward:") + "20" + KXLocalizedString("coins"));
+    EXPECT_EQ(feed->headView()->rewardLabel()->text(),
+              KXLocalizedString("Reward:") + "20" + KXLocalizedString("coins"));
 
     // Every task done: the bar hides and the header goes.
     feed->headView()->refreshTaskView(
@@ -155,7 +160,8 @@ TEST_F(OlderFeed, TheTaskStripNamesTheFirstOpenTaskAndStaysAwayOnceCancelled) {
     EXPECT_EQ(analytics.names(), (QStringList{"S_CANCEL_TASK"}));
     EXPECT_NEAR(feed->tableView()->layout().rectForHeader(0).height(), 0, 1e-9);
     // A feed opened later the same day shows no strip.
-    BrowseTableViewController* later = showFeed([](BrowseTableViewController* f) { f->setShowSection(true); });
+    BrowseTableViewController* later =
+        showFeed([](BrowseTableViewController* f) { f->setShowSection(true); });
     EXPECT_TRUE(later->haveClickHidden());
     EXPECT_NEAR(later->tableView()->layout().rectForHeader(0).height(), 0, 1e-9);
     Settings::saveDailyTaskDate(QString());
@@ -199,8 +205,10 @@ TEST_F(OlderFeed, TheCommentTargetIsClearedOnEveryCloseAndAFailedCommentIsKept) 
     const qsizetype lists = requestCount("Comic", "comment_list");
     const qint64 before = feed->data().value(0)->comments.value_or(0);
     feed->inputDoneWithText(QStringLiteral("he said \"hi\""));
-    ASSERT_TRUE(TestSupport::waitUntil([feed, before] { return feed->data().value(0)->comments == before + 1; }));
-    EXPECT_EQ(server->lastRequest("Comic", "comment_add")->formValue("message"), QStringLiteral("he said ''hi''"));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([feed, before] { return feed->data().value(0)->comments == before + 1; }));
+    EXPECT_EQ(server->lastRequest("Comic", "comment_add")->formValue("message"),
+              QStringLiteral("he said ''hi''"));
     EXPECT_EQ(server->lastRequest("Comic", "comment_add")->formValue("comic_id"), QString::number(id));
     BrowseMangaTableViewCell* cell = cellAt(feed, 0);
     ASSERT_NE(cell, nullptr);
@@ -211,16 +219,17 @@ TEST_F(OlderFeed, TheCommentTargetIsClearedOnEveryCloseAndAFailedCommentIsKept) 
 
 TEST_F(OlderFeed, LikesAndTheReaderFromARowAndFromTheBanner) {
     signInAs(1001);
-    server->state().removeWhere(QStringLiteral("likes"), [](const QJsonObject& r) {
-        return r.value("user_id").toInteger() == 1001;
-    });
+    server->state().removeWhere(QStringLiteral("likes"),
+                                [](const QJsonObject& r) { return r.value("user_id").toInteger() == 1001; });
     clearComics();
     const qint64 id = seedComic({{"title", "latest"}});
-    server->setOverride("App", "featured_news",
-                        TestReply::ok(QJsonObject{{"comics", QJsonArray{QJsonObject{{"comic_id", 5001},
-                                                                                    {"data_json", "c.json"}}}}}));
+    server->setOverride(
+        "App", "featured_news",
+        TestReply::ok(
+            QJsonObject{{"comics", QJsonArray{QJsonObject{{"comic_id", 5001}, {"data_json", "c.json"}}}}}));
     BrowseTableViewController* feed = showFeed([](BrowseTableViewController* f) { f->setHasFeature(true); });
-    ASSERT_TRUE(TestSupport::waitUntil([feed] { return feed->data().size() == 1 && feed->featureData().size() == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [feed] { return feed->data().size() == 1 && feed->featureData().size() == 1; }));
     EXPECT_EQ(feed->tableView()->numberOfSections(), 2);
     BrowseMangaTableViewCell* cell = cellAt(feed, 0);
     ASSERT_NE(cell, nullptr);

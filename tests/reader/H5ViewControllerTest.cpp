@@ -68,7 +68,8 @@ TEST_F(ReaderSeriesTest, AComicOfASeriesIsFetchedDrawnAndPlacedInItsSeries) {
     // The page fetches its document and draws both pages at the view's width.
     ASSERT_TRUE(waitForValue(reader, "document.documentElement.dataset.complete === 'true'", true));
     // Complete waits for the first page only; the second page's picture settles on its own.
-    ASSERT_TRUE(waitForValue(reader, "document.querySelectorAll('.page.strip img[data-state]').length === 2", true));
+    ASSERT_TRUE(
+        waitForValue(reader, "document.querySelectorAll('.page.strip img[data-state]').length === 2", true));
     const QJsonObject pages = evaluate(reader, R"(
         (function () {
           var pages = document.querySelectorAll('.page.strip');
