@@ -1,6 +1,6 @@
 #pragma once
-// The Me tab until the publishing subsystem brings its page: the stand-in with the two ways into
-// the social screens that the page has, the mail button ("MessageListSegue", with the unread
+// The former stand-in of the Me tab (the works library's Me tab is registered over it): the stand-in with the
+// two ways into the social screens that the page has, the mail button ("MessageListSegue", with the unread
 // total on it) and the user's own page ("SomeoneSegue" with the signed-in user's id). Signed out,
 // both present the sign-in screen instead.
 #include "shell/KXStandInViewController.h"

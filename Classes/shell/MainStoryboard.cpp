@@ -16,6 +16,7 @@
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
+#include "works/KXWorksScreens.h"
 
 namespace {
 
@@ -110,6 +111,8 @@ void registerAll() {
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSomeoneViewController, QStringLiteral("User"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kNetCloudViewController,
             QStringLiteral("Cloud comic"));
+    for (const auto& [identifier, title] : KXWorksScreens::standIns())
+        standIn(KXScreenIds::kMainStoryboard, identifier, title);
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSearchResultsController, QStringLiteral("Search"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kRankListController, QStringLiteral("Rankings"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCategoryViewController, QStringLiteral("Categories"));
@@ -127,6 +130,7 @@ void registerAll() {
     // Screens of subsystems that are in the app: each replaces its stand-in.
     KXReaderScreens::registerScreens();
     KXShopScreens::registerScreens();
+    KXWorksScreens::registerScreens();
     KXFeedsScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));

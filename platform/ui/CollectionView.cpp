@@ -105,6 +105,10 @@ FlowLayout::Section CollectionView::measureSection(int section) {
         s.itemSizes.append(size.isEmpty() ? m_itemSize : size);
     }
     if (d) {
+        s.inset = d->insetForSectionAtIndex(this, section).value_or(s.inset);
+        s.lineSpacing = d->minimumLineSpacingForSectionAtIndex(this, section).value_or(s.lineSpacing);
+        s.interitemSpacing =
+            d->minimumInteritemSpacingForSectionAtIndex(this, section).value_or(s.interitemSpacing);
         if (const std::optional<QSizeF> h = d->referenceSizeForHeaderInSection(this, section))
             s.headerSize = *h;
         if (const std::optional<QSizeF> f = d->referenceSizeForFooterInSection(this, section))

@@ -37,6 +37,20 @@ class CollectionViewDelegate : public ScrollViewDelegate {
         (void)view, (void)indexPath;
         return {};
     }
+    // Per-section insets and spacings; none means the view's own.
+    virtual std::optional<QMarginsF> insetForSectionAtIndex(CollectionView* view, int section) {
+        (void)view, (void)section;
+        return std::nullopt;
+    }
+    virtual std::optional<double> minimumLineSpacingForSectionAtIndex(CollectionView* view, int section) {
+        (void)view, (void)section;
+        return std::nullopt;
+    }
+    virtual std::optional<double> minimumInteritemSpacingForSectionAtIndex(CollectionView* view,
+                                                                           int section) {
+        (void)view, (void)section;
+        return std::nullopt;
+    }
     virtual std::optional<QSizeF> referenceSizeForHeaderInSection(CollectionView* view, int section) {
         (void)view, (void)section;
         return std::nullopt;

@@ -1,9 +1,12 @@
 #include "ui/TableView.h"
 
 #include "core/KXLog.h"
+#include "core/Localization.h"
+#include "ui/Button.h"
 #include "ui/TableViewCell.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace {
 
@@ -120,6 +123,7 @@ void TableView::reloadData() {
     m_layout.setSections(sections);
     if (m_selected && !m_layout.isValid(*m_selected))
         m_selected.reset();
+    hideDeleteConfirmation();
     discardVisible();
     applyLayout();
 }
@@ -193,6 +197,8 @@ QRectF TableView::displayFrame(const Element& element) const {
         return m_layout.rectForHeader(element.indexPath.section);
     if (element.kind == Footer)
         return m_layout.rectForFooter(element.indexPath.section);
+    if (m_swipeRow == element.indexPath && m_swipe.revealed() > 0)
+        return m_layout.rectForRow(element.indexPath).translated(-m_swipe.revealed(), 0);
     return m_layout.rectForRow(element.indexPath);
 }
 
@@ -343,4 +349,138 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPositio
     bounds.setGeometry(QSizeF(size()), contentSize(), contentInset());
     setContentOffset(QPointF(contentOffset().x(), bounds.clamp(QPointF(contentOffset().x(), y)).y()),
                      animated);
+}
+
+// ---- swipe to delete ----
+
+bool TableView::canEditRow(const IndexPath& indexPath) {
+    TableViewDataSource* source = dataSource();
+    return source && m_layout.isValid(indexPath) && source->canEditRowAtIndexPath(this, indexPath);
+}
+
+std::optional<IndexPath> TableView::deleteConfirmationIndexPath() const {
+    return m_swipe.isOpen() ? m_swipeRow : std::nullopt;
+}
+
+QWidget* TableView::deleteConfirmationButton() const {
+    return m_swipe.isOpen() ? m_deleteButton.data() : nullptr;
+}
+
+bool TableView::showDeleteConfirmation(const IndexPath& indexPath) {
+    if (!canEditRow(indexPath))
+        return false;
+    hideDeleteConfirmation();
+    m_swipeRow = indexPath;
+    m_swipe.press(QPointF(), true);
+    placeSwipe(); // sizes the button
+    m_swipe.move(QPointF(-m_swipe.buttonWidth(), 0));
+    m_swipe.release();
+    placeSwipe();
+    return true;
+}
+
+void TableView::hideDeleteConfirmation() {
+    const bool wasShown = m_swipeRow.has_value();
+    m_swipe.reset();
+    m_swipeRow.reset();
+    if (m_deleteButton)
+        m_deleteButton->hide();
+    if (wasShown)
+        layoutContent();
+}
+
+void TableView::placeSwipe() {
+    if (!m_swipeRow || !m_layout.isValid(*m_swipeRow)) {
+        if (m_deleteButton)
+            m_deleteButton->hide();
+        return;
+    }
+    if (!m_deleteButton) {
+        auto* button = new Button(Button::Type::Custom, contentView());
+        button->setObjectName(QStringLiteral("deleteConfirmationButton"));
+        button->setBackgroundColor(QColor(0xff, 0x3b, 0x30));
+        button->setTitleColor(Qt::white);
+        connect(button, &Button::clicked, this, &TableView::commitSwipeDelete);
+        m_deleteButton = button;
+    }
+    auto* button = static_cast<Button*>(m_deleteButton.data());
+    QString title;
+    if (TableViewDelegate* d = delegate())
+        title = d->titleForDeleteConfirmationButtonForRowAtIndexPath(this, *m_swipeRow);
+    if (title.isEmpty())
+        title = KXLocalizedString("Delete");
+    button->setTitle(title);
+    m_swipe.setButtonWidth(qMax(74, button->fontMetrics().horizontalAdvance(title) + 30));
+    const QRectF row = m_layout.rectForRow(*m_swipeRow);
+    button->setGeometry(
+        QRectF(row.right() - m_swipe.buttonWidth(), row.top(), m_swipe.buttonWidth(), row.height())
+            .toAlignedRect());
+    button->setVisible(m_swipe.revealed() > 0);
+    button->lower(); // under the row, which moves aside to show it
+    layoutContent();
+}
+
+void TableView::commitSwipeDelete() {
+    if (!m_swipeRow || !m_swipe.isOpen())
+        return;
+    const IndexPath row = *m_swipeRow;
+    hideDeleteConfirmation();
+    if (TableViewDataSource* source = dataSource())
+        source->commitDeleteForRowAtIndexPath(this, row);
+}
+
+void TableView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_swipe.isOpen()) {
+        // The press only closes the open button: no tap, no scroll.
+        hideDeleteConfirmation();
+        m_swipeClosing = true;
+        event->accept();
+        return;
+    }
+    m_swipeClosing = false;
+    if (event->button() == Qt::LeftButton) {
+        const auto row = indexPathForRowAtPoint(event->position() + contentOffset());
+        m_swipeRow = row && canEditRow(*row) ? row : std::nullopt;
+        m_swipe.press(event->position(), m_swipeRow.has_value());
+    }
+    ReusingScrollView::mousePressEvent(event);
+}
+
+void TableView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_swipeClosing) {
+        event->accept();
+        return;
+    }
+    const SwipeToDelete::Phase before = m_swipe.phase();
+    if (before == SwipeToDelete::Phase::Pending || before == SwipeToDelete::Phase::Swiping) {
+        if (m_swipe.move(event->position()) == SwipeToDelete::Phase::Swiping) {
+            if (before == SwipeToDelete::Phase::Pending)
+                cancelTracking(); // the row takes the drag, the list does not scroll
+            placeSwipe();
+            event->accept();
+            return;
+        }
+    }
+    ReusingScrollView::mouseMoveEvent(event);
+}
+
+void TableView::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_swipeClosing) {
+        m_swipeClosing = false;
+        m_swipe.reset();
+        event->accept();
+        return;
+    }
+    if (m_swipe.phase() == SwipeToDelete::Phase::Swiping) {
+        if (m_swipe.release())
+            placeSwipe();
+        else
+            hideDeleteConfirmation();
+        event->accept();
+        return;
+    }
+    m_swipe.release();
+    if (!m_swipe.isOpen())
+        m_swipeRow.reset();
+    ReusingScrollView::mouseReleaseEvent(event);
 }

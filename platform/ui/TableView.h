@@ -4,6 +4,7 @@
 // row. What it shows is known from its layout model (TableLayout) without painting.
 // Data source and delegate are QObjects implementing the interfaces below, held weakly.
 #include "ui/ReusingScrollView.h"
+#include "ui/SwipeToDelete.h"
 #include "ui/TableLayout.h"
 
 #include <optional>
@@ -27,6 +28,15 @@ class TableViewDataSource {
     virtual QString titleForFooterInSection(TableView* tableView, int section) {
         (void)tableView, (void)section;
         return {};
+    }
+    // Swipe to delete: a row that may be edited shows a delete button when swiped left; its tap
+    // commits the deletion (the data source removes the row and reloads).
+    virtual bool canEditRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+        (void)tableView, (void)indexPath;
+        return false;
+    }
+    virtual void commitDeleteForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+        (void)tableView, (void)indexPath;
     }
 };
 
@@ -65,6 +75,12 @@ class TableViewDelegate : public ScrollViewDelegate {
     }
     virtual void didDeselectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
         (void)tableView, (void)indexPath;
+    }
+    // The delete button's title; empty means "Delete".
+    virtual QString titleForDeleteConfirmationButtonForRowAtIndexPath(TableView* tableView,
+                                                                      const IndexPath& indexPath) {
+        (void)tableView, (void)indexPath;
+        return {};
     }
 };
 
@@ -126,6 +142,13 @@ class TableView : public ReusingScrollView {
     // What a tap on a row does: select it and tell the delegate.
     void tapRow(const IndexPath& indexPath);
 
+    // Swipe to delete. The row whose delete button is open, and the button (object name
+    // "deleteConfirmationButton"); showing it by hand does what a swipe does.
+    std::optional<IndexPath> deleteConfirmationIndexPath() const;
+    QWidget* deleteConfirmationButton() const;
+    bool showDeleteConfirmation(const IndexPath& indexPath);
+    void hideDeleteConfirmation();
+
   protected:
     QList<Element> elementsInRect(const QRectF& rect) const override;
     QWidget* viewForElement(const Element& element) override;
@@ -133,10 +156,16 @@ class TableView : public ReusingScrollView {
     void didEndDisplaying(const Element& element, QWidget* view) override;
     QRectF displayFrame(const Element& element) const override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     TableLayout::Section measureSection(int section);
     void applyLayout();
+    bool canEditRow(const IndexPath& indexPath);
+    void placeSwipe();
+    void commitSwipeDelete();
 
     Style m_style;
     QPointer<QObject> m_dataSource;
@@ -148,4 +177,8 @@ class TableView : public ReusingScrollView {
     QPointer<QWidget> m_tableFooter;
     std::optional<IndexPath> m_selected;
     bool m_allowsSelection = true;
+    SwipeToDelete m_swipe;
+    std::optional<IndexPath> m_swipeRow;
+    QPointer<QWidget> m_deleteButton;
+    bool m_swipeClosing = false;
 };

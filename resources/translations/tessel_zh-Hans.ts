@@ -1260,6 +1260,106 @@
         <translation>射手座</translation>
     </message>
     <message>
+        <source>%@ Show</source>
+        <translation>%@ 展示</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Delete the comic?</source>
+        <translation>确定删除这个作品吗？</translation>
+    </message>
+    <message>
+        <source>Delete the group?</source>
+        <translation>确定删除这个连载吗？</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Favourites</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>Follows</source>
+        <translation>关注</translation>
+    </message>
+    <message>
+        <source>Go Create</source>
+        <translation>去创作</translation>
+    </message>
+    <message>
+        <source>Me</source>
+        <translation>我</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>消息</translation>
+    </message>
+    <message>
+        <source>My Draft</source>
+        <translation>我的草稿</translation>
+    </message>
+    <message>
+        <source>My Works</source>
+        <translation>我的作品</translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>新建连载</translation>
+    </message>
+    <message>
+        <source>Not Published</source>
+        <translation>未发布</translation>
+    </message>
+    <message>
+        <source>Publishing</source>
+        <translation>投稿中</translation>
+    </message>
+    <message>
+        <source>Recommending</source>
+        <translation>推荐中</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Unpublish</source>
+        <translation>取消发布</translation>
+    </message>
+    <message>
+        <source>Unpublish the comic?</source>
+        <translation>确定取消发布这个作品吗？</translation>
+    </message>
+    <message>
+        <source>Works</source>
+        <translation>作品</translation>
+    </message>
+    <message>
+        <source>You don&apos;t have any draft here.</source>
+        <translation>这里还没有草稿。</translation>
+    </message>
+    <message>
+        <source>You don&apos;t have comic yet, go create</source>
+        <translation>你还没有作品，去创作吧</translation>
+    </message>
+    <message>
         <source>LOAD_MATERIAL_ERROR</source>
         <translation>加载失败，请重试</translation>
     </message>

@@ -5,13 +5,13 @@
 
 #include "api/KXServerManager.h"
 #include "shell/HomeTabController.h"
-#include "shell/KXMeStandInViewController.h"
 #include "social/KXMessageTableController.h"
 #include "social/MessageListViewController.h"
 #include "support/TestHome.h"
 #include "ui/NavigationController.h"
 #include "ui/RefreshControl.h"
 #include "uikit/KXUnreadBadge.h"
+#include "works/KXMyViewController.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -122,9 +122,9 @@ TEST_F(SocialPushRoad, ASeriesMessageFromThePushClientShowsOnTheCentresBadge) {
 
     tabs()->setSelectedIndex(4);
     AnimationClock::finishAll();
-    auto* me = qobject_cast<KXMeStandInViewController*>(topOfSelectedTab());
+    auto* me = qobject_cast<KXMyViewController*>(topOfSelectedTab());
     ASSERT_NE(me, nullptr);
-    me->openMessages();
+    me->onMail();
     AnimationClock::finishAll();
     auto* centre = qobject_cast<MessageListViewController*>(topOfSelectedTab());
     ASSERT_NE(centre, nullptr);

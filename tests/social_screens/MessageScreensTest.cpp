@@ -4,7 +4,6 @@
 #include "SocialScreensSupport.h"
 
 #include "comments/KXInputField.h"
-#include "shell/KXMeStandInViewController.h"
 #include "shop/KXShopDIYViewController.h"
 #include "shop/KXShopResListController.h"
 #include "social/KXMessageManager.h"
@@ -16,6 +15,7 @@
 #include "uikit/KXEmptyTableViewCell.h"
 #include "uikit/KXPlainButton.h"
 #include "uikit/KXUnreadBadge.h"
+#include "works/KXMyViewController.h"
 
 #include <QLabel>
 #include <QTextEdit>
@@ -26,8 +26,8 @@ class MessageScreens : public SocialScreenTest {
   protected:
     // The centre as the Me tab opens it.
     MessageListViewController* openCentre() {
-        auto* me = push(qobject_cast<KXMeStandInViewController*>(make(KXScreenIds::kMeViewController)));
-        me->openMessages();
+        auto* me = push(qobject_cast<KXMyViewController*>(make(KXScreenIds::kMeViewController)));
+        me->onMail();
         AnimationClock::finishAll();
         return qobject_cast<MessageListViewController*>(top());
     }

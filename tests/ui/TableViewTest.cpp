@@ -1,5 +1,6 @@
 #include "ui/TableView.h"
 #include "UiTestSupport.h"
+#include "ui/Button.h"
 #include "ui/TableViewCell.h"
 #include "ui/UiDriver.h"
 
@@ -62,6 +63,18 @@ class Source : public QObject, public TableViewDataSource, public TableViewDeleg
     }
     bool scrollViewShouldScrollToTop(ScrollView*) override { return allowTop; }
     void scrollViewDidScrollToTop(ScrollView*) override { events << "didScrollToTop"; }
+    // Swipe to delete: rows of section 0 may be deleted, except row 0; a commit removes the row.
+    bool canEditRowAtIndexPath(TableView*, const IndexPath& ip) override {
+        return ip.section == 0 && ip.row > 0;
+    }
+    void commitDeleteForRowAtIndexPath(TableView* table, const IndexPath& ip) override {
+        events << QStringLiteral("delete %1-%2").arg(ip.section).arg(ip.row);
+        rows[ip.section] -= 1;
+        table->reloadData();
+    }
+    QString titleForDeleteConfirmationButtonForRowAtIndexPath(TableView*, const IndexPath& ip) override {
+        return ip.row == 2 ? QStringLiteral("Unpublish") : QString();
+    }
 };
 
 class TableViewTest : public UiFixture {
@@ -231,6 +244,90 @@ TEST_F(TableViewTest, ScrollToTopAsksTheDelegate) {
     EXPECT_EQ(source.events.last(), "didScrollToTop");
     table->setScrollsToTop(false);
     EXPECT_FALSE(table->scrollToTop());
+}
+
+TEST_F(TableViewTest, SwipingARowLeftOpensItsDeleteButtonAndATapOnItDeletesTheRow) {
+    const int y = 28 + 44 + 20; // row 0-1
+    source.events.clear();
+    UiDriver::drag(table, QPoint(300, y), QPoint(150, y + 4), 100, 5, 0);
+    ASSERT_EQ(table->deleteConfirmationIndexPath(), (IndexPath{0, 1}));
+    // The row moved aside; the list did not scroll and nothing was selected.
+    EXPECT_LT(table->cellForRowAtIndexPath({0, 1})->x(), 0);
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    EXPECT_TRUE(source.events.filter("select").isEmpty());
+    EXPECT_FALSE(source.events.contains("willBeginDragging"));
+    auto* button = qobject_cast<Button*>(table->deleteConfirmationButton());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->currentTitle(), "Delete");
+    EXPECT_TRUE(UiDriver::tap(table, "deleteConfirmationButton"));
+    EXPECT_EQ(source.events.filter("delete"), QStringList({"delete 0-1"}));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 29);
+    EXPECT_FALSE(table->deleteConfirmationIndexPath().has_value());
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 1})->x(), 0);
+}
+
+TEST_F(TableViewTest, ASwipeOnlyOpensOnEditableRowsAndAnyPressClosesTheButton) {
+    // Row 0 may not be edited: the same drag does nothing to it.
+    UiDriver::drag(table, QPoint(300, 28 + 20), QPoint(150, 28 + 20), 100, 5, 0);
+    EXPECT_FALSE(table->deleteConfirmationIndexPath().has_value());
+    // A short swipe springs back.
+    UiDriver::drag(table, QPoint(300, 28 + 44 + 20), QPoint(290, 28 + 44 + 20), 100, 5, 0);
+    EXPECT_FALSE(table->deleteConfirmationIndexPath().has_value());
+    // The delegate's title; a tap elsewhere closes the button without selecting or deleting.
+    UiDriver::drag(table, QPoint(300, 28 + 88 + 20), QPoint(100, 28 + 88 + 20), 100, 5, 0);
+    ASSERT_EQ(table->deleteConfirmationIndexPath(), (IndexPath{0, 2}));
+    EXPECT_EQ(qobject_cast<Button*>(table->deleteConfirmationButton())->currentTitle(), "Unpublish");
+    source.events.clear();
+    UiDriver::tapAt(table, QPoint(100, 28 + 3 * 44 + 10));
+    EXPECT_FALSE(table->deleteConfirmationIndexPath().has_value());
+    EXPECT_TRUE(source.events.isEmpty()) << source.events.join(", ").toStdString();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 30);
+    // A vertical drag on an editable row still scrolls.
+    UiDriver::drag(table, QPoint(200, 400), QPoint(200, 100), 100, 5, 300);
+    EXPECT_EQ(table->contentOffset().y(), 300);
+    EXPECT_FALSE(table->deleteConfirmationIndexPath().has_value());
+    // Shown by hand only where the data source allows it.
+    EXPECT_FALSE(table->showDeleteConfirmation({1, 3}));
+    EXPECT_TRUE(table->showDeleteConfirmation({0, 8}));
+    EXPECT_EQ(table->deleteConfirmationIndexPath(), (IndexPath{0, 8}));
+    table->reloadData();
+    EXPECT_FALSE(table->deleteConfirmationIndexPath().has_value());
+}
+
+TEST(SwipeToDelete, ThePressDecidesBetweenSwipeAndScroll) {
+    struct Case {
+        const char* name;
+        bool editable;
+        QPointF to;
+        SwipeToDelete::Phase phase;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"within the slop", true, {-3, 0}, SwipeToDelete::Phase::Pending, false},
+        {"left on an editable row", true, {-60, 5}, SwipeToDelete::Phase::Swiping, true},
+        {"left but not far enough", true, {-30, 0}, SwipeToDelete::Phase::Swiping, false},
+        {"left on a fixed row", false, {-60, 0}, SwipeToDelete::Phase::Scrolling, false},
+        {"rightwards", true, {60, 0}, SwipeToDelete::Phase::Scrolling, false},
+        {"mostly vertical", true, {-20, 40}, SwipeToDelete::Phase::Scrolling, false},
+    };
+    for (const Case& c : cases) {
+        SwipeToDelete swipe;
+        swipe.setButtonWidth(80);
+        swipe.press(QPointF(300, 100), c.editable);
+        EXPECT_EQ(swipe.move(QPointF(300, 100) + c.to), c.phase) << c.name;
+        EXPECT_EQ(swipe.release(), c.opens) << c.name;
+        EXPECT_EQ(swipe.revealed(), c.opens ? 80 : 0) << c.name;
+    }
+    // The row follows the pointer no further than the button's width; a press on an open row closes it.
+    SwipeToDelete swipe;
+    swipe.setButtonWidth(80);
+    swipe.press(QPointF(300, 100), true);
+    swipe.move(QPointF(100, 100));
+    EXPECT_EQ(swipe.revealed(), 80);
+    ASSERT_TRUE(swipe.release());
+    swipe.press(QPointF(10, 10), true);
+    EXPECT_EQ(swipe.phase(), SwipeToDelete::Phase::Closing);
+    EXPECT_FALSE(swipe.isOpen());
 }
 
 TEST(TableLayout, RowsInRectAndAtPoint) {

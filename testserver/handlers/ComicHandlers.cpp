@@ -537,6 +537,75 @@ TestReply publishRemove(const ApiRequest& request, TestServerState& state, qint6
     return TestReply::ok(QJsonObject(), QStringLiteral("已取消发布"));
 }
 
+// ---- the user's works: lists that follow the comics and series tables ----
+
+// Newest change first, then the higher id, so equal times keep one order.
+void sortByLastUpdated(QList<QJsonObject>& rows) {
+    std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        const QString ta = a.value("last_updated").toString(), tb = b.value("last_updated").toString();
+        return ta != tb ? ta > tb : idOf(a) > idOf(b);
+    });
+}
+
+QJsonArray worksPage(const TestServerState& state, const QList<QJsonObject>& rows, qint64 offset, qint64 size,
+                     qint64 viewer) {
+    QJsonArray page;
+    for (qint64 i = qMax<qint64>(0, offset); i < rows.size() && page.size() < size; ++i)
+        page.append(comicReply(state, rows.at(i), viewer));
+    return page;
+}
+
+// Comic/my_comics: the session user's comics outside any series, drafts and published, by page.
+TestReply myComics(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    QList<QJsonObject> rows = state.find(kComics, [userId](const QJsonObject& r) {
+        return r.value("author_id").toInteger() == userId && r.value("group_id").toInteger() == 0;
+    });
+    sortByLastUpdated(rows);
+    const qint64 page = qMax<qint64>(1, number(request, "page"));
+    const qint64 size = qMax<qint64>(1, request.has("pagesize") ? number(request, "pagesize") : 20);
+    return TestReply::ok(worksPage(state, rows, (page - 1) * size, size, userId));
+}
+
+// Comic/user_comics without "user_id": the session user's own comics by state and series, from an
+// offset (or a page), with the user's series; with "user_id" a user's published works page.
+TestReply ownOrUserComics(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (request.has("user_id"))
+        return userComics(request, state, userId);
+    const qint64 owner = userId;
+    if (owner == 0)
+        return notSignedIn();
+    const std::optional<qint64> wantedState =
+        request.has("state") ? std::optional<qint64>(number(request, "state")) : std::nullopt;
+    const std::optional<qint64> wantedGroup =
+        request.has("group_id") ? std::optional<qint64>(number(request, "group_id")) : std::nullopt;
+    QList<QJsonObject> rows = state.find(kComics, [&](const QJsonObject& r) {
+        return r.value("author_id").toInteger() == owner &&
+               (!wantedState || r.value("state").toInteger() == *wantedState) &&
+               (!wantedGroup || r.value("group_id").toInteger() == *wantedGroup);
+    });
+    sortByLastUpdated(rows);
+    if (request.value("order").compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0)
+        std::reverse(rows.begin(), rows.end());
+    const qint64 size = qMax<qint64>(1, request.has("pagesize") ? number(request, "pagesize") : 20);
+    const qint64 offset = request.has("offset") ? qMax<qint64>(0, number(request, "offset"))
+                                                : (qMax<qint64>(1, number(request, "page")) - 1) * size;
+    QJsonArray groups;
+    if (wantedState.value_or(1) != 0) {
+        QList<QJsonObject> series = state.find(
+            kSeries, [owner](const QJsonObject& r) { return r.value("user_id").toInteger() == owner; });
+        std::stable_sort(series.begin(), series.end(), [](const QJsonObject& a, const QJsonObject& b) {
+            return a.value("created").toString() > b.value("created").toString();
+        });
+        for (const QJsonObject& row : series)
+            groups.append(seriesReply(state, row));
+    }
+    return TestReply::ok(QJsonObject{{"comic_list", worksPage(state, rows, offset, size, userId)},
+                                     {"group_list", groups},
+                                     {"count", rows.size()}});
+}
+
 // ---- classic characters: the session user's rows of "characters" ----
 
 const QString kCharacters = QStringLiteral("characters");
@@ -615,7 +684,6 @@ void registerComicHandlers(TestServer& server) {
     server.addHandler("Comic", "group_info", groupInfo);
     server.addHandler("Comic", "myComicGroupCount", counts);
     server.addHandler("Comic", "comic_info", comicInfo);
-    server.addHandler("Comic", "user_comics", userComics);
     server.addHandler("Comic", "comic_share", comicShare);
     server.addHandler("Comic", "share_group", shareGroup);
     server.addHandler("Comic", "comment_list", commentList);
@@ -625,6 +693,8 @@ void registerComicHandlers(TestServer& server) {
     server.addHandler("Comic", "favorite_remove", favorite);
     server.addHandler("Comic", "comic_del", comicDelete);
     server.addHandler("Comic", "publish_remove", publishRemove);
+    server.addHandler("Comic", "my_comics", myComics);
+    server.addHandler("Comic", "user_comics", ownOrUserComics);
     server.addHandler("Comic", "character_list_new", characterList);
     server.addHandler("Comic", "character_add", characterAdd);
     server.addHandler("Comic", "character_edit", characterEdit);

@@ -1,0 +1,252 @@
+#include "works/KXDraftCollectionController.h"
+
+#include "api/KXAPI.h"
+#include "core/Localization.h"
+#include "core/NotificationCenter.h"
+#include "foundation/KXFoundationNotifications.h"
+#include "foundation/Settings.h"
+#include "store/JSUserProfile.h"
+#include "store/KXComic.h"
+#include "store/KXCoreDataController.h"
+#include "ui/ImageView.h"
+#include "ui/NavigationItem.h"
+#include "ui/Storyboard.h"
+#include "uikit/KXScreenHandoff.h"
+#include "uikit/KXUtilUI.h"
+#include "works/KXWorksCells.h"
+#include "works/KXWorksRules.h"
+#include "works/KXWorksScreens.h"
+#include "works/KXWorksStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+
+namespace {
+
+class DraftRootView : public QWidget {
+  public:
+    std::function<void()> onResize;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (onResize)
+            onResize();
+    }
+};
+
+} // namespace
+
+KXDraftCollectionController::KXDraftCollectionController(QObject* parent) : BaseViewController(parent) {
+    setTitle(KXLocalizedString("My Draft"));
+}
+
+void KXDraftCollectionController::loadView() {
+    auto* root = new DraftRootView;
+    m_grid = new CollectionView(root);
+    m_grid->setObjectName(QStringLiteral("draftGrid"));
+    root->onResize = [this, root] {
+        m_grid->setGeometry(root->rect());
+        m_grid->reloadData();
+    };
+    setView(root);
+}
+
+void KXDraftCollectionController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    m_grid->registerCell(KXComicManageCollectionCell::kIdentifier,
+                         [] { return new KXComicManageCollectionCell; });
+    m_grid->registerCell(KXEmptyCollectionCell::kIdentifier, [] { return new KXEmptyCollectionCell; });
+    m_grid->setMinimumInteritemSpacing(10);
+    m_grid->setMinimumLineSpacing(10);
+    m_grid->setSectionInset(QMarginsF(10, 10, 10, 0));
+    m_grid->setAlwaysBounceVertical(true);
+    m_grid->setDataSource(this);
+    m_grid->setDelegate(this);
+    updateBarButtonStatus();
+}
+
+void KXDraftCollectionController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    fetchDraftDataLocal(false);
+}
+
+void KXDraftCollectionController::fetchDraftDataLocal(bool fromServer) {
+    m_draftComics = KXWorksStore::drafts();
+    m_countOfOnlyInLocal = KXWorksStore::countOnlyInLocal(m_draftComics);
+    m_grid->reloadData();
+    updateBarButtonStatus();
+    if (!fromServer && m_draftComics.size() < kPageSize)
+        loadUserDraftComicList(false);
+}
+
+void KXDraftCollectionController::loadUserDraftComicList(bool refresh) {
+    if (m_inFlight)
+        return;
+    if (!refresh && m_draftIsAll) {
+        KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
+        return;
+    }
+    const qint64 offset = KXWorksRules::draftOffset(refresh, m_draftComics.size(), m_countOfOnlyInLocal);
+    m_inFlight = true;
+    QPointer<KXDraftCollectionController> self(this);
+    KXAPI::getUserComicsData(
+        [self](QJsonValue data, std::optional<KXError> error) {
+            if (!self)
+                return;
+            self->m_inFlight = false;
+            if (error) {
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                return;
+            }
+            const QJsonArray list = data.toObject().value("comic_list").toArray();
+            self->m_draftIsAll = list.size() < kPageSize;
+            if (!list.isEmpty()) {
+                KXComic::updateWithData(list, KXCoreDataController::mainContext());
+                self->fetchDraftDataLocal(true);
+            }
+        },
+        {{"group_id", "0"},
+         {"offset", QString::number(offset)},
+         {"order", "DESC"},
+         {"page", "1"},
+         {"pagesize", QString::number(kPageSize)},
+         {"state", "0"}},
+        {"group_id", "offset", "order", "page", "pagesize", "state"}, this);
+}
+
+QString KXDraftCollectionController::rightBarTitle() const {
+    if (!m_editingMode)
+        return KXLocalizedString("Select");
+    return KXLocalizedString(m_selected.isEmpty() ? "Cancel" : "Delete");
+}
+
+bool KXDraftCollectionController::rightBarEnabled() const {
+    return !m_draftComics.isEmpty();
+}
+
+void KXDraftCollectionController::updateBarButtonStatus() {
+    auto* item = new BarButtonItem(
+        rightBarTitle(), [this] { onEdit(); }, this);
+    item->setObjectName(QStringLiteral("draftEditButton"));
+    item->setEnabled(rightBarEnabled());
+    navigationItem()->setRightBarButtonItem(item);
+}
+
+void KXDraftCollectionController::onEdit() {
+    if (!m_editingMode) {
+        KXUtil::clickEvent(QStringLiteral("UM_C_DR_SELECTED"));
+        m_editingMode = true;
+    } else if (!m_selected.isEmpty()) {
+        KXUtil::clickEvent(QStringLiteral("UM_C_DR_DELETE"));
+        deleteSelectedComics();
+        return;
+    } else {
+        m_editingMode = false;
+    }
+    m_grid->reloadData();
+    updateBarButtonStatus();
+}
+
+void KXDraftCollectionController::deleteSelectedComics() {
+    QStringList ids;
+    for (const auto& comic : m_selected)
+        if (!comic->onlyInLocal() && comic->comic_id().toLongLong() > 0)
+            ids.append(QString::number(comic->comic_id().toLongLong()));
+    if (ids.isEmpty()) {
+        deleteSelectedModels();
+        return;
+    }
+    QPointer<KXDraftCollectionController> self(this);
+    KXAPI::updateComicStauts(
+        QStringLiteral("?m=Api&c=Comic&a=comic_del"), {{"id", ids.join(QLatin1Char(','))}},
+        [self](auto, auto, std::optional<KXError> error) {
+            if (!self)
+                return;
+            if (error) {
+                // Nothing is deleted here; the selection stays for another try.
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                return;
+            }
+            self->deleteSelectedModels();
+        },
+        this);
+}
+
+void KXDraftCollectionController::deleteSelectedModels() {
+    const QList<std::shared_ptr<KXComic>> gone = m_selected;
+    for (const auto& comic : gone)
+        m_draftComics.removeAll(comic);
+    m_countOfOnlyInLocal = KXWorksStore::countOnlyInLocal(m_draftComics);
+    KXWorksStore::deleteComics(gone);
+    if (auto profile = Settings::getUserProfile())
+        profile->comic_count = qMax<qint64>(0, profile->comic_count.value_or(0) - gone.size());
+    m_selected.clear();
+    m_editingMode = false;
+    m_grid->reloadData();
+    updateBarButtonStatus();
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
+}
+
+int KXDraftCollectionController::numberOfItemsInSection(CollectionView*, int) {
+    return m_draftComics.isEmpty() ? 1 : int(m_draftComics.size());
+}
+
+CollectionViewCell* KXDraftCollectionController::cellForItemAtIndexPath(CollectionView* view,
+                                                                        const IndexPath& indexPath) {
+    if (m_draftComics.isEmpty())
+        return view->dequeueReusableCell(KXEmptyCollectionCell::kIdentifier, indexPath);
+    auto* cell = static_cast<KXComicManageCollectionCell*>(
+        view->dequeueReusableCell(KXComicManageCollectionCell::kIdentifier, indexPath));
+    const auto& comic = m_draftComics.at(indexPath.row);
+    cell->titleLabel()->setText(comic->title());
+    const QString cover = comic->title_image();
+    const QFileInfo file(QDir(Settings::getTitlesDirectory()).filePath(QFileInfo(cover).fileName()));
+    if (!cover.isEmpty() && file.isFile())
+        cell->titleImageView()->setImage(QImage(file.filePath()));
+    else
+        KXUtil::setImageView(cell->titleImageView(), cover, QString());
+    cell->setSelectingMode(m_editingMode, false);
+    cell->setSelectedStatus(m_selected.contains(comic));
+    return cell;
+}
+
+QSizeF KXDraftCollectionController::sizeForItemAtIndexPath(CollectionView* view, const IndexPath&) {
+    return m_draftComics.isEmpty() ? KXWorksRules::emptyCellSize(view->width() - 20)
+                                   : KXWorksRules::comicCellSize(view->width());
+}
+
+void KXDraftCollectionController::didSelectItemAtIndexPath(CollectionView*, const IndexPath& indexPath) {
+    if (m_draftComics.isEmpty() || indexPath.row >= m_draftComics.size())
+        return;
+    const auto& comic = m_draftComics.at(indexPath.row);
+    if (m_editingMode) {
+        if (m_selected.contains(comic))
+            m_selected.removeAll(comic);
+        else
+            m_selected.append(comic);
+        if (auto* cell =
+                qobject_cast<KXComicManageCollectionCell*>(m_grid->cellForItemAtIndexPath(indexPath)))
+            cell->setSelectedStatus(m_selected.contains(comic));
+        updateBarButtonStatus();
+        return;
+    }
+    KXUtil::clickEvent(QStringLiteral("UM_C_DR_TAPCOMIC"));
+    if (Settings::getImportState()) {
+        KXUtil::showAlertToastWithMessage(
+            KXLocalizedString("Packages are still being downloaded, please wait ..."));
+        return;
+    }
+    m_editModel = comic;
+    performSegue(KXWorksScreens::kSegueDraw, this);
+}
+
+void KXDraftCollectionController::prepareForSegue(StoryboardSegue& segue, QObject* sender) {
+    BaseViewController::prepareForSegue(segue, sender);
+    if (m_editModel)
+        KXScreenHandoff::handOff(segue.destinationViewController(), &KXComicReceiver::onJSComicIDUpdated,
+                                 m_editModel->comic_id().toLongLong());
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The Me tab: the profile header (level and counters cells), a Works / Serial switch, and the user's
+// comics outside series (drafts and published) or series, paged 50 at a time from the server and kept
+// in the object store. Taps open the editor or the action sheet of a published work (share, edit,
+// browse, unpublish); long presses delete a draft or a series; the bar and the counters open the
+// message list, settings, follow lists and favourites behind the sign-in gate.
+#include "ui/CollectionView.h"
+#include "uikit/BaseViewController.h"
+
+#include <QPointer>
+#include <memory>
+#include <optional>
+
+class Button;
+class JSComic;
+class JSComicGroup;
+class JSUserProfile;
+class KXComic;
+
+class KXMyViewController : public BaseViewController,
+                           public CollectionViewDataSource,
+                           public CollectionViewDelegate {
+    Q_OBJECT
+  public:
+    static constexpr int kPageSize = 50;
+    // What the sign-in gate runs once signed in.
+    static inline const QString kCreateMangaAfterLogin = QStringLiteral("CreateMangaAfterLogin");
+    static inline const QString kCreateGroupMangaAfterLogin = QStringLiteral("CreateGroupMangaAfterLogin");
+
+    explicit KXMyViewController(QObject* parent = nullptr);
+    ~KXMyViewController() override;
+
+    CollectionView* collectionView() const { return m_grid; }
+    // 0 works, 1 series.
+    int dataType() const { return m_dataType; }
+    void selectSegment(int index);
+    QStringList segmentTitles() const;
+    const std::optional<QList<std::shared_ptr<JSComic>>>& comics() const { return m_comics; }
+    const std::optional<QList<std::shared_ptr<JSComicGroup>>>& groups() const { return m_groups; }
+    qint64 comicPage() const { return m_comicPage; }
+    bool comicsAll() const { return m_comicsAll; }
+    bool groupsAll() const { return m_groupsAll; }
+    std::optional<IndexPath> pendingSelection() const { return m_selectedIndexPath; }
+
+    void loadUserDetails();
+    void loadComicsOutOfGroups(bool refresh);
+    void loadGroups(bool refresh);
+    void updateData();
+    void updateComicGroupCount();
+    // The next page of the kind shown, or "That's all." when everything is loaded.
+    void loadMore();
+
+    // Actions (Part of the screen's taps; public so the bar and cells reach them).
+    void comicLongPress(int item);
+    void deleteComicWithIndexPath(const IndexPath& indexPath);
+    void unpublishComicWithIndexPath(const IndexPath& indexPath);
+    void deleteGroupWithIndexPath(const IndexPath& indexPath);
+    void gotoCreatComic();
+    void onLoginTouch();
+    void onMail();
+    void jumpToFollow();
+    void jumpToFollower();
+    void jumpToFavorite();
+
+    // Collection view.
+    int numberOfSectionsInCollectionView(CollectionView* view) override;
+    int numberOfItemsInSection(CollectionView* view, int section) override;
+    CollectionViewCell* cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) override;
+    ReusableView* viewForSupplementaryElementOfKind(CollectionView* view, const QString& kind,
+                                                    const IndexPath& indexPath) override;
+    QSizeF sizeForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) override;
+    std::optional<QMarginsF> insetForSectionAtIndex(CollectionView* view, int section) override;
+    std::optional<double> minimumLineSpacingForSectionAtIndex(CollectionView* view, int section) override;
+    std::optional<double> minimumInteritemSpacingForSectionAtIndex(CollectionView* view,
+                                                                   int section) override;
+    std::optional<QSizeF> referenceSizeForHeaderInSection(CollectionView* view, int section) override;
+    void didSelectItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) override;
+    void prepareForSegue(StoryboardSegue& segue, QObject* sender) override;
+
+  protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+  private:
+    void checkLoginButton();
+    void updateUserProfile();
+    void rebuildSegmentTitles();
+    void judgeLoginAndAddShowPage(const QString& identifier);
+    void presentLogin();
+    void openWork(bool edit);
+    void showPublishedSheet();
+    void askToUnpublished(const IndexPath& indexPath);
+    void releaseSelection();
+    void performWithSender(const QString& segue);
+    std::shared_ptr<JSUserProfile> profile() const;
+
+    CollectionView* m_grid = nullptr;
+    QPointer<Button> m_loginButton;
+    QWidget* m_switch = nullptr;
+    QList<Button*> m_segments;
+    int m_dataType = 0;
+    std::optional<QList<std::shared_ptr<JSComic>>> m_comics;
+    std::optional<QList<std::shared_ptr<JSComicGroup>>> m_groups;
+    qint64 m_comicPage = 1;
+    qint64 m_groupPage = 1;
+    bool m_comicsAll = false;
+    bool m_groupsAll = false;
+    std::optional<IndexPath> m_selectedIndexPath;
+    std::shared_ptr<JSComic> m_selectedModel;
+    std::shared_ptr<KXComic> m_editModel;
+    int m_followVCType = 0;
+    qint64 m_openComicId = 0;
+    QList<quint64> m_observers;
+};

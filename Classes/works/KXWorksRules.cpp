@@ -1,0 +1,51 @@
+#include "works/KXWorksRules.h"
+
+#include <QTimeZone>
+#include <QtMath>
+
+namespace KXWorksRules {
+
+QString messageCountText(qint64 count) {
+    if (count < 1)
+        return {};
+    return count >= 100 ? QStringLiteral("99+") : QString::number(count);
+}
+
+SeriesBadge seriesBadge(qint64 status, bool hasFeaturedTime) {
+    switch (status) {
+    case 2:
+        return SeriesBadge::Publishing;
+    case 3:
+        return SeriesBadge::Recommending;
+    case 4:
+        return hasFeaturedTime ? SeriesBadge::Scheduled : SeriesBadge::None;
+    default:
+        return SeriesBadge::None;
+    }
+}
+
+QString scheduleDay(const QDateTime& featured) {
+    return featured.toTimeZone(QTimeZone::utc()).toString(QStringLiteral("MM-dd"));
+}
+
+float levelProgress(float cur, float min, float max) {
+    const float range = max - min;
+    if (!(range > 0.0f))
+        return 0.0f;
+    return qBound(0.0f, (cur - min) / range, 1.0f);
+}
+
+QSizeF comicCellSize(double screenWidth) {
+    const double w = (screenWidth - 24 - 16) / 2;
+    return {w, w * 214 / 336};
+}
+
+QSizeF emptyCellSize(double screenWidth) {
+    return {screenWidth, screenWidth / 320 * 420};
+}
+
+qint64 draftOffset(bool refresh, qint64 listed, qint64 onlyInLocal) {
+    return refresh ? 0 : qMax<qint64>(0, listed - onlyInLocal);
+}
+
+} // namespace KXWorksRules

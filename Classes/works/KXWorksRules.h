@@ -1,0 +1,37 @@
+#pragma once
+// The works screens' arithmetic and texts, without widgets: the comic cell's counter and series
+// badge, the level cell's progress, the item sizes, and the server offsets of the drafts lists.
+#include <QDateTime>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+
+namespace KXWorksRules {
+
+// The message counter: hidden (empty) below 1, "99+" from 100.
+QString messageCountText(qint64 count);
+
+// What a series cell shows by the series' status: 2 publishing, 3 recommending, 4 with a date the
+// day it shows ("MM-dd" in UTC), anything else nothing.
+enum class SeriesBadge { None, Publishing, Recommending, Scheduled };
+SeriesBadge seriesBadge(qint64 status, bool hasFeaturedTime);
+QString scheduleDay(const QDateTime& featured);
+
+// The level bar: (cur − min) / (max − min) in single precision, kept within 0…1; an empty range
+// (max ≤ min) shows an empty bar.
+float levelProgress(float cur, float min, float max);
+
+// Item sizes on a screen width: the comic cell two to a row, the empty cells a portrait card.
+QSizeF comicCellSize(double screenWidth);
+QSizeF emptyCellSize(double screenWidth);
+
+// The offset of the next server page of drafts: the listed drafts the server knows (those only on
+// this device left out); 0 for a refresh.
+qint64 draftOffset(bool refresh, qint64 listed, qint64 onlyInLocal);
+
+// A comic's badge in the Me tab: drafts (state 0) carry "Not Published".
+inline bool showsDraftBadge(std::optional<qint64> state) {
+    return state.value_or(0) == 0;
+}
+
+} // namespace KXWorksRules

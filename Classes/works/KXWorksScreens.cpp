@@ -1,0 +1,49 @@
+#include "works/KXWorksScreens.h"
+
+#include "ui/Storyboard.h"
+#include "uikit/KXScreenIds.h"
+#include "works/KXDraftCollectionController.h"
+#include "works/KXMyViewController.h"
+#include "works/WorksViewController.h"
+
+#include <QList>
+#include <QPair>
+
+namespace KXWorksScreens {
+
+QList<QPair<QString, QString>> standIns() {
+    return {{kFavouriteViewController, QStringLiteral("Favourites")},
+            {kMyInfoViewController, QStringLiteral("Profile")},
+            {kComicGroupEditViewController, QStringLiteral("Series")},
+            {kNewComicControllerController, QStringLiteral("New series")},
+            {kMyGroupViewController, QStringLiteral("Series")}};
+}
+
+void registerScreens() {
+    const QString main = KXScreenIds::kMainStoryboard;
+    Storyboard::registerViewController(main, KXScreenIds::kMeViewController,
+                                       [] { return new KXMyViewController; });
+    Storyboard::registerViewController(main, kDraftCollectionController,
+                                       [] { return new KXDraftCollectionController; });
+    Storyboard::registerViewController(main, kWorksViewController, [] { return new WorksViewController; });
+    const QList<QPair<QString, QString>> meSegues{
+        {kSegueDraw, KXScreenIds::kDrawViewController},
+        {kSegueShowMangaScreen, KXScreenIds::kH5ViewController},
+        {kSegueSetting, KXScreenIds::kSettingViewController},
+        {kSegueFollowList, KXScreenIds::kFollowListViewController},
+        {kSegueMessageList, KXScreenIds::kMessageListViewController},
+        {kSegueFavourite, kFavouriteViewController},
+        {kSegueEditInfo, kMyInfoViewController},
+        {kSegueWorks, kWorksViewController}};
+    for (const auto& [segue, destination] : meSegues)
+        Storyboard::registerSegue(main, segue, destination, StoryboardSegue::Kind::Show,
+                                  KXScreenIds::kMeViewController);
+    for (const QString& source : {kDraftCollectionController, kWorksViewController}) {
+        Storyboard::registerSegue(main, kSegueDraw, KXScreenIds::kDrawViewController,
+                                  StoryboardSegue::Kind::Show, source);
+        Storyboard::registerSegue(main, kSegueShowMangaScreen, KXScreenIds::kH5ViewController,
+                                  StoryboardSegue::Kind::Show, source);
+    }
+}
+
+} // namespace KXWorksScreens

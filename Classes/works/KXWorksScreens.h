@@ -1,0 +1,35 @@
+#pragma once
+// The works screens' identifiers and segues, and their registration in the "Main" storyboard: the
+// Me tab under "KXMeViewController", the draft grid, the works list, and the segues they perform.
+// Destinations of later subsystems are stand-ins the shell registers under these identifiers.
+#include "uikit/KXScreenIds.h"
+
+#include <QString>
+
+namespace KXWorksScreens {
+
+inline const QString kDraftCollectionController = QStringLiteral("KXDraftCollectionController");
+inline const QString kWorksViewController = QStringLiteral("WorksViewController");
+// Screens the Me tab opens that other subsystems build.
+inline const QString kFavouriteViewController = QStringLiteral("FavouriteViewController");
+inline const QString kMyInfoViewController = QStringLiteral("MyInfoViewController");
+inline const QString kComicGroupEditViewController = QStringLiteral("KXComicGroupEditViewController");
+inline const QString kNewComicControllerController = QStringLiteral("KXNewComicControllerController");
+inline const QString kMyGroupViewController = QStringLiteral("KXMyGroupViewController");
+
+// Segues.
+inline const QString kSegueDraw = QStringLiteral("DrawSegue");
+inline const QString kSegueShowMangaScreen = QStringLiteral("showMangaScreen");
+inline const QString kSegueSetting = QStringLiteral("SettingSegue");
+// The follow and message lists are the social screens' (KXScreenIds).
+inline const QString& kSegueFollowList = KXScreenIds::kSegueFollowListSegue;
+inline const QString& kSegueMessageList = KXScreenIds::kSegueMessageListSegue;
+inline const QString kSegueFavourite = QStringLiteral("FavouriteSegue");
+inline const QString kSegueEditInfo = QStringLiteral("EditInfoSegue");
+inline const QString kSegueWorks = QStringLiteral("WorksSegue");
+
+// The screens that stand in until their subsystems arrive: (identifier, title).
+QList<QPair<QString, QString>> standIns();
+void registerScreens();
+
+} // namespace KXWorksScreens

@@ -1,0 +1,407 @@
+#include "works/WorksViewController.h"
+
+#include "api/KXAPI.h"
+#include "core/KXLog.h"
+#include "core/Localization.h"
+#include "core/NotificationCenter.h"
+#include "foundation/KXFoundationNotifications.h"
+#include "foundation/Settings.h"
+#include "store/JSUserProfile.h"
+#include "store/KXComic.h"
+#include "store/KXCoreDataController.h"
+#include "store/KXGroup.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Storyboard.h"
+#include "uikit/FixedImageCell.h"
+#include "uikit/KXScreenHandoff.h"
+#include "uikit/KXScreenIds.h"
+#include "uikit/KXUtilUI.h"
+#include "works/KXWorksRules.h"
+#include "works/KXWorksScreens.h"
+#include "works/KXWorksStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+
+namespace {
+
+class WorksRootView : public QWidget {
+  public:
+    std::function<void()> onResize;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (onResize)
+            onResize();
+    }
+};
+
+QString worksDate(const QDateTime& date) {
+    return date.isValid() ? date.toString(QStringLiteral("MM-dd HH:mm")) : QString();
+}
+
+} // namespace
+
+WorksViewController::WorksViewController(QObject* parent) : BaseViewController(parent) {
+    setTitle(KXLocalizedString("My Works"));
+}
+
+void WorksViewController::loadView() {
+    auto* root = new WorksRootView;
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new Button(Button::Type::Custom, root);
+        button->setObjectName(i == 0 ? QStringLiteral("worksDraftSegment")
+                                     : QStringLiteral("worksPublishedSegment"));
+        button->setTitle(KXLocalizedString(i == 0 ? "Draft" : "Published"));
+        connect(button, &Button::clicked, this, [this, i] { selectPage(i); });
+        m_segments.append(button);
+    }
+    m_draftTable = new TableView(TableView::Style::Plain, root);
+    m_draftTable->setObjectName(QStringLiteral("worksDraftTable"));
+    m_publishedTable = new TableView(TableView::Style::Plain, root);
+    m_publishedTable->setObjectName(QStringLiteral("worksPublishedTable"));
+    root->onResize = [this] { layoutPages(); };
+    setView(root);
+}
+
+void WorksViewController::layoutPages() {
+    QWidget* root = view();
+    const int w = root->width();
+    for (int i = 0; i < m_segments.size(); ++i) {
+        m_segments.at(i)->setGeometry(i * w / 2, 0, w / 2, 44);
+        m_segments.at(i)->setTitleColor(
+            QColor(i == m_page ? QStringLiteral("#fc6970") : QStringLiteral("#999999")));
+    }
+    const QRect page(0, 44, w, qMax(0, root->height() - 44));
+    m_draftTable->setGeometry(page);
+    m_publishedTable->setGeometry(page);
+    m_draftTable->setVisible(m_page == 0);
+    m_publishedTable->setVisible(m_page == 1);
+}
+
+void WorksViewController::selectPage(int page) {
+    m_page = page == 0 ? 0 : 1;
+    KXUtil::clickEvent(m_page == 0 ? QStringLiteral("UM_ME_PRECLIKE") : QStringLiteral("UM_ME_DONE_CLICK"));
+    layoutPages();
+}
+
+void WorksViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    for (TableView* table : {m_draftTable, m_publishedTable}) {
+        table->registerCell(FixedImageCell::kReuseIdentifier, [] { return new FixedImageCell; });
+        table->setDataSource(this);
+        table->setDelegate(this);
+    }
+    fetchDraftDataLocal(false);
+    fetchPublishDataLocal(false);
+}
+
+void WorksViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    KXUtil::beginLogPageView(QStringLiteral("我的作品"));
+    // A comic changed in the editor or the series screens shows when the user comes back.
+    fetchDraftDataLocal(true);
+    fetchPublishDataLocal(true);
+}
+
+// ---- the store and the server ----
+
+void WorksViewController::fetchDraftDataLocal(bool afterServer) {
+    m_draftComics = KXWorksStore::drafts();
+    m_countOfOnlyInLocal = KXWorksStore::countOnlyInLocal(m_draftComics);
+    m_draftTable->reloadData();
+    if (!afterServer && m_draftComics.size() < kPageSize)
+        loadUserDraftComicList(false);
+}
+
+void WorksViewController::fetchPublishDataLocal(bool afterServer) {
+    m_publishedComics = KXWorksStore::publishedOutsideSeries();
+    m_groups = KXWorksStore::series();
+    m_publishedTable->reloadData();
+    if (!afterServer && m_publishedComics.size() < kPageSize)
+        loadUserPublishedComicList(false);
+}
+
+void WorksViewController::loadUserDraftComicList(bool refresh) {
+    if (m_draftInFlight)
+        return;
+    const qint64 offset = KXWorksRules::draftOffset(refresh, m_draftComics.size(), m_countOfOnlyInLocal);
+    m_draftInFlight = true;
+    QPointer<WorksViewController> self(this);
+    KXAPI::getUserComicsData(
+        [self](QJsonValue data, std::optional<KXError> error) {
+            if (!self)
+                return;
+            self->m_draftInFlight = false;
+            if (error) {
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                return;
+            }
+            const QJsonArray list = data.toObject().value("comic_list").toArray();
+            self->m_draftAll = list.size() < kPageSize;
+            if (!list.isEmpty()) {
+                KXComic::updateWithData(list, KXCoreDataController::mainContext());
+                self->fetchDraftDataLocal(true);
+            }
+        },
+        {{"group_id", "0"},
+         {"offset", QString::number(offset)},
+         {"page", "1"},
+         {"pagesize", QString::number(kPageSize)},
+         {"state", "0"}},
+        {"group_id", "offset", "page", "pagesize", "state"}, this);
+}
+
+void WorksViewController::loadUserPublishedComicList(bool refresh) {
+    if (m_publishedInFlight)
+        return;
+    const qint64 offset = refresh ? 0 : m_publishedComics.size();
+    m_publishedInFlight = true;
+    QPointer<WorksViewController> self(this);
+    KXAPI::getUserComicsData(
+        [self](QJsonValue data, std::optional<KXError> error) {
+            if (!self)
+                return;
+            self->m_publishedInFlight = false;
+            if (error)
+                return; // the Published page fails quietly
+            const QJsonObject reply = data.toObject();
+            const QJsonArray list = reply.value("comic_list").toArray();
+            self->m_publishedAll = list.size() < kPageSize;
+            self->replaceSeries(reply.value("group_list").toArray());
+            if (!list.isEmpty())
+                KXComic::updateWithData(list, KXCoreDataController::mainContext());
+            self->fetchPublishDataLocal(true);
+        },
+        {{"group_id", "0"},
+         {"offset", QString::number(offset)},
+         {"page", "1"},
+         {"pagesize", QString::number(kPageSize)},
+         {"state", "1"}},
+        {"group_id", "offset", "page", "pagesize", "state"}, this);
+}
+
+// The series are replaced as a whole by the server's list.
+void WorksViewController::replaceSeries(const QJsonArray& list) {
+    const auto context = KXCoreDataController::mainContext();
+    if (!context)
+        return;
+    for (const auto& group : KXWorksStore::series())
+        context->deleteObject(group);
+    KXError error;
+    if (!context->save(&error))
+        KXLog("delete error %@", error);
+    m_groups.clear();
+    for (const QJsonValue& value : list) {
+        auto group = context->insertNewObject<KXGroup>(KXGroup::entityName());
+        if (group)
+            group->loadFromDictionary(value.toObject());
+    }
+    if (!list.isEmpty() && !context->save(&error))
+        KXLog("replace error %@", error);
+}
+
+// ---- the tables ----
+
+int WorksViewController::numberOfSectionsInTableView(TableView* table) {
+    if (table == m_draftTable)
+        return 1;
+    return (m_groups.isEmpty() ? 0 : 1) + (m_publishedComics.isEmpty() ? 0 : 1);
+}
+
+int WorksViewController::numberOfRowsInSection(TableView* table, int section) {
+    if (table == m_draftTable)
+        return int(m_draftComics.size());
+    return isSeriesRow(IndexPath{section, 0}) ? int(m_groups.size()) : int(m_publishedComics.size());
+}
+
+TableViewCell* WorksViewController::cellForRowAtIndexPath(TableView* table, const IndexPath& indexPath) {
+    auto* cell = static_cast<FixedImageCell*>(
+        table->dequeueReusableCellWithIdentifier(FixedImageCell::kReuseIdentifier));
+    if (table == m_publishedTable && isSeriesRow(indexPath)) {
+        const auto& group = m_groups.at(indexPath.row);
+        cell->titleLabel()->setText(group->name());
+        cell->subtitileLabel()->setText(worksDate(group->created()));
+        const QString cover = group->title_image();
+        if (cover.isEmpty())
+            cell->fixedImageView()->setImage(QImage());
+        else
+            KXUtil::setImageView(cell->fixedImageView(), cover, QStringLiteral("LoadingImage"));
+        return cell;
+    }
+    const auto& comic = (table == m_draftTable ? m_draftComics : m_publishedComics).at(indexPath.row);
+    cell->titleLabel()->setText(comic->title());
+    cell->subtitileLabel()->setText(worksDate(comic->last_updated()));
+    const QString cover = comic->title_image();
+    const QFileInfo file(QDir(Settings::getTitlesDirectory()).filePath(QFileInfo(cover).fileName()));
+    if (!cover.isEmpty() && file.isFile())
+        cell->fixedImageView()->setImage(QImage(file.filePath()));
+    else
+        KXUtil::setImageView(cell->fixedImageView(), cover, QStringLiteral("LoadingImage"));
+    return cell;
+}
+
+double WorksViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return 80;
+}
+
+bool WorksViewController::canEditRowAtIndexPath(TableView*, const IndexPath&) {
+    return true;
+}
+
+QString WorksViewController::titleForDeleteConfirmationButtonForRowAtIndexPath(TableView* table,
+                                                                               const IndexPath& indexPath) {
+    const bool published = table == m_publishedTable && !isSeriesRow(indexPath);
+    return KXLocalizedString(published ? "Unpublish" : "Delete");
+}
+
+void WorksViewController::commitDeleteForRowAtIndexPath(TableView* table, const IndexPath& indexPath) {
+    QString message;
+    QString event;
+    std::function<void()> action;
+    if (table == m_draftTable) {
+        message = KXLocalizedString("Delete the comic?");
+        event = QStringLiteral("UM_CREATE_DELE");
+        action = [this, indexPath] { deleteComicWithIndexPath(indexPath); };
+    } else if (isSeriesRow(indexPath)) {
+        message = KXLocalizedString("Delete the group?");
+        event = QStringLiteral("UM_CARETE_DELEGROUP");
+        action = [this, indexPath] { deleteGroupWithIndexPath(indexPath); };
+    } else {
+        message = KXLocalizedString("Unpublish the comic?");
+        event = QStringLiteral("UM_CREATE_CANCELPB");
+        action = [this, indexPath] { unpublishComicWithIndexPath(indexPath); };
+    }
+    QPointer<WorksViewController> self(this);
+    KXUtil::showBAlertWith(message, QString(), KXLocalizedString("Cancel"), KXLocalizedString("OK"),
+                           [self, event, action](int index, const QString&, bool) {
+                               if (!self || index != 1)
+                                   return;
+                               KXUtil::clickEvent(event);
+                               action();
+                           });
+}
+
+void WorksViewController::deleteComicWithIndexPath(const IndexPath& indexPath) {
+    if (indexPath.row < 0 || indexPath.row >= m_draftComics.size())
+        return;
+    const std::shared_ptr<KXComic> comic = m_draftComics.at(indexPath.row);
+    const auto removeHere = [this, comic]() {
+        const bool local = comic->onlyInLocal();
+        m_draftComics.removeAll(comic);
+        KXWorksStore::deleteComics({comic});
+        if (local) {
+            m_countOfOnlyInLocal = qMax<qint64>(0, m_countOfOnlyInLocal - 1);
+            Settings::OnlyInLocalDraftCountMinus();
+        } else if (auto profile = Settings::getUserProfile()) {
+            profile->comic_count = qMax<qint64>(0, profile->comic_count.value_or(0) - 1);
+        }
+        m_draftTable->reloadData();
+        NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
+    };
+    if (comic->onlyInLocal() || comic->comic_id().toLongLong() <= 0) {
+        removeHere(); // never on the server: nothing to ask
+        return;
+    }
+    QPointer<WorksViewController> self(this);
+    KXAPI::updateComicStauts(
+        QStringLiteral("?m=Api&c=Comic&a=comic_del"),
+        {{"id", QString::number(comic->comic_id().toLongLong())}},
+        [self, removeHere](auto, auto, std::optional<KXError> error) {
+            if (!self)
+                return;
+            if (error) {
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                return;
+            }
+            removeHere();
+        },
+        this);
+}
+
+void WorksViewController::unpublishComicWithIndexPath(const IndexPath& indexPath) {
+    if (indexPath.row < 0 || indexPath.row >= m_publishedComics.size())
+        return;
+    const std::shared_ptr<KXComic> comic = m_publishedComics.at(indexPath.row);
+    QPointer<WorksViewController> self(this);
+    KXAPI::updateComicStauts(
+        QStringLiteral("?m=Api&c=Comic&a=publish_remove"),
+        {{"comic_id", QString::number(comic->comic_id().toLongLong())}},
+        [self, comic](auto, auto, std::optional<KXError> error) {
+            if (!self)
+                return;
+            if (error) {
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                return;
+            }
+            self->m_publishedComics.removeAll(comic);
+            comic->goToDraft();
+            self->m_draftComics.append(comic);
+            self->m_publishedTable->reloadData();
+            self->m_draftTable->reloadData();
+        },
+        this);
+}
+
+void WorksViewController::deleteGroupWithIndexPath(const IndexPath& indexPath) {
+    if (indexPath.row < 0 || indexPath.row >= m_groups.size())
+        return;
+    const std::shared_ptr<KXGroup> group = m_groups.at(indexPath.row);
+    QPointer<WorksViewController> self(this);
+    KXAPI::groupOperation(
+        QStringLiteral("?m=Api&c=Comic&a=group_del"),
+        {{"id", QString::number(group->group_id().toLongLong())}},
+        [self, group](auto, auto, std::optional<KXError> error) {
+            if (!self)
+                return;
+            if (error) {
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                return;
+            }
+            self->m_groups.removeAll(group);
+            KXGroup::deleteGroup(group);
+            self->m_publishedTable->reloadData();
+            self->loadUserPublishedComicList(true); // the series' comics come back as loose ones
+        },
+        this);
+}
+
+void WorksViewController::didSelectRowAtIndexPath(TableView* table, const IndexPath& indexPath) {
+    table->deselectRowAtIndexPath(indexPath, true);
+    if (table == m_publishedTable && isSeriesRow(indexPath)) {
+        ViewController* page = KXUtil::getViewControllerFromStoryboard(
+            KXScreenIds::kMainStoryboard, KXWorksScreens::kMyGroupViewController);
+        if (page && navigationController()) {
+            KXScreenHandoff::handOff(page, &KXComicGroupReceiver::initWithGroupId,
+                                     m_groups.at(indexPath.row)->group_id().toLongLong());
+            navigationController()->pushViewController(page, true);
+        }
+        return;
+    }
+    // Drafts open in the editor, published comics in the reader.
+    m_editedComic = (table == m_draftTable ? m_draftComics : m_publishedComics).at(indexPath.row);
+    if (table == m_draftTable && Settings::getImportState()) {
+        KXUtil::showAlertToastWithMessage(
+            KXLocalizedString("Packages are still being downloaded, please wait ..."));
+        return;
+    }
+    performSegue(table == m_draftTable ? KXWorksScreens::kSegueDraw : KXWorksScreens::kSegueShowMangaScreen,
+                 this);
+}
+
+void WorksViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender) {
+    BaseViewController::prepareForSegue(segue, sender);
+    ViewController* destination = segue.destinationViewController();
+    if (!m_editedComic)
+        return;
+    KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicIDUpdated,
+                             m_editedComic->comic_id().toLongLong());
+    if (segue.identifier() == KXWorksScreens::kSegueShowMangaScreen)
+        KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicModeUpdated,
+                                 QStringLiteral("published"));
+}

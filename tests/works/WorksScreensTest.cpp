@@ -1,0 +1,268 @@
+// The works screens in a window against the test server, user 1001 signed in: the Me tab's pages and
+// counts, unpublishing and deleting a work; the works list's offsets with drafts only on this device,
+// swiping a row to delete or unpublish it; the draft grid's deletion of several drafts at once.
+#include "materials/MaterialsServer.h"
+
+#include "account/KXAccountManager.h"
+#include "core/Localization.h"
+#include "store/JSComic.h"
+#include "store/KXComic.h"
+#include "store/KXCoreDataController.h"
+#include "ui/NavigationController.h"
+#include "ui/Storyboard.h"
+#include "ui/TableView.h"
+#include "ui/UiDriver.h"
+#include "ui/UiRecorder.h"
+#include "ui/Window.h"
+#include "uikit/KXProgressHUD.h"
+#include "uikit/KXScreenHandoff.h"
+#include "uikit/KXScreenIds.h"
+#include "works/KXDraftCollectionController.h"
+#include "works/KXMyViewController.h"
+#include "works/KXWorksScreens.h"
+#include "works/WorksViewController.h"
+
+#include <QJsonObject>
+
+namespace {
+
+// The editor and the reader as the works screens reach them: the values handed over, kept.
+class WorksDestination : public ViewController, public KXComicReceiver, public KXCreateDirectlyReceiver {
+  public:
+    void onJSComicIDUpdated(qint64 comicId) override { setProperty("comic_id", comicId); }
+    void onJSComicModeUpdated(const QString& mode) override { setProperty("mode", mode); }
+    void setCreateDirectly(bool createDirectly) override { setProperty("createDirectly", createDirectly); }
+};
+
+class WorksScreens : public MaterialsTest::ServerFixture {
+  protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        AnimationClock::setManual(true);
+        KXLinks::account().isLogin = [] { return true; };
+        KXAccountManager::installLinks();
+        KXLinks::account().isLogin = [] { return true; };
+        KXWorksScreens::registerScreens();
+        for (const QString& id : {KXScreenIds::kDrawViewController, KXScreenIds::kH5ViewController})
+            Storyboard::registerViewController(KXScreenIds::kMainStoryboard, id,
+                                               [] { return new WorksDestination; });
+        window = std::make_unique<Window>(QSize(375, 667));
+    }
+    void TearDown() override {
+        window.reset();
+        AnimationClock::finishAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        KXProgressHUD::reset();
+        Storyboard::clear(KXScreenIds::kMainStoryboard);
+        ServerFixture::TearDown();
+    }
+    template <class T> T* open(const QString& identifier) {
+        auto* screen = dynamic_cast<T*>(Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
+                                            .instantiateViewController(identifier));
+        navigation = new NavigationController(screen);
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        return screen;
+    }
+    bool waitFor(const std::function<bool()>& condition) { return TestSupport::waitUntil(condition); }
+    int count(const QString& action) const { return int(server.requestsFor("Comic", action).size()); }
+    // A comic of user 1001 on the server.
+    qint64 serverComic(qint64 state, const QString& updated, qint64 group = 0) {
+        return server.state().insert("comics", QJsonObject{{"author_id", 1001},
+                                                           {"title", QStringLiteral("Work %1").arg(updated)},
+                                                           {"state", state},
+                                                           {"group_id", group},
+                                                           {"data_json", "app/comics/jsons/w.json"},
+                                                           {"last_updated", updated}});
+    }
+    // A draft stored on this device; mode 1 when the server has never seen it.
+    std::shared_ptr<KXComic> storedDraft(qint64 comicId, const QString& title, bool onlyHere) {
+        const auto context = KXCoreDataController::mainContext();
+        auto comic = context->insertNewObject<KXComic>(KXComic::entityName());
+        comic->setComic_id(comicId);
+        comic->setTitle(title);
+        comic->setState(0);
+        comic->setMode(onlyHere ? 1 : 0);
+        comic->setLast_updated(QDateTime::currentDateTimeUtc());
+        EXPECT_TRUE(context->save());
+        return comic;
+    }
+    bool answer(const QString& button) {
+        AnimationClock::finishAll();
+        return UiDriver::tap(window.get(), KXLocalizedString(button));
+    }
+
+    std::unique_ptr<Window> window;
+    NavigationController* navigation = nullptr;
+    UiRecorder recorder;
+};
+
+} // namespace
+
+TEST_F(WorksScreens, TheMeTabPagesTheWorksFiftyAtATimeAndCountsThemInItsSwitch) {
+    for (int i = 0; i < 55; ++i)
+        serverComic(i % 2, QStringLiteral("2026-12-%1 10:00:00").arg(10 + i % 18, 2, 10, QLatin1Char('0')));
+    auto* me = open<KXMyViewController>(KXScreenIds::kMeViewController);
+    ASSERT_TRUE(me);
+    ASSERT_TRUE(waitFor([&] { return me->comics().has_value(); }));
+    EXPECT_EQ(me->comics()->size(), 50);
+    EXPECT_FALSE(me->comicsAll());
+    EXPECT_EQ(me->comicPage(), 2);
+    const RecordedRequest first = *server.lastRequest("Comic", "my_comics");
+    EXPECT_EQ(first.queryValue("page"), "1");
+    EXPECT_EQ(first.queryValue("pagesize"), "50");
+    // Section 1 holds the works; the section header carries the switch.
+    EXPECT_EQ(me->collectionView()->numberOfItemsInSection(1), 50);
+
+    me->loadMore();
+    ASSERT_TRUE(waitFor([&] { return me->comicsAll(); }));
+    EXPECT_EQ(me->comics()->size(), 56); // 55 and the demo's loose published comic 5003
+    me->loadMore();
+    EXPECT_TRUE(recorder.toasts().contains(KXLocalizedString("That's all.")));
+    EXPECT_EQ(count("my_comics"), 2);
+
+    me->updateComicGroupCount();
+    ASSERT_TRUE(waitFor([&] { return me->segmentTitles().value(0).contains("(58)"); }));
+    EXPECT_EQ(me->segmentTitles(), QStringList({QStringLiteral(" %1(58)   ").arg(KXLocalizedString("Works")),
+                                                KXLocalizedString("Serial")}));
+    // Serial lists the series after the "New Group" tile; switching back starts the works again.
+    me->selectSegment(1);
+    ASSERT_TRUE(waitFor([&] { return me->groups().has_value(); }));
+    EXPECT_EQ(me->collectionView()->numberOfItemsInSection(1), int(me->groups()->size()) + 1);
+    EXPECT_EQ(server.lastRequest("Comic", "my_groups")->queryValue("version"), "1");
+    me->selectSegment(0);
+    ASSERT_TRUE(waitFor([&] { return count("my_comics") == 3; }));
+    ASSERT_TRUE(waitFor([&] { return me->comics()->size() == 50; }));
+    EXPECT_FALSE(me->comicsAll());
+}
+
+TEST_F(WorksScreens, TheMeTabUnpublishesAWorkToTheDraftsAndDeletesADraftOnTheServerAndHere) {
+    const qint64 draft = serverComic(0, QStringLiteral("2026-12-30 10:00:00"));
+    auto* me = open<KXMyViewController>(KXScreenIds::kMeViewController);
+    ASSERT_TRUE(waitFor([&] { return me->comics().has_value(); }));
+    ASSERT_EQ(me->comics()->size(), 2);
+    EXPECT_EQ(me->comics()->at(0)->comicId(), draft);
+    EXPECT_EQ(me->comics()->at(1)->comicId(), 5003);
+    // Stored as the server lists them.
+    ASSERT_TRUE(KXComic::fetchComicBy(5003, KXCoreDataController::mainContext()));
+
+    // A long press on a published work asks nothing.
+    me->comicLongPress(1);
+    EXPECT_FALSE(UiDriver::findButton(window.get(), KXLocalizedString("OK")));
+
+    me->unpublishComicWithIndexPath(IndexPath{1, 1});
+    ASSERT_TRUE(waitFor([&] { return me->comics()->at(1)->state.value_or(-1) == 0; }));
+    EXPECT_EQ(server.lastRequest("Comic", "publish_remove")->formValue("comic_id"), "5003");
+    EXPECT_EQ(server.state().row("comics", 5003)->value("state").toInt(), 0);
+    EXPECT_EQ(KXComic::fetchComicBy(5003, KXCoreDataController::mainContext())->state().toInt(), 0);
+
+    // Cancel deletes nothing; OK deletes the draft on the server and here.
+    me->comicLongPress(0);
+    ASSERT_TRUE(answer("Cancel"));
+    EXPECT_EQ(count("comic_del"), 0);
+    me->comicLongPress(0);
+    ASSERT_TRUE(answer("OK"));
+    ASSERT_TRUE(waitFor([&] { return me->comics()->size() == 1; }));
+    EXPECT_EQ(server.lastRequest("Comic", "comic_del")->formValue("id"), QString::number(draft));
+    EXPECT_FALSE(server.state().row("comics", draft).has_value());
+    EXPECT_FALSE(KXComic::fetchComicBy(draft, KXCoreDataController::mainContext()));
+}
+
+TEST_F(WorksScreens, GoCreateStartsANewComicInTheEditor) {
+    server.state().removeWhere("comics",
+                               [](const QJsonObject& r) { return r.value("author_id").toInteger() == 1001; });
+    auto* me = open<KXMyViewController>(KXScreenIds::kMeViewController);
+    ASSERT_TRUE(waitFor([&] { return me->comics().has_value(); }));
+    ASSERT_TRUE(me->comics()->isEmpty());
+    EXPECT_EQ(me->collectionView()->numberOfItemsInSection(1), 1); // the empty-works cell
+    ASSERT_TRUE(UiDriver::tap(window.get(), "drawBtn"));
+    auto* editor = dynamic_cast<WorksDestination*>(navigation->topViewController());
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->property("createDirectly").toBool());
+    EXPECT_FALSE(editor->property("comic_id").isValid());
+}
+
+TEST_F(WorksScreens, TheWorksListLeavesDraftsOnlyOnThisDeviceOutOfTheOffsetAndSwipesRowsAway) {
+    storedDraft(0, "Only here", true);
+    const qint64 known = serverComic(0, QStringLiteral("2026-12-20 10:00:00"));
+    storedDraft(known, "Known", false);
+    const qint64 other = serverComic(0, QStringLiteral("2026-12-21 10:00:00"));
+    storedDraft(other, "Other", false);
+    auto* works = open<WorksViewController>(KXWorksScreens::kWorksViewController);
+    ASSERT_TRUE(works);
+    ASSERT_TRUE(waitFor([&] { return count("user_comics") == 2 && !works->groups().isEmpty(); }));
+    QString draftOffset, publishedOffset;
+    for (const RecordedRequest& r : server.requestsFor("Comic", "user_comics"))
+        (r.queryValue("state") == "0" ? draftOffset : publishedOffset) = r.queryValue("offset");
+    EXPECT_EQ(draftOffset, "2"); // three listed, one of them only here
+    EXPECT_EQ(publishedOffset, "0");
+    EXPECT_EQ(works->countOfOnlyInLocal(), 1);
+    // The Published page: the user's series, then the loose published comic.
+    TableView* published = works->publishedTable();
+    ASSERT_TRUE(waitFor([&] { return published->numberOfSections() == 2; }));
+    EXPECT_EQ(published->numberOfRowsInSection(1), 1);
+
+    // Swiping the device-only draft away asks, then sends nothing.
+    TableView* drafts = works->draftTable();
+    const int onlyHereRow = int(
+        works->draftComics().indexOf(*std::find_if(works->draftComics().begin(), works->draftComics().end(),
+                                                   [](const auto& c) { return c->onlyInLocal(); })));
+    const QRectF row = drafts->rectForRowAtIndexPath(IndexPath{0, onlyHereRow});
+    const int y = int(row.center().y());
+    UiDriver::drag(drafts, QPoint(300, y), QPoint(120, y), 100, 5, 0);
+    ASSERT_EQ(drafts->deleteConfirmationIndexPath(), (IndexPath{0, onlyHereRow}));
+    ASSERT_TRUE(UiDriver::tap(drafts, "deleteConfirmationButton"));
+    ASSERT_TRUE(answer("OK"));
+    EXPECT_EQ(works->draftComics().size(), 2);
+    EXPECT_EQ(works->countOfOnlyInLocal(), 0);
+    EXPECT_EQ(count("comic_del"), 0);
+
+    // A known draft goes on the server too.
+    drafts->showDeleteConfirmation(IndexPath{0, 0});
+    const qint64 first = works->draftComics().at(0)->comic_id().toLongLong();
+    ASSERT_TRUE(UiDriver::tap(drafts, "deleteConfirmationButton"));
+    ASSERT_TRUE(answer("OK"));
+    ASSERT_TRUE(waitFor([&] { return works->draftComics().size() == 1; }));
+    EXPECT_EQ(server.lastRequest("Comic", "comic_del")->formValue("id"), QString::number(first));
+
+    // Unpublishing the loose published comic moves it to the drafts.
+    works->selectPage(1);
+    ASSERT_TRUE(published->showDeleteConfirmation(IndexPath{1, 0}));
+    ASSERT_TRUE(UiDriver::tap(published, "deleteConfirmationButton"));
+    ASSERT_TRUE(answer("OK"));
+    ASSERT_TRUE(waitFor([&] { return works->draftComics().size() == 2; }));
+    EXPECT_EQ(published->numberOfSections(), 1); // only the series are left
+    EXPECT_EQ(works->draftComics().last()->comic_id().toLongLong(), 5003);
+    EXPECT_EQ(server.state().row("comics", 5003)->value("state").toInt(), 0);
+}
+
+TEST_F(WorksScreens, TheDraftGridDeletesSeveralDraftsWithOneRequestAndKeepsNoneOfThem) {
+    const qint64 a = serverComic(0, QStringLiteral("2026-12-20 10:00:00"));
+    const qint64 b = serverComic(0, QStringLiteral("2026-12-21 10:00:00"));
+    storedDraft(0, "Only here", true);
+    auto* grid = open<KXDraftCollectionController>(KXWorksScreens::kDraftCollectionController);
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(waitFor([&] { return grid->draftComics().size() == 3; }));
+    const RecordedRequest list = *server.lastRequest("Comic", "user_comics");
+    EXPECT_EQ(list.queryValue("offset"), "0"); // the one stored draft is only here
+    EXPECT_EQ(list.queryValue("order"), "DESC");
+    EXPECT_EQ(grid->rightBarTitle(), KXLocalizedString("Select"));
+
+    grid->onEdit();
+    EXPECT_EQ(grid->rightBarTitle(), KXLocalizedString("Cancel"));
+    for (int i = 0; i < 3; ++i)
+        grid->collectionView()->tapItem(IndexPath{0, i});
+    EXPECT_EQ(grid->rightBarTitle(), KXLocalizedString("Delete"));
+    grid->onEdit();
+    ASSERT_TRUE(waitFor([&] { return grid->draftComics().isEmpty(); }));
+    ASSERT_EQ(count("comic_del"), 1);
+    QStringList ids = server.lastRequest("Comic", "comic_del")->formValue("id").split(',');
+    ids.sort();
+    QStringList expected{QString::number(a), QString::number(b)};
+    expected.sort();
+    EXPECT_EQ(ids, expected);
+    EXPECT_FALSE(grid->editingMode());
+    EXPECT_EQ(grid->collectionView()->numberOfItemsInSection(0), 1); // the empty cell
+    EXPECT_FALSE(grid->rightBarEnabled());
+    EXPECT_FALSE(server.state().row("comics", a).has_value());
+}
