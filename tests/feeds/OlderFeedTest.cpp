@@ -31,6 +31,15 @@ QList<std::shared_ptr<JSComicComment>> olderComments(int count) {
     return list;
 }
 
+// The older topic page: it hears the topic record of each page.
+class TopicRecord : public QObject, public KXTopicRefreshDelegate {
+  public:
+    QList<qint64> topics;
+    void refreshDetailTopic(const std::shared_ptr<JSDrawTopic>& topic) override {
+        topics << topic->id.value_or(0);
+    }
+};
+
 class OlderFeed : public FeedsScreenTest {
   protected:
     BrowseTableViewController* showFeed(const std::function<void(BrowseTableViewController*)>& configure) {
@@ -123,6 +132,35 @@ TEST_F(OlderFeed, ThePositionFeedAdvancesOnAShortPageAndTheFollowingFeedEmptiesO
     EXPECT_TRUE(following->isAll());
     following->endOfListPull();
     EXPECT_EQ(recorder->toasts().count(KXLocalizedString("That's all.")), 1);
+}
+
+TEST_F(OlderFeed, TopicAndTagFeedsAskTheirActionsAndTheTopicPageHearsItsTopic) {
+    clearComics();
+    const qint64 quiet = seedComic({{"topic_id", 31}, {"likes", 2}, {"tags", "日常"}});
+    const qint64 loved = seedComic({{"topic_id", 31}, {"likes", 90}});
+    TopicRecord record;
+    BrowseTableViewController* topic = showFeed([&record](BrowseTableViewController* f) {
+        f->setTopicId(31);
+        f->setTopicString("hot");
+        f->setDelegate(&record);
+    });
+    EXPECT_EQ(topic->feed(), BrowseTableViewController::Feed::Topic);
+    ASSERT_TRUE(TestSupport::waitUntil([topic] { return topic->data().size() == 2; }));
+    EXPECT_EQ(topic->data().value(0)->comicId(), loved);
+    EXPECT_EQ(topic->data().value(1)->comicId(), quiet);
+    EXPECT_EQ(record.topics, (QList<qint64>{31}));
+    auto asked = server->lastRequest("Comic", "topic_comic");
+    EXPECT_EQ(asked->queryValue("type"), QStringLiteral("hot"));
+    EXPECT_EQ(asked->queryValue("pagesize"), QStringLiteral("20"));
+    // A short page ends the list: the next pull says so once.
+    topic->endOfListPull();
+    topic->endOfListPull();
+    EXPECT_EQ(recorder->toasts().count(KXLocalizedString("That's all.")), 1);
+
+    BrowseTableViewController* tag = showFeed([](BrowseTableViewController* f) { f->setTag("日常"); });
+    ASSERT_TRUE(TestSupport::waitUntil([tag] { return tag->data().size() == 1; }));
+    EXPECT_EQ(tag->data().value(0)->comicId(), quiet);
+    EXPECT_EQ(server->lastRequest("Comic", "tag_comics")->formValue("category"), QStringLiteral("all"));
 }
 
 TEST_F(OlderFeed, TheTaskStripNamesTheFirstOpenTaskAndStaysAwayOnceCancelled) {
