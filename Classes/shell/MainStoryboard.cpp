@@ -1,6 +1,7 @@
 #include "shell/MainStoryboard.h"
 
 #include "account/KXAccountScreens.h"
+#include "editor_screen/DrawViewController.h"
 #include "feeds/KXFeedsScreens.h"
 #include "reader/KXReaderScreens.h"
 #include "shell/HomeTabController.h"
@@ -23,26 +24,6 @@ namespace {
 void standIn(const QString& storyboard, const QString& identifier, const QString& title) {
     Storyboard::registerViewController(storyboard, identifier,
                                        [title] { return new KXStandInViewController(title); });
-}
-
-// Until the editor screen is in the app, its stand-in carries the editor's material-shop button.
-ViewController* editorStandIn() {
-    auto* editor = new KXStandInViewController(QStringLiteral("Editor"));
-    QPointer<KXStandInViewController> weak(editor);
-    auto* shop = new BarButtonItem(
-        QStringLiteral("素材商店"),
-        [weak] {
-            ViewController* shop = Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
-                                       .instantiateViewController(KXScreenIds::kShopBaseViewController);
-            if (!weak || !shop || !weak->navigationController())
-                return;
-            KXUtil::clickEvent(QStringLiteral("UM_C_SHOP_OPEN"));
-            weak->navigationController()->pushViewController(shop, true);
-        },
-        editor);
-    shop->setObjectName(QStringLiteral("editorShopButton"));
-    editor->navigationItem()->setRightBarButtonItem(shop);
-    return editor;
 }
 
 ViewController* tab(const QString& identifier, const QString& title) {
@@ -101,8 +82,8 @@ void registerAll() {
             QStringLiteral("Characters"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYCharactersViewController,
             QStringLiteral("Beauty characters"));
-    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController,
-                                       [] { return editorStandIn(); });
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCompletionViewController,
+            QStringLiteral("Published"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kFeedbackViewController, QStringLiteral("Feedback"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYShopViewController,
             QStringLiteral("Clothes shop"));
@@ -132,6 +113,7 @@ void registerAll() {
     KXShopScreens::registerScreens();
     KXWorksScreens::registerScreens();
     KXFeedsScreens::registerScreens();
+    KXEditorScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));
     });

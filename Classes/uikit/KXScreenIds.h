@@ -21,6 +21,8 @@ inline const QString kDailyViewController = QStringLiteral("KXDailyViewControlle
 inline const QString kMeViewController = QStringLiteral("KXMeViewController");
 // Screens the jump routes and the create flow open.
 inline const QString kH5ViewController = QStringLiteral("H5ViewController");
+// The publish-success screen the editor pushes after a publish.
+inline const QString kCompletionViewController = QStringLiteral("KXCompletionViewController");
 inline const QString kWebViewController = QStringLiteral("KXWebViewController");
 inline const QString kGameViewController = QStringLiteral("KXGameViewController");
 inline const QString kMessageTableController = QStringLiteral("KXMessageTableController");
@@ -69,6 +71,8 @@ inline const QString kMallNavigation = QStringLiteral("MallNavigation");
 // Segues of "Main".
 // The start screen gives way to the root tab bar.
 inline const QString kSegueShowMenuScreen = QStringLiteral("showMenuScreen");
+// Screens open the comic editor.
+inline const QString kSegueDrawSegue = QStringLiteral("DrawSegue");
 // The older sign-in form goes on to registration.
 inline const QString kSegueLoginToPhoneRegiste = QStringLiteral("LoginToPhoneRegiste");
 // A settings table opens its binding form (the bind type travels with it).

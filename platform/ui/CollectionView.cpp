@@ -1,6 +1,7 @@
 #include "ui/CollectionView.h"
 
 #include "core/KXLog.h"
+#include "ui/GestureRecognizers.h"
 
 #include <algorithm>
 
@@ -325,4 +326,82 @@ int CollectionView::currentPage() const {
     if (extent <= 0)
         return 0;
     return qRound((horizontal ? contentOffset().x() : contentOffset().y()) / extent);
+}
+
+// ---- drag to reorder ---------------------------------------------------------------------------
+
+void CollectionView::setReorderEnabled(bool enabled) {
+    if (enabled == (m_reorder != nullptr))
+        return;
+    if (!enabled) {
+        delete m_reorder;
+        m_reorder = nullptr;
+        m_lifted.reset();
+        return;
+    }
+    m_reorder = new LongPressGestureRecognizer(this);
+    m_reorder->addTarget([this](GestureRecognizer*) { reorderGesture(); });
+}
+
+std::optional<IndexPath> CollectionView::reorderTargetAtPoint(const QPointF& contentPoint) const {
+    const int count = numberOfSections() > 0 ? numberOfItemsInSection(0) : 0;
+    if (count == 0)
+        return std::nullopt;
+    std::optional<IndexPath> nearest;
+    double best = 0;
+    for (int item = 0; item < count; ++item) {
+        const IndexPath ip = IndexPath::forItem(item, 0);
+        const QRectF frame = m_layout.frameForItem(ip);
+        if (frame.contains(contentPoint))
+            return ip;
+        const QPointF d = frame.center() - contentPoint;
+        const double distance = d.x() * d.x() + d.y() * d.y();
+        if (!nearest || distance < best) {
+            nearest = ip;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+void CollectionView::reorderGesture() {
+    auto* source = dynamic_cast<CollectionViewReorderDataSource*>(m_dataSource.data());
+    const QPointF inView = m_reorder->locationInView(this);
+    const QPointF point = inView + contentOffset();
+    switch (m_reorder->state()) {
+    case GestureRecognizer::State::Began: {
+        const std::optional<IndexPath> ip = indexPathForItemAtPoint(point);
+        if (!source || !ip || ip->section != 0 || !source->canMoveItemAtIndexPath(this, *ip))
+            return;
+        m_lifted = ip;
+        m_liftGrab = point - m_layout.frameForItem(*ip).topLeft();
+        setScrollEnabled(false);
+        if (CollectionViewCell* cell = cellForItemAtIndexPath(*ip))
+            cell->raise();
+        return;
+    }
+    case GestureRecognizer::State::Changed:
+        if (!m_lifted)
+            return;
+        if (CollectionViewCell* cell = cellForItemAtIndexPath(*m_lifted))
+            cell->move((point - m_liftGrab - contentOffset()).toPoint());
+        return;
+    case GestureRecognizer::State::Ended:
+    case GestureRecognizer::State::Cancelled:
+    case GestureRecognizer::State::Failed: {
+        if (!m_lifted)
+            return;
+        const IndexPath from = *m_lifted;
+        const bool dropped = m_reorder->state() == GestureRecognizer::State::Ended;
+        const IndexPath to = dropped ? reorderTargetAtPoint(point).value_or(from) : from;
+        m_lifted.reset();
+        setScrollEnabled(true);
+        if (dropped && source)
+            source->moveItemAtIndexPath(this, from, to);
+        reloadData();
+        return;
+    }
+    default:
+        return;
+    }
 }

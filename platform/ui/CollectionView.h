@@ -67,6 +67,19 @@ class CollectionViewDelegate : public ScrollViewDelegate {
     }
 };
 
+// Drag to reorder (CollectionView::setReorderEnabled): a long press lifts a cell, dragging moves it
+// among the others, lifting the finger drops it. The data source moves its item when told; the
+// grid then reloads. A drop on the start place is reported too, with both paths equal.
+class CollectionViewReorderDataSource {
+  public:
+    virtual ~CollectionViewReorderDataSource() = default;
+    virtual bool canMoveItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) {
+        (void)view, (void)indexPath;
+        return true;
+    }
+    virtual void moveItemAtIndexPath(CollectionView* view, const IndexPath& from, const IndexPath& to) = 0;
+};
+
 class CollectionViewCell : public ReusableView {
     Q_OBJECT
   public:
@@ -139,6 +152,16 @@ class CollectionView : public ReusingScrollView {
     int currentPage() const;
     void tapItem(const IndexPath& indexPath);
 
+    // Drag to reorder, within section 0's items; the data source must implement
+    // CollectionViewReorderDataSource.
+    void setReorderEnabled(bool enabled);
+    bool isReorderEnabled() const { return m_reorder != nullptr; }
+    // The lifted item while a drag is on.
+    std::optional<IndexPath> liftedIndexPath() const { return m_lifted; }
+    // Where a cell dropped at a content point lands: the item under the point, else the nearest
+    // item of the grid (so a drop into a gap or past the end lands beside it).
+    std::optional<IndexPath> reorderTargetAtPoint(const QPointF& contentPoint) const;
+
   protected:
     QList<Element> elementsInRect(const QRectF& rect) const override;
     QWidget* viewForElement(const Element& element) override;
@@ -160,4 +183,8 @@ class CollectionView : public ReusingScrollView {
     QSizeF m_headerSize;
     QSizeF m_footerSize;
     std::optional<IndexPath> m_selected;
+    class LongPressGestureRecognizer* m_reorder = nullptr;
+    std::optional<IndexPath> m_lifted;
+    QPointF m_liftGrab; // the press point within the lifted cell
+    void reorderGesture();
 };

@@ -1116,26 +1116,6 @@
         <translation>分类</translation>
     </message>
     <message>
-        <source>Comic or User</source>
-        <translation>搜索漫画或用户</translation>
-    </message>
-    <message>
-        <source>Featured</source>
-        <translation>精选</translation>
-    </message>
-    <message>
-        <source>Followed</source>
-        <translation>已关注</translation>
-    </message>
-    <message>
-        <source>Following</source>
-        <translation>关注</translation>
-    </message>
-    <message>
-        <source>Total %d comics</source>
-        <translation>共%d部漫画</translation>
-    </message>
-    <message>
         <source>User Info Error</source>
         <translation>用户信息错误</translation>
     </message>
@@ -1360,10 +1340,6 @@
         <translation>你还没有作品，去创作吧</translation>
     </message>
     <message>
-        <source>LOAD_MATERIAL_ERROR</source>
-        <translation>加载失败，请重试</translation>
-    </message>
-    <message>
         <source>Latest</source>
         <translation>最新</translation>
     </message>
@@ -1400,8 +1376,180 @@
         <translation>每日任务：</translation>
     </message>
     <message>
-        <source>Reward:</source>
-        <translation>奖励：</translation>
+        <source>Already too many tags.</source>
+        <translation>标签已经够多了。</translation>
+    </message>
+    <message>
+        <source>Color Picker</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Comic Preview</source>
+        <translation>漫画预览</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Duplicated Unsuccessfuly!</source>
+        <translation>复制失败！</translation>
+    </message>
+    <message>
+        <source>EDIT TITLE</source>
+        <translation>编辑标题</translation>
+    </message>
+    <message>
+        <source>EDITING COMIC...</source>
+        <translation>正在编辑漫画...</translation>
+    </message>
+    <message>
+        <source>ENTER A TITLE</source>
+        <translation>输入标题</translation>
+    </message>
+    <message>
+        <source>Enter a tag please.</source>
+        <translation>请至少选择一个标签。</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Flip</source>
+        <translation>翻转</translation>
+    </message>
+    <message>
+        <source>GET STARTED!</source>
+        <translation>开始创作吧！</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>组合</translation>
+    </message>
+    <message>
+        <source>Henshin</source>
+        <translation>变身</translation>
+    </message>
+    <message>
+        <source>Maximum of 30 blocks reached!</source>
+        <translation>最多只能有{NUM}格哦！</translation>
+    </message>
+    <message>
+        <source>My masterpiece</source>
+        <translation>我的大作</translation>
+    </message>
+    <message>
+        <source>Not Save</source>
+        <translation>不保存</translation>
+    </message>
+    <message>
+        <source>Nothing changed!</source>
+        <translation>没有改动！</translation>
+    </message>
+    <message>
+        <source>Our server might be busy. Please try again.</source>
+        <translation>服务器可能正忙，请再试一次。</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>总览</translation>
+    </message>
+    <message>
+        <source>PUBLISH</source>
+        <translation>发布</translation>
+    </message>
+    <message>
+        <source>Please enter a valid title!</source>
+        <translation>请输入有效的标题！</translation>
+    </message>
+    <message>
+        <source>Publish Comic</source>
+        <translation>发布漫画</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>SAVING CHANGES...</source>
+        <translation>正在保存...</translation>
+    </message>
+    <message>
+        <source>SAVING CREATED CHANGES...</source>
+        <translation>正在保存创作...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Successfully Duplicated!</source>
+        <translation>复制成功！</translation>
+    </message>
+    <message>
+        <source>Successfully Removed!</source>
+        <translation>删除成功！</translation>
+    </message>
+    <message>
+        <source>TITLE</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>文字颜色</translation>
+    </message>
+    <message>
+        <source>The next strip must be a manga strip!</source>
+        <translation>这一格必须是漫画格！</translation>
+    </message>
+    <message>
+        <source>There is an error, please try again later.</source>
+        <translation>出错了，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>This is the last one!</source>
+        <translation>这是最后一格了！</translation>
+    </message>
+    <message>
+        <source>Ungroup</source>
+        <translation>拆分</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>无标题</translation>
+    </message>
+    <message>
+        <source>Your changes have been saved!</source>
+        <translation>已保存！</translation>
+    </message>
+    <message>
+        <source>Your manga has been published!</source>
+        <translation>漫画已发布！</translation>
+    </message>
+    <message>
+        <source>·LONG_PRESS_TO_SORT</source>
+        <translation>·长按拖动可排序</translation>
+    </message>
+    <message>
+        <source>Comic or User</source>
+        <translation>搜索漫画或用户</translation>
+    </message>
+    <message>
+        <source>Featured</source>
+        <translation>精选</translation>
+    </message>
+    <message>
+        <source>Followed</source>
+        <translation>已关注</translation>
+    </message>
+    <message>
+        <source>Following</source>
+        <translation>关注</translation>
     </message>
 </context>
 <context>

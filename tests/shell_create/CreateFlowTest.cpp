@@ -6,6 +6,7 @@
 #include "account/KXLoginViewController.h"
 #include "core/AppConfig.h"
 #include "core/Preferences.h"
+#include "editor_screen/DrawViewController.h"
 #include "foundation/Settings.h"
 #include "materials/KXResArchive.h"
 #include "materials/KXResLoadingView.h"
@@ -347,7 +348,9 @@ TEST_F(CreateFlowTest, AComicOpensTheEditorOnceThePackagesAreIn) {
     ViewController* editor = presentedScreen();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->storyboardIdentifier(), QStringLiteral("DrawViewController"));
-    EXPECT_EQ(editor->property("createDirectly"), QVariant(true));
+    auto* drawView = qobject_cast<DrawViewController*>(editor);
+    ASSERT_NE(drawView, nullptr);
+    EXPECT_TRUE(drawView->createDirectly());
 }
 
 TEST_F(CreateFlowTest, AnImportInProgressOnlyShowsTheWaitToast) {

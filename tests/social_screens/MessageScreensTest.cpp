@@ -232,6 +232,9 @@ TEST_F(MessageScreens, EachCategoryLeadsWhereItsMessagePoints) {
         navigation->popToRootViewController(false);
         AnimationClock::finishAll();
         KXMessageTableController* list = openList(c.category);
+        // A loaded machine may answer the page before the rows are laid out.
+        ASSERT_TRUE(
+            TestSupport::waitUntil([&] { return list->tableView()->numberOfRowsInSection(0) > c.row; }));
         server->clearRequests();
         recorder->clear();
         list->tableView()->tapRow(IndexPath::forRow(c.row, 0));

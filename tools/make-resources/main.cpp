@@ -2,11 +2,13 @@
 // Writes the app resources that are made, not written by hand: the built-in material packages,
 // the category list, the reader application archive (packed from the reader's sources), the drawn
 // particle images and the app's full-width pictures (bars, intro pages, backgrounds), the pictures of
-// the account screens and the reward presentation (ScreenPictures.h); with --demo, also what the test
+// the account screens and the reward presentation (ScreenPictures.h), the editor's sounds
+// (EditorSounds.h); with --demo, also what the test
 // server serves as cloud storage: the demo documents (DemoContent.h), the cloud material packages and
 // every picture its fixtures name (PublicContent.h).
 #include "DemoContent.h"
 #include "DrawnImages.h"
+#include "EditorSounds.h"
 #include "Packages.h"
 #include "PublicContent.h"
 #include "ScreenPictures.h"
@@ -118,6 +120,8 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot write the app pictures"));
     if (!ScreenPictures::writeAll(out))
         return fail(QStringLiteral("cannot write the screens' pictures"));
+    if (!EditorSounds::writeAll(out))
+        return fail(QStringLiteral("cannot write the editor's sounds"));
     if (!SocialPictures::writeAll(out))
         return fail(QStringLiteral("cannot write the social screens' pictures"));
     if (options.contains("--demo")) {

@@ -1,0 +1,27 @@
+#include "editor_panels/KXMaterialPanelHeader.h"
+
+#include "ui/Button.h"
+#include "ui/Fonts.h"
+
+#include <QLabel>
+
+KXMaterialPanelHeader::KXMaterialPanelHeader(const QString& title, std::function<void()> dismiss,
+                                             QWidget* parent)
+    : QWidget(parent) {
+    m_title = new QLabel(title, this);
+    m_title->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Medium"), 15));
+    m_title->setStyleSheet(QStringLiteral("color: #7e7e7e;"));
+    m_dismiss = new Button(Button::Type::Custom, this);
+    m_dismiss->setObjectName(QStringLiteral("panelDismissButton"));
+    m_dismiss->setTitle(QStringLiteral("▾"));
+    m_dismiss->setTitleColor(QColor("#7e7e7e"));
+    connect(m_dismiss, &Button::clicked, this, [dismiss] {
+        if (dismiss)
+            dismiss();
+    });
+}
+
+void KXMaterialPanelHeader::resizeEvent(QResizeEvent*) {
+    m_title->setGeometry(12, 0, width() - 60, kHeight);
+    m_dismiss->setGeometry(width() - 44, 0, 40, kHeight);
+}

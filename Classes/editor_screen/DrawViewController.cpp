@@ -1,0 +1,401 @@
+#include "editor_screen/DrawViewController.h"
+
+#include "core/KXLog.h"
+#include "core/Localization.h"
+#include "editor/KXDrawUtil.h"
+#include "editor_screen/KXDrawComicSync.h"
+#include "foundation/Settings.h"
+#include "materials/KXLiveBeacon.h"
+#include "rewards/KXRewardAnimationObject.h"
+#include "scene/SceneAction.h"
+#include "scene/SceneView.h"
+#include "store/JSComic.h"
+#include "store/JSUserProfile.h"
+#include "store/KXComic.h"
+#include "ui/Button.h"
+#include "ui/GestureRecognizers.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/Screen.h"
+#include "ui/Storyboard.h"
+#include "uikit/KXPlainButton.h"
+#include "uikit/KXProgressHUD.h"
+#include "uikit/KXScreenIds.h"
+#include "uikit/KXUtilUI.h"
+
+#include <QDateTime>
+
+DrawViewController::DrawViewController(QObject* parent) : BaseViewController(parent) {}
+
+DrawViewController::~DrawViewController() {
+    if (m_scene)
+        m_scene->setDrawViewDelegate(nullptr);
+    if (m_backPopView)
+        m_backPopView->deleteLater();
+}
+
+void DrawViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    KXLiveBeacon::shareBeacon().setDrawViewController(this);
+    QWidget* root = view();
+    root->setObjectName(QStringLiteral("drawView"));
+    root->setAttribute(Qt::WA_StyledBackground);
+    root->setStyleSheet(QStringLiteral("#drawView { background: #F2F2F2; }"));
+    m_isNewManga = false;
+    m_editStarted = false;
+
+    const double w = Screen::size().width() - 16;
+    m_skView = new SceneView(root);
+    m_skView->setObjectName(QStringLiteral("drawSceneView"));
+    m_skView->setGeometry(8, 15, int(w), int(w / 1.6f));
+    m_skView->setFrameInterval(2);
+
+    m_titleButton = new Button(Button::Type::Custom);
+    m_titleButton->setObjectName(QStringLiteral("editorOverviewButton"));
+    m_titleButton->setTitle(KXLocalizedString("Overview"));
+    m_titleButton->setTitleColor(QColor("#222222"));
+    connect(m_titleButton, &Button::clicked, this, [this] { showOverviewPanel(); });
+
+    m_scene = KXDrawScene::sceneWithSize(QSizeF(m_skView->width(), m_skView->height()));
+    m_scene->setBackgroundColor(Qt::white);
+    m_scene->setDrawViewDelegate(this);
+    m_skView->presentScene(m_scene);
+}
+
+void DrawViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    KXUtil::beginLogPageView(QStringLiteral("创作"));
+    setUpNavigationBar();
+}
+
+void DrawViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    if (!m_editStarted)
+        startEditing();
+    if (m_scene && m_scene->isPaused())
+        m_scene->setPaused(false);
+}
+
+void DrawViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    KXUtil::endLogPageView(QStringLiteral("创作"));
+}
+
+void DrawViewController::viewDidDisappear(bool animated) {
+    BaseViewController::viewDidDisappear(animated);
+    // The autosave counts only while the editor is on screen.
+    if (m_scene)
+        m_scene->setPaused(true);
+}
+
+void DrawViewController::setUpNavigationBar() {
+    NavigationItem* item = navigationItem();
+    auto* back = new BarButtonItem(
+        KXLocalizedString("Back"), [this] { onBack(); }, this);
+    back->setObjectName(QStringLiteral("editorBackButton"));
+    item->setLeftBarButtonItem(back);
+    auto* done = new BarButtonItem(
+        KXLocalizedString("Finish"), [this] { onDone(); }, this);
+    done->setObjectName(QStringLiteral("editorDoneButton"));
+    auto* shop = new BarButtonItem(
+        QStringLiteral("素材商店"), [this] { pushShopVc(); }, this);
+    shop->setObjectName(QStringLiteral("editorShopButton"));
+    item->setRightBarButtonItems({done, shop});
+    if (!item->titleView())
+        item->setTitleView(m_titleButton);
+    updateCreateInfo();
+}
+
+void DrawViewController::startEditing() {
+    KXDrawUtil::setSceneBounds(m_scene->size());
+    m_isNewManga = false;
+    m_newMangaSaveToLocal = false;
+    if (m_data) {
+        if (const auto profile = Settings::getUserProfile(); profile && profile->nickname)
+            m_data->setNickname(*profile->nickname);
+        m_scene->configure(m_data);
+    } else {
+        m_isNewManga = true;
+        m_newMangaSaveToLocal = true;
+    }
+    m_scene->initWithName(QStringLiteral("DrawScene"));
+    m_editStarted = true;
+    if (m_createDirectly || !m_data) {
+        m_scene->startMangaCreatingDirectly();
+    } else {
+        QString error;
+        if (!m_scene->start(&error)) {
+            // A damaged document is left as it is: nothing is written, the draft stays.
+            KXUtil::showAlertToastWithMessage(error);
+            exitWith(m_data);
+            return;
+        }
+    }
+    if (auto* loading = dynamic_cast<DrawViewLoadingProgressDelegate*>(m_loadingDelegate.data()))
+        loading->didFinishPrepareData();
+    updateCreateInfo();
+}
+
+void DrawViewController::updateCreateInfo() {
+    if (!m_titleButton || !m_scene || !m_scene->drawWizard())
+        return;
+    const auto wizard = m_scene->drawWizard();
+    const qint64 count = std::max<qint64>(wizard->blocks().size(), wizard->currentBlockIndex() + 1);
+    const qint64 page = wizard->currentBlockIndex() + 1;
+    m_titleButton->setTitle(page > 0 ? QStringLiteral("%1/%2").arg(page).arg(count)
+                                     : KXLocalizedString("Overview"));
+}
+
+// ---- navigation bar ----------------------------------------------------------------------------
+
+void DrawViewController::onBack() {
+    if (!m_scene || !m_scene->drawWizard())
+        return;
+    const auto wizard = m_scene->drawWizard();
+    wizard->hideUIComponentsWhenSetting();
+    const QPointer<DrawViewController> self(this);
+    const auto ask = [self, wizard] {
+        if (!self)
+            return;
+        if (wizard->currentBlockModified() || wizard->blocksModified()) {
+            if (!self->m_backPopView) {
+                self->m_backPopView = KXPopupView::initWithTipTittle(
+                    QStringLiteral("等一下 ！"), QStringLiteral("作品即将退出，快去进行保存吧"));
+                self->m_backPopView->setAutoDelete(false);
+                if (KXPlainButton* sure = self->m_backPopView->sureBtn()) {
+                    sure->setText(KXLocalizedString("Save"));
+                    sure->setObjectName(QStringLiteral("editorSaveButton"));
+                }
+                if (KXPlainButton* cancel = self->m_backPopView->cancelBtn()) {
+                    cancel->setText(KXLocalizedString("Not Save"));
+                    cancel->setObjectName(QStringLiteral("editorNotSaveButton"));
+                    connect(cancel, &QAbstractButton::clicked, self, [self] {
+                        if (self)
+                            self->notSave();
+                    });
+                }
+            }
+            self->m_backPopView->setDelegate(self);
+            self->m_backPopView->popup();
+        } else {
+            self->m_scene->onPopupQuitTouched();
+        }
+    };
+    if (wizard->isBlockInEdit()) {
+        wizard->prepareForShot();
+        m_scene->runAction(SceneAction::fadeInWithDuration(KXDrawWizard::kShotFade),
+                           [wizard, ask] { wizard->presave(true, true, [ask](bool) { ask(); }); });
+        return;
+    }
+    ask();
+}
+
+void DrawViewController::onDone() {
+    if (m_scene && m_scene->drawWizard())
+        m_scene->onTopBarTickTouched();
+}
+
+void DrawViewController::showOverviewPanel() {
+    KXUtil::clickEvent(QStringLiteral("UM_S_OVERVIEW_OPEN"));
+    if (m_scene && m_scene->drawWizard())
+        m_scene->drawWizard()->showOverview();
+}
+
+void DrawViewController::pushShopVc() {
+    KXUtil::clickEvent(QStringLiteral("UM_C_SHOP_OPEN"));
+    ViewController* shop = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                   KXScreenIds::kShopBaseViewController);
+    if (shop && navigationController())
+        navigationController()->pushViewController(shop, true);
+}
+
+void DrawViewController::inputPopViewButtonClick(int tag) {
+    if (tag != KXPopupView::kTipConfirmTag)
+        return;
+    if (m_backPopView)
+        m_backPopView->hideAndStopIndicator();
+    m_scene->onPopupCloseTouched();
+}
+
+void DrawViewController::notSave() {
+    if (m_backPopView)
+        m_backPopView->hideAndStopIndicator();
+    m_scene->onPopupQuitTouched();
+}
+
+// ---- DrawViewDelegate --------------------------------------------------------------------------
+
+void DrawViewController::showLoadingBlocker(const QString& text) {
+    KXProgressHUD::showActivityWithMessage(text);
+}
+
+void DrawViewController::hideLoadingBlocker() {
+    KXProgressHUD::hide();
+}
+
+std::shared_ptr<KXComic> DrawViewController::createDraftManga() {
+    const ManagedObjectContextPtr context = managedObjectContext();
+    auto comic = KXComic::insertInManagedObjectContext(context);
+    if (!comic)
+        return nullptr;
+    comic->setDefaultData();
+    comic->setAuthor_idValue(Settings::getUserId());
+    comic->setComic_idValue(0);
+    comic->setModeValue(1);
+    comic->setCreated(QDateTime::currentDateTime());
+    comic->setFont_face(QStringLiteral("standard"));
+    if (const auto profile = Settings::getUserProfile()) {
+        comic->setNickname(profile->nickname.value_or(QString()));
+        comic->setLocation(profile->location.value_or(QString()));
+    }
+    comic->setGroup_name(QString(""));
+    comic->setAvatar(QString(""));
+    comic->setLevel(QString(""));
+    m_data = comic;
+    m_scene->configure(comic);
+    return comic;
+}
+
+bool DrawViewController::quickSaveData(const std::function<void()>& block) {
+    if (!m_data)
+        return false;
+    m_data->setLast_updated(QDateTime::currentDateTime());
+    if (m_newMangaSaveToLocal) {
+        m_newMangaSaveToLocal = false;
+        Settings::OnlyInLocalDraftCountPlus();
+    }
+    KXError error;
+    const ManagedObjectContextPtr context = managedObjectContext();
+    const bool saved = context && context->save(&error);
+    if (!saved) {
+        // The document file stays as written; only the record could not be stored.
+        KXLog("The draft could not be stored: %@", error.localizedDescription);
+        KXUtil::showAlertToastWithMessage(KXLocalizedString("The comic could not be saved."));
+    }
+    if (block)
+        block();
+    return saved;
+}
+
+void DrawViewController::syncModel(bool publish, const std::function<void(bool)>& completion) {
+    KXDrawComicSync::Options options;
+    options.publish = publish;
+    options.topicId = m_topicId;
+    options.groupId = m_groupId;
+    options.owner = this;
+    const QPointer<DrawViewController> self(this);
+    KXDrawComicSync::sync(
+        m_data, managedObjectContext(), options, [self, completion](const KXDrawComicSync::Outcome& outcome) {
+            if (self && outcome.ok) {
+                auto reward = KXRewardAnimationObject::initWithAchievement(outcome.reward);
+                reward->setFirstPublish(outcome.comic && outcome.comic->firsttime.value_or(0) == 1);
+                reward->showAnimationInView(self->view(), self->view()->rect().center(), 0, 0);
+                if (self->m_scene && self->m_scene->drawWizard())
+                    self->m_scene->drawWizard()->syncJsonFiles();
+            }
+            if (completion)
+                completion(outcome.ok);
+            if (self)
+                self->hideLoadingBlocker();
+        });
+}
+
+void DrawViewController::quickPreview() {
+    quickSaveData({});
+    if (!m_data || !m_scene)
+        return;
+    auto comic = m_data->toJS();
+    comic->data_json = m_scene->drawWizard()->tempJSON();
+    if (!m_preview) {
+        m_preview = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                            KXScreenIds::kH5ViewController);
+        if (auto* receiver = dynamic_cast<KXComicReceiver*>(m_preview.data())) {
+            receiver->onJSComicIDUpdated(comic->comicId());
+            receiver->onJSComicModeUpdated(QStringLiteral("draft"));
+        }
+    }
+    if (m_preview && navigationController())
+        navigationController()->pushViewController(m_preview, true);
+}
+
+void DrawViewController::clearPreview() {
+    m_preview = nullptr;
+}
+
+void DrawViewController::showTitleView(ViewController* controller, const std::function<void()>& completion) {
+    if (!controller)
+        return;
+    if (!navigationController()) {
+        controller->deleteLater();
+        return;
+    }
+    navigationController()->pushViewController(controller, true);
+    if (completion)
+        completion();
+}
+
+void DrawViewController::showCompletionView() {
+    ViewController* success = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                      KXScreenIds::kCompletionViewController);
+    if (success && m_data)
+        if (auto* receiver = dynamic_cast<KXComicReceiver*>(success)) {
+            receiver->onJSComicIDUpdated(m_data->comic_idValue());
+            receiver->onJSComicModeUpdated(QStringLiteral("published"));
+        }
+    if (success && navigationController())
+        navigationController()->pushViewController(success, true);
+}
+
+bool DrawViewController::reset() {
+    const auto kept = m_data;
+    if (m_scene)
+        m_scene->reset();
+    m_data = nullptr;
+    m_preview = nullptr;
+    exitWith(kept);
+    return true;
+}
+
+bool DrawViewController::deleteAndReset() {
+    const auto kept = m_data;
+    if (m_scene)
+        m_scene->reset();
+    if (m_isNewManga && kept) {
+        Settings::OnlyInLocalDraftCountMinus();
+        if (const ManagedObjectContextPtr context = managedObjectContext())
+            context->deleteObject(kept);
+    }
+    m_data = nullptr;
+    m_preview = nullptr;
+    exitWith(kept);
+    return true;
+}
+
+void DrawViewController::exitWith(const std::shared_ptr<KXComic>& record) {
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    auto* exit = dynamic_cast<DrawViewControllerExitDelegate*>(m_exitDelegate.data());
+    NavigationController* navigation = navigationController();
+    if (!navigation || navigation->viewControllers().size() < 2) {
+        const QPointer<DrawViewController> self(this);
+        const QPointer<QObject> exitObject(m_exitDelegate);
+        dismissViewController(true, [self, exitObject, record] {
+            if (auto* d = dynamic_cast<DrawViewControllerExitDelegate*>(exitObject.data()); d && self)
+                d->requestsExitBySender(self, record);
+        });
+        return;
+    }
+    if (exit)
+        exit->requestsExitBySender(this, record);
+    navigation->popViewController(true);
+}
+
+namespace KXEditorScreens {
+void registerScreens() {
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController,
+                                       [] { return new DrawViewController; });
+    Storyboard::registerSegue(KXScreenIds::kMainStoryboard, KXScreenIds::kSegueDrawSegue,
+                              KXScreenIds::kDrawViewController);
+}
+} // namespace KXEditorScreens

@@ -1,0 +1,118 @@
+#pragma once
+// The comic editor screen: hosts the scene view with the editor scene (which owns the draw wizard
+// and through it the page canvas), holds the draft record of the comic in edit and saves it, and
+// answers the scene's and the wizard's requests (DrawViewDelegate): the loading blocker, a new
+// draft, quick save, the server sync, the publish form, the success screen and leaving.
+//
+// Opening: instantiate "DrawViewController" from "Main" (or the "DrawSegue"), then either hand it a
+// draft (onComicModelUpdated) or setCreateDirectly(true); optionally topic and series ids and the
+// exit delegate. Editing starts on the first appearance.
+#include "editor_screen/DrawViewDelegate.h"
+#include "editor_screen/KXDrawScene.h"
+#include "materials/KXShopPurchaseManager.h"
+#include "uikit/BaseViewController.h"
+#include "uikit/KXPopupView.h"
+#include "uikit/KXScreenHandoff.h"
+
+#include <QPointer>
+#include <optional>
+
+class Button;
+class SceneView;
+class KXComic;
+class DrawViewController;
+
+class DrawViewControllerExitDelegate {
+  public:
+    virtual ~DrawViewControllerExitDelegate() = default;
+    virtual void requestsExitBySender(DrawViewController* sender, const std::shared_ptr<KXComic>& data) = 0;
+};
+
+class DrawViewController : public BaseViewController,
+                           public DrawViewDelegate,
+                           public KXCreateDirectlyReceiver,
+                           public KXDrawLoadingReceiver,
+                           public KXPopupViewProcotol {
+    Q_OBJECT
+  public:
+    explicit DrawViewController(QObject* parent = nullptr);
+    ~DrawViewController() override;
+
+    // ---- opening contract
+    void onComicModelUpdated(const std::shared_ptr<KXComic>& comic) { m_data = comic; }
+    void setCreateDirectly(bool createDirectly) override { m_createDirectly = createDirectly; }
+    bool createDirectly() const { return m_createDirectly; }
+    void setLoadingDelegate(QObject* delegate) override { m_loadingDelegate = delegate; }
+    void setTopicId(std::optional<qint64> id) { m_topicId = id; }
+    void setGroupId(std::optional<qint64> id) { m_groupId = id; }
+    // A QObject implementing DrawViewControllerExitDelegate, held weakly.
+    void setExitDelegate(QObject* delegate) { m_exitDelegate = delegate; }
+    void setExitViewController(ViewController* controller) { m_exitViewController = controller; }
+    ViewController* exitViewController() const { return m_exitViewController; }
+
+    KXDrawScenePtr scene() const { return m_scene; }
+    SceneView* skView() const { return m_skView; }
+    bool isNewManga() const { return m_isNewManga; }
+    bool editStarted() const { return m_editStarted; }
+    KXPopupView* backPopView() const { return m_backPopView; }
+
+    // ---- navigation bar actions
+    void onBack();
+    void onDone();
+    void showOverviewPanel();
+    void pushShopVc();
+    // The save-before-leaving popup's answers.
+    void inputPopViewButtonClick(int tag) override;
+    void notSave();
+
+    // ---- DrawViewDelegate
+    void showLoadingBlocker(const QString& text) override;
+    void hideLoadingBlocker() override;
+    std::shared_ptr<KXComic> createDraftManga() override;
+    bool quickSaveData(const std::function<void()>& block) override;
+    void syncModel(bool publish, const std::function<void(bool)>& completion) override;
+    void quickPreview() override;
+    void clearPreview() override;
+    void showTitleView(ViewController* controller, const std::function<void()>& completion) override;
+    void showCompletionView() override;
+    bool reset() override;
+    bool deleteAndReset() override;
+    std::shared_ptr<KXComic> getComicModel() override { return m_data; }
+    ManagedObjectContextPtr draftContext() override { return managedObjectContext(); }
+    QWidget* panelHost() override { return view(); }
+    void updateCreateInfo() override;
+
+  protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+  private:
+    void startEditing();
+    void setUpNavigationBar();
+    void exitWith(const std::shared_ptr<KXComic>& record);
+
+    SceneView* m_skView = nullptr;
+    KXDrawScenePtr m_scene;
+    std::shared_ptr<KXComic> m_data;
+    QPointer<ViewController> m_preview;
+    bool m_isNewManga = false;
+    bool m_newMangaSaveToLocal = false;
+    bool m_editStarted = false;
+    bool m_createDirectly = false;
+    std::optional<qint64> m_topicId;
+    std::optional<qint64> m_groupId;
+    QPointer<QObject> m_exitDelegate;
+    QPointer<QObject> m_loadingDelegate;
+    QPointer<ViewController> m_exitViewController;
+    Button* m_titleButton = nullptr;
+    KXPopupView* m_backPopView = nullptr;
+    bool m_leaving = false;
+};
+
+namespace KXEditorScreens {
+// Puts the editor under "DrawViewController" and the "DrawSegue" into the "Main" storyboard.
+void registerScreens();
+} // namespace KXEditorScreens

@@ -1,0 +1,458 @@
+#include "editor_screen/KXDrawScene.h"
+
+#include "api/KXAPIUpload.h"
+#include "api/KXUploadManager.h"
+#include "core/FileUtil.h"
+#include "core/KXLog.h"
+#include "core/Localization.h"
+#include "editor/KXDrawUtil.h"
+#include "editor_screen/DrawViewDelegate.h"
+#include "foundation/Settings.h"
+#include "publish_form/KXTagsPopupView.h"
+#include "scene/SceneAction.h"
+#include "scene/SceneView.h"
+#include "store/KXComic.h"
+#include "ui/GestureRecognizers.h"
+#include "uikit/KXUtilUI.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+QString sceneFileIn(const QString& folder, const QString& storePath) {
+    return QDir(folder).filePath(QFileInfo(storePath).fileName());
+}
+bool removePlainFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir() && QFile::remove(path);
+}
+KXGesturePhase scenePhaseOf(GestureRecognizer* g) {
+    switch (g->state()) {
+    case GestureRecognizer::State::Began:
+        return KXGesturePhase::Began;
+    case GestureRecognizer::State::Changed:
+        return KXGesturePhase::Changed;
+    default:
+        return KXGesturePhase::Ended;
+    }
+}
+} // namespace
+
+KXDrawScene::KXDrawScene(const QSizeF& size) : Scene(size) {
+    m_formHost = new KXDrawSceneFormHost(this);
+}
+
+KXDrawScene::~KXDrawScene() {
+    delete m_formHost;
+}
+
+KXDrawScenePtr KXDrawScene::sceneWithSize(const QSizeF& size) {
+    return std::make_shared<KXDrawScene>(size);
+}
+
+std::shared_ptr<KXComic> KXDrawScene::record() const {
+    return m_drawViewDelegate ? m_drawViewDelegate->getComicModel() : nullptr;
+}
+
+void KXDrawScene::setDrawViewDelegate(DrawViewDelegate* delegate) {
+    m_drawViewDelegate = delegate;
+    if (m_drawWizard)
+        m_drawWizard->setDrawViewDelegate(delegate);
+}
+
+void KXDrawScene::initWithName(const QString& name) {
+    setName(name);
+    m_counter = 0;
+    m_touched = false;
+    m_autoSaved = false;
+    setBackgroundColor(Qt::white);
+    if (m_drawWizard)
+        return;
+    m_drawWizard = KXDrawWizard::initWithName(QStringLiteral("DrawWizard"));
+    m_drawWizard->setDelegate(std::static_pointer_cast<KXDrawScene>(shared_from_this()));
+    m_drawWizard->setDrawViewDelegate(m_drawViewDelegate);
+    m_drawWizard->setPosition(KXDrawUtil::invertSpace(QPointF(0, 0)));
+    addChild(m_drawWizard);
+}
+
+void KXDrawScene::didMoveToView(SceneView* view) {
+    if (!view)
+        return;
+    const std::weak_ptr<KXDrawScene> weak = std::static_pointer_cast<KXDrawScene>(shared_from_this());
+    auto* pinch = new PinchGestureRecognizer(view);
+    pinch->addTarget([weak](GestureRecognizer* g) {
+        if (const auto self = weak.lock(); self && self->m_drawWizard)
+            self->m_drawWizard->getBlockCanvas()->handlePinchGesture(
+                scenePhaseOf(g), static_cast<PinchGestureRecognizer*>(g)->scale());
+    });
+    auto* rotation = new RotationGestureRecognizer(view);
+    rotation->addTarget([weak](GestureRecognizer* g) {
+        if (const auto self = weak.lock(); self && self->m_drawWizard)
+            self->m_drawWizard->getBlockCanvas()->handleRotateGesture(
+                scenePhaseOf(g), static_cast<RotationGestureRecognizer*>(g)->rotation());
+    });
+}
+
+void KXDrawScene::configure(const std::shared_ptr<KXComic>& comic) {
+    if (comic) {
+        m_originalJson = comic->data_json();
+        if (!m_originalJson.isEmpty()) {
+            const QString name = QFileInfo(m_originalJson).fileName();
+            const QString original = QDir(Settings::getComicJsonsDirectory()).filePath(name);
+            const QString base = QDir(Settings::getTempDirectory()).filePath(name);
+            if (QFileInfo::exists(original)) {
+                QDir().mkpath(Settings::getTempDirectory());
+                removePlainFile(base);
+                QFile::copy(original, base);
+            }
+        }
+        m_selectedTags = comic->tags().isEmpty() ? QStringLiteral("category:original") : comic->tags();
+    }
+}
+
+bool KXDrawScene::start(QString* error) {
+    if (!m_drawWizard->prepareBlockData(error))
+        return false;
+    m_drawWizard->loadLastBlock();
+    return true;
+}
+
+void KXDrawScene::startMangaCreatingDirectly() {
+    m_drawWizard->startMangaCreatingDirectly();
+}
+
+// ---- per frame and touches ---------------------------------------------------------------------
+
+void KXDrawScene::update(double) {
+    if (isPaused() || !m_drawWizard)
+        return;
+    m_drawWizard->getBlockCanvas()->update();
+    if (++m_counter != kAutosavePeriod)
+        return;
+    if (m_drawWizard->isBlockInEdit() && !m_touched) {
+        m_autoSaved = true;
+        m_drawWizard->saveJSONAndSyncTitleFiles(false);
+    }
+    m_counter = 0;
+}
+
+void KXDrawScene::touchesBegan(const SceneTouchSet&) {
+    m_touched = true;
+}
+void KXDrawScene::touchesEnded(const SceneTouchSet&) {
+    m_touched = false;
+}
+void KXDrawScene::touchesCancelled(const SceneTouchSet&) {
+    m_touched = false;
+}
+
+// ---- thumbnails --------------------------------------------------------------------------------
+
+QImage KXDrawScene::takeBlockShot() {
+    const KXDrawBlockCanvasPtr canvas = m_drawWizard->getBlockCanvas();
+    // A vertical page is shot from its top, wherever it is scrolled.
+    const QList<SceneNodePtr> layers{canvas->bgHolder(), canvas->contentHolder(), canvas->fgHolder(),
+                                     canvas->dialogHolder(), canvas->specialHolder()};
+    QList<QPointF> positions;
+    for (const SceneNodePtr& layer : layers)
+        positions.append(layer->position());
+    canvas->resetRegion();
+    canvas->prepareForShot();
+    const QImage shot = canvas->renderThumbnail();
+    canvas->finishShot();
+    for (qsizetype i = 0; i < layers.size(); ++i)
+        layers[i]->setPosition(positions[i]);
+    return shot;
+}
+
+QImage KXDrawScene::saveCurrentTitleImage(const QString& name) {
+    const QImage shot = takeBlockShot();
+    saveTitleImageData(shot, name);
+    return shot;
+}
+
+bool KXDrawScene::saveTitleImageData(const QImage& image, const QString& name) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "JPG", int(kThumbnailQuality * 100))) {
+        KXLog("The page thumbnail %@ could not be encoded", name);
+        return false;
+    }
+    const QString path = QDir(Settings::getTitlesDirectory()).filePath(QFileInfo(name).fileName());
+    QDir().mkpath(Settings::getTitlesDirectory());
+    removePlainFile(path);
+    const bool written = FileUtil::writeAtomically(path, bytes);
+    KXLog(written ? "The page thumbnail %@ was written" : "The page thumbnail %@ could not be written", name);
+    return written;
+}
+
+void KXDrawScene::uploadBlockTitle(const QString& storePath, const std::function<void(bool)>& completion) {
+    const auto done = [completion](bool ok) {
+        if (completion)
+            completion(ok);
+    };
+    const QString name = QFileInfo(storePath).fileName();
+    const QString path = QDir(Settings::getTitlesDirectory()).filePath(name);
+    const QFileInfo info(path);
+    if (name.isEmpty() || !info.exists() || info.isDir()) {
+        KXLog("No page thumbnail to upload at %@", path);
+        done(false);
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        done(false);
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    KXUploadManager::sharedInstance().uploadKXBlockTitle(
+        bytes, name, [done](const QJsonObject&, std::optional<KXError> error) { done(!error); });
+}
+
+void KXDrawScene::removeBlockTitle(const QString& oldPath, const QString& newPath, bool deleteLocal,
+                                   const std::function<void(bool)>& completion) {
+    if (deleteLocal)
+        removePlainFile(sceneFileIn(Settings::getTitlesDirectory(), oldPath));
+    const std::weak_ptr<KXDrawScene> weak = std::static_pointer_cast<KXDrawScene>(shared_from_this());
+    KXAPIUpload::deleteQiniuFile(
+        [weak, newPath, completion](QString, std::optional<KXError>) {
+            const auto self = weak.lock();
+            if (self && !newPath.isEmpty()) {
+                self->uploadBlockTitle(newPath, completion);
+                return;
+            }
+            if (completion)
+                completion(!newPath.isEmpty() ? false : true);
+        },
+        QVariantMap{{"key", oldPath}});
+}
+
+void KXDrawScene::removeJsonFile(const QString& storePath) {
+    const auto comic = record();
+    if (storePath.isEmpty() || (comic && storePath == comic->data_json()))
+        return;
+    removePlainFile(sceneFileIn(Settings::getComicJsonsDirectory(), storePath));
+    KXAPIUpload::deleteQiniuFile(
+        [storePath](QString, std::optional<KXError> error) {
+            KXLog(error ? "The old comic document %@ stays in cloud storage"
+                        : "The old comic document %@ was removed",
+                  storePath);
+        },
+        QVariantMap{{"key", storePath}});
+}
+
+// ---- roads -------------------------------------------------------------------------------------
+
+void KXDrawScene::afterFade(const std::function<void()>& block) {
+    runAction(SceneAction::fadeInWithDuration(KXDrawWizard::kShotFade), block);
+}
+
+void KXDrawScene::setDefaultTitle() {
+    if (const auto comic = record(); comic && comic->title().isEmpty())
+        comic->setTitle(KXLocalizedString("My masterpiece"));
+}
+
+void KXDrawScene::onTopBarTickTouched() {
+    m_drawWizard->hideUIComponentsWhenPreView();
+    if (m_drawWizard->isBlockInEdit()) {
+        m_drawWizard->prepareForShot();
+        const std::weak_ptr<KXDrawScene> weak = std::static_pointer_cast<KXDrawScene>(shared_from_this());
+        afterFade([weak] {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            if (self->m_drawViewDelegate)
+                self->m_drawViewDelegate->showLoadingBlocker(KXLocalizedString("SAVING CREATED CHANGES..."));
+            self->m_drawWizard->presave(true, true, [weak](bool ok) {
+                const auto self = weak.lock();
+                if (!self)
+                    return;
+                if (self->m_drawViewDelegate)
+                    self->m_drawViewDelegate->hideLoadingBlocker();
+                if (!ok) {
+                    KXUtil::showAlertToastWithMessage(
+                        KXLocalizedString("Our server might be busy. Please try again."),
+                        QStringLiteral("uploadFailed"));
+                    return;
+                }
+                self->setDefaultTitle();
+                self->m_continuePublish = true;
+                self->showTitleView({});
+            });
+        });
+        return;
+    }
+    if (m_drawWizard->waitForUserAction()) {
+        m_drawWizard->saveJSON();
+        setDefaultTitle();
+        m_continuePublish = true;
+        showTitleView({});
+    }
+}
+
+void KXDrawScene::onPopupSaveTouched() {
+    setDefaultTitle();
+    m_continuePublish = true;
+    showTitleView({});
+}
+
+void KXDrawScene::showTitleView(const std::function<void()>& block) {
+    const auto comic = record();
+    auto* form = new KXComicInfoEditTableController(comic ? comic->title() : QString(),
+                                                    KXTagsPopupView::defaultTags(), m_selectedTags);
+    form->setDelegate(m_formHost);
+    form->setReadyToPublish(m_continuePublish);
+    if (m_drawViewDelegate)
+        m_drawViewDelegate->showTitleView(
+            form, block ? block : [] {});
+    else
+        delete form;
+}
+
+void KXDrawScene::comicInfoEditEndingWithTitle(const QString& title, const QString& tags) {
+    if (const auto comic = record()) {
+        // Publishing an already published comic sends the update when its title or tags changed.
+        if (comic->title() != title || comic->tags() != tags)
+            m_drawWizard->modified();
+        comic->setTitle(title);
+        comic->setTags(tags);
+    }
+    m_selectedTags = tags;
+    if (m_drawViewDelegate) {
+        m_drawViewDelegate->clearPreview();
+        m_drawViewDelegate->quickSaveData({});
+    }
+    if (m_continuePublish)
+        preparePublish(false);
+}
+
+void KXDrawScene::comicInfoEditWillPreviewComic() {
+    if (m_drawViewDelegate)
+        m_drawViewDelegate->quickPreview();
+}
+
+void KXDrawScene::preparePublish(bool flag) {
+    m_drawWizard->prepareForShot();
+    m_drawWizard->setWaitForUserAction(false);
+    publish(flag, [weak = std::weak_ptr<KXDrawScene>(
+                       std::static_pointer_cast<KXDrawScene>(shared_from_this()))](bool ok) {
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        if (ok) {
+            KXUtil::showTostWithMessage(KXLocalizedString("Your manga has been published!"));
+            self->m_drawWizard->playSound(QStringLiteral("savesuccess.mp3"));
+            if (self->m_drawViewDelegate)
+                self->m_drawViewDelegate->showCompletionView();
+        } else {
+            KXUtil::showTostWithMessage(KXLocalizedString("There is an error, please try again later."));
+        }
+    });
+}
+
+void KXDrawScene::publish(bool, const std::function<void(bool)>& completion) {
+    const auto comic = record();
+    const bool changed = m_drawWizard->currentBlockModified() || m_drawWizard->blocksModified();
+    if (!changed && comic && comic->isPublished()) {
+        completion(true);
+        if (m_drawViewDelegate)
+            m_drawViewDelegate->hideLoadingBlocker();
+        return;
+    }
+    m_drawWizard->presave(true, false);
+    if (!m_drawViewDelegate) {
+        completion(false);
+        return;
+    }
+    m_drawViewDelegate->showLoadingBlocker(KXLocalizedString("SAVING CHANGES..."));
+    m_drawWizard->syncTitleFiles();
+    m_drawViewDelegate->syncModel(true, completion);
+}
+
+void KXDrawScene::onPopupCloseTouched() {
+    if (!m_drawWizard->isBlockInEdit() && m_drawViewDelegate)
+        m_drawViewDelegate->showLoadingBlocker(KXLocalizedString("SAVING CHANGES..."));
+    m_drawWizard->prepareForShot();
+    m_drawWizard->setWaitForUserAction(false);
+    const std::weak_ptr<KXDrawScene> weak = std::static_pointer_cast<KXDrawScene>(shared_from_this());
+    afterFade([weak] {
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        self->save([weak](bool ok) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            if (ok) {
+                KXUtil::showTostWithMessage(KXLocalizedString("Your changes have been saved!"));
+                self->m_drawWizard->playSound(QStringLiteral("savesuccess.mp3"));
+                if (self->m_drawViewDelegate)
+                    self->m_drawViewDelegate->reset();
+            } else {
+                KXUtil::showTostWithMessage(KXLocalizedString("There is an error, please try again later."));
+            }
+        });
+    });
+}
+
+void KXDrawScene::save(const std::function<void(bool)>& completion) {
+    if ((m_drawWizard->currentBlockModified() || m_drawWizard->blocksModified()) && m_drawViewDelegate) {
+        m_drawWizard->presave(true, false);
+        m_drawViewDelegate->showLoadingBlocker(KXLocalizedString("SAVING CHANGES..."));
+        m_drawWizard->syncTitleFiles();
+        m_drawViewDelegate->syncModel(false, completion);
+        return;
+    }
+    completion(true);
+    if (m_drawViewDelegate)
+        m_drawViewDelegate->hideLoadingBlocker();
+}
+
+void KXDrawScene::onPopupQuitTouched() {
+    revertAutosave();
+    m_drawWizard->setWaitForUserAction(false);
+    KXUtil::showTostWithMessage(KXLocalizedString("Nothing changed!"));
+    m_drawWizard->playSound(QStringLiteral("woosh.mp3"));
+    if (m_drawViewDelegate)
+        m_drawViewDelegate->deleteAndReset();
+}
+
+void KXDrawScene::revertAutosave() {
+    if (!m_autoSaved || !m_drawWizard->isBlockInEdit() || m_drawWizard->blocksModified())
+        return;
+    if (m_originalJson.isEmpty())
+        return;
+    const QString name = QFileInfo(m_originalJson).fileName();
+    const QString base = QDir(Settings::getTempDirectory()).filePath(name);
+    const QString original = QDir(Settings::getComicJsonsDirectory()).filePath(name);
+    if (!QFileInfo::exists(base))
+        return;
+    if (QFileInfo::exists(original)) {
+        if (!QFileInfo(base).isDir() && !QFile::remove(base))
+            return;
+    } else if (!QFile::rename(base, original)) {
+        return;
+    }
+    const auto comic = record();
+    if (!comic)
+        return;
+    if (QFileInfo(comic->data_json()).fileName() != name)
+        removePlainFile(sceneFileIn(Settings::getComicJsonsDirectory(), comic->data_json()));
+    comic->setData_json(QStringLiteral("app/comics/jsons/") + name);
+    if (m_drawViewDelegate)
+        m_drawViewDelegate->quickSaveData({});
+}
+
+void KXDrawScene::reset() {
+    if (m_drawWizard)
+        m_drawWizard->reset();
+    m_counter = 0;
+    m_touched = false;
+    m_autoSaved = false;
+    if (!m_originalJson.isEmpty())
+        removePlainFile(QDir(Settings::getTempDirectory()).filePath(QFileInfo(m_originalJson).fileName()));
+    m_originalJson.clear();
+}

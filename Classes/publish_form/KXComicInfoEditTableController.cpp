@@ -1,0 +1,178 @@
+#include "publish_form/KXComicInfoEditTableController.h"
+
+#include "core/Localization.h"
+#include "foundation/KXUtil.h"
+#include "ui/Button.h"
+#include "ui/Fonts.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "uikit/KXUtilUI.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+// A row of the form: tapping it runs the action.
+class KXFormRow : public QWidget {
+  public:
+    KXFormRow(std::function<void()> action, QWidget* parent) : QWidget(parent), m_action(std::move(action)) {
+        setFixedHeight(57);
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("background: white;"));
+    }
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (rect().contains(event->position().toPoint()) && m_action)
+            m_action();
+    }
+
+  private:
+    std::function<void()> m_action;
+};
+} // namespace
+
+KXComicInfoEditTableController::KXComicInfoEditTableController(const QString& title,
+                                                               const QStringList& defaultTags,
+                                                               const QString& selectedTags, QObject* parent)
+    : ViewController(parent), m_comicTitle(title), m_defaultTags(defaultTags) {
+    m_selectedTags =
+        selectedTags.isEmpty() ? QStringList{defaultTags.value(0)} : selectedTags.split(QLatin1Char(','));
+}
+
+KXComicInfoEditProtocol* KXComicInfoEditTableController::delegate() const {
+    return dynamic_cast<KXComicInfoEditProtocol*>(m_delegate.data());
+}
+
+void KXComicInfoEditTableController::viewDidLoad() {
+    QWidget* root = view();
+    root->setObjectName(QStringLiteral("comicInfoEdit"));
+    root->setAttribute(Qt::WA_StyledBackground);
+    root->setStyleSheet(QStringLiteral("#comicInfoEdit { background: #F2F2F2; }"));
+    auto* column = new QVBoxLayout(root);
+    column->setContentsMargins(0, 10, 0, 0);
+    column->setSpacing(0);
+
+    auto* titleRow = new KXFormRow({}, root);
+    auto* titleLayout = new QHBoxLayout(titleRow);
+    auto* titleLabel = new QLabel(KXLocalizedString("TITLE"), titleRow);
+    m_titleField = new QLineEdit(titleRow);
+    m_titleField->setObjectName(QStringLiteral("comicTitleField"));
+    m_titleField->setPlaceholderText(KXLocalizedString("ENTER A TITLE"));
+    m_titleField->setText(m_comicTitle);
+    connect(m_titleField, &QLineEdit::editingFinished, this, [this] { m_comicTitle = m_titleField->text(); });
+    titleLayout->addWidget(titleLabel);
+    titleLayout->addWidget(m_titleField, 1);
+    column->addWidget(titleRow);
+
+    m_tagsRow = new KXFormRow([this] { openTagChooser(); }, root);
+    m_tagsRow->setObjectName(QStringLiteral("tagsRow"));
+    auto* tagsLayout = new QHBoxLayout(m_tagsRow);
+    tagsLayout->setContentsMargins(10, 0, 15, 0);
+    tagsLayout->setSpacing(8);
+    auto* tagsLabel = new QLabel(KXLocalizedString("Tags"), m_tagsRow);
+    tagsLabel->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 13));
+    tagsLabel->setStyleSheet(QStringLiteral("color: #999999;"));
+    tagsLayout->addWidget(tagsLabel);
+    tagsLayout->addSpacing(7);
+    tagsLayout->addStretch(1);
+    column->addWidget(m_tagsRow);
+    column->addSpacing(10);
+
+    auto* previewRow = new KXFormRow([this] { previewComic(); }, root);
+    previewRow->setObjectName(QStringLiteral("previewRow"));
+    auto* previewLayout = new QHBoxLayout(previewRow);
+    previewLayout->setContentsMargins(10, 0, 15, 0);
+    auto* previewLabel = new QLabel(KXLocalizedString("Comic Preview"), previewRow);
+    previewLabel->setStyleSheet(QStringLiteral("color: #999999;"));
+    previewLayout->addWidget(previewLabel);
+    column->addWidget(previewRow);
+    column->addStretch(1);
+    refreshTags();
+}
+
+void KXComicInfoEditTableController::viewWillAppear(bool) {
+    navigationItem()->setTitle(m_readyToPublish ? KXLocalizedString("Publish Comic")
+                                                : KXLocalizedString("EDIT TITLE"));
+    auto* back = new BarButtonItem(
+        KXLocalizedString("Back"), [this] { onBack(); }, this);
+    back->setObjectName(QStringLiteral("comicInfoBack"));
+    navigationItem()->setLeftBarButtonItem(back);
+    auto* publish = new BarButtonItem(
+        m_readyToPublish ? KXLocalizedString("PUBLISH") : KXLocalizedString("Finish"),
+        [this] { onPublish(); }, this);
+    publish->setObjectName(QStringLiteral("comicInfoPublish"));
+    navigationItem()->setRightBarButtonItem(publish);
+}
+
+void KXComicInfoEditTableController::refreshTags() {
+    if (!m_tagsRow)
+        return;
+    auto* layout = static_cast<QHBoxLayout*>(m_tagsRow->layout());
+    qDeleteAll(m_tagLabels);
+    m_tagLabels.clear();
+    int at = 2;
+    for (const QString& tag : m_selectedTags) {
+        auto* label = new QLabel(KXUtil::getStringByCategoryTag(tag), m_tagsRow);
+        label->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 10));
+        label->setStyleSheet(QStringLiteral("color: #FC6970; background: white; border: 1px solid #FC6970;"
+                                            " border-radius: 2px; padding: 2px 5px;"));
+        layout->insertWidget(at++, label);
+        m_tagLabels.append(label);
+    }
+}
+
+void KXComicInfoEditTableController::endEditing() {
+    if (m_titleField)
+        m_comicTitle = m_titleField->text();
+}
+
+void KXComicInfoEditTableController::openTagChooser() {
+    endEditing();
+    if (!m_tagsPopup) {
+        m_tagsPopup =
+            new KXTagsPopupView(KXTagsPopupView::defaultTags(), m_selectedTags.join(QLatin1Char(',')));
+        m_tagsPopup->setDelegate(this);
+        connect(this, &QObject::destroyed, m_tagsPopup, &QObject::deleteLater);
+    }
+    m_tagsPopup->popup();
+}
+
+void KXComicInfoEditTableController::previewComic() {
+    endEditing();
+    if (auto* d = delegate())
+        d->comicInfoEditWillPreviewComic();
+}
+
+void KXComicInfoEditTableController::tagsDidChange(const QString& tags) {
+    m_selectedTags = tags.split(QLatin1Char(','));
+    refreshTags();
+}
+
+void KXComicInfoEditTableController::onPublish() {
+    KXUtil::clickEvent(QStringLiteral("UM_C_COMIC_PUBLIC"));
+    endEditing();
+    QString title = m_titleField ? m_titleField->text() : m_comicTitle;
+    qsizetype start = 0, end = title.size();
+    while (start < end && (title[start] == QLatin1Char(' ') || title[start] == QLatin1Char('\t')))
+        ++start;
+    while (end > start && (title[end - 1] == QLatin1Char(' ') || title[end - 1] == QLatin1Char('\t')))
+        --end;
+    title = title.mid(start, end - start);
+    KXUtil::replaceDoubleQuotes(title);
+    if (title.isEmpty()) {
+        KXUtil::showAlertToastWithMessage(KXLocalizedString("Please enter a valid title!"));
+        return;
+    }
+    if (auto* d = delegate())
+        d->comicInfoEditEndingWithTitle(title, m_selectedTags.join(QLatin1Char(',')));
+}
+
+void KXComicInfoEditTableController::onBack() {
+    endEditing();
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
+}

@@ -1,0 +1,169 @@
+#pragma once
+// The editor screen in a window over the test server: a signed-in user 1001, an object store in a
+// temporary folder, the cloud store's upload URL on the server, a manual animation clock, and the
+// scene ticked by the test (its view's own timer is off).
+#include "api/KXAPICore.h"
+#include "api/KXUploadManager.h"
+#include "core/AppConfig.h"
+#include "core/Preferences.h"
+#include "document/KXComicDocumentFile.h"
+#include "editor/KXDrawUtil.h"
+#include "editor_screen/DrawViewController.h"
+#include "foundation/KXLinks.h"
+#include "foundation/Settings.h"
+#include "scene/SceneView.h"
+#include "shell/KXStandInViewController.h"
+#include "store/KXComic.h"
+#include "store/KXCoreDataController.h"
+#include "store/KXModelSchema.h"
+#include "store/StoreCoordinator.h"
+#include "support/TestHome.h"
+#include "testserver/TestServer.h"
+#include "ui/AnimationClock.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/Storyboard.h"
+#include "ui/UiRecorder.h"
+#include "ui/Window.h"
+#include "uikit/KXScreenIds.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace EditorSessionTest {
+
+inline QJsonObject editorPropRecord(const QString& file, int w, int h, int id) {
+    return QJsonObject{{"filename", file},
+                       {"bound_x", w},
+                       {"bound_y", h},
+                       {"data", ""},
+                       {"code", QString("prop%1").arg(id)},
+                       {"db_id", id},
+                       {"res_id", id},
+                       {"category_id", 23},
+                       {"publish_type", 0},
+                       {"name", "Prop"},
+                       {"iscloud", false},
+                       {"is_animated", 0},
+                       {"frames", 1},
+                       {"fps", 0}};
+}
+
+class EditorSession : public ::testing::Test {
+  protected:
+    static constexpr qint64 kUser = 1001;
+
+    void SetUp() override {
+        ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+        for (const char* key : {"api/production_api", "api/domestic_base", "api/overseas_base"})
+            AppConfig::setOverride(QLatin1String(key), server.apiBase());
+        AppConfig::setOverride(QStringLiteral("api/upload_url"), server.uploadUrl());
+        Settings::setInstallToken(server.signIn(kUser));
+        Settings::setUserId(kUser);
+        Settings::setSettingsSFX(true);
+        KXLinks::server().qiniuServer = [this]() { return server.userFilesBase(); };
+        ASSERT_TRUE(dir.isValid());
+        coordinator = StoreCoordinator::create(KXModelSchema::makeCurrentModel());
+        KXError error;
+        ASSERT_TRUE(coordinator->addStore(dir.filePath(QStringLiteral("KXModel.sqlite")), {}, &error));
+        context = coordinator->mainContext();
+        KXCoreDataController::setMainContext(context);
+        for (const QString& folder : {Settings::getComicJsonsDirectory(), Settings::getTitlesDirectory(),
+                                      Settings::getTempDirectory(), Settings::getResourcesDirectory()}) {
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+        }
+        AnimationClock::setManual(true);
+        Screen::setSize(QSize(375, 667));
+        KXEditorScreens::registerScreens();
+        for (const QString& id : {KXScreenIds::kCompletionViewController,
+                                  KXScreenIds::kShopBaseViewController, KXScreenIds::kH5ViewController})
+            Storyboard::registerViewController(KXScreenIds::kMainStoryboard, id,
+                                               [id] { return new KXStandInViewController(id); });
+        writePicture(QStringLiteral("props/cup.png"), Qt::red);
+        writePicture(QStringLiteral("props/hat.png"), Qt::blue);
+        writePicture(QStringLiteral("props/star.png"), Qt::green);
+        window = std::make_unique<Window>(QSize(375, 667));
+        home = new KXStandInViewController(QStringLiteral("Home"));
+        navigation = new NavigationController(home);
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        window.reset();
+        QCoreApplication::processEvents();
+        KXCoreDataController::setMainContext(nullptr);
+        AppConfig::clearOverrides();
+        KXLinks::reset();
+        Settings::removeInstallToken();
+        server.stop();
+        AnimationClock::setManual(false);
+    }
+
+    void writePicture(const QString& path, QColor colour) {
+        QImage image(100, 60, QImage::Format_ARGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        TestSupport::writeFile(QDir(Settings::getResourcesDirectory()).filePath(path), bytes);
+    }
+
+    // Opens the editor pushed on the home screen: a new comic, or the given draft.
+    DrawViewController* open(const std::shared_ptr<KXComic>& draft = nullptr) {
+        auto* editor = new DrawViewController;
+        if (draft)
+            editor->onComicModelUpdated(draft);
+        else
+            editor->setCreateDirectly(true);
+        navigation->pushViewController(editor, false);
+        AnimationClock::finishAll();
+        editor->skView()->setPaused(true); // the test ticks the scene
+        return editor;
+    }
+    KXDrawWizardPtr wizard(DrawViewController* editor) const { return editor->scene()->drawWizard(); }
+
+    // Ticks the scene and lets replies arrive until the condition holds.
+    bool runUntil(DrawViewController* editor, const std::function<bool()>& condition, int timeoutMs = 8000) {
+        const QPointer<DrawViewController> alive(editor); // the editor goes when it leaves
+        return TestSupport::waitUntil(
+            [&] {
+                if (alive && alive->scene())
+                    alive->scene()->tick(0.05);
+                AnimationClock::advance(50);
+                return condition();
+            },
+            timeoutMs);
+    }
+    void addProp(DrawViewController* editor, const QString& file, int id) {
+        const auto entity =
+            wizard(editor)->getBlockCanvas()->addDrawEntityFromData(editorPropRecord(file, 100, 60, id));
+        ASSERT_NE(entity, nullptr);
+        wizard(editor)->modified();
+    }
+    // The draft's document as it lies on disk.
+    KXComicDocument documentOf(const std::shared_ptr<KXComic>& draft) const {
+        return KXComicDocumentFile::open(draft->data_json()).document;
+    }
+    QString jsonFile(const QString& storePath) const {
+        return QDir(Settings::getComicJsonsDirectory()).filePath(QFileInfo(storePath).fileName());
+    }
+    QString titleFile(const QString& storePath) const {
+        return QDir(Settings::getTitlesDirectory()).filePath(QFileInfo(storePath).fileName());
+    }
+
+    TestServer server;
+    QTemporaryDir dir;
+    std::shared_ptr<StoreCoordinator> coordinator;
+    ManagedObjectContextPtr context;
+    std::unique_ptr<Window> window;
+    KXStandInViewController* home = nullptr;
+    NavigationController* navigation = nullptr;
+};
+
+} // namespace EditorSessionTest
