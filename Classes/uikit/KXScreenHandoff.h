@@ -103,24 +103,6 @@ class KXBindTypeReceiver {
     virtual void setBindType(const QString& bindType) = 0;
 };
 
-// The follower (type 1) or following (any other type) list of a user (none: the signed-in user's,
-// as the server decides).
-class KXFollowListReceiver {
-  public:
-    static constexpr const char* kValue = "follow list type and user";
-    virtual ~KXFollowListReceiver() = default;
-    virtual void setType(int type) = 0;
-    virtual void setUserID(std::optional<qint64> userId) = 0;
-};
-
-// The search screen: what it searches ("user").
-class KXSearchListTypeReceiver {
-  public:
-    static constexpr const char* kValue = "search list type";
-    virtual ~KXSearchListTypeReceiver() = default;
-    virtual void setListType(const QString& listType) = 0;
-};
-
 // A news page opened with the news item itself (a banner's or a feed's dictionary: "id", "title",
 // "body" and the rest as sent).
 class KXNewsContentReceiver {
@@ -137,6 +119,24 @@ class KXPositionReceiver {
     static constexpr const char* kValue = "home position";
     virtual ~KXPositionReceiver() = default;
     virtual void setCategoryID(const QString& categoryId) = 0;
+};
+
+// The follower (type 1) or following (any other type) list of a user (none: the signed-in user's,
+// as the server decides).
+class KXFollowListReceiver {
+  public:
+    static constexpr const char* kValue = "follow list type and user";
+    virtual ~KXFollowListReceiver() = default;
+    virtual void setType(int type) = 0;
+    virtual void setUserID(std::optional<qint64> userId) = 0;
+};
+
+// The search screen: what it searches ("user").
+class KXSearchListTypeReceiver {
+  public:
+    static constexpr const char* kValue = "search list type";
+    virtual ~KXSearchListTypeReceiver() = default;
+    virtual void setListType(const QString& listType) = 0;
 };
 
 namespace KXScreenHandoff {

@@ -1112,8 +1112,12 @@
         <translation>粉丝</translation>
     </message>
     <message>
-        <source>Category</source>
-        <translation>分类</translation>
+        <source>Following</source>
+        <translation>关注</translation>
+    </message>
+    <message>
+        <source>Total %d comics</source>
+        <translation>共%d部漫画</translation>
     </message>
     <message>
         <source>User Info Error</source>
@@ -1340,40 +1344,8 @@
         <translation>你还没有作品，去创作吧</translation>
     </message>
     <message>
-        <source>Latest</source>
-        <translation>最新</translation>
-    </message>
-    <message>
-        <source>Ranking</source>
-        <translation>排行</translation>
-    </message>
-    <message>
-        <source>There's no comments yet.</source>
-        <translation>还没有评论</translation>
-    </message>
-    <message>
-        <source>Topic</source>
-        <translation>话题</translation>
-    </message>
-    <message>
-        <source>New Comic</source>
-        <translation>新作品</translation>
-    </message>
-    <message>
-        <source>Square</source>
-        <translation>广场</translation>
-    </message>
-    <message>
-        <source>Share to</source>
-        <translation>分享到</translation>
-    </message>
-    <message>
-        <source>Today dialy tasks have done</source>
-        <translation>今日任务已全部完成</translation>
-    </message>
-    <message>
-        <source>Daily Task:</source>
-        <translation>每日任务：</translation>
+        <source>Add Tags:</source>
+        <translation>添加标签：</translation>
     </message>
     <message>
         <source>Already too many tags.</source>
@@ -1535,30 +1507,7 @@
         <source>·LONG_PRESS_TO_SORT</source>
         <translation>·长按拖动可排序</translation>
     </message>
-    <message>
-        <source>Comic or User</source>
-        <translation>搜索漫画或用户</translation>
-    </message>
-    <message>
-        <source>Featured</source>
-        <translation>精选</translation>
-    </message>
-    <message>
-        <source>Followed</source>
-        <translation>已关注</translation>
-    </message>
-    <message>
-        <source>Following</source>
-        <translation>关注</translation>
-    </message>
-    <message>
-        <source>Total %d comics</source>
-        <translation>共%d部漫画</translation>
-    </message>
-    <message>
-        <source>Add Tags:</source>
-        <translation>添加标签：</translation>
-    </message>
+    <!-- discovery -->
     <message>
         <source>Add to topic successfully!</source>
         <translation>已成功加入画题！</translation>
@@ -1586,6 +1535,10 @@
     <message>
         <source>Draft</source>
         <translation>草稿</translation>
+    </message>
+    <message>
+        <source>Followed</source>
+        <translation>已关注</translation>
     </message>
     <message>
         <source>Get {VALUE} points</source>
@@ -1656,6 +1609,10 @@
         <translation>画题来一张</translation>
     </message>
     <message>
+        <source>Ranking</source>
+        <translation>排行榜</translation>
+    </message>
+    <message>
         <source>Ranking In Universe</source>
         <translation>全宇宙排名</translation>
     </message>
@@ -1718,6 +1675,50 @@
     <message>
         <source>UserRank</source>
         <translation>作者榜</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>分类</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>最新</translation>
+    </message>
+    <message>
+        <source>There's no comments yet.</source>
+        <translation>还没有评论</translation>
+    </message>
+    <message>
+        <source>Topic</source>
+        <translation>话题</translation>
+    </message>
+    <message>
+        <source>New Comic</source>
+        <translation>新作品</translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation>广场</translation>
+    </message>
+    <message>
+        <source>Share to</source>
+        <translation>分享到</translation>
+    </message>
+    <message>
+        <source>Today dialy tasks have done</source>
+        <translation>今日任务已全部完成</translation>
+    </message>
+    <message>
+        <source>Daily Task:</source>
+        <translation>每日任务：</translation>
+    </message>
+    <message>
+        <source>Comic or User</source>
+        <translation>搜索漫画或用户</translation>
+    </message>
+    <message>
+        <source>Featured</source>
+        <translation>精选</translation>
     </message>
     <message>
         <source>LOAD_MATERIAL_ERROR</source>

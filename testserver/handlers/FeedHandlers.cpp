@@ -1,7 +1,6 @@
 // Comic feeds paged from the comics table, so that a test seeds the comics it needs: the followed
 // authors' feed (comic_follows_new with the row's "type", default 1; comic_follows), the latest
-// list (comic_list), a tag's and a topic's comics (tag_comics, topic_comic; without rows of their own
-// they answer their fixtures on page 1), a home position's comics by day (pos_comics_day and
+// list (comic_list), a home position's comics by day (pos_comics_day and
 // getCloudComicListByDay: the rows whose "pos_id" is the position, in id order; a position without such rows
 // answers its fixture on page 1). Only published rows (state 1) are listed, except by the position feeds,
 // whose rows the test writes as it wants them shown.
@@ -140,59 +139,9 @@ TestReply positionComics(const TestServer& server, const ApiRequest& request, Te
     return TestReply::ok(QJsonObject{{"comics", feedPage(state, rows, request, userId)}});
 }
 
-// tag_comics: the published rows whose tags hold the tag, newest first; a tag without rows answers its
-// fixture on page 1.
-TestReply tagComics(const TestServer& server, const ApiRequest& request, TestServerState& state,
-                    qint64 userId) {
-    const QString tag = request.value("tag_name");
-    QList<QJsonObject> rows = state.find(kFeedComics, [&tag](const QJsonObject& r) {
-        return isPublishedFeedRow(r) && !tag.isEmpty() && r.value("tags").toString().split(',').contains(tag);
-    });
-    if (rows.isEmpty()) {
-        const auto fixture = server.fixtureReply(request.controller, request.action);
-        if (fixture && number(request, "page") <= 1)
-            return TestReply::json(*fixture);
-    }
-    sortNewestFirst(rows);
-    return TestReply::ok(QJsonObject{{"comics", feedPage(state, rows, request, userId)}});
-}
-
-// topic_comic: the published rows of the topic, "hot" by likes, "latest" newest first, with the topic
-// record (the fixture's when it is that topic); a topic without rows answers its fixture on page 1.
-TestReply topicComics(const TestServer& server, const ApiRequest& request, TestServerState& state,
-                      qint64 userId) {
-    const qint64 topicId = number(request, "topic_id");
-    QList<QJsonObject> rows = state.find(kFeedComics, [topicId](const QJsonObject& r) {
-        return isPublishedFeedRow(r) && topicId != 0 && r.value("topic_id").toInteger() == topicId;
-    });
-    const auto fixture = server.fixtureReply(request.controller, request.action);
-    if (rows.isEmpty() && fixture && number(request, "page") <= 1)
-        return TestReply::json(*fixture);
-    sortNewestFirst(rows);
-    if (request.value("type") == QLatin1String("hot"))
-        std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
-            return a.value("likes").toInteger() > b.value("likes").toInteger();
-        });
-    QJsonObject topic{{"id", topicId}};
-    if (fixture)
-        for (const QJsonValue known : fixture->value("data").toObject().value("topic").toArray())
-            if (known.toObject().value("id").toInteger() == topicId)
-                topic = known.toObject();
-    return TestReply::ok(
-        QJsonObject{{"comics", feedPage(state, rows, request, userId)}, {"topic", QJsonArray{topic}}});
-}
-
 } // namespace
 
 void registerFeedHandlers(TestServer& server) {
-    server.addHandler("Comic", "tag_comics",
-                      [&server](const ApiRequest& request, TestServerState& state, qint64 userId) {
-                          return tagComics(server, request, state, userId);
-                      });
-    server.addHandler("Comic", "topic_comic",
-                      [&server](const ApiRequest& request, TestServerState& state, qint64 userId) {
-                          return topicComics(server, request, state, userId);
-                      });
     server.addHandler("Comic", "comic_follows_new", followsNew);
     server.addHandler("Comic", "comic_follows", follows);
     server.addHandler("Comic", "comic_list",

@@ -19,6 +19,7 @@ void registerAccountLinkHandlers(TestServer& server); // social accounts, e-mail
 void registerReaderHandlers(TestServer& server);      // news, cloud comics, gifts, reports and shares
 void registerFeedHandlers(TestServer& server);        // comic feeds paged from the comics table
 void registerCloudShopHandlers(TestServer& server);   // material and beauty shop lists from the state
+void registerDiscoveryHandlers(TestServer& server);   // rankings, search, topics, positions, hot authors
 
 // Small pieces the handler files share.
 namespace HandlerSupport {
