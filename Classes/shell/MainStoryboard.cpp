@@ -19,6 +19,7 @@
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 #include "works/KXWorksScreens.h"
+#include "workshop/KXWorkshopScreens.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ void registerAll() {
     // Screens of subsystems that are in the app: each replaces its stand-in.
     KXReaderScreens::registerScreens();
     KXShopScreens::registerScreens();
+    KXWorkshopScreens::registerScreens();
     KXWorksScreens::registerScreens();
     KXFeedsScreens::registerScreens();
     KXEditorScreens::registerScreens();

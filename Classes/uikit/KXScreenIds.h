@@ -29,6 +29,9 @@ inline const QString kMessageTableController = QStringLiteral("KXMessageTableCon
 inline const QString kTopicDetailController = QStringLiteral("KXTopicDetailController");
 inline const QString kCharactersViewController = QStringLiteral("KXCharactersViewController");
 inline const QString kSPDIYCharactersViewController = QStringLiteral("KXSPDIYCharactersViewController");
+// The character workshop's builders (classic, beauty).
+inline const QString kDIYViewController = QStringLiteral("KXDIYViewController");
+inline const QString kSPDIYViewController = QStringLiteral("KXSPDIYViewController");
 inline const QString kDrawViewController = QStringLiteral("DrawViewController");
 inline const QString kFeedbackViewController = QStringLiteral("KXFeedbackViewController");
 inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewController");
@@ -87,6 +90,8 @@ inline const QString kSegueDrawSegue = QStringLiteral("DrawSegue");
 inline const QString kSegueLoginToPhoneRegiste = QStringLiteral("LoginToPhoneRegiste");
 // A settings table opens its binding form (the bind type travels with it).
 inline const QString kSegueBindingSegue = QStringLiteral("BindingSegue");
+// The classic character list opens the classic builder.
+inline const QString kSegueDIYSegue = QStringLiteral("DIYSegue");
 // The Me tab's mail button opens the message centre; a centre row its category's list.
 inline const QString kSegueMessageListSegue = QStringLiteral("MessageListSegue");
 inline const QString kSegueMessageSegue = QStringLiteral("MessageSegue");

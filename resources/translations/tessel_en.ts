@@ -159,5 +159,53 @@
         <source>Publish TopicComic</source>
         <translation>Add to the topic</translation>
     </message>
+    <message>
+        <source>KeyButtonBack</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>KeyButtonClear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>mouses</source>
+        <translation>Mouths</translation>
+    </message>
+    <message>
+        <source>facialsets</source>
+        <translation>Expressions</translation>
+    </message>
+    <message>
+        <source>hairsets</source>
+        <translation>Hair accessories</translation>
+    </message>
+    <message>
+        <source>actions</source>
+        <translation>Poses</translation>
+    </message>
+    <message>
+        <source>turn around</source>
+        <translation>Turn around</translation>
+    </message>
+    <message>
+        <source>DIY Cloth</source>
+        <translation>Clothes</translation>
+    </message>
+    <message>
+        <source>DIY Hair</source>
+        <translation>Hair</translation>
+    </message>
+    <message>
+        <source>DIY Face</source>
+        <translation>Expression</translation>
+    </message>
+    <message>
+        <source>DIY Feature</source>
+        <translation>Face</translation>
+    </message>
+    <message>
+        <source>LOAD_MATERIAL_ERROR</source>
+        <translation>Loading failed, tap to retry</translation>
+    </message>
 </context>
 </TS>

@@ -1412,6 +1412,30 @@
         <translation>最多只能有{NUM}格哦！</translation>
     </message>
     <message>
+        <source>BUTTON</source>
+        <translation>按钮</translation>
+    </message>
+    <message>
+        <source>Save your work before Quit?</source>
+        <translation>退出前保存作品吗？</translation>
+    </message>
+    <message>
+        <source>SAVE &amp; QUIT</source>
+        <translation>保存并退出</translation>
+    </message>
+    <message>
+        <source>QUIT WITHOUT SAVING</source>
+        <translation>不保存退出</translation>
+    </message>
+    <message>
+        <source>Go ahead and create a manga strip!</source>
+        <translation>开始创作一格漫画吧！</translation>
+    </message>
+    <message>
+        <source>This is your manga index page.</source>
+        <translation>这是你的漫画目录页。</translation>
+    </message>
+    <message>
         <source>My masterpiece</source>
         <translation>我的大作</translation>
     </message>
@@ -1677,6 +1701,222 @@
         <translation>作者榜</translation>
     </message>
     <message>
+        <source>Are you sure to quit</source>
+        <translation>确定要退出吗</translation>
+    </message>
+    <message>
+        <source>Character Editor</source>
+        <translation>角色编辑</translation>
+    </message>
+    <message>
+        <source>Character hasn&apos;t be saved</source>
+        <translation>角色还没有保存</translation>
+    </message>
+    <message>
+        <source>Character name can&apos;t be empty</source>
+        <translation>角色名字不能为空</translation>
+    </message>
+    <message>
+        <source>Characters Created</source>
+        <translation>创建角色</translation>
+    </message>
+    <message>
+        <source>Cloth Shop</source>
+        <translation>服装商店</translation>
+    </message>
+    <message>
+        <source>Clothes is absent.</source>
+        <translation>衣服缺少这个方向的图片。</translation>
+    </message>
+    <message>
+        <source>Create Manrole</source>
+        <translation>创建男角色</translation>
+    </message>
+    <message>
+        <source>Create Womanrole</source>
+        <translation>创建女角色</translation>
+    </message>
+    <message>
+        <source>Delete this character?</source>
+        <translation>删除这个角色？</translation>
+    </message>
+    <message>
+        <source>Denominate With Her</source>
+        <translation>给角色起个名字</translation>
+    </message>
+    <message>
+        <source>Give he a name</source>
+        <translation>给角色起个名字</translation>
+    </message>
+    <message>
+        <source>Have not save the character!</source>
+        <translation>角色还没有保存！</translation>
+    </message>
+    <message>
+        <source>Input character&apos;s name</source>
+        <translation>输入角色的名字</translation>
+    </message>
+    <message>
+        <source>KeyButtonBack</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>KeyButtonClear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Max 10 chars</source>
+        <translation>最多10个字</translation>
+    </message>
+    <message>
+        <source>My Character</source>
+        <translation>我的角色</translation>
+    </message>
+    <message>
+        <source>Reset character</source>
+        <translation>重置角色</translation>
+    </message>
+    <message>
+        <source>Save succeed</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>Sorry, the count of characters can not more than 10</source>
+        <translation>抱歉，角色不能超过10个</translation>
+    </message>
+    <message>
+        <source>Sure to clean the character?</source>
+        <translation>确定清空角色吗？</translation>
+    </message>
+    <message>
+        <source>Sure to exit?</source>
+        <translation>确定退出吗？</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>You have not character,go create</source>
+        <translation>你还没有角色，去创建吧</translation>
+    </message>
+    <message>
+        <source>accessories</source>
+        <translation>饰品</translation>
+    </message>
+    <message>
+        <source>actions</source>
+        <translation>动作</translation>
+    </message>
+    <message>
+        <source>bodies</source>
+        <translation>身体</translation>
+    </message>
+    <message>
+        <source>clothes</source>
+        <translation>服装</translation>
+    </message>
+    <message>
+        <source>delete Character succeed!</source>
+        <translation>删除角色成功！</translation>
+    </message>
+    <message>
+        <source>dresses</source>
+        <translation>套装</translation>
+    </message>
+    <message>
+        <source>eyebrows</source>
+        <translation>眉毛</translation>
+    </message>
+    <message>
+        <source>eyes</source>
+        <translation>眼睛</translation>
+    </message>
+    <message>
+        <source>faces</source>
+        <translation>脸型</translation>
+    </message>
+    <message>
+        <source>facialsets</source>
+        <translation>表情</translation>
+    </message>
+    <message>
+        <source>features</source>
+        <translation>五官特征</translation>
+    </message>
+    <message>
+        <source>hairs</source>
+        <translation>发型</translation>
+    </message>
+    <message>
+        <source>hairsets</source>
+        <translation>头饰</translation>
+    </message>
+    <message>
+        <source>hands</source>
+        <translation>手</translation>
+    </message>
+    <message>
+        <source>head</source>
+        <translation>头部</translation>
+    </message>
+    <message>
+        <source>mouses</source>
+        <translation>嘴巴</translation>
+    </message>
+    <message>
+        <source>noses</source>
+        <translation>鼻子</translation>
+    </message>
+    <message>
+        <source>pants</source>
+        <translation>裤子</translation>
+    </message>
+    <message>
+        <source>shoes</source>
+        <translation>鞋子</translation>
+    </message>
+    <message>
+        <source>skirts</source>
+        <translation>裙子</translation>
+    </message>
+    <message>
+        <source>socks</source>
+        <translation>袜子</translation>
+    </message>
+    <message>
+        <source>tops</source>
+        <translation>上衣</translation>
+    </message>
+    <message>
+        <source>turn around</source>
+        <translation>转身</translation>
+    </message>
+    <message>
+        <source>DIY Cloth</source>
+        <translation>服装</translation>
+    </message>
+    <message>
+        <source>DIY Hair</source>
+        <translation>发型</translation>
+    </message>
+    <message>
+        <source>DIY Face</source>
+        <translation>表情</translation>
+    </message>
+    <message>
+        <source>DIY Feature</source>
+        <translation>脸型</translation>
+    </message>
+    <message>
+        <source>Need A Name</source>
+        <translation>起个名字</translation>
+    </message>
+    <message>
+        <source>LOAD_MATERIAL_ERROR</source>
+        <translation>素材加载失败，点击重试</translation>
+    </message>
+    <message>
         <source>Category</source>
         <translation>分类</translation>
     </message>
@@ -1719,10 +1959,6 @@
     <message>
         <source>Featured</source>
         <translation>精选</translation>
-    </message>
-    <message>
-        <source>LOAD_MATERIAL_ERROR</source>
-        <translation>加载失败，请重试</translation>
     </message>
     <message>
         <source>Reward:</source>

@@ -617,6 +617,19 @@ std::optional<QJsonObject> ownCharacter(const TestServerState& state, qint64 id,
     return row;
 }
 
+// Each user keeps at most this many characters of each kind.
+constexpr qint64 kCharacterLimit = 10;
+
+qsizetype charactersOf(const TestServerState& state, const QString& table, qint64 userId) {
+    return state
+        .find(table, [userId](const QJsonObject& r) { return r.value("user_id").toInteger() == userId; })
+        .size();
+}
+
+TestReply tooManyCharacters() {
+    return TestReply::error(QStringLiteral("error_361"), QStringLiteral("角色数量不能超过10个"));
+}
+
 QJsonObject characterFields(const ApiRequest& request) {
     QJsonObject fields;
     for (const char* key : {"name", "json_data", "title_thumb"})
@@ -644,11 +657,13 @@ TestReply characterAdd(const ApiRequest& request, TestServerState& state, qint64
         return notSignedIn();
     if (request.value("json_data").isEmpty())
         return badParameter();
+    if (charactersOf(state, kCharacters, userId) >= kCharacterLimit)
+        return tooManyCharacters();
     QJsonObject row = characterFields(request);
     row.insert("user_id", userId);
     row.insert("created", now());
     const qint64 id = state.insert(kCharacters, row);
-    return TestReply::ok(QJsonObject{{"id", id}}, QStringLiteral("保存成功"));
+    return TestReply::ok(QJsonObject{{"character_id", id}, {"id", id}}, QStringLiteral("保存成功"));
 }
 
 TestReply characterEdit(const ApiRequest& request, TestServerState& state, qint64 userId) {
@@ -658,7 +673,12 @@ TestReply characterEdit(const ApiRequest& request, TestServerState& state, qint6
     if (!ownCharacter(state, id, userId))
         return notYours();
     state.update(kCharacters, id, characterFields(request));
-    return TestReply::ok(QJsonObject(), QStringLiteral("保存成功"));
+    const QJsonObject row = state.row(kCharacters, id).value_or(QJsonObject());
+    return TestReply::ok(QJsonObject{{"character_id", id},
+                                     {"name", row.value("name")},
+                                     {"json_data", row.value("json_data")},
+                                     {"title_thumb", row.value("title_thumb")}},
+                         QStringLiteral("保存成功"));
 }
 
 TestReply characterDelete(const ApiRequest& request, TestServerState& state, qint64 userId) {
@@ -668,6 +688,65 @@ TestReply characterDelete(const ApiRequest& request, TestServerState& state, qin
     if (!ownCharacter(state, id, userId))
         return notYours();
     state.remove(kCharacters, id);
+    return TestReply::ok(QJsonObject{{"character_id", id}}, QStringLiteral("删除成功"));
+}
+
+// ---- beauty characters: the session user's rows of "beauty_characters" ----
+
+const QString kBeautyCharacters = QStringLiteral("beauty_characters");
+
+QJsonObject beautyCharacterReplyRow(QJsonObject row) {
+    row.remove("character_id");
+    return row;
+}
+
+TestReply beautyCharacterList(const ApiRequest&, TestServerState& state, qint64 userId) {
+    const QList<QJsonObject> rows = state.find(kBeautyCharacters, [userId](const QJsonObject& r) {
+        return r.value("user_id").toInteger() == userId;
+    });
+    QJsonArray characters;
+    for (const QJsonObject& row : rows)
+        characters.append(beautyCharacterReplyRow(row));
+    const QString count = QStringLiteral("%1/%2").arg(rows.size()).arg(kCharacterLimit);
+    return TestReply::ok(QJsonObject{{"characters", characters}, {"count", count}},
+                         QStringLiteral("操作成功"));
+}
+
+// "character_id" 0 adds a character, any other id changes one of the user's own.
+TestReply beautyCharacterEdit(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    if (request.value("json_data").isEmpty() || request.value("title_thumb").isEmpty())
+        return badParameter();
+    const qint64 id = number(request, "character_id");
+    QJsonObject fields = characterFields(request);
+    if (id == 0) {
+        if (charactersOf(state, kBeautyCharacters, userId) >= kCharacterLimit)
+            return tooManyCharacters();
+        fields.insert("user_id", userId);
+        fields.insert("created", now());
+        const qint64 added = state.insert(kBeautyCharacters, fields);
+        return TestReply::ok(
+            QJsonObject{{"character", beautyCharacterReplyRow(*state.row(kBeautyCharacters, added))}},
+            QStringLiteral("保存成功"));
+    }
+    const auto row = state.row(kBeautyCharacters, id);
+    if (!row || row->value("user_id").toInteger() != userId)
+        return notYours();
+    state.update(kBeautyCharacters, id, fields);
+    QJsonObject saved = *state.row(kBeautyCharacters, id);
+    saved.insert("character_id", id);
+    return TestReply::ok(QJsonObject{{"character", saved}}, QStringLiteral("保存成功"));
+}
+
+TestReply beautyCharacterDelete(const ApiRequest& request, TestServerState& state, qint64 userId) {
+    if (userId == 0)
+        return notSignedIn();
+    const qint64 id = number(request, "character_id");
+    const auto row = state.row(kBeautyCharacters, id);
+    if (!row || row->value("user_id").toInteger() != userId)
+        return notYours();
+    state.remove(kBeautyCharacters, id);
     return TestReply::ok(QJsonObject(), QStringLiteral("删除成功"));
 }
 
@@ -699,4 +778,7 @@ void registerComicHandlers(TestServer& server) {
     server.addHandler("Comic", "character_add", characterAdd);
     server.addHandler("Comic", "character_edit", characterEdit);
     server.addHandler("Comic", "character_del", characterDelete);
+    server.addHandler("Spdiy", "character_list", beautyCharacterList);
+    server.addHandler("Spdiy", "character_edit", beautyCharacterEdit);
+    server.addHandler("Spdiy", "character_del", beautyCharacterDelete);
 }
