@@ -239,6 +239,10 @@ bool DrawViewController::quickSaveData(const std::function<void()>& block) {
     return saved;
 }
 
+void DrawViewController::onComicModelUpdated(qint64 comicId) {
+    m_data = KXComic::fetchComicBy(comicId, managedObjectContext());
+}
+
 void DrawViewController::syncModel(bool publish, const std::function<void(bool)>& completion) {
     KXDrawComicSync::Options options;
     options.publish = publish;
@@ -247,7 +251,10 @@ void DrawViewController::syncModel(bool publish, const std::function<void(bool)>
     options.owner = this;
     const QPointer<DrawViewController> self(this);
     KXDrawComicSync::sync(
-        m_data, managedObjectContext(), options, [self, completion](const KXDrawComicSync::Outcome& outcome) {
+        m_data, managedObjectContext(), options,
+        [self, completion, publish](const KXDrawComicSync::Outcome& outcome) {
+            if (self && outcome.ok && publish && self->m_groupEditDelegate)
+                QMetaObject::invokeMethod(self->m_groupEditDelegate, "reloadComicList");
             if (self && outcome.ok) {
                 auto reward = KXRewardAnimationObject::initWithAchievement(outcome.reward);
                 reward->setFirstPublish(outcome.comic && outcome.comic->firsttime.value_or(0) == 1);

@@ -33,6 +33,8 @@ class DrawViewController : public BaseViewController,
                            public DrawViewDelegate,
                            public KXCreateDirectlyReceiver,
                            public KXDrawLoadingReceiver,
+                           public KXDrawSeriesReceiver,
+                           public KXDrawComicReceiver,
                            public KXShopPurchaseManagerDelegate {
     Q_OBJECT
   public:
@@ -46,6 +48,13 @@ class DrawViewController : public BaseViewController,
     void setLoadingDelegate(QObject* delegate) override { m_loadingDelegate = delegate; }
     void setTopicId(std::optional<qint64> id) { m_topicId = id; }
     void setGroupId(std::optional<qint64> id) { m_groupId = id; }
+    // The series screens: a new comic of a series (told to the series editor once published, through its
+    // invokable reloadComicList), and a stored comic to edit by its id.
+    void setGroup_id(qint64 groupId) override {
+        m_groupId = groupId > 0 ? std::optional<qint64>(groupId) : std::nullopt;
+    }
+    void setGroupEditDelegate(QObject* delegate) override { m_groupEditDelegate = delegate; }
+    void onComicModelUpdated(qint64 comicId) override;
     // A QObject implementing DrawViewControllerExitDelegate, held weakly.
     void setExitDelegate(QObject* delegate) { m_exitDelegate = delegate; }
     void setExitViewController(ViewController* controller) { m_exitViewController = controller; }
@@ -116,6 +125,7 @@ class DrawViewController : public BaseViewController,
     std::optional<qint64> m_topicId;
     std::optional<qint64> m_groupId;
     QPointer<QObject> m_exitDelegate;
+    QPointer<QObject> m_groupEditDelegate;
     QPointer<QObject> m_loadingDelegate;
     QPointer<ViewController> m_exitViewController;
     Button* m_titleButton = nullptr;

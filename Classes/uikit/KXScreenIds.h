@@ -40,6 +40,7 @@ inline const QString kShopBaseViewController = QStringLiteral("KXShopBaseViewCon
 // Screens the home feeds open (the Home and Square tabs are the two tabs above).
 inline const QString kRecommendController = QStringLiteral("KXRecommendController");
 inline const QString kSubfieldController = QStringLiteral("KXSubfieldController");
+inline const QString kBrowseTableViewController = QStringLiteral("BrowseTableViewController");
 inline const QString kRankListController = QStringLiteral("KXRankListController");
 inline const QString kCategoryViewController = QStringLiteral("KXCategoryViewController");
 inline const QString kDrawTopicTableViewController = QStringLiteral("KXDrawTopicTableViewController");
@@ -59,8 +60,17 @@ inline const QString kTopicComicCollectionViewController =
     QStringLiteral("KXTopicComicCollectionViewController");
 // Screens the reader opens.
 inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
+// Another user's page (the reader's and the series page's author).
 inline const QString kSomeoneViewController = QStringLiteral("SomeoneViewController");
 inline const QString kNetCloudViewController = QStringLiteral("KXNetCloudViewController");
+// The series screens: the owner's editor, management page, add-and-sort screen, track, new-series form and
+// the series list (the series grid is among the screens of the home feeds above).
+inline const QString kComicGroupEditViewController = QStringLiteral("KXComicGroupEditViewController");
+inline const QString kMyGroupViewController = QStringLiteral("KXMyGroupViewController");
+inline const QString kGroupTableViewController = QStringLiteral("GroupTableViewController");
+inline const QString kComicPathController = QStringLiteral("KXComicPathController");
+inline const QString kNewComicControllerController = QStringLiteral("KXNewComicControllerController");
+inline const QString kSerialComicTableController = QStringLiteral("KXSerialComicTableController");
 
 // Social: the message centre, the follower and following lists (another user's page is above); the
 // screens they open of subsystems that arrive later (user search).

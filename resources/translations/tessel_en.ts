@@ -211,5 +211,45 @@
         <source>LOAD_MATERIAL_ERROR</source>
         <translation>Loading failed, tap to retry</translation>
     </message>
+    <message>
+        <source>tenThousands</source>
+        <translation> × 10,000</translation>
+    </message>
+    <message>
+        <source>Views</source>
+        <translation> views</translation>
+    </message>
+    <message>
+        <source>FinishComic</source>
+        <translation>My comics</translation>
+    </message>
+    <message>
+        <source>NewComic</source>
+        <translation>New comic</translation>
+    </message>
+    <message>
+        <source>SerialApprove</source>
+        <translation>Series approved</translation>
+    </message>
+    <message>
+        <source>SerialApprove%@%@</source>
+        <translation>Your series shows on the home page on %@-%@.</translation>
+    </message>
+    <message>
+        <source>Comic group summary default</source>
+        <translation>Come and read my series!</translation>
+    </message>
+    <message>
+        <source>Unsubscrib success</source>
+        <translation>Unsubscribed</translation>
+    </message>
+    <message>
+        <source>No biref here</source>
+        <translation>No brief here</translation>
+    </message>
+    <message>
+        <source>Upload successfull!</source>
+        <translation>Upload successful!</translation>
+    </message>
 </context>
 </TS>

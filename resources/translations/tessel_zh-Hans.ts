@@ -1655,7 +1655,6 @@
         <source>·LONG_PRESS_TO_SORT</source>
         <translation>·长按拖动可排序</translation>
     </message>
-    <!-- discovery -->
     <message>
         <source>Add to topic successfully!</source>
         <translation>已成功加入画题！</translation>
@@ -2039,6 +2038,206 @@
     <message>
         <source>LOAD_MATERIAL_ERROR</source>
         <translation>素材加载失败，点击重试</translation>
+    </message>
+    <message>
+        <source>Add New Comic</source>
+        <translation>添加新作品</translation>
+    </message>
+    <message>
+        <source>Add To Group</source>
+        <translation>添加到连载</translation>
+    </message>
+    <message>
+        <source>Add comic</source>
+        <translation>添加作品</translation>
+    </message>
+    <message>
+        <source>Brief</source>
+        <translation>简介</translation>
+    </message>
+    <message>
+        <source>Comic Order</source>
+        <translation>正序</translation>
+    </message>
+    <message>
+        <source>Comic Reverse</source>
+        <translation>倒序</translation>
+    </message>
+    <message>
+        <source>Comic group summary default</source>
+        <translation>快来看看我的连载吧！</translation>
+    </message>
+    <message>
+        <source>Contribute</source>
+        <translation>投稿</translation>
+    </message>
+    <message>
+        <source>Contribute Successfully.</source>
+        <translation>投稿成功</translation>
+    </message>
+    <message>
+        <source>Contributed</source>
+        <translation>已投稿</translation>
+    </message>
+    <message>
+        <source>Drag To Sort</source>
+        <translation>拖动排序</translation>
+    </message>
+    <message>
+        <source>Edit Group</source>
+        <translation>编辑连载</translation>
+    </message>
+    <message>
+        <source>Edit Group Name</source>
+        <translation>修改连载名称</translation>
+    </message>
+    <message>
+        <source>FinishComic</source>
+        <translation>已有作品</translation>
+    </message>
+    <message>
+        <source>Go On</source>
+        <translation>继续阅读</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>目录</translation>
+    </message>
+    <message>
+        <source>NewComic</source>
+        <translation>新建作品</translation>
+    </message>
+    <message>
+        <source>No Comic here</source>
+        <translation>还没有作品哦</translation>
+    </message>
+    <message>
+        <source>No biref here</source>
+        <translation>暂无简介</translation>
+    </message>
+    <message>
+        <source>PLEASE CROP YOUR PHOTO!</source>
+        <translation>请裁剪你的图片！</translation>
+    </message>
+    <message>
+        <source>Select From Album</source>
+        <translation>从相册选择</translation>
+    </message>
+    <message>
+        <source>SerialApprove</source>
+        <translation>连载已通过审核</translation>
+    </message>
+    <message>
+        <source>SerialApprove%@%@</source>
+        <translation>你的连载将于%@月%@日登上首页</translation>
+    </message>
+    <message>
+        <source>Share to</source>
+        <translation>分享到</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>排序</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始阅读</translation>
+    </message>
+    <message>
+        <source>Subscribe</source>
+        <translation>订阅</translation>
+    </message>
+    <message>
+        <source>Subscribe success</source>
+        <translation>订阅成功</translation>
+    </message>
+    <message>
+        <source>Subscribed</source>
+        <translation>已订阅</translation>
+    </message>
+    <message>
+        <source>Take Photo</source>
+        <translation>拍照</translation>
+    </message>
+    <message>
+        <source>Track Info</source>
+        <translation>作品轨迹</translation>
+    </message>
+    <message>
+        <source>Type Group Name</source>
+        <translation>输入连载名称</translation>
+    </message>
+    <message>
+        <source>Unsubscrib success</source>
+        <translation>已取消订阅</translation>
+    </message>
+    <message>
+        <source>Upload failed, please try again!</source>
+        <translation>上传失败，请重试！</translation>
+    </message>
+    <message>
+        <source>Upload successfull!</source>
+        <translation>上传成功！</translation>
+    </message>
+    <message>
+        <source>tenThousands</source>
+        <translation>万</translation>
+    </message>
+    <message>
+        <source>WeChat</source>
+        <translation>微信</translation>
+    </message>
+    <message>
+        <source>Moments</source>
+        <translation>朋友圈</translation>
+    </message>
+    <message>
+        <source>Sina Weibo</source>
+        <translation>新浪微博</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>分类</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>最新</translation>
+    </message>
+    <message>
+        <source>There's no comments yet.</source>
+        <translation>还没有评论</translation>
+    </message>
+    <message>
+        <source>Topic</source>
+        <translation>话题</translation>
+    </message>
+    <message>
+        <source>New Comic</source>
+        <translation>新作品</translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation>广场</translation>
+    </message>
+    <message>
+        <source>Today dialy tasks have done</source>
+        <translation>今日任务已全部完成</translation>
+    </message>
+    <message>
+        <source>Daily Task:</source>
+        <translation>每日任务：</translation>
+    </message>
+    <message>
+        <source>Comic or User</source>
+        <translation>搜索漫画或用户</translation>
+    </message>
+    <message>
+        <source>Featured</source>
+        <translation>精选</translation>
+    </message>
+    <message>
+        <source>Reward:</source>
+        <translation>奖励：</translation>
     </message>
 </context>
 <context>
