@@ -16,7 +16,8 @@ class KXCreateMergeCover : public QObject {
     explicit KXCreateMergeCover(QObject* parent = nullptr) : QObject(parent) {}
 
     // Progress 0 to 100 on the main thread; on a failure, failed instead of 100.
-    void mergePackages(std::function<void(int value)> progress, std::function<void(const KXError& error)> failed);
+    void mergePackages(std::function<void(int value)> progress,
+                       std::function<void(const KXError& error)> failed);
     void showMergeCover();
     void setMergeProgress(double fraction);
     void hideMergeCover();

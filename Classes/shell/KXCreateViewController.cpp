@@ -59,8 +59,7 @@ void KXDrawTitleView::resizeEvent(QResizeEvent*) {
     }
 }
 
-KXCreateViewController::KXCreateViewController(QObject* parent)
-    : BaseViewController(parent), m_flow(*this) {
+KXCreateViewController::KXCreateViewController(QObject* parent) : BaseViewController(parent), m_flow(*this) {
     setTitle(QStringLiteral("Create"));
 }
 
@@ -124,8 +123,9 @@ void KXCreateViewController::openCharacterChooser() {
 
 void KXCreateViewController::openCharacterList(CharacterList list, std::function<void()> shown) {
     push(Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
-             .instantiateViewController(list == CharacterList::Classic ? KXScreenIds::kCharactersViewController
-                                                                       : KXScreenIds::kSPDIYCharactersViewController));
+             .instantiateViewController(list == CharacterList::Classic
+                                            ? KXScreenIds::kCharactersViewController
+                                            : KXScreenIds::kSPDIYCharactersViewController));
     if (shown)
         shown();
 }

@@ -54,7 +54,8 @@ class KXCreateViewController : public BaseViewController, public KXCreateFlowHos
     // ---- KXCreateFlowHost
     void presentLogin() override;
     void showImportBusy() override;
-    void mergePackages(std::function<void(int)> progress, std::function<void(const KXError&)> failed) override {
+    void mergePackages(std::function<void(int)> progress,
+                       std::function<void(const KXError&)> failed) override {
         m_mergeCover.mergePackages(std::move(progress), std::move(failed));
     }
     void showMergeCover() override { m_mergeCover.showMergeCover(); }
