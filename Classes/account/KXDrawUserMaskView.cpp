@@ -13,8 +13,9 @@ const QColor guideDimColour(0, 0, 0, int(0.7 * 255));
 } // namespace
 
 QStringList KXDrawUserMaskView::guideKeys() {
-    return {QStringLiteral("BrowseFirstEnter"), QStringLiteral("StartMakingFirst"), QStringLiteral("SelectBackground"),
-            QStringLiteral("SelectCharacter"), QStringLiteral("FinalStep")};
+    return {QStringLiteral("BrowseFirstEnter"), QStringLiteral("StartMakingFirst"),
+            QStringLiteral("SelectBackground"), QStringLiteral("SelectCharacter"),
+            QStringLiteral("FinalStep")};
 }
 
 KXDrawUserMaskView::KXDrawUserMaskView(const QRectF& frame, const QRectF& maskRect, QWidget* view)
@@ -27,7 +28,8 @@ KXDrawUserMaskView::KXDrawUserMaskView(const QRectF& frame, const QRectF& maskRe
     raise();
 }
 
-KXDrawUserMaskView* KXDrawUserMaskView::overWidget(const QRectF& frame, QWidget* control, QWidget* view, double dropBy) {
+KXDrawUserMaskView* KXDrawUserMaskView::overWidget(const QRectF& frame, QWidget* control, QWidget* view,
+                                                   double dropBy) {
     QRectF cut;
     if (control && view && view->window()) {
         const QPoint topLeft = control->mapTo(view->window(), QPoint(0, 0));
@@ -60,8 +62,8 @@ bool KXDrawUserMaskView::isClearAt(const QPointF& point) const {
     return rect().contains(point.toPoint()) && !m_dimmed.contains(point);
 }
 
-QWidget* KXDrawUserMaskView::setguideViewWithImageName(const QString& key, double width, double height, double bottom,
-                                                      double right) {
+QWidget* KXDrawUserMaskView::setguideViewWithImageName(const QString& key, double width, double height,
+                                                       double bottom, double right) {
     auto* image = new ImageView(this);
     image->setObjectName(QStringLiteral("guideView"));
     image->setImage(KXAppImage::named(KXLocalizedString(key)));
@@ -74,8 +76,8 @@ QWidget* KXDrawUserMaskView::setguideViewWithImageName(const QString& key, doubl
 
 void KXDrawUserMaskView::layoutGuides() {
     for (const Guide& guide : std::as_const(m_guides))
-        guide.view->setGeometry(QRectF(width() + guide.right - guide.width, height() + guide.bottom - guide.height,
-                                       guide.width, guide.height)
+        guide.view->setGeometry(QRectF(width() + guide.right - guide.width,
+                                       height() + guide.bottom - guide.height, guide.width, guide.height)
                                     .toRect());
 }
 

@@ -21,7 +21,8 @@ class KXDrawUserMaskView : public QWidget {
     KXDrawUserMaskView(const QRectF& frame, const QRectF& maskRect, QWidget* view);
     // A cut-out over a control (a grid thumbnail, a row's button), its frame taken into the window's
     // coordinates and moved down by `dropBy` (the button row's cut-out sits 4 points lower).
-    static KXDrawUserMaskView* overWidget(const QRectF& frame, QWidget* control, QWidget* view, double dropBy = 0);
+    static KXDrawUserMaskView* overWidget(const QRectF& frame, QWidget* control, QWidget* view,
+                                          double dropBy = 0);
 
     QRectF maskRect() const { return m_maskRect; }
     Button* exitButton() const { return m_exit; }
@@ -29,7 +30,8 @@ class KXDrawUserMaskView : public QWidget {
     bool isClearAt(const QPointF& point) const;
     void setMaskWith(const QRectF& rect);
     // A guide picture: width, height, and its bottom and right edges relative to the mask's.
-    QWidget* setguideViewWithImageName(const QString& key, double width, double height, double bottom, double right);
+    QWidget* setguideViewWithImageName(const QString& key, double width, double height, double bottom,
+                                       double right);
     void exitGuidance();
 
   protected:

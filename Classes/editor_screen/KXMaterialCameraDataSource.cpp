@@ -122,6 +122,8 @@ void KXMaterialCameraDataSource::openEditor(const QImage& image) {
     auto* editor = new PhotoEditViewController(image, this);
     editor->setObjectName(QStringLiteral("photoBackgroundEditor"));
     editor->setCropPresets({{QSizeF(8, 5), KXLocalizedString("Horizontal")}});
+    using Tool = PhotoEditViewController::Tool;
+    editor->setTools({Tool::Crop, Tool::Filter, Tool::Blur, Tool::Effect, Tool::Text});
     m_presentVC->presentViewController(editor, true);
 }
 

@@ -63,7 +63,8 @@ TEST_F(GuideMask, TheCutOutFollowsTheControlAndTakesEveryTouch) {
 }
 
 TEST_F(GuideMask, LeavingMarksEveryStepSeen) {
-    QPointer<KXDrawUserMaskView> mask = new KXDrawUserMaskView(QRectF(window->rect()), QRectF(10, 10, 50, 50), page);
+    QPointer<KXDrawUserMaskView> mask =
+        new KXDrawUserMaskView(QRectF(window->rect()), QRectF(10, 10, 50, 50), page);
     for (const QString& key : KXDrawUserMaskView::guideKeys())
         EXPECT_FALSE(Settings::getfirstEnterWith(key)) << key.toStdString();
     ASSERT_TRUE(UiDriver::tap(window.get(), "exitGuideButton"));
