@@ -10,6 +10,9 @@
 
 namespace {
 const QColor guideDimColour(0, 0, 0, int(0.7 * 255));
+// Keys whose translation is a picture name (each language brings its own pictures), not a text.
+const char* const guideExitPictureKey = "exitGuide";
+const char* const guideFinishPictureKey = "finishCourse";
 } // namespace
 
 QStringList KXDrawUserMaskView::guideKeys() {
@@ -43,7 +46,7 @@ void KXDrawUserMaskView::setUI() {
     setAttribute(Qt::WA_NoMousePropagation);
     m_exit = new Button(Button::Type::Custom, this);
     m_exit->setObjectName(QStringLiteral("exitGuideButton"));
-    m_exit->setImage(KXAppImage::named(KXLocalizedString("exitGuide")));
+    m_exit->setImage(KXAppImage::named(KXLocalizedString(guideExitPictureKey)));
     m_exit->setGeometry(width() - 100, 70, 80, 30);
     connect(m_exit, &Button::clicked, this, [this] { exitGuidance(); });
 }
@@ -108,7 +111,7 @@ KXFinishCourse::KXFinishCourse(const QRectF& frame, QWidget* parent) : QWidget(p
     setAttribute(Qt::WA_NoMousePropagation);
     auto* picture = new ImageView(this);
     picture->setContentMode(ImageView::ContentMode::ScaleAspectFit);
-    picture->setImage(KXAppImage::named(KXLocalizedString("finishCourse")));
+    picture->setImage(KXAppImage::named(KXLocalizedString(guideFinishPictureKey)));
     m_picture = picture;
     resizeEvent(nullptr);
 }
