@@ -44,7 +44,8 @@ class SocialPushRoad : public ::testing::Test {
             const auto sent = server().requestsFor(QStringLiteral("Notification"), QLatin1String(action));
             return sent.size() >= count && sent.last().replyStatus != 0;
         });
-        TestSupport::settle(50);
+        // The client takes the reply a moment after the server recorded it.
+        TestSupport::settle(150);
         AnimationClock::finishAll();
         return ok;
     }
