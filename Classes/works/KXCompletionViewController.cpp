@@ -63,7 +63,8 @@ void KXCompletionViewController::viewDidLoad() {
     root->setAutoFillBackground(true);
     root->setStyleSheet(QStringLiteral("#completionView { background: #F2F2F2; }"));
 
-    auto* done = new BarButtonItem(KXLocalizedString("Done"), [this] { onDone(); }, this);
+    auto* done = new BarButtonItem(
+        KXLocalizedString("Done"), [this] { onDone(); }, this);
     done->setObjectName(QStringLiteral("doneButton"));
     navigationItem()->setRightBarButtonItem(done);
     navigationItem()->setHidesBackButton(true);
@@ -144,12 +145,14 @@ void KXCompletionViewController::managerWillShare(int shareType) {
     if (!m_comic)
         return;
     const QString link =
-        KXUtil::makeMangaURL(QString::number(m_comic->comicId()), Settings::getFullLocale(), false).toString();
+        KXUtil::makeMangaURL(QString::number(m_comic->comicId()), Settings::getFullLocale(), false)
+            .toString();
     const auto profile = Settings::getUserProfile();
     const QString nickname = profile ? profile->nickname.value_or(QString()) : QString();
     const QString title = m_comic->title.value_or(QString());
-    const QString content = QStringLiteral("%1 %2 %3")
-                                .arg(nickname, KXLocalizedString("creates a masterpiece with Tessel "), title);
+    const QString content =
+        QStringLiteral("%1 %2 %3")
+            .arg(nickname, KXLocalizedString("creates a masterpiece with Tessel "), title);
     QUrl image;
     if (const QString cover = m_comic->title_image.value_or(QString()); !cover.isEmpty()) {
         const QString base = KXLinks::server().qiniuServer ? KXLinks::server().qiniuServer() : QString();
@@ -176,8 +179,8 @@ void KXCompletionViewController::managerWillShare(int shareType) {
             case KXShareManager::Failure:
                 KXLog("发布失败!error code == %ld, error code == %@", error ? error->code : 0,
                       error ? error->localizedDescription : QString());
-                AnimationClock::after(self, 500,
-                                      [] { KXUtil::showTostWithMessage(KXLocalizedString("Share failed.")); });
+                AnimationClock::after(
+                    self, 500, [] { KXUtil::showTostWithMessage(KXLocalizedString("Share failed.")); });
                 break;
             default:
                 break; // a cancelled share is no share: nothing is reported or rewarded
@@ -191,14 +194,16 @@ void KXCompletionViewController::reportShare() {
     QPointer<KXCompletionViewController> self(this);
     KXAPI::updateComicStauts(
         QStringLiteral("?m=Api&c=Comic&a=comic_share"), {{"comic_id", QString::number(m_comic->comicId())}},
-        [self](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement> reward, std::optional<KXError> error) {
+        [self](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement> reward,
+               std::optional<KXError> error) {
             if (error)
                 return;
             NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
             bool shown = false;
             if (self && reward) {
                 const auto animation = KXRewardAnimationObject::initWithAchievement(reward);
-                shown = animation->showAnimationInView(self->view(), QRectF(self->view()->rect()).center(), 0, 0);
+                shown =
+                    animation->showAnimationInView(self->view(), QRectF(self->view()->rect()).center(), 0, 0);
             }
             if (!shown)
                 KXUtil::showTostWithMessage(KXLocalizedString("Share success!"));

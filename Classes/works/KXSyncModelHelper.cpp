@@ -55,13 +55,14 @@ void KXSyncModelHelper::syncComic(const std::shared_ptr<JSComic>& comic, bool pu
                 return;
             }
             KXLog("KXSyncModelHelper saveData upload success %@", reply);
-            const KXComicUpdateRequest request = KXComicUpdateRequest::build(KXComicUpdateSender::SyncHelper, fields);
+            const KXComicUpdateRequest request =
+                KXComicUpdateRequest::build(KXComicUpdateSender::SyncHelper, fields);
             KXAPIComicEdit::updateComic(
                 [completion](std::shared_ptr<JSComic> comic, std::shared_ptr<JSAchievement>,
                              std::optional<KXError> error) {
                     if (!comic) {
-                        const KXError failure =
-                            error.value_or(KXError(kErrorDomain, 3, QStringLiteral("The server sent no comic.")));
+                        const KXError failure = error.value_or(
+                            KXError(kErrorDomain, 3, QStringLiteral("The server sent no comic.")));
                         KXLog("KXSyncModelHelper saveData error %@", failure.localizedDescription);
                         completion(failure, nullptr);
                         return;
@@ -73,7 +74,8 @@ void KXSyncModelHelper::syncComic(const std::shared_ptr<JSComic>& comic, bool pu
         });
 }
 
-void KXSyncModelHelper::syncComic(const std::shared_ptr<KXComic>& comic, bool needUpdate, Completion completion) {
+void KXSyncModelHelper::syncComic(const std::shared_ptr<KXComic>& comic, bool needUpdate,
+                                  Completion completion) {
     if (!comic) {
         completion(KXError(kErrorDomain, 1, QStringLiteral("No comic to send.")), nullptr);
         return;

@@ -104,7 +104,8 @@ TEST_F(PublishRoad, APublishedComicReachesTheSuccessScreenAndOnlyCompletedShares
         ASSERT_TRUE(runUntil(editor, [&] { return shareClient->shares.size() == shares + 1; }));
         TestSupport::settle(100);
         AnimationClock::advance(600);
-        EXPECT_EQ(recorder.toasts().count(KXLocalizedString("Share failed.")), toasts + (c.failureToast ? 1 : 0));
+        EXPECT_EQ(recorder.toasts().count(KXLocalizedString("Share failed.")),
+                  toasts + (c.failureToast ? 1 : 0));
         EXPECT_EQ(shareReports(), 1);
     }
 
