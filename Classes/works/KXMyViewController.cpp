@@ -4,10 +4,13 @@
 #include "account/KXLoginViewController.h"
 #include "account/KXUserInfo.h"
 #include "api/KXAPI.h"
+#include "api/NSURLKXServer.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "foundation/KXFoundationNotifications.h"
+#include "foundation/KXLinks.h"
+#include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "social/KXMessageManager.h"
 #include "store/JSComic.h"
@@ -25,6 +28,7 @@
 #include "ui/Screen.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXBaseNavigationController.h"
+#include "uikit/KXPopupView.h"
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
@@ -497,10 +501,8 @@ void KXMyViewController::showPublishedSheet() {
         m_selectedModel->nickname = p->nickname;
     auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
     sheet->setObjectName(QStringLiteral("mePublishedSheet"));
-    sheet->addAction({KXLocalizedString("Share"), AlertAction::Style::Default, [this](const AlertAction&) {
-                          // Sharing the work is the share panel's; the pending selection is released.
-                          releaseSelection();
-                      }});
+    sheet->addAction({KXLocalizedString("Share"), AlertAction::Style::Default,
+                      [this](const AlertAction&) { shareSelectedWork(); }});
     sheet->addAction({KXLocalizedString("Edit"), AlertAction::Style::Default, [this](const AlertAction&) {
                           if (Settings::getImportState()) {
                               KXUtil::showAlertToastWithMessage(KXLocalizedString(kImportBusy));
@@ -758,4 +760,55 @@ void KXMyViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender
         KXScreenHandoff::handOff(destination, &KXFollowListReceiver::setUserID,
                                  p ? p->user_id : std::optional<qint64>());
     }
+}
+
+void KXMyViewController::shareSelectedWork() {
+    if (!m_sharePopView) {
+        m_shareManager = new KXShareManager(this);
+        m_sharePopView = m_shareManager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
+    }
+    m_sharePopView->popup();
+    if (m_selectedModel) {
+        m_shareComic = m_selectedModel;
+        releaseSelection();
+        m_shareManager->setDelegate(this);
+    }
+}
+
+void KXMyViewController::managerWillShare(int shareType) {
+    if (!m_shareComic || !m_shareManager)
+        return;
+    const std::shared_ptr<JSComic> comic = m_shareComic;
+    // The share manager puts the comic's share page in place of this link once the comic has an id.
+    const QString link =
+        NSURLKXServer::urlWithQiniuPublicImagePath(QStringLiteral("resources/%1").arg(comic->comicId()))
+            .toString();
+    const QString title = KXLocalizedString(comic->title.value_or(QString()));
+    const QString text = QStringLiteral("%1 %2 %3")
+                             .arg(comic->nickname.value_or(QString()),
+                                  KXLocalizedString("creates a masterpiece with Tessel "), title);
+    QUrl image;
+    if (const QString cover = comic->title_image.value_or(QString()); !cover.isEmpty()) {
+        const QString base = KXLinks::server().qiniuServer ? KXLinks::server().qiniuServer() : QString();
+        image = QUrl(KXUtil::makeURL(cover, base));
+    }
+    QPointer<KXMyViewController> self(this);
+    m_shareManager->shareComic(
+        comic, false, text, QImage(), image, title, link, 2, shareType, view(),
+        [](std::optional<KXError>, std::shared_ptr<JSComic>) { KXLog("don't need update"); },
+        [self, comic](int platform, int state, const QVariantMap&, std::optional<KXError> error, bool) {
+            if (!self)
+                return;
+            if (state == KXShareManager::Success) {
+                KXLog("%@", KXLocalizedString("TEXT_SHARE_SUC"));
+                KXShareManager::shareComicID(comic->comicId(), self->view());
+                comic->increaseShareCount();
+                KXShareManager::analyticsShareStatisticsWithType(platform);
+            } else if (state == KXShareManager::Failure) {
+                KXLog("发布失败!error code == %ld, error code == %@", error ? error->code : 0,
+                      error ? error->localizedDescription : QString());
+            }
+            // A cancelled share is no share: nothing is reported.
+            self->m_grid->reloadData();
+        });
 }

@@ -4,8 +4,10 @@
 // in the object store. Taps open the editor or the action sheet of a published work (share, edit,
 // browse, unpublish); long presses delete a draft or a series; the bar and the counters open the
 // message list, settings, follow lists and favourites behind the sign-in gate.
+#include "social/KXShareManager.h"
 #include "ui/CollectionView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXPopupView.h"
 
 #include <QPointer>
 #include <memory>
@@ -19,7 +21,8 @@ class KXComic;
 
 class KXMyViewController : public BaseViewController,
                            public CollectionViewDataSource,
-                           public CollectionViewDelegate {
+                           public CollectionViewDelegate,
+                           public KXShareManagerProtocol {
     Q_OBJECT
   public:
     static constexpr int kPageSize = 50;
@@ -61,6 +64,10 @@ class KXMyViewController : public BaseViewController,
     void jumpToFollow();
     void jumpToFollower();
     void jumpToFavorite();
+    // "Share" in a published work's sheet: the share panel for that work; the selection is released.
+    void shareSelectedWork();
+    KXPopupView* sharePopView() const { return m_sharePopView; }
+    void managerWillShare(int shareType) override;
 
     // Collection view.
     int numberOfSectionsInCollectionView(CollectionView* view) override;
@@ -113,4 +120,7 @@ class KXMyViewController : public BaseViewController,
     int m_followVCType = 0;
     qint64 m_openComicId = 0;
     QList<quint64> m_observers;
+    QPointer<KXShareManager> m_shareManager;
+    QPointer<KXPopupView> m_sharePopView;
+    std::shared_ptr<JSComic> m_shareComic;
 };

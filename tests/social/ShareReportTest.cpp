@@ -23,8 +23,8 @@ class ShareReports : public ::testing::Test {
         for (const char* key : {"api/production_api", "api/domestic_base", "api/overseas_base"})
             AppConfig::setOverride(QLatin1String(key), server.apiBase());
         Settings::setInstallToken(server.signIn(1001));
-        token = NotificationCenter::defaultCenter().addObserver(
-            nullptr, KXAPINotification::ReloadDaily, [this](const Notification&) { ++reloads; });
+        token = NotificationCenter::defaultCenter().addObserver(nullptr, KXAPINotification::ReloadDaily,
+                                                                [this](const Notification&) { ++reloads; });
     }
     void TearDown() override {
         NotificationCenter::defaultCenter().removeObserver(token);
@@ -63,8 +63,8 @@ TEST_F(ShareReports, ACompletedShareIsReportedThenTheDailyTasksReload) {
         EXPECT_EQ(reloads, expected);
         const auto request = server.lastRequest("Comic", c.action);
         ASSERT_TRUE(request);
-        const QString sent = request->formValue(c.key).isEmpty() ? request->queryValue(c.key)
-                                                                  : request->formValue(c.key);
+        const QString sent =
+            request->formValue(c.key).isEmpty() ? request->queryValue(c.key) : request->formValue(c.key);
         EXPECT_EQ(sent, QString::number(c.id));
     }
 }
@@ -73,7 +73,8 @@ TEST_F(ShareReports, ARefusedReportShowsNothingAndASeriesWithoutIdSendsNothing) 
     KXShareManager::sharedGroupWithGroupID(QVariant());
     // A comic the server does not have is refused.
     KXShareManager::shareComicID(987654, nullptr);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return server.requestsFor("Comic", "comic_share").size() == 1; }));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return server.requestsFor("Comic", "comic_share").size() == 1; }));
     TestSupport::settle(150);
     EXPECT_EQ(successToasts(), 0);
     EXPECT_EQ(reloads, 0);

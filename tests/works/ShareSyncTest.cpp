@@ -51,17 +51,17 @@ class ShareSync : public MaterialsTest::ServerFixture {
         return comic;
     }
     // Shares the comic to WeChat through the manager; true when the share reached the client.
-    bool share(const std::shared_ptr<JSComic>& comic, bool needUpdate, std::optional<KXError>* syncError = nullptr) {
+    bool share(const std::shared_ptr<JSComic>& comic, bool needUpdate,
+               std::optional<KXError>* syncError = nullptr) {
         const qsizetype before = shareClient->shares.size();
         bool synced = false;
-        manager.shareComic(
-            comic, needUpdate, "T", QImage(), QUrl(), "Title", "fallback", 2, 22, nullptr,
-            [&](std::optional<KXError> error, std::shared_ptr<JSComic>) {
-                synced = true;
-                if (syncError)
-                    *syncError = error;
-            },
-            {});
+        manager.shareComic(comic, needUpdate, "T", QImage(), QUrl(), "Title", "fallback", 2, 22, nullptr,
+                           [&](std::optional<KXError> error, std::shared_ptr<JSComic>) {
+                               synced = true;
+                               if (syncError)
+                                   *syncError = error;
+                           },
+                           {});
         EXPECT_TRUE(TestSupport::waitUntil([&] { return synced; }));
         TestSupport::settle(50);
         return shareClient->shares.size() > before;
@@ -99,7 +99,8 @@ TEST_F(ShareSync, ANewComicIsSentOnceAndSharedWithItsNewLink) {
     EXPECT_EQ(edits(), 1);
     ASSERT_TRUE(share(draft->toJS(), true));
     EXPECT_EQ(edits(), 2);
-    EXPECT_EQ(server.lastRequest("Comic", "comic_edit")->formValue("id"), QString::number(draft->comic_idValue()));
+    EXPECT_EQ(server.lastRequest("Comic", "comic_edit")->formValue("id"),
+              QString::number(draft->comic_idValue()));
 }
 
 TEST_F(ShareSync, AFailedSyncSharesNothing) {
@@ -118,7 +119,8 @@ TEST_F(ShareSync, AFailedSyncSharesNothing) {
          },
          [] {}, 0},
         {"the server refuses the comic", [&] { return localDraft("json_refused.json")->toJS(); },
-         [&] { server.setOverride("Comic", "comic_edit", TestReply::error("comic_not_found", "refused")); }, 1},
+         [&] { server.setOverride("Comic", "comic_edit", TestReply::error("comic_not_found", "refused")); },
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,11 +140,12 @@ TEST_F(ShareSync, AStoredComicIsPublishedUnlessItIsADraft) {
         SCOPED_TRACE(state);
         draft->setStateValue(state);
         bool done = false;
-        KXSyncModelHelper::syncComic(draft, true, [&](std::optional<KXError> error, std::shared_ptr<JSComic> comic) {
-            EXPECT_FALSE(error);
-            EXPECT_TRUE(comic && comic->comicId() > 0);
-            done = true;
-        });
+        KXSyncModelHelper::syncComic(draft, true,
+                                     [&](std::optional<KXError> error, std::shared_ptr<JSComic> comic) {
+                                         EXPECT_FALSE(error);
+                                         EXPECT_TRUE(comic && comic->comicId() > 0);
+                                         done = true;
+                                     });
         ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }));
         EXPECT_EQ(server.lastRequest("Comic", "comic_edit")->formValue("auto"), state ? "1" : "0");
     }

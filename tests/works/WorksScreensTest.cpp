@@ -5,9 +5,11 @@
 
 #include "account/KXAccountManager.h"
 #include "core/Localization.h"
+#include "services/AppServices.h"
 #include "store/JSComic.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
+#include "support/FakeShareClient.h"
 #include "ui/NavigationController.h"
 #include "ui/Storyboard.h"
 #include "ui/TableView.h"
@@ -265,4 +267,46 @@ TEST_F(WorksScreens, TheDraftGridDeletesSeveralDraftsWithOneRequestAndKeepsNoneO
     EXPECT_EQ(grid->collectionView()->numberOfItemsInSection(0), 1); // the empty cell
     EXPECT_FALSE(grid->rightBarEnabled());
     EXPECT_FALSE(server.state().row("comics", a).has_value());
+}
+
+TEST_F(WorksScreens, TheMeTabSharesAPublishedWorkAndReportsOnlyACompletedShare) {
+    auto shareClient = std::make_shared<FakeShareClient>();
+    shareClient->installed = {SharePlatform::WechatSession};
+    AppServices::setShareClient(shareClient);
+    auto* me = open<KXMyViewController>(KXScreenIds::kMeViewController);
+    ASSERT_TRUE(waitFor([&] { return me->comics().has_value() && !me->comics()->isEmpty(); }));
+    const int row = int(std::find_if(me->comics()->begin(), me->comics()->end(),
+                                     [](const auto& c) { return c->comicId() == 5003; }) -
+                        me->comics()->begin());
+    ASSERT_LT(row, me->comics()->size());
+
+    struct Case {
+        const char* name;
+        std::optional<KXError> clientAnswer;
+        int reports;
+    };
+    const Case cases[] = {
+        {"cancelled", KXError(ShareClient::kErrorDomain, ShareClient::Cancelled, "c"), 0},
+        {"completed", std::nullopt, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shareClient->shareError = c.clientAnswer;
+        const qsizetype shares = shareClient->shares.size();
+        me->didSelectItemAtIndexPath(me->collectionView(), IndexPath{1, row});
+        ASSERT_TRUE(answer("Share"));
+        EXPECT_FALSE(me->pendingSelection().has_value());
+        AnimationClock::finishAll();
+        ASSERT_TRUE(UiDriver::tap(window.get(), "share_22"));
+        ASSERT_TRUE(waitFor([&] { return shareClient->shares.size() == shares + 1; }));
+        ASSERT_TRUE(waitFor([&] { return count("comic_share") == c.reports; }));
+        TestSupport::settle(100);
+        EXPECT_EQ(count("comic_share"), c.reports);
+    }
+    EXPECT_EQ(server.lastRequest("Comic", "comic_share")->formValue("comic_id"), "5003");
+    // A published work is not sent again before its share.
+    EXPECT_EQ(count("comic_edit"), 0);
+    EXPECT_TRUE(
+        shareClient->shares.last().content.text.startsWith(me->comics()->at(row)->nickname.value_or("?")));
+    AppServices::setShareClient(nullptr);
 }
