@@ -169,6 +169,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerAccountLinkHandlers(*this);
     registerReaderHandlers(*this);
     registerCloudShopHandlers(*this);
+    registerDiscoveryHandlers(*this);
 }
 
 TestServer::~TestServer() {

@@ -5,7 +5,7 @@
 // from the shop, a web page's address, a bind type) through the same receivers, and keeps each as a
 // property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType",
 // "createDirectly", "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString",
-// "bindType", "userId", "type", "userID", "listType") for tests to read.
+// "bindType", "userId", "type", "userID", "listType", "content", "categoryID") for tests to read.
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -24,7 +24,9 @@ class KXStandInViewController : public BaseViewController,
                                 public KXBindTypeReceiver,
                                 public KXUserReceiver,
                                 public KXFollowListReceiver,
-                                public KXSearchListTypeReceiver {
+                                public KXSearchListTypeReceiver,
+                                public KXNewsContentReceiver,
+                                public KXPositionReceiver {
     Q_OBJECT
   public:
     explicit KXStandInViewController(const QString& title, QObject* parent = nullptr);
@@ -51,6 +53,8 @@ class KXStandInViewController : public BaseViewController,
         setProperty("userID", userId ? QVariant(*userId) : QVariant());
     }
     void setListType(const QString& listType) override { setProperty("listType", listType); }
+    void setContent(const QVariantMap& content) override { setProperty("content", content); }
+    void setCategoryID(const QString& categoryId) override { setProperty("categoryID", categoryId); }
 
   protected:
     void viewDidLoad() override;

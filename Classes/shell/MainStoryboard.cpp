@@ -1,6 +1,7 @@
 #include "shell/MainStoryboard.h"
 
 #include "account/KXAccountScreens.h"
+#include "discovery/KXDiscoveryScreens.h"
 #include "editor_screen/DrawViewController.h"
 #include "reader/KXReaderScreens.h"
 #include "shell/HomeTabController.h"
@@ -104,6 +105,7 @@ void registerAll() {
     // Real screens of the subsystems that are in the app.
     KXAccountScreens::registerScreens();
     KXSocialScreens::registerScreens();
+    KXDiscoveryScreens::registerScreens();
 }
 
 ViewController* instantiateInitial() {

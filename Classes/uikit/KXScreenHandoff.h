@@ -7,6 +7,7 @@
 #include "ui/ViewController.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 #include <utility>
 
@@ -100,6 +101,24 @@ class KXBindTypeReceiver {
     static constexpr const char* kValue = "bind type";
     virtual ~KXBindTypeReceiver() = default;
     virtual void setBindType(const QString& bindType) = 0;
+};
+
+// A news page opened with the news item itself (a banner's or a feed's dictionary: "id", "title",
+// "body" and the rest as sent).
+class KXNewsContentReceiver {
+  public:
+    static constexpr const char* kValue = "news content";
+    virtual ~KXNewsContentReceiver() = default;
+    virtual void setContent(const QVariantMap& content) = 0;
+};
+
+// A list of one home position (its series, its comic special, its activities): the position id as
+// decimal text; the title is the screen's title.
+class KXPositionReceiver {
+  public:
+    static constexpr const char* kValue = "home position";
+    virtual ~KXPositionReceiver() = default;
+    virtual void setCategoryID(const QString& categoryId) = 0;
 };
 
 // The follower (type 1) or following (any other type) list of a user (none: the signed-in user's,

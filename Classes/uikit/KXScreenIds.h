@@ -34,6 +34,26 @@ inline const QString kFeedbackViewController = QStringLiteral("KXFeedbackViewCon
 inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewController");
 // The material shop the editor opens.
 inline const QString kShopBaseViewController = QStringLiteral("KXShopBaseViewController");
+// Screens the home feeds open (the Home and Square tabs are the two tabs above).
+inline const QString kRecommendController = QStringLiteral("KXRecommendController");
+inline const QString kSubfieldController = QStringLiteral("KXSubfieldController");
+inline const QString kRankListController = QStringLiteral("KXRankListController");
+inline const QString kCategoryViewController = QStringLiteral("KXCategoryViewController");
+inline const QString kDrawTopicTableViewController = QStringLiteral("KXDrawTopicTableViewController");
+inline const QString kTopicActivityViewController = QStringLiteral("KXTopicActivityViewController");
+inline const QString kTopicComicViewController = QStringLiteral("KXTopicComicViewController");
+inline const QString kFavourAuthorViewController = QStringLiteral("KXFavourAuthorViewController");
+inline const QString kSerialComicCController = QStringLiteral("KXSerialComicCController");
+// Screens discovery opens: the ranking menu and its rankings, the comic ranking grid, the followed
+// rankings, the category feed, adding comics to a topic.
+inline const QString kRankTableViewController = QStringLiteral("KXRankTableViewController");
+inline const QString kComicRankTableController = QStringLiteral("KXComicRankTableController");
+inline const QString kUserRankController = QStringLiteral("KXUserRankController");
+inline const QString kComicRankController = QStringLiteral("KXComicRankController");
+inline const QString kFollowingRankController = QStringLiteral("KXFollowingRankController");
+inline const QString kCategoryBroseViewController = QStringLiteral("KXCategoryBroseViewController");
+inline const QString kTopicComicCollectionViewController =
+    QStringLiteral("KXTopicComicCollectionViewController");
 // Screens the reader opens.
 inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
 inline const QString kSomeoneViewController = QStringLiteral("SomeoneViewController");

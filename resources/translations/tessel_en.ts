@@ -147,5 +147,17 @@
         <source>Group_Comic</source>
         <translation>Series</translation>
     </message>
+    <message>
+        <source>HotAuthor</source>
+        <translation>Hot authors</translation>
+    </message>
+    <message>
+        <source>TopicList</source>
+        <translation>Drawing topics</translation>
+    </message>
+    <message>
+        <source>Publish TopicComic</source>
+        <translation>Add to the topic</translation>
+    </message>
 </context>
 </TS>

@@ -1527,6 +1527,175 @@
         <source>·LONG_PRESS_TO_SORT</source>
         <translation>·长按拖动可排序</translation>
     </message>
+    <!-- discovery -->
+    <message>
+        <source>Add to topic successfully!</source>
+        <translation>已成功加入画题！</translation>
+    </message>
+    <message>
+        <source>Author Ranking</source>
+        <translation>作者排行</translation>
+    </message>
+    <message>
+        <source>Comic Ranking</source>
+        <translation>作品排行</translation>
+    </message>
+    <message>
+        <source>Comment Ranking</source>
+        <translation>吐槽排行</translation>
+    </message>
+    <message>
+        <source>Like Ranking</source>
+        <translation>点赞排行</translation>
+    </message>
+    <message>
+        <source>Create new</source>
+        <translation>画一张新的</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>草稿</translation>
+    </message>
+    <message>
+        <source>Followed</source>
+        <translation>已关注</translation>
+    </message>
+    <message>
+        <source>Get {VALUE} points</source>
+        <translation>获得 {VALUE} 积分</translation>
+    </message>
+    <message>
+        <source>Total {VALUE} comments</source>
+        <translation>共 {VALUE} 条吐槽</translation>
+    </message>
+    <message>
+        <source>Total {VALUE} likes</source>
+        <translation>共 {VALUE} 个赞</translation>
+    </message>
+    <message>
+        <source>HotAuthor</source>
+        <translation>热门作者</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>加载中</translation>
+    </message>
+    <message>
+        <source>My Author Ranking</source>
+        <translation>我的作者排行</translation>
+    </message>
+    <message>
+        <source>My Comic Ranking</source>
+        <translation>我的作品排行</translation>
+    </message>
+    <message>
+        <source>My Comment Ranking</source>
+        <translation>我的吐槽排行</translation>
+    </message>
+    <message>
+        <source>My Like Ranking</source>
+        <translation>我的点赞排行</translation>
+    </message>
+    <message>
+        <source>Oh yeah! My author ranking has beaten {VALUE} in the universe.</source>
+        <translation>耶！我的作者排行打败了全宇宙 {VALUE} 的人。</translation>
+    </message>
+    <message>
+        <source>Oh yeah! My comic has beaten {VALUE} in the universe.</source>
+        <translation>耶！我的作品打败了全宇宙 {VALUE} 的人。</translation>
+    </message>
+    <message>
+        <source>Oh yeah! My comment ranking has beaten {VALUE} in the universe.</source>
+        <translation>耶！我的吐槽排行打败了全宇宙 {VALUE} 的人。</translation>
+    </message>
+    <message>
+        <source>Oh yeah! My like ranking has beaten {VALUE} in the universe.</source>
+        <translation>耶！我的点赞排行打败了全宇宙 {VALUE} 的人。</translation>
+    </message>
+    <message>
+        <source>Opps, I have been beaten by 99% people in the universe.</source>
+        <translation>哎呀，我被全宇宙 99% 的人打败了。</translation>
+    </message>
+    <message>
+        <source>Please input words to search comic or user</source>
+        <translation>请输入要搜索的漫画或用户</translation>
+    </message>
+    <message>
+        <source>Please select at least one tag!</source>
+        <translation>请至少选择一个标签！</translation>
+    </message>
+    <message>
+        <source>Publish TopicComic</source>
+        <translation>画题来一张</translation>
+    </message>
+    <message>
+        <source>Ranking</source>
+        <translation>排行榜</translation>
+    </message>
+    <message>
+        <source>Ranking In Universe</source>
+        <translation>全宇宙排名</translation>
+    </message>
+    <message>
+        <source>Ranking Of Following</source>
+        <translation>关注中排名</translation>
+    </message>
+    <message>
+        <source>Ranking Rule</source>
+        <translation>排行规则</translation>
+    </message>
+    <message>
+        <source>Resources are busy or you might be offline, please try again later!</source>
+        <translation>资源繁忙或网络不通，请稍后再试！</translation>
+    </message>
+    <message>
+        <source>To Top</source>
+        <translation>回到顶部</translation>
+    </message>
+    <message>
+        <source>TopicList</source>
+        <translation>画题列表</translation>
+    </message>
+    <message>
+        <source>Users</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <source>We got nothing.</source>
+        <translation>什么也没找到。</translation>
+    </message>
+    <message>
+        <source>You are RANKED {RANK}!</source>
+        <translation>你排在第 {RANK} 名！</translation>
+    </message>
+    <message>
+        <source>You don't have any comic, just start!</source>
+        <translation>你还没有作品，快去画一张吧！</translation>
+    </message>
+    <message>
+        <source>You have beaten {VALUE} people in the universe!</source>
+        <translation>你打败了全宇宙 {VALUE} 的人！</translation>
+    </message>
+    <message>
+        <source>Your comic are RANKED {RANK}!</source>
+        <translation>你的作品排在第 {RANK} 名！</translation>
+    </message>
+    <message>
+        <source>flowers :</source>
+        <translation>粉丝：</translation>
+    </message>
+    <message>
+        <source>product :</source>
+        <translation>作品：</translation>
+    </message>
+    <message>
+        <source>ComicRank</source>
+        <translation>作品榜</translation>
+    </message>
+    <message>
+        <source>UserRank</source>
+        <translation>作者榜</translation>
+    </message>
 </context>
 <context>
     <name>HomeTabController</name>

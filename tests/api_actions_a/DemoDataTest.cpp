@@ -297,7 +297,7 @@ const QList<DemoCase>& demoCases() {
         {"more hot authors",
          [](Done d) {
              KXAPI::getHotAuthorNextListWithParameter(
-                 {{"device", ""}, {"page", 2}, {"pagesize", 10}, {"user_id", 1001}},
+                 {{"device", ""}, {"page", 1}, {"pagesize", 10}, {"user_id", 1001}},
                  [d](auto l, auto e) { d(e, has(l)); });
          }},
         {"recommended users",

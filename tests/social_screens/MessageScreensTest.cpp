@@ -76,6 +76,8 @@ TEST_F(MessageScreens, TheServersCountsReplaceTheStoredOnesOnTheBadges) {
     // Before the reply the stored counts show.
     EXPECT_EQ(badgeShown(centre, 0, 1), 1);
     ASSERT_TRUE(waitForReplies("Notification", "notification_page", 1));
+    // The reply is recorded when sent; the client takes it a moment later on a loaded machine.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return badgeShown(centre, 0, 1) == 5; }));
     EXPECT_EQ(badgeShown(centre, 0, 0), 4);
     EXPECT_EQ(badgeShown(centre, 0, 1), 5);
     EXPECT_EQ(Settings::getUnreadNumberWith(QStringLiteral("KeyUnreadNumber")), 7);
@@ -92,6 +94,8 @@ TEST_F(MessageScreens, AFailedCountKeepsTheStoredOnesAndShowsTheError) {
     server->setOverride("Notification", "notification_page", TestReply::error("error_900", "服务器忙"));
     MessageListViewController* centre = openCentre();
     ASSERT_TRUE(waitForReplies("Notification", "notification_page", 1));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return recorder->toasts().contains(QStringLiteral("服务器忙")); }));
     KXMessageListCell* gift = centreRow(centre, 0, 4);
     ASSERT_NE(gift, nullptr);
     EXPECT_EQ(gift->msgUnreadBadge()->badgeLabel()->text(), QStringLiteral("99+"));

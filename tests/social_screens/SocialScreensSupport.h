@@ -98,7 +98,8 @@ class SocialScreenTest : public AccountServerTest {
             const auto sent = server->requestsFor(QLatin1String(controller), QLatin1String(action));
             return sent.size() >= count && sent.last().replyStatus != 0;
         });
-        TestSupport::settle(50);
+        // The client takes the reply a moment after the server recorded it.
+        TestSupport::settle(150);
         AnimationClock::finishAll();
         return ok;
     }

@@ -18,6 +18,7 @@ void registerShopHandlers(TestServer& server);    // coins, purchases, mall orde
 void registerAccountLinkHandlers(TestServer& server); // social accounts, e-mail and phone of a user
 void registerReaderHandlers(TestServer& server);      // news, cloud comics, gifts, reports and shares
 void registerCloudShopHandlers(TestServer& server);   // material and beauty shop lists from the state
+void registerDiscoveryHandlers(TestServer& server);   // rankings, search, topics, positions, hot authors
 
 // Small pieces the handler files share.
 namespace HandlerSupport {

@@ -1,0 +1,40 @@
+#include "discovery/KXDiscoveryScreens.h"
+
+#include "discovery/KXFavourAuthorViewController.h"
+#include "discovery/KXFollowingRankController.h"
+#include "discovery/KXPositionScreens.h"
+#include "discovery/KXRankListController.h"
+#include "discovery/KXRankings.h"
+#include "discovery/KXSearchResultsController.h"
+#include "discovery/KXTopicComicCollectionViewController.h"
+#include "discovery/KXTopicListController.h"
+#include "ui/Storyboard.h"
+#include "uikit/KXScreenIds.h"
+
+void KXDiscoveryScreens::registerScreens() {
+    const QString& main = KXScreenIds::kMainStoryboard;
+    Storyboard::registerViewController(main, KXScreenIds::kRankTableViewController,
+                                       [] { return new KXRankTableViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kComicRankTableController,
+                                       [] { return new KXComicRankTableController; });
+    Storyboard::registerViewController(main, KXScreenIds::kUserRankController,
+                                       [] { return new KXUserRankController; });
+    Storyboard::registerViewController(main, KXScreenIds::kFollowingRankController,
+                                       [] { return new KXFollowingRankController; });
+    Storyboard::registerViewController(main, KXScreenIds::kSearchResultsController,
+                                       [] { return new KXSearchResultsController; });
+    Storyboard::registerViewController(main, KXScreenIds::kDrawTopicTableViewController,
+                                       [] { return new KXDrawTopicTableViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kTopicComicViewController,
+                                       [] { return new KXTopicComicViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kTopicActivityViewController,
+                                       [] { return new KXTopicActivityViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kFavourAuthorViewController,
+                                       [] { return new KXFavourAuthorViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kTopicComicCollectionViewController,
+                                       [] { return new KXTopicComicCollectionViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kRankListController,
+                                       [] { return new KXRankListController; });
+    Storyboard::registerViewController(main, KXScreenIds::kComicRankController,
+                                       [] { return new KXComicRankController; });
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Where the signed-in user stands among the users he or she follows: a header with the user's own
+// entry (avatar, name, score line, the beaten share, the place among all users and among followed
+// users) over the followed users (author kinds) or their comics (comic kind), paged as the list is
+// scrolled. Opened from the user's own row of the comic or author ranking.
+#include "discovery/KXRankCells.h"
+#include "store/JSComic.h"
+#include "store/JSUserInfo.h"
+#include "ui/RefreshControl.h"
+#include "ui/TableView.h"
+#include "uikit/BaseViewController.h"
+
+#include <memory>
+#include <optional>
+
+class KXFollowingRankController : public BaseViewController,
+                                  public TableViewDataSource,
+                                  public TableViewDelegate,
+                                  public KXUserRankDelegate {
+    Q_OBJECT
+  public:
+    explicit KXFollowingRankController(QObject* parent = nullptr);
+    // Kind 0 with the user's comic; kinds 1 to 3 with the user's own ranking row.
+    static KXFollowingRankController* forComic(const QString& sort, std::shared_ptr<JSComic> comic,
+                                               qint64 rank, qint64 percentage);
+    static KXFollowingRankController* forUser(const QString& sort, std::shared_ptr<JSUserInfo> me,
+                                              qint64 rank, qint64 percentage, int rankingType);
+
+    QString sort() const { return m_sort; }
+    int rankingType() const { return m_rankingType; }
+    qint64 rank() const { return m_rank; }
+    qint64 percentage() const { return m_percentage; }
+    std::shared_ptr<JSUserInfo> myInfo() const { return m_myInfo; }
+    std::shared_ptr<JSComic> myComic() const { return m_myComic; }
+    qint64 followingRank() const { return m_fRank; }
+    int rowCount() const { return int(m_users.size() + m_comics.size()); }
+    bool isAll() const { return m_isAll; }
+    QWidget* headerView() const { return m_header; }
+    TableView* tableView() const { return m_table; }
+    // The text a share would carry.
+    QString shareContent() const;
+
+    void loadNextPage();
+
+    int numberOfRowsInSection(TableView*, int) override { return rowCount(); }
+    TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(TableView*, const IndexPath&) override { return m_myInfo ? 70 : 85; }
+    void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    void cellAvatarViewhaveBeenTap(KXUserRankCell* cell) override;
+
+  protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+  private:
+    void load(bool reload);
+    void setupRankView();
+
+    QString m_sort;
+    int m_rankingType = 0;
+    qint64 m_rank = 0;
+    qint64 m_percentage = 0;
+    std::shared_ptr<JSUserInfo> m_myInfo;
+    std::shared_ptr<JSComic> m_myComic;
+    QList<std::shared_ptr<JSUserInfo>> m_users;
+    QList<std::shared_ptr<JSComic>> m_comics;
+    int m_loadedPage = 1;
+    bool m_isAll = false;
+    qint64 m_fRank = 0;
+    std::optional<IndexPath> m_selected;
+    QWidget* m_header = nullptr;
+    TableView* m_table = nullptr;
+    LoadMoreControl* m_more = nullptr;
+};
