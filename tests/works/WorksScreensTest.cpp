@@ -310,3 +310,67 @@ TEST_F(WorksScreens, TheMeTabSharesAPublishedWorkAndReportsOnlyACompletedShare) 
         shareClient->shares.last().content.text.startsWith(me->comics()->at(row)->nickname.value_or("?")));
     AppServices::setShareClient(nullptr);
 }
+
+TEST_F(WorksScreens, TheWorksListSharesAPublishedRowAndSyncsANewDraftBeforeItsPreview) {
+    AppConfig::setOverride(QStringLiteral("api/upload_url"), server.uploadUrl());
+    auto shareClient = std::make_shared<FakeShareClient>();
+    shareClient->installed = {SharePlatform::WechatSession};
+    AppServices::setShareClient(shareClient);
+    TestSupport::writeFile(QDir(Settings::getComicJsonsDirectory()).filePath("json_preview.json"), "{}");
+    const auto onlyHere = storedDraft(0, "", true);
+    onlyHere->setData_json("app/comics/jsons/json_preview.json");
+    ASSERT_TRUE(KXCoreDataController::mainContext()->save());
+    auto* works = open<WorksViewController>(KXWorksScreens::kWorksViewController);
+    ASSERT_TRUE(waitFor([&] { return count("user_comics") == 2 && !works->groups().isEmpty(); }));
+    const int publishedRow =
+        int(std::find_if(works->publishedComics().begin(), works->publishedComics().end(),
+                         [](const auto& c) { return c->comic_id().toLongLong() == 5003; }) -
+            works->publishedComics().begin());
+    ASSERT_LT(publishedRow, works->publishedComics().size());
+
+    // A tap opens the sheet; a second tap while it is open does nothing.
+    works->didSelectRowAtIndexPath(works->publishedTable(), IndexPath{1, publishedRow});
+    ASSERT_EQ(works->selectedRow(), (IndexPath{1, publishedRow}));
+    works->didSelectRowAtIndexPath(works->draftTable(), IndexPath{0, 0});
+    EXPECT_EQ(works->selectedRow(), (IndexPath{1, publishedRow}));
+    ASSERT_TRUE(answer("Share"));
+    EXPECT_FALSE(works->selectedRow().has_value());
+    AnimationClock::finishAll();
+    ASSERT_TRUE(UiDriver::tap(window.get(), "share_23"));
+    ASSERT_TRUE(waitFor([&] { return count("comic_share") == 1; }));
+    EXPECT_EQ(server.lastRequest("Comic", "comic_share")->formValue("comic_id"), "5003");
+    ASSERT_EQ(shareClient->shares.size(), 1);
+    EXPECT_EQ(count("comic_edit"), 0); // a published comic is shared as it is
+
+    // A cancelled share from the same panel reports nothing.
+    shareClient->shareError = KXError(ShareClient::kErrorDomain, ShareClient::Cancelled, "c");
+    works->didSelectRowAtIndexPath(works->publishedTable(), IndexPath{1, publishedRow});
+    ASSERT_TRUE(answer("Share"));
+    AnimationClock::finishAll();
+    ASSERT_TRUE(UiDriver::tap(window.get(), "share_23"));
+    ASSERT_TRUE(waitFor([&] { return shareClient->shares.size() == 2; }));
+    TestSupport::settle(100);
+    EXPECT_EQ(count("comic_share"), 1);
+
+    // "Preview" of a draft the server never saw: upload, comic_edit without publishing, then the reader.
+    const qint64 localBefore = works->countOfOnlyInLocal();
+    const int draftRow = int(works->draftComics().indexOf(onlyHere));
+    ASSERT_GE(draftRow, 0);
+    works->didSelectRowAtIndexPath(works->draftTable(), IndexPath{0, draftRow});
+    ASSERT_TRUE(answer("Preview"));
+    ASSERT_TRUE(waitFor([&] { return dynamic_cast<WorksDestination*>(navigation->topViewController()); }));
+    const auto edit = server.lastRequest("Comic", "comic_edit");
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->formValue("id"), "0");
+    EXPECT_EQ(edit->formValue("auto"), "0");
+    EXPECT_EQ(edit->formValue("tags"), "category:manga");
+    EXPECT_EQ(edit->formValue("title"), KXLocalizedString("Untitled"));
+    EXPECT_TRUE(server.userFile("app/comics/jsons/json_preview.json").has_value());
+    auto* reader = dynamic_cast<WorksDestination*>(navigation->topViewController());
+    EXPECT_GT(onlyHere->comic_id().toLongLong(), 0);
+    EXPECT_EQ(reader->property("comic_id").toLongLong(), onlyHere->comic_id().toLongLong());
+    EXPECT_EQ(reader->property("mode").toString(), "draft");
+    EXPECT_FALSE(onlyHere->onlyInLocal());
+    EXPECT_EQ(works->countOfOnlyInLocal(), localBefore - 1);
+    AppServices::setShareClient(nullptr);
+}
