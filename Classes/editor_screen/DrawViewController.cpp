@@ -7,7 +7,6 @@
 #include "foundation/Settings.h"
 #include "materials/KXLiveBeacon.h"
 #include "rewards/KXRewardAnimationObject.h"
-#include "scene/SceneAction.h"
 #include "scene/SceneView.h"
 #include "store/JSComic.h"
 #include "store/JSUserProfile.h"
@@ -18,7 +17,6 @@
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 #include "ui/Storyboard.h"
-#include "uikit/KXPlainButton.h"
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
@@ -30,8 +28,6 @@ DrawViewController::DrawViewController(QObject* parent) : BaseViewController(par
 DrawViewController::~DrawViewController() {
     if (m_scene)
         m_scene->setDrawViewDelegate(nullptr);
-    if (m_backPopView)
-        m_backPopView->deleteLater();
 }
 
 void DrawViewController::viewDidLoad() {
@@ -44,10 +40,13 @@ void DrawViewController::viewDidLoad() {
     m_isNewManga = false;
     m_editStarted = false;
 
+    // The scene reaches from the top of the view to its bottom: its top bar, the page below it
+    // and room for its save-and-quit popup, which dims the whole scene.
     const double w = Screen::size().width() - 16;
+    const int viewHeight = Screen::size().height() - Screen::statusBarHeight() - Screen::kNavigationBarHeight;
     m_skView = new SceneView(root);
     m_skView->setObjectName(QStringLiteral("drawSceneView"));
-    m_skView->setGeometry(8, 15, int(w), int(w / 1.6f));
+    m_skView->setGeometry(8, 0, int(w), std::max(viewHeight, int(KXDrawTopBar::getTopHeight() + w / 1.6f)));
     m_skView->setFrameInterval(2);
 
     m_titleButton = new Button(Button::Type::Custom);
@@ -89,18 +88,13 @@ void DrawViewController::viewDidDisappear(bool animated) {
 }
 
 void DrawViewController::setUpNavigationBar() {
+    // Back and "Finish" are the scene's top bar; the navigation bar keeps the overview and the shop.
     NavigationItem* item = navigationItem();
-    auto* back = new BarButtonItem(
-        KXLocalizedString("Back"), [this] { onBack(); }, this);
-    back->setObjectName(QStringLiteral("editorBackButton"));
-    item->setLeftBarButtonItem(back);
-    auto* done = new BarButtonItem(
-        KXLocalizedString("Finish"), [this] { onDone(); }, this);
-    done->setObjectName(QStringLiteral("editorDoneButton"));
+    item->setHidesBackButton(true);
     auto* shop = new BarButtonItem(
         QStringLiteral("素材商店"), [this] { pushShopVc(); }, this);
     shop->setObjectName(QStringLiteral("editorShopButton"));
-    item->setRightBarButtonItems({done, shop});
+    item->setRightBarButtonItem(shop);
     if (!item->titleView())
         item->setTitleView(m_titleButton);
     updateCreateInfo();
@@ -146,54 +140,14 @@ void DrawViewController::updateCreateInfo() {
                                      : KXLocalizedString("Overview"));
 }
 
+QRect DrawViewController::canvasSkViewRect() const {
+    if (!m_skView)
+        return {};
+    const double top = KXDrawTopBar::getTopHeight();
+    return QRect(m_skView->x(), m_skView->y() + int(top), m_skView->width(), int(m_skView->width() / 1.6f));
+}
+
 // ---- navigation bar ----------------------------------------------------------------------------
-
-void DrawViewController::onBack() {
-    if (!m_scene || !m_scene->drawWizard())
-        return;
-    const auto wizard = m_scene->drawWizard();
-    wizard->hideUIComponentsWhenSetting();
-    const QPointer<DrawViewController> self(this);
-    const auto ask = [self, wizard] {
-        if (!self)
-            return;
-        if (wizard->currentBlockModified() || wizard->blocksModified()) {
-            if (!self->m_backPopView) {
-                self->m_backPopView = KXPopupView::initWithTipTittle(
-                    QStringLiteral("等一下 ！"), QStringLiteral("作品即将退出，快去进行保存吧"));
-                self->m_backPopView->setAutoDelete(false);
-                if (KXPlainButton* sure = self->m_backPopView->sureBtn()) {
-                    sure->setText(KXLocalizedString("Save"));
-                    sure->setObjectName(QStringLiteral("editorSaveButton"));
-                }
-                if (KXPlainButton* cancel = self->m_backPopView->cancelBtn()) {
-                    cancel->setText(KXLocalizedString("Not Save"));
-                    cancel->setObjectName(QStringLiteral("editorNotSaveButton"));
-                    connect(cancel, &QAbstractButton::clicked, self, [self] {
-                        if (self)
-                            self->notSave();
-                    });
-                }
-            }
-            self->m_backPopView->setDelegate(self);
-            self->m_backPopView->popup();
-        } else {
-            self->m_scene->onPopupQuitTouched();
-        }
-    };
-    if (wizard->isBlockInEdit()) {
-        wizard->prepareForShot();
-        m_scene->runAction(SceneAction::fadeInWithDuration(KXDrawWizard::kShotFade),
-                           [wizard, ask] { wizard->presave(true, true, [ask](bool) { ask(); }); });
-        return;
-    }
-    ask();
-}
-
-void DrawViewController::onDone() {
-    if (m_scene && m_scene->drawWizard())
-        m_scene->onTopBarTickTouched();
-}
 
 void DrawViewController::showOverviewPanel() {
     KXUtil::clickEvent(QStringLiteral("UM_S_OVERVIEW_OPEN"));
@@ -207,20 +161,6 @@ void DrawViewController::pushShopVc() {
                                                                    KXScreenIds::kShopBaseViewController);
     if (shop && navigationController())
         navigationController()->pushViewController(shop, true);
-}
-
-void DrawViewController::inputPopViewButtonClick(int tag) {
-    if (tag != KXPopupView::kTipConfirmTag)
-        return;
-    if (m_backPopView)
-        m_backPopView->hideAndStopIndicator();
-    m_scene->onPopupCloseTouched();
-}
-
-void DrawViewController::notSave() {
-    if (m_backPopView)
-        m_backPopView->hideAndStopIndicator();
-    m_scene->onPopupQuitTouched();
 }
 
 // ---- DrawViewDelegate --------------------------------------------------------------------------

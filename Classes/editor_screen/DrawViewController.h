@@ -11,7 +11,6 @@
 #include "editor_screen/KXDrawScene.h"
 #include "materials/KXShopPurchaseManager.h"
 #include "uikit/BaseViewController.h"
-#include "uikit/KXPopupView.h"
 #include "uikit/KXScreenHandoff.h"
 
 #include <QPointer>
@@ -31,8 +30,7 @@ class DrawViewControllerExitDelegate {
 class DrawViewController : public BaseViewController,
                            public DrawViewDelegate,
                            public KXCreateDirectlyReceiver,
-                           public KXDrawLoadingReceiver,
-                           public KXPopupViewProcotol {
+                           public KXDrawLoadingReceiver {
     Q_OBJECT
   public:
     explicit DrawViewController(QObject* parent = nullptr);
@@ -54,16 +52,12 @@ class DrawViewController : public BaseViewController,
     SceneView* skView() const { return m_skView; }
     bool isNewManga() const { return m_isNewManga; }
     bool editStarted() const { return m_editStarted; }
-    KXPopupView* backPopView() const { return m_backPopView; }
+    // Where the page shows in the screen's view (the scene view below its top bar).
+    QRect canvasSkViewRect() const;
 
     // ---- navigation bar actions
-    void onBack();
-    void onDone();
     void showOverviewPanel();
     void pushShopVc();
-    // The save-before-leaving popup's answers.
-    void inputPopViewButtonClick(int tag) override;
-    void notSave();
 
     // ---- DrawViewDelegate
     void showLoadingBlocker(const QString& text) override;
@@ -108,7 +102,6 @@ class DrawViewController : public BaseViewController,
     QPointer<QObject> m_loadingDelegate;
     QPointer<ViewController> m_exitViewController;
     Button* m_titleButton = nullptr;
-    KXPopupView* m_backPopView = nullptr;
     bool m_leaving = false;
 };
 

@@ -1,6 +1,8 @@
 #include "editor_screen/KXDrawScene.h"
 
+#include "account/KXAccountManager.h"
 #include "api/KXAPIUpload.h"
+#include "api/KXAPIUser.h"
 #include "api/KXUploadManager.h"
 #include "core/FileUtil.h"
 #include "core/KXLog.h"
@@ -11,6 +13,7 @@
 #include "publish_form/KXTagsPopupView.h"
 #include "scene/SceneAction.h"
 #include "scene/SceneView.h"
+#include "store/JSUserProfile.h"
 #include "store/KXComic.h"
 #include "ui/GestureRecognizers.h"
 #include "uikit/KXUtilUI.h"
@@ -73,8 +76,19 @@ void KXDrawScene::initWithName(const QString& name) {
     m_drawWizard = KXDrawWizard::initWithName(QStringLiteral("DrawWizard"));
     m_drawWizard->setDelegate(std::static_pointer_cast<KXDrawScene>(shared_from_this()));
     m_drawWizard->setDrawViewDelegate(m_drawViewDelegate);
-    m_drawWizard->setPosition(KXDrawUtil::invertSpace(QPointF(0, 0)));
+    // The page hangs below the top bar.
+    m_drawWizard->setPosition(KXDrawUtil::invertSpace(QPointF(0, KXDrawTopBar::getTopHeight())));
     addChild(m_drawWizard);
+    const auto self = std::static_pointer_cast<KXDrawScene>(shared_from_this());
+    m_drawTopBar = KXDrawTopBar::initWithName(QStringLiteral("DrawTopBar"));
+    m_drawTopBar->setDelegate(self);
+    m_drawTopBar->setPosition(KXDrawUtil::invertSpace(QPointF(0, 0)));
+    m_drawTopBar->hideButtons();
+    addChild(m_drawTopBar);
+    m_drawPopup = KXDrawSettingsPopup::initWithName(QStringLiteral("DrawPopup"));
+    m_drawPopup->setDelegate(self);
+    m_drawPopup->setPosition(KXDrawUtil::invertSpace(QPointF(0, 0)));
+    addChild(m_drawPopup);
 }
 
 void KXDrawScene::didMoveToView(SceneView* view) {
@@ -116,11 +130,117 @@ bool KXDrawScene::start(QString* error) {
     if (!m_drawWizard->prepareBlockData(error))
         return false;
     m_drawWizard->loadLastBlock();
+    showTopBarButtons(0);
+    if (const auto comic = record(); comic && !comic->title().isEmpty())
+        setTopBarTitle(comic->title());
     return true;
 }
 
 void KXDrawScene::startMangaCreatingDirectly() {
     m_drawWizard->startMangaCreatingDirectly();
+    showTopBarButtons(0);
+}
+
+// ---- top bar and popup -------------------------------------------------------------------------
+
+void KXDrawScene::setTopBarVisibility(bool visible) {
+    if (m_drawTopBar)
+        m_drawTopBar->setHidden(!visible);
+}
+void KXDrawScene::showTopBarButtons(int mode) {
+    if (m_drawTopBar)
+        m_drawTopBar->showButtons(mode);
+}
+void KXDrawScene::setTopBarTitle(const QString& title) {
+    if (m_drawTopBar)
+        m_drawTopBar->setTitle(title);
+}
+void KXDrawScene::showTopBarEditButton(bool show) {
+    if (!m_drawTopBar)
+        return;
+    if (show)
+        m_drawTopBar->showEditButton();
+    else
+        m_drawTopBar->hideEditButton();
+}
+
+void KXDrawScene::hideTopBarControls() {
+    if (!m_drawTopBar)
+        return;
+    m_drawTopBar->hideButtons();
+    m_drawTopBar->hideEditButton();
+}
+
+void KXDrawScene::onTopBarSettingsTouched() {
+    m_drawWizard->hideUIComponentsWhenSetting();
+    if (!m_drawWizard->isBlockInEdit()) {
+        m_drawPopup->show(false);
+        m_drawPopup->disableQuitButton();
+        return;
+    }
+    // The page is stored and its thumbnail shot before the question is asked.
+    m_drawWizard->prepareForShot();
+    const std::weak_ptr<KXDrawScene> weak = std::static_pointer_cast<KXDrawScene>(shared_from_this());
+    afterFade([weak] {
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_drawWizard->presave(true, true, [weak](bool) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_drawPopup->show(false);
+            if (self->m_drawWizard->isBlockInEdit())
+                self->m_drawPopup->enableQuitButton();
+            else
+                self->m_drawPopup->disableQuitButton();
+        });
+    });
+}
+
+void KXDrawScene::onTopBarHelpTouched() {
+    KXUtil::showTostWithMessage(m_drawWizard->isBlockInEdit()
+                                    ? KXLocalizedString("Go ahead and create a manga strip!")
+                                    : KXLocalizedString("This is your manga index page."));
+}
+
+void KXDrawScene::onTopBarTitleTouched() {
+    if (m_drawWizard->isBlockInEdit()) {
+        m_drawWizard->getBlockCanvas()->shift();
+        return;
+    }
+    if (m_drawWizard->waitForUserAction()) {
+        m_continuePublish = false;
+        showTitleView({});
+    }
+}
+
+void KXDrawScene::onTopBarEditTouched() {
+    if (m_drawWizard->waitForUserAction() && !m_drawWizard->isBlockInEdit()) {
+        m_continuePublish = false;
+        showTitleView({});
+    }
+}
+
+void KXDrawScene::onPopupCancelTouched() {
+    m_drawPopup->hide(false);
+    if (m_drawWizard->isBlockInEdit())
+        m_drawWizard->setWaitForUserAction(true);
+}
+
+void KXDrawScene::onPopupSFXToggle() {
+    const int sfx = Settings::getSettingsSFX() ? 1 : 0;
+    KXAPIUser::editUser(
+        [sfx](QJsonValue, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
+            if (error)
+                return;
+            const auto user = KXAccountManager::sharedManager().currentUserInfo();
+            if (const auto profile = user ? user->detailProfile() : nullptr) {
+                profile->sfx = sfx;
+                KXAccountManager::sharedManager().save();
+            }
+        },
+        QVariantMap{{"sfx", sfx}});
 }
 
 // ---- per frame and touches ---------------------------------------------------------------------
@@ -335,6 +455,8 @@ void KXDrawScene::comicInfoEditWillPreviewComic() {
 }
 
 void KXDrawScene::preparePublish(bool flag) {
+    hideTopBarControls();
+    m_drawPopup->hide(true);
     m_drawWizard->prepareForShot();
     m_drawWizard->setWaitForUserAction(false);
     publish(flag, [weak = std::weak_ptr<KXDrawScene>(
@@ -373,6 +495,8 @@ void KXDrawScene::publish(bool, const std::function<void(bool)>& completion) {
 }
 
 void KXDrawScene::onPopupCloseTouched() {
+    hideTopBarControls();
+    m_drawPopup->hide(true);
     if (!m_drawWizard->isBlockInEdit() && m_drawViewDelegate)
         m_drawViewDelegate->showLoadingBlocker(KXLocalizedString("SAVING CHANGES..."));
     m_drawWizard->prepareForShot();
@@ -412,6 +536,7 @@ void KXDrawScene::save(const std::function<void(bool)>& completion) {
 }
 
 void KXDrawScene::onPopupQuitTouched() {
+    hideTopBarControls();
     revertAutosave();
     m_drawWizard->setWaitForUserAction(false);
     KXUtil::showTostWithMessage(KXLocalizedString("Nothing changed!"));
@@ -447,6 +572,12 @@ void KXDrawScene::revertAutosave() {
 }
 
 void KXDrawScene::reset() {
+    if (m_drawTopBar) {
+        setTopBarTitle(KXLocalizedString("GET STARTED!"));
+        m_drawTopBar->hideButtons();
+    }
+    if (m_drawPopup)
+        m_drawPopup->reset();
     if (m_drawWizard)
         m_drawWizard->reset();
     m_counter = 0;

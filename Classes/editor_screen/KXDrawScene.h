@@ -3,7 +3,10 @@
 // 300 updates while a page is in edit and no touch on the scene itself is down), runs the three
 // roads that end an edit (publish, save and leave, leave without saving), takes, stores, uploads
 // and deletes the page thumbnails for the wizard, and hosts the publish form's callbacks. Pinch and
-// rotation on its view go to the page canvas.
+// rotation on its view go to the page canvas. Its top bar (back, title, "Finish") and its
+// save-and-quit popup are scene nodes; the wizard sits below the bar.
+#include "editor/KXDrawSettingsPopup.h"
+#include "editor/KXDrawTopBar.h"
 #include "editor_screen/KXDrawWizard.h"
 #include "editor_screen/KXDrawWizardDelegate.h"
 #include "publish_form/KXComicInfoEditTableController.h"
@@ -21,7 +24,10 @@ class KXDrawScene;
 class KXDrawSceneFormHost;
 using KXDrawScenePtr = std::shared_ptr<KXDrawScene>;
 
-class KXDrawScene : public Scene, public KXDrawWizardDelegate {
+class KXDrawScene : public Scene,
+                    public KXDrawWizardDelegate,
+                    public KXDrawTopBarDelegate,
+                    public KXDrawSettingsPopupDelegate {
   public:
     static constexpr int kAutosavePeriod = 300;
     static constexpr double kThumbnailQuality = 0.95;
@@ -43,11 +49,26 @@ class KXDrawScene : public Scene, public KXDrawWizardDelegate {
     void startMangaCreatingDirectly();
     void reset();
 
-    // The roads.
-    void onTopBarTickTouched(); // publish
-    void onPopupSaveTouched();  // open the publish form to publish
-    void onPopupCloseTouched(); // save, then leave
-    void onPopupQuitTouched();  // leave without saving
+    KXDrawTopBarPtr drawTopBar() const { return m_drawTopBar; }
+    KXDrawSettingsPopupPtr drawPopup() const { return m_drawPopup; }
+
+    // ---- KXDrawTopBarDelegate
+    void onTopBarSettingsTouched() override; // asks to save before leaving
+    void onTopBarHelpTouched() override;
+    void onTopBarTitleTouched() override;
+    void onTopBarTickTouched() override; // publish
+    void onTopBarEditTouched() override;
+    // ---- KXDrawSettingsPopupDelegate (the roads)
+    void onPopupSaveTouched() override; // open the publish form to publish
+    void onPopupSFXToggle() override;   // sends the sound preference to the profile
+    void onPopupCancelTouched() override;
+    void onPopupCloseTouched() override; // save, then leave
+    void onPopupQuitTouched() override;  // leave without saving
+    // The wizard's top-bar requests.
+    void setTopBarVisibility(bool visible);
+    void showTopBarButtons(int mode);
+    void setTopBarTitle(const QString& title);
+    void showTopBarEditButton(bool show);
     void showTitleView(const std::function<void()>& block);
     void preparePublish(bool flag);
     void publish(bool flag, const std::function<void(bool)>& completion);
@@ -83,11 +104,14 @@ class KXDrawScene : public Scene, public KXDrawWizardDelegate {
 
   private:
     void setDefaultTitle();
+    void hideTopBarControls();
     void afterFade(const std::function<void()>& block);
     std::shared_ptr<KXComic> record() const;
 
     DrawViewDelegate* m_drawViewDelegate = nullptr;
     KXDrawWizardPtr m_drawWizard;
+    KXDrawTopBarPtr m_drawTopBar;
+    KXDrawSettingsPopupPtr m_drawPopup;
     int m_counter = 0;
     bool m_touched = false;
     bool m_autoSaved = false;

@@ -7,6 +7,7 @@
 #include "editor/KXCharacterEntity.h"
 #include "editor/KXDrawDialog.h"
 #include "editor/KXDrawGroup.h"
+#include "editor/KXDrawTopBar.h"
 #include "editor/KXDrawUtil.h"
 #include "editor_panels/KXFunctionGenerater.h"
 #include "editor_screen/DrawViewDelegate.h"
@@ -41,12 +42,12 @@ KXDrawWizardPtr KXDrawWizard::initWithName(const QString& name) {
     wizard->m_self = wizard;
     wizard->setName(name);
     wizard->m_sceneBounds = KXDrawUtil::getSceneBounds();
-    const double top = 0;
-    wizard->m_bg = ShapeNode::shapeNodeWithRect(
-        QRectF(0, 0, wizard->m_sceneBounds.width(), std::max(0.0, wizard->m_sceneBounds.height() - top)));
+    // The wizard sits below the scene's top bar; its backdrop fills the rest of the scene.
+    const double below = std::max(0.0, wizard->m_sceneBounds.height() - KXDrawTopBar::getTopHeight());
+    wizard->m_bg = ShapeNode::shapeNodeWithRect(QRectF(0, 0, wizard->m_sceneBounds.width(), below));
     wizard->m_bg->setFillColor(Qt::white);
     wizard->m_bg->setStrokeColor(Qt::transparent);
-    wizard->m_bg->setPosition(0, -wizard->m_sceneBounds.height());
+    wizard->m_bg->setPosition(0, -below);
     wizard->addChild(wizard->m_bg);
     wizard->m_canvas = KXDrawBlockCanvas::initWithName(QStringLiteral("DrawBlockCanvas"));
     wizard->m_canvas->setPosition(0, 0);

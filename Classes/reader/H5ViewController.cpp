@@ -36,17 +36,20 @@
 namespace {
 
 // The content controller holds its handlers strongly; this one reaches the screen without keeping
-// it alive, so closing the screen releases it.
+// it alive, so closing the screen releases it. A page that was replaced (next or previous comic) may
+// still post while it is torn down; only the page on show speaks to the screen.
 class LeakAvoider : public ScriptMessageHandler {
   public:
     explicit LeakAvoider(H5ViewController* delegate) : m_delegate(delegate) {}
+    void setPage(WebView* page) { m_page = page; }
     void didReceiveScriptMessage(const ScriptMessage& message) override {
-        if (m_delegate)
+        if (m_delegate && m_page && m_delegate->webView() == m_page)
             m_delegate->didReceiveScriptMessage(message);
     }
 
   private:
     QPointer<H5ViewController> m_delegate;
+    QPointer<WebView> m_page;
 };
 
 constexpr int kMaskWidth = 20;
@@ -296,6 +299,7 @@ void H5ViewController::setupWebView() {
     configuration.userContentController->addUserScript(script);
 
     m_webView = new WebView(configuration, view());
+    handler->setPage(m_webView);
     m_webView->setObjectName(QStringLiteral("readerWebView"));
     m_uiDelegate = std::make_unique<KXWKWebViewUIDelegate>(m_data->title.value_or(QString()), this);
     m_webView->setUIDelegate(m_uiDelegate.get());

@@ -1432,6 +1432,30 @@
         <translation>最多只能有{NUM}格哦！</translation>
     </message>
     <message>
+        <source>BUTTON</source>
+        <translation>按钮</translation>
+    </message>
+    <message>
+        <source>Save your work before Quit?</source>
+        <translation>退出前保存作品吗？</translation>
+    </message>
+    <message>
+        <source>SAVE &amp; QUIT</source>
+        <translation>保存并退出</translation>
+    </message>
+    <message>
+        <source>QUIT WITHOUT SAVING</source>
+        <translation>不保存退出</translation>
+    </message>
+    <message>
+        <source>Go ahead and create a manga strip!</source>
+        <translation>开始创作一格漫画吧！</translation>
+    </message>
+    <message>
+        <source>This is your manga index page.</source>
+        <translation>这是你的漫画目录页。</translation>
+    </message>
+    <message>
         <source>My masterpiece</source>
         <translation>我的大作</translation>
     </message>

@@ -120,8 +120,10 @@ TEST_F(Registration, TheResendButtonCountsSixtySecondsAfterACode) {
     installDevice();
     KXLoginRegisterSetPasswordViewController* screen = pushRegistration("13900000302");
     ASSERT_NE(screen, nullptr);
-    // One code on arrival; "Resend" while it is on its way.
-    EXPECT_EQ(screen->resetVerifyCodeButtton()->text(), QStringLiteral("Resend"));
+    // One code on arrival; "Resend" while it is on its way (a quick reply may already have started the
+    // count).
+    if (!screen->isCountingDown())
+        EXPECT_EQ(screen->resetVerifyCodeButtton()->text(), QStringLiteral("Resend"));
     ASSERT_TRUE(TestSupport::waitUntil([screen] { return screen->isCountingDown(); }));
     EXPECT_EQ(requestCount("User", "get_verified"), 1);
     KXPlainButton* resend = screen->resetVerifyCodeButtton();

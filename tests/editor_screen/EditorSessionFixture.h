@@ -140,6 +140,19 @@ class EditorSession : public ::testing::Test {
             },
             timeoutMs);
     }
+    // A finger down and up on the middle of a node of the editor's scene (its top bar, its popup).
+    static void tapNode(DrawViewController* editor, const SceneNodePtr& node) {
+        const QRectF frame = node->calculateAccumulatedFrame();
+        const QPointF point =
+            node->parent() ? node->parent()->convertPointToRoot(frame.center()) : frame.center();
+        editor->scene()->beginTouch(1, point);
+        editor->scene()->endTouch(1, point);
+    }
+    // The popup has dropped in and shows its buttons.
+    static bool popupShown(DrawViewController* editor) {
+        const auto popup = editor->scene()->drawPopup();
+        return !popup->isHidden() && popup->closeButton()->alpha() == 1 && !popup->bg()->hasActions();
+    }
     void addProp(DrawViewController* editor, const QString& file, int id) {
         const auto entity =
             wizard(editor)->getBlockCanvas()->addDrawEntityFromData(editorPropRecord(file, 100, 60, id));

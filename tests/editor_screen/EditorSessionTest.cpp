@@ -42,15 +42,17 @@ class EditorFlow : public EditorSession {
         addProp(editor, "props/star.png", 13);
         return editor;
     }
-    // Back, then "Save" in the popup; waits until the editor has left.
-    void saveAndLeave(DrawViewController* editor) {
+    // The top bar's back button, then a choice in the popup; waits until the editor has left.
+    void leaveThroughPopup(DrawViewController* editor, bool save) {
         QPointer<DrawViewController> alive(editor);
-        editor->onBack();
-        ASSERT_TRUE(
-            runUntil(editor, [&] { return editor->backPopView() && editor->backPopView()->isVisible(); }));
-        editor->inputPopViewButtonClick(KXPopupView::kTipConfirmTag);
+        tapNode(editor, editor->scene()->drawTopBar()->settingsButton());
+        ASSERT_TRUE(runUntil(editor, [&] { return popupShown(editor); }));
+        const auto popup = editor->scene()->drawPopup();
+        EXPECT_TRUE(popup->quitButton()->isEnabled()); // a page is in edit
+        tapNode(editor, save ? popup->closeButton() : popup->quitButton());
         ASSERT_TRUE(runUntil(editor, [&] { return navigation->topViewController() == home; }));
     }
+    void saveAndLeave(DrawViewController* editor) { leaveThroughPopup(editor, true); }
 };
 
 TEST_F(EditorFlow, ANewComicIsAutosavedSavedWithItsThumbnailsAndReopenedAsItWas) {
@@ -177,8 +179,7 @@ TEST_F(EditorFlow, LeavingWithoutSavingAfterAnAutosaveRestoresTheOriginalDocumen
     ASSERT_NE(autosaved, original);
     ASSERT_TRUE(QFileInfo(jsonFile(autosaved)).isFile());
 
-    again->onBack(); // nothing changed: no question, the editor leaves
-    ASSERT_TRUE(runUntil(again, [&] { return navigation->topViewController() == home; }));
+    leaveThroughPopup(again, false); // nothing changed: leave without saving
     EXPECT_EQ(draft->data_json(), original);
     EXPECT_FALSE(QFileInfo::exists(jsonFile(autosaved)));
     EXPECT_FALSE(QFileInfo::exists(baseCopy));
@@ -271,7 +272,7 @@ TEST_F(EditorFlow, PublishingThroughTheFormSendsTheTitleAndTagsAndShowsTheSucces
     DrawViewController* editor = makeThreePages();
     const auto draft = editor->getComicModel();
     UiRecorder recorder;
-    editor->onDone();
+    tapNode(editor, editor->scene()->drawTopBar()->tickButton()); // "Finish"
     ASSERT_TRUE(runUntil(editor, [&] {
         return qobject_cast<KXComicInfoEditTableController*>(navigation->topViewController()) != nullptr;
     }));
