@@ -49,7 +49,7 @@ TEST_F(PublishRoad, APublishedComicReachesTheSuccessScreenAndOnlyCompletedShares
     addProp(editor, "props/cup.png", 11);
     const auto draft = editor->getComicModel();
     UiRecorder recorder;
-    editor->onDone();
+    tapNode(editor, editor->scene()->drawTopBar()->tickButton()); // "Finish"
     ASSERT_TRUE(runUntil(editor, [&] {
         return qobject_cast<KXComicInfoEditTableController*>(navigation->topViewController()) != nullptr;
     }));
