@@ -940,6 +940,10 @@
         <translation>快来看看我的连载吧！</translation>
     </message>
     <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
         <source>Share failed.</source>
         <translation>分享失败。</translation>
     </message>
