@@ -11,6 +11,8 @@
 
 class BarButtonItem;
 class KXComic;
+class LoadMoreControl;
+class RefreshControl;
 
 class KXDraftCollectionController : public BaseViewController,
                                     public CollectionViewDataSource,
@@ -33,6 +35,10 @@ class KXDraftCollectionController : public BaseViewController,
     // The bar button: "Select", "Delete" or "Cancel".
     void onEdit();
     void deleteSelectedComics();
+    // A long press on a draft outside the selection mode asks, then deletes that draft alone.
+    void draftLongPress(int item);
+    RefreshControl* refreshControl() const { return m_refresh; }
+    LoadMoreControl* loadMoreControl() const { return m_loadMore; }
 
     int numberOfItemsInSection(CollectionView* view, int section) override;
     CollectionViewCell* cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) override;
@@ -48,8 +54,11 @@ class KXDraftCollectionController : public BaseViewController,
   private:
     void updateBarButtonStatus();
     void deleteSelectedModels();
+    void updateControls();
 
     CollectionView* m_grid = nullptr;
+    RefreshControl* m_refresh = nullptr;
+    LoadMoreControl* m_loadMore = nullptr;
     QList<std::shared_ptr<KXComic>> m_draftComics;
     qint64 m_countOfOnlyInLocal = 0;
     bool m_draftIsAll = false;

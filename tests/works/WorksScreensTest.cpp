@@ -11,6 +11,7 @@
 #include "store/KXCoreDataController.h"
 #include "support/FakeShareClient.h"
 #include "ui/NavigationController.h"
+#include "ui/RefreshControl.h"
 #include "ui/Storyboard.h"
 #include "ui/TableView.h"
 #include "ui/UiDriver.h"
@@ -25,6 +26,7 @@
 #include "works/WorksViewController.h"
 
 #include <QJsonObject>
+#include <QMouseEvent>
 
 namespace {
 
@@ -373,4 +375,50 @@ TEST_F(WorksScreens, TheWorksListSharesAPublishedRowAndSyncsANewDraftBeforeItsPr
     EXPECT_FALSE(onlyHere->onlyInLocal());
     EXPECT_EQ(works->countOfOnlyInLocal(), localBefore - 1);
     AppServices::setShareClient(nullptr);
+}
+
+TEST_F(WorksScreens, TheDraftGridDeletesALongPressedDraftAloneAndRefreshesWhenPulled) {
+    const qint64 a = serverComic(0, QStringLiteral("2026-12-20 10:00:00"));
+    const qint64 b = serverComic(0, QStringLiteral("2026-12-21 10:00:00"));
+    auto* grid = open<KXDraftCollectionController>(KXWorksScreens::kDraftCollectionController);
+    ASSERT_TRUE(waitFor([&] { return grid->draftComics().size() == 2; }));
+    // Two drafts are less than a page: no load-more footer.
+    EXPECT_TRUE(grid->loadMoreControl()->isHidden());
+    const auto pressItem = [&](int item) {
+        QWidget* cell = grid->collectionView()->cellForItemAtIndexPath(IndexPath{0, item});
+        ASSERT_TRUE(cell);
+        const QPointF centre(cell->width() / 2.0, cell->height() / 2.0);
+        QMouseEvent down(QEvent::MouseButtonPress, centre, cell->mapToGlobal(centre), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell, &down);
+        AnimationClock::advance(900);
+        QMouseEvent up(QEvent::MouseButtonRelease, centre, cell->mapToGlobal(centre), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell, &up);
+    };
+    const qint64 pressed = grid->draftComics().at(1)->comic_id().toLongLong();
+
+    // In the selection mode a long press asks nothing.
+    grid->onEdit();
+    pressItem(1);
+    AnimationClock::finishAll();
+    EXPECT_FALSE(UiDriver::findButton(window.get(), KXLocalizedString("OK")));
+    grid->onEdit();
+
+    pressItem(1);
+    ASSERT_TRUE(answer("Cancel"));
+    EXPECT_EQ(count("comic_del"), 0);
+    pressItem(1);
+    ASSERT_TRUE(answer("OK"));
+    ASSERT_TRUE(waitFor([&] { return grid->draftComics().size() == 1; }));
+    EXPECT_EQ(server.lastRequest("Comic", "comic_del")->formValue("id"), QString::number(pressed));
+    EXPECT_EQ(grid->draftComics().first()->comic_id().toLongLong(), pressed == a ? b : a);
+    EXPECT_EQ(grid->selectedCount(), 0);
+
+    // A pull reads the first page again.
+    const int lists = count("user_comics");
+    UiDriver::drag(grid->collectionView(), QPoint(180, 50), QPoint(180, 250), 100, 5, 300);
+    ASSERT_TRUE(waitFor([&] { return count("user_comics") == lists + 1; }));
+    EXPECT_EQ(server.lastRequest("Comic", "user_comics")->queryValue("offset"), "0");
+    ASSERT_TRUE(waitFor([&] { return !grid->refreshControl()->isRefreshing(); }));
 }
