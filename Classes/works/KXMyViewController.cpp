@@ -21,12 +21,14 @@
 #include "store/KXGroup.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
+#include "ui/Fonts.h"
 #include "ui/GestureRecognizers.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 #include "ui/Storyboard.h"
+#include "uikit/KXBadgeBarButtonItem.h"
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXPopupView.h"
 #include "uikit/KXProgressHUD.h"
@@ -136,10 +138,20 @@ void KXMyViewController::viewDidLoad() {
     m_grid->setDataSource(this);
     m_grid->setDelegate(this);
 
-    auto* mail = new BarButtonItem(
-        KXLocalizedString("Messages"), [this] { onMail(); }, this);
-    mail->setObjectName(QStringLiteral("meMailButton"));
-    navigationItem()->setLeftBarButtonItem(mail);
+    auto* mailButton = new Button();
+    mailButton->setObjectName(QStringLiteral("meMailButton"));
+    mailButton->setTitle(KXLocalizedString("Messages"));
+    mailButton->setTitleColor(Qt::white);
+    mailButton->adjustSize();
+    connect(mailButton, &Button::clicked, this, [this] { onMail(); });
+    m_mailBarButtonItem = new KXBadgeBarButtonItem(mailButton, this);
+    m_mailBarButtonItem->setBadgeOrigin(QPointF(12, 0));
+    m_mailBarButtonItem->setBadgePadding(3);
+    m_mailBarButtonItem->setShouldAnimateBadge(true);
+    m_mailBarButtonItem->setBadgeTextColor(QColor(QStringLiteral("#fc6970")));
+    m_mailBarButtonItem->setBadgeBGColor(Qt::white);
+    m_mailBarButtonItem->setBadgeFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 11));
+    navigationItem()->setLeftBarButtonItem(m_mailBarButtonItem);
     checkLoginButton();
     loadUserDetails();
     m_observers.append(NotificationCenter::defaultCenter().addObserver(
@@ -153,6 +165,29 @@ void KXMyViewController::viewWillAppear(bool animated) {
     updateData();
     rebuildSegmentTitles();
     checkLoginButton();
+    updateBadge();
+}
+
+void KXMyViewController::updateBadge() {
+    if (!Settings::isLogin() || !m_mailBarButtonItem)
+        return;
+    m_mailBarButtonItem->setBadgeValue(
+        KXWorksRules::messageCountText(KXMessageManager::getTotalMessageUnreadNumber()));
+    // The server's counters once per screen life; a failed fetch is tried again on the next appearance.
+    if (m_hasUpdatedUnreadNumber)
+        return;
+    m_hasUpdatedUnreadNumber = true;
+    QPointer<KXMyViewController> self(this);
+    KXMessageManager::getUnreadNumberFromServerWithCompletion(
+        [self](std::optional<QVariantList>, std::optional<KXError> error) {
+            if (!self)
+                return;
+            if (error) {
+                self->m_hasUpdatedUnreadNumber = false;
+                return;
+            }
+            self->updateBadge();
+        });
 }
 
 void KXMyViewController::viewWillDisappear(bool animated) {

@@ -7,6 +7,7 @@
 #include "social/KXShareManager.h"
 #include "ui/CollectionView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXBadgeBarButtonItem.h"
 #include "uikit/KXPopupView.h"
 
 #include <QPointer>
@@ -52,6 +53,9 @@ class KXMyViewController : public BaseViewController,
     void updateComicGroupCount();
     // The next page of the kind shown, or "That's all." when everything is loaded.
     void loadMore();
+    // The message button's badge: the unread total ("99+" from 100, none below 1).
+    void updateBadge();
+    KXBadgeBarButtonItem* mailBarButtonItem() const { return m_mailBarButtonItem; }
 
     // Actions (Part of the screen's taps; public so the bar and cells reach them).
     void comicLongPress(int item);
@@ -120,6 +124,8 @@ class KXMyViewController : public BaseViewController,
     int m_followVCType = 0;
     qint64 m_openComicId = 0;
     QList<quint64> m_observers;
+    QPointer<KXBadgeBarButtonItem> m_mailBarButtonItem;
+    bool m_hasUpdatedUnreadNumber = false;
     QPointer<KXShareManager> m_shareManager;
     QPointer<KXPopupView> m_sharePopView;
     std::shared_ptr<JSComic> m_shareComic;

@@ -6,6 +6,7 @@
 #include "account/KXAccountManager.h"
 #include "core/Localization.h"
 #include "services/AppServices.h"
+#include "social/KXMessageManager.h"
 #include "store/JSComic.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
@@ -17,6 +18,7 @@
 #include "ui/UiDriver.h"
 #include "ui/UiRecorder.h"
 #include "ui/Window.h"
+#include "uikit/KXBadgeBarButtonItem.h"
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
@@ -421,4 +423,39 @@ TEST_F(WorksScreens, TheDraftGridDeletesALongPressedDraftAloneAndRefreshesWhenPu
     ASSERT_TRUE(waitFor([&] { return count("user_comics") == lists + 1; }));
     EXPECT_EQ(server.lastRequest("Comic", "user_comics")->queryValue("offset"), "0");
     ASSERT_TRUE(waitFor([&] { return !grid->refreshControl()->isRefreshing(); }));
+}
+
+TEST_F(WorksScreens, TheMeTabBadgeShowsTheUnreadTotalAndAsksTheServerOnceItAnswers) {
+    KXMessageManager::clearAllMessage();
+    const auto counts = [](int comments, int likes) {
+        return TestReply::ok(
+            QJsonObject{{"notification_status", QJsonArray{QJsonObject{{"type", 1}, {"count", comments}},
+                                                           QJsonObject{{"type", 2}, {"count", likes}}}}});
+    };
+    const auto asked = [&] { return int(server.requestsFor("Notification", "notification_page").size()); };
+    // Refused first: the badge keeps the counters of this device, and the next appearance asks again.
+    server.setOverride("Notification", "notification_page", TestReply::error("error", "down"), 1);
+    auto* me = open<KXMyViewController>(KXScreenIds::kMeViewController);
+    ASSERT_TRUE(me->mailBarButtonItem());
+    ASSERT_TRUE(waitFor([&] { return asked() == 1; }));
+    TestSupport::settle(50);
+    EXPECT_EQ(me->mailBarButtonItem()->badgeValue(), "");
+
+    // The next appearance asks again and shows the server's total.
+    server.setOverride("Notification", "notification_page", counts(90, 9));
+    me->updateBadge();
+    ASSERT_TRUE(waitFor([&] { return me->mailBarButtonItem()->badgeValue() == "99"; }));
+    EXPECT_EQ(asked(), 2);
+
+    // Once answered, appearances show the stored total without asking; 100 shows as "99+".
+    server.setOverride("Notification", "notification_page", counts(90, 10));
+    KXMessageManager::getUnreadNumberFromServerWithCompletion({}); // another screen's fetch
+    ASSERT_TRUE(waitFor([&] { return asked() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return KXMessageManager::getTotalMessageUnreadNumber() == 100; }));
+    me->updateBadge();
+    EXPECT_EQ(me->mailBarButtonItem()->badgeValue(), "99+");
+    TestSupport::settle(50);
+    EXPECT_EQ(asked(), 3);
+    server.clearOverrides();
+    KXMessageManager::clearAllMessage();
 }
