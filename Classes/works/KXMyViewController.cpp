@@ -26,6 +26,7 @@
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/RefreshControl.h"
 #include "ui/Screen.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXBadgeBarButtonItem.h"
@@ -137,6 +138,10 @@ void KXMyViewController::viewDidLoad() {
                                       [] { return new MeSwitchHeader; });
     m_grid->setDataSource(this);
     m_grid->setDelegate(this);
+    m_refresh = new RefreshControl(m_grid);
+    connect(m_refresh, &RefreshControl::refreshRequested, this, [this] { updateData(); });
+    m_loadMore = new LoadMoreControl(m_grid);
+    connect(m_loadMore, &LoadMoreControl::loadMoreRequested, this, [this] { loadMore(); });
 
     auto* mailButton = new Button();
     mailButton->setObjectName(QStringLiteral("meMailButton"));
@@ -241,6 +246,7 @@ void KXMyViewController::loadComicsOutOfGroups(bool refresh) {
         [self, refresh](QList<std::shared_ptr<JSComic>> list, std::optional<KXError> error) {
             if (!self)
                 return;
+            self->stopListControls();
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
@@ -268,6 +274,7 @@ void KXMyViewController::loadGroups(bool refresh) {
         [self, refresh](QList<std::shared_ptr<JSComicGroup>> list, std::optional<KXError> error) {
             if (!self)
                 return;
+            self->stopListControls();
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
@@ -284,6 +291,13 @@ void KXMyViewController::loadGroups(bool refresh) {
         this);
 }
 
+void KXMyViewController::stopListControls() {
+    if (m_refresh && m_refresh->isRefreshing())
+        m_refresh->endRefreshing();
+    if (m_loadMore)
+        m_loadMore->endLoading();
+}
+
 void KXMyViewController::updateData() {
     if (m_dataType == 1)
         loadGroups(true);
@@ -293,6 +307,8 @@ void KXMyViewController::updateData() {
 
 void KXMyViewController::loadMore() {
     if (m_dataType == 1 ? m_groupsAll : m_comicsAll) {
+        if (m_loadMore)
+            m_loadMore->endLoading();
         KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
         return;
     }

@@ -19,6 +19,8 @@ class JSComic;
 class JSComicGroup;
 class JSUserProfile;
 class KXComic;
+class LoadMoreControl;
+class RefreshControl;
 
 class KXMyViewController : public BaseViewController,
                            public CollectionViewDataSource,
@@ -53,6 +55,7 @@ class KXMyViewController : public BaseViewController,
     void updateComicGroupCount();
     // The next page of the kind shown, or "That's all." when everything is loaded.
     void loadMore();
+    RefreshControl* refreshControl() const { return m_refresh; }
     // The message button's badge: the unread total ("99+" from 100, none below 1).
     void updateBadge();
     KXBadgeBarButtonItem* mailBarButtonItem() const { return m_mailBarButtonItem; }
@@ -104,10 +107,13 @@ class KXMyViewController : public BaseViewController,
     void showPublishedSheet();
     void askToUnpublished(const IndexPath& indexPath);
     void releaseSelection();
+    void stopListControls();
     void performWithSender(const QString& segue);
     std::shared_ptr<JSUserProfile> profile() const;
 
     CollectionView* m_grid = nullptr;
+    RefreshControl* m_refresh = nullptr;
+    LoadMoreControl* m_loadMore = nullptr;
     QPointer<Button> m_loginButton;
     QWidget* m_switch = nullptr;
     QList<Button*> m_segments;

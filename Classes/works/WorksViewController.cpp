@@ -22,6 +22,7 @@
 #include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/RefreshControl.h"
 #include "ui/Storyboard.h"
 #include "uikit/FixedImageCell.h"
 #include "uikit/KXScreenHandoff.h"
@@ -108,6 +109,22 @@ void WorksViewController::viewDidLoad() {
         table->registerCell(FixedImageCell::kReuseIdentifier, [] { return new FixedImageCell; });
         table->setDataSource(this);
         table->setDelegate(this);
+        const bool drafts = table == m_draftTable;
+        table->setAlwaysBounceVertical(true); // a short list is pulled too
+        auto* refresh = new RefreshControl(table);
+        connect(refresh, &RefreshControl::refreshRequested, this,
+                [this, drafts] { drafts ? loadUserDraftComicList(true) : loadUserPublishedComicList(true); });
+        auto* more = new LoadMoreControl(table);
+        connect(more, &LoadMoreControl::loadMoreRequested, this, [this, drafts, more] {
+            if (drafts ? m_draftAll : m_publishedAll) {
+                more->endLoading();
+                KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
+                return;
+            }
+            drafts ? loadUserDraftComicList(false) : loadUserPublishedComicList(false);
+        });
+        (drafts ? m_draftRefresh : m_publishedRefresh) = refresh;
+        (drafts ? m_draftMore : m_publishedMore) = more;
     }
     fetchDraftDataLocal(false);
     fetchPublishDataLocal(false);
@@ -122,6 +139,13 @@ void WorksViewController::viewWillAppear(bool animated) {
 }
 
 // ---- the store and the server ----
+
+void WorksViewController::stopListControls(RefreshControl* refresh, LoadMoreControl* more) {
+    if (refresh && refresh->isRefreshing())
+        refresh->endRefreshing();
+    if (more)
+        more->endLoading();
+}
 
 void WorksViewController::fetchDraftDataLocal(bool afterServer) {
     m_draftComics = KXWorksStore::drafts();
@@ -150,6 +174,7 @@ void WorksViewController::loadUserDraftComicList(bool refresh) {
             if (!self)
                 return;
             self->m_draftInFlight = false;
+            self->stopListControls(self->m_draftRefresh, self->m_draftMore);
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
@@ -180,6 +205,7 @@ void WorksViewController::loadUserPublishedComicList(bool refresh) {
             if (!self)
                 return;
             self->m_publishedInFlight = false;
+            self->stopListControls(self->m_publishedRefresh, self->m_publishedMore);
             if (error)
                 return; // the Published page fails quietly
             const QJsonObject reply = data.toObject();

@@ -18,6 +18,8 @@
 class Button;
 class KXComic;
 class KXGroup;
+class LoadMoreControl;
+class RefreshControl;
 
 class WorksViewController : public BaseViewController,
                             public TableViewDataSource,
@@ -30,6 +32,7 @@ class WorksViewController : public BaseViewController,
 
     TableView* draftTable() const { return m_draftTable; }
     TableView* publishedTable() const { return m_publishedTable; }
+    RefreshControl* draftRefreshControl() const { return m_draftRefresh; }
     int selectedPage() const { return m_page; }
     void selectPage(int page);
     const QList<std::shared_ptr<KXComic>>& draftComics() const { return m_draftComics; }
@@ -81,6 +84,7 @@ class WorksViewController : public BaseViewController,
     }
     void replaceSeries(const QJsonArray& list);
     void layoutPages();
+    void stopListControls(RefreshControl* refresh, LoadMoreControl* more);
     void showSheet(int tag);
     void handleButtonShareClicked();
     void shareWithComic(const std::shared_ptr<KXComic>& comic);
@@ -88,6 +92,10 @@ class WorksViewController : public BaseViewController,
 
     TableView* m_draftTable = nullptr;
     TableView* m_publishedTable = nullptr;
+    RefreshControl* m_draftRefresh = nullptr;
+    RefreshControl* m_publishedRefresh = nullptr;
+    LoadMoreControl* m_draftMore = nullptr;
+    LoadMoreControl* m_publishedMore = nullptr;
     QList<Button*> m_segments;
     int m_page = 0;
     QList<std::shared_ptr<KXComic>> m_draftComics;

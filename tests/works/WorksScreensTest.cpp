@@ -426,7 +426,11 @@ TEST_F(WorksScreens, TheDraftGridDeletesALongPressedDraftAloneAndRefreshesWhenPu
 }
 
 TEST_F(WorksScreens, TheMeTabBadgeShowsTheUnreadTotalAndAsksTheServerOnceItAnswers) {
-    KXMessageManager::clearAllMessage();
+    const auto zeroCounters = [] {
+        for (int category = 1; category <= 7; ++category)
+            KXMessageManager::unreadNumberZeroWithCloudType(category);
+    };
+    zeroCounters();
     const auto counts = [](int comments, int likes) {
         return TestReply::ok(
             QJsonObject{{"notification_status", QJsonArray{QJsonObject{{"type", 1}, {"count", comments}},
@@ -457,5 +461,32 @@ TEST_F(WorksScreens, TheMeTabBadgeShowsTheUnreadTotalAndAsksTheServerOnceItAnswe
     TestSupport::settle(50);
     EXPECT_EQ(asked(), 3);
     server.clearOverrides();
-    KXMessageManager::clearAllMessage();
+    zeroCounters();
+}
+
+TEST_F(WorksScreens, PullingTheMeTabOrTheWorksListReadsTheFirstPageAgain) {
+    auto* me = open<KXMyViewController>(KXScreenIds::kMeViewController);
+    ASSERT_TRUE(waitFor([&] { return me->comics().has_value(); }));
+    for (const char* action : {"my_comics", "my_groups"}) {
+        SCOPED_TRACE(action);
+        if (QLatin1String(action) == QLatin1String("my_groups")) {
+            me->selectSegment(1);
+            ASSERT_TRUE(waitFor([&] { return me->groups().has_value(); }));
+        }
+        const int before = count(action);
+        UiDriver::drag(me->collectionView(), QPoint(180, 50), QPoint(180, 300), 100, 5, 300);
+        ASSERT_TRUE(waitFor([&] { return count(action) == before + 1; }));
+        EXPECT_EQ(server.lastRequest("Comic", action)->queryValue("page"), "1");
+        ASSERT_TRUE(waitFor([&] { return !me->refreshControl()->isRefreshing(); }));
+    }
+
+    storedDraft(0, "Only here", true);
+    auto* works = open<WorksViewController>(KXWorksScreens::kWorksViewController);
+    ASSERT_TRUE(waitFor([&] { return count("user_comics") == 2; }));
+    UiDriver::drag(works->draftTable(), QPoint(180, 50), QPoint(180, 300), 100, 5, 300);
+    ASSERT_TRUE(waitFor([&] { return count("user_comics") == 3; }));
+    const RecordedRequest pulled = *server.lastRequest("Comic", "user_comics");
+    EXPECT_EQ(pulled.queryValue("state"), "0");
+    EXPECT_EQ(pulled.queryValue("offset"), "0");
+    ASSERT_TRUE(waitFor([&] { return !works->draftRefreshControl()->isRefreshing(); }));
 }
