@@ -4,6 +4,7 @@
 #include "document/KXPageUnits.h"
 #include "foundation/Settings.h"
 #include "materials/KXResDownloadManager.h"
+#include "uikit/KXProgressHUD.h"
 #include "uikit/KXUtilUI.h"
 
 #include <QDir>
@@ -58,6 +59,7 @@ KXCharacterEntityPtr KXCharacterEntity::initWithData(const QJsonObject& document
     character->m_data = model.data;
     character->m_blockBounds = blockBounds;
     character->setupEntity();
+    character->syncFlipFromModel();
     return character;
 }
 
@@ -122,6 +124,29 @@ QList<std::shared_ptr<KXPartEntity>> KXCharacterEntity::parts() const {
         if (auto part = std::dynamic_pointer_cast<KXPartEntity>(child))
             out.append(part);
     return out;
+}
+
+void KXCharacterEntity::syncFlipFromModel() {
+    if ((m_model.placement.flipped < 0) != (flipState() < 0))
+        KXDrawEntity::flip();
+}
+
+void KXCharacterEntity::changeModel(const std::function<void(KXCharacterModel&)>& change) {
+    m_model.placement.flipped = flipState();
+    change(m_model);
+    m_data = m_model.data;
+    syncFlipFromModel();
+    buildParts();
+}
+
+void KXCharacterEntity::setIsSPDIY(bool isSPDIY) {
+    m_model.isSPDIY = isSPDIY;
+    m_model.data.insert(QStringLiteral("spdiy"), isSPDIY);
+    m_data = m_model.data;
+}
+
+void KXCharacterEntity::setGender(const QString& gender) {
+    m_model.gender = gender;
 }
 
 void KXCharacterEntity::configDirectionFromJSON(const QJsonObject& document, bool flip) {
@@ -208,21 +233,15 @@ void KXCharacterEntity::onDirectionDown() {
     highLightControls();
     if (!m_model.isSPDIY)
         return;
-    const qint64 next = m_model.nextDirection();
-    const QStringList images = m_model.imagesForDirection(next);
-    // The pictures of the next facing are fetched first; the turn happens when they are there.
-    std::weak_ptr<KXCharacterEntity> weak = std::static_pointer_cast<KXCharacterEntity>(shared_from_this());
-    KXResDownloadManager::getImagesByPathArray(
-        images, [weak, next](std::optional<QHash<QString, QImage>> found, std::optional<KXError> error) {
-            const auto self = weak.lock();
-            if (!self || !found || error)
-                return;
-            self->m_model.turnTo(next);
-            self->m_data = self->m_model.data;
-            self->buildParts();
-            if (const auto d = self->delegate())
-                d->onScaled();
-        });
+    KXProgressHUD::show();
+    spdiy_nextDirectionWithResDownloadCompletion([](KXCharacterEntityPtr, std::optional<KXError> error) {
+        if (error)
+            KXProgressHUD::showErrorWithMessage(error->localizedDescription);
+        else
+            KXProgressHUD::hide();
+    });
+    if (const auto d = delegate())
+        d->onScaled();
 }
 
 void KXCharacterEntity::onDirectionUp() {

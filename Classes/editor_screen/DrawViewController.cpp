@@ -2,6 +2,7 @@
 
 #include "core/KXLog.h"
 #include "core/Localization.h"
+#include "editor/KXCharacterEntity.h"
 #include "editor/KXDrawUtil.h"
 #include "editor_screen/KXDrawComicSync.h"
 #include "foundation/Settings.h"
@@ -20,6 +21,7 @@
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
+#include "workshop/KXSPDIYMenuPanel.h"
 
 #include <QDateTime>
 
@@ -217,6 +219,10 @@ bool DrawViewController::quickSaveData(const std::function<void()>& block) {
     return saved;
 }
 
+void DrawViewController::onComicModelUpdated(qint64 comicId) {
+    m_data = KXComic::fetchComicBy(comicId, managedObjectContext());
+}
+
 void DrawViewController::syncModel(bool publish, const std::function<void(bool)>& completion) {
     KXDrawComicSync::Options options;
     options.publish = publish;
@@ -225,7 +231,10 @@ void DrawViewController::syncModel(bool publish, const std::function<void(bool)>
     options.owner = this;
     const QPointer<DrawViewController> self(this);
     KXDrawComicSync::sync(
-        m_data, managedObjectContext(), options, [self, completion](const KXDrawComicSync::Outcome& outcome) {
+        m_data, managedObjectContext(), options,
+        [self, completion, publish](const KXDrawComicSync::Outcome& outcome) {
+            if (self && outcome.ok && publish && self->m_groupEditDelegate)
+                QMetaObject::invokeMethod(self->m_groupEditDelegate, "reloadComicList");
             if (self && outcome.ok) {
                 auto reward = KXRewardAnimationObject::initWithAchievement(outcome.reward);
                 reward->setFirstPublish(outcome.comic && outcome.comic->firsttime.value_or(0) == 1);
@@ -339,3 +348,28 @@ void registerScreens() {
                               KXScreenIds::kDrawViewController);
 }
 } // namespace KXEditorScreens
+
+// ---- the beauty menu ---------------------------------------------------------------------------------
+
+void DrawViewController::popupResSelector() {
+    hideResSelector();
+    const auto canvas = m_scene && m_scene->drawWizard() ? m_scene->drawWizard()->getBlockCanvas() : nullptr;
+    const auto character =
+        canvas ? std::dynamic_pointer_cast<KXCharacterEntity>(canvas->currentDrawEntity()) : nullptr;
+    if (!character || !character->isSPDIY())
+        return;
+    auto* panel = new KXSPDIYMenuPanel(character, this, view());
+    const int height = std::min(KXSPDIYMenuPanel::kHeight, view()->height() / 2);
+    panel->setGeometry(0, view()->height() - height, view()->width(), height);
+    panel->show();
+    panel->raise();
+    m_resSelector = panel;
+}
+
+void DrawViewController::hideResSelector() {
+    if (m_resSelector) {
+        m_resSelector->hide();
+        m_resSelector->deleteLater();
+    }
+    m_resSelector = nullptr;
+}

@@ -30,7 +30,9 @@ class DrawViewControllerExitDelegate {
 class DrawViewController : public BaseViewController,
                            public DrawViewDelegate,
                            public KXCreateDirectlyReceiver,
-                           public KXDrawLoadingReceiver {
+                           public KXDrawLoadingReceiver,
+                           public KXDrawSeriesReceiver,
+                           public KXDrawComicReceiver {
     Q_OBJECT
   public:
     explicit DrawViewController(QObject* parent = nullptr);
@@ -43,6 +45,13 @@ class DrawViewController : public BaseViewController,
     void setLoadingDelegate(QObject* delegate) override { m_loadingDelegate = delegate; }
     void setTopicId(std::optional<qint64> id) { m_topicId = id; }
     void setGroupId(std::optional<qint64> id) { m_groupId = id; }
+    // The series screens: a new comic of a series (told to the series editor once published, through its
+    // invokable reloadComicList), and a stored comic to edit by its id.
+    void setGroup_id(qint64 groupId) override {
+        m_groupId = groupId > 0 ? std::optional<qint64>(groupId) : std::nullopt;
+    }
+    void setGroupEditDelegate(QObject* delegate) override { m_groupEditDelegate = delegate; }
+    void onComicModelUpdated(qint64 comicId) override;
     // A QObject implementing DrawViewControllerExitDelegate, held weakly.
     void setExitDelegate(QObject* delegate) { m_exitDelegate = delegate; }
     void setExitViewController(ViewController* controller) { m_exitViewController = controller; }
@@ -75,6 +84,11 @@ class DrawViewController : public BaseViewController,
     ManagedObjectContextPtr draftContext() override { return managedObjectContext(); }
     QWidget* panelHost() override { return view(); }
     void updateCreateInfo() override;
+    // The beauty menu of the selected beauty character (the workshop's KXSPDIYMenuPanel).
+    void popupResSelector() override;
+    void hideResSelector() override;
+    bool resSelectorHasBeenPopuped() override { return !m_resSelector.isNull(); }
+    QWidget* resSelector() const { return m_resSelector; }
 
   protected:
     void viewDidLoad() override;
@@ -89,6 +103,7 @@ class DrawViewController : public BaseViewController,
     void exitWith(const std::shared_ptr<KXComic>& record);
 
     SceneView* m_skView = nullptr;
+    QPointer<QWidget> m_resSelector;
     KXDrawScenePtr m_scene;
     std::shared_ptr<KXComic> m_data;
     QPointer<ViewController> m_preview;
@@ -99,6 +114,7 @@ class DrawViewController : public BaseViewController,
     std::optional<qint64> m_topicId;
     std::optional<qint64> m_groupId;
     QPointer<QObject> m_exitDelegate;
+    QPointer<QObject> m_groupEditDelegate;
     QPointer<QObject> m_loadingDelegate;
     QPointer<ViewController> m_exitViewController;
     Button* m_titleButton = nullptr;

@@ -13,7 +13,6 @@
 #include "materials/KXResLoadingView.h"
 #include "materials/KXResManager.h"
 #include "shell/KXCenterButtonOverlay.h"
-#include "shell/KXCharacterTypeChooser.h"
 #include "shell/KXCreateFlow.h"
 #include "shell/KXMenuSpringView.h"
 #include "ui/AnimationClock.h"
@@ -25,6 +24,7 @@
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
+#include "workshop/KXCreateCharacterTypeView.h"
 
 #include <QAbstractButton>
 
@@ -50,7 +50,7 @@ struct HomeTabController::CreateState : public QObject,
     QPointer<KXCenterButtonOverlay> overlay;
     QPointer<KXMenuSpringView> menuView;
     QPointer<KXResLoadingView> loadingView;
-    QPointer<KXCharacterTypeChooser> characterView;
+    QPointer<KXCreateCharacterTypeView> characterView;
     bool isShow = false;
     bool closing = false;
 
@@ -290,9 +290,9 @@ void HomeTabController::CreateState::openEditor() {
 
 void HomeTabController::CreateState::openCharacterChooser() {
     if (characterView)
-        characterView->dismiss();
+        characterView->dismissSpringView();
     QWidget* container = tabs->view();
-    auto* chooser = new KXCharacterTypeChooser(container);
+    auto* chooser = new KXCreateCharacterTypeView(container);
     chooser->setGeometry(container->rect());
     chooser->show();
     chooser->raise();
@@ -301,7 +301,7 @@ void HomeTabController::CreateState::openCharacterChooser() {
 
 void HomeTabController::CreateState::dismissCharacterChooser() {
     if (characterView)
-        characterView->dismiss();
+        characterView->dismissSpringView();
     characterView = nullptr;
 }
 

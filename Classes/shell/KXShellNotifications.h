@@ -1,14 +1,14 @@
 #pragma once
-// Names of the notifications the shell posts (declared once, by the poster, in the app's own
-// spelling; see foundation/KXFoundationNotifications.h).
+// Names of the notifications the shell observes from below it: the character kind chooser's two
+// jumps are posted by the character workshop (workshop/KXWorkshopNotifications.h), named here as
+// well so the shell's observers and tests keep one spelling.
+#include "workshop/KXWorkshopNotifications.h"
+
 #include <QString>
 
 namespace KXShellNotification {
 
-// The character kind chooser of the create menu picked classic or beauty characters; the root tab
-// bar observes both and opens that character list. Posted by KXCharacterTypeChooser (the character
-// workshop's own chooser takes them over when it arrives). No object, no userInfo.
-inline const QString JumpToCharacters = QStringLiteral("JumpToKXCharactersViewController");
-inline const QString JumpToBeautyCharacters = QStringLiteral("JumpToKXBeautyCharactersViewController");
+inline const QString& JumpToCharacters = KXWorkshopNotification::JumpToCharacters;
+inline const QString& JumpToBeautyCharacters = KXWorkshopNotification::JumpToBeautyCharacters;
 
 } // namespace KXShellNotification

@@ -5,7 +5,8 @@
 // from the shop, a web page's address, a bind type) through the same receivers, and keeps each as a
 // property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType",
 // "createDirectly", "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString",
-// "bindType", "userId", "type", "userID", "listType", "content", "categoryID") for tests to read.
+// "bindType", "userId", "groupEditDelegate", "comicModel", "type", "userID", "listType", "content",
+// "categoryID") for tests to read.
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -23,6 +24,8 @@ class KXStandInViewController : public BaseViewController,
                                 public KXWebPageReceiver,
                                 public KXBindTypeReceiver,
                                 public KXUserReceiver,
+                                public KXDrawSeriesReceiver,
+                                public KXDrawComicReceiver,
                                 public KXFollowListReceiver,
                                 public KXSearchListTypeReceiver,
                                 public KXNewsContentReceiver,
@@ -48,6 +51,11 @@ class KXStandInViewController : public BaseViewController,
     void setUrlString(const QString& urlString) override { setProperty("urlString", urlString); }
     void setBindType(const QString& bindType) override { setProperty("bindType", bindType); }
     void setUserId(qint64 userId) override { setProperty("userId", userId); }
+    void setGroup_id(qint64 groupId) override { setProperty("group_id", groupId); }
+    void setGroupEditDelegate(QObject* delegate) override {
+        setProperty("groupEditDelegate", QVariant::fromValue(delegate));
+    }
+    void onComicModelUpdated(qint64 comicId) override { setProperty("comicModel", comicId); }
     void setType(int type) override { setProperty("type", type); }
     void setUserID(std::optional<qint64> userId) override {
         setProperty("userID", userId ? QVariant(*userId) : QVariant());

@@ -4,6 +4,7 @@
 #include "discovery/KXDiscoveryScreens.h"
 #include "editor_screen/DrawViewController.h"
 #include "reader/KXReaderScreens.h"
+#include "series/KXSeriesScreens.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXMeStandInViewController.h"
 #include "shell/KXStandInViewController.h"
@@ -18,6 +19,7 @@
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 #include "works/KXWorksScreens.h"
+#include "workshop/KXWorkshopScreens.h"
 
 namespace {
 
@@ -95,7 +97,9 @@ void registerAll() {
 
     // Screens of subsystems that are in the app: each replaces its stand-in.
     KXReaderScreens::registerScreens();
+    KXSeriesScreens::registerScreens();
     KXShopScreens::registerScreens();
+    KXWorkshopScreens::registerScreens();
     KXWorksScreens::registerScreens();
     KXEditorScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {

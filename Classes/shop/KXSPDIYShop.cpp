@@ -5,6 +5,7 @@
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
+#include "document/KXCharacterSex.h"
 #include "foundation/Settings.h"
 #include "shop/KXSPDIYShopGrid.h"
 #include "shop/KXShopNotifications.h"
@@ -355,7 +356,7 @@ KXSPDIYShopViewController::~KXSPDIYShopViewController() {
 }
 
 int KXSPDIYShopViewController::serverSex(qint64 shopSex) {
-    return shopSex == 1 ? 0 : shopSex == 2 ? 1 : 2;
+    return KXCharacterSex::beautyShopServerSex(shopSex);
 }
 
 void KXSPDIYShopViewController::loadView() {

@@ -44,6 +44,24 @@ class KXComicGroupReceiver {
     virtual void initWithGroupId(qint64 groupId) = 0;
 };
 
+// The comic editor starting a new comic of a series: the series, and the series editor it tells
+// (reloadComicList) once that comic is published.
+class KXDrawSeriesReceiver {
+  public:
+    static constexpr const char* kValue = "series of a new comic";
+    virtual ~KXDrawSeriesReceiver() = default;
+    virtual void setGroup_id(qint64 groupId) = 0;
+    virtual void setGroupEditDelegate(QObject* delegate) = 0;
+};
+
+// The comic editor opening a stored comic for editing: its id in the object store.
+class KXDrawComicReceiver {
+  public:
+    static constexpr const char* kValue = "stored comic";
+    virtual ~KXDrawComicReceiver() = default;
+    virtual void onComicModelUpdated(qint64 comicId) = 0;
+};
+
 // The message list: the message-centre category (1 to 7) to list.
 class KXMessageTypeReceiver {
   public:

@@ -29,6 +29,9 @@ inline const QString kMessageTableController = QStringLiteral("KXMessageTableCon
 inline const QString kTopicDetailController = QStringLiteral("KXTopicDetailController");
 inline const QString kCharactersViewController = QStringLiteral("KXCharactersViewController");
 inline const QString kSPDIYCharactersViewController = QStringLiteral("KXSPDIYCharactersViewController");
+// The character workshop's builders (classic, beauty).
+inline const QString kDIYViewController = QStringLiteral("KXDIYViewController");
+inline const QString kSPDIYViewController = QStringLiteral("KXSPDIYViewController");
 inline const QString kDrawViewController = QStringLiteral("DrawViewController");
 inline const QString kFeedbackViewController = QStringLiteral("KXFeedbackViewController");
 inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewController");
@@ -56,8 +59,17 @@ inline const QString kTopicComicCollectionViewController =
     QStringLiteral("KXTopicComicCollectionViewController");
 // Screens the reader opens.
 inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
+// Another user's page (the reader's and the series page's author).
 inline const QString kSomeoneViewController = QStringLiteral("SomeoneViewController");
 inline const QString kNetCloudViewController = QStringLiteral("KXNetCloudViewController");
+// The series screens: the owner's editor, management page, add-and-sort screen, track, new-series form and
+// the series list (the series grid is among the screens of the home feeds above).
+inline const QString kComicGroupEditViewController = QStringLiteral("KXComicGroupEditViewController");
+inline const QString kMyGroupViewController = QStringLiteral("KXMyGroupViewController");
+inline const QString kGroupTableViewController = QStringLiteral("GroupTableViewController");
+inline const QString kComicPathController = QStringLiteral("KXComicPathController");
+inline const QString kNewComicControllerController = QStringLiteral("KXNewComicControllerController");
+inline const QString kSerialComicTableController = QStringLiteral("KXSerialComicTableController");
 
 // Social: the message centre, the follower and following lists (another user's page is above); the
 // screens they open of subsystems that arrive later (user search).
@@ -86,6 +98,8 @@ inline const QString kSegueDrawSegue = QStringLiteral("DrawSegue");
 inline const QString kSegueLoginToPhoneRegiste = QStringLiteral("LoginToPhoneRegiste");
 // A settings table opens its binding form (the bind type travels with it).
 inline const QString kSegueBindingSegue = QStringLiteral("BindingSegue");
+// The classic character list opens the classic builder.
+inline const QString kSegueDIYSegue = QStringLiteral("DIYSegue");
 // The Me tab's mail button opens the message centre; a centre row its category's list.
 inline const QString kSegueMessageListSegue = QStringLiteral("MessageListSegue");
 inline const QString kSegueMessageSegue = QStringLiteral("MessageSegue");

@@ -13,9 +13,9 @@ inline const QString kWorksViewController = QStringLiteral("WorksViewController"
 // Screens the Me tab opens that other subsystems build.
 inline const QString kFavouriteViewController = QStringLiteral("FavouriteViewController");
 inline const QString kMyInfoViewController = QStringLiteral("MyInfoViewController");
-inline const QString kComicGroupEditViewController = QStringLiteral("KXComicGroupEditViewController");
-inline const QString kNewComicControllerController = QStringLiteral("KXNewComicControllerController");
-inline const QString kMyGroupViewController = QStringLiteral("KXMyGroupViewController");
+inline const QString kComicGroupEditViewController = KXScreenIds::kComicGroupEditViewController;
+inline const QString kNewComicControllerController = KXScreenIds::kNewComicControllerController;
+inline const QString kMyGroupViewController = KXScreenIds::kMyGroupViewController;
 
 // Segues.
 inline const QString kSegueDraw = QStringLiteral("DrawSegue");

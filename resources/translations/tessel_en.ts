@@ -159,5 +159,93 @@
         <source>Publish TopicComic</source>
         <translation>Add to the topic</translation>
     </message>
+    <message>
+        <source>KeyButtonBack</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>KeyButtonClear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>mouses</source>
+        <translation>Mouths</translation>
+    </message>
+    <message>
+        <source>facialsets</source>
+        <translation>Expressions</translation>
+    </message>
+    <message>
+        <source>hairsets</source>
+        <translation>Hair accessories</translation>
+    </message>
+    <message>
+        <source>actions</source>
+        <translation>Poses</translation>
+    </message>
+    <message>
+        <source>turn around</source>
+        <translation>Turn around</translation>
+    </message>
+    <message>
+        <source>DIY Cloth</source>
+        <translation>Clothes</translation>
+    </message>
+    <message>
+        <source>DIY Hair</source>
+        <translation>Hair</translation>
+    </message>
+    <message>
+        <source>DIY Face</source>
+        <translation>Expression</translation>
+    </message>
+    <message>
+        <source>DIY Feature</source>
+        <translation>Face</translation>
+    </message>
+    <message>
+        <source>LOAD_MATERIAL_ERROR</source>
+        <translation>Loading failed, tap to retry</translation>
+    </message>
+    <message>
+        <source>tenThousands</source>
+        <translation> × 10,000</translation>
+    </message>
+    <message>
+        <source>Views</source>
+        <translation> views</translation>
+    </message>
+    <message>
+        <source>FinishComic</source>
+        <translation>My comics</translation>
+    </message>
+    <message>
+        <source>NewComic</source>
+        <translation>New comic</translation>
+    </message>
+    <message>
+        <source>SerialApprove</source>
+        <translation>Series approved</translation>
+    </message>
+    <message>
+        <source>SerialApprove%@%@</source>
+        <translation>Your series shows on the home page on %@-%@.</translation>
+    </message>
+    <message>
+        <source>Comic group summary default</source>
+        <translation>Come and read my series!</translation>
+    </message>
+    <message>
+        <source>Unsubscrib success</source>
+        <translation>Unsubscribed</translation>
+    </message>
+    <message>
+        <source>No biref here</source>
+        <translation>No brief here</translation>
+    </message>
+    <message>
+        <source>Upload successfull!</source>
+        <translation>Upload successful!</translation>
+    </message>
 </context>
 </TS>

@@ -1724,6 +1724,378 @@
         <source>UserRank</source>
         <translation>作者榜</translation>
     </message>
+    <message>
+        <source>Are you sure to quit</source>
+        <translation>确定要退出吗</translation>
+    </message>
+    <message>
+        <source>Character Editor</source>
+        <translation>角色编辑</translation>
+    </message>
+    <message>
+        <source>Character hasn&apos;t be saved</source>
+        <translation>角色还没有保存</translation>
+    </message>
+    <message>
+        <source>Character name can&apos;t be empty</source>
+        <translation>角色名字不能为空</translation>
+    </message>
+    <message>
+        <source>Characters Created</source>
+        <translation>创建角色</translation>
+    </message>
+    <message>
+        <source>Cloth Shop</source>
+        <translation>服装商店</translation>
+    </message>
+    <message>
+        <source>Clothes is absent.</source>
+        <translation>衣服缺少这个方向的图片。</translation>
+    </message>
+    <message>
+        <source>Create Manrole</source>
+        <translation>创建男角色</translation>
+    </message>
+    <message>
+        <source>Create Womanrole</source>
+        <translation>创建女角色</translation>
+    </message>
+    <message>
+        <source>Delete this character?</source>
+        <translation>删除这个角色？</translation>
+    </message>
+    <message>
+        <source>Denominate With Her</source>
+        <translation>给角色起个名字</translation>
+    </message>
+    <message>
+        <source>Give he a name</source>
+        <translation>给角色起个名字</translation>
+    </message>
+    <message>
+        <source>Have not save the character!</source>
+        <translation>角色还没有保存！</translation>
+    </message>
+    <message>
+        <source>Input character&apos;s name</source>
+        <translation>输入角色的名字</translation>
+    </message>
+    <message>
+        <source>KeyButtonBack</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>KeyButtonClear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Max 10 chars</source>
+        <translation>最多10个字</translation>
+    </message>
+    <message>
+        <source>My Character</source>
+        <translation>我的角色</translation>
+    </message>
+    <message>
+        <source>Reset character</source>
+        <translation>重置角色</translation>
+    </message>
+    <message>
+        <source>Save succeed</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>Sorry, the count of characters can not more than 10</source>
+        <translation>抱歉，角色不能超过10个</translation>
+    </message>
+    <message>
+        <source>Sure to clean the character?</source>
+        <translation>确定清空角色吗？</translation>
+    </message>
+    <message>
+        <source>Sure to exit?</source>
+        <translation>确定退出吗？</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>You have not character,go create</source>
+        <translation>你还没有角色，去创建吧</translation>
+    </message>
+    <message>
+        <source>accessories</source>
+        <translation>饰品</translation>
+    </message>
+    <message>
+        <source>actions</source>
+        <translation>动作</translation>
+    </message>
+    <message>
+        <source>bodies</source>
+        <translation>身体</translation>
+    </message>
+    <message>
+        <source>clothes</source>
+        <translation>服装</translation>
+    </message>
+    <message>
+        <source>delete Character succeed!</source>
+        <translation>删除角色成功！</translation>
+    </message>
+    <message>
+        <source>dresses</source>
+        <translation>套装</translation>
+    </message>
+    <message>
+        <source>eyebrows</source>
+        <translation>眉毛</translation>
+    </message>
+    <message>
+        <source>eyes</source>
+        <translation>眼睛</translation>
+    </message>
+    <message>
+        <source>faces</source>
+        <translation>脸型</translation>
+    </message>
+    <message>
+        <source>facialsets</source>
+        <translation>表情</translation>
+    </message>
+    <message>
+        <source>features</source>
+        <translation>五官特征</translation>
+    </message>
+    <message>
+        <source>hairs</source>
+        <translation>发型</translation>
+    </message>
+    <message>
+        <source>hairsets</source>
+        <translation>头饰</translation>
+    </message>
+    <message>
+        <source>hands</source>
+        <translation>手</translation>
+    </message>
+    <message>
+        <source>head</source>
+        <translation>头部</translation>
+    </message>
+    <message>
+        <source>mouses</source>
+        <translation>嘴巴</translation>
+    </message>
+    <message>
+        <source>noses</source>
+        <translation>鼻子</translation>
+    </message>
+    <message>
+        <source>pants</source>
+        <translation>裤子</translation>
+    </message>
+    <message>
+        <source>shoes</source>
+        <translation>鞋子</translation>
+    </message>
+    <message>
+        <source>skirts</source>
+        <translation>裙子</translation>
+    </message>
+    <message>
+        <source>socks</source>
+        <translation>袜子</translation>
+    </message>
+    <message>
+        <source>tops</source>
+        <translation>上衣</translation>
+    </message>
+    <message>
+        <source>turn around</source>
+        <translation>转身</translation>
+    </message>
+    <message>
+        <source>DIY Cloth</source>
+        <translation>服装</translation>
+    </message>
+    <message>
+        <source>DIY Hair</source>
+        <translation>发型</translation>
+    </message>
+    <message>
+        <source>DIY Face</source>
+        <translation>表情</translation>
+    </message>
+    <message>
+        <source>DIY Feature</source>
+        <translation>脸型</translation>
+    </message>
+    <message>
+        <source>Need A Name</source>
+        <translation>起个名字</translation>
+    </message>
+    <message>
+        <source>LOAD_MATERIAL_ERROR</source>
+        <translation>素材加载失败，点击重试</translation>
+    </message>
+    <message>
+        <source>Add New Comic</source>
+        <translation>添加新作品</translation>
+    </message>
+    <message>
+        <source>Add To Group</source>
+        <translation>添加到连载</translation>
+    </message>
+    <message>
+        <source>Add comic</source>
+        <translation>添加作品</translation>
+    </message>
+    <message>
+        <source>Brief</source>
+        <translation>简介</translation>
+    </message>
+    <message>
+        <source>Comic Order</source>
+        <translation>正序</translation>
+    </message>
+    <message>
+        <source>Comic Reverse</source>
+        <translation>倒序</translation>
+    </message>
+    <message>
+        <source>Comic group summary default</source>
+        <translation>快来看看我的连载吧！</translation>
+    </message>
+    <message>
+        <source>Contribute</source>
+        <translation>投稿</translation>
+    </message>
+    <message>
+        <source>Contribute Successfully.</source>
+        <translation>投稿成功</translation>
+    </message>
+    <message>
+        <source>Contributed</source>
+        <translation>已投稿</translation>
+    </message>
+    <message>
+        <source>Drag To Sort</source>
+        <translation>拖动排序</translation>
+    </message>
+    <message>
+        <source>Edit Group</source>
+        <translation>编辑连载</translation>
+    </message>
+    <message>
+        <source>Edit Group Name</source>
+        <translation>修改连载名称</translation>
+    </message>
+    <message>
+        <source>FinishComic</source>
+        <translation>已有作品</translation>
+    </message>
+    <message>
+        <source>Go On</source>
+        <translation>继续阅读</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>目录</translation>
+    </message>
+    <message>
+        <source>NewComic</source>
+        <translation>新建作品</translation>
+    </message>
+    <message>
+        <source>No Comic here</source>
+        <translation>还没有作品哦</translation>
+    </message>
+    <message>
+        <source>No biref here</source>
+        <translation>暂无简介</translation>
+    </message>
+    <message>
+        <source>PLEASE CROP YOUR PHOTO!</source>
+        <translation>请裁剪你的图片！</translation>
+    </message>
+    <message>
+        <source>Select From Album</source>
+        <translation>从相册选择</translation>
+    </message>
+    <message>
+        <source>SerialApprove</source>
+        <translation>连载已通过审核</translation>
+    </message>
+    <message>
+        <source>SerialApprove%@%@</source>
+        <translation>你的连载将于%@月%@日登上首页</translation>
+    </message>
+    <message>
+        <source>Share to</source>
+        <translation>分享到</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>排序</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始阅读</translation>
+    </message>
+    <message>
+        <source>Subscribe</source>
+        <translation>订阅</translation>
+    </message>
+    <message>
+        <source>Subscribe success</source>
+        <translation>订阅成功</translation>
+    </message>
+    <message>
+        <source>Subscribed</source>
+        <translation>已订阅</translation>
+    </message>
+    <message>
+        <source>Take Photo</source>
+        <translation>拍照</translation>
+    </message>
+    <message>
+        <source>Track Info</source>
+        <translation>作品轨迹</translation>
+    </message>
+    <message>
+        <source>Type Group Name</source>
+        <translation>输入连载名称</translation>
+    </message>
+    <message>
+        <source>Unsubscrib success</source>
+        <translation>已取消订阅</translation>
+    </message>
+    <message>
+        <source>Upload failed, please try again!</source>
+        <translation>上传失败，请重试！</translation>
+    </message>
+    <message>
+        <source>Upload successfull!</source>
+        <translation>上传成功！</translation>
+    </message>
+    <message>
+        <source>tenThousands</source>
+        <translation>万</translation>
+    </message>
+    <message>
+        <source>WeChat</source>
+        <translation>微信</translation>
+    </message>
+    <message>
+        <source>Moments</source>
+        <translation>朋友圈</translation>
+    </message>
+    <message>
+        <source>Sina Weibo</source>
+        <translation>新浪微博</translation>
+    </message>
 </context>
 <context>
     <name>HomeTabController</name>

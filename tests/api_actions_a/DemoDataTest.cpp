@@ -102,7 +102,7 @@ const QList<DemoCase>& demoCases() {
                  [d](auto l, auto e) { d(e, has(l)); });
          }},
         {"series messages",
-         [](Done d) { KXAPI::groupMessageWithGroupID(302, 1, 20, [d](auto l, auto e) { d(e, has(l)); }); }},
+         [](Done d) { KXAPI::groupMessageWithGroupID(9002, 1, 20, [d](auto l, auto e) { d(e, has(l)); }); }},
         {"task list",
          [](Done d) { KXAPI::getTaskDataWith({}, [d](auto a, auto t, auto e) { d(e, has(a) && has(t)); }); }},
         {"task claim",
@@ -283,11 +283,11 @@ const QList<DemoCase>& demoCases() {
          }},
         {"series follow",
          [](Done d) {
-             KXAPI::followSerialization({{"group_id", 302}}, [d](auto r, auto e) { d(e, has(r)); });
+             KXAPI::followSerialization({{"group_id", 9002}}, [d](auto r, auto e) { d(e, has(r)); });
          }},
         {"series unfollow",
          [](Done d) {
-             KXAPI::unFollowSerialization({{"group_id", 302}}, [d](auto r, auto e) { d(e, has(r)); });
+             KXAPI::unFollowSerialization({{"group_id", 9002}}, [d](auto r, auto e) { d(e, has(r)); });
          }},
         {"hot authors",
          [](Done d) {
@@ -337,11 +337,11 @@ const QList<DemoCase>& demoCases() {
                  {{"page", "1"}, {"pagesize", "50"}}, {"page", "pagesize"},
                  [d](auto l, auto e) { d(e, has(l) && l.first()->comicId() != 0); });
          }},
-        {"my series (none yet)",
+        {"my series",
          [](Done d) {
              KXAPI::getMyGroupsWithParameter({{"page", "1"}, {"pagesize", "50"}, {"version", 1}},
                                              {"page", "pagesize", "version"},
-                                             [d](auto l, auto e) { d(e, l.isEmpty()); });
+                                             [d](auto l, auto e) { d(e, !l.isEmpty()); });
          }},
         {"featured page",
          [](Done d) {

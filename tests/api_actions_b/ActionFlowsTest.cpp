@@ -113,11 +113,13 @@ TEST_F(ActionFlowsTest, ACreatedComicJoinsANewSeriesAndIsReordered) {
     });
     ASSERT_GT(groupId, 0);
 
+    // Added comics become the newest episodes, in the order given; the order lists the first episode first.
     EXPECT_FALSE(moveComics(groupId, QStringLiteral("%1,5003").arg(comicId)).has_value());
-    EXPECT_EQ(seriesOrder(groupId), (QList<qint64>{5003, comicId}));
-
-    EXPECT_FALSE(sortSeries(groupId, QStringLiteral("%1,5003").arg(comicId), 2).has_value());
     EXPECT_EQ(seriesOrder(groupId), (QList<qint64>{comicId, 5003}));
+
+    // A descending sort names the newest episode first.
+    EXPECT_FALSE(sortSeries(groupId, QStringLiteral("%1,5003").arg(comicId), 2).has_value());
+    EXPECT_EQ(seriesOrder(groupId), (QList<qint64>{5003, comicId}));
 
     QList<qint64> read;
     await([&](int& calls) {

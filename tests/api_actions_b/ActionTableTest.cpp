@@ -376,7 +376,7 @@ TEST_F(ActionTableTest, TopicsCharactersAndSearch) {
          "POST",
          {{"character_id", "801"}},
          {},
-         {},
+         ActionsTestBase::okEnvelope(QJsonObject()),
          0,
          "done"},
         {"the base character hands on its direction number",

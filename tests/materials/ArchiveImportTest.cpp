@@ -76,8 +76,11 @@ TEST_F(ArchiveImport, MergesTheFiveBuiltInPackagesInOrderWithTheirProgress) {
         ASSERT_TRUE(package) << id;
         names.append(package->name());
         EXPECT_FALSE(package->reses().isEmpty()) << id;
-        for (const auto& res : package->reses())
-            EXPECT_EQ(res->resatoms().size(), 1) << res->db_idValue();
+        // One atom a part, but the default body faces four ways and the default hands are two.
+        for (const auto& res : package->reses()) {
+            const qsizetype atoms = res->db_idValue() == 4900 ? 4 : res->db_idValue() == 4901 ? 2 : 1;
+            EXPECT_EQ(res->resatoms().size(), atoms) << res->db_idValue();
+        }
     }
     EXPECT_EQ(names, (QStringList{"Boys", "Girls", "Accessories", "Bodies", "Heads"}));
     EXPECT_FALSE(row<KXPackage>(9006)); // the patch is not a built-in merge package

@@ -444,10 +444,12 @@ TEST_F(CreateFlowTest, TheCharacterChoiceOpensTheChooserAndItsLists) {
     struct Case {
         const char* button;
         const char* identifier;
-        const char* event;
+        QStringList events; // the list's own events first, then the tab bar's
     };
-    for (const Case& c : {Case{"classicCharacters", "KXCharactersViewController", "UM_C_TAB_QUTE"},
-                          Case{"beautyCharacters", "KXSPDIYCharactersViewController", "UM_C_TAB_SPDIY"}}) {
+    for (const Case& c : {Case{"classicCharacters", "KXCharactersViewController", {"UM_C_TAB_QUTE"}},
+                          Case{"beautyCharacters",
+                               "KXSPDIYCharactersViewController",
+                               {"UM_SPL_CHAR_LIST", "UM_C_TAB_SPDIY"}}}) {
         SCOPED_TRACE(c.identifier);
         if (!part("characterView")) {
             choose(1);
@@ -457,7 +459,7 @@ TEST_F(CreateFlowTest, TheCharacterChoiceOpensTheChooserAndItsLists) {
         ASSERT_TRUE(UiDriver::tap(part("characterView"), QString::fromLatin1(c.button)));
         ASSERT_NE(presentedScreen(), nullptr);
         EXPECT_EQ(presentedScreen()->storyboardIdentifier(), QString::fromLatin1(c.identifier));
-        EXPECT_EQ(analytics.names(), QStringList{QString::fromLatin1(c.event)});
+        EXPECT_EQ(analytics.names(), c.events);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(part("characterView"), nullptr);
         tabs->dismissViewController(false);

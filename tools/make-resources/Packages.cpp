@@ -2,11 +2,13 @@
 
 #include "DrawnImages.h"
 #include "core/ZipArchive.h"
+#include "document/KXPartData.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace Packages {
@@ -96,6 +98,57 @@ QString id(qint64 value) {
     return QString::number(value);
 }
 
+// The classic builder reads a part's code: a body's code ends in its facing digit, any other part's
+// is "<stem>_<sex>_<n>" (sex "m", "f" or "t" for both), and the two halves of a hair differ only in
+// the "f" or "b" that ends the stem.
+QString builderCode(const QString& partKey, int variant) {
+    if (partKey == QLatin1String("bodies"))
+        return QStringLiteral("B%1").arg(variant, 2, 10, QLatin1Char('0'));
+    const QString name = partKey.section(QLatin1Char('-'), 0, 0);
+    const QString sex = partKey.contains(QLatin1Char('-')) ? partKey.section(QLatin1Char('-'), 1) : QString();
+    QString stem = name;
+    if (name == QLatin1String("hairs_front"))
+        stem = QStringLiteral("hairf");
+    else if (name == QLatin1String("hairs_back"))
+        stem = QStringLiteral("hairb");
+    stem.remove(QLatin1Char('_'));
+    const QString letter = sex == QLatin1String("m") || sex == QLatin1String("f") ? sex : QStringLiteral("t");
+    return QStringLiteral("%1_%2_%3").arg(stem, letter).arg(variant);
+}
+
+// An atom's code: a body's drawn variants face the front (digit 1); other parts' atoms carry their
+// resource's code.
+QString atomCode(const QString& partKey, int variant) {
+    const QString code = builderCode(partKey, variant);
+    return partKey == QLatin1String("bodies") ? code + QLatin1Char('1') : code;
+}
+
+// The default parts the classic builder puts on: a body facing four ways (atoms 1 to 5, male front 1,
+// female front 2), the face atom 32 and the hands 2409 (male) and 2412 (female).
+struct BaseAtom {
+    qint64 atomId;
+    const char* code;
+};
+struct BasePart {
+    const char* package;
+    qint64 resId;
+    int category;
+    const char* code;
+    const char* picture; // a drawn part of the package the atoms show
+    QList<BaseAtom> atoms;
+};
+const QList<BasePart>& baseParts() {
+    static const QList<BasePart> parts{
+        {"diy_bodies_01", 4900, 18, "B00", "bodies_1", {{1, "B001"}, {2, "B002"}, {3, "B003"}, {5, "B005"}}},
+        {"diy_bodies_01", 4901, 6, "hand_t_0", "hands_1", {{2409, "hand_t_0m"}, {2412, "hand_t_0f"}}},
+        {"diy_heads_01", 5900, 17, "face_t_0", "faces_1", {{32, "face_t_0"}}},
+    };
+    return parts;
+}
+
+// Every body atom of the built-in packages: what the binding rows fit the other parts to.
+QList<qint64> bodyAtomIds();
+
 bool writeJson(const QString& path, const QJsonArray& rows) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
@@ -115,6 +168,18 @@ QJsonObject categoryRow(int categoryId, const QString& name, int parentId, qint6
                        {"is_group", group},
                        {"parent_id", id(parentId)},
                        {"package_id", id(packageId)}};
+}
+
+// Where a part's category hangs in the tree: a sexed key ("tops-m") under its plain part ("tops"),
+// a hair half under "hairs", so the classic menu finds a part's packages from the plain part down.
+int parentCategoryOf(const QString& partKey) {
+    const QString name = partKey.section(QLatin1Char('-'), 0, 0);
+    if (name != partKey)
+        if (const auto parent = KXPartData::partDataWithKey(name).categoryID())
+            return int(*parent);
+    if (name == QLatin1String("hairs_front") || name == QLatin1String("hairs_back"))
+        return int(KXPartData::partDataWithKey(QStringLiteral("hairs")).categoryID().value_or(0));
+    return 0;
 }
 
 } // namespace
@@ -154,7 +219,8 @@ bool writePackage(const QString& name, const QString& folder, QString* message) 
     int k = 0;
     for (const PartDraft& part : draft->parts) {
         partIds.append(QList<QPair<qint64, qint64>>());
-        categories.append(categoryRow(part.category, QString::fromLatin1(part.key), 0, packageId, false));
+        categories.append(categoryRow(part.category, QString::fromLatin1(part.key),
+                                      parentCategoryOf(QString::fromLatin1(part.key)), packageId, false));
         for (int i = 1; i <= part.count; ++i) {
             ++k;
             const qint64 resId = draft->number * 1000 + k;
@@ -176,7 +242,7 @@ bool writePackage(const QString& name, const QString& folder, QString* message) 
                 QJsonObject{{"db_id", id(resId)},
                             {"category_id", id(part.category)},
                             {"name", QStringLiteral("%1 %2").arg(QString::fromLatin1(part.key)).arg(i)},
-                            {"code", QStringLiteral("%1_%2").arg(QString::fromLatin1(part.key)).arg(i)},
+                            {"code", builderCode(QString::fromLatin1(part.key), i)},
                             {"thumbnail", stem + "_s.png"},
                             {"thumbnailx2", stem + "_s.png"},
                             {"publish_type", 1},
@@ -186,7 +252,7 @@ bool writePackage(const QString& name, const QString& folder, QString* message) 
                             {"res_id", id(resId)},
                             {"category_id", id(part.category)},
                             {"name", QStringLiteral("%1 %2").arg(QString::fromLatin1(part.key)).arg(i)},
-                            {"code", QStringLiteral("%1_%2").arg(QString::fromLatin1(part.key)).arg(i)},
+                            {"code", atomCode(QString::fromLatin1(part.key), i)},
                             {"data", ""},
                             {"filename", stem + ".png"},
                             {"is_animated", 0},
@@ -218,6 +284,58 @@ bool writePackage(const QString& name, const QString& folder, QString* message) 
                                         {"dependant_res_id", backs.at(i).first}});
         }
     }
+    for (const BasePart& base : baseParts()) {
+        if (name != QLatin1String(base.package))
+            continue;
+        const QString picture = QStringLiteral("diy/%1/%2.png").arg(name, QString::fromLatin1(base.picture));
+        const QString thumb = QStringLiteral("diy/%1/%2_s.png").arg(name, QString::fromLatin1(base.picture));
+        res.append(QJsonObject{{"db_id", id(base.resId)},
+                               {"category_id", id(base.category)},
+                               {"name", QString::fromLatin1(base.code)},
+                               {"code", QString::fromLatin1(base.code)},
+                               {"thumbnail", thumb},
+                               {"thumbnailx2", thumb},
+                               {"publish_type", 1},
+                               {"created", kCreated}});
+        packageRes.append(QJsonObject{
+            {"db_id", id(base.resId)}, {"package_id", id(packageId)}, {"res_id", id(base.resId)}});
+        partIds.append(QList<QPair<qint64, qint64>>());
+        for (const BaseAtom& atom : base.atoms) {
+            atoms.append(QJsonObject{{"db_id", id(atom.atomId)},
+                                     {"res_id", id(base.resId)},
+                                     {"category_id", id(base.category)},
+                                     {"name", QString::fromLatin1(atom.code)},
+                                     {"code", QString::fromLatin1(atom.code)},
+                                     {"data", ""},
+                                     {"filename", picture},
+                                     {"is_animated", 0},
+                                     {"bound_x", 128},
+                                     {"bound_y", 128},
+                                     {"default_x", 0},
+                                     {"default_y", 0},
+                                     {"fps", 0},
+                                     {"frames", 0},
+                                     {"publish_type", 1},
+                                     {"created", kCreated}});
+            if (base.category != 18)
+                partIds.last().append(qMakePair(base.resId, atom.atomId));
+        }
+    }
+    // Every part but a body fits every body: one binding row per body atom and part atom.
+    const QList<qint64> bodies = bodyAtomIds();
+    qint64 fit = 0;
+    for (qsizetype p = 0; p < partIds.size(); ++p) {
+        if (p < draft->parts.size() && draft->parts.at(p).category == 18)
+            continue;
+        for (const auto& [resId, atomId] : partIds.at(p))
+            for (const qint64 body : bodies)
+                bindings.append(QJsonObject{{"db_id", id(draft->number * 100000 + ++fit)},
+                                            {"description", "fits the body"},
+                                            {"subject_id", id(body)},
+                                            {"dependant_id", id(atomId)},
+                                            {"subject_res_id", 0},
+                                            {"dependant_res_id", resId}});
+    }
     const QList<QPair<const char*, QJsonArray>> tables{
         {"package.json", package},       {"res.json", res},
         {"resatom.json", atoms},         {"category.json", categories},
@@ -234,6 +352,29 @@ bool writePackage(const QString& name, const QString& folder, QString* message) 
     }
     return true;
 }
+
+namespace {
+
+QList<qint64> bodyAtomIds() {
+    QList<qint64> ids;
+    for (const BasePart& base : baseParts())
+        if (base.category == 18)
+            for (const BaseAtom& atom : base.atoms)
+                ids.append(atom.atomId);
+    for (const PackageDraft& draft : packageTable()) {
+        int k = 0;
+        for (const PartDraft& part : draft.parts) {
+            for (int i = 1; i <= part.count; ++i) {
+                ++k;
+                if (part.category == 18)
+                    ids.append(draft.number * 10000 + k);
+            }
+        }
+    }
+    return ids;
+}
+
+} // namespace
 
 QJsonObject partRecord(const QString& package, const QString& partKey, int variant) {
     for (const PackageDraft& draft : packageTable()) {
@@ -253,7 +394,7 @@ QJsonObject partRecord(const QString& package, const QString& partKey, int varia
                                {"default_x", 0},
                                {"default_y", 0},
                                {"category_id", part.category},
-                               {"code", stem},
+                               {"code", atomCode(partKey, variant)},
                                {"data", ""},
                                {"db_id", draft.number * 10000 + k},
                                {"res_id", draft.number * 1000 + k},
@@ -276,11 +417,22 @@ QJsonArray categoryList() {
                                                {110, "foregrounds"}};
     for (const auto& [categoryId, name] : roots)
         rows.append(categoryRow(categoryId, QString::fromLatin1(name), 0, 0, true));
-    // The character-part categories of the built-in packages.
+    // The character-part categories of the built-in packages, and the plain parts they hang under.
+    QSet<int> parents;
     for (const auto& draft : packageTable())
         for (const PartDraft& part : draft.parts)
-            if (part.category != 91)
-                rows.append(categoryRow(part.category, QString::fromLatin1(part.key), 0, 0, false));
+            if (part.category != 91) {
+                const int parent = parentCategoryOf(QString::fromLatin1(part.key));
+                rows.append(categoryRow(part.category, QString::fromLatin1(part.key), parent, 0, false));
+                if (parent != 0)
+                    parents.insert(parent);
+            }
+    const QStringList plainParts{"tops", "pants", "skirts", "shoes", "hairs_front", "hairs_back", "hairs"};
+    for (const QString& plain : plainParts) {
+        const int category = int(KXPartData::partDataWithKey(plain).categoryID().value_or(0));
+        if (parents.contains(category) || plain == QLatin1String("hairs"))
+            rows.append(categoryRow(category, plain, parentCategoryOf(plain), 0, true));
+    }
     return rows;
 }
 

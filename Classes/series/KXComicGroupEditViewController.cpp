@@ -1,0 +1,505 @@
+#include "series/KXComicGroupEditViewController.h"
+
+#include "api/KXAPI.h"
+#include "core/Localization.h"
+#include "core/NotificationCenter.h"
+#include "foundation/Settings.h"
+#include "materials/KXDownloadManager.h"
+#include "materials/KXResManager.h"
+#include "series/GroupTableViewController.h"
+#include "series/KXComicPathController.h"
+#include "series/KXNewComicControllerController.h"
+#include "series/KXSeriesNotifications.h"
+#include "series/KXSeriesOpen.h"
+#include "series/KXSeriesRules.h"
+#include "series/KXSeriesShare.h"
+#include "series/KXSeriesStore.h"
+#include "series/KXSeriesWidgets.h"
+#include "store/JSComic.h"
+#include "store/JSComicGroup.h"
+#include "store/JSMessage.h"
+#include "store/JSUserProfile.h"
+#include "store/KXComic.h"
+#include "store/KXCoreDataController.h"
+#include "ui/AlertController.h"
+#include "ui/Button.h"
+#include "ui/Fonts.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "uikit/KXNavigationBarStyle.h"
+#include "uikit/KXPopupView.h"
+#include "uikit/KXProgressHUD.h"
+#include "uikit/KXScreenIds.h"
+#include "uikit/KXUtilUI.h"
+
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+namespace {
+
+Button* editorBarButton(const QString& image, const QString& name) {
+    auto* button = new Button(Button::Type::Custom);
+    button->setObjectName(name);
+    button->resize(32, 32);
+    button->setImage(KXSeriesLook::appImage(image));
+    return button;
+}
+
+Button* editorPopupButton(const QString& title, const QString& image, const QString& name) {
+    auto* button = new Button(Button::Type::Custom);
+    button->setObjectName(name);
+    button->resize(70, 100);
+    button->setImage(KXSeriesLook::appImage(image));
+    button->setTitle(title);
+    button->setTitleColor(Qt::black);
+    button->titleLabel()->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 13));
+    return button;
+}
+
+} // namespace
+
+KXComicGroupEditViewController::KXComicGroupEditViewController(QObject* parent)
+    : BaseViewController(parent) {}
+
+KXComicGroupEditView* KXComicGroupEditViewController::groupView() {
+    loadViewIfNeeded();
+    return m_view;
+}
+
+void KXComicGroupEditViewController::loadView() {
+    BaseViewController::loadView();
+    m_view = new KXComicGroupEditView(view());
+    m_view->setObjectName(QStringLiteral("groupView"));
+    m_view->setDataSource(this);
+    m_view->setDelegate(this);
+    auto* layout = new QVBoxLayout(view());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+}
+
+void KXComicGroupEditViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    m_currentBottomPage = 0;
+    m_comics.clear();
+    Button* back = editorBarButton(QStringLiteral("G_back"), QStringLiteral("barDismissButton"));
+    connect(back, &Button::clicked, this, &KXComicGroupEditViewController::tapDismissBarButton);
+    navigationItem()->setLeftBarButtonItem(new BarButtonItem(back));
+    Button* share = editorBarButton(QStringLiteral("G_share"), QStringLiteral("barShareButton"));
+    connect(share, &Button::clicked, this, [this] { KXSeriesShare::showSheet(this, m_groupInfo); });
+    navigationItem()->setRightBarButtonItem(new BarButtonItem(share));
+    view()->setAutoFillBackground(true);
+    reloadGroupId(m_groupId);
+    m_view->startRefreshing();
+}
+
+void KXComicGroupEditViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    KXNavigationBarStyle::configNavigationBar(this);
+}
+
+void KXComicGroupEditViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    m_view->showEditPanel();
+}
+
+void KXComicGroupEditViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    m_view->endEditingMode();
+}
+
+void KXComicGroupEditViewController::reloadGroupId(const QVariant& groupId) {
+    bool ok = false;
+    const qint64 id = groupId.toLongLong(&ok);
+    if (!ok || !groupId.isValid())
+        return;
+    m_groupId = id;
+    KXAPI::getComicGroupInfoWithGroupID(
+        id,
+        [this](std::shared_ptr<JSComicGroup> group, std::shared_ptr<JSMessage> message,
+               std::optional<KXError> error) {
+            if (error) {
+                KXProgressHUD::showErrorWithMessage(error->localizedDescription);
+                return;
+            }
+            if (!group)
+                return;
+            configGroupInfo(group);
+            if (message && (!message->title.value_or(QString()).isEmpty() ||
+                            !message->content.value_or(QString()).isEmpty())) {
+                KXSeriesOpen::okAlert(this, message->title.value_or(QString()),
+                                      message->content.value_or(QString()));
+                NotificationCenter::defaultCenter().post(KXSeriesNotification::UpdateGroup);
+            }
+            // The list's first pull came before the record: ask for page 1 now.
+            if (!m_pageLoaded && !m_pageInFlight)
+                didPullToNextPage();
+        },
+        this);
+}
+
+void KXComicGroupEditViewController::configGroupInfo(const std::shared_ptr<JSComicGroup>& group) {
+    m_groupInfo = group;
+    setTitle(group->name.value_or(QString()));
+    m_view->configGroupInfo(group);
+}
+
+std::shared_ptr<JSComic> KXComicGroupEditViewController::comicAtIndex(int index) {
+    return index >= 0 && index < m_comics.size() ? m_comics.at(index) : nullptr;
+}
+
+void KXComicGroupEditViewController::didPullToNextPage() {
+    if (!hasSeries()) {
+        m_view->stopRefreshing(false);
+        return;
+    }
+    KXProgressHUD::show();
+    m_pageInFlight = true;
+    const int generation = m_generation;
+    KXAPI::getComicsFromGroup(
+        m_groupId, m_currentBottomPage + 1, kPageSize, false,
+        [this, generation](QList<std::shared_ptr<JSComic>> comics, std::optional<KXError> error) {
+            if (generation != m_generation) // the list was emptied since this page was asked for
+                return;
+            m_pageInFlight = false;
+            if (!error)
+                m_pageLoaded = true;
+            if (error) {
+                KXProgressHUD::showErrorWithMessage(error->localizedDescription);
+                m_view->stopRefreshing(false);
+                return;
+            }
+            KXProgressHUD::hide();
+            addComicsFromArray(comics);
+            KXComic::updateWithComics(comics, KXCoreDataController::mainContext());
+            const bool full = comics.size() >= kPageSize;
+            if (full)
+                ++m_currentBottomPage;
+            m_view->scrollToComicListTableView();
+            m_view->stopRefreshing(!full);
+        },
+        this);
+}
+
+void KXComicGroupEditViewController::addComicsFromArray(const QList<std::shared_ptr<JSComic>>& comics) {
+    m_comics.append(comics);
+    m_view->reloadAllComics();
+}
+
+void KXComicGroupEditViewController::reloadComicList() {
+    ++m_generation;
+    m_pageInFlight = false;
+    m_comics.clear();
+    m_view->reloadAllComics();
+    m_currentBottomPage = 0;
+    didPullToNextPage();
+}
+
+void KXComicGroupEditViewController::updateGroup(const std::shared_ptr<JSComicGroup>& group) {
+    if (!group)
+        return;
+    m_groupId = group->group_id.value_or(m_groupId);
+    m_groupInfo = group;
+    m_view->configGroupInfo(group);
+}
+
+void KXComicGroupEditViewController::reloadGroupInfo(const QVariant&) {
+    reloadGroupId(m_groupId);
+}
+
+void KXComicGroupEditViewController::didSelectComicAtIndex(int index, QWidget* cell) {
+    if (index < 0 || index >= m_comics.size())
+        return;
+    auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
+    QPointer<KXComicGroupEditViewController> self(this);
+    sheet->addAction(
+        {KXLocalizedString("Views"), AlertAction::Style::Default, [self, index](const AlertAction&) {
+             if (self)
+                 self->showH5ViewControllerForIndex(index);
+         }});
+    sheet->addAction(
+        {KXLocalizedString("Edit"), AlertAction::Style::Default, [self, index](const AlertAction&) {
+             if (self)
+                 self->editComicAtIndex(index);
+         }});
+    sheet->addAction(
+        {KXLocalizedString("Delete"), AlertAction::Style::Destructive, [self, index](const AlertAction&) {
+             if (self)
+                 self->checkDeleteComicAtIndexes({QString::number(index)});
+         }});
+    sheet->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, {}});
+    (void)cell;
+    presentViewController(sheet, true);
+}
+
+void KXComicGroupEditViewController::showH5ViewControllerForIndex(int index) {
+    const auto comic = comicAtIndex(index);
+    if (!comic)
+        return;
+    KXSeriesOpen::reader(this, comic->comicId(), this, true);
+    if (m_groupInfo) {
+        m_groupInfo->views = m_groupInfo->views.value_or(0) + 1;
+        configGroupInfo(m_groupInfo);
+    }
+}
+
+void KXComicGroupEditViewController::editComicAtIndex(int index) {
+    const auto comic = comicAtIndex(index);
+    if (!comic)
+        return;
+    if (!Settings::getDIYMergeStatus()) {
+        QPointer<KXComicGroupEditViewController> self(this);
+        KXResManager::sharedInstance()->importDIYDataWithCompletion(
+            [self, index](std::optional<KXError> error) {
+                if (!self)
+                    return;
+                if (error) {
+                    KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                    return;
+                }
+                self->editComicAtIndex(index);
+            });
+        return;
+    }
+    KXProgressHUD::show();
+    const qint64 comicId = comic->comicId();
+    QPointer<KXComicGroupEditViewController> self(this);
+    KXDownloadManager::sharedInstance().downloadJsonWithJsonPath(
+        comic->data_json.value_or(QString()), QString(), {},
+        [self, comicId](const QString&, std::optional<KXError> error) {
+            if (!self)
+                return;
+            if (error) {
+                KXProgressHUD::showErrorWithMessage(
+                    KXLocalizedString("Resources are busy or you might be offline, please try again later!"));
+                return;
+            }
+            KXProgressHUD::hide();
+            self->editComicByComicId(comicId);
+        });
+}
+
+void KXComicGroupEditViewController::editComicByComicId(qint64 comicId) {
+    if (!KXComic::fetchComicBy(comicId, KXCoreDataController::mainContext()))
+        return;
+    ViewController* editor = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                     KXScreenIds::kDrawViewController);
+    if (!editor || !navigationController())
+        return;
+    KXScreenHandoff::handOff(editor, &KXDrawComicReceiver::onComicModelUpdated, comicId);
+    navigationController()->pushViewController(editor, true);
+}
+
+void KXComicGroupEditViewController::didTapDeleteButton(const QStringList& rows) {
+    if (!hasSeries())
+        return;
+    checkDeleteComicAtIndexes(rows);
+}
+
+void KXComicGroupEditViewController::checkDeleteComicAtIndexes(const QStringList& rows) {
+    auto* alert = new AlertController(KXLocalizedString("Delete the comic?"), QString());
+    QPointer<KXComicGroupEditViewController> self(this);
+    alert->addAction(
+        {KXLocalizedString("Delete"), AlertAction::Style::Destructive, [self, rows](const AlertAction&) {
+             if (self)
+                 self->deleteComicAtIndexes(rows);
+         }});
+    alert->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, {}});
+    presentViewController(alert, true);
+}
+
+void KXComicGroupEditViewController::deleteComicAtIndexes(const QStringList& rows) {
+    // Built fresh from the rows of this removal; rows that no longer name a comic are skipped.
+    QStringList ids;
+    QVariantList numbers;
+    for (const QString& row : rows) {
+        bool ok = false;
+        const int index = row.toInt(&ok);
+        const auto comic = ok ? comicAtIndex(index) : nullptr;
+        if (comic && comic->comicId() > 0 && !numbers.contains(comic->comicId())) {
+            ids.append(QString::number(comic->comicId()));
+            numbers.append(comic->comicId());
+        }
+    }
+    m_view->endEditingMode();
+    if (ids.isEmpty())
+        return;
+    KXProgressHUD::show();
+    KXAPI::addToGroup(
+        {QStringLiteral("group_id"), QStringLiteral("ids")},
+        {{QStringLiteral("group_id"), QStringLiteral("0")},
+         {QStringLiteral("ids"), ids.join(QLatin1Char(','))}},
+        [this, numbers](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
+            if (error) {
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                return;
+            }
+            KXProgressHUD::hide();
+            KXSeriesStore::detachComics(numbers, KXCoreDataController::mainContext());
+            reloadComicList();
+            JSUserProfile::updateComicGroupCountFromNet();
+            NotificationCenter::defaultCenter().post(KXSeriesNotification::DeleteFromGroup);
+        },
+        this);
+}
+
+void KXComicGroupEditViewController::didTapAddComicButton() {
+    if (!hasSeries())
+        return;
+    KXUtil::clickEvent(QStringLiteral("UM_G_SER_ADDGROUPTAP"));
+    if (!m_popView) {
+        Button* existing = editorPopupButton(KXLocalizedString("FinishComic"), QStringLiteral("S_have_work"),
+                                             QStringLiteral("addExistingComics"));
+        Button* fresh = editorPopupButton(KXLocalizedString("NewComic"), QStringLiteral("S_gocreate"),
+                                          QStringLiteral("createNewComic"));
+        connect(existing, &Button::clicked, this, &KXComicGroupEditViewController::addComicsToGroup);
+        connect(fresh, &Button::clicked, this, &KXComicGroupEditViewController::createComicToGroup);
+        m_popView = KXPopupView::initWithBigSizeButtons({existing, fresh});
+        m_popView->setAutoDelete(false);
+        m_popView->setParent(view());
+    }
+    m_popView->popup();
+}
+
+void KXComicGroupEditViewController::addComicsToGroup() {
+    KXUtil::clickEvent(QStringLiteral("UM_G_SER_TAPHAVECOMIC"));
+    if (!hasSeries() || !navigationController())
+        return;
+    auto* add = new GroupTableViewController();
+    add->setGroupID(QString::number(m_groupId));
+    add->setType(GroupTableViewController::kAddMode);
+    add->setTitle(m_groupInfo->name.value_or(QString()));
+    add->setDelegate(this);
+    navigationController()->pushViewController(add, true);
+}
+
+void KXComicGroupEditViewController::createComicToGroup() {
+    KXUtil::clickEvent(QStringLiteral("UM_G_SER_ADDGROUPTAP"));
+    if (!hasSeries())
+        return;
+    if (Settings::getImportState()) {
+        KXUtil::showAlertToastWithMessage(
+            KXLocalizedString("Packages are still being downloaded, please wait ..."));
+        return;
+    }
+    if (!Settings::getDIYMergeStatus()) {
+        QPointer<KXComicGroupEditViewController> self(this);
+        KXResManager::sharedInstance()->importDIYDataWithCompletion([self](std::optional<KXError> error) {
+            if (!self)
+                return;
+            if (error) {
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                return;
+            }
+            self->createComicToGroup();
+        });
+        return;
+    }
+    ViewController* editor = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                     KXScreenIds::kDrawViewController);
+    if (!editor || !navigationController())
+        return;
+    KXScreenHandoff::handOff(editor, &KXCreateDirectlyReceiver::setCreateDirectly, true);
+    KXScreenHandoff::handOff(editor, &KXDrawSeriesReceiver::setGroup_id, m_groupId);
+    KXScreenHandoff::handOff(editor, &KXDrawSeriesReceiver::setGroupEditDelegate,
+                             static_cast<QObject*>(this));
+    navigationController()->pushViewController(editor, true);
+}
+
+void KXComicGroupEditViewController::didTapSortButton() {
+    if (!hasSeries())
+        return;
+    m_view->endEditingMode();
+    if (m_comics.isEmpty() || !navigationController())
+        return;
+    KXUtil::clickEvent(QStringLiteral("UM_G_SER_RANKTAP"));
+    auto* sort = new GroupTableViewController();
+    sort->setGroupID(QString::number(m_groupId));
+    sort->setType(GroupTableViewController::kSortMode);
+    sort->setDelegate(this);
+    navigationController()->pushViewController(sort, true);
+}
+
+void KXComicGroupEditViewController::didTapPublishButton() {
+    if (!hasSeries())
+        return;
+    KXUtil::clickEvent(QStringLiteral("UM_CG_PUBLISH"));
+    const qint64 status = m_groupInfo->status.value_or(0);
+    const QDateTime featured = m_groupInfo->featured_time.value_or(QDateTime());
+    const KXSeriesRules::Contribute action = KXSeriesRules::editorContribute(status, featured.isValid());
+    if (action == KXSeriesRules::Contribute::ApprovalAlert) {
+        const QDateTime utc = featured.toTimeZone(QTimeZone::utc());
+        KXUtil::clickEvent(QStringLiteral("UM_CG_CLOSE_APPROVED_MSG"));
+        QString message = KXLocalizedString("SerialApprove%@%@");
+        message.replace(message.indexOf(QStringLiteral("%@")), 2, utc.toString(QStringLiteral("MM")));
+        message.replace(message.indexOf(QStringLiteral("%@")), 2, utc.toString(QStringLiteral("dd")));
+        KXSeriesOpen::okAlert(this, KXLocalizedString("SerialApprove"), message);
+    }
+    if (action != KXSeriesRules::Contribute::Send)
+        return;
+    KXUtil::clickEvent(QStringLiteral("UM_G_SER_TAPGOMAIN"));
+    KXProgressHUD::show();
+    KXAPI::contributeGroupwithParameter(
+        {{QStringLiteral("group_id"), m_groupInfo->group_id.value_or(m_groupId)},
+         {QStringLiteral("version"), 1}},
+        {QStringLiteral("group_id"), QStringLiteral("version")},
+        [this](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
+            if (error) {
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                return;
+            }
+            KXProgressHUD::showSuccessWithmessage(KXLocalizedString("Contribute Successfully."));
+            m_groupInfo->status = 2;
+            configGroupInfo(m_groupInfo);
+            NotificationCenter::defaultCenter().post(KXSeriesNotification::UpdateGroup);
+        },
+        this);
+}
+
+void KXComicGroupEditViewController::didTapTrackGroupButton() {
+    if (!hasSeries() || !navigationController())
+        return;
+    auto* track = new KXComicPathController();
+    track->setTitle(QStringLiteral("作品轨迹"));
+    track->setGroupId(m_groupInfo);
+    navigationController()->pushViewController(track, true);
+}
+
+void KXComicGroupEditViewController::didTapEditGroupButton() {
+    if (!hasSeries() || !navigationController())
+        return;
+    auto* form = new KXNewComicControllerController();
+    form->setMessage(m_groupInfo);
+    form->setFromCreated(false);
+    form->setDelegate(this);
+    form->setTitle(QStringLiteral("编辑连载"));
+    navigationController()->pushViewController(form, true);
+}
+
+void KXComicGroupEditViewController::didTapFAQButton() {
+    KXUtil::clickEvent(QStringLiteral("UM_CG_OPEN_FAQ"));
+    KXNewComicHelpView::showOverKeyWindow();
+}
+
+void KXComicGroupEditViewController::controllerDidUpdateComic(H5ViewController*,
+                                                              const std::shared_ptr<JSComic>& comic) {
+    if (!comic)
+        return;
+    for (const auto& mine : m_comics)
+        if (mine->comicId() == comic->comicId()) {
+            mine->likes = comic->likes;
+            m_view->reloadAllComics();
+            return;
+        }
+}
+
+bool KXComicGroupEditViewController::controllerRequestsExitBySender(H5ViewController* controller, QObject*,
+                                                                    const QString&) {
+    if (NavigationController* navigation = controller ? controller->navigationController() : nullptr)
+        navigation->popViewController(true);
+    return true;
+}
+
+void KXComicGroupEditViewController::tapDismissBarButton() {
+    if (NavigationController* navigation = navigationController())
+        navigation->popToRootViewController(true);
+}

@@ -1,0 +1,215 @@
+#pragma once
+// The owner's management page of one series: a header row for the series (cover, name, counters,
+// contribute, rename, new cover) and the series' published comics from the object store, highest number
+// first. Comics are opened, edited, added, sorted and taken out of the series; a row slides open to show its
+// Delete and Edit buttons.
+//
+// Opened from the storyboard with its series (KXComicGroupReceiver): by the works list.
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "uikit/BaseViewController.h"
+#include "uikit/KXScreenHandoff.h"
+
+#include <QList>
+#include <QPointer>
+#include <memory>
+
+class Button;
+class ImageView;
+class JSComic;
+class KXComic;
+class KXGroup;
+class KXSeriesCoverPicker;
+class LoadMoreControl;
+class QLabel;
+class RefreshControl;
+
+class SwipeableCellDelegate {
+  public:
+    virtual ~SwipeableCellDelegate() = default;
+    virtual void onButtonOne(Button* button) { (void)button; }
+    virtual void onButtonTwo(Button* button) { (void)button; }
+    virtual void cellDidOpen(class KXComicCell* cell) { (void)cell; }
+    virtual void cellDidClose(class KXComicCell* cell) { (void)cell; }
+};
+
+// A comic row whose content slides left under a drag to show Edit and, right-most, Delete.
+class KXComicCell : public TableViewCell {
+    Q_OBJECT
+  public:
+    static inline const QString kReuseIdentifier = QStringLiteral("KXComicCell");
+    static constexpr double kButtonWidth = 70;
+    static constexpr double kBounce = 20;
+    explicit KXComicCell(QWidget* parent = nullptr);
+
+    void setIndex(int index);
+    int index() const { return m_index; }
+    void setDelegate(QObject* delegate) { m_delegate = delegate; }
+    void setEditStatus(bool editing);
+    void setChosen(bool chosen);
+    void openCell();
+    void closeCellWithAnimated(bool animated);
+    double buttonTotalWidth() const;
+    double rightConstant() const { return m_right; }
+    bool isOpen() const { return m_right > 0; }
+
+    // The drag, as the recognizer reports it: the finger's horizontal travel since the drag began.
+    void panBegan();
+    void panChanged(double deltaX);
+    void panEnded();
+
+    ImageView* titleImageView() const { return m_cover; }
+    QLabel* titleLabel() const { return m_title; }
+    QLabel* timeLabel() const { return m_time; }
+    QLabel* pageLabel() const { return m_pages; }
+    QLabel* indexLabel() const { return m_indexLabel; }
+    Button* buttonOne() const { return m_delete; }
+    Button* buttonTwo() const { return m_edit; }
+    QWidget* myContentView() const { return m_slide; }
+    void prepareForReuse() override;
+
+  protected:
+    void layoutSubviews() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void setConstraintsToShowAllButtons(bool notify);
+    void resetConstraintContstantsToZero(bool notify);
+    void place();
+    SwipeableCellDelegate* delegate() const;
+    QPointer<QObject> m_delegate;
+    QWidget* m_slide;
+    ImageView* m_cover;
+    QLabel* m_title;
+    QLabel* m_time;
+    QLabel* m_pages;
+    QLabel* m_indexLabel;
+    Button* m_delete;
+    Button* m_edit;
+    int m_index = 0;
+    double m_right = 0;
+    double m_startRight = 0;
+    bool m_editing = false;
+    bool m_chosen = false;
+    bool m_dragging = false;
+    double m_pressX = 0;
+};
+
+// The series row at the top of the management page.
+class KXSerialTitleTableCell : public TableViewCell {
+    Q_OBJECT
+  public:
+    static inline const QString kReuseIdentifier = QStringLiteral("KXSerialTitleTableCell");
+    explicit KXSerialTitleTableCell(QWidget* parent = nullptr);
+    void setRecommandStatus(bool on);
+    void setContributeStatus(bool on);
+    ImageView* titleImageView() const { return m_cover; }
+    Button* coverBtn() const { return m_coverButton; }
+    QLabel* titleLabel() const { return m_title; }
+    ImageView* comicStatus() const { return m_status; }
+    Button* editButton() const { return m_edit; }
+    QLabel* subscriptionLabel() const { return m_fans; }
+    QLabel* viewsLabel() const { return m_views; }
+    Button* contributeBtn() const { return m_contribute; }
+
+  protected:
+    void layoutSubviews() override;
+
+  private:
+    ImageView* m_cover;
+    Button* m_coverButton;
+    QLabel* m_title;
+    ImageView* m_status;
+    Button* m_edit;
+    QLabel* m_fans;
+    QLabel* m_views;
+    Button* m_contribute;
+};
+
+class KXMyGroupViewController : public BaseViewController,
+                                public KXComicGroupReceiver,
+                                public TableViewDataSource,
+                                public TableViewDelegate,
+                                public SwipeableCellDelegate {
+    Q_OBJECT
+  public:
+    static constexpr int kPageSize = 100;
+    explicit KXMyGroupViewController(QObject* parent = nullptr);
+    ~KXMyGroupViewController() override;
+
+    void initWithGroupId(qint64 groupId) override { m_groupID = QString::number(groupId); }
+    void setGroupID(const QString& groupId) { m_groupID = groupId; }
+    void setUserID(const QString& userId) { m_userID = userId; }
+    QString groupID() const { return m_groupID; }
+    std::shared_ptr<KXGroup> group() const { return m_group; }
+    QList<std::shared_ptr<KXComic>> comics() const { return m_comics; }
+    bool isEditingMode() const { return m_editingMode; }
+    QList<int> selectedRows() const { return m_selectedRows; }
+    bool isAll() const { return m_isAll; }
+    TableView* tableView() const { return m_table; }
+    Button* selectButton() const { return m_selectedBtn; }
+    Button* sortButton() const { return m_sortBtn; }
+    Button* addButton() const { return m_addButton; }
+    KXSeriesCoverPicker* coverPicker() const { return m_picker; }
+
+    void fetchComicDataLocal(bool repairWhenNeeded);
+    void loadUserComicList(bool fromStart);
+    void loadGroupMenuList();
+    void onSort();
+    void onSelected();
+    void onAddToGroup();
+    void removeSelectedComicsFromGroup();
+    void onContribute();
+    void updateGroupName();
+    void renameGroup(const QString& typed);
+    void updateGroupCover();
+    // A cropped cover: uploaded, then the series edited with its key.
+    void uploadCover(const QByteArray& jpeg, const QString& fileName);
+
+    int numberOfSectionsInTableView(TableView* tableView) override;
+    int numberOfRowsInSection(TableView* tableView, int section) override;
+    TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    double heightForHeaderInSection(TableView* tableView, int section) override;
+    QWidget* viewForHeaderInSection(TableView* tableView, int section) override;
+    void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+
+    void onButtonOne(Button* button) override;
+    void onButtonTwo(Button* button) override;
+    void cellDidOpen(KXComicCell* cell) override;
+    void cellDidClose(KXComicCell* cell) override;
+
+  protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+  private:
+    void editGroup(const QString& name, const QString& titleImage, std::function<void()> succeeded);
+    void openComic(int row, bool forEditing);
+    void closeOpeningCell();
+    void updateSelectedButton();
+    void updateCells();
+    QString m_groupID;
+    QString m_userID;
+    std::shared_ptr<KXGroup> m_group;
+    QList<std::shared_ptr<KXComic>> m_comics;
+    bool m_isAll = false;
+    bool m_isRefreshAnimating = false;
+    bool m_isRefresh = false;
+    bool m_editingMode = false;
+    bool m_repairDone = false;
+    bool m_removing = false;
+    QList<int> m_selectedRows;
+    QPointer<KXComicCell> m_openingCell;
+    bool m_fetchPending = false;
+    TableView* m_table = nullptr;
+    Button* m_addButton = nullptr;
+    QWidget* m_headerBar = nullptr;
+    Button* m_sortBtn = nullptr;
+    Button* m_selectedBtn = nullptr;
+    RefreshControl* m_refresh = nullptr;
+    LoadMoreControl* m_loadMore = nullptr;
+    KXSeriesCoverPicker* m_picker = nullptr;
+};
