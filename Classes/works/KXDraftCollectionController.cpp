@@ -275,6 +275,23 @@ void KXDraftCollectionController::didSelectItemAtIndexPath(CollectionView*, cons
         return;
     }
     m_editModel = comic;
+    openEditModel();
+}
+
+void KXDraftCollectionController::openEditModel() {
+    if (!Settings::getDIYMergeStatus()) {
+        if (!m_packageMerge) {
+            m_mergeCover = new KXPackageMergeCover(this);
+            m_packageMerge = new KXPackageMerge(*m_mergeCover, this);
+        }
+        // The editor needs the built-in packages merged; it opens once they are.
+        QPointer<KXDraftCollectionController> self(this);
+        m_packageMerge->merge([self] {
+            if (self)
+                self->openEditModel();
+        });
+        return;
+    }
     performSegue(KXWorksScreens::kSegueDraw, this);
 }
 

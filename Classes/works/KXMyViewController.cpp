@@ -575,6 +575,15 @@ void KXMyViewController::showPublishedSheet() {
 }
 
 void KXMyViewController::openWork(bool edit) {
+    if (edit && !Settings::getDIYMergeStatus()) {
+        // The editor needs the built-in packages merged; the selection waits for it.
+        QPointer<KXMyViewController> self(this);
+        packageMerge().merge([self] {
+            if (self)
+                self->openWork(true);
+        });
+        return;
+    }
     // The editor and the reader fetch the comic's document themselves from its server record.
     m_openComicId = m_selectedModel ? m_selectedModel->comicId() : 0;
     releaseSelection();
@@ -724,6 +733,14 @@ void KXMyViewController::judgeLoginAndAddShowPage(const QString& identifier) {
         return;
     }
     if (identifier == kCreateMangaAfterLogin) {
+        if (!Settings::getDIYMergeStatus()) {
+            QPointer<KXMyViewController> self(this);
+            packageMerge().merge([self, identifier] {
+                if (self)
+                    self->judgeLoginAndAddShowPage(identifier);
+            });
+            return;
+        }
         m_editModel.reset(); // "Go Create" starts a new comic
         performSegue(KXWorksScreens::kSegueDraw, this);
     } else if (identifier == kCreateGroupMangaAfterLogin) {
@@ -862,4 +879,12 @@ void KXMyViewController::managerWillShare(int shareType) {
             // A cancelled share is no share: nothing is reported.
             self->m_grid->reloadData();
         });
+}
+
+KXPackageMerge& KXMyViewController::packageMerge() {
+    if (!m_packageMerge) {
+        m_mergeCover = new KXPackageMergeCover(this);
+        m_packageMerge = new KXPackageMerge(*m_mergeCover, this);
+    }
+    return *m_packageMerge;
 }

@@ -4,6 +4,7 @@
 // in the object store. Taps open the editor or the action sheet of a published work (share, edit,
 // browse, unpublish); long presses delete a draft or a series; the bar and the counters open the
 // message list, settings, follow lists and favourites behind the sign-in gate.
+#include "materials/KXPackageMerge.h"
 #include "social/KXShareManager.h"
 #include "ui/CollectionView.h"
 #include "uikit/BaseViewController.h"
@@ -47,6 +48,8 @@ class KXMyViewController : public BaseViewController,
     bool comicsAll() const { return m_comicsAll; }
     bool groupsAll() const { return m_groupsAll; }
     std::optional<IndexPath> pendingSelection() const { return m_selectedIndexPath; }
+    // The merge of the built-in packages the editor waits for (made on first use).
+    KXPackageMerge& packageMerge();
 
     void loadUserDetails();
     void loadComicsOutOfGroups(bool refresh);
@@ -131,6 +134,8 @@ class KXMyViewController : public BaseViewController,
     qint64 m_openComicId = 0;
     QList<quint64> m_observers;
     QPointer<KXBadgeBarButtonItem> m_mailBarButtonItem;
+    KXPackageMergeCover* m_mergeCover = nullptr;
+    KXPackageMerge* m_packageMerge = nullptr;
     bool m_hasUpdatedUnreadNumber = false;
     QPointer<KXShareManager> m_shareManager;
     QPointer<KXPopupView> m_sharePopView;

@@ -49,6 +49,7 @@ class WorksScreens : public MaterialsTest::ServerFixture {
         KXAccountManager::installLinks();
         KXLinks::account().isLogin = [] { return true; };
         KXWorksScreens::registerScreens();
+        Settings::setDIYMergeStatus(true); // the tests of the merge clear it
         for (const QString& id : {KXScreenIds::kDrawViewController, KXScreenIds::kH5ViewController})
             Storyboard::registerViewController(KXScreenIds::kMainStoryboard, id,
                                                [] { return new WorksDestination; });
@@ -482,11 +483,34 @@ TEST_F(WorksScreens, PullingTheMeTabOrTheWorksListReadsTheFirstPageAgain) {
 
     storedDraft(0, "Only here", true);
     auto* works = open<WorksViewController>(KXWorksScreens::kWorksViewController);
-    ASSERT_TRUE(waitFor([&] { return count("user_comics") == 2; }));
+    // Both first replies taken (a pull while one is under way is dropped).
+    ASSERT_TRUE(waitFor([&] { return works->draftAllLoaded() && works->publishedAllLoaded(); }));
+    ASSERT_EQ(count("user_comics"), 2);
     UiDriver::drag(works->draftTable(), QPoint(180, 50), QPoint(180, 300), 100, 5, 300);
     ASSERT_TRUE(waitFor([&] { return count("user_comics") == 3; }));
     const RecordedRequest pulled = *server.lastRequest("Comic", "user_comics");
     EXPECT_EQ(pulled.queryValue("state"), "0");
     EXPECT_EQ(pulled.queryValue("offset"), "0");
     ASSERT_TRUE(waitFor([&] { return !works->draftRefreshControl()->isRefreshing(); }));
+}
+
+TEST_F(WorksScreens, TheEditorWaitsForTheBuiltInPackagesToBeMergedBehindTheCover) {
+    Settings::setDIYMergeStatus(false);
+    server.state().removeWhere("comics",
+                               [](const QJsonObject& r) { return r.value("author_id").toInteger() == 1001; });
+    auto* me = open<KXMyViewController>(KXScreenIds::kMeViewController);
+    ASSERT_TRUE(waitFor([&] { return me->comics().has_value(); }));
+    ASSERT_TRUE(UiDriver::tap(window.get(), "drawBtn"));
+    // Covered while the packages merge; a second tap starts nothing more.
+    EXPECT_TRUE(me->packageMerge().isMerging());
+    EXPECT_TRUE(window->findChild<QWidget*>("resLoadingView"));
+    EXPECT_FALSE(dynamic_cast<WorksDestination*>(navigation->topViewController()));
+    me->gotoCreatComic();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !me->packageMerge().isMerging(); }, 30000));
+    EXPECT_TRUE(Settings::getDIYMergeStatus());
+    auto* editor = dynamic_cast<WorksDestination*>(navigation->topViewController());
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->property("createDirectly").toBool());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window->findChild<QWidget*>("resLoadingView"));
 }
