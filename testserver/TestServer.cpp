@@ -166,6 +166,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerAccountHandlers(*this);
     registerComicHandlers(*this);
     registerShopHandlers(*this);
+    registerFeedHandlers(*this);
     registerAccountLinkHandlers(*this);
     registerReaderHandlers(*this);
     registerCloudShopHandlers(*this);

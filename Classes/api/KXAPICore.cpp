@@ -167,6 +167,8 @@ KXError KXAPICore::parseError(const JSResponse& response) {
         code = 357;
     else if (key == QLatin1String("error_340"))
         code = 340;
+    else if (key == QLatin1String("error_118")) // a like given before: the feeds mark the comic liked
+        code = 118;
     else if (key == QLatin1String("error_303")) {
         code = 888;
         text = QStringLiteral("密码错误");

@@ -65,7 +65,7 @@ class KXAPICore {
     // The "MAuthorization" value for a signed query and signed data text.
     static QString createMAuth(const QString& query, const QString& data);
     // The error of an envelope that is not "ok" (or lacks its payload): domain the API base URL, code
-    // by the message's "key" (888, 371, 357, 340; "error_303" is 888 with "密码错误"; else 900).
+    // by the message's "key" (888, 371, 357, 340, 118; "error_303" is 888 with "密码错误"; else 900).
     static KXError parseError(const std::shared_ptr<JSResponse>& response);
     static KXError parseError(const JSResponse& response);
 

@@ -27,6 +27,7 @@ class QTemporaryDir;
 class KXWebViewController : public BaseViewController,
                             public KXNewsReceiver,
                             public KXWebPageReceiver,
+                            public KXNewsContentReceiver,
                             public TableViewDataSource,
                             public TableViewDelegate,
                             public KXCommentCellDelegate,
@@ -47,7 +48,7 @@ class KXWebViewController : public BaseViewController,
 
     void setNews_id(qint64 newsId) override { m_newsId = newsId; }
     void setUrlString(const QString& urlString) override { m_urlString = urlString; }
-    void setContent(const QVariantMap& content) { m_content = content; }
+    void setContent(const QVariantMap& content) override { m_content = content; }
     qint64 newsId() const { return m_newsId; }
     QString urlString() const { return m_urlString; }
 

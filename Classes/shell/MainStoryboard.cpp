@@ -3,6 +3,7 @@
 #include "account/KXAccountScreens.h"
 #include "discovery/KXDiscoveryScreens.h"
 #include "editor_screen/DrawViewController.h"
+#include "feeds/KXFeedsScreens.h"
 #include "reader/KXReaderScreens.h"
 #include "series/KXSeriesScreens.h"
 #include "shell/HomeTabController.h"
@@ -90,10 +91,25 @@ void registerAll() {
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYShopViewController,
             QStringLiteral("Clothes shop"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kComicGroupViewController, QStringLiteral("Series"));
+    // What the home feeds open.
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSomeoneViewController, QStringLiteral("User"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kNetCloudViewController,
+            QStringLiteral("Cloud comic"));
     for (const auto& [identifier, title] : KXWorksScreens::standIns())
         standIn(KXScreenIds::kMainStoryboard, identifier, title);
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSearchResultsController, QStringLiteral("Search"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kRankListController, QStringLiteral("Rankings"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCategoryViewController, QStringLiteral("Categories"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawTopicTableViewController,
+            QStringLiteral("Drawing topics"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kTopicActivityViewController,
+            QStringLiteral("Activities"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kTopicComicViewController,
+            QStringLiteral("Comic special"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kFavourAuthorViewController,
+            QStringLiteral("Hot authors"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSerialComicCController,
+            QStringLiteral("Series list"));
 
     // Screens of subsystems that are in the app: each replaces its stand-in.
     KXReaderScreens::registerScreens();
@@ -101,6 +117,7 @@ void registerAll() {
     KXShopScreens::registerScreens();
     KXWorkshopScreens::registerScreens();
     KXWorksScreens::registerScreens();
+    KXFeedsScreens::registerScreens();
     KXEditorScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));

@@ -40,6 +40,7 @@ inline const QString kShopBaseViewController = QStringLiteral("KXShopBaseViewCon
 // Screens the home feeds open (the Home and Square tabs are the two tabs above).
 inline const QString kRecommendController = QStringLiteral("KXRecommendController");
 inline const QString kSubfieldController = QStringLiteral("KXSubfieldController");
+inline const QString kBrowseTableViewController = QStringLiteral("BrowseTableViewController");
 inline const QString kRankListController = QStringLiteral("KXRankListController");
 inline const QString kCategoryViewController = QStringLiteral("KXCategoryViewController");
 inline const QString kDrawTopicTableViewController = QStringLiteral("KXDrawTopicTableViewController");

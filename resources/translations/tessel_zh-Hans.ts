@@ -1555,7 +1555,6 @@
         <source>·LONG_PRESS_TO_SORT</source>
         <translation>·长按拖动可排序</translation>
     </message>
-    <!-- discovery -->
     <message>
         <source>Add to topic successfully!</source>
         <translation>已成功加入画题！</translation>
@@ -2095,6 +2094,50 @@
     <message>
         <source>Sina Weibo</source>
         <translation>新浪微博</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>分类</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>最新</translation>
+    </message>
+    <message>
+        <source>There's no comments yet.</source>
+        <translation>还没有评论</translation>
+    </message>
+    <message>
+        <source>Topic</source>
+        <translation>话题</translation>
+    </message>
+    <message>
+        <source>New Comic</source>
+        <translation>新作品</translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation>广场</translation>
+    </message>
+    <message>
+        <source>Today dialy tasks have done</source>
+        <translation>今日任务已全部完成</translation>
+    </message>
+    <message>
+        <source>Daily Task:</source>
+        <translation>每日任务：</translation>
+    </message>
+    <message>
+        <source>Comic or User</source>
+        <translation>搜索漫画或用户</translation>
+    </message>
+    <message>
+        <source>Featured</source>
+        <translation>精选</translation>
+    </message>
+    <message>
+        <source>Reward:</source>
+        <translation>奖励：</translation>
     </message>
 </context>
 <context>

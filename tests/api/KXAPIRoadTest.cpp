@@ -302,6 +302,8 @@ TEST_F(RoadTest, EnvelopeTable) {
          "api", 340, "no coins"},
         {"error_888", TestReply::raw(200, errorEnvelope("error_888", "login first"), "application/json"),
          false, "api", 888, "login first"},
+        {"error_118", TestReply::raw(200, errorEnvelope("error_118", "liked before"), "application/json"),
+         false, "api", 118, "liked before"},
         {"other key", TestReply::raw(200, errorEnvelope("error_123", "odd"), "application/json"), false,
          "api", 900, "odd"},
         {"failure with a plain message",

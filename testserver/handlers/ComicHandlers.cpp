@@ -673,7 +673,7 @@ TestReply like(const ApiRequest& request, TestServerState& state, qint64 userId)
     if (!comic)
         return comicNotFound();
     if (hasRow(state, kLikes, userId, comicId))
-        return TestReply::error(QStringLiteral("error_900"), QStringLiteral("已经赞过了"));
+        return TestReply::error(QStringLiteral("error_118"), QStringLiteral("已经赞过了"));
     state.insert(kLikes, QJsonObject{{"user_id", userId}, {"comic_id", comicId}});
     state.update(kComics, comicId, {{"likes", comic->value("likes").toInteger() + 1}});
     return TestReply::ok(QJsonObject{{"achievement", QJsonObject{{"id", 9902},

@@ -17,6 +17,7 @@ void registerComicHandlers(TestServer& server);   // comic edit, series, comment
 void registerShopHandlers(TestServer& server);    // coins, purchases, mall orders, cloud packages
 void registerAccountLinkHandlers(TestServer& server); // social accounts, e-mail and phone of a user
 void registerReaderHandlers(TestServer& server);      // news, cloud comics, gifts, reports and shares
+void registerFeedHandlers(TestServer& server);        // comic feeds paged from the comics table
 void registerCloudShopHandlers(TestServer& server);   // material and beauty shop lists from the state
 void registerDiscoveryHandlers(TestServer& server);   // rankings, search, topics, positions, hot authors
 

@@ -1,0 +1,304 @@
+// The older comic feed's row actions: the comment input, like, follow and share.
+#include "account/KXAccountManager.h"
+#include "api/KXAPI.h"
+#include "api/KXAPINotifications.h"
+#include "core/Localization.h"
+#include "core/NotificationCenter.h"
+#include "feeds/BrowseMangaTableViewCell.h"
+#include "feeds/BrowseTableViewController.h"
+#include "feeds/KXFeedRoutes.h"
+#include "feeds/KXFeedShare.h"
+#include "feeds/KXFeedViews.h"
+#include "foundation/KXFoundationNotifications.h"
+#include "foundation/KXUtil.h"
+#include "foundation/Settings.h"
+#include "rewards/KXRewardAnimationObject.h"
+#include "services/WordFilter.h"
+#include "store/JSUserProfile.h"
+#include "ui/Button.h"
+#include "ui/Keyboard.h"
+#include "ui/NavigationController.h"
+#include "uikit/KXUtilUI.h"
+
+#include <QLabel>
+
+// Comment input.
+
+QWidget* BrowseTableViewController::barHost() {
+    NavigationController* navigation = navigationController();
+    return navigation ? navigation->view() : view();
+}
+
+KXInputField* BrowseTableViewController::inputField() {
+    if (!m_inputField) {
+        QWidget* host = barHost();
+        m_inputField = new KXInputField(QRect(0, 0, host->width(), KXInputField::kHeight), host);
+        m_inputField->setDelegate(this);
+        m_inputField->hide();
+        NotificationCenter::defaultCenter().addObserver(
+            this, Keyboard::kWillShow, [this](const Notification& note) {
+                if (isCommentInputOpen())
+                    placeInputBar(note.userInfo.value(Keyboard::kFrameEndKey).toRect().height());
+            });
+    }
+    return m_inputField;
+}
+
+bool BrowseTableViewController::isCommentInputOpen() const {
+    return m_inputField && m_inputField->isVisible() && m_maskView && m_maskView->isVisible();
+}
+
+void BrowseTableViewController::placeInputBar(int keyboardHeight) {
+    KXInputField* bar = inputField();
+    QWidget* host = barHost();
+    if (bar->parentWidget() != host)
+        bar->setParent(host);
+    bar->setGeometry(0, host->height() - bar->height() - keyboardHeight, host->width(), bar->height());
+    bar->show();
+    bar->raise();
+}
+
+void BrowseTableViewController::tapComment(int row, bool replyToFirst) {
+    const std::shared_ptr<JSComic> comic = m_data.value(row);
+    if (!comic)
+        return;
+    // Without a sign-in the target is not kept: the user comments again after signing in.
+    if (!KXFeedRoutes::signedInOrPresent(this)) {
+        m_commentComic.reset();
+        m_commentToReply.reset();
+        return;
+    }
+    std::shared_ptr<JSComicComment> replyTo;
+    if (replyToFirst)
+        replyTo = comic->commentArr ? comic->commentArr->value(0) : nullptr;
+    if (m_commentComic != comic || m_commentToReply != replyTo)
+        inputField()->resetInputField();
+    m_commentComic = comic;
+    m_commentToReply = replyTo;
+    QWidget* host = barHost();
+    if (!m_maskView) {
+        m_maskView = new KXPanelView(Qt::transparent, 0, host);
+        m_maskView->setObjectName(QStringLiteral("commentMask"));
+        connect(m_maskView, &KXPanelView::tapped, this, &BrowseTableViewController::cancelCommentInput);
+    }
+    m_maskView->setParent(host);
+    m_maskView->setGeometry(host->rect());
+    m_maskView->show();
+    m_maskView->raise();
+    placeInputBar(0);
+    inputField()->updateLayout();
+    inputField()->showKeyboard();
+}
+
+void BrowseTableViewController::inputWillBeginEditing() {
+    // "@name" only for somebody else's comment.
+    const bool other = m_commentToReply && m_commentToReply->user_id.value_or(0) != Settings::getUserId();
+    inputField()->setReplyTo(other ? m_commentToReply->nickname.value_or(QString()) : QString());
+}
+
+void BrowseTableViewController::closeCommentInput() {
+    if (m_inputField) {
+        m_inputField->hideKeyboard();
+        m_inputField->hide();
+    }
+    if (m_maskView)
+        m_maskView->hide();
+}
+
+void BrowseTableViewController::cancelCommentInput() {
+    closeCommentInput();
+    if (m_inputField)
+        m_inputField->resetInputField();
+    m_commentComic.reset();
+    m_commentToReply.reset();
+}
+
+void BrowseTableViewController::inputDoneWithText(const QString& text) {
+    closeCommentInput();
+    const QString cleaned = KXCommentText::clean(text);
+    if (cleaned.isEmpty()) {
+        KXUtil::showAlertToastWithMessage(KXLocalizedString("Type something please."));
+        m_commentComic.reset();
+        m_commentToReply.reset();
+        return;
+    }
+    submitCommentWithContent(cleaned);
+}
+
+void BrowseTableViewController::submitCommentWithContent(const QString& text) {
+    const std::shared_ptr<JSComic> comic = m_commentComic;
+    if (!comic)
+        return;
+    const std::shared_ptr<JSComicComment> replyTo = m_commentToReply;
+    auto comment = std::make_shared<JSComicComment>();
+    comment->message = WordFilter::shared().filter(text);
+    comment->comic_id = comic->comicId();
+    if (const auto profile = Settings::getUserProfile()) {
+        comment->nickname = profile->nickname;
+        comment->avatar = profile->avatar;
+        comment->commenter_id = profile->user_id;
+        comment->user_id = profile->user_id;
+    }
+    comment->created = KXUtil::currentDateString();
+    if (replyTo) {
+        comment->reply_to = replyTo->comment_id;
+        comment->reply_to_user = replyTo->nickname;
+    }
+    const QPointer<BrowseTableViewController> self(this);
+    KXAPI::addComicsComment(
+        comment, replyTo,
+        [self, comic, comment](qint64 commentId, std::shared_ptr<JSAchievement> reward,
+                               std::optional<KXError> error) {
+            if (!self)
+                return;
+            if (error) {
+                // The text and the target stay for another try.
+                KXUtil::showTostWithMessage(KXLocalizedString("Error, please try again later."));
+                return;
+            }
+            const bool shown = KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
+                self->view(), QPointF(self->view()->rect().center()), 0, 0);
+            comment->comment_id = commentId;
+            QList<std::shared_ptr<JSComicComment>> comments =
+                comic->commentArr.value_or(QList<std::shared_ptr<JSComicComment>>());
+            comments.prepend(comment);
+            comic->commentArr = comments;
+            comic->comments = comic->comments.value_or(0) + 1;
+            self->m_table->reloadData();
+            if (self->m_inputField)
+                self->m_inputField->resetInputField();
+            if (!shown)
+                KXUtil::showTostWithMessage(KXLocalizedString("Success!"));
+            self->m_commentComic.reset();
+            self->m_commentToReply.reset();
+        },
+        this);
+}
+
+// Like.
+
+void BrowseTableViewController::tapLike(int row) {
+    if (!KXFeedRoutes::signedInOrPresent(this))
+        return;
+    sendFeedEvent("UM_CATESUB_LIKE", "UM_FOLLOW_LIKE", "SD_LIKE", "S_LIKE");
+    const std::shared_ptr<JSComic> comic = m_data.value(row);
+    if (!comic || comic->has_like.value_or(0) != 0)
+        return;
+    if (BrowseMangaTableViewCell* cell = visibleCellOf(comic)) {
+        cell->likeBtn()->setEnabled(false);
+        KXFeedViews::showPicture(cell->likeIcon(), QStringLiteral("S_like_s"));
+    }
+    const QPointer<BrowseTableViewController> self(this);
+    KXAPI::updateComicStauts(
+        QStringLiteral("?m=Api&c=Comic&a=like"), {{"comic_id", QString::number(comic->comicId())}},
+        [self, comic](auto, std::shared_ptr<JSAchievement> reward, std::optional<KXError> error) {
+            if (!self)
+                return;
+            BrowseMangaTableViewCell* cell = self->visibleCellOf(comic);
+            if (!error) {
+                NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
+                comic->has_like = 1;
+                comic->likes = comic->likes.value_or(0) + 1;
+                if (cell) {
+                    cell->likeCountLabel()->setText(QString::number(*comic->likes));
+                    const QRect icon = cell->likeIcon()->geometry();
+                    KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
+                        cell->contentView(), QPointF(icon.center().x() + 10, icon.center().y() - 20), 0);
+                }
+            } else if (error->code == 118) {
+                comic->has_like = 1;
+            } else {
+                if (cell) {
+                    cell->likeBtn()->setEnabled(true);
+                    KXFeedViews::showPicture(cell->likeIcon(), QStringLiteral("S_like"));
+                }
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+            }
+        },
+        this);
+}
+
+// Follow.
+
+void BrowseTableViewController::tapFouceUser(int row) {
+    const std::shared_ptr<JSComic> comic = m_data.value(row);
+    if (KXFeedRoutes::signedInOrPresent(this) && comic)
+        followOrNot(comic->has_follow.value_or(0) == 0, comic);
+    sendFeedEvent(nullptr, nullptr, "SD_FOLLOW_USER", "S_FOLLOW_USER");
+}
+
+void BrowseTableViewController::followOrNot(bool follow, const std::shared_ptr<JSComic>& comic) {
+    const qint64 author = comic->author_id.value_or(0);
+    if (!comic->author_id)
+        return;
+    const QPointer<BrowseTableViewController> self(this);
+    KXAPI::followOrNot(
+        follow ? KXAPIFollow::kFollowQuery : KXAPIFollow::kUnfollowQuery,
+        {{"following_id", QString::number(author)}},
+        [self, follow, author](auto, std::shared_ptr<JSAchievement> reward, std::optional<KXError> error) {
+            if (!self)
+                return;
+            if (error) {
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                return;
+            }
+            if (auto user = KXAccountManager::sharedManager().currentUserInfo())
+                if (auto profile = user->detailProfile())
+                    profile->follows_count = profile->follows_count.value_or(0) + (follow ? 1 : -1);
+            for (const auto& row : self->m_data)
+                if (row && row->author_id.value_or(0) == author)
+                    row->has_follow = follow ? 1 : 0;
+            NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
+            NotificationCenter::defaultCenter().post(follow ? KXFoundationNotification::FollowUser
+                                                            : KXFoundationNotification::UnfollowUser,
+                                                     author);
+            const bool shown = KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
+                self->view(), QPointF(self->view()->rect().center()), 0);
+            if (!shown)
+                KXUtil::showTostWithMessage(follow ? KXLocalizedString("Follow success")
+                                                   : KXLocalizedString("Cancel follow success"));
+            self->m_table->reloadData();
+        },
+        this);
+}
+
+void BrowseTableViewController::followStatusChanged(bool follow, qint64 userId) {
+    if (userId <= 0)
+        return;
+    for (const auto& comic : m_data)
+        if (comic && comic->author_id.value_or(0) == userId)
+            comic->has_follow = follow ? 1 : 0;
+}
+
+// Share.
+
+void BrowseTableViewController::tapShare(int row) {
+    KXLog("tap share");
+    if (!m_shareManager) {
+        m_shareManager = new KXShareManager(this);
+        m_sharePopView = m_shareManager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
+    }
+    if (!m_data.isEmpty())
+        m_shareComic = m_data.value(row);
+    m_shareManager->setDelegate(this);
+    if (!m_sharePopView)
+        m_sharePopView = m_shareManager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
+    m_sharePopView->popup();
+}
+
+void BrowseTableViewController::managerWillShare(int shareType) {
+    if (!m_shareComic || !m_shareManager)
+        return;
+    const Feed kind = feed();
+    if (kind == Feed::Topic || kind == Feed::Latest) {
+        const QString id = KXBrowseAnalyticsEvent::shareEventId(kind == Feed::Topic ? 1 : 0, shareType);
+        // Only the four platforms of the feed's table have an event here; QZone has none.
+        if (!id.isEmpty() && shareType != 6)
+            KXUtil::clickEvent(id);
+    }
+    const QPointer<BrowseTableViewController> self(this);
+    KXFeedShare::share(*m_shareManager, m_shareComic, shareType, view(), [self] {
+        if (self)
+            self->m_table->reloadData();
+    });
+}

@@ -1,0 +1,169 @@
+#include "feeds/KXComicListViewController.h"
+
+#include "core/Localization.h"
+#include "feeds/KXFeedRoutes.h"
+#include "feeds/KXFeedViews.h"
+#include "feeds/KXSegmentProtocol.h"
+#include "feeds/KXSubscriptionController.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "uikit/KXScreenIds.h"
+#include "uikit/KXUtilUI.h"
+#include "uikit/SubSegmentedControl.h"
+
+#include <QEvent>
+
+namespace {
+
+const QString kHomePageView = QStringLiteral("漫画列表");
+
+// Re-places the pages whenever the paging view changes size.
+class HomePagesLayout : public QObject {
+  public:
+    HomePagesLayout(ScrollView* pager, std::function<void()> relayout)
+        : QObject(pager), m_relayout(std::move(relayout)) {
+        pager->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            m_relayout();
+        return false;
+    }
+
+  private:
+    std::function<void()> m_relayout;
+};
+
+} // namespace
+
+KXComicListViewController::KXComicListViewController(QObject* parent) : BaseViewController(parent) {}
+
+QString KXComicListViewController::analyticsEventFor(int index) {
+    return index == 0 ? QStringLiteral("UM_MAIN_FEATURE") : QStringLiteral("UM_TO_FOLLOWING");
+}
+
+void KXComicListViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    m_scrollView = new ScrollView(view());
+    m_scrollView->setObjectName(QStringLiteral("homePager"));
+    KXFeedViews::fill(view(), m_scrollView);
+    setupNavigationBar();
+}
+
+void KXComicListViewController::setupNavigationBar() {
+    auto* rank = new BarButtonItem(QIcon(QPixmap::fromImage(KXAppImage::named(QStringLiteral("RankButton")))),
+                                   [this] { goToRank(); });
+    if (rank->image().isNull())
+        rank->setTitle(KXLocalizedString("Ranking"));
+    auto* category =
+        new BarButtonItem(QIcon(QPixmap::fromImage(KXAppImage::named(QStringLiteral("CategoryBarItem")))),
+                          [this] { goToCategory(); });
+    if (category->image().isNull())
+        category->setTitle(KXLocalizedString("Category"));
+    navigationItem()->setLeftBarButtonItem(rank);
+    navigationItem()->setRightBarButtonItem(category);
+}
+
+void KXComicListViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false, true);
+    KXUtil::beginLogPageView(kHomePageView);
+}
+
+void KXComicListViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    KXUtil::endLogPageView(kHomePageView);
+}
+
+void KXComicListViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    if (m_segmented)
+        return;
+    setupScrollView();
+    setupSegmenteControl();
+}
+
+void KXComicListViewController::setupScrollView() {
+    m_scrollView->setPagingEnabled(true);
+    m_scrollView->setBounces(false);
+    m_scrollView->setScrollsToTop(false);
+    m_scrollView->setDelegate(this);
+
+    ViewController* featured = KXFeedRoutes::make(KXScreenIds::kRecommendController);
+    if (featured) {
+        addChildViewController(featured);
+        featured->view()->setParent(m_scrollView->contentView());
+        featured->view()->show();
+    }
+    auto* following = new KXSubscriptionController();
+    addChildViewController(following);
+    following->view()->setParent(m_scrollView->contentView());
+    following->view()->show();
+    if (following->tableView())
+        following->tableView()->setScrollsToTop(false);
+    layoutPages();
+    new HomePagesLayout(m_scrollView, [this] { layoutPages(); });
+}
+
+void KXComicListViewController::layoutPages() {
+    const QSize size = m_scrollView->size();
+    m_scrollView->setContentSize(QSizeF(2.0 * size.width(), size.height()));
+    const QList<ViewController*> pages = childViewControllers();
+    for (int i = 0; i < pages.size(); ++i)
+        pages[i]->view()->setGeometry(i * size.width(), 0, size.width(), size.height());
+}
+
+void KXComicListViewController::setupSegmenteControl() {
+    m_segmented = SubSegmentedControl::createWithSectionTitles(
+        {KXLocalizedString("Featured"), KXLocalizedString("Following")}, 0);
+    m_segmented->setObjectName(QStringLiteral("homeSegments"));
+    m_segmented->setTitleFormatter([](SubSegmentedControl*, const QString&, int, bool selected) {
+        return SubSegmentedControl::TitleStyle{KXFeedViews::medium(17),
+                                               selected ? QColor(Qt::white) : QColor("#ffccce")};
+    });
+    m_segmented->setSelectionIndicatorLocation(SubSegmentedGeometry::IndicatorLocation::Down);
+    m_segmented->setSelectionIndicatorColor(Qt::white);
+    m_segmented->setSelectionIndicatorHeight(3);
+    m_segmented->setBackgroundColor(Qt::transparent);
+    m_segmented->setGeometry(0, 0, view()->width() / 3, 44);
+    const QPointer<KXComicListViewController> self(this);
+    m_segmented->setIndexChangeBlock([self](int index) {
+        if (self)
+            self->segmentChanged(index);
+    });
+    navigationItem()->setTitleView(m_segmented);
+}
+
+void KXComicListViewController::segmentChanged(int index) {
+    const QList<ViewController*> pages = childViewControllers();
+    if (index < 0 || index >= pages.size())
+        return;
+    KXUtil::clickEvent(analyticsEventFor(index));
+    if (auto* leaving = dynamic_cast<KXSegmentProtocol*>(m_currentPage.data()))
+        leaving->willDisappear();
+    m_currentPage = pages[index];
+    if (auto* entering = dynamic_cast<KXSegmentProtocol*>(m_currentPage.data()))
+        entering->didAppear();
+    const double width = m_scrollView->width();
+    m_scrollView->setContentOffset(QPointF(index * width, 0), true);
+}
+
+void KXComicListViewController::scrollViewDidEndDecelerating(ScrollView* scrollView) {
+    if (scrollView != m_scrollView || m_scrollView->width() <= 0)
+        return;
+    const int index = int(m_scrollView->contentOffset().x() / m_scrollView->width());
+    if (m_segmented)
+        m_segmented->setSelectedSegmentIndex(index, true);
+    segmentChanged(index);
+}
+
+void KXComicListViewController::goToRank() {
+    KXFeedRoutes::push(this, KXFeedRoutes::make(KXScreenIds::kRankListController));
+}
+
+void KXComicListViewController::goToCategory() {
+    KXFeedRoutes::push(this, KXFeedRoutes::make(KXScreenIds::kCategoryViewController));
+}

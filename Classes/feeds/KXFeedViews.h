@@ -1,0 +1,91 @@
+#pragma once
+// Small widget helpers the feed files share: labels in a font and colour, a picture shipped with
+// the app in an image view, a child that fills its parent.
+#include "ui/Fonts.h"
+#include "ui/ImageView.h"
+#include "uikit/KXAppImage.h"
+
+#include <QColor>
+#include <QEvent>
+#include <QLabel>
+#include <QPalette>
+#include <functional>
+
+namespace KXFeedViews {
+
+inline void styleLabel(QLabel* label, const QFont& font, const QColor& color) {
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+inline QLabel* label(QWidget* parent, const QFont& font, const QColor& color) {
+    auto* made = new QLabel(parent);
+    styleLabel(made, font, color);
+    return made;
+}
+
+inline QColor textColor(const QLabel* label) {
+    return label->palette().color(QPalette::WindowText);
+}
+
+inline void showPicture(ImageView* view, const QString& name) {
+    view->setImage(KXAppImage::named(name));
+}
+
+inline QFont light(double size) {
+    return Fonts::font(QStringLiteral("HelveticaNeue-Light"), size);
+}
+
+inline QFont medium(double size) {
+    return Fonts::font(QStringLiteral("HelveticaNeue-Medium"), size);
+}
+
+// Keeps a child the size of its parent.
+class FillParent : public QObject {
+  public:
+    FillParent(QWidget* parent, QWidget* child) : QObject(child), m_parent(parent), m_child(child) {
+        parent->installEventFilter(this);
+        child->setGeometry(parent->rect());
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_parent && event->type() == QEvent::Resize)
+            m_child->setGeometry(m_parent->rect());
+        return false;
+    }
+
+  private:
+    QWidget* m_parent;
+    QWidget* m_child;
+};
+
+inline void fill(QWidget* parent, QWidget* child) {
+    new FillParent(parent, child);
+}
+
+// Runs a block after every resize of a widget (for as long as the owner lives).
+class ResizeWatch : public QObject {
+  public:
+    ResizeWatch(QWidget* watched, std::function<void()> block) : QObject(watched), m_block(std::move(block)) {
+        watched->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            m_block();
+        return false;
+    }
+
+  private:
+    std::function<void()> m_block;
+};
+
+inline void onResize(QWidget* watched, std::function<void()> block) {
+    new ResizeWatch(watched, std::move(block));
+}
+
+} // namespace KXFeedViews
