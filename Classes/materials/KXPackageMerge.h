@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <functional>
 
-
 class KXPackageMergeHost {
   public:
     virtual ~KXPackageMergeHost() = default;
