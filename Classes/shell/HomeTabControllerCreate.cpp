@@ -9,15 +9,13 @@
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "foundation/KXUtil.h"
+#include "materials/KXPackageMerge.h"
 #include "shell/KXCenterButtonOverlay.h"
 #include "shell/KXCreateFlow.h"
-#include "shell/KXCreateMergeCover.h"
 #include "shell/KXMenuSpringView.h"
 #include "ui/AnimationClock.h"
 #include "ui/NavigationController.h"
-#include "ui/Screen.h"
 #include "ui/TabBar.h"
-#include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
@@ -46,7 +44,7 @@ struct HomeTabController::CreateState : public QObject,
     KXCreateFlow flow;
     QPointer<KXCenterButtonOverlay> overlay;
     QPointer<KXMenuSpringView> menuView;
-    KXCreateMergeCover mergeCover;
+    KXPackageMergeCover cover;
     QPointer<KXCreateCharacterTypeView> characterView;
     bool isShow = false;
     bool closing = false;
@@ -239,23 +237,23 @@ void HomeTabController::CreateState::showImportBusy() {
 
 void HomeTabController::CreateState::mergePackages(std::function<void(int)> progress,
                                                    std::function<void(const KXError&)> failed) {
-    mergeCover.mergePackages(std::move(progress), std::move(failed));
+    cover.mergePackages(std::move(progress), std::move(failed));
 }
 
 void HomeTabController::CreateState::showMergeCover() {
-    mergeCover.showMergeCover();
+    cover.showMergeCover();
 }
 
 void HomeTabController::CreateState::setMergeProgress(double fraction) {
-    mergeCover.setMergeProgress(fraction);
+    cover.setMergeProgress(fraction);
 }
 
 void HomeTabController::CreateState::hideMergeCover() {
-    mergeCover.hideMergeCover();
+    cover.hideMergeCover();
 }
 
 void HomeTabController::CreateState::showError(const QString& message) {
-    KXProgressHUD::showErrorWithMessage(message);
+    cover.showError(message);
 }
 
 void HomeTabController::CreateState::openEditor() {

@@ -2,8 +2,8 @@
 // The Create tab's hub: a header with the start, characters, shop and drafts buttons over the
 // mascot. Starting passes the create flow's gates (signed in, no import running, the built-in
 // packages merged once behind the loading view) and pushes the editor on the hub's navigation.
+#include "materials/KXPackageMerge.h"
 #include "shell/KXCreateFlow.h"
-#include "shell/KXCreateMergeCover.h"
 #include "uikit/BaseViewController.h"
 
 #include <QPointer>
@@ -49,7 +49,7 @@ class KXCreateViewController : public BaseViewController, public KXCreateFlowHos
     void onDraftButton();
     // Signed out, the shop button asks for a sign-in; signed in it does nothing here.
     void onShopButton();
-    const KXCreateMergeCover& mergeCover() const { return m_mergeCover; }
+    const KXPackageMergeCover& mergeCover() const { return m_mergeCover; }
 
     // ---- KXCreateFlowHost
     void presentLogin() override;
@@ -76,7 +76,7 @@ class KXCreateViewController : public BaseViewController, public KXCreateFlowHos
   private:
     void push(ViewController* screen);
 
-    KXCreateMergeCover m_mergeCover;
+    KXPackageMergeCover m_mergeCover;
     KXCreateFlow m_flow;
     QPointer<KXDrawTitleView> m_titleView;
 };

@@ -1044,6 +1044,30 @@
         <translation>分享</translation>
     </message>
     <message>
+        <source>Share Comic</source>
+        <translation>分享漫画</translation>
+    </message>
+    <message>
+        <source>Publish Successfully</source>
+        <translation>发布成功</translation>
+    </message>
+    <message>
+        <source>Share it to your friends!</source>
+        <translation>分享给你的朋友吧！</translation>
+    </message>
+    <message>
+        <source>Share to</source>
+        <translation>分享到</translation>
+    </message>
+    <message>
+        <source>Comic group summary default</source>
+        <translation>快来看看我的连载吧！</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
         <source>Share failed.</source>
         <translation>分享失败。</translation>
     </message>
