@@ -2192,6 +2192,10 @@
         <translation>输入连载名称</translation>
     </message>
     <message>
+        <source>Creating Group</source>
+        <translation>新建连载</translation>
+    </message>
+    <message>
         <source>Unsubscrib success</source>
         <translation>已取消订阅</translation>
     </message>
