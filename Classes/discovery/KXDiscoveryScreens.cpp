@@ -1,5 +1,6 @@
 #include "discovery/KXDiscoveryScreens.h"
 
+#include "discovery/KXCategoryScreens.h"
 #include "discovery/KXFavourAuthorViewController.h"
 #include "discovery/KXFollowingRankController.h"
 #include "discovery/KXPositionScreens.h"
@@ -37,4 +38,8 @@ void KXDiscoveryScreens::registerScreens() {
                                        [] { return new KXRankListController; });
     Storyboard::registerViewController(main, KXScreenIds::kComicRankController,
                                        [] { return new KXComicRankController; });
+    Storyboard::registerViewController(main, KXScreenIds::kCategoryViewController,
+                                       [] { return new KXCategoryViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kCategoryBroseViewController,
+                                       [] { return new KXCategoryBroseViewController; });
 }

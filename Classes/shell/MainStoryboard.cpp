@@ -99,7 +99,6 @@ void registerAll() {
         standIn(KXScreenIds::kMainStoryboard, identifier, title);
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSearchResultsController, QStringLiteral("Search"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kRankListController, QStringLiteral("Rankings"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCategoryViewController, QStringLiteral("Categories"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawTopicTableViewController,
             QStringLiteral("Drawing topics"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kTopicActivityViewController,
