@@ -8,6 +8,7 @@
 #include "discovery/KXRankings.h"
 #include "discovery/KXSearchResultsController.h"
 #include "discovery/KXTopicComicCollectionViewController.h"
+#include "discovery/KXTopicDetailController.h"
 #include "discovery/KXTopicListController.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXScreenIds.h"
@@ -42,4 +43,6 @@ void KXDiscoveryScreens::registerScreens() {
                                        [] { return new KXCategoryViewController; });
     Storyboard::registerViewController(main, KXScreenIds::kCategoryBroseViewController,
                                        [] { return new KXCategoryBroseViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kTopicDetailController,
+                                       [] { return new KXTopicDetailController; });
 }

@@ -720,6 +720,10 @@
         <translation>精选分类</translation>
     </message>
     <message>
+        <source>Hotest</source>
+        <translation>最热</translation>
+    </message>
+    <message>
         <source>Unbind</source>
         <translation>解除绑定</translation>
     </message>

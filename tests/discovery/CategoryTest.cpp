@@ -4,8 +4,8 @@
 
 #include "discovery/KXCategoryScreens.h"
 #include "ui/Button.h"
-#include "uikit/ProgressHUD.h"
 #include "ui/RefreshControl.h"
+#include "uikit/ProgressHUD.h"
 
 using namespace DiscoveryTest;
 
@@ -15,18 +15,20 @@ class Categories : public Fixture {
   protected:
     void SetUp() override {
         Fixture::SetUp();
-        Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kSearchResultsController,
+        Storyboard::registerViewController(KXScreenIds::kMainStoryboard,
+                                           KXScreenIds::kSearchResultsController,
                                            [] { return new RecordingScreen; });
     }
     // Published comics of user 1002 carrying the tag.
     void seedTagged(const QString& tag, int count) {
         for (int i = 0; i < count; ++i)
-            server.state().insert("comics", QJsonObject{{"title", QStringLiteral("%1 %2").arg(tag).arg(i)},
-                                                        {"author_id", 1002},
-                                                        {"state", 1},
-                                                        {"likes", i},
-                                                        {"tags", tag + QStringLiteral(",category:manga")},
-                                                        {"title_image", "app/comics/titles/c5001_9f2e41.jpg"}});
+            server.state().insert("comics",
+                                  QJsonObject{{"title", QStringLiteral("%1 %2").arg(tag).arg(i)},
+                                              {"author_id", 1002},
+                                              {"state", 1},
+                                              {"likes", i},
+                                              {"tags", tag + QStringLiteral(",category:manga")},
+                                              {"title_image", "app/comics/titles/c5001_9f2e41.jpg"}});
     }
     // The chooser under a root screen, then the category feed opened by the button of `index`.
     KXCategoryBroseViewController* openCategory(int index) {
@@ -63,7 +65,8 @@ TEST_F(Categories, StarsOpensItsFeedWhichAsksForItsTagAndPagesUntilAShortPage) {
     ASSERT_EQ(feeds->controllers().size(), 16);
     KXBrowseViewController* stars = feeds->controllers().at(3);
     ASSERT_TRUE(waitFor([&] { return stars->comics().size() == 20; }));
-    EXPECT_EQ(sentParameters("Comic", "tag_comics"), "category=all&tag_name=category:star&page=1&pagesize=20");
+    EXPECT_EQ(sentParameters("Comic", "tag_comics"),
+              "category=all&tag_name=category:star&page=1&pagesize=20");
     EXPECT_EQ(requestCount("Comic", "tag_comics"), 1); // only the category on show is fetched
     EXPECT_EQ(stars->loadedPage(), 2);
 
@@ -113,7 +116,8 @@ TEST_F(Categories, ACategoryShownBeforeIsNotFetchedAgainAndEachFeedAsksForItsOwn
     feeds->selectSegment(5);
     stars->pullNextPage();
     ASSERT_TRUE(waitFor([&] { return requestCount("Comic", "tag_comics") == 3; }));
-    EXPECT_EQ(sentParameters("Comic", "tag_comics"), "category=all&tag_name=category:star&page=2&pagesize=20");
+    EXPECT_EQ(sentParameters("Comic", "tag_comics"),
+              "category=all&tag_name=category:star&page=2&pagesize=20");
 }
 
 TEST_F(Categories, ASwipeSelectsThePageItSettlesOn) {

@@ -1,0 +1,68 @@
+#pragma once
+// The page of one drawing topic: its header (cover, name, counters, follow button, summary), the
+// "Hotest" / "Latest" bar and the topic's hot and latest comics in two browse feeds side by side. The
+// topic itself comes with every comic page the server sends; the later reply wins.
+#include "feeds/KXBrowseViewController.h"
+#include "discovery/KXTopicViews.h"
+#include "store/JSDrawTopic.h"
+#include "uikit/BaseViewController.h"
+#include "uikit/KXScreenHandoff.h"
+#include "uikit/SubSegmentedControl.h"
+
+#include <QPointer>
+
+class KXTopicDetailController : public BaseViewController,
+                                public KXTopicReceiver,
+                                public KXBrowseViewControllerDataSource,
+                                public KXTopicDetailHeaderInfoViewDelegate,
+                                public KXTopicDetailBodyViewDelegate {
+    Q_OBJECT
+    // Read by the screens that open the page by id.
+    Q_PROPERTY(qint64 topic_id READ topicId)
+  public:
+    static constexpr int kPageSize = 20;
+    static constexpr int kSegmentBarHeight = 41;
+    explicit KXTopicDetailController(QObject* parent = nullptr);
+
+    void initWithTopicId(qint64 topicId) override { m_topicId = topicId; }
+    void initWithTopic(const std::shared_ptr<JSDrawTopic>& topic);
+    qint64 topicId() const { return m_topicId; }
+    std::shared_ptr<JSDrawTopic> topic() const { return m_topic; }
+    void setTopic(const std::shared_ptr<JSDrawTopic>& topic);
+
+    KXBrowseViewController* hotBrowseViewController() const { return m_hot; }
+    KXBrowseViewController* newsBrowseViewController() const { return m_news; }
+    KXTopicDetailHeaderInfoView* infoView() const { return m_info; }
+    SubSegmentedControl* headerSegmentedControl() const { return m_segmented; }
+    KXTopicDetailBodyView* bodyView() const { return m_body; }
+
+    // Page 1 of one feed: 0 the hot comics, 1 the latest.
+    void refreshDrawTopicsAtIndex(int index);
+    void segmentedControlChangedValueToIndex(int index);
+    void didScrolledToPageIndex(int index) override;
+    void didTappedFollowButtonInHeaderInfo(KXTopicDetailHeaderInfoView* view) override;
+    void dismissCurrentViewController();
+
+    void
+    browseViewControllerDidPullToReloadData(KXBrowseViewController* feed,
+                                            KXBrowseViewControllerDataSource::Completion completion) override;
+    void
+    browseViewControllerDidPullToNextPage(KXBrowseViewController* feed,
+                                          KXBrowseViewControllerDataSource::Completion completion) override;
+
+  protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+  private:
+    KXBrowseViewController* makeFeed();
+    void layoutPage();
+
+    qint64 m_topicId = 0;
+    std::shared_ptr<JSDrawTopic> m_topic;
+    KXBrowseViewController* m_hot = nullptr;
+    KXBrowseViewController* m_news = nullptr;
+    KXTopicDetailHeaderInfoView* m_info = nullptr;
+    QPointer<SubSegmentedControl> m_segmented;
+    KXTopicDetailBodyView* m_body = nullptr;
+};
