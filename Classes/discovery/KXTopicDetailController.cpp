@@ -9,12 +9,16 @@
 #include "discovery/KXDiscoveryRoutes.h"
 #include "feeds/KXFeedViews.h"
 #include "foundation/KXFoundationNotifications.h"
+#include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
 #include "uikit/KXAppImage.h"
+#include "uikit/KXCenterButton.h"
 #include "uikit/KXNavigationBarStyle.h"
+#include "uikit/KXPopupView.h"
 #include "uikit/KXProgressHUD.h"
+#include "uikit/KXScreenIds.h"
 
 #include <QPointer>
 
@@ -60,16 +64,15 @@ void KXTopicDetailController::viewDidLoad() {
     view()->setStyleSheet(QStringLiteral("background: white;"));
     const QImage back = KXAppImage::named(QStringLiteral("C_Back"));
     auto backAction = [this] { dismissCurrentViewController(); };
-    navigationItem()->setLeftBarButtonItem(back.isNull()
-                                               ? new BarButtonItem(QStringLiteral("C_Back"), backAction)
-                                               : new BarButtonItem(QIcon(QPixmap::fromImage(back)), backAction));
+    navigationItem()->setLeftBarButtonItem(
+        back.isNull() ? new BarButtonItem(QStringLiteral("C_Back"), backAction)
+                      : new BarButtonItem(QIcon(QPixmap::fromImage(back)), backAction));
 
     m_info = new KXTopicDetailHeaderInfoView(view());
     m_info->setDelegate(this);
     connect(m_info, &KXTopicDetailHeaderInfoView::heightChanged, this, [this] { layoutPage(); });
-    m_segmented =
-        SubSegmentedControl::createWithSectionTitles({KXLocalizedString("Hotest"), KXLocalizedString("Latest")}, 0,
-                                                     view());
+    m_segmented = SubSegmentedControl::createWithSectionTitles(
+        {KXLocalizedString("Hotest"), KXLocalizedString("Latest")}, 0, view());
     m_segmented->setObjectName(QStringLiteral("topicSegments"));
     m_segmented->setSelectionIndicatorLocation(SubSegmentedGeometry::IndicatorLocation::Down);
     m_segmented->setSelectionIndicatorColor(QColor("#fc6970"));
@@ -83,6 +86,17 @@ void KXTopicDetailController::viewDidLoad() {
     m_news = makeFeed();
     m_body = new KXTopicDetailBodyView(m_hot->view(), m_news->view(), view());
     m_body->setBodyDelegate(this);
+    m_footer = new QWidget(view());
+    m_footer->setObjectName(QStringLiteral("topicFooter"));
+    m_footer->setStyleSheet(QStringLiteral("#topicFooter { background: white; border: 1px solid #EEEEEE; }"));
+    m_addButton = new Button(Button::Type::Custom, m_footer);
+    m_addButton->setObjectName(QStringLiteral("topicAddButton"));
+    m_addButton->setTitle(KXLocalizedString("Show Onepage"));
+    m_addButton->setTitleColor(QColor("#FFFFFF"));
+    m_addButton->setBackgroundColor(QColor("#fc6970"));
+    m_addButton->setCornerRadius(4);
+    connect(m_addButton, &QAbstractButton::clicked, this, &KXTopicDetailController::didTappedAddButton);
+    m_footer->show();
     m_info->show();
     m_segmented->show();
     m_body->show();
@@ -102,7 +116,10 @@ void KXTopicDetailController::layoutPage() {
     m_info->setGeometry(0, 0, width, infoHeight);
     m_segmented->setGeometry(0, infoHeight, width, kSegmentBarHeight);
     const int top = infoHeight + kSegmentBarHeight;
-    m_body->setGeometry(0, top, width, std::max(0, view()->height() - top));
+    const int footerTop = std::max(top, view()->height() - kFooterHeight);
+    m_body->setGeometry(0, top, width, footerTop - top);
+    m_footer->setGeometry(0, footerTop, width, kFooterHeight);
+    m_addButton->setGeometry(6, 6, std::max(0, width - 12), kFooterHeight - 12);
 }
 
 void KXTopicDetailController::viewWillAppear(bool animated) {
@@ -136,8 +153,8 @@ void KXTopicDetailController::refreshDrawTopicsAtIndex(int index) {
         this);
 }
 
-void KXTopicDetailController::browseViewControllerDidPullToReloadData(KXBrowseViewController*,
-                                                                      KXBrowseViewControllerDataSource::Completion) {
+void KXTopicDetailController::browseViewControllerDidPullToReloadData(
+    KXBrowseViewController*, KXBrowseViewControllerDataSource::Completion) {
     // The page's own reload serves both feeds.
 }
 
@@ -221,4 +238,42 @@ void KXTopicDetailController::dismissCurrentViewController() {
         navigation->dismissViewController(true);
     else
         navigation->popViewController(true);
+}
+
+void KXTopicDetailController::didTappedAddButton() {
+    if (!KXDiscoveryRoutes::signedInOrPresent(this))
+        return;
+    if (!m_popupView) {
+        auto makeChoice = [this](const char* title, const char* image,
+                                 void (KXTopicDetailController::*action)()) {
+            auto* button = new KXCenterButton();
+            button->resize(70, 100);
+            button->setTitle(KXLocalizedString(title));
+            button->setTitleColor(QColor("#666666"));
+            button->setImage(KXAppImage::named(QLatin1String(image)));
+            connect(button, &QAbstractButton::clicked, this, action);
+            return static_cast<QAbstractButton*>(button);
+        };
+        m_popupView = KXPopupView::initWithBigSizeButtons(
+            {makeChoice("FinishComic", "S_have_work", &KXTopicDetailController::didTappedAddComicButton),
+             makeChoice("NewComic", "S_gocreate", &KXTopicDetailController::didTappedCreateComicButton)});
+    }
+    m_popupView->popup();
+}
+
+void KXTopicDetailController::didTappedAddComicButton() {
+    ViewController* grid = KXDiscoveryRoutes::make(KXScreenIds::kTopicComicCollectionViewController);
+    if (!grid)
+        return;
+    KXScreenHandoff::handOff(grid, &KXTopicReceiver::initWithTopicId, m_topicId);
+    KXDiscoveryRoutes::push(this, grid);
+}
+
+void KXTopicDetailController::didTappedCreateComicButton() {
+    ViewController* editor = KXDiscoveryRoutes::make(KXScreenIds::kDrawViewController);
+    if (!editor)
+        return;
+    KXScreenHandoff::handOff(editor, &KXTopicReceiver::initWithTopicId, m_topicId);
+    KXScreenHandoff::handOff(editor, &KXCreateDirectlyReceiver::setCreateDirectly, true);
+    KXDiscoveryRoutes::push(this, editor);
 }

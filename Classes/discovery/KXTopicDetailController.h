@@ -2,14 +2,17 @@
 // The page of one drawing topic: its header (cover, name, counters, follow button, summary), the
 // "Hotest" / "Latest" bar and the topic's hot and latest comics in two browse feeds side by side. The
 // topic itself comes with every comic page the server sends; the later reply wins.
-#include "feeds/KXBrowseViewController.h"
 #include "discovery/KXTopicViews.h"
+#include "feeds/KXBrowseViewController.h"
 #include "store/JSDrawTopic.h"
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/SubSegmentedControl.h"
 
 #include <QPointer>
+
+class Button;
+class KXPopupView;
 
 class KXTopicDetailController : public BaseViewController,
                                 public KXTopicReceiver,
@@ -22,6 +25,7 @@ class KXTopicDetailController : public BaseViewController,
   public:
     static constexpr int kPageSize = 20;
     static constexpr int kSegmentBarHeight = 41;
+    static constexpr int kFooterHeight = 50;
     explicit KXTopicDetailController(QObject* parent = nullptr);
 
     void initWithTopicId(qint64 topicId) override { m_topicId = topicId; }
@@ -42,6 +46,12 @@ class KXTopicDetailController : public BaseViewController,
     void didScrolledToPageIndex(int index) override;
     void didTappedFollowButtonInHeaderInfo(KXTopicDetailHeaderInfoView* view) override;
     void dismissCurrentViewController();
+    // The bottom bar: behind the sign-in gate, a chooser between adding an own comic and a new one.
+    Button* addButton() const { return m_addButton; }
+    KXPopupView* popupView() const { return m_popupView; }
+    void didTappedAddButton();
+    void didTappedAddComicButton();
+    void didTappedCreateComicButton();
 
     void
     browseViewControllerDidPullToReloadData(KXBrowseViewController* feed,
@@ -65,4 +75,7 @@ class KXTopicDetailController : public BaseViewController,
     KXTopicDetailHeaderInfoView* m_info = nullptr;
     QPointer<SubSegmentedControl> m_segmented;
     KXTopicDetailBodyView* m_body = nullptr;
+    QWidget* m_footer = nullptr;
+    Button* m_addButton = nullptr;
+    QPointer<KXPopupView> m_popupView;
 };

@@ -724,6 +724,10 @@
         <translation>最热</translation>
     </message>
     <message>
+        <source>Show Onepage</source>
+        <translation>我来秀一发</translation>
+    </message>
+    <message>
         <source>Unbind</source>
         <translation>解除绑定</translation>
     </message>

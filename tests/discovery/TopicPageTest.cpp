@@ -4,7 +4,9 @@
 
 #include "discovery/KXTopicDetailController.h"
 #include "ui/RefreshControl.h"
+#include "uikit/KXCenterButton.h"
 #include "uikit/KXPlainButton.h"
+#include "uikit/KXPopupView.h"
 #include "uikit/ProgressHUD.h"
 
 #include <QLabel>
@@ -32,8 +34,8 @@ class TopicPage : public Fixture {
                                                    {"state", 1},
                                                    {"topic_id", kTopic},
                                                    {"likes", i < hot ? 100 + i : 0},
-                                                   {"published", i < hot ? "2026-01-01 10:00:00"
-                                                                         : "2026-06-01 10:00:00"},
+                                                   {"published",
+                                                    i < hot ? "2026-01-01 10:00:00" : "2026-06-01 10:00:00"},
                                                    {"title_image", "app/comics/titles/c5001_9f2e41.jpg"}});
         });
     }
@@ -163,4 +165,36 @@ TEST_F(TopicPage, SegmentsTurnTheBodyAndBackPopsOrCloses) {
     AnimationClock::finishAll();
     QCoreApplication::processEvents();
     EXPECT_EQ(navigation->viewControllers().size(), 1);
+}
+
+TEST_F(TopicPage, TheAddButtonAsksToSignInOrOffersAnOwnComicOrANewOne) {
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard,
+                                       KXScreenIds::kTopicComicCollectionViewController,
+                                       [] { return new RecordingScreen; });
+    seedTopic(2, 0);
+    auto* page = openTopic();
+    signedIn = false;
+    page->addButton()->click();
+    EXPECT_EQ(page->popupView(), nullptr);
+    ASSERT_NE(navigation->presentedViewController(), nullptr);
+    navigation->dismissViewController(false);
+    AnimationClock::finishAll();
+
+    signedIn = true;
+    const QList<std::pair<int, QString>> choices = {{0, KXScreenIds::kTopicComicCollectionViewController},
+                                                    {1, KXScreenIds::kDrawViewController}};
+    for (const auto& [index, identifier] : choices) {
+        page->addButton()->click();
+        ASSERT_NE(page->popupView(), nullptr);
+        const auto buttons = page->popupView()->findChildren<KXCenterButton*>();
+        ASSERT_EQ(buttons.size(), 2);
+        buttons.at(index)->click();
+        AnimationClock::finishAll();
+        ASSERT_NE(top(), nullptr);
+        EXPECT_EQ(top()->storyboardIdentifier(), identifier);
+        EXPECT_EQ(top()->property("topic_id").toLongLong(), kTopic);
+        EXPECT_EQ(top()->property("createDirectly").toBool(), index == 1);
+        navigation->popViewController(false);
+        AnimationClock::finishAll();
+    }
 }
