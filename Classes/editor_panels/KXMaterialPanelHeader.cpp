@@ -25,3 +25,11 @@ void KXMaterialPanelHeader::resizeEvent(QResizeEvent*) {
     m_title->setGeometry(12, 0, width() - 60, kHeight);
     m_dismiss->setGeometry(width() - 44, 0, 40, kHeight);
 }
+
+void KXMaterialPanelHeader::setTitle(const QString& title) {
+    m_title->setText(title);
+}
+
+QString KXMaterialPanelHeader::title() const {
+    return m_title->text();
+}

@@ -12,6 +12,8 @@ class KXMaterialPanelHeader : public QWidget {
     static constexpr int kHeight = 40;
     KXMaterialPanelHeader(const QString& title, std::function<void()> dismiss, QWidget* parent);
     Button* dismissButton() const { return m_dismiss; }
+    void setTitle(const QString& title);
+    QString title() const;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

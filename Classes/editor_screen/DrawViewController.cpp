@@ -4,7 +4,9 @@
 #include "core/Localization.h"
 #include "editor/KXCharacterEntity.h"
 #include "editor/KXDrawUtil.h"
+#include "editor_screen/KXCreateLayoutHelper.h"
 #include "editor_screen/KXDrawComicSync.h"
+#include "editor_screen/KXLocalResViewModel.h"
 #include "foundation/Settings.h"
 #include "materials/KXLiveBeacon.h"
 #include "rewards/KXRewardAnimationObject.h"
@@ -61,6 +63,14 @@ void DrawViewController::viewDidLoad() {
     m_scene->setBackgroundColor(Qt::white);
     m_scene->setDrawViewDelegate(this);
     m_skView->presentScene(m_scene);
+
+    m_viewModel = std::make_shared<KXLocalResViewModel>();
+    m_viewModel->setOwerVC(this);
+    m_viewModel->setDrawScene(m_scene);
+    m_layoutHelper = new KXCreateLayoutHelper(this);
+    m_layoutHelper->setLayoutVC(this);
+    m_layoutHelper->setTitleButton(m_titleButton);
+    m_layoutHelper->setViewModel(m_viewModel);
 }
 
 void DrawViewController::viewWillAppear(bool animated) {
@@ -130,9 +140,12 @@ void DrawViewController::startEditing() {
     if (auto* loading = dynamic_cast<DrawViewLoadingProgressDelegate*>(m_loadingDelegate.data()))
         loading->didFinishPrepareData();
     updateCreateInfo();
+    m_viewModel->showUIComponentsAnimated(true);
 }
 
 void DrawViewController::updateCreateInfo() {
+    if (m_viewModel)
+        m_viewModel->updateBlockIndex();
     if (!m_titleButton || !m_scene || !m_scene->drawWizard())
         return;
     const auto wizard = m_scene->drawWizard();
@@ -140,6 +153,13 @@ void DrawViewController::updateCreateInfo() {
     const qint64 page = wizard->currentBlockIndex() + 1;
     m_titleButton->setTitle(page > 0 ? QStringLiteral("%1/%2").arg(page).arg(count)
                                      : KXLocalizedString("Overview"));
+}
+
+void DrawViewController::shopPurchaseManagerAddResFromPackage(
+    KXShopPurchaseManager*, const std::shared_ptr<JSCloudRes>& res,
+    const std::shared_ptr<JSCloudPackage>& package) {
+    if (m_viewModel)
+        m_viewModel->addCloudRes(res, package);
 }
 
 QRect DrawViewController::canvasSkViewRect() const {

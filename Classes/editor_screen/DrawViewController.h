@@ -17,6 +17,8 @@
 #include <optional>
 
 class Button;
+class KXCreateLayoutHelper;
+class KXLocalResViewModel;
 class SceneView;
 class KXComic;
 class DrawViewController;
@@ -32,7 +34,8 @@ class DrawViewController : public BaseViewController,
                            public KXCreateDirectlyReceiver,
                            public KXDrawLoadingReceiver,
                            public KXDrawSeriesReceiver,
-                           public KXDrawComicReceiver {
+                           public KXDrawComicReceiver,
+                           public KXShopPurchaseManagerDelegate {
     Q_OBJECT
   public:
     explicit DrawViewController(QObject* parent = nullptr);
@@ -63,6 +66,14 @@ class DrawViewController : public BaseViewController,
     bool editStarted() const { return m_editStarted; }
     // Where the page shows in the screen's view (the scene view below its top bar).
     QRect canvasSkViewRect() const;
+    // The material chrome: its model and the helper that lays it out.
+    std::shared_ptr<KXLocalResViewModel> viewModel() const { return m_viewModel; }
+    KXCreateLayoutHelper* layoutHelper() const { return m_layoutHelper; }
+
+    // A resource bought in the shop while editing goes to the material chrome.
+    void shopPurchaseManagerAddResFromPackage(KXShopPurchaseManager* manager,
+                                              const std::shared_ptr<JSCloudRes>& res,
+                                              const std::shared_ptr<JSCloudPackage>& package) override;
 
     // ---- navigation bar actions
     void showOverviewPanel();
@@ -118,6 +129,8 @@ class DrawViewController : public BaseViewController,
     QPointer<QObject> m_loadingDelegate;
     QPointer<ViewController> m_exitViewController;
     Button* m_titleButton = nullptr;
+    std::shared_ptr<KXLocalResViewModel> m_viewModel;
+    KXCreateLayoutHelper* m_layoutHelper = nullptr;
     bool m_leaving = false;
 };
 

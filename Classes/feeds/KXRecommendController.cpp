@@ -9,6 +9,7 @@
 #include "feeds/KXFeedViews.h"
 #include "feeds/KXFeedsNotifications.h"
 #include "feeds/KXSubfieldController.h"
+#include "series/KXSeriesLists.h"
 #include "shop/KXShopDIYViewController.h"
 #include "shop/KXShopResListController.h"
 #include "ui/RefreshControl.h"
@@ -23,8 +24,6 @@
 using namespace KXFeaturedSections;
 
 namespace {
-
-const QString kSeriesRowIdentifier = QStringLiteral("KXSerialComicCell");
 
 double featuredWidth() {
     return Screen::size().width();
@@ -52,9 +51,7 @@ void KXRecommendController::viewDidLoad() {
                           [] { return new KXActivitySectionCell(); });
     m_table->registerCell(KXRecomComicContainCell::kReuseIdentifier,
                           [] { return new KXRecomComicContainCell(); });
-    m_table->registerCell(kSeriesRowIdentifier, [] {
-        return new TableViewCell(TableViewCell::Style::Subtitle, kSeriesRowIdentifier);
-    });
+    m_table->registerCell(KXSerialComicCell::kReuseIdentifier, [] { return new KXSerialComicCell(); });
     m_table->registerCell(KXStatusTableViewCell::kReuseIdentifier,
                           [] { return new KXStatusTableViewCell(); });
     m_table->setContentInset(QMarginsF(0, 0, 0, -20));
@@ -212,11 +209,11 @@ TableViewCell* KXRecommendController::cellForRowAtIndexPath(TableView* tableView
         return cell;
     }
     case Row::OneSeries: {
-        auto* cell = tableView->dequeueReusableCellWithIdentifier(kSeriesRowIdentifier);
-        const auto groups = entry.category->groups.value_or(KXGroupList());
-        const auto group = groups.value(0);
-        cell->textLabel()->setText(group ? group->name.value_or(QString()) : QString());
-        cell->detailTextLabel()->setText(group ? group->summary.value_or(QString()) : QString());
+        // The row shows the section's first series only; its "more" leads to the rest, the row itself has no
+        // tap.
+        auto* cell = static_cast<KXSerialComicCell*>(
+            tableView->dequeueReusableCellWithIdentifier(KXSerialComicCell::kReuseIdentifier));
+        cell->fillCellWith(entry.category->groups.value_or(KXGroupList()).value(indexPath.row));
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         return cell;
     }

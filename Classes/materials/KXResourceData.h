@@ -14,7 +14,7 @@
 class KXPackage;
 class KXRes;
 
-class KXResourceData {
+class KXResourceData : public std::enable_shared_from_this<KXResourceData> {
   public:
     // The lazy-load state of sections whose items come from the server.
     enum Status : qint64 { Idle = 0, Loading = 1, Failed = 2 };

@@ -95,8 +95,14 @@ KXSerialComicCell::KXSerialComicCell(QWidget* parent)
 }
 
 void KXSerialComicCell::fillCellWith(const std::shared_ptr<JSComicGroup>& group) {
-    if (!group)
+    // A reused row without a series must not keep the last one's texts and cover.
+    if (!group) {
+        m_title->clear();
+        m_views->clear();
+        m_author->clear();
+        KXUtil::setImageView(m_cover, QString(), 5, QStringLiteral("LoadingImage"));
         return;
+    }
     const QString name = group->name.value_or(QString());
     m_title->setText(QStringLiteral("《%1》").arg(name.isEmpty() ? KXLocalizedString("Untitled") : name));
     m_views->setText(KXSeriesRules::viewsText(group->views.value_or(0)));

@@ -40,7 +40,7 @@ class KXEveryDayCommendCell : public CollectionViewCell {
     QLabel* m_desc;
 };
 
-// A row of the series list: cover, "《name》", summary and views.
+// A row of the series list: cover, "《name》", summary and views; filled with no series it is cleared.
 class KXSerialComicCell : public TableViewCell {
     Q_OBJECT
   public:

@@ -7,6 +7,7 @@
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "core/Preferences.h"
+#include "editor_panels/KXMaterialSections.h"
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 #include "net/Reachability.h"
@@ -65,6 +66,7 @@ AppDelegate* AppDelegate::shared() {
 
 void AppDelegate::installLinks() {
     KXStoreLinks::install();
+    KXRecentData::installLinks();
     KXServerManager::installLinks();
     KXAccountManager::installLinks();
     // The reward of an accepted phone registration shows through the reward presenter.

@@ -6,21 +6,16 @@
 
 #include "account/KXLoginViewController.h"
 #include "api/KXAPI.h"
-#include "core/Dispatch.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "foundation/KXUtil.h"
-#include "materials/KXResLoadingView.h"
-#include "materials/KXResManager.h"
+#include "materials/KXPackageMerge.h"
 #include "shell/KXCenterButtonOverlay.h"
 #include "shell/KXCreateFlow.h"
 #include "shell/KXMenuSpringView.h"
 #include "ui/AnimationClock.h"
 #include "ui/NavigationController.h"
-#include "ui/Screen.h"
 #include "ui/TabBar.h"
-#include "uikit/KXModalHost.h"
-#include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
@@ -49,7 +44,7 @@ struct HomeTabController::CreateState : public QObject,
     KXCreateFlow flow;
     QPointer<KXCenterButtonOverlay> overlay;
     QPointer<KXMenuSpringView> menuView;
-    QPointer<KXResLoadingView> loadingView;
+    KXPackageMergeCover cover;
     QPointer<KXCreateCharacterTypeView> characterView;
     bool isShow = false;
     bool closing = false;
@@ -242,42 +237,23 @@ void HomeTabController::CreateState::showImportBusy() {
 
 void HomeTabController::CreateState::mergePackages(std::function<void(int)> progress,
                                                    std::function<void(const KXError&)> failed) {
-    QPointer<CreateState> self(this);
-    KXResManager::sharedInstance()->mergePackages(
-        [self, progress](qint32 value) { Dispatch::main(self, [progress, value]() { progress(value); }); },
-        [failed](std::optional<KXError> error) {
-            if (error)
-                failed(*error);
-        });
+    cover.mergePackages(std::move(progress), std::move(failed));
 }
 
 void HomeTabController::CreateState::showMergeCover() {
-    auto* view = new KXResLoadingView();
-    view->setObjectName(QStringLiteral("resLoadingView"));
-    if (QWidget* window = KXModalHost::keyWindow()) {
-        view->setParent(window);
-        view->setGeometry(Screen::bounds());
-        view->show();
-        view->raise();
-    }
-    loadingView = view;
+    cover.showMergeCover();
 }
 
 void HomeTabController::CreateState::setMergeProgress(double fraction) {
-    if (loadingView)
-        loadingView->setProgress(fraction);
+    cover.setMergeProgress(fraction);
 }
 
 void HomeTabController::CreateState::hideMergeCover() {
-    if (loadingView) {
-        loadingView->hide();
-        loadingView->deleteLater();
-    }
-    loadingView = nullptr;
+    cover.hideMergeCover();
 }
 
 void HomeTabController::CreateState::showError(const QString& message) {
-    KXProgressHUD::showErrorWithMessage(message);
+    cover.showError(message);
 }
 
 void HomeTabController::CreateState::openEditor() {

@@ -22,7 +22,8 @@ qint64 createFlowPreference(const QString& key) {
 
 } // namespace
 
-KXCreateFlow::KXCreateFlow(KXCreateFlowHost& host, QObject* parent) : QObject(parent), m_host(host) {}
+KXCreateFlow::KXCreateFlow(KXCreateFlowHost& host, QObject* parent)
+    : QObject(parent), m_host(host), m_merge(host) {}
 
 void KXCreateFlow::choose(qint64 choice) {
     if (!Settings::isLogin()) {
@@ -64,7 +65,7 @@ void KXCreateFlow::createStarting() {
         return;
     if (!Settings::getDIYMergeStatus()) {
         QPointer<KXCreateFlow> self(this);
-        merge([self]() {
+        m_merge.merge([self]() {
             if (self)
                 self->createStarting();
         });
@@ -93,7 +94,7 @@ void KXCreateFlow::openClassicCharacters() {
         return; // the chooser stays
     QPointer<KXCreateFlow> self(this);
     if (!Settings::getDIYMergeStatus()) {
-        merge([self]() {
+        m_merge.merge([self]() {
             if (self)
                 self->openClassicCharacters();
         });
@@ -118,49 +119,6 @@ void KXCreateFlow::openBeautyCharacters() {
         if (self)
             self->m_host.dismissCharacterChooser();
     });
-}
-
-void KXCreateFlow::merge(std::function<void()> again) {
-    if (m_merging)
-        return; // the cover stays until the running merge ends
-    m_merging = true;
-    m_host.showMergeCover();
-    QPointer<KXCreateFlow> self(this);
-    m_host.mergePackages(
-        [self, again = std::move(again)](int value) {
-            if (self)
-                self->mergeProgressed(value, again);
-        },
-        [self](const KXError& error) {
-            if (self)
-                self->mergeFailed(error);
-        });
-}
-
-void KXCreateFlow::mergeProgressed(int value, const std::function<void()>& again) {
-    if (!m_merging)
-        return;
-    m_host.setMergeProgress(value / 100.0);
-    if (value <= 99)
-        return;
-    endMerge();
-    Settings::setDIYMergeStatus(true);
-    if (again)
-        again();
-}
-
-void KXCreateFlow::mergeFailed(const KXError& error) {
-    if (!m_merging)
-        return;
-    // A failed merge must not leave the window covered: the user may try again.
-    KXLog("HomeTabController merge failed %@", error);
-    endMerge();
-    m_host.showError(error.localizedDescription);
-}
-
-void KXCreateFlow::endMerge() {
-    m_host.hideMergeCover();
-    m_merging = false;
 }
 
 KXCreateFlow::MenuHints KXCreateFlow::menuHints() const {

@@ -7,28 +7,20 @@
 // red dot from the preferences and the shop visit of this run. What it shows and opens goes
 // through its host, the root tab bar.
 #include "core/KXError.h"
+#include "materials/KXPackageMerge.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
 
-class KXCreateFlowHost {
+// The merge of the built-in packages is materials/KXPackageMerge's; the host shows it.
+class KXCreateFlowHost : public KXPackageMergeHost {
   public:
     enum class CharacterList { Classic, Beauty };
-    virtual ~KXCreateFlowHost() = default;
 
     virtual void presentLogin() = 0;
     // The "still downloading" toast.
     virtual void showImportBusy() = 0;
-    // Starts the merge of the built-in packages: progress values 0 to 100, then, on a failure,
-    // failed instead of 100. Both are called on the main thread.
-    virtual void mergePackages(std::function<void(int value)> progress,
-                               std::function<void(const KXError& error)> failed) = 0;
-    // The full-window cover during a merge, and its progress (0 to 1).
-    virtual void showMergeCover() = 0;
-    virtual void setMergeProgress(double fraction) = 0;
-    virtual void hideMergeCover() = 0;
-    virtual void showError(const QString& message) = 0;
 
     virtual void openEditor() = 0;
     virtual void openCharacterChooser() = 0;
@@ -64,16 +56,12 @@ class KXCreateFlow : public QObject {
     MenuHints menuHints() const;
     static bool showsRedDot();
     bool shopVisited() const { return m_shopVisited; }
-    bool isMerging() const { return m_merging; }
+    bool isMerging() const { return m_merge.isMerging(); }
 
   private:
     bool importBusy();
-    void merge(std::function<void()> again);
-    void mergeProgressed(int value, const std::function<void()>& again);
-    void mergeFailed(const KXError& error);
-    void endMerge();
 
     KXCreateFlowHost& m_host;
+    KXPackageMerge m_merge;
     bool m_shopVisited = false;
-    bool m_merging = false;
 };

@@ -7,6 +7,7 @@
 #include "reader/KXReaderScreens.h"
 #include "series/KXSeriesScreens.h"
 #include "shell/HomeTabController.h"
+#include "shell/KXCreateViewController.h"
 #include "shell/KXMeStandInViewController.h"
 #include "shell/KXStandInViewController.h"
 #include "shell/StartViewController.h"
@@ -34,8 +35,6 @@ ViewController* tab(const QString& identifier, const QString& title) {
         Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard).instantiateViewController(identifier);
     if (!root)
         root = new KXStandInViewController(title);
-    if (identifier == KXScreenIds::kCreateViewController)
-        return root;
     return new KXBaseNavigationController(root);
 }
 
@@ -72,7 +71,8 @@ void registerAll() {
     // Screens of subsystems that arrive later.
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kHomeViewController, QStringLiteral("Home"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSquareViewController, QStringLiteral("Square"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCreateViewController, QStringLiteral("Create"));
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kCreateViewController,
+                                       [] { return new KXCreateViewController(); });
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDailyViewController, QStringLiteral("Daily"));
     Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kMeViewController,
                                        [] { return new KXMeStandInViewController(); });

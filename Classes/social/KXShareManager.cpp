@@ -1,13 +1,21 @@
 #include "social/KXShareManager.h"
 
+#include "api/KXAPI.h"
+#include "api/KXAPIComicEdit.h"
+#include "api/KXAPINotifications.h"
+#include "api/NSURLKXServer.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
+#include "core/NotificationCenter.h"
+#include "foundation/KXLinks.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "net/ImageDownloader.h"
 #include "services/AppServices.h"
 #include "services/ShareClient.h"
+#include "store/JSAchievement.h"
 #include "store/JSComic.h"
+#include "store/JSComicGroup.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "uikit/KXAppImage.h"
@@ -66,7 +74,8 @@ QList<int> KXShareManager::panelShareTypes(bool withCopyLink) {
     return types;
 }
 
-KXPopupView* KXShareManager::buildPanel(bool withCopyLink, const QString& title) {
+KXPopupView* KXShareManager::buildPanel(bool withCopyLink, const QString& title,
+                                        std::optional<QRectF> frame) {
     QList<QAbstractButton*> buttons;
     for (int type : panelShareTypes(withCopyLink)) {
         for (const PanelButton& entry : kPanelButtons) {
@@ -87,8 +96,9 @@ KXPopupView* KXShareManager::buildPanel(bool withCopyLink, const QString& title)
             buttons.append(button);
         }
     }
-    KXPopupView* panel = title.isEmpty() ? KXPopupView::initWithButtons(buttons)
-                                         : KXPopupView::initWithButtons(buttons, title);
+    KXPopupView* panel = frame             ? KXPopupView::initWithNormalViewFrame(*frame, buttons, {})
+                         : title.isEmpty() ? KXPopupView::initWithButtons(buttons)
+                                           : KXPopupView::initWithButtons(buttons, title);
     // Screens build the panel once and show it again.
     panel->setAutoDelete(false);
     panel->setParent(nullptr);
@@ -106,6 +116,10 @@ KXPopupView* KXShareManager::generatePopupShareListAndTitle(const QString& title
 
 KXPopupView* KXShareManager::generatePopupShareListAndCopyLinkButton() {
     return buildPanel(true, {});
+}
+
+KXPopupView* KXShareManager::generateNormalShareListWithFrame(const QRectF& frame) {
+    return buildPanel(false, {}, frame);
 }
 
 void KXShareManager::analyticsShareCount(int shareType) {
@@ -211,38 +225,166 @@ void KXShareManager::shareNow(const QString& content, const QImage& image, const
     });
 }
 
-void KXShareManager::shareComic(const std::shared_ptr<JSComic>& comic, bool needUpdate,
-                                const QString& content, const QImage& image, const QUrl& imageURL,
-                                const QString& title, const QString& url, int mediaType, int shareType,
-                                QWidget* container, UpdateCallBack updateCallBack, Result result) {
-    const qint64 comicId = comic ? comic->comicId() : 0;
+void KXShareManager::shareBlankContentWithShareType(int shareType, QWidget* container, Result result) {
+    shareContent({}, QImage(), QUrl(), {}, {}, 0, shareType, container, std::move(result));
+}
+
+void KXShareManager::afterSync(const std::shared_ptr<JSComic>& comic, bool needUpdate,
+                               UpdateCallBack updateCallBack,
+                               std::function<void(const std::shared_ptr<JSComic>& synced)> then) {
     QPointer<KXShareManager> self(this);
-    QPointer<QWidget> anchor(container);
-    auto share = [self, comicId, content, image, imageURL, title, url, mediaType, shareType, anchor,
-                  updateCallBack, result](std::optional<KXError> error, std::shared_ptr<JSComic> synced) {
+    auto done = [self, updateCallBack, then](std::optional<KXError> error, std::shared_ptr<JSComic> synced) {
         if (updateCallBack)
             updateCallBack(error, error ? nullptr : synced);
         if (error || !self)
             return;
-        QString link = url;
-        if (comicId > 0)
-            link =
-                KXUtil::makeMangaURL(QString::number(comicId), Settings::getFullLocale(), false).toString();
-        QString text = content;
-        if (shareType == ShareType::Sina)
-            text += QStringLiteral(" %1").arg(link);
-        self->shareContent(text, image, imageURL, title, link, mediaType, shareType, anchor, result);
+        then(synced);
     };
+    const qint64 comicId = comic ? comic->comicId() : 0;
     // A comic the server already has is sent again only when it changed.
     if (comicId > 0 && !needUpdate) {
-        share(std::nullopt, comic);
+        done(std::nullopt, comic);
         return;
     }
     if (!comicSyncLink()) {
-        share(KXError(ShareClient::kErrorDomain, ShareClient::NotAvailable,
-                      QStringLiteral("This comic cannot be sent to the server yet.")),
-              nullptr);
+        done(KXError(ShareClient::kErrorDomain, ShareClient::NotAvailable,
+                     QStringLiteral("This comic cannot be sent to the server yet.")),
+             nullptr);
         return;
     }
-    comicSyncLink()(comic, needUpdate, share);
+    comicSyncLink()(comic, needUpdate, done);
+}
+
+void KXShareManager::shareComic(const std::shared_ptr<JSComic>& comic, bool needUpdate,
+                                const QString& content, const QImage& image, const QUrl& imageURL,
+                                const QString& title, const QString& url, int mediaType, int shareType,
+                                QWidget* container, UpdateCallBack updateCallBack, Result result) {
+    QPointer<KXShareManager> self(this);
+    QPointer<QWidget> anchor(container);
+    const qint64 ownId = comic ? comic->comicId() : 0;
+    afterSync(comic, needUpdate, std::move(updateCallBack),
+              [self, ownId, content, image, imageURL, title, url, mediaType, shareType, anchor,
+               result](const std::shared_ptr<JSComic>& synced) {
+                  // A comic new to the server is shared with the link of the id it just got.
+                  const qint64 comicId = ownId > 0 ? ownId : (synced ? synced->comicId() : 0);
+                  QString link = url;
+                  if (comicId > 0)
+                      link = KXUtil::makeMangaURL(QString::number(comicId), Settings::getFullLocale(), false)
+                                 .toString();
+                  QString text = content;
+                  if (shareType == ShareType::Sina)
+                      text += QStringLiteral(" %1").arg(link);
+                  self->shareContent(text, image, imageURL, title, link, mediaType, shareType, anchor,
+                                     result);
+              });
+}
+
+void KXShareManager::shareBlankContentWithComic(const std::shared_ptr<JSComic>& comic, bool needUpdate,
+                                                int shareType, QWidget* container,
+                                                UpdateCallBack updateCallBack, Result result) {
+    QPointer<KXShareManager> self(this);
+    QPointer<QWidget> anchor(container);
+    afterSync(comic, needUpdate, std::move(updateCallBack),
+              [self, shareType, anchor, result](const std::shared_ptr<JSComic>&) {
+                  self->shareBlankContentWithShareType(shareType, anchor, result);
+              });
+}
+
+void KXShareManager::shareWithComic(const std::shared_ptr<JSComic>& comic, int shareType, QWidget* container,
+                                    Result result) {
+    if (!comic || comic->comicId() <= 0)
+        return;
+    const QString link =
+        KXUtil::makeMangaURL(QString::number(comic->comicId()), Settings::getFullLocale(), false).toString();
+    const QString title = KXLocalizedString(comic->title.value_or(QString()));
+    QString text = QStringLiteral("%1 %2 %3")
+                       .arg(comic->nickname.value_or(QString()),
+                            KXLocalizedString("creates a masterpiece with Tessel "), title);
+    const QString base = KXLinks::server().qiniuServer ? KXLinks::server().qiniuServer() : QString();
+    const QUrl image(KXUtil::makeURL(comic->title_image.value_or(QString()), base));
+    if (shareType == ShareType::Sina)
+        text += QStringLiteral(" %1").arg(link);
+    shareContent(text, QImage(), image, title, link, 2, shareType, container, std::move(result));
+}
+
+QString KXShareManager::groupShareText(const QString& name, const QString& summary, const QString& link,
+                                       int shareType) {
+    if (shareType != ShareType::Sina)
+        return summary;
+    constexpr int kWeiboTextLength = 100;
+    QString text = QStringLiteral("《%1》%2").arg(name, summary);
+    if (text.size() > kWeiboTextLength) {
+        int cut = kWeiboTextLength;
+        // Half a surrogate pair would be an invalid character.
+        if (text.at(cut - 1).isHighSurrogate())
+            --cut;
+        text.truncate(cut);
+    }
+    return text + QStringLiteral(" @TesselAPP %1").arg(link);
+}
+
+QString KXShareManager::analyticsKeyForGroupShareWithType(int shareType) {
+    switch (shareType) {
+    case ShareType::Sina:
+        return QStringLiteral("UM_G_SHARE_SINA");
+    case ShareType::QZone:
+        return QStringLiteral("UM_G_SHARE_QZONE");
+    case ShareType::QQ:
+        return QStringLiteral("UM_G_SHARE_QQ");
+    case ShareType::WechatSession:
+        return QStringLiteral("UM_G_SHARE_WX");
+    case ShareType::WechatTimeline:
+        return QStringLiteral("UM_G_SHARE_TIMELINE");
+    default:
+        return {};
+    }
+}
+
+void KXShareManager::shareWithGroup(const std::shared_ptr<JSComicGroup>& group, int shareType,
+                                    QWidget* container, Result result) {
+    if (!group)
+        return;
+    const QString name = group->name.value_or(QString());
+    const QString cover = group->title_image.value_or(QString());
+    const QUrl image = cover.isEmpty()
+                           ? NSURLKXServer::urlWithQiniuPublicImagePath(QStringLiteral("icon/87-87.png"))
+                           : NSURLKXServer::urlWithQiniuImagePath(cover);
+    QString summary = group->summary.value_or(QString());
+    if (summary.isEmpty())
+        summary = KXLocalizedString("Comic group summary default");
+    const QString link =
+        NSURLKXServer::urlOfQiniuShareGroupWithGroupID(group->group_id.value_or(0)).toString();
+    const QString key = analyticsKeyForGroupShareWithType(shareType);
+    if (!key.isEmpty())
+        KXUtil::clickEvent(key);
+    shareContent(groupShareText(name, summary, link, shareType), QImage(), image, name, link, 2, shareType,
+                 container, std::move(result));
+}
+
+namespace {
+
+void confirmReportedShare() {
+    NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
+    KXUtil::showTostWithMessage(KXLocalizedString("Share success!"));
+}
+
+} // namespace
+
+void KXShareManager::shareComicID(qint64 comicId, QWidget* view) {
+    (void)view; // the confirmation is a toast
+    KXAPI::updateComicStauts(
+        QStringLiteral("?m=Api&c=Comic&a=comic_share"), {{"comic_id", QString::number(comicId)}},
+        [](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
+            if (!error)
+                confirmReportedShare();
+        });
+}
+
+void KXShareManager::sharedGroupWithGroupID(const QVariant& groupId) {
+    if (groupId.isNull() || !groupId.isValid())
+        return;
+    KXAPIComicEdit::shareGroupWithGroupID(groupId, [](auto, std::optional<KXError> error) {
+        if (!error)
+            confirmReportedShare();
+    });
 }

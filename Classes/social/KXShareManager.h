@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -20,6 +21,7 @@
 #include <optional>
 
 class JSComic;
+class JSComicGroup;
 class KXPopupView;
 class QAbstractButton;
 class QWidget;
@@ -54,6 +56,8 @@ class KXShareManager : public QObject {
     KXPopupView* generatePopupShareList();
     KXPopupView* generatePopupShareListAndTitle(const QString& title);
     KXPopupView* generatePopupShareListAndCopyLinkButton();
+    // A panel that stays in place (not a popup), for screens that show it among their own views.
+    KXPopupView* generateNormalShareListWithFrame(const QRectF& frame);
     // The platform codes a panel offers now, in order (country code and installed apps decide).
     static QList<int> panelShareTypes(bool withCopyLink);
     // A tap on a panel button: the tap's analytics event, then the delegate.
@@ -65,12 +69,33 @@ class KXShareManager : public QObject {
     // (a picture that cannot be fetched is left out). Facebook and Twitter get "text link".
     void shareContent(const QString& content, const QImage& image, const QUrl& imageURL, const QString& title,
                       const QString& url, int mediaType, int shareType, QWidget* container, Result result);
+    // Every field empty, media type 0.
+    void shareBlankContentWithShareType(int shareType, QWidget* container, Result result);
     // Syncs the comic first (needUpdate, or a comic without a server id), then shares with the
-    // comic's web link; Sina Weibo gets " link" appended. A failed sync shares nothing.
+    // web link of the synced comic; Sina Weibo gets " link" appended. A failed sync shares nothing.
     void shareComic(const std::shared_ptr<JSComic>& comic, bool needUpdate, const QString& content,
                     const QImage& image, const QUrl& imageURL, const QString& title, const QString& url,
                     int mediaType, int shareType, QWidget* container, UpdateCallBack updateCallBack,
                     Result result);
+    // The same sync, then a blank share.
+    void shareBlankContentWithComic(const std::shared_ptr<JSComic>& comic, bool needUpdate, int shareType,
+                                    QWidget* container, UpdateCallBack updateCallBack, Result result);
+    // A published comic with its own text ("nickname creates a masterpiece with Tessel title"), cover
+    // and link; a comic without a server id is not shared and the result never comes.
+    void shareWithComic(const std::shared_ptr<JSComic>& comic, int shareType, QWidget* container,
+                        Result result);
+    // A series with its name, cover (the app icon without one), summary and series link.
+    void shareWithGroup(const std::shared_ptr<JSComicGroup>& group, int shareType, QWidget* container,
+                        Result result);
+    // The text a series share carries: for Sina Weibo "《name》summary" cut to 100 UTF-16 units (never
+    // inside a surrogate pair), then " @TesselAPP link"; the summary alone elsewhere.
+    static QString groupShareText(const QString& name, const QString& summary, const QString& link,
+                                  int shareType);
+    static QString analyticsKeyForGroupShareWithType(int shareType);
+
+    // ---- reports of completed shares (then "ReloadDaily_notification" and "Share success!") ----
+    static void shareComicID(qint64 comicId, QWidget* view);
+    static void sharedGroupWithGroupID(const QVariant& groupId);
 
     // The completed-share analytics event of a platform (nothing for others).
     static void analyticsShareStatisticsWithType(int shareType);
@@ -78,7 +103,9 @@ class KXShareManager : public QObject {
     static void setComicSync(ComicSync sync);
 
   private:
-    KXPopupView* buildPanel(bool withCopyLink, const QString& title);
+    KXPopupView* buildPanel(bool withCopyLink, const QString& title, std::optional<QRectF> frame = {});
+    void afterSync(const std::shared_ptr<JSComic>& comic, bool needUpdate, UpdateCallBack updateCallBack,
+                   std::function<void(const std::shared_ptr<JSComic>& synced)> then);
     void shareNow(const QString& content, const QImage& image, const QString& title, const QString& url,
                   int shareType, Result result);
 

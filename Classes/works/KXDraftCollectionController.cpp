@@ -8,8 +8,10 @@
 #include "store/JSUserProfile.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
+#include "ui/GestureRecognizers.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationItem.h"
+#include "ui/RefreshControl.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXUtilUI.h"
@@ -66,7 +68,17 @@ void KXDraftCollectionController::viewDidLoad() {
     m_grid->setAlwaysBounceVertical(true);
     m_grid->setDataSource(this);
     m_grid->setDelegate(this);
+    m_refresh = new RefreshControl(m_grid);
+    connect(m_refresh, &RefreshControl::refreshRequested, this, [this] { loadUserDraftComicList(true); });
+    m_loadMore = new LoadMoreControl(m_grid);
+    connect(m_loadMore, &LoadMoreControl::loadMoreRequested, this, [this] { loadUserDraftComicList(false); });
     updateBarButtonStatus();
+}
+
+void KXDraftCollectionController::updateControls() {
+    // The controls belong to browsing; the selection mode hides them.
+    m_refresh->setVisible(!m_editingMode);
+    m_loadMore->setVisible(!m_editingMode);
 }
 
 void KXDraftCollectionController::viewWillAppear(bool animated) {
@@ -87,6 +99,7 @@ void KXDraftCollectionController::loadUserDraftComicList(bool refresh) {
     if (m_inFlight)
         return;
     if (!refresh && m_draftIsAll) {
+        m_loadMore->endLoading();
         KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
         return;
     }
@@ -94,16 +107,22 @@ void KXDraftCollectionController::loadUserDraftComicList(bool refresh) {
     m_inFlight = true;
     QPointer<KXDraftCollectionController> self(this);
     KXAPI::getUserComicsData(
-        [self](QJsonValue data, std::optional<KXError> error) {
+        [self, refresh](QJsonValue data, std::optional<KXError> error) {
             if (!self)
                 return;
             self->m_inFlight = false;
+            if (refresh)
+                self->m_refresh->endRefreshing();
+            else
+                self->m_loadMore->endLoading();
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
             }
             const QJsonArray list = data.toObject().value("comic_list").toArray();
             self->m_draftIsAll = list.size() < kPageSize;
+            // The load-more footer stays only while full pages come.
+            self->m_loadMore->setHidden(self->m_draftIsAll || self->m_editingMode);
             if (!list.isEmpty()) {
                 KXComic::updateWithData(list, KXCoreDataController::mainContext());
                 self->fetchDraftDataLocal(true);
@@ -149,6 +168,7 @@ void KXDraftCollectionController::onEdit() {
     }
     m_grid->reloadData();
     updateBarButtonStatus();
+    updateControls();
 }
 
 void KXDraftCollectionController::deleteSelectedComics() {
@@ -188,6 +208,7 @@ void KXDraftCollectionController::deleteSelectedModels() {
     m_editingMode = false;
     m_grid->reloadData();
     updateBarButtonStatus();
+    updateControls();
     NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
 }
 
@@ -211,6 +232,19 @@ CollectionViewCell* KXDraftCollectionController::cellForItemAtIndexPath(Collecti
         KXUtil::setImageView(cell->titleImageView(), cover, QString());
     cell->setSelectingMode(m_editingMode, false);
     cell->setSelectedStatus(m_selected.contains(comic));
+    // One long press per cell, found again through the cell's current item.
+    if (!cell->property("draftLongPress").toBool()) {
+        cell->setProperty("draftLongPress", true);
+        auto* press = new LongPressGestureRecognizer(cell);
+        press->setMinimumPressDuration(800);
+        QPointer<KXComicManageCollectionCell> weakCell(cell);
+        press->addTarget([this, weakCell](GestureRecognizer* recognizer) {
+            if (!weakCell || recognizer->state() != GestureRecognizer::State::Began)
+                return;
+            if (const auto ip = m_grid->indexPathForItemAtPoint(weakCell->geometry().center()))
+                draftLongPress(ip->row);
+        });
+    }
     return cell;
 }
 
@@ -241,6 +275,23 @@ void KXDraftCollectionController::didSelectItemAtIndexPath(CollectionView*, cons
         return;
     }
     m_editModel = comic;
+    openEditModel();
+}
+
+void KXDraftCollectionController::openEditModel() {
+    if (!Settings::getDIYMergeStatus()) {
+        if (!m_packageMerge) {
+            m_mergeCover = new KXPackageMergeCover(this);
+            m_packageMerge = new KXPackageMerge(*m_mergeCover, this);
+        }
+        // The editor needs the built-in packages merged; it opens once they are.
+        QPointer<KXDraftCollectionController> self(this);
+        m_packageMerge->merge([self] {
+            if (self)
+                self->openEditModel();
+        });
+        return;
+    }
     performSegue(KXWorksScreens::kSegueDraw, this);
 }
 
@@ -249,4 +300,30 @@ void KXDraftCollectionController::prepareForSegue(StoryboardSegue& segue, QObjec
     if (m_editModel)
         KXScreenHandoff::handOff(segue.destinationViewController(), &KXComicReceiver::onJSComicIDUpdated,
                                  m_editModel->comic_id().toLongLong());
+}
+
+void KXDraftCollectionController::draftLongPress(int item) {
+    if (m_editingMode)
+        return;
+    KXUtil::clickEvent(QStringLiteral("UM_C_DR_LONGTAP"));
+    if (item < 0 || item >= m_draftComics.size())
+        return;
+    const std::shared_ptr<KXComic> comic = m_draftComics.at(item);
+    QPointer<KXDraftCollectionController> self(this);
+    KXUtil::showBAlertWith(KXLocalizedString("Delete the comic?"), QString(), KXLocalizedString("Cancel"),
+                           KXLocalizedString("OK"), [self, comic](int index, const QString&, bool) {
+                               if (!self)
+                                   return;
+                               if (index != 1) {
+                                   KXUtil::clickEvent(QStringLiteral("UM_C_DR_CANCELD"));
+                                   return;
+                               }
+                               KXUtil::clickEvent(QStringLiteral("UM_CREATE_DELE"));
+                               KXUtil::clickEvent(QStringLiteral("UM_C_DR_SURED"));
+                               // The draft still listed, and it alone.
+                               if (!self->m_draftComics.contains(comic))
+                                   return;
+                               self->m_selected = {comic};
+                               self->deleteSelectedComics();
+                           });
 }

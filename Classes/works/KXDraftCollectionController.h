@@ -3,6 +3,7 @@
 // drafts (100 a page, the offset leaving out the drafts only on this device). "Select" enters the
 // selection mode; "Delete" removes the chosen drafts with one server request for those the server
 // knows and deletes them on the device. A tap outside the selection mode opens the draft.
+#include "materials/KXPackageMerge.h"
 #include "ui/CollectionView.h"
 #include "uikit/BaseViewController.h"
 
@@ -11,6 +12,8 @@
 
 class BarButtonItem;
 class KXComic;
+class LoadMoreControl;
+class RefreshControl;
 
 class KXDraftCollectionController : public BaseViewController,
                                     public CollectionViewDataSource,
@@ -33,6 +36,11 @@ class KXDraftCollectionController : public BaseViewController,
     // The bar button: "Select", "Delete" or "Cancel".
     void onEdit();
     void deleteSelectedComics();
+    // A long press on a draft outside the selection mode asks, then deletes that draft alone.
+    void draftLongPress(int item);
+    RefreshControl* refreshControl() const { return m_refresh; }
+    LoadMoreControl* loadMoreControl() const { return m_loadMore; }
+    bool isMergingPackages() const { return m_packageMerge && m_packageMerge->isMerging(); }
 
     int numberOfItemsInSection(CollectionView* view, int section) override;
     CollectionViewCell* cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) override;
@@ -48,8 +56,14 @@ class KXDraftCollectionController : public BaseViewController,
   private:
     void updateBarButtonStatus();
     void deleteSelectedModels();
+    void updateControls();
+    void openEditModel();
 
     CollectionView* m_grid = nullptr;
+    RefreshControl* m_refresh = nullptr;
+    KXPackageMergeCover* m_mergeCover = nullptr;
+    KXPackageMerge* m_packageMerge = nullptr;
+    LoadMoreControl* m_loadMore = nullptr;
     QList<std::shared_ptr<KXComic>> m_draftComics;
     qint64 m_countOfOnlyInLocal = 0;
     bool m_draftIsAll = false;

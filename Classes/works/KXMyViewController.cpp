@@ -4,10 +4,13 @@
 #include "account/KXLoginViewController.h"
 #include "account/KXUserInfo.h"
 #include "api/KXAPI.h"
+#include "api/NSURLKXServer.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "foundation/KXFoundationNotifications.h"
+#include "foundation/KXLinks.h"
+#include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "social/KXMessageManager.h"
 #include "store/JSComic.h"
@@ -18,13 +21,17 @@
 #include "store/KXGroup.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
+#include "ui/Fonts.h"
 #include "ui/GestureRecognizers.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/RefreshControl.h"
 #include "ui/Screen.h"
 #include "ui/Storyboard.h"
+#include "uikit/KXBadgeBarButtonItem.h"
 #include "uikit/KXBaseNavigationController.h"
+#include "uikit/KXPopupView.h"
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
@@ -131,11 +138,25 @@ void KXMyViewController::viewDidLoad() {
                                       [] { return new MeSwitchHeader; });
     m_grid->setDataSource(this);
     m_grid->setDelegate(this);
+    m_refresh = new RefreshControl(m_grid);
+    connect(m_refresh, &RefreshControl::refreshRequested, this, [this] { updateData(); });
+    m_loadMore = new LoadMoreControl(m_grid);
+    connect(m_loadMore, &LoadMoreControl::loadMoreRequested, this, [this] { loadMore(); });
 
-    auto* mail = new BarButtonItem(
-        KXLocalizedString("Messages"), [this] { onMail(); }, this);
-    mail->setObjectName(QStringLiteral("meMailButton"));
-    navigationItem()->setLeftBarButtonItem(mail);
+    auto* mailButton = new Button();
+    mailButton->setObjectName(QStringLiteral("meMailButton"));
+    mailButton->setTitle(KXLocalizedString("Messages"));
+    mailButton->setTitleColor(Qt::white);
+    mailButton->adjustSize();
+    connect(mailButton, &Button::clicked, this, [this] { onMail(); });
+    m_mailBarButtonItem = new KXBadgeBarButtonItem(mailButton, this);
+    m_mailBarButtonItem->setBadgeOrigin(QPointF(12, 0));
+    m_mailBarButtonItem->setBadgePadding(3);
+    m_mailBarButtonItem->setShouldAnimateBadge(true);
+    m_mailBarButtonItem->setBadgeTextColor(QColor(QStringLiteral("#fc6970")));
+    m_mailBarButtonItem->setBadgeBGColor(Qt::white);
+    m_mailBarButtonItem->setBadgeFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 11));
+    navigationItem()->setLeftBarButtonItem(m_mailBarButtonItem);
     checkLoginButton();
     loadUserDetails();
     m_observers.append(NotificationCenter::defaultCenter().addObserver(
@@ -149,6 +170,29 @@ void KXMyViewController::viewWillAppear(bool animated) {
     updateData();
     rebuildSegmentTitles();
     checkLoginButton();
+    updateBadge();
+}
+
+void KXMyViewController::updateBadge() {
+    if (!Settings::isLogin() || !m_mailBarButtonItem)
+        return;
+    m_mailBarButtonItem->setBadgeValue(
+        KXWorksRules::messageCountText(KXMessageManager::getTotalMessageUnreadNumber()));
+    // The server's counters once per screen life; a failed fetch is tried again on the next appearance.
+    if (m_hasUpdatedUnreadNumber)
+        return;
+    m_hasUpdatedUnreadNumber = true;
+    QPointer<KXMyViewController> self(this);
+    KXMessageManager::getUnreadNumberFromServerWithCompletion(
+        [self](std::optional<QVariantList>, std::optional<KXError> error) {
+            if (!self)
+                return;
+            if (error) {
+                self->m_hasUpdatedUnreadNumber = false;
+                return;
+            }
+            self->updateBadge();
+        });
 }
 
 void KXMyViewController::viewWillDisappear(bool animated) {
@@ -202,6 +246,7 @@ void KXMyViewController::loadComicsOutOfGroups(bool refresh) {
         [self, refresh](QList<std::shared_ptr<JSComic>> list, std::optional<KXError> error) {
             if (!self)
                 return;
+            self->stopListControls();
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
@@ -229,6 +274,7 @@ void KXMyViewController::loadGroups(bool refresh) {
         [self, refresh](QList<std::shared_ptr<JSComicGroup>> list, std::optional<KXError> error) {
             if (!self)
                 return;
+            self->stopListControls();
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
@@ -245,6 +291,13 @@ void KXMyViewController::loadGroups(bool refresh) {
         this);
 }
 
+void KXMyViewController::stopListControls() {
+    if (m_refresh && m_refresh->isRefreshing())
+        m_refresh->endRefreshing();
+    if (m_loadMore)
+        m_loadMore->endLoading();
+}
+
 void KXMyViewController::updateData() {
     if (m_dataType == 1)
         loadGroups(true);
@@ -254,6 +307,8 @@ void KXMyViewController::updateData() {
 
 void KXMyViewController::loadMore() {
     if (m_dataType == 1 ? m_groupsAll : m_comicsAll) {
+        if (m_loadMore)
+            m_loadMore->endLoading();
         KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
         return;
     }
@@ -497,10 +552,8 @@ void KXMyViewController::showPublishedSheet() {
         m_selectedModel->nickname = p->nickname;
     auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
     sheet->setObjectName(QStringLiteral("mePublishedSheet"));
-    sheet->addAction({KXLocalizedString("Share"), AlertAction::Style::Default, [this](const AlertAction&) {
-                          // Sharing the work is the share panel's; the pending selection is released.
-                          releaseSelection();
-                      }});
+    sheet->addAction({KXLocalizedString("Share"), AlertAction::Style::Default,
+                      [this](const AlertAction&) { shareSelectedWork(); }});
     sheet->addAction({KXLocalizedString("Edit"), AlertAction::Style::Default, [this](const AlertAction&) {
                           if (Settings::getImportState()) {
                               KXUtil::showAlertToastWithMessage(KXLocalizedString(kImportBusy));
@@ -522,6 +575,15 @@ void KXMyViewController::showPublishedSheet() {
 }
 
 void KXMyViewController::openWork(bool edit) {
+    if (edit && !Settings::getDIYMergeStatus()) {
+        // The editor needs the built-in packages merged; the selection waits for it.
+        QPointer<KXMyViewController> self(this);
+        packageMerge().merge([self] {
+            if (self)
+                self->openWork(true);
+        });
+        return;
+    }
     // The editor and the reader fetch the comic's document themselves from its server record.
     m_openComicId = m_selectedModel ? m_selectedModel->comicId() : 0;
     releaseSelection();
@@ -671,6 +733,14 @@ void KXMyViewController::judgeLoginAndAddShowPage(const QString& identifier) {
         return;
     }
     if (identifier == kCreateMangaAfterLogin) {
+        if (!Settings::getDIYMergeStatus()) {
+            QPointer<KXMyViewController> self(this);
+            packageMerge().merge([self, identifier] {
+                if (self)
+                    self->judgeLoginAndAddShowPage(identifier);
+            });
+            return;
+        }
         m_editModel.reset(); // "Go Create" starts a new comic
         performSegue(KXWorksScreens::kSegueDraw, this);
     } else if (identifier == kCreateGroupMangaAfterLogin) {
@@ -758,4 +828,63 @@ void KXMyViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender
         KXScreenHandoff::handOff(destination, &KXFollowListReceiver::setUserID,
                                  p ? p->user_id : std::optional<qint64>());
     }
+}
+
+void KXMyViewController::shareSelectedWork() {
+    if (!m_sharePopView) {
+        m_shareManager = new KXShareManager(this);
+        m_sharePopView = m_shareManager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
+    }
+    m_sharePopView->popup();
+    if (m_selectedModel) {
+        m_shareComic = m_selectedModel;
+        releaseSelection();
+        m_shareManager->setDelegate(this);
+    }
+}
+
+void KXMyViewController::managerWillShare(int shareType) {
+    if (!m_shareComic || !m_shareManager)
+        return;
+    const std::shared_ptr<JSComic> comic = m_shareComic;
+    // The share manager puts the comic's share page in place of this link once the comic has an id.
+    const QString link =
+        NSURLKXServer::urlWithQiniuPublicImagePath(QStringLiteral("resources/%1").arg(comic->comicId()))
+            .toString();
+    const QString title = KXLocalizedString(comic->title.value_or(QString()));
+    const QString text = QStringLiteral("%1 %2 %3")
+                             .arg(comic->nickname.value_or(QString()),
+                                  KXLocalizedString("creates a masterpiece with Tessel "), title);
+    QUrl image;
+    if (const QString cover = comic->title_image.value_or(QString()); !cover.isEmpty()) {
+        const QString base = KXLinks::server().qiniuServer ? KXLinks::server().qiniuServer() : QString();
+        image = QUrl(KXUtil::makeURL(cover, base));
+    }
+    QPointer<KXMyViewController> self(this);
+    m_shareManager->shareComic(
+        comic, false, text, QImage(), image, title, link, 2, shareType, view(),
+        [](std::optional<KXError>, std::shared_ptr<JSComic>) { KXLog("don't need update"); },
+        [self, comic](int platform, int state, const QVariantMap&, std::optional<KXError> error, bool) {
+            if (!self)
+                return;
+            if (state == KXShareManager::Success) {
+                KXLog("%@", KXLocalizedString("TEXT_SHARE_SUC"));
+                KXShareManager::shareComicID(comic->comicId(), self->view());
+                comic->increaseShareCount();
+                KXShareManager::analyticsShareStatisticsWithType(platform);
+            } else if (state == KXShareManager::Failure) {
+                KXLog("发布失败!error code == %ld, error code == %@", error ? error->code : 0,
+                      error ? error->localizedDescription : QString());
+            }
+            // A cancelled share is no share: nothing is reported.
+            self->m_grid->reloadData();
+        });
+}
+
+KXPackageMerge& KXMyViewController::packageMerge() {
+    if (!m_packageMerge) {
+        m_mergeCover = new KXPackageMergeCover(this);
+        m_packageMerge = new KXPackageMerge(*m_mergeCover, this);
+    }
+    return *m_packageMerge;
 }

@@ -4,8 +4,12 @@
 // in the object store. Taps open the editor or the action sheet of a published work (share, edit,
 // browse, unpublish); long presses delete a draft or a series; the bar and the counters open the
 // message list, settings, follow lists and favourites behind the sign-in gate.
+#include "materials/KXPackageMerge.h"
+#include "social/KXShareManager.h"
 #include "ui/CollectionView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXBadgeBarButtonItem.h"
+#include "uikit/KXPopupView.h"
 
 #include <QPointer>
 #include <memory>
@@ -16,10 +20,13 @@ class JSComic;
 class JSComicGroup;
 class JSUserProfile;
 class KXComic;
+class LoadMoreControl;
+class RefreshControl;
 
 class KXMyViewController : public BaseViewController,
                            public CollectionViewDataSource,
-                           public CollectionViewDelegate {
+                           public CollectionViewDelegate,
+                           public KXShareManagerProtocol {
     Q_OBJECT
   public:
     static constexpr int kPageSize = 50;
@@ -41,6 +48,8 @@ class KXMyViewController : public BaseViewController,
     bool comicsAll() const { return m_comicsAll; }
     bool groupsAll() const { return m_groupsAll; }
     std::optional<IndexPath> pendingSelection() const { return m_selectedIndexPath; }
+    // The merge of the built-in packages the editor waits for (made on first use).
+    KXPackageMerge& packageMerge();
 
     void loadUserDetails();
     void loadComicsOutOfGroups(bool refresh);
@@ -49,6 +58,10 @@ class KXMyViewController : public BaseViewController,
     void updateComicGroupCount();
     // The next page of the kind shown, or "That's all." when everything is loaded.
     void loadMore();
+    RefreshControl* refreshControl() const { return m_refresh; }
+    // The message button's badge: the unread total ("99+" from 100, none below 1).
+    void updateBadge();
+    KXBadgeBarButtonItem* mailBarButtonItem() const { return m_mailBarButtonItem; }
 
     // Actions (Part of the screen's taps; public so the bar and cells reach them).
     void comicLongPress(int item);
@@ -61,6 +74,10 @@ class KXMyViewController : public BaseViewController,
     void jumpToFollow();
     void jumpToFollower();
     void jumpToFavorite();
+    // "Share" in a published work's sheet: the share panel for that work; the selection is released.
+    void shareSelectedWork();
+    KXPopupView* sharePopView() const { return m_sharePopView; }
+    void managerWillShare(int shareType) override;
 
     // Collection view.
     int numberOfSectionsInCollectionView(CollectionView* view) override;
@@ -93,10 +110,13 @@ class KXMyViewController : public BaseViewController,
     void showPublishedSheet();
     void askToUnpublished(const IndexPath& indexPath);
     void releaseSelection();
+    void stopListControls();
     void performWithSender(const QString& segue);
     std::shared_ptr<JSUserProfile> profile() const;
 
     CollectionView* m_grid = nullptr;
+    RefreshControl* m_refresh = nullptr;
+    LoadMoreControl* m_loadMore = nullptr;
     QPointer<Button> m_loginButton;
     QWidget* m_switch = nullptr;
     QList<Button*> m_segments;
@@ -113,4 +133,11 @@ class KXMyViewController : public BaseViewController,
     int m_followVCType = 0;
     qint64 m_openComicId = 0;
     QList<quint64> m_observers;
+    QPointer<KXBadgeBarButtonItem> m_mailBarButtonItem;
+    KXPackageMergeCover* m_mergeCover = nullptr;
+    KXPackageMerge* m_packageMerge = nullptr;
+    bool m_hasUpdatedUnreadNumber = false;
+    QPointer<KXShareManager> m_shareManager;
+    QPointer<KXPopupView> m_sharePopView;
+    std::shared_ptr<JSComic> m_shareComic;
 };

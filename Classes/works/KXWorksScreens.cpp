@@ -2,8 +2,10 @@
 
 #include "ui/Storyboard.h"
 #include "uikit/KXScreenIds.h"
+#include "works/KXCompletionViewController.h"
 #include "works/KXDraftCollectionController.h"
 #include "works/KXMyViewController.h"
+#include "works/KXSyncModelHelper.h"
 #include "works/WorksViewController.h"
 
 #include <QList>
@@ -26,6 +28,10 @@ void registerScreens() {
     Storyboard::registerViewController(main, kDraftCollectionController,
                                        [] { return new KXDraftCollectionController; });
     Storyboard::registerViewController(main, kWorksViewController, [] { return new WorksViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kCompletionViewController,
+                                       [] { return new KXCompletionViewController; });
+    // Shares of comics that are new or changed bring them up to date on the server first.
+    KXSyncModelHelper::installAsShareSync();
     const QList<QPair<QString, QString>> meSegues{
         {kSegueDraw, KXScreenIds::kDrawViewController},
         {kSegueShowMangaScreen, KXScreenIds::kH5ViewController},

@@ -6,6 +6,8 @@
 #include "store/KXGroup.h"
 #include "store/Predicate.h"
 
+#include <QFileInfo>
+
 namespace {
 
 template <typename T>
@@ -31,6 +33,18 @@ QList<std::shared_ptr<T>> worksRows(const QString& entity, const Predicate& pred
 } // namespace
 
 namespace KXWorksStore {
+
+std::shared_ptr<KXComic> comicWithDocument(const QString& dataJson) {
+    const QString name = QFileInfo(dataJson).fileName();
+    if (name.isEmpty())
+        return nullptr;
+    // Paths differ between devices and copies; the file name is the document's identity.
+    for (const auto& comic :
+         worksRows<KXComic>(KXComic::entityName(), Predicate(), QStringLiteral("last_updated")))
+        if (QFileInfo(comic->data_json()).fileName() == name)
+            return comic;
+    return nullptr;
+}
 
 QList<std::shared_ptr<KXComic>> drafts() {
     return worksRows<KXComic>(KXComic::entityName(), Predicate::equal(QStringLiteral("state"), 0),

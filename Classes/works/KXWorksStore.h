@@ -12,6 +12,8 @@ namespace KXWorksStore {
 QList<std::shared_ptr<KXComic>> drafts();
 QList<std::shared_ptr<KXComic>> publishedOutsideSeries();
 QList<std::shared_ptr<KXGroup>> series();
+// The stored comic whose document is that file (its last path component), or null.
+std::shared_ptr<KXComic> comicWithDocument(const QString& dataJson);
 qint64 countOnlyInLocal(const QList<std::shared_ptr<KXComic>>& comics);
 // Deletes the stored comics and saves ("draft comic delete fail %@" on failure).
 void deleteComics(const QList<std::shared_ptr<KXComic>>& comics);

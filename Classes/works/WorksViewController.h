@@ -2,17 +2,29 @@
 // The works list: a "Draft" page of the comics not published and a "Published" page of the series and
 // the published comics outside them, both read from the object store after the user's comics
 // ("user_comics", 100 a page, the drafts' offset leaving out those only on this device) are merged in.
-// Rows are swiped to delete a draft, unpublish a published comic or delete a series.
+// Rows are swiped to delete a draft, unpublish a published comic or delete a series; a tap on a comic
+// opens its sheet (Draft: Preview, Edit; Published: Share, Browse, Edit). Shares go straight to the
+// platform (a published comic needs no sync); a draft the server never saw is synced before its preview.
+#include "social/KXShareManager.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXPopupView.h"
 
+#include <QPointer>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class Button;
 class KXComic;
 class KXGroup;
+class LoadMoreControl;
+class RefreshControl;
 
-class WorksViewController : public BaseViewController, public TableViewDataSource, public TableViewDelegate {
+class WorksViewController : public BaseViewController,
+                            public TableViewDataSource,
+                            public TableViewDelegate,
+                            public KXShareManagerProtocol {
     Q_OBJECT
   public:
     static constexpr int kPageSize = 100;
@@ -20,6 +32,7 @@ class WorksViewController : public BaseViewController, public TableViewDataSourc
 
     TableView* draftTable() const { return m_draftTable; }
     TableView* publishedTable() const { return m_publishedTable; }
+    RefreshControl* draftRefreshControl() const { return m_draftRefresh; }
     int selectedPage() const { return m_page; }
     void selectPage(int page);
     const QList<std::shared_ptr<KXComic>>& draftComics() const { return m_draftComics; }
@@ -36,6 +49,16 @@ class WorksViewController : public BaseViewController, public TableViewDataSourc
     void deleteComicWithIndexPath(const IndexPath& indexPath);
     void unpublishComicWithIndexPath(const IndexPath& indexPath);
     void deleteGroupWithIndexPath(const IndexPath& indexPath);
+    // The row whose sheet is open; taps on comic rows are ignored while it is held.
+    std::optional<IndexPath> selectedRow() const { return m_selectedRow; }
+    KXPopupView* sharePopView() const { return m_sharePopView; }
+    // A sheet's button, by its localised title (tag 0 the Draft sheet, 1 the Published sheet).
+    void sheetButtonTapped(int tag, const QString& title);
+    // Uploads the comic's document and sends the comic update (the works list's keys); the stored
+    // comic then keeps the server's id and token. The completion tells whether the server took it.
+    void syncModel(const std::shared_ptr<KXComic>& comic, bool publishNow, const QString& tags,
+                   std::function<void(bool)> completion);
+    void managerWillShare(int shareType) override;
 
     // Tables.
     int numberOfSectionsInTableView(TableView* table) override;
@@ -61,9 +84,18 @@ class WorksViewController : public BaseViewController, public TableViewDataSourc
     }
     void replaceSeries(const QJsonArray& list);
     void layoutPages();
+    void stopListControls(RefreshControl* refresh, LoadMoreControl* more);
+    void showSheet(int tag);
+    void handleButtonShareClicked();
+    void shareWithComic(const std::shared_ptr<KXComic>& comic);
+    void openEditedComic(bool edit);
 
     TableView* m_draftTable = nullptr;
     TableView* m_publishedTable = nullptr;
+    RefreshControl* m_draftRefresh = nullptr;
+    RefreshControl* m_publishedRefresh = nullptr;
+    LoadMoreControl* m_draftMore = nullptr;
+    LoadMoreControl* m_publishedMore = nullptr;
     QList<Button*> m_segments;
     int m_page = 0;
     QList<std::shared_ptr<KXComic>> m_draftComics;
@@ -75,4 +107,10 @@ class WorksViewController : public BaseViewController, public TableViewDataSourc
     bool m_draftAll = false;
     bool m_publishedAll = false;
     std::shared_ptr<KXComic> m_editedComic;
+    std::optional<IndexPath> m_selectedRow;
+    QString m_readerMode;
+    QPointer<KXShareManager> m_shareManager;
+    QPointer<KXPopupView> m_sharePopView;
+    std::shared_ptr<KXComic> m_shareComic;
+    int m_shareType = 0;
 };

@@ -6,6 +6,7 @@
 #include "ui/NavigationItem.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -238,6 +239,7 @@ void PhotoEditViewController::loadView() {
     m_toolbarLayout->addStretch(); // the preset buttons go between the stretches, centred
     m_toolbarLayout->addStretch();
     rebuildPresetButtons();
+    rebuildToolButtons();
     root->installEventFilter(this);
     layout();
 }
@@ -291,4 +293,111 @@ void PhotoEditViewController::layout() {
     const int toolbarTop = qMax(top, root->height() - kToolbarHeight);
     m_toolbar->setGeometry(0, toolbarTop, root->width(), root->height() - toolbarTop);
     m_cropView->setGeometry(0, top, root->width(), toolbarTop - top);
+}
+
+void PhotoEditViewController::setTools(const QList<Tool>& tools) {
+    m_tools = tools;
+    rebuildToolButtons();
+}
+
+void PhotoEditViewController::applyFilter() {
+    m_image = m_image.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
+    if (m_cropView)
+        m_cropView->update();
+}
+
+void PhotoEditViewController::applyBlur() {
+    if (m_image.isNull())
+        return;
+    // A box blur the cheap way: down to an eighth and smoothly back up.
+    const QSize size = m_image.size();
+    const QImage small = m_image.scaled(qMax(1, size.width() / 8), qMax(1, size.height() / 8),
+                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_image = small.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                  .convertToFormat(QImage::Format_RGB32);
+    if (m_cropView)
+        m_cropView->update();
+}
+
+void PhotoEditViewController::applyEffect() {
+    m_image = m_image.convertToFormat(QImage::Format_RGB32);
+    m_image.invertPixels();
+    if (m_cropView)
+        m_cropView->update();
+}
+
+void PhotoEditViewController::addText(const QString& text) {
+    if (text.trimmed().isEmpty() || m_image.isNull())
+        return;
+    m_image = m_image.convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&m_image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = painter.font();
+    font.setPixelSize(qMax(12, m_image.height() / 12));
+    painter.setFont(font);
+    const QRect band(0, m_image.height() - font.pixelSize() * 2, m_image.width(), font.pixelSize() * 2);
+    QPainterPath path;
+    const QFontMetrics metrics(font);
+    const int x = (m_image.width() - metrics.horizontalAdvance(text)) / 2;
+    path.addText(x, band.center().y() + metrics.ascent() / 2, font, text);
+    painter.strokePath(path, QPen(Qt::black, qMax(2, font.pixelSize() / 8)));
+    painter.fillPath(path, Qt::white);
+    painter.end();
+    if (m_cropView)
+        m_cropView->update();
+}
+
+void PhotoEditViewController::rebuildToolButtons() {
+    if (!m_toolbarLayout)
+        return;
+    qDeleteAll(m_toolWidgets);
+    m_toolWidgets.clear();
+    const QString text = m_theme.toolbarTextColor.name();
+    const auto addButton = [&](const QString& name, const QString& title, std::function<void()> action) {
+        auto* button = new QToolButton(m_toolbar);
+        button->setObjectName(QStringLiteral("photoEditor.tool.") + name);
+        button->setText(title);
+        button->setAutoRaise(true);
+        button->setStyleSheet(
+            QStringLiteral(
+                "QToolButton { color: %1; background: transparent; border: none; padding: 4px 6px; }")
+                .arg(text));
+        connect(button, &QToolButton::clicked, this, std::move(action));
+        m_toolbarLayout->insertWidget(m_toolbarLayout->count() - 1, button);
+        m_toolWidgets << button;
+    };
+    for (const Tool tool : std::as_const(m_tools)) {
+        switch (tool) {
+        case Tool::Crop:
+            break; // the presets are the crop tool
+        case Tool::Filter:
+            addButton(QStringLiteral("filter"), tr("Filter"), [this] { applyFilter(); });
+            break;
+        case Tool::Blur:
+            addButton(QStringLiteral("blur"), tr("Blur"), [this] { applyBlur(); });
+            break;
+        case Tool::Effect:
+            addButton(QStringLiteral("effect"), tr("Effect"), [this] { applyEffect(); });
+            break;
+        case Tool::Text: {
+            auto* field = new QLineEdit(m_toolbar);
+            field->setObjectName(QStringLiteral("photoEditor.textField"));
+            field->setPlaceholderText(tr("Text"));
+            field->setMaximumWidth(90);
+            field->hide();
+            connect(field, &QLineEdit::returnPressed, this, [this, field] {
+                addText(field->text());
+                field->clear();
+                field->hide();
+            });
+            addButton(QStringLiteral("text"), tr("Text"), [field] {
+                field->show();
+                field->setFocus();
+            });
+            m_toolbarLayout->insertWidget(m_toolbarLayout->count() - 1, field);
+            m_toolWidgets << field;
+            break;
+        }
+        }
+    }
 }

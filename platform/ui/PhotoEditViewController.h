@@ -70,6 +70,17 @@ class PhotoEditViewController : public ViewController {
     // The pixels under the frame (whole pixels, the ratio kept as closely as they allow).
     QImage croppedImage() const;
 
+    // Tools docked in the toolbar after the crop presets, in order. Each changes the picture under the
+    // crop frame (the frame stays): a grey filter, a blur, an inverting effect, and a text line drawn
+    // along the picture's bottom.
+    enum class Tool { Crop, Filter, Blur, Effect, Text };
+    QList<Tool> tools() const { return m_tools; }
+    void setTools(const QList<Tool>& tools);
+    void applyFilter();
+    void applyBlur();
+    void applyEffect();
+    void addText(const QString& text);
+
     // Done and Cancel, as the buttons do.
     void done();
     void cancel();
@@ -107,4 +118,7 @@ class PhotoEditViewController : public ViewController {
     QWidget* m_toolbar = nullptr;
     QHBoxLayout* m_toolbarLayout = nullptr;
     QList<QToolButton*> m_presetButtons;
+    QList<Tool> m_tools{Tool::Crop};
+    QList<QWidget*> m_toolWidgets;
+    void rebuildToolButtons();
 };

@@ -120,6 +120,10 @@
         <translation>Unfavorite</translation>
     </message>
     <message>
+        <source>PLEASE_ADD_MATERIAL</source>
+        <translation>Add some material from the shop</translation>
+    </message>
+    <message>
         <source>LOADING_MATERIAL</source>
         <translation>Loading materials…</translation>
     </message>

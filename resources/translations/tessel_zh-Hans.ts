@@ -320,6 +320,130 @@
         <translation>暂时无法显示漫画，请重新启动应用。</translation>
     </message>
     <message>
+        <source>Beauty Characters</source>
+        <translation>美女角色</translation>
+    </message>
+    <message>
+        <source>Copy Block</source>
+        <translation>复制本页</translation>
+    </message>
+    <message>
+        <source>Custom BG</source>
+        <translation>自定义背景</translation>
+    </message>
+    <message>
+        <source>Cute Characters</source>
+        <translation>萌系角色</translation>
+    </message>
+    <message>
+        <source>Duplicating current page...</source>
+        <translation>正在复制当前页...</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>横版</translation>
+    </message>
+    <message>
+        <source>Loading Resources...</source>
+        <translation>正在加载素材...</translation>
+    </message>
+    <message>
+        <source>New Block</source>
+        <translation>新建一页</translation>
+    </message>
+    <message>
+        <source>PLEASE CROP YOUR PHOTO!</source>
+        <translation>请裁剪你的照片！</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>最近使用</translation>
+    </message>
+    <message>
+        <source>Upload failed, please try again!</source>
+        <translation>上传失败，请重试！</translation>
+    </message>
+    <message>
+        <source>Upload successfull!</source>
+        <translation>上传成功！</translation>
+    </message>
+    <message>
+        <source>BG</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>CHAR</source>
+        <translation>角色</translation>
+    </message>
+    <message>
+        <source>PROP</source>
+        <translation>道具</translation>
+    </message>
+    <message>
+        <source>FG</source>
+        <translation>前景</translation>
+    </message>
+    <message>
+        <source>TEXT</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Draw Clear</source>
+        <translation>擦除</translation>
+    </message>
+    <message>
+        <source>PHOTO</source>
+        <translation>照片</translation>
+    </message>
+    <message>
+        <source>COLORS</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>EFFECT</source>
+        <translation>特效</translation>
+    </message>
+    <message>
+        <source>DIALOG</source>
+        <translation>对话</translation>
+    </message>
+    <message>
+        <source>FREETEXT</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>Draw Clear BG</source>
+        <translation>擦除背景</translation>
+    </message>
+    <message>
+        <source>Draw Clear FG</source>
+        <translation>擦除前景</translation>
+    </message>
+    <message>
+        <source>Draw Clear Effect</source>
+        <translation>擦除特效</translation>
+    </message>
+    <message>
+        <source>PLEASE_ADD_MATERIAL</source>
+        <translation>快去素材商店添加素材吧</translation>
+    </message>
+    <message>
+        <source>Create Comic</source>
+        <translation>开始创作</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>角色</translation>
+    </message>
+    <message>
+        <source>Material Shop</source>
+        <translation>素材商店</translation>
+    </message>
+    <message>
+        <source>Drafts</source>
+        <translation>草稿箱</translation>
+    </message>
+    <message>
         <source>Base Pack</source>
         <translation>基础包</translation>
     </message>
@@ -934,6 +1058,30 @@
     <message>
         <source>Share</source>
         <translation>分享</translation>
+    </message>
+    <message>
+        <source>Share Comic</source>
+        <translation>分享漫画</translation>
+    </message>
+    <message>
+        <source>Publish Successfully</source>
+        <translation>发布成功</translation>
+    </message>
+    <message>
+        <source>Share it to your friends!</source>
+        <translation>分享给你的朋友吧！</translation>
+    </message>
+    <message>
+        <source>Share to</source>
+        <translation>分享到</translation>
+    </message>
+    <message>
+        <source>Comic group summary default</source>
+        <translation>快来看看我的连载吧！</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
     </message>
     <message>
         <source>Share failed.</source>
@@ -2212,6 +2360,22 @@
 </context>
 <context>
     <name>PhotoEditViewController</name>
+    <message>
+        <source>Filter</source>
+        <translation>滤镜</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <translation>模糊</translation>
+    </message>
+    <message>
+        <source>Effect</source>
+        <translation>特效</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文字</translation>
+    </message>
     <message>
         <source>Edit</source>
         <translation>编辑</translation>

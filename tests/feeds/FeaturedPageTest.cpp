@@ -1,6 +1,7 @@
 // The Featured page against the test server: the sections of comic_index_new become the banner, four
 // sections of their own and the gathered "活动专题"; the status row while loading and after a failure
-// whose button loads again; "more", likes in a grid and the banner's routes.
+// whose button loads again; the series row, "more" into the real series list, the series grid into the
+// real series page, likes in a grid and the banner's routes.
 #include "FeedsScreensSupport.h"
 
 #include "api/KXServerManager.h"
@@ -8,6 +9,9 @@
 #include "feeds/KXFeaturedRows.h"
 #include "feeds/KXFeedCells.h"
 #include "feeds/KXRecommendController.h"
+#include "series/KXComicGroupViewController.h"
+#include "series/KXSeriesLists.h"
+#include "series/KXSeriesScreens.h"
 #include "shop/KXShopResListController.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -40,7 +44,7 @@ TestReply featuredSections() {
     QJsonArray topics;
     for (int i = 1; i <= 3; ++i)
         topics.append(QJsonObject{{"id", 40 + i}, {"topic_name", QStringLiteral("topic %1").arg(i)}});
-    const QJsonArray groups{QJsonObject{{"id", 9001}, {"name", "first"}},
+    const QJsonArray groups{QJsonObject{{"id", 9001}, {"name", "first"}, {"summary", "the first one"}},
                             QJsonObject{{"id", 9002}, {"name", "second"}}};
     return TestReply::ok(QJsonArray{
         featuredSection(101, "0", "推荐", {{"comics", featuredComics({5001, 5002, 5003, 5004})}}),
@@ -65,6 +69,17 @@ class FeaturedPage : public FeedsScreenTest {
     bool waitShown(KXRecommendController* page) {
         return TestSupport::waitUntil(
             [page] { return page->contentStatus() == KXRecommendController::kShown; });
+    }
+    // Two series of position 107 on the server (9702 placed there later), beside the fixture's own.
+    void seedPlacedSeries() {
+        const char* placed[] = {"2026-12-10 08:00:00", "2026-12-11 08:00:00"};
+        for (int i = 0; i < 2; ++i)
+            server->state().insert(QStringLiteral("series"), QJsonObject{{"id", 9701 + i},
+                                                                         {"user_id", 1002},
+                                                                         {"name", i ? "second" : "first"},
+                                                                         {"pos_id", 107},
+                                                                         {"pos_created", placed[i]},
+                                                                         {"comic_ids", QJsonArray()}});
     }
     template <class Cell> Cell* rowOf(KXRecommendController* page, int section) {
         page->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(0, section),
@@ -137,7 +152,32 @@ TEST_F(FeaturedPage, AFailedLoadShowsTheStatusRowWhoseButtonLoadsAgain) {
     EXPECT_EQ(page->tableView()->numberOfSections(), 6);
 }
 
+TEST_F(FeaturedPage, TheOneSeriesRowShowsTheFirstSeriesAndHasNoTapOfItsOwn) {
+    server->setOverride("Comic", "comic_index_new", featuredSections());
+    KXRecommendController* page = showFeatured();
+    ASSERT_TRUE(waitShown(page));
+    auto* row = rowOf<KXSerialComicCell>(page, 4);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->title()->text(), QStringLiteral("《first》"));
+    EXPECT_EQ(row->author()->text(), QStringLiteral("the first one"));
+    EXPECT_NEAR(page->tableView()->rectForRowAtIndexPath(IndexPath::forRow(0, 4)).height(), 90, 1e-6);
+
+    analytics.clear();
+    UiDriver::tapAt(row, row->rect().center());
+    AnimationClock::finishAll();
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+    EXPECT_TRUE(analytics.names().isEmpty());
+
+    // A reused row given no series keeps nothing of the last one.
+    row->fillCellWith(nullptr);
+    EXPECT_TRUE(row->title()->text().isEmpty());
+    EXPECT_TRUE(row->author()->text().isEmpty());
+    EXPECT_TRUE(row->pageView()->text().isEmpty());
+}
+
 TEST_F(FeaturedPage, MoreOnAPopularSeriesSectionOpensTheSeriesListOfThatPosition) {
+    KXSeriesScreens::registerScreens();
+    seedPlacedSeries();
     server->setOverride("Comic", "comic_index_new", featuredSections());
     KXRecommendController* page = showFeatured();
     ASSERT_TRUE(waitShown(page));
@@ -146,11 +186,57 @@ TEST_F(FeaturedPage, MoreOnAPopularSeriesSectionOpensTheSeriesListOfThatPosition
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->titlelabel()->text(), QStringLiteral("人气 series"));
     UiDriver::tapAt(title, title->rect().center());
-    EXPECT_TRUE(analytics.names().contains(QStringLiteral("UM_H_HOT_MORE")));
-    ASSERT_NE(top(), nullptr);
-    EXPECT_EQ(top()->identifier(), KXScreenIds::kSerialComicCController);
-    EXPECT_EQ(top()->property("categoryID").toString(), QStringLiteral("107"));
-    EXPECT_EQ(top()->title(), QStringLiteral("人气 series"));
+    AnimationClock::finishAll();
+    EXPECT_EQ(analytics.names(), (QStringList{"UM_H_HOT_MORE"}));
+    auto* list = qobject_cast<KXSerialComicCController*>(navigation->topViewController());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->categoryID(), QStringLiteral("107"));
+    EXPECT_EQ(list->title(), QStringLiteral("人气 series"));
+    // The list asks the server for that position's series and shows them.
+    ASSERT_TRUE(waitForAnswers("Comic", "pos_group_day", 1));
+    EXPECT_EQ(server->requestsFor(QStringLiteral("Comic"), QStringLiteral("pos_group_day"))
+                  .first()
+                  .formValue("pos_id"),
+              QStringLiteral("107"));
+    ASSERT_TRUE(TestSupport::waitUntil([list] { return !list->comicGroups().isEmpty(); }));
+    QList<qint64> shown;
+    for (const auto& day : list->comicGroups())
+        for (const auto& group : day)
+            shown << group->group_id.value_or(0);
+    EXPECT_EQ(shown, (QList<qint64>{9702, 9701}));
+}
+
+TEST_F(FeaturedPage, ASeriesInTheSeriesGridOpensThePublicSeriesPage) {
+    KXSeriesScreens::registerScreens();
+    seedPlacedSeries();
+    const QJsonArray groups{QJsonObject{{"id", 9701}, {"name", "first"}},
+                            QJsonObject{{"id", 9702}, {"name", "second"}}};
+    server->setOverride(
+        "Comic", "comic_index_new",
+        TestReply::ok(QJsonArray{featuredSection(108, "6", "人气 grid", {{"groups", groups}}),
+                                 featuredSection(109, "6", "new grid", {{"groups", groups}})}));
+    KXRecommendController* page = showFeatured();
+    ASSERT_TRUE(waitShown(page));
+    struct Case {
+        int section;
+        int item;
+        const char* gridEvent;
+        qint64 groupId;
+    };
+    for (const Case& c : {Case{1, 1, "UM_H_HOTR_TAPCOMIC", 9702}, Case{2, 0, "UM_H_DR_TAPCOMIC", 9701}}) {
+        auto* grid = rowOf<KXSerialContainerCell>(page, c.section);
+        ASSERT_NE(grid, nullptr) << c.section;
+        analytics.clear();
+        grid->collectionView()->tapItem(IndexPath::forItem(c.item, 0));
+        AnimationClock::finishAll();
+        EXPECT_EQ(analytics.names(), (QStringList{c.gridEvent, "UM_SERIES_CELL"})) << c.section;
+        auto* seriesPage = qobject_cast<KXComicGroupViewController*>(navigation->topViewController());
+        ASSERT_NE(seriesPage, nullptr) << c.section;
+        EXPECT_EQ(seriesPage->groupId(), c.groupId);
+        EXPECT_EQ(navigation->viewControllers().size(), 2);
+        navigation->popViewController(false);
+        AnimationClock::finishAll();
+    }
 }
 
 TEST_F(FeaturedPage, ALikeInTheCloudGridCountsOnceAndPostsBothNotificationsInOrder) {

@@ -205,6 +205,19 @@ TEST_F(OlderFeed, TheTaskStripNamesTheFirstOpenTaskAndStaysAwayOnceCancelled) {
     Settings::saveDailyTaskDate(QString());
 }
 
+TEST_F(OlderFeed, TheDemoServersTaskStatesReachTheStrip) {
+    // The demo reply (task type to state, "0" for open) names the first open task, as the app shows it.
+    signInAs(1001);
+    Settings::saveDailyTaskDate(QString());
+    BrowseTableViewController* feed = showFeed([](BrowseTableViewController* f) { f->setShowSection(true); });
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [feed] { return feed->headView() && !feed->headView()->taskLabel()->text().isEmpty(); }));
+    EXPECT_EQ(feed->headView()->taskLabel()->text(),
+              KXLocalizedString("Daily Task:") + KXLocalizedString("Today have not commented comic yet"));
+    EXPECT_FALSE(feed->headView()->taskView()->isHidden());
+    EXPECT_NEAR(feed->tableView()->layout().rectForHeader(0).height(), 32, 1e-9);
+}
+
 TEST_F(OlderFeed, TheCommentTargetIsClearedOnEveryCloseAndAFailedCommentIsKept) {
     clearComics();
     const qint64 id = seedComic({{"title", "latest"}});

@@ -338,6 +338,46 @@ TEST(ResLoadingView, TheBarAndLabelFollowTheProgress) {
     EXPECT_EQ(view.maskWidth(), 70.0);
 }
 
+namespace {
+QStringList loadingViewWarnings;
+void loadingViewMessages(QtMsgType, const QMessageLogContext&, const QString& message) {
+    loadingViewWarnings.append(message);
+}
+} // namespace
+
+TEST(ResLoadingView, AGrabPaintsTheCoverTheBarAndTheGear) {
+    KXResLoadingView view;
+    view.resize(375, 667);
+    view.setProgress(0.5);
+    loadingViewWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(loadingViewMessages);
+    const QImage image = view.grab().toImage();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(loadingViewWarnings.isEmpty()) << loadingViewWarnings.join("; ").toStdString();
+    ASSERT_EQ(image.size(), QSize(375, 667) * image.devicePixelRatio());
+    const double dpr = image.devicePixelRatio();
+    const auto at = [&](int x, int y) { return image.pixelColor(int(x * dpr), int(y * dpr)); };
+    // The cover is nearly white; the filled part of the bar and the gear's rim carry the theme red.
+    EXPECT_GT(at(5, 5).lightness(), 230);
+    const int cx = 375 / 2, cy = 667 / 2;
+    EXPECT_EQ(at(cx - 110 + 5, cy + 6), QColor(0xfc, 0x69, 0x70));
+    EXPECT_EQ(at(cx + 28, cy - 58).red(), 0xfc);
+    // A view not laid out yet, or of no size, grabs without complaints.
+    KXResLoadingView fresh;
+    KXResLoadingView empty;
+    empty.resize(0, 0);
+    qInstallMessageHandler(loadingViewMessages);
+    fresh.grab();
+    empty.grab();
+    KXResLoadingView shown;
+    shown.resize(200, 200);
+    shown.show();
+    QCoreApplication::processEvents();
+    shown.grab();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(loadingViewWarnings.isEmpty()) << loadingViewWarnings.join("; ").toStdString();
+}
+
 TEST_F(ArchiveImport, TheMergeBehindTheLoadingViewRecordsItselfAndRemovesTheView) {
     Settings::setDIYMergeStatus(false);
     QWidget window;

@@ -11,6 +11,7 @@
 #include "materials/KXResArchive.h"
 #include "materials/KXResLoadingView.h"
 #include "shell/HomeTabController.h"
+#include "shell/KXCreateViewController.h"
 #include "shell/KXMenuSpringView.h"
 #include "shell/KXStandInViewController.h"
 #include "shell/MainStoryboard.h"
@@ -23,6 +24,7 @@
 #include "ui/Storyboard.h"
 #include "ui/TabBar.h"
 #include "ui/UiDriver.h"
+#include "ui/UiRecorder.h"
 #include "ui/ViewAnimation.h"
 #include "ui/Window.h"
 #include "uikit/KXScreenIds.h"
@@ -508,3 +510,87 @@ TEST_F(CreateFlowTest, OnlyTheFirstChoiceOfAnOpeningCounts) {
 }
 
 } // namespace
+
+// The Create tab's hub: the same gates as the centre menu, the editor pushed on the hub's own
+// navigation controller.
+class CreateHubTest : public CreateFlowTest {
+  protected:
+    KXCreateViewController* hub() {
+        for (ViewController* tab : tabs->viewControllers()) {
+            if (auto* navigation = qobject_cast<NavigationController*>(tab))
+                if (auto* found =
+                        qobject_cast<KXCreateViewController*>(navigation->viewControllers().value(0)))
+                    return found;
+        }
+        return nullptr;
+    }
+    // Shows the hub's tab (the centre button covers it, so the test selects it).
+    KXCreateViewController* showHub() {
+        show();
+        KXCreateViewController* found = hub();
+        EXPECT_NE(found, nullptr);
+        if (!found)
+            return nullptr;
+        tabs->setSelectedIndex(2);
+        AnimationClock::finishAll();
+        return found;
+    }
+};
+
+TEST_F(CreateHubTest, StartingPushesANewComicOnTheHubsNavigation) {
+    KXCreateViewController* created = showHub();
+    ASSERT_NE(created, nullptr);
+    ASSERT_TRUE(UiDriver::tap(created->view(), "createStartButton"));
+    AnimationClock::finishAll();
+    auto* editor = qobject_cast<DrawViewController*>(created->navigationController()->topViewController());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->createDirectly());
+    EXPECT_TRUE(analytics.names().contains("UM_CREATE_START"));
+}
+
+TEST_F(CreateHubTest, TheGatesStopAStart) {
+    KXCreateViewController* created = showHub();
+    ASSERT_NE(created, nullptr);
+    Settings::setImportState(true);
+    ASSERT_TRUE(UiDriver::tap(created->view(), "createStartButton"));
+    EXPECT_EQ(ProgressHUD::shared()->status(),
+              QStringLiteral("Packages are still being downloaded, please wait ..."));
+    EXPECT_EQ(created->navigationController()->topViewController(), created);
+    Settings::setImportState(false);
+    Settings::setLogin(false);
+    ASSERT_TRUE(UiDriver::tap(created->view(), "createShopButton"));
+    AnimationClock::finishAll();
+    auto* login = qobject_cast<NavigationController*>(tabs->presentedViewController());
+    ASSERT_NE(login, nullptr);
+    EXPECT_NE(qobject_cast<KXLoginViewController*>(login->topViewController()), nullptr);
+}
+
+TEST_F(CreateHubTest, HoldingStartChangesTheMascot) {
+    KXCreateViewController* created = showHub();
+    ASSERT_NE(created, nullptr);
+    KXDrawTitleView* header = created->drawTitleView();
+    EXPECT_EQ(header->mascotImageName(), "C_TesselGirl");
+    emit header->startBtn()->pressed();
+    EXPECT_EQ(header->mascotImageName(), "C_TesselGirl_s");
+    emit header->startBtn()->released();
+    EXPECT_EQ(header->mascotImageName(), "C_TesselGirl");
+}
+
+TEST_F(CreateHubTest, AFailedMergeRemovesTheLoadingViewAndSaysWhy) {
+    QTemporaryDir storeDir;
+    auto coordinator = StoreCoordinator::create(KXModelSchema::makeCurrentModel());
+    KXError error;
+    ASSERT_TRUE(coordinator->addStore(storeDir.filePath(QStringLiteral("KXModel.sqlite")), {}, &error));
+    KXCoreDataController::setMainContext(coordinator->mainContext());
+    Settings::setDIYMergeStatus(false);
+    KXCreateViewController* created = showHub();
+    ASSERT_NE(created, nullptr);
+    UiRecorder ui;
+    ASSERT_TRUE(UiDriver::tap(created->view(), "createStartButton"));
+    QPointer<KXResLoadingView> loading = window->findChild<KXResLoadingView*>();
+    ASSERT_TRUE(loading);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return loading.isNull() || !loading->isVisible(); }, 30000));
+    EXPECT_FALSE(Settings::getDIYMergeStatus());
+    EXPECT_EQ(created->navigationController()->topViewController(), created);
+    EXPECT_FALSE(ui.toasts().isEmpty());
+}

@@ -44,7 +44,8 @@ class SocialPushRoad : public ::testing::Test {
             const auto sent = server().requestsFor(QStringLiteral("Notification"), QLatin1String(action));
             return sent.size() >= count && sent.last().replyStatus != 0;
         });
-        TestSupport::settle(50);
+        // The client takes the reply a moment after the server recorded it.
+        TestSupport::settle(150);
         AnimationClock::finishAll();
         return ok;
     }
@@ -88,7 +89,8 @@ TEST_F(SocialPushRoad, AFollowMessageOpensTheFollowListWhichReadsBothPages) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->messageType(), 3);
     ASSERT_TRUE(waitForReplies("notification_category_page", 1));
-    ASSERT_TRUE(list->messages().has_value());
+    // The client takes the reply a moment after the server recorded it.
+    ASSERT_TRUE(TestSupport::waitUntil([list] { return list->messages().has_value(); }));
     EXPECT_EQ(list->messages()->size(), 20);
 
     ScrollView* table = list->tableView();
@@ -100,6 +102,7 @@ TEST_F(SocialPushRoad, AFollowMessageOpensTheFollowListWhichReadsBothPages) {
         server().lastRequest(QStringLiteral("Notification"), QStringLiteral("notification_category_page"));
     EXPECT_EQ(second->queryValue("page"), "2");
     EXPECT_EQ(second->queryValue("type"), "3");
+    ASSERT_TRUE(TestSupport::waitUntil([list] { return list->messages()->size() > 20; }));
     EXPECT_EQ(list->messages()->size(), 27);
     EXPECT_TRUE(list->isAll());
     EXPECT_EQ(Settings::getUnreadNumberWith(QStringLiteral("KeyUnreadFollow")), 0);

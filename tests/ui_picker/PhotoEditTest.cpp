@@ -3,6 +3,7 @@
 #include "ui/NavigationController.h"
 #include "ui/UiDriver.h"
 
+#include <QLineEdit>
 #include <QToolButton>
 #include <cmath>
 
@@ -171,4 +172,61 @@ TEST_F(PhotoEditTest, ThemeAndPresetsShowOnTheToolbar) {
     EXPECT_EQ(editor->cropRect(), QRectF(0, 157, 686, 686));
     EXPECT_TRUE(UiDriver::findButton(toolbar, "Square")->isChecked());
     EXPECT_FALSE(UiDriver::findButton(toolbar, "Horizontal")->isChecked());
+}
+
+TEST_F(PhotoEditTest, TheToolsAfterTheCropChangeThePictureUnderTheFrame) {
+    auto* editor = new PhotoEditViewController(image, &recorder);
+    editor->setCropPresets({{QSizeF(8, 5), "Horizontal"}});
+    using Tool = PhotoEditViewController::Tool;
+    editor->setTools({Tool::Crop, Tool::Filter, Tool::Blur, Tool::Effect, Tool::Text});
+    root->presentViewController(editor, true);
+    const QRectF frame = editor->cropRect();
+    // The tools sit after the preset, in the order given.
+    QStringList order;
+    for (QToolButton* button : editor->view()->findChildren<QToolButton*>()) {
+        if (button->isVisible() && button->objectName().startsWith("photoEditor."))
+            order.append(button->objectName());
+    }
+    std::sort(order.begin(), order.end(), [editor](const QString& a, const QString& b) {
+        const auto x = [editor](const QString& name) {
+            return editor->view()->findChild<QToolButton*>(name)->geometry().x();
+        };
+        return x(a) < x(b);
+    });
+    EXPECT_EQ(order, QStringList({"photoEditor.preset", "photoEditor.tool.filter", "photoEditor.tool.blur",
+                                  "photoEditor.tool.effect", "photoEditor.tool.text"}));
+
+    // The grey filter: every pixel's channels agree; the frame stays.
+    ASSERT_TRUE(UiDriver::tap(editor->view(), "photoEditor.tool.filter"));
+    const QColor grey = editor->image().pixelColor(10, 10);
+    EXPECT_EQ(grey.red(), grey.green());
+    EXPECT_EQ(grey.green(), grey.blue());
+    EXPECT_EQ(editor->cropRect(), frame);
+    // The effect inverts.
+    ASSERT_TRUE(UiDriver::tap(editor->view(), "photoEditor.tool.effect"));
+    EXPECT_EQ(editor->image().pixelColor(10, 10).red(), 255 - grey.red());
+    // The blur softens the edge between two bands (rows 299 and 300 differ sharply before).
+    const int before =
+        std::abs(editor->image().pixelColor(300, 299).red() - editor->image().pixelColor(300, 300).red());
+    ASSERT_TRUE(UiDriver::tap(editor->view(), "photoEditor.tool.blur"));
+    const int after =
+        std::abs(editor->image().pixelColor(300, 299).red() - editor->image().pixelColor(300, 300).red());
+    EXPECT_LT(after, before);
+    // The text tool writes along the bottom and leaves the top alone.
+    const QImage beforeText = editor->image();
+    ASSERT_TRUE(UiDriver::tap(editor->view(), "photoEditor.tool.text"));
+    ASSERT_TRUE(UiDriver::typeText(editor->view(), "photoEditor.textField", "Hello"));
+    auto* field = editor->view()->findChild<QLineEdit*>("photoEditor.textField");
+    ASSERT_NE(field, nullptr);
+    emit field->returnPressed();
+    const QImage withText = editor->image();
+    EXPECT_EQ(withText.copy(0, 0, 686, 500), beforeText.copy(0, 0, 686, 500));
+    EXPECT_NE(withText.copy(0, 800, 686, 200), beforeText.copy(0, 800, 686, 200));
+    // An empty text changes nothing.
+    editor->addText("  ");
+    EXPECT_EQ(editor->image(), withText);
+    // Done hands over the edited pixels under the frame.
+    ASSERT_TRUE(UiDriver::tap(editor->view(), "Done"));
+    ASSERT_EQ(recorder.images.size(), 1);
+    EXPECT_EQ(recorder.images.first(), withText.copy(frame.toRect()));
 }

@@ -1,0 +1,82 @@
+#pragma once
+// The Create tab's hub: a header with the start, characters, shop and drafts buttons over the
+// mascot. Starting passes the create flow's gates (signed in, no import running, the built-in
+// packages merged once behind the loading view) and pushes the editor on the hub's navigation.
+#include "materials/KXPackageMerge.h"
+#include "shell/KXCreateFlow.h"
+#include "uikit/BaseViewController.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class Button;
+class ImageView;
+
+// The hub's header: four buttons and the mascot, which changes while the start button is held.
+class KXDrawTitleView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit KXDrawTitleView(QWidget* parent = nullptr);
+    Button* startBtn() const { return m_start; }
+    Button* characterBtn() const { return m_character; }
+    Button* shopBtn() const { return m_shop; }
+    Button* draftBtn() const { return m_draft; }
+    // "C_TesselGirl_s" while the start button is down, else "C_TesselGirl".
+    QString mascotImageName() const { return m_mascotName; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void showMascot(const QString& name);
+
+    Button* m_start = nullptr;
+    Button* m_character = nullptr;
+    Button* m_shop = nullptr;
+    Button* m_draft = nullptr;
+    ImageView* m_mascot = nullptr;
+    QString m_mascotName;
+};
+
+class KXCreateViewController : public BaseViewController, public KXCreateFlowHost {
+    Q_OBJECT
+  public:
+    explicit KXCreateViewController(QObject* parent = nullptr);
+
+    KXDrawTitleView* drawTitleView() const { return m_titleView; }
+    void createStarting() { m_flow.createStarting(); }
+    void charactersManaging() { m_flow.charactersManaging(); }
+    void onDraftButton();
+    // Signed out, the shop button asks for a sign-in; signed in it does nothing here.
+    void onShopButton();
+    const KXPackageMergeCover& mergeCover() const { return m_mergeCover; }
+
+    // ---- KXCreateFlowHost
+    void presentLogin() override;
+    void showImportBusy() override;
+    void mergePackages(std::function<void(int)> progress,
+                       std::function<void(const KXError&)> failed) override {
+        m_mergeCover.mergePackages(std::move(progress), std::move(failed));
+    }
+    void showMergeCover() override { m_mergeCover.showMergeCover(); }
+    void setMergeProgress(double fraction) override { m_mergeCover.setMergeProgress(fraction); }
+    void hideMergeCover() override { m_mergeCover.hideMergeCover(); }
+    void showError(const QString& message) override;
+    void openEditor() override;
+    void openCharacterChooser() override;
+    void dismissCharacterChooser() override {}
+    void openCharacterList(CharacterList list, std::function<void()> shown) override;
+    void openClothesShop() override {}
+    void countCentreUse() override {}
+
+  protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+  private:
+    void push(ViewController* screen);
+
+    KXPackageMergeCover m_mergeCover;
+    KXCreateFlow m_flow;
+    QPointer<KXDrawTitleView> m_titleView;
+};
