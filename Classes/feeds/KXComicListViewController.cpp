@@ -167,7 +167,7 @@ void KXComicListViewController::scrollViewDidEndDecelerating(ScrollView* scrollV
 }
 
 void KXComicListViewController::goToRank() {
-    KXFeedRoutes::push(this, KXFeedRoutes::make(KXScreenIds::kRankListController));
+    KXFeedRoutes::push(this, KXFeedRoutes::make(KXScreenIds::kRankTableViewController));
 }
 
 void KXComicListViewController::goToCategory() {

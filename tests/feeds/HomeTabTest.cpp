@@ -110,7 +110,7 @@ TEST_F(HomeTab, BarButtonsOpenRankingsAndCategories) {
     KXComicListViewController* home = showHome();
     home->goToRank();
     ASSERT_NE(top(), nullptr);
-    EXPECT_EQ(top()->identifier(), KXScreenIds::kRankListController);
+    EXPECT_EQ(top()->identifier(), KXScreenIds::kRankTableViewController);
     navigation->popViewController(false);
     home->goToCategory();
     ASSERT_NE(top(), nullptr);
