@@ -577,99 +577,96 @@ TEST_F(WorksScreens, TheMeTabUnreadBadgeLeavesTheMessagesTextReadable) {
         // Drawn inside the button, so it must fit there to be seen whole.
         EXPECT_LE(badge.right(), button->width() - 1);
     }
+}
 
-    TEST_F(WorksScreens, TheWorksListCreatesRenamesAndCoversASeriesKeepingOnlyWhatTheServerTook) {
-        serverComic(1, QStringLiteral("2026-12-20 10:00:00"));
-        AppConfig::setOverride(QStringLiteral("api/upload_url"), server.uploadUrl()); // the covers go here
-        Storyboard::registerViewController(KXScreenIds::kMainStoryboard,
-                                           KXScreenIds::kGroupTableViewController,
-                                           [] { return new GroupTableViewController; });
-        auto* works = open<WorksViewController>(KXWorksScreens::kWorksViewController);
-        ASSERT_TRUE(works);
-        ASSERT_TRUE(
-            waitFor([&] { return count("user_comics") == 2 && !works->publishedComics().isEmpty(); }));
-        const qsizetype seriesBefore = works->groups().size();
-        const auto alert = [&] { return qobject_cast<AlertController*>(window->topmostViewController()); };
-        const auto typeName = [&](const QString& typed) {
-            AnimationClock::finishAll();
-            AlertController* shown = alert();
-            ASSERT_NE(shown, nullptr);
-            ASSERT_EQ(shown->textFields().size(), 1);
-            shown->textFields().first()->setText(typed);
-            ASSERT_TRUE(answer("OK"));
-        };
-
-        // The button makes series on the Published page only.
-        EXPECT_FALSE(works->addGroupButton()->isEnabled());
-        works->selectPage(1);
-        ASSERT_TRUE(works->addGroupButton()->isEnabled());
-
-        // Creating: blanks are refused; a name goes with its quotes replaced and the add screen opens.
-        works->onAdd();
-        typeName(QStringLiteral(" \t "));
-        EXPECT_TRUE(recorder.toasts().contains(KXLocalizedString("Type something please.")));
-        EXPECT_EQ(count("group_add"), 0);
-        works->onAdd();
-        typeName(QStringLiteral(" My \"Best\" "));
-        ASSERT_TRUE(waitFor([&] { return navigation->topViewController() != works; }));
-        EXPECT_EQ(server.lastRequest("Comic", "group_add")->formValue("name"), "My ''Best''");
-        auto* add = qobject_cast<GroupTableViewController*>(navigation->topViewController());
-        ASSERT_NE(add, nullptr);
-        EXPECT_EQ(add->comics(), works->publishedComics()); // the loose published comics
-        EXPECT_FALSE(add->comics().isEmpty());
-        navigation->popViewController(false);
+TEST_F(WorksScreens, TheWorksListCreatesRenamesAndCoversASeriesKeepingOnlyWhatTheServerTook) {
+    serverComic(1, QStringLiteral("2026-12-20 10:00:00"));
+    AppConfig::setOverride(QStringLiteral("api/upload_url"), server.uploadUrl()); // the covers go here
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kGroupTableViewController,
+                                       [] { return new GroupTableViewController; });
+    auto* works = open<WorksViewController>(KXWorksScreens::kWorksViewController);
+    ASSERT_TRUE(works);
+    ASSERT_TRUE(waitFor([&] { return count("user_comics") == 2 && !works->publishedComics().isEmpty(); }));
+    const qsizetype seriesBefore = works->groups().size();
+    const auto alert = [&] { return qobject_cast<AlertController*>(window->topmostViewController()); };
+    const auto typeName = [&](const QString& typed) {
         AnimationClock::finishAll();
-        ASSERT_EQ(works->groups().size(), seriesBefore + 1);
-        const auto created = std::find_if(works->groups().begin(), works->groups().end(),
-                                          [](const auto& g) { return g->name() == "My ''Best''"; });
-        ASSERT_NE(created, works->groups().end());
-        const std::shared_ptr<KXGroup> series = *created;
-        const int row = int(works->groups().indexOf(series));
-        const qint64 seriesId = series->group_id().toLongLong();
-        EXPECT_EQ(server.state().row("series", seriesId)->value("name").toString(), "My ''Best''");
+        AlertController* shown = alert();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->textFields().size(), 1);
+        shown->textFields().first()->setText(typed);
+        ASSERT_TRUE(answer("OK"));
+    };
 
-        // Renaming: a refused edit keeps the old name; an accepted one shows on the row.
-        server.setOverride("Comic", "group_edit", TestReply::error("error_888", "not now"), 1);
-        works->groupLongPress(row);
-        typeName(QStringLiteral("Other"));
-        ASSERT_TRUE(waitFor([&] { return count("group_edit") == 1; }));
-        ASSERT_TRUE(waitFor([&] { return recorder.toasts().contains(QStringLiteral("not now")); }));
-        EXPECT_EQ(series->name(), "My ''Best''");
-        works->groupLongPress(row);
-        typeName(QStringLiteral("Renamed"));
-        ASSERT_TRUE(waitFor([&] { return series->name() == "Renamed"; }));
-        EXPECT_EQ(server.lastRequest("Comic", "group_edit")->formValue("id"), QString::number(seriesId));
-        EXPECT_EQ(server.state().row("series", seriesId)->value("name").toString(), "Renamed");
-        auto* cell =
-            dynamic_cast<FixedImageCell*>(works->publishedTable()->cellForRowAtIndexPath(IndexPath{0, row}));
-        ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(cell->titleLabel()->text(), "Renamed");
+    // The button makes series on the Published page only.
+    EXPECT_FALSE(works->addGroupButton()->isEnabled());
+    works->selectPage(1);
+    ASSERT_TRUE(works->addGroupButton()->isEnabled());
 
-        // A cover: success is said, and the series notified, only once the series took the upload.
-        int updates = 0;
-        NotificationCenter::defaultCenter().addObserver(works, KXSeriesNotification::UpdateGroup,
-                                                        [&](const Notification&) { ++updates; });
-        QImage picture(1600, 1000, QImage::Format_RGB32);
-        picture.fill(Qt::blue);
-        cell->fixedImageView()->findChild<Button*>(QStringLiteral("groupTitleImageButton"))->click();
-        AnimationClock::finishAll();
-        ASSERT_TRUE(answer("Cancel")); // the source sheet opens, cancelling it changes nothing
-        server.setOverride("Comic", "group_edit", TestReply::error("error_888", "no cover"), 1);
-        works->saveCover(picture, KXSeriesCoverPicker::coverJpeg(picture),
-                         KXSeriesCoverPicker::coverFileName());
-        ASSERT_TRUE(waitFor([&] { return recorder.toasts().contains(QStringLiteral("no cover")); }))
-            << recorder.toasts().join("|").toStdString();
-        EXPECT_FALSE(recorder.toasts().contains(KXLocalizedString("Upload successfull!")));
-        EXPECT_EQ(updates, 0);
-        EXPECT_TRUE(series->title_image().isEmpty());
-        works->saveCover(picture, KXSeriesCoverPicker::coverJpeg(picture),
-                         KXSeriesCoverPicker::coverFileName());
-        ASSERT_TRUE(
-            waitFor([&] { return recorder.toasts().contains(KXLocalizedString("Upload successfull!")); }));
-        EXPECT_EQ(updates, 1);
-        const QString key = series->title_image();
-        EXPECT_TRUE(key.startsWith("app/users/groupTitleImage/groupTitleImage_")) << key.toStdString();
-        EXPECT_EQ(server.state().row("series", seriesId)->value("title_image").toString(), key);
-        EXPECT_EQ(cell->fixedImageView()->image().size(), QSize(144, 144));
-        NotificationCenter::defaultCenter().removeObserver(works);
-    }
+    // Creating: blanks are refused; a name goes with its quotes replaced and the add screen opens.
+    works->onAdd();
+    typeName(QStringLiteral(" \t "));
+    EXPECT_TRUE(recorder.toasts().contains(KXLocalizedString("Type something please.")));
+    EXPECT_EQ(count("group_add"), 0);
+    works->onAdd();
+    typeName(QStringLiteral(" My \"Best\" "));
+    ASSERT_TRUE(waitFor([&] { return navigation->topViewController() != works; }));
+    EXPECT_EQ(server.lastRequest("Comic", "group_add")->formValue("name"), "My ''Best''");
+    auto* add = qobject_cast<GroupTableViewController*>(navigation->topViewController());
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->comics(), works->publishedComics()); // the loose published comics
+    EXPECT_FALSE(add->comics().isEmpty());
+    navigation->popViewController(false);
+    AnimationClock::finishAll();
+    ASSERT_EQ(works->groups().size(), seriesBefore + 1);
+    const auto created = std::find_if(works->groups().begin(), works->groups().end(),
+                                      [](const auto& g) { return g->name() == "My ''Best''"; });
+    ASSERT_NE(created, works->groups().end());
+    const std::shared_ptr<KXGroup> series = *created;
+    const int row = int(works->groups().indexOf(series));
+    const qint64 seriesId = series->group_id().toLongLong();
+    EXPECT_EQ(server.state().row("series", seriesId)->value("name").toString(), "My ''Best''");
+
+    // Renaming: a refused edit keeps the old name; an accepted one shows on the row.
+    server.setOverride("Comic", "group_edit", TestReply::error("error_888", "not now"), 1);
+    works->groupLongPress(row);
+    typeName(QStringLiteral("Other"));
+    ASSERT_TRUE(waitFor([&] { return count("group_edit") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return recorder.toasts().contains(QStringLiteral("not now")); }));
+    EXPECT_EQ(series->name(), "My ''Best''");
+    works->groupLongPress(row);
+    typeName(QStringLiteral("Renamed"));
+    ASSERT_TRUE(waitFor([&] { return series->name() == "Renamed"; }));
+    EXPECT_EQ(server.lastRequest("Comic", "group_edit")->formValue("id"), QString::number(seriesId));
+    EXPECT_EQ(server.state().row("series", seriesId)->value("name").toString(), "Renamed");
+    auto* cell =
+        dynamic_cast<FixedImageCell*>(works->publishedTable()->cellForRowAtIndexPath(IndexPath{0, row}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->titleLabel()->text(), "Renamed");
+
+    // A cover: success is said, and the series notified, only once the series took the upload.
+    int updates = 0;
+    NotificationCenter::defaultCenter().addObserver(works, KXSeriesNotification::UpdateGroup,
+                                                    [&](const Notification&) { ++updates; });
+    QImage picture(1600, 1000, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    cell->fixedImageView()->findChild<Button*>(QStringLiteral("groupTitleImageButton"))->click();
+    AnimationClock::finishAll();
+    ASSERT_TRUE(answer("Cancel")); // the source sheet opens, cancelling it changes nothing
+    server.setOverride("Comic", "group_edit", TestReply::error("error_888", "no cover"), 1);
+    works->saveCover(picture, KXSeriesCoverPicker::coverJpeg(picture), KXSeriesCoverPicker::coverFileName());
+    ASSERT_TRUE(waitFor([&] { return recorder.toasts().contains(QStringLiteral("no cover")); }))
+        << recorder.toasts().join("|").toStdString();
+    EXPECT_FALSE(recorder.toasts().contains(KXLocalizedString("Upload successfull!")));
+    EXPECT_EQ(updates, 0);
+    EXPECT_TRUE(series->title_image().isEmpty());
+    works->saveCover(picture, KXSeriesCoverPicker::coverJpeg(picture), KXSeriesCoverPicker::coverFileName());
+    ASSERT_TRUE(
+        waitFor([&] { return recorder.toasts().contains(KXLocalizedString("Upload successfull!")); }));
+    EXPECT_EQ(updates, 1);
+    const QString key = series->title_image();
+    EXPECT_TRUE(key.startsWith("app/users/groupTitleImage/groupTitleImage_")) << key.toStdString();
+    EXPECT_EQ(server.state().row("series", seriesId)->value("title_image").toString(), key);
+    EXPECT_EQ(cell->fixedImageView()->image().size(), QSize(144, 144));
+    NotificationCenter::defaultCenter().removeObserver(works);
+}
