@@ -12,6 +12,7 @@
 #include "services/AppServices.h"
 #include "social/KXMessageManager.h"
 #include "store/JSComic.h"
+#include "store/JSUserProfile.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
 #include "store/KXGroup.h"
@@ -33,11 +34,14 @@
 #include "uikit/KXScreenIds.h"
 #include "works/KXDraftCollectionController.h"
 #include "works/KXMyViewController.h"
+#include "works/KXWorksCells.h"
 #include "works/KXWorksScreens.h"
 #include "works/WorksViewController.h"
 #include <QLineEdit>
 
+#include <QFontMetrics>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMouseEvent>
 
 namespace {
@@ -139,8 +143,10 @@ TEST_F(WorksScreens, TheMeTabPagesTheWorksFiftyAtATimeAndCountsThemInItsSwitch) 
     EXPECT_EQ(count("my_comics"), 2);
 
     me->updateComicGroupCount();
-    ASSERT_TRUE(waitFor([&] { return me->segmentTitles().value(0).contains("(58)"); }));
-    EXPECT_EQ(me->segmentTitles(), QStringList({QStringLiteral(" %1(58)   ").arg(KXLocalizedString("Works")),
+    // The count is of the works listed here (the two comics in the demo's series are not).
+    ASSERT_TRUE(waitFor([&] { return me->segmentTitles().value(0).contains("(56)"); }))
+        << me->segmentTitles().join("|").toStdString();
+    EXPECT_EQ(me->segmentTitles(), QStringList({QStringLiteral(" %1(56)   ").arg(KXLocalizedString("Works")),
                                                 KXLocalizedString("Serial")}));
     // Serial lists the series after the "New Group" tile; switching back starts the works again.
     me->selectSegment(1);
@@ -523,6 +529,54 @@ TEST_F(WorksScreens, TheEditorWaitsForTheBuiltInPackagesToBeMergedBehindTheCover
     EXPECT_TRUE(editor->property("createDirectly").toBool());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window->findChild<QWidget*>("resLoadingView"));
+}
+
+TEST_F(WorksScreens, TheMeTabCountersShowEveryCountAndCaptionWhole) {
+    JSUserProfile profile;
+    profile.coins = 320;
+    profile.gems = 12;
+    profile.follows_count = 2;
+    profile.fans_count = 2;
+    profile.favorite_count = 123456;
+    KXMyInfoCollectionCell cell;
+    cell.configureCellWithEntity(profile);
+    cell.resize(375, 70);
+    cell.show();
+    const auto holdsText = [](const QLabel* label) {
+        const QSize text = QFontMetrics(label->font()).size(0, label->text());
+        return label->width() >= text.width() && label->height() >= text.height() &&
+               QRect(QPoint(), label->parentWidget()->size()).contains(label->geometry());
+    };
+    const QStringList counts{"320", "12", "2", "2", "123456"};
+    for (int i = 0; i < KXMyInfoCollectionCell::kCounters; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cell.countLabel(i)->text(), counts.at(i));
+        EXPECT_FALSE(cell.captionLabel(i)->text().isEmpty());
+        EXPECT_TRUE(holdsText(cell.countLabel(i)));
+        EXPECT_TRUE(holdsText(cell.captionLabel(i)));
+        EXPECT_FALSE(cell.countLabel(i)->geometry().intersects(cell.captionLabel(i)->geometry()));
+    }
+    // Each button lies over its own counter.
+    EXPECT_TRUE(cell.followBtn()->geometry().contains(cell.countLabel(2)->geometry().center()));
+    EXPECT_TRUE(cell.followerBtn()->geometry().contains(cell.captionLabel(3)->geometry().center()));
+    EXPECT_TRUE(cell.favoriteBtn()->geometry().contains(cell.countLabel(4)->geometry().center()));
+}
+
+TEST_F(WorksScreens, TheMeTabUnreadBadgeLeavesTheMessagesTextReadable) {
+    auto* me = open<KXMyViewController>(KXScreenIds::kMeViewController);
+    ASSERT_TRUE(me->mailBarButtonItem());
+    auto* button = qobject_cast<Button*>(me->mailBarButtonItem()->customView());
+    ASSERT_TRUE(button);
+    for (const QString& value : {QStringLiteral("8"), QStringLiteral("99+")}) {
+        SCOPED_TRACE(value.toStdString());
+        me->mailBarButtonItem()->setBadgeValue(value, false);
+        const QRect badge = me->mailBarButtonItem()->badge()->geometry();
+        const QRect text = button->titleLabel()->geometry();
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_FALSE(badge.intersects(text));
+        // Drawn inside the button, so it must fit there to be seen whole.
+        EXPECT_LE(badge.right(), button->width() - 1);
+    }
 }
 
 TEST_F(WorksScreens, TheWorksListCreatesRenamesAndCoversASeriesKeepingOnlyWhatTheServerTook) {
