@@ -1,5 +1,6 @@
 #include "discovery/KXDiscoveryScreens.h"
 
+#include "discovery/KXCategoryScreens.h"
 #include "discovery/KXFavourAuthorViewController.h"
 #include "discovery/KXFollowingRankController.h"
 #include "discovery/KXPositionScreens.h"
@@ -7,6 +8,7 @@
 #include "discovery/KXRankings.h"
 #include "discovery/KXSearchResultsController.h"
 #include "discovery/KXTopicComicCollectionViewController.h"
+#include "discovery/KXTopicDetailController.h"
 #include "discovery/KXTopicListController.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXScreenIds.h"
@@ -37,4 +39,10 @@ void KXDiscoveryScreens::registerScreens() {
                                        [] { return new KXRankListController; });
     Storyboard::registerViewController(main, KXScreenIds::kComicRankController,
                                        [] { return new KXComicRankController; });
+    Storyboard::registerViewController(main, KXScreenIds::kCategoryViewController,
+                                       [] { return new KXCategoryViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kCategoryBroseViewController,
+                                       [] { return new KXCategoryBroseViewController; });
+    Storyboard::registerViewController(main, KXScreenIds::kTopicDetailController,
+                                       [] { return new KXTopicDetailController; });
 }

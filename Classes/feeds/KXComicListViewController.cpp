@@ -12,6 +12,7 @@
 #include "uikit/SubSegmentedControl.h"
 
 #include <QEvent>
+#include <cmath>
 
 namespace {
 
@@ -128,7 +129,12 @@ void KXComicListViewController::setupSegmenteControl() {
     m_segmented->setSelectionIndicatorColor(Qt::white);
     m_segmented->setSelectionIndicatorHeight(3);
     m_segmented->setBackgroundColor(Qt::transparent);
-    m_segmented->setGeometry(0, 0, view()->width() / 3, 44);
+    // Fixed text segments are narrower than these titles at 17 points; measure them instead and make
+    // the bar's title view exactly as wide as the row, so neither title is cut or drawn over the other.
+    m_segmented->setSegmentWidthStyle(SubSegmentedGeometry::Dynamic);
+    m_segmented->setGeometry(0, 0, 1, 44);
+    const int rowWidth = int(std::ceil(m_segmented->geometryModel().contentWidth));
+    m_segmented->setGeometry(0, 0, rowWidth, 44);
     const QPointer<KXComicListViewController> self(this);
     m_segmented->setIndexChangeBlock([self](int index) {
         if (self)
@@ -161,7 +167,7 @@ void KXComicListViewController::scrollViewDidEndDecelerating(ScrollView* scrollV
 }
 
 void KXComicListViewController::goToRank() {
-    KXFeedRoutes::push(this, KXFeedRoutes::make(KXScreenIds::kRankListController));
+    KXFeedRoutes::push(this, KXFeedRoutes::make(KXScreenIds::kRankTableViewController));
 }
 
 void KXComicListViewController::goToCategory() {

@@ -79,8 +79,6 @@ void registerAll() {
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController, QStringLiteral("Reader"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kWebViewController, QStringLiteral("News"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kGameViewController, QStringLiteral("Game house"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kTopicDetailController,
-            QStringLiteral("Drawing topic"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCharactersViewController,
             QStringLiteral("Characters"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYCharactersViewController,
@@ -99,7 +97,6 @@ void registerAll() {
         standIn(KXScreenIds::kMainStoryboard, identifier, title);
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSearchResultsController, QStringLiteral("Search"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kRankListController, QStringLiteral("Rankings"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCategoryViewController, QStringLiteral("Categories"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawTopicTableViewController,
             QStringLiteral("Drawing topics"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kTopicActivityViewController,

@@ -24,6 +24,7 @@
 #include "ui/Fonts.h"
 #include "ui/GestureRecognizers.h"
 #include "ui/ImageView.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
@@ -43,6 +44,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 
 namespace {
 
@@ -146,16 +148,22 @@ void KXMyViewController::viewDidLoad() {
     auto* mailButton = new Button();
     mailButton->setObjectName(QStringLiteral("meMailButton"));
     mailButton->setTitle(KXLocalizedString("Messages"));
-    mailButton->setTitleColor(Qt::white);
-    mailButton->adjustSize();
+    // The badge goes beside the text (it is drawn inside the button, so the button keeps room for
+    // the widest count, "99+").
+    const QFont badgeFont = Fonts::font(QStringLiteral("HelveticaNeue-Light"), 11);
+    QLabel widest(QStringLiteral("99+"));
+    widest.setFont(badgeFont);
+    const double badgeRoom = widest.sizeHint().width() + 3 + 2; // the badge's padding and the gap
+    mailButton->setContentEdgeInsets(QMarginsF(0, 0, badgeRoom, 0));
+    mailButton->sizeToFit();
     connect(mailButton, &Button::clicked, this, [this] { onMail(); });
     m_mailBarButtonItem = new KXBadgeBarButtonItem(mailButton, this);
-    m_mailBarButtonItem->setBadgeOrigin(QPointF(12, 0));
+    m_mailBarButtonItem->setBadgeOrigin(KXWorksRules::badgeOriginBesideText(mailButton->titleSize().width()));
     m_mailBarButtonItem->setBadgePadding(3);
     m_mailBarButtonItem->setShouldAnimateBadge(true);
     m_mailBarButtonItem->setBadgeTextColor(QColor(QStringLiteral("#fc6970")));
     m_mailBarButtonItem->setBadgeBGColor(Qt::white);
-    m_mailBarButtonItem->setBadgeFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 11));
+    m_mailBarButtonItem->setBadgeFont(badgeFont);
     navigationItem()->setLeftBarButtonItem(m_mailBarButtonItem);
     checkLoginButton();
     loadUserDetails();
@@ -167,6 +175,10 @@ void KXMyViewController::viewDidLoad() {
 void KXMyViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     KXUtil::beginLogPageView(QStringLiteral("我"));
+    // The message button reads in the bar's item colour, like the text items beside it.
+    if (navigationController() && m_mailBarButtonItem)
+        if (auto* mail = qobject_cast<Button*>(m_mailBarButtonItem->customView()))
+            mail->setTitleColor(navigationController()->navigationBar()->tintColor());
     updateData();
     rebuildSegmentTitles();
     checkLoginButton();

@@ -1,6 +1,7 @@
 #include "works/KXWorksCells.h"
 
 #include "core/Localization.h"
+#include "foundation/Settings.h"
 #include "store/JSUserProfile.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
@@ -11,8 +12,10 @@
 #include "uikit/KXUtilUI.h"
 #include "works/KXWorksRules.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
+#include <cmath>
 
 namespace {
 
@@ -293,12 +296,19 @@ void KXMyLevelCollectionCell::resizeEvent(QResizeEvent* event) {
 
 KXMyInfoCollectionCell::KXMyInfoCollectionCell(QWidget* parent) : CollectionViewCell(parent) {
     setReuseIdentifier(kIdentifier);
-    m_coins = worksLabel(this, QStringLiteral("coinsLabel"), QStringLiteral("#222222"), 13);
-    m_gems = worksLabel(this, QStringLiteral("gemsLabel"), QStringLiteral("#222222"), 13);
+    static const char* const names[kCounters] = {"gold", "gem", "follow", "followers", "favorite"};
+    static const char* const captions[kCounters] = {"Coins", "Gems", "Follow", "Followers", "Favorite"};
+    for (int i = 0; i < kCounters; ++i) {
+        m_counts[i] = worksLabel(this, QStringLiteral("%1Label").arg(QLatin1String(names[i])),
+                                 QStringLiteral("#222222"), 15);
+        m_captions[i] = worksLabel(this, QStringLiteral("%1Title").arg(QLatin1String(names[i])),
+                                   QStringLiteral("#999999"), 12);
+        m_captions[i]->setText(KXLocalizedString(captions[i]));
+    }
+    // Tap areas over the last three counters.
     const auto counter = [this](const QString& name) {
         auto* button = new Button(Button::Type::Custom, this);
         button->setObjectName(name);
-        button->setTitleColor(QColor(QStringLiteral("#222222")));
         return button;
     };
     m_follow = counter(QStringLiteral("followBtn"));
@@ -308,23 +318,26 @@ KXMyInfoCollectionCell::KXMyInfoCollectionCell(QWidget* parent) : CollectionView
 }
 
 void KXMyInfoCollectionCell::configureCellWithEntity(const JSUserProfile& profile) {
-    m_coins->setText(QString::number(profile.coins.value_or(0)));
-    m_gems->setText(QString::number(profile.gems.value_or(0)));
-    m_follow->setTitle(
-        QStringLiteral("%1\n%2").arg(profile.follows_count.value_or(0)).arg(KXLocalizedString("Follows")));
-    m_follower->setTitle(
-        QStringLiteral("%1\n%2").arg(profile.fans_count.value_or(0)).arg(KXLocalizedString("Followers")));
-    m_favorite->setTitle(QStringLiteral("%1\n%2")
-                             .arg(profile.favorite_count.value_or(0))
-                             .arg(KXLocalizedString("Favourites")));
+    const qint64 values[kCounters] = {Settings::isLogin() ? profile.coins.value_or(0) : 0,
+                                      profile.gems.value_or(0), profile.follows_count.value_or(0),
+                                      profile.fans_count.value_or(0), profile.favorite_count.value_or(0)};
+    for (int i = 0; i < kCounters; ++i)
+        m_counts[i]->setText(QString::number(values[i]));
 }
 
 void KXMyInfoCollectionCell::resizeEvent(QResizeEvent* event) {
     CollectionViewCell::resizeEvent(event);
-    const int w = width() / 5;
-    m_coins->setGeometry(0, 0, w, height());
-    m_gems->setGeometry(w, 0, w, height());
-    m_follow->setGeometry(2 * w, 0, w, height());
-    m_follower->setGeometry(3 * w, 0, w, height());
-    m_favorite->setGeometry(4 * w, 0, width() - 4 * w, height());
+    const double countHeight = std::ceil(QFontMetricsF(m_counts[0]->font()).height());
+    const double captionHeight = std::ceil(QFontMetricsF(m_captions[0]->font()).height());
+    for (int i = 0; i < kCounters; ++i) {
+        const auto frames = KXWorksRules::counterFrames(size(), i, kCounters, countHeight, captionHeight);
+        m_counts[i]->setGeometry(frames.count.toAlignedRect());
+        m_captions[i]->setGeometry(frames.caption.toAlignedRect());
+    }
+    Button* const buttons[] = {m_follow, m_follower, m_favorite};
+    for (int i = 0; i < 3; ++i) {
+        const auto frames = KXWorksRules::counterFrames(size(), i + 2, kCounters, countHeight, captionHeight);
+        buttons[i]->setGeometry(QRectF(frames.count.x(), 0, frames.count.width(), height()).toAlignedRect());
+        buttons[i]->raise();
+    }
 }

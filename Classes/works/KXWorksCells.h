@@ -160,8 +160,12 @@ class KXMyInfoCollectionCell : public CollectionViewCell {
     explicit KXMyInfoCollectionCell(QWidget* parent = nullptr);
     void configureCellWithEntity(const JSUserProfile& profile);
 
-    QLabel* coinsLabel() const { return m_coins; }
-    QLabel* gemsLabel() const { return m_gems; }
+    QLabel* coinsLabel() const { return m_counts[0]; }
+    QLabel* gemsLabel() const { return m_counts[1]; }
+    // The five counts and their captions, left to right: coins, gems, follows, followers, favourites.
+    QLabel* countLabel(int index) const { return m_counts[index]; }
+    QLabel* captionLabel(int index) const { return m_captions[index]; }
+    static constexpr int kCounters = 5;
     Button* followBtn() const { return m_follow; }
     Button* followerBtn() const { return m_follower; }
     Button* favoriteBtn() const { return m_favorite; }
@@ -170,8 +174,8 @@ class KXMyInfoCollectionCell : public CollectionViewCell {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    QLabel* m_coins;
-    QLabel* m_gems;
+    QLabel* m_counts[kCounters];
+    QLabel* m_captions[kCounters];
     Button* m_follow;
     Button* m_follower;
     Button* m_favorite;

@@ -44,6 +44,19 @@ QSizeF emptyCellSize(double screenWidth) {
     return {screenWidth, screenWidth / 320 * 420};
 }
 
+CounterFrames counterFrames(const QSizeF& cell, int index, int columns, double countHeight,
+                            double captionHeight) {
+    const double width = columns > 0 ? cell.width() / columns : cell.width();
+    const double gap = 2;
+    const double top = (cell.height() - countHeight - gap - captionHeight) / 2;
+    const double x = index * width;
+    return {QRectF(x, top, width, countHeight), QRectF(x, top + countHeight + gap, width, captionHeight)};
+}
+
+QPointF badgeOriginBesideText(double textRight) {
+    return {textRight + 2, 0};
+}
+
 qint64 draftOffset(bool refresh, qint64 listed, qint64 onlyInLocal) {
     return refresh ? 0 : qMax<qint64>(0, listed - onlyInLocal);
 }

@@ -2,6 +2,8 @@
 // The works screens' arithmetic and texts, without widgets: the comic cell's counter and series
 // badge, the level cell's progress, the item sizes, and the server offsets of the drafts lists.
 #include <QDateTime>
+#include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <optional>
@@ -24,6 +26,18 @@ float levelProgress(float cur, float min, float max);
 // Item sizes on a screen width: the comic cell two to a row, the empty cells a portrait card.
 QSizeF comicCellSize(double screenWidth);
 QSizeF emptyCellSize(double screenWidth);
+
+// One column of the counters row (columns of equal width): the count above its caption, the pair
+// centred vertically; each line gets its full text height so neither is cut.
+struct CounterFrames {
+    QRectF count;
+    QRectF caption;
+};
+CounterFrames counterFrames(const QSizeF& cell, int index, int columns, double countHeight,
+                            double captionHeight);
+
+// Where a count badge sits on a text button: just after the text, so the text stays readable.
+QPointF badgeOriginBesideText(double textRight);
 
 // The offset of the next server page of drafts: the listed drafts the server knows (those only on
 // this device left out); 0 for a refresh.

@@ -1,5 +1,6 @@
 #include "works/WorksViewController.h"
 
+#include "api/JSResponse.h"
 #include "api/KXAPI.h"
 #include "api/KXAPIComicEdit.h"
 #include "api/KXComicUpdateRequest.h"
@@ -12,6 +13,10 @@
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "rewards/KXRewardAnimationObject.h"
+#include "series/GroupTableViewController.h"
+#include "series/KXSeriesCover.h"
+#include "series/KXSeriesNotifications.h"
+#include "series/KXSeriesWidgets.h"
 #include "store/JSAchievement.h"
 #include "store/JSComic.h"
 #include "store/JSUserProfile.h"
@@ -21,7 +26,9 @@
 #include "ui/AlertController.h"
 #include "ui/AnimationClock.h"
 #include "ui/Button.h"
+#include "ui/GestureRecognizers.h"
 #include "ui/ImageView.h"
+#include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
 #include "ui/Storyboard.h"
 #include "uikit/FixedImageCell.h"
@@ -39,6 +46,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -101,6 +109,7 @@ void WorksViewController::selectPage(int page) {
     m_page = page == 0 ? 0 : 1;
     KXUtil::clickEvent(m_page == 0 ? QStringLiteral("UM_ME_PRECLIKE") : QStringLiteral("UM_ME_DONE_CLICK"));
     layoutPages();
+    updateAddGroupButton();
 }
 
 void WorksViewController::viewDidLoad() {
@@ -126,8 +135,19 @@ void WorksViewController::viewDidLoad() {
         (drafts ? m_draftRefresh : m_publishedRefresh) = refresh;
         (drafts ? m_draftMore : m_publishedMore) = more;
     }
+    m_addGroupBtn = new BarButtonItem(
+        KXLocalizedString("New Group"), [this] { onAdd(); }, this);
+    m_addGroupBtn->setObjectName(QStringLiteral("addGroupBtn"));
+    navigationItem()->setRightBarButtonItem(m_addGroupBtn);
+    updateAddGroupButton();
     fetchDraftDataLocal(false);
     fetchPublishDataLocal(false);
+}
+
+// A series is made from the Published page only.
+void WorksViewController::updateAddGroupButton() {
+    if (m_addGroupBtn)
+        m_addGroupBtn->setEnabled(m_page == 1);
 }
 
 void WorksViewController::viewWillAppear(bool animated) {
@@ -267,9 +287,39 @@ TableViewCell* WorksViewController::cellForRowAtIndexPath(TableView* table, cons
         cell->subtitileLabel()->setText(worksDate(group->created()));
         const QString cover = group->title_image();
         if (cover.isEmpty())
-            cell->fixedImageView()->setImage(QImage());
+            cell->fixedImageView()->setImage(KXSeriesLook::appImage(QStringLiteral("selectImageBackground")));
         else
             KXUtil::setImageView(cell->fixedImageView(), cover, QStringLiteral("LoadingImage"));
+        // One cover button and one long press per cell; both find the row the cell shows now.
+        if (!cell->property("groupRowControls").toBool()) {
+            cell->setProperty("groupRowControls", true);
+            QPointer<FixedImageCell> weakCell(cell);
+            const auto rowOf = [this, weakCell]() -> int {
+                if (!weakCell)
+                    return -1;
+                const auto ip = m_publishedTable->indexPathForCell(weakCell);
+                return ip && isSeriesRow(*ip) ? ip->row : -1;
+            };
+            auto* coverButton = new Button(Button::Type::Custom, cell->fixedImageView());
+            coverButton->setObjectName(QStringLiteral("groupTitleImageButton"));
+            coverButton->setGeometry(cell->fixedImageView()->rect());
+            coverButton->setAutoFillBackground(false);
+            connect(coverButton, &Button::clicked, this, [this, rowOf] {
+                if (const int row = rowOf(); row >= 0)
+                    groupTitleImageDidClick(row);
+            });
+            auto* press = new LongPressGestureRecognizer(cell);
+            press->setMinimumPressDuration(800);
+            press->addTarget([this, rowOf](GestureRecognizer* recognizer) {
+                if (recognizer->state() != GestureRecognizer::State::Ended)
+                    return;
+                if (const int row = rowOf(); row >= 0)
+                    groupLongPress(row);
+            });
+        }
+        if (auto* coverButton =
+                cell->fixedImageView()->findChild<Button*>(QStringLiteral("groupTitleImageButton")))
+            coverButton->setGeometry(cell->fixedImageView()->rect());
         return cell;
     }
     const auto& comic = (table == m_draftTable ? m_draftComics : m_publishedComics).at(indexPath.row);
@@ -407,6 +457,191 @@ void WorksViewController::deleteGroupWithIndexPath(const IndexPath& indexPath) {
             self->loadUserPublishedComicList(true); // the series' comics come back as loose ones
         },
         this);
+}
+
+// ---- series ----
+
+namespace {
+// A series name as the user typed it: blanks and tabs off both ends, double quotes replaced.
+QString worksSeriesName(QString text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && (text.at(begin) == u' ' || text.at(begin) == u'\t'))
+        ++begin;
+    while (end > begin && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
+        --end;
+    text = text.mid(begin, end - begin);
+    return KXUtil::replaceDoubleQuotes(text);
+}
+} // namespace
+
+void WorksViewController::askGroupName(const QString& title, std::function<void(const QString&)> accepted) {
+    auto* alert = new AlertController(title, QString());
+    alert->setObjectName(QStringLiteral("groupNameAlert"));
+    alert->addTextField(
+        [](QLineEdit* field) { field->setPlaceholderText(KXLocalizedString("Type Group Name")); });
+    alert->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, [](const AlertAction&) {}});
+    QPointer<AlertController> weakAlert(alert);
+    QPointer<WorksViewController> self(this);
+    alert->addAction({KXLocalizedString("OK"), AlertAction::Style::Default,
+                      [self, weakAlert, accepted](const AlertAction&) {
+                          if (!self || !weakAlert || weakAlert->textFields().isEmpty())
+                              return;
+                          const QString name = worksSeriesName(weakAlert->textFields().first()->text());
+                          if (name.isEmpty()) {
+                              KXUtil::showAlertToastWithMessage(KXLocalizedString("Type something please."));
+                              return;
+                          }
+                          accepted(name);
+                      }});
+    AlertController::show(alert);
+}
+
+void WorksViewController::onAdd() {
+    KXUtil::clickEvent(QStringLiteral("UM_CARETE_SETGROUP"));
+    QPointer<WorksViewController> self(this);
+    askGroupName(KXLocalizedString("Creating Group"), [self](const QString& name) {
+        if (self)
+            self->addGroupWithName(name);
+    });
+}
+
+void WorksViewController::addGroupWithName(const QString& name) {
+    QPointer<WorksViewController> self(this);
+    KXAPI::groupOperation(
+        QStringLiteral("?m=Api&c=Comic&a=group_add"), {{"name", name}},
+        [self, name](std::shared_ptr<JSResponse> reply, auto, std::optional<KXError> error) {
+            if (!self)
+                return;
+            if (error) {
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                return;
+            }
+            const QJsonObject data = reply && reply->data ? reply->data->toObject() : QJsonObject();
+            const qint64 groupId = data.value("group_id").toVariant().toLongLong();
+            if (groupId <= 0) {
+                KXUtil::showAlertToastWithMessage(
+                    KXLocalizedString("There is an error, please try again later."));
+                return;
+            }
+            KXGroup::creatGroupWithID(groupId, name, KXCoreDataController::mainContext());
+            self->fetchPublishDataLocal(true);
+            // The new series is filled from the loose published comics.
+            auto* add = dynamic_cast<GroupTableViewController*>(KXUtil::getViewControllerFromStoryboard(
+                KXScreenIds::kMainStoryboard, KXScreenIds::kGroupTableViewController));
+            if (!add)
+                return;
+            add->setGroupID(QString::number(groupId));
+            add->setComics(self->m_publishedComics);
+            add->setType(GroupTableViewController::kAddMode);
+            add->setTitle(name);
+            if (self->navigationController())
+                self->navigationController()->pushViewController(add, true);
+            else
+                delete add;
+        },
+        this);
+}
+
+void WorksViewController::groupLongPress(int row) {
+    if (row < 0 || row >= m_groups.size())
+        return;
+    const std::shared_ptr<KXGroup> group = m_groups.at(row);
+    QPointer<WorksViewController> self(this);
+    askGroupName(KXLocalizedString("Edit Group Name"), [self, group](const QString& name) {
+        if (!self)
+            return;
+        self->editGroup(group, name, group->title_image(), [self, group] {
+            if (!self)
+                return;
+            const qsizetype at = self->m_groups.indexOf(group);
+            if (at < 0)
+                return;
+            if (auto* cell = dynamic_cast<FixedImageCell*>(
+                    self->m_publishedTable->cellForRowAtIndexPath(IndexPath{0, int(at)})))
+                cell->titleLabel()->setText(group->name());
+        });
+    });
+}
+
+void WorksViewController::editGroup(const std::shared_ptr<KXGroup>& group, const QString& name,
+                                    const QString& titleImage, std::function<void()> success) {
+    const std::weak_ptr<KXGroup> weak = group;
+    KXAPI::groupOperation(
+        QStringLiteral("?m=Api&c=Comic&a=group_edit"),
+        {{"id", group->group_id().toLongLong()}, {"name", name}, {"title_image", titleImage}},
+        [weak, name, titleImage, success](auto, auto, std::optional<KXError> error) {
+            if (error) {
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                return;
+            }
+            // What the server took is what the series keeps.
+            if (const auto group = weak.lock()) {
+                group->setName(name);
+                group->setTitle_image(titleImage);
+                if (const auto context = KXCoreDataController::mainContext(); context && !context->save())
+                    KXLog("series save fail");
+            }
+            if (success)
+                success();
+        },
+        this);
+}
+
+void WorksViewController::groupTitleImageDidClick(int row) {
+    if (row < 0 || row >= m_groups.size())
+        return;
+    m_coverGroupId = m_groups.at(row)->group_id().toLongLong();
+    if (!m_coverPicker) {
+        QPointer<WorksViewController> self(this);
+        m_coverPicker = new KXSeriesCoverPicker(
+            this,
+            [self](const QImage& picture, const QByteArray& jpeg, const QString& fileName) {
+                if (self)
+                    self->saveCover(picture, jpeg, fileName);
+            },
+            this);
+    }
+    m_coverPicker->showSourceSheet();
+}
+
+void WorksViewController::saveCover(const QImage& picture, const QByteArray& jpeg, const QString& fileName) {
+    const qint64 groupId = m_coverGroupId;
+    KXUtil::showTostWithMessage(KXLocalizedString("Please wait ..."));
+    QPointer<WorksViewController> self(this);
+    KXUploadManager::uploadGroupTitleImageData(
+        jpeg, fileName, [self, picture, groupId](const QJsonObject& reply, std::optional<KXError> error) {
+            if (!self)
+                return;
+            const QString key = reply.value(QStringLiteral("key")).toString();
+            if (error || key.isEmpty()) {
+                KXUtil::showAlertToastWithMessage(KXLocalizedString("Upload failed, please try again!"));
+                return;
+            }
+            // The series may have gone while the picture went up.
+            std::shared_ptr<KXGroup> group;
+            for (const auto& g : self->m_groups)
+                if (g->group_id().toLongLong() == groupId)
+                    group = g;
+            if (!group)
+                return;
+            const QImage thumbnail =
+                picture.scaled(144, 144, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            const QImage cropped =
+                thumbnail.copy((thumbnail.width() - 144) / 2, (thumbnail.height() - 144) / 2, 144, 144);
+            self->editGroup(group, group->name(), key, [self, group, cropped] {
+                if (!self)
+                    return;
+                // Said only once the series has its new cover.
+                KXUtil::showTostWithMessage(KXLocalizedString("Upload successfull!"));
+                NotificationCenter::defaultCenter().post(KXSeriesNotification::UpdateGroup);
+                const qsizetype at = self->m_groups.indexOf(group);
+                if (at < 0)
+                    return;
+                if (auto* cell = dynamic_cast<FixedImageCell*>(
+                        self->m_publishedTable->cellForRowAtIndexPath(IndexPath{0, int(at)})))
+                    cell->fixedImageView()->setImage(cropped);
+            });
+        });
 }
 
 void WorksViewController::didSelectRowAtIndexPath(TableView* table, const IndexPath& indexPath) {

@@ -5,6 +5,8 @@
 // Rows are swiped to delete a draft, unpublish a published comic or delete a series; a tap on a comic
 // opens its sheet (Draft: Preview, Edit; Published: Share, Browse, Edit). Shares go straight to the
 // platform (a published comic needs no sync); a draft the server never saw is synced before its preview.
+// On the Published page the new-series button creates a series, a long press on a series row renames
+// it and a tap on its cover chooses, crops and uploads a new one.
 #include "social/KXShareManager.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
@@ -16,6 +18,8 @@
 #include <optional>
 
 class Button;
+class BarButtonItem;
+class KXSeriesCoverPicker;
 class KXComic;
 class KXGroup;
 class LoadMoreControl;
@@ -60,6 +64,24 @@ class WorksViewController : public BaseViewController,
                    std::function<void(bool)> completion);
     void managerWillShare(int shareType) override;
 
+    // Series on the Published page.
+    BarButtonItem* addGroupButton() const { return m_addGroupBtn; }
+    // The new-series button: asks for a name, then addGroupWithName.
+    void onAdd();
+    // group_add; on success the series is stored and the add-comics screen opens for it.
+    void addGroupWithName(const QString& name);
+    // The long press on series row `row`: asks for a new name and sends it.
+    void groupLongPress(int row);
+    // The cover of series row `row`: the source sheet, then the crop and the upload.
+    void groupTitleImageDidClick(int row);
+    KXSeriesCoverPicker* coverPicker() const { return m_coverPicker; }
+    // The cropped cover: uploaded, then sent with group_edit for the series at the cover row.
+    void saveCover(const QImage& picture, const QByteArray& jpeg, const QString& fileName);
+    // group_edit with the series' id and the given name and cover; the series keeps them only when
+    // the server took them.
+    void editGroup(const std::shared_ptr<KXGroup>& group, const QString& name, const QString& titleImage,
+                   std::function<void()> success);
+
     // Tables.
     int numberOfSectionsInTableView(TableView* table) override;
     int numberOfRowsInSection(TableView* table, int section) override;
@@ -89,6 +111,8 @@ class WorksViewController : public BaseViewController,
     void handleButtonShareClicked();
     void shareWithComic(const std::shared_ptr<KXComic>& comic);
     void openEditedComic(bool edit);
+    void askGroupName(const QString& title, std::function<void(const QString&)> accepted);
+    void updateAddGroupButton();
 
     TableView* m_draftTable = nullptr;
     TableView* m_publishedTable = nullptr;
@@ -113,4 +137,8 @@ class WorksViewController : public BaseViewController,
     QPointer<KXPopupView> m_sharePopView;
     std::shared_ptr<KXComic> m_shareComic;
     int m_shareType = 0;
+    BarButtonItem* m_addGroupBtn = nullptr;
+    KXSeriesCoverPicker* m_coverPicker = nullptr;
+    // The series (by id) whose cover is being changed; its row may move while the upload runs.
+    qint64 m_coverGroupId = 0;
 };

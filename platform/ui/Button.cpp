@@ -117,7 +117,7 @@ QSizeF Button::titleSize() const {
 }
 
 QSizeF Button::sizeThatFits() const {
-    const QSizeF image = currentImage().isNull() ? QSizeF() : currentImage().deviceIndependentSize();
+    const QSizeF image = currentImage().isNull() ? QSizeF(0, 0) : currentImage().deviceIndependentSize();
     const QSizeF title = titleSize();
     return QSizeF(image.width() + title.width() + m_contentInsets.left() + m_contentInsets.right(),
                   std::max(image.height(), title.height()) + m_contentInsets.top() +
@@ -138,7 +138,7 @@ void Button::setNeedsLayout() {
 
 void Button::layoutSubviews() {
     const QRectF content = QRectF(rect()).marginsRemoved(m_contentInsets);
-    const QSizeF image = currentImage().isNull() ? QSizeF() : currentImage().deviceIndependentSize();
+    const QSizeF image = currentImage().isNull() ? QSizeF(0, 0) : currentImage().deviceIndependentSize();
     QSizeF title = titleSize();
     title.setWidth(std::max(0.0, std::min(title.width(), content.width() - image.width())));
     const double left = content.left() + (content.width() - image.width() - title.width()) / 2;

@@ -836,6 +836,22 @@
         <translation>请输入内容。</translation>
     </message>
     <message>
+        <source>Search comic or user</source>
+        <translation>搜索漫画或用户</translation>
+    </message>
+    <message>
+        <source>Feature Category</source>
+        <translation>精选分类</translation>
+    </message>
+    <message>
+        <source>Hotest</source>
+        <translation>最热</translation>
+    </message>
+    <message>
+        <source>Show Onepage</source>
+        <translation>我来秀一发</translation>
+    </message>
+    <message>
         <source>Unbind</source>
         <translation>解除绑定</translation>
     </message>
@@ -2190,6 +2206,10 @@
     <message>
         <source>Type Group Name</source>
         <translation>输入连载名称</translation>
+    </message>
+    <message>
+        <source>Creating Group</source>
+        <translation>新建连载</translation>
     </message>
     <message>
         <source>Unsubscrib success</source>

@@ -67,7 +67,7 @@ class FeedsScreenTest : public AccountServerTest {
               KXScreenIds::kTopicComicViewController, KXScreenIds::kFavourAuthorViewController,
               KXScreenIds::kSerialComicCController, KXScreenIds::kSomeoneViewController,
               KXScreenIds::kSearchResultsController, KXScreenIds::kDrawTopicTableViewController,
-              KXScreenIds::kRankListController, KXScreenIds::kCategoryViewController})
+              KXScreenIds::kRankTableViewController, KXScreenIds::kCategoryViewController})
             Storyboard::registerViewController(KXScreenIds::kMainStoryboard, id,
                                                [id] { return new RecordedScreen(id); });
         KXFeedsScreens::registerScreens();

@@ -8,6 +8,9 @@
 #include "feeds/KXSubscriptionController.h"
 #include "uikit/SubSegmentedControl.h"
 
+#include <QFontMetricsF>
+#include <cmath>
+
 namespace {
 
 class HomeTab : public FeedsScreenTest {
@@ -60,6 +63,33 @@ TEST_F(HomeTab, BothPagesAreBuiltAtOnceAndTheVisiblePageIsHandedOver) {
     EXPECT_EQ(analytics.names(), (QStringList{"UM_MAIN_FEATURE"}));
 }
 
+TEST_F(HomeTab, TheTwoTitlesFitTheirTextsAndDoNotOverlapInTheBar) {
+    signInAs(1001);
+    KXComicListViewController* home = showHome();
+    SubSegmentedControl* control = home->segmentedControl();
+    ASSERT_NE(control, nullptr);
+    ASSERT_EQ(window->width(), 375);
+    // The bar keeps the title view whole: it is not shrunk below the row it lays out.
+    const SubSegmentedGeometry geo = control->geometryModel();
+    ASSERT_EQ(geo.count, 2);
+    EXPECT_GE(control->width(), int(std::floor(geo.contentWidth)));
+    QWidget* bar = control->parentWidget();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->rect().contains(control->geometry()))
+        << control->geometry().x() << "+" << control->width();
+    QList<QRectF> titles;
+    for (int i = 0; i < geo.count; ++i) {
+        const QFontMetricsF metrics(control->titleStyle(i, i == control->selectedSegmentIndex()).font);
+        const double textWidth = metrics.horizontalAdvance(control->sectionTitles()[i]);
+        SCOPED_TRACE(control->sectionTitles()[i].toStdString());
+        EXPECT_GE(geo.segmentW(i), textWidth);
+        const QRectF title(geo.segmentX(i), 0, geo.segmentW(i), geo.height);
+        EXPECT_LE(title.right(), control->width());
+        titles.append(title);
+    }
+    EXPECT_LE(titles[0].right(), titles[1].left());
+}
+
 TEST_F(HomeTab, ComingBackBuildsNothingAndLogsThePageViewEachTime) {
     KXComicListViewController* home = showHome();
     SubSegmentedControl* control = home->segmentedControl();
@@ -80,7 +110,7 @@ TEST_F(HomeTab, BarButtonsOpenRankingsAndCategories) {
     KXComicListViewController* home = showHome();
     home->goToRank();
     ASSERT_NE(top(), nullptr);
-    EXPECT_EQ(top()->identifier(), KXScreenIds::kRankListController);
+    EXPECT_EQ(top()->identifier(), KXScreenIds::kRankTableViewController);
     navigation->popViewController(false);
     home->goToCategory();
     ASSERT_NE(top(), nullptr);

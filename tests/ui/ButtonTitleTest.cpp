@@ -34,4 +34,18 @@ TEST(ButtonTitleTest, TheTitleDrawsInTheColourOfTheState) {
     EXPECT_EQ(pixelsNear(drawn, QColor(Qt::black)), 0);
 }
 
+// A button without an image fits its title exactly: sized to fit, the whole title is laid out inside
+// the content insets (an absent image takes no width).
+TEST(ButtonTitleTest, ATextButtonSizedToFitHoldsItsWholeTitle) {
+    Button button(Button::Type::Custom);
+    button.setTitle(QStringLiteral("Messages"));
+    button.setContentEdgeInsets(QMarginsF(0, 0, 20, 0));
+    button.sizeToFit();
+    button.setNeedsLayout();
+    EXPECT_EQ(button.width(), int(button.titleSize().width()) + 20);
+    const QRect title = button.titleLabel()->geometry();
+    EXPECT_EQ(title.x(), 0);
+    EXPECT_EQ(title.width(), int(button.titleSize().width()));
+}
+
 } // namespace

@@ -5,12 +5,21 @@
 
 #include "account/KXAccountManager.h"
 #include "core/Localization.h"
+#include "core/NotificationCenter.h"
+#include "series/GroupTableViewController.h"
+#include "series/KXSeriesCover.h"
+#include "series/KXSeriesNotifications.h"
 #include "services/AppServices.h"
 #include "social/KXMessageManager.h"
 #include "store/JSComic.h"
+#include "store/JSUserProfile.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
+#include "store/KXGroup.h"
 #include "support/FakeShareClient.h"
+#include "ui/AlertController.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/RefreshControl.h"
 #include "ui/Storyboard.h"
@@ -18,16 +27,21 @@
 #include "ui/UiDriver.h"
 #include "ui/UiRecorder.h"
 #include "ui/Window.h"
+#include "uikit/FixedImageCell.h"
 #include "uikit/KXBadgeBarButtonItem.h"
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 #include "works/KXDraftCollectionController.h"
 #include "works/KXMyViewController.h"
+#include "works/KXWorksCells.h"
 #include "works/KXWorksScreens.h"
 #include "works/WorksViewController.h"
+#include <QLineEdit>
 
+#include <QFontMetrics>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMouseEvent>
 
 namespace {
@@ -129,8 +143,10 @@ TEST_F(WorksScreens, TheMeTabPagesTheWorksFiftyAtATimeAndCountsThemInItsSwitch) 
     EXPECT_EQ(count("my_comics"), 2);
 
     me->updateComicGroupCount();
-    ASSERT_TRUE(waitFor([&] { return me->segmentTitles().value(0).contains("(58)"); }));
-    EXPECT_EQ(me->segmentTitles(), QStringList({QStringLiteral(" %1(58)   ").arg(KXLocalizedString("Works")),
+    // The count is of the works listed here (the two comics in the demo's series are not).
+    ASSERT_TRUE(waitFor([&] { return me->segmentTitles().value(0).contains("(56)"); }))
+        << me->segmentTitles().join("|").toStdString();
+    EXPECT_EQ(me->segmentTitles(), QStringList({QStringLiteral(" %1(56)   ").arg(KXLocalizedString("Works")),
                                                 KXLocalizedString("Serial")}));
     // Serial lists the series after the "New Group" tile; switching back starts the works again.
     me->selectSegment(1);
@@ -513,4 +529,144 @@ TEST_F(WorksScreens, TheEditorWaitsForTheBuiltInPackagesToBeMergedBehindTheCover
     EXPECT_TRUE(editor->property("createDirectly").toBool());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window->findChild<QWidget*>("resLoadingView"));
+}
+
+TEST_F(WorksScreens, TheMeTabCountersShowEveryCountAndCaptionWhole) {
+    JSUserProfile profile;
+    profile.coins = 320;
+    profile.gems = 12;
+    profile.follows_count = 2;
+    profile.fans_count = 2;
+    profile.favorite_count = 123456;
+    KXMyInfoCollectionCell cell;
+    cell.configureCellWithEntity(profile);
+    cell.resize(375, 70);
+    cell.show();
+    const auto holdsText = [](const QLabel* label) {
+        const QSize text = QFontMetrics(label->font()).size(0, label->text());
+        return label->width() >= text.width() && label->height() >= text.height() &&
+               QRect(QPoint(), label->parentWidget()->size()).contains(label->geometry());
+    };
+    const QStringList counts{"320", "12", "2", "2", "123456"};
+    for (int i = 0; i < KXMyInfoCollectionCell::kCounters; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cell.countLabel(i)->text(), counts.at(i));
+        EXPECT_FALSE(cell.captionLabel(i)->text().isEmpty());
+        EXPECT_TRUE(holdsText(cell.countLabel(i)));
+        EXPECT_TRUE(holdsText(cell.captionLabel(i)));
+        EXPECT_FALSE(cell.countLabel(i)->geometry().intersects(cell.captionLabel(i)->geometry()));
+    }
+    // Each button lies over its own counter.
+    EXPECT_TRUE(cell.followBtn()->geometry().contains(cell.countLabel(2)->geometry().center()));
+    EXPECT_TRUE(cell.followerBtn()->geometry().contains(cell.captionLabel(3)->geometry().center()));
+    EXPECT_TRUE(cell.favoriteBtn()->geometry().contains(cell.countLabel(4)->geometry().center()));
+}
+
+TEST_F(WorksScreens, TheMeTabUnreadBadgeLeavesTheMessagesTextReadable) {
+    auto* me = open<KXMyViewController>(KXScreenIds::kMeViewController);
+    ASSERT_TRUE(me->mailBarButtonItem());
+    auto* button = qobject_cast<Button*>(me->mailBarButtonItem()->customView());
+    ASSERT_TRUE(button);
+    for (const QString& value : {QStringLiteral("8"), QStringLiteral("99+")}) {
+        SCOPED_TRACE(value.toStdString());
+        me->mailBarButtonItem()->setBadgeValue(value, false);
+        const QRect badge = me->mailBarButtonItem()->badge()->geometry();
+        const QRect text = button->titleLabel()->geometry();
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_FALSE(badge.intersects(text));
+        // Drawn inside the button, so it must fit there to be seen whole.
+        EXPECT_LE(badge.right(), button->width() - 1);
+    }
+}
+
+TEST_F(WorksScreens, TheWorksListCreatesRenamesAndCoversASeriesKeepingOnlyWhatTheServerTook) {
+    serverComic(1, QStringLiteral("2026-12-20 10:00:00"));
+    AppConfig::setOverride(QStringLiteral("api/upload_url"), server.uploadUrl()); // the covers go here
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kGroupTableViewController,
+                                       [] { return new GroupTableViewController; });
+    auto* works = open<WorksViewController>(KXWorksScreens::kWorksViewController);
+    ASSERT_TRUE(works);
+    ASSERT_TRUE(waitFor([&] { return count("user_comics") == 2 && !works->publishedComics().isEmpty(); }));
+    const qsizetype seriesBefore = works->groups().size();
+    const auto alert = [&] { return qobject_cast<AlertController*>(window->topmostViewController()); };
+    const auto typeName = [&](const QString& typed) {
+        AnimationClock::finishAll();
+        AlertController* shown = alert();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->textFields().size(), 1);
+        shown->textFields().first()->setText(typed);
+        ASSERT_TRUE(answer("OK"));
+    };
+
+    // The button makes series on the Published page only.
+    EXPECT_FALSE(works->addGroupButton()->isEnabled());
+    works->selectPage(1);
+    ASSERT_TRUE(works->addGroupButton()->isEnabled());
+
+    // Creating: blanks are refused; a name goes with its quotes replaced and the add screen opens.
+    works->onAdd();
+    typeName(QStringLiteral(" \t "));
+    EXPECT_TRUE(recorder.toasts().contains(KXLocalizedString("Type something please.")));
+    EXPECT_EQ(count("group_add"), 0);
+    works->onAdd();
+    typeName(QStringLiteral(" My \"Best\" "));
+    ASSERT_TRUE(waitFor([&] { return navigation->topViewController() != works; }));
+    EXPECT_EQ(server.lastRequest("Comic", "group_add")->formValue("name"), "My ''Best''");
+    auto* add = qobject_cast<GroupTableViewController*>(navigation->topViewController());
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->comics(), works->publishedComics()); // the loose published comics
+    EXPECT_FALSE(add->comics().isEmpty());
+    navigation->popViewController(false);
+    AnimationClock::finishAll();
+    ASSERT_EQ(works->groups().size(), seriesBefore + 1);
+    const auto created = std::find_if(works->groups().begin(), works->groups().end(),
+                                      [](const auto& g) { return g->name() == "My ''Best''"; });
+    ASSERT_NE(created, works->groups().end());
+    const std::shared_ptr<KXGroup> series = *created;
+    const int row = int(works->groups().indexOf(series));
+    const qint64 seriesId = series->group_id().toLongLong();
+    EXPECT_EQ(server.state().row("series", seriesId)->value("name").toString(), "My ''Best''");
+
+    // Renaming: a refused edit keeps the old name; an accepted one shows on the row.
+    server.setOverride("Comic", "group_edit", TestReply::error("error_888", "not now"), 1);
+    works->groupLongPress(row);
+    typeName(QStringLiteral("Other"));
+    ASSERT_TRUE(waitFor([&] { return count("group_edit") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return recorder.toasts().contains(QStringLiteral("not now")); }));
+    EXPECT_EQ(series->name(), "My ''Best''");
+    works->groupLongPress(row);
+    typeName(QStringLiteral("Renamed"));
+    ASSERT_TRUE(waitFor([&] { return series->name() == "Renamed"; }));
+    EXPECT_EQ(server.lastRequest("Comic", "group_edit")->formValue("id"), QString::number(seriesId));
+    EXPECT_EQ(server.state().row("series", seriesId)->value("name").toString(), "Renamed");
+    auto* cell =
+        dynamic_cast<FixedImageCell*>(works->publishedTable()->cellForRowAtIndexPath(IndexPath{0, row}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->titleLabel()->text(), "Renamed");
+
+    // A cover: success is said, and the series notified, only once the series took the upload.
+    int updates = 0;
+    NotificationCenter::defaultCenter().addObserver(works, KXSeriesNotification::UpdateGroup,
+                                                    [&](const Notification&) { ++updates; });
+    QImage picture(1600, 1000, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    cell->fixedImageView()->findChild<Button*>(QStringLiteral("groupTitleImageButton"))->click();
+    AnimationClock::finishAll();
+    ASSERT_TRUE(answer("Cancel")); // the source sheet opens, cancelling it changes nothing
+    server.setOverride("Comic", "group_edit", TestReply::error("error_888", "no cover"), 1);
+    works->saveCover(picture, KXSeriesCoverPicker::coverJpeg(picture), KXSeriesCoverPicker::coverFileName());
+    ASSERT_TRUE(waitFor([&] { return recorder.toasts().contains(QStringLiteral("no cover")); }))
+        << recorder.toasts().join("|").toStdString();
+    EXPECT_FALSE(recorder.toasts().contains(KXLocalizedString("Upload successfull!")));
+    EXPECT_EQ(updates, 0);
+    EXPECT_TRUE(series->title_image().isEmpty());
+    works->saveCover(picture, KXSeriesCoverPicker::coverJpeg(picture), KXSeriesCoverPicker::coverFileName());
+    ASSERT_TRUE(
+        waitFor([&] { return recorder.toasts().contains(KXLocalizedString("Upload successfull!")); }));
+    EXPECT_EQ(updates, 1);
+    const QString key = series->title_image();
+    EXPECT_TRUE(key.startsWith("app/users/groupTitleImage/groupTitleImage_")) << key.toStdString();
+    EXPECT_EQ(server.state().row("series", seriesId)->value("title_image").toString(), key);
+    EXPECT_EQ(cell->fixedImageView()->image().size(), QSize(144, 144));
+    NotificationCenter::defaultCenter().removeObserver(works);
 }

@@ -223,7 +223,9 @@ void registerAccountHandlers(TestServer& server) {
         const auto row = s.row(kUsers, uid);
         if (!row)
             return notSignedIn();
-        return TestReply::ok(publicUser(s, *row));
+        QJsonObject profile = publicUser(s, *row);
+        profile.insert(QStringLiteral("mycomic_count"), HandlerSupport::myWorksCount(s, uid));
+        return TestReply::ok(profile);
     });
     server.addHandler("User", "user_info", [&server](const ApiRequest& r, TestServerState& s, qint64 uid) {
         const qint64 id = r.value(QStringLiteral("user_id")).toLongLong();

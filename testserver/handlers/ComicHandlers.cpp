@@ -603,7 +603,7 @@ TestReply counts(const ApiRequest&, TestServerState& state, qint64 userId) {
     const auto mine = [userId](const QString& field) {
         return [userId, field](const QJsonObject& r) { return r.value(field).toInteger() == userId; };
     };
-    return TestReply::ok(QJsonObject{{"mycomic_count", state.find(kComics, mine("author_id")).size()},
+    return TestReply::ok(QJsonObject{{"mycomic_count", myWorksCount(state, userId)},
                                      {"mygroup_count", state.find(kSeries, mine("user_id")).size()}});
 }
 

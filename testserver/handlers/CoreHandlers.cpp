@@ -34,8 +34,10 @@ TestReply signIn(const ApiRequest& request, TestServerState& state, const QJsonO
         accounts.append(QJsonObject{{"name", account.value(QStringLiteral("name"))},
                                     {"token", account.value(QStringLiteral("token"))},
                                     {"username", account.value(QStringLiteral("username"))}});
-    return TestReply::ok(QJsonObject{
-        {"install_token", token}, {"user_id", id}, {"profile", profileOf(user)}, {"accounts", accounts}});
+    QJsonObject profile = profileOf(user);
+    profile.insert(QStringLiteral("mycomic_count"), HandlerSupport::myWorksCount(state, id));
+    return TestReply::ok(
+        QJsonObject{{"install_token", token}, {"user_id", id}, {"profile", profile}, {"accounts", accounts}});
 }
 
 std::optional<QJsonObject> userWhere(const TestServerState& state, const QString& field,

@@ -51,6 +51,17 @@ inline QJsonObject assetsOf(const TestServerState& state, qint64 userId) {
             {"gems", user ? user->value("gems").toInteger() : 0}};
 }
 
+// The number of works the Me tab lists for a user: the user's comics outside any series, drafts and
+// published. The own-profile replies and the count action carry it as "mycomic_count".
+inline qint64 myWorksCount(const TestServerState& state, qint64 userId) {
+    return state
+        .find(QStringLiteral("comics"),
+              [userId](const QJsonObject& r) {
+                  return r.value("author_id").toInteger() == userId && r.value("group_id").toInteger() == 0;
+              })
+        .size();
+}
+
 // Social accounts: {name, username, user_id, token}; one user per platform account.
 inline const QString kAccounts = QStringLiteral("accounts");
 // What the fake social platform issued: {name, username, token}. Only these tokens sign in or bind.
