@@ -1,5 +1,6 @@
 #include "feeds/KXItemHomeController.h"
 
+#include "api/JSResponse.h"
 #include "api/KXAPIMaterialShop.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
@@ -7,7 +8,6 @@
 #include "feeds/KXFeaturedRows.h"
 #include "materials/KXDownloadManager.h"
 #include "materials/KXMaterialsNotifications.h"
-#include "api/JSResponse.h"
 #include "shop/KXShopCells.h"
 #include "store/JSShopItem.h"
 #include "store/JSUserProfile.h"
@@ -224,7 +224,8 @@ int KXItemHomeController::numberOfItemsInSection(CollectionView* view, int) {
     return int(m_items.value(view->property("categoryIndex").toInt()).size());
 }
 
-CollectionViewCell* KXItemHomeController::cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) {
+CollectionViewCell* KXItemHomeController::cellForItemAtIndexPath(CollectionView* view,
+                                                                 const IndexPath& indexPath) {
     auto* cell = static_cast<KXItemCollectionCell*>(
         view->dequeueReusableCell(KXItemCollectionCell::kIdentifier, indexPath));
     const int category = view->property("categoryIndex").toInt();
@@ -242,7 +243,8 @@ std::shared_ptr<JSShopItem> KXItemHomeController::itemAt(int code) const {
     return m_items.value(KXItemTileCode::category(code)).value(KXItemTileCode::item(code));
 }
 
-KXItemHomeController::TileState KXItemHomeController::tileState(const std::shared_ptr<JSShopItem>& item) const {
+KXItemHomeController::TileState
+KXItemHomeController::tileState(const std::shared_ptr<JSShopItem>& item) const {
     const QString id = itemIdText(item);
     const KXDownloadManager& queue = KXDownloadManager::sharedInstance();
     if (m_downloadedList.contains(id))
@@ -302,10 +304,10 @@ void KXItemHomeController::configureTile(KXItemCollectionCell* cell, const std::
         break;
     case TileState::Priced:
     case TileState::Free: {
-        const QString title =
-            item->price.value_or(0) != 0
-                ? QStringLiteral("%1%2").arg(QString::number(*item->price), item->price_type.value_or(QString()))
-                : KXLocalizedString("Free");
+        const QString title = item->price.value_or(0) != 0
+                                  ? QStringLiteral("%1%2").arg(QString::number(*item->price),
+                                                               item->price_type.value_or(QString()))
+                                  : KXLocalizedString("Free");
         button->setTitle(title);
         button->setBorderColor(kItemStorePink);
         // One purchase request at a time: the tiles take no buy taps until the reply.
@@ -314,9 +316,8 @@ void KXItemHomeController::configureTile(KXItemCollectionCell* cell, const std::
         break;
     }
     }
-    cell->itemView()->setImageWithURL(QUrl(KXShopText::publicUrl(package ? package->thumb.value_or(QString())
-                                                                         : QString())),
-                                      QImage());
+    cell->itemView()->setImageWithURL(
+        QUrl(KXShopText::publicUrl(package ? package->thumb.value_or(QString()) : QString())), QImage());
 }
 
 KXItemCollectionCell* KXItemHomeController::getItemCellBy(const QString& itemId) const {
@@ -357,7 +358,8 @@ void KXItemHomeController::purchase(int code) {
         m_table->reloadData();
     QPointer<KXItemHomeController> self(this);
     KXAPIMaterialShop::buyShopItemWithParameter(
-        parameters, {QStringLiteral("item_id"), QStringLiteral("price_type"), QStringLiteral("receipt_number")},
+        parameters,
+        {QStringLiteral("item_id"), QStringLiteral("price_type"), QStringLiteral("receipt_number")},
         [self, item, id](std::shared_ptr<JSResponse> response, std::optional<KXError> error) {
             if (!self)
                 return;
@@ -367,8 +369,8 @@ void KXItemHomeController::purchase(int code) {
                 self->m_table->reloadData();
                 return;
             }
-            KXLog("purchase success : %@", response ? QVariant(response->data.value_or(QJsonValue()).toVariant())
-                                                    : QVariant());
+            KXLog("purchase success : %@",
+                  response ? QVariant(response->data.value_or(QJsonValue()).toVariant()) : QVariant());
             // The record maps bought items to their packages; one without a package keeps an empty
             // location so that the purchase itself is not forgotten.
             self->m_purchasedList.insert(id, packageLocation(item));
@@ -408,7 +410,8 @@ void KXItemHomeController::registerNotifications() {
         m_progressView = nullptr;
         // The queue announces the error before it lets the item go: redraw once it has.
         const QString id = n.object.toString();
-        QMetaObject::invokeMethod(this, [this, id] { refreshTile(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, id] { refreshTile(id); }, Qt::QueuedConnection);
     });
     center.addObserver(this, KXMaterialsNotification::DownloadFinish, [this](const Notification& n) {
         const QString id = n.object.toString();

@@ -99,9 +99,7 @@ class KXItemHomeController : public BaseViewController,
     void setPurchasedList(const QJsonObject& list) { m_purchasedList = list; }
     void setDownloadedList(const QSet<QString>& list) { m_downloadedList = list; }
 
-    QList<std::shared_ptr<JSShopItem>> itemsOfCategory(int category) const {
-        return m_items.value(category);
-    }
+    QList<std::shared_ptr<JSShopItem>> itemsOfCategory(int category) const { return m_items.value(category); }
     QJsonObject purchasedList() const { return m_purchasedList; }
     QSet<QString> downloadedList() const { return m_downloadedList; }
     QHash<QString, int> itemMap() const { return m_itemMap; }

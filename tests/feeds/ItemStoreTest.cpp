@@ -34,9 +34,9 @@ class ItemStore : public ShopFixture {
             server.fixtureReply("Item", "item_list")->value("data").toObject().value("item_list").toArray();
         for (const QJsonValue& value : list)
             catalogue.insert(value.toObject().value("id").toInteger(), value.toObject());
-        NotificationCenter::defaultCenter().addObserver(
-            &profileObserver, KXFoundationNotification::UserProfileChanged,
-            [this](const Notification&) { ++profileChanges; });
+        NotificationCenter::defaultCenter().addObserver(&profileObserver,
+                                                        KXFoundationNotification::UserProfileChanged,
+                                                        [this](const Notification&) { ++profileChanges; });
     }
     void TearDown() override {
         NotificationCenter::defaultCenter().removeObserver(&profileObserver);
@@ -108,7 +108,8 @@ TEST_F(ItemStore, TilesAreLaidOutByCategoryWithTheirPriceOrFreeAndTheBannerRowFi
     EXPECT_EQ(titleOf(store, "303"), "50coins");
     KXItemCollectionCell* tile = store->getItemCellBy("303");
     ASSERT_TRUE(tile);
-    EXPECT_EQ(tile->titleLabel()->text(), catalogue[303].value("packages").toObject().value("name").toString());
+    EXPECT_EQ(tile->titleLabel()->text(),
+              catalogue[303].value("packages").toObject().value("name").toString());
     EXPECT_TRUE(tile->downloadedLabel()->text().startsWith(KXLocalizedString("Total download") + " "));
     EXPECT_TRUE(UiDriver::showsText(window.get(), "背景"));
     EXPECT_FALSE(store->getItemCellBy("999"));
@@ -140,7 +141,8 @@ TEST_F(ItemStore, APricedItemIsBoughtOnceLowersTheCoinsAndIsDownloadedAtOnce) {
     ASSERT_EQ(postedNamed(KXMaterialsNotification::DownloadFinish).size(), 1);
     EXPECT_EQ(postedNamed(KXMaterialsNotification::DownloadFinish).first().identifier, "303");
     EXPECT_TRUE(store->downloadedList().contains("303"));
-    EXPECT_EQ(store->tileState(store->itemsOfCategory(1).first()), KXItemHomeController::TileState::Downloaded);
+    EXPECT_EQ(store->tileState(store->itemsOfCategory(1).first()),
+              KXItemHomeController::TileState::Downloaded);
     EXPECT_EQ(titleOf(store, "303"), KXLocalizedString("Downloaded"));
     EXPECT_FALSE(buttonOf(store, "303")->isEnabled());
     EXPECT_FALSE(store->getItemCellBy("303")->progressView()->isVisible());
@@ -167,9 +169,11 @@ TEST_F(ItemStore, ARefusedPurchaseShowsTheServersReasonRecordsNothingAndKeepsThe
     };
     const QList<Case> cases{
         {"too few coins",
-         [](TestServerState& state) { state.update("users", 1001, {{"coins", 10}}); }, 303, "50coins"},
-        {"unknown item",
-         [](TestServerState& state) { state.remove("packages", 302); }, 302, "30coins"},
+         [](TestServerState& state) {
+             state.update("users", 1001, {{"coins", 10}});
+         },
+         303, "50coins"},
+        {"unknown item", [](TestServerState& state) { state.remove("packages", 302); }, 302, "30coins"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +209,8 @@ TEST_F(ItemStore, ADownloadThatFinishesOffScreenShowsAsDownloadedWhenItsTileCome
     ASSERT_TRUE(waitForDownloadEnd());
     ASSERT_EQ(postedNamed(KXMaterialsNotification::DownloadFinish).size(), 1);
 
-    store->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(0, 6), TableView::ScrollPosition::Bottom, false);
+    store->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(0, 6), TableView::ScrollPosition::Bottom,
+                                               false);
     AnimationClock::finishAll();
     QCoreApplication::processEvents();
     ASSERT_TRUE(store->getItemCellBy("303"));
@@ -239,7 +244,8 @@ TEST_F(ItemStore, AFailedDownloadReturnsTheTileToDownloadAndAnItemWithoutAPackag
 }
 
 TEST_F(ItemStore, HostileCategoryItemsAreLeftOutAndTheRestIsShown) {
-    const QJsonArray hostile{QJsonValue("text"), QJsonObject{{"name", "no id"}}, catalogue[302], QJsonValue()};
+    const QJsonArray hostile{QJsonValue("text"), QJsonObject{{"name", "no id"}}, catalogue[302],
+                             QJsonValue()};
     auto notAList = std::make_shared<JSCategory>();
     notAList->name = QStringLiteral("坏");
     notAList->items = QJsonValue(QStringLiteral("not a list"));
