@@ -2,6 +2,7 @@
 
 #include "feeds/BrowseTableViewController.h"
 #include "feeds/KXComicListViewController.h"
+#include "feeds/KXItemHomeController.h"
 #include "feeds/KXRecommendController.h"
 #include "feeds/KXSquareViewController.h"
 #include "feeds/KXSubfieldController.h"
@@ -9,6 +10,8 @@
 #include "uikit/KXScreenIds.h"
 
 void KXFeedsScreens::registerScreens() {
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kItemHomeController,
+                                       [] { return new KXItemHomeController; });
     Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kHomeViewController,
                                        [] { return new KXComicListViewController(); });
     Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kRecommendController,

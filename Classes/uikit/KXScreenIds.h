@@ -39,6 +39,8 @@ inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewC
 inline const QString kShopBaseViewController = QStringLiteral("KXShopBaseViewController");
 // Screens the home feeds open (the Home and Square tabs are the two tabs above).
 inline const QString kRecommendController = QStringLiteral("KXRecommendController");
+// The older item store (opened by no screen of the app).
+inline const QString kItemHomeController = QStringLiteral("KXItemHomeController");
 inline const QString kSubfieldController = QStringLiteral("KXSubfieldController");
 inline const QString kBrowseTableViewController = QStringLiteral("BrowseTableViewController");
 inline const QString kRankListController = QStringLiteral("KXRankListController");

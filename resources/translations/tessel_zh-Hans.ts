@@ -1236,6 +1236,18 @@
         <translation>已下载</translation>
     </message>
     <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Total download</source>
+        <translation>总下载</translation>
+    </message>
+    <message>
+        <source>more&gt;&gt;</source>
+        <translation>更多&gt;&gt;</translation>
+    </message>
+    <message>
         <source>You do not have enough coins or gems.</source>
         <translation>你的金币或钻石不足。</translation>
     </message>
