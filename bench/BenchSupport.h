@@ -10,7 +10,8 @@ namespace BenchSupport {
 
 // Offscreen unless QT_QPA_PLATFORM names another platform; before the application is made.
 inline void useOffscreenByDefault() {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
 }
 
 // A disc filled with a diagonal gradient from `a` to `b` on a transparent w × h picture.

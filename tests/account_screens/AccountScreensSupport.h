@@ -97,7 +97,8 @@ class AccountScreenTest : public AccountScreenFixture {
         return server->requestsFor(QLatin1String(controller), QLatin1String(action)).size();
     }
     bool waitForRequests(const char* controller, const char* action, qsizetype count) {
-        return TestSupport::waitForReplies(*server, QLatin1String(controller), QLatin1String(action), count, 0);
+        return TestSupport::waitForReplies(*server, QLatin1String(controller), QLatin1String(action), count,
+                                           0);
     }
     // The presented alert, if one is up.
     AlertController* alert() const {

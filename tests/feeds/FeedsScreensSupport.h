@@ -106,7 +106,8 @@ class FeedsScreenTest : public AccountScreenFixture {
     }
     // Waits until `count` requests of the action have been answered.
     bool waitForAnswers(const char* controller, const char* action, qsizetype count) {
-        return TestSupport::waitForReplies(*server, QLatin1String(controller), QLatin1String(action), count, 0);
+        return TestSupport::waitForReplies(*server, QLatin1String(controller), QLatin1String(action), count,
+                                           0);
     }
 
     // A published comic row of the server's comics table.

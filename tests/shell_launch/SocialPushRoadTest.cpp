@@ -41,8 +41,8 @@ class SocialPushRoad : public ::testing::Test {
         return navigation ? navigation->topViewController() : nullptr;
     }
     bool waitForReplies(const char* action, qsizetype count) {
-        const bool ok =
-            TestSupport::waitForReplies(server(), QStringLiteral("Notification"), QLatin1String(action), count);
+        const bool ok = TestSupport::waitForReplies(server(), QStringLiteral("Notification"),
+                                                    QLatin1String(action), count);
         AnimationClock::finishAll();
         return ok;
     }

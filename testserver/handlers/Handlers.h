@@ -11,12 +11,12 @@
 
 class TestServer;
 
-void registerCoreHandlers(TestServer& server);    // install, sign-in sessions, upload tokens, file removal
-void registerAccountHandlers(TestServer& server); // user, follow, task, notification state
-void registerComicHandlers(TestServer& server);   // comic edit, comments, likes, the user's works
-void registerSeriesHandlers(TestServer& server);  // series, their order, follows, shares and track
+void registerCoreHandlers(TestServer& server);      // install, sign-in sessions, upload tokens, file removal
+void registerAccountHandlers(TestServer& server);   // user, follow, task, notification state
+void registerComicHandlers(TestServer& server);     // comic edit, comments, likes, the user's works
+void registerSeriesHandlers(TestServer& server);    // series, their order, follows, shares and track
 void registerCharacterHandlers(TestServer& server); // classic and beauty characters of a user
-void registerShopHandlers(TestServer& server);    // coins, purchases, mall orders, cloud packages
+void registerShopHandlers(TestServer& server);      // coins, purchases, mall orders, cloud packages
 void registerAccountLinkHandlers(TestServer& server); // social accounts, e-mail and phone of a user
 void registerReaderHandlers(TestServer& server);      // news, cloud comics, gifts, reports and shares
 void registerFeedHandlers(TestServer& server);        // comic feeds paged from the comics table

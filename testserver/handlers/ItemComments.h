@@ -11,9 +11,9 @@ namespace HandlerSupport {
 
 // Where a kind of item and its comments live.
 struct ItemKind {
-    QString items;    // table of the items
-    QString comments; // table of their comments
-    QString idKey;    // the parameter and comment field naming the item
+    QString items;        // table of the items
+    QString comments;     // table of their comments
+    QString idKey;        // the parameter and comment field naming the item
     bool counted = false; // the item row keeps its number of comments as "comments"
 };
 
@@ -37,7 +37,8 @@ inline QList<QJsonObject> itemComments(const TestServerState& state, const ItemK
     return all;
 }
 
-inline TestReply itemCommentList(const ItemKind& kind, const ApiRequest& request, const TestServerState& state) {
+inline TestReply itemCommentList(const ItemKind& kind, const ApiRequest& request,
+                                 const TestServerState& state) {
     const qint64 itemId = number(request, kind.idKey);
     if (!state.row(kind.items, itemId))
         return contentNotFound();
