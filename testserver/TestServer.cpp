@@ -165,6 +165,8 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerCoreHandlers(*this);
     registerAccountHandlers(*this);
     registerComicHandlers(*this);
+    registerSeriesHandlers(*this);
+    registerCharacterHandlers(*this);
     registerShopHandlers(*this);
     registerFeedHandlers(*this);
     registerAccountLinkHandlers(*this);

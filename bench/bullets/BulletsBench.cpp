@@ -3,6 +3,7 @@
 // the four covers painted offscreen. Then the memory after 1,000 comments shown, beside the memory
 // after the first 100: flat, since faded-out bubbles are reused.
 // Goals: under 4 ms a frame; memory flat in the number of comments.
+#include "BenchSupport.h"
 #include "comments/KXBarrageManager.h"
 #include "core/AppPaths.h"
 #include "foundation/Settings.h"
@@ -114,8 +115,7 @@ BENCHMARK(BM_BulletMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    BenchSupport::useOffscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir home;
     AppPaths::setHome(home.path());

@@ -2,6 +2,7 @@
 // 640 × 400 window (F = 1): one frame of a touch drag (hit test, move, per-frame update, render) and
 // one page save (the page's document object and its 640 × 400 JPEG thumbnail at quality 95).
 // Goals: under 8 ms a frame and 30 ms a save.
+#include "BenchSupport.h"
 #include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "editor/KXDrawBlockCanvas.h"
@@ -13,7 +14,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QJsonDocument>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -23,17 +23,7 @@ namespace {
 constexpr QSizeF kScene(640, 400); // the page window alone
 
 void writePicture(const QString& path, int w, int h, QColor a, QColor b) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, w, h);
-    g.setColorAt(0, a);
-    g.setColorAt(1, b);
-    p.setBrush(g);
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRectF(2, 2, w - 4, h - 4));
-    p.end();
+    const QImage img = BenchSupport::gradientDisc(w, h, a, b);
     QDir().mkpath(QFileInfo(path).absolutePath());
     img.save(path);
 }
@@ -135,8 +125,7 @@ BENCHMARK(BM_PageSave)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    BenchSupport::useOffscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir home;
     AppPaths::setHome(home.path());

@@ -2,6 +2,7 @@
 // the offscreen platform: the time of one frame (moving a page on, laying out and painting the
 // visible rows) and the memory after a whole scroll, which must not grow with the row count
 // because cells are reused.
+#include "BenchSupport.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/TableView.h"
@@ -139,8 +140,7 @@ BENCHMARK(BM_ScrollWholeList)->Unit(benchmark::kMillisecond)->Iterations(2);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    BenchSupport::useOffscreenByDefault();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

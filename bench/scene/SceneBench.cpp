@@ -1,12 +1,12 @@
 // A 640 × 400 editor page: 100 element sprites (rotated, scaled, some mirrored) in element
 // holders, 10 word-wrapped text sprites and 100 live particles, inside a cropped canvas.
 // Measures one tick plus one render, and a 640 × 400 JPEG thumbnail at quality 95.
+#include "BenchSupport.h"
 #include "core/Clock.h"
 #include "scene/SceneGraph.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QLinearGradient>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -16,18 +16,7 @@ namespace {
 constexpr QSizeF kPage(640, 400);
 
 SceneTexturePtr makePicture(int w, int h, QColor a, QColor b) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, w, h);
-    g.setColorAt(0, a);
-    g.setColorAt(1, b);
-    p.setBrush(g);
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRectF(2, 2, w - 4, h - 4));
-    p.end();
-    return SceneTexture::textureWithImage(img);
+    return SceneTexture::textureWithImage(BenchSupport::gradientDisc(w, h, a, b));
 }
 
 struct Page {
@@ -173,8 +162,7 @@ BENCHMARK(BM_JpegEncodeOnly)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    BenchSupport::useOffscreenByDefault();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,13 +2,14 @@
 // The account screens in a window on the manual clock, against the test server (the account
 // fixture's server, share fake and store): a presenting screen that records what the sign-in
 // screens tell it, the notifications posted, and helpers to find, tap and type.
-#include "account/AccountServerFixture.h"
+#include "account/AccountScreenFixture.h"
 #include "account/KXAccountScreens.h"
 #include "account/KXLoginViewController.h"
 #include "api/KXAPINotifications.h"
 #include "core/NotificationCenter.h"
 #include "foundation/KXFoundationNotifications.h"
 #include "support/AnalyticsRecorder.h"
+#include "support/ServerReplies.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
@@ -37,17 +38,11 @@ class GateScreen : public ViewController, public KXLoginViewControllerProtocol {
     void userLoginCancel() override { heard << QStringLiteral("cancel"); }
 };
 
-class AccountScreenTest : public AccountServerTest {
+class AccountScreenTest : public AccountScreenFixture {
   public:
     void SetUp() override {
         AccountServerTest::SetUp();
-        Screen::setSize(Screen::kPhoneSize);
-        // Avatars and other user files come from this server too.
-        AppConfig::setOverride(QStringLiteral("api/production_user_files"), server->userFilesBase());
-        // A test may move the user's market to "CN", whose API base is the configured server's.
-        KXLinks::server().serverURL = [this] { return server->apiBase(); };
-        KXProgressHUD::reset();
-        ProgressHUD::shared()->dismiss();
+        setUpScreens();
         window = std::make_unique<Window>(Screen::kPhoneSize);
         gate = new GateScreen();
         window->setRootViewController(gate);
@@ -63,12 +58,7 @@ class AccountScreenTest : public AccountServerTest {
         KXAccountScreens::registerScreens();
     }
     void TearDown() override {
-        AnimationClock::finishAll();
-        NotificationCenter::defaultCenter().removeObserver(&observer);
-        recorder.reset();
-        window.reset();
-        ProgressHUD::shared()->dismiss();
-        Storyboard::clear(KXScreenIds::kMainStoryboard);
+        tearDownScreens();
         AccountServerTest::TearDown();
     }
 
@@ -107,10 +97,8 @@ class AccountScreenTest : public AccountServerTest {
         return server->requestsFor(QLatin1String(controller), QLatin1String(action)).size();
     }
     bool waitForRequests(const char* controller, const char* action, qsizetype count) {
-        return TestSupport::waitUntil([this, controller, action, count] {
-            const auto sent = server->requestsFor(QLatin1String(controller), QLatin1String(action));
-            return sent.size() >= count && sent.last().replyStatus != 0;
-        });
+        return TestSupport::waitForReplies(*server, QLatin1String(controller), QLatin1String(action), count,
+                                           0);
     }
     // The presented alert, if one is up.
     AlertController* alert() const {
@@ -121,10 +109,7 @@ class AccountScreenTest : public AccountServerTest {
         return ProgressHUD::shared()->isVisible() ? ProgressHUD::shared()->status() : QString();
     }
 
-    std::unique_ptr<Window> window;
     GateScreen* gate = nullptr;
-    std::unique_ptr<UiRecorder> recorder;
-    QObject observer;
     QStringList posted;
     AnalyticsRecorder analytics;
 };

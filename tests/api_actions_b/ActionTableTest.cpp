@@ -58,6 +58,14 @@ QString describeTopic(const std::shared_ptr<JSDrawTopic>& t) {
     return t ? (t->id ? QString::number(*t->id) : QStringLiteral("empty")) : QStringLiteral("null");
 }
 
+// New-part markers as "category=number …", in category order.
+QString describeNewTagMarkers(const QMap<int, QVariant>& markers) {
+    QStringList parts;
+    for (auto it = markers.begin(); it != markers.end(); ++it)
+        parts << QStringLiteral("%1=%2").arg(it.key()).arg(it.value().toLongLong());
+    return parts.join(' ');
+}
+
 QJsonObject comicRecord(int id) {
     return QJsonObject{{"comic_id", id}, {"title", "猫咪上班记"}, {"data_json", "app/comics/jsons/c.json"}};
 }
@@ -419,12 +427,7 @@ TEST_F(ActionTableTest, TopicsCharactersAndSearch) {
         {"new-part markers become numbers by category; other keys are dropped",
          [](Outcome& o) {
              KXAPI::getSPDIYNewTagWithGender(1, [&o](auto markers, auto e) {
-                 record(o, e, [&] {
-                     QStringList parts;
-                     for (auto it = markers.begin(); it != markers.end(); ++it)
-                         parts << QStringLiteral("%1=%2").arg(it.key()).arg(it.value().toLongLong());
-                     return parts.join(' ');
-                 });
+                 record(o, e, [&] { return describeNewTagMarkers(markers); });
              });
          },
          "Spdiy",
@@ -438,12 +441,7 @@ TEST_F(ActionTableTest, TopicsCharactersAndSearch) {
         {"new-part markers are the integer values of whatever the server sends",
          [](Outcome& o) {
              KXAPI::getSPDIYNewTagWithGender(0, [&o](auto markers, auto e) {
-                 record(o, e, [&] {
-                     QStringList parts;
-                     for (auto it = markers.begin(); it != markers.end(); ++it)
-                         parts << QStringLiteral("%1=%2").arg(it.key()).arg(it.value().toLongLong());
-                     return parts.join(' ');
-                 });
+                 record(o, e, [&] { return describeNewTagMarkers(markers); });
              });
          },
          "Spdiy",

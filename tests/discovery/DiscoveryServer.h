@@ -3,24 +3,17 @@
 // server with its drawn and demo files, Wi-Fi), a signed-in profile, a phone-sized window on a manual
 // clock, recorders of toasts, notifications and analytics, and recording screens under the
 // identifiers discovery opens (reader, user page, web page) that keep what they were handed.
-#include "materials/MaterialsServer.h"
+#include "materials/MaterialsScreenFixture.h"
 
 #include "core/NotificationCenter.h"
-#include "materials/KXDownloadManager.h"
 #include "store/JSUserProfile.h"
-#include "support/AnalyticsRecorder.h"
-#include "ui/NavigationController.h"
 #include "ui/Storyboard.h"
 #include "ui/UiDriver.h"
-#include "ui/UiRecorder.h"
-#include "ui/Window.h"
 #include "uikit/BaseViewController.h"
-#include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QJsonArray>
 
 namespace DiscoveryTest {
@@ -44,11 +37,10 @@ class RecordingScreen : public BaseViewController,
     void setCreateDirectly(bool createDirectly) override { setProperty("createDirectly", createDirectly); }
 };
 
-class Fixture : public MaterialsTest::ServerFixture {
+class Fixture : public MaterialsTest::ScreenFixture {
   protected:
     void SetUp() override {
-        ServerFixture::SetUp();
-        AnimationClock::setManual(true);
+        ScreenFixture::SetUp();
         for (const QString& id : {KXScreenIds::kH5ViewController, KXScreenIds::kSomeoneViewController,
                                   KXScreenIds::kWebViewController, KXScreenIds::kTopicDetailController,
                                   KXScreenIds::kDrawViewController}) {
@@ -56,7 +48,6 @@ class Fixture : public MaterialsTest::ServerFixture {
                                                [] { return new RecordingScreen; });
         }
         signInAs(1001);
-        window = std::make_unique<Window>(QSize(375, 667));
         for (const char* name :
              {"TopicFollowNotification", "TopicUnFollowNotification", "ReloadDaily_notification",
               "UserProfileChangedNotificaiton", "ComicRankNotification"})
@@ -68,12 +59,7 @@ class Fixture : public MaterialsTest::ServerFixture {
     void TearDown() override {
         for (quint64 token : discoveryTokens)
             NotificationCenter::defaultCenter().removeObserver(token);
-        KXDownloadManager::sharedInstance().cancelAllDownloads();
-        window.reset();
-        AnimationClock::finishAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        KXProgressHUD::reset();
-        ServerFixture::TearDown();
+        ScreenFixture::TearDown();
     }
 
     void signInAs(qint64 userId) {
@@ -84,15 +70,6 @@ class Fixture : public MaterialsTest::ServerFixture {
         KXLinks::account().currentProfile = [this]() { return profile; };
         KXLinks::account().currentUserId = [this]() { return profile->user_id.value_or(0); };
         KXLinks::account().isLogin = [this]() { return signedIn; };
-    }
-    void show(ViewController* root) {
-        navigation = new NavigationController(root);
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-    }
-    bool waitFor(const std::function<bool()>& condition) { return TestSupport::waitUntil(condition); }
-    int requestCount(const QString& controller, const QString& action) const {
-        return int(server.requestsFor(controller, action).size());
     }
     // The parameters of the last request of an action as "k=v&…" in wire order (query, else form),
     // without the action's own m, c and a.
@@ -112,7 +89,6 @@ class Fixture : public MaterialsTest::ServerFixture {
             names.append(p.first);
         return names;
     }
-    ViewController* top() const { return navigation ? navigation->topViewController() : nullptr; }
     int readersOnStack() const {
         int n = 0;
         for (ViewController* screen : navigation->viewControllers())
@@ -127,10 +103,6 @@ class Fixture : public MaterialsTest::ServerFixture {
 
     std::shared_ptr<JSUserProfile> profile;
     bool signedIn = true;
-    std::unique_ptr<Window> window;
-    NavigationController* navigation = nullptr;
-    UiRecorder recorder;
-    AnalyticsRecorder analytics;
     QList<quint64> discoveryTokens;
     QList<std::pair<QString, QVariant>> posted;
 };

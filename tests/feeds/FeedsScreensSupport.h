@@ -3,13 +3,14 @@
 // and store): a phone screen of 375 points, a signed-in member, recording screens under every
 // identifier the feeds open (they keep what they were handed), the notifications posted and the
 // analytics sent.
-#include "account/AccountServerFixture.h"
+#include "account/AccountScreenFixture.h"
 #include "api/KXAPINotifications.h"
 #include "core/NotificationCenter.h"
 #include "feeds/KXFeedsNotifications.h"
 #include "feeds/KXFeedsScreens.h"
 #include "foundation/KXFoundationNotifications.h"
 #include "support/AnalyticsRecorder.h"
+#include "support/ServerReplies.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/Storyboard.h"
@@ -45,15 +46,11 @@ class RecordedScreen : public ViewController,
     QString identifier() const { return property("identifier").toString(); }
 };
 
-class FeedsScreenTest : public AccountServerTest {
+class FeedsScreenTest : public AccountScreenFixture {
   public:
     void SetUp() override {
         AccountServerTest::SetUp();
-        Screen::setSize(Screen::kPhoneSize);
-        AppConfig::setOverride(QStringLiteral("api/production_user_files"), server->userFilesBase());
-        KXLinks::server().serverURL = [this] { return server->apiBase(); };
-        KXProgressHUD::reset();
-        ProgressHUD::shared()->dismiss();
+        setUpScreens();
         window = std::make_unique<Window>(Screen::kPhoneSize);
         recorder = std::make_unique<UiRecorder>();
         for (const QString& name : {KXAPINotification::ReloadDaily, KXFeedsNotification::ComicBeLiked,
@@ -73,12 +70,7 @@ class FeedsScreenTest : public AccountServerTest {
         KXFeedsScreens::registerScreens();
     }
     void TearDown() override {
-        AnimationClock::finishAll();
-        NotificationCenter::defaultCenter().removeObserver(&observer);
-        recorder.reset();
-        window.reset();
-        ProgressHUD::shared()->dismiss();
-        Storyboard::clear(KXScreenIds::kMainStoryboard);
+        tearDownScreens();
         AccountServerTest::TearDown();
     }
 
@@ -114,10 +106,8 @@ class FeedsScreenTest : public AccountServerTest {
     }
     // Waits until `count` requests of the action have been answered.
     bool waitForAnswers(const char* controller, const char* action, qsizetype count) {
-        return TestSupport::waitUntil([this, controller, action, count] {
-            const auto sent = server->requestsFor(QLatin1String(controller), QLatin1String(action));
-            return sent.size() >= count && sent.last().replyStatus != 0;
-        });
+        return TestSupport::waitForReplies(*server, QLatin1String(controller), QLatin1String(action), count,
+                                           0);
     }
 
     // A published comic row of the server's comics table.
@@ -140,10 +130,7 @@ class FeedsScreenTest : public AccountServerTest {
         server->state().removeWhere(QStringLiteral("comics"), [](const QJsonObject&) { return true; });
     }
 
-    std::unique_ptr<Window> window;
     NavigationController* navigation = nullptr;
-    std::unique_ptr<UiRecorder> recorder;
-    QObject observer;
     QStringList posted;
     AnalyticsRecorder analytics;
 };

@@ -18,6 +18,7 @@
 #include "store/StoreCoordinator.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/FakeShareClient.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 #include "ui/AlertController.h"
@@ -179,11 +180,8 @@ class SeriesTest : public ::testing::Test {
     }
     // Waits until `count` requests of the action have been answered, and their replies have landed.
     bool waitForAnswers(const char* action, qsizetype count) {
-        const bool answered = TestSupport::waitUntil([this, action, count] {
-            const auto sent = requests(action);
-            return sent.size() >= count && sent.last().replyStatus != 0;
-        });
-        TestSupport::settle(60);
+        const bool answered =
+            TestSupport::waitForReplies(server, QStringLiteral("Comic"), QLatin1String(action), count, 60);
         AnimationClock::finishAll();
         return answered;
     }

@@ -7,6 +7,7 @@
 #include "shell/HomeTabController.h"
 #include "social/KXMessageTableController.h"
 #include "social/MessageListViewController.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "ui/NavigationController.h"
 #include "ui/RefreshControl.h"
@@ -40,12 +41,8 @@ class SocialPushRoad : public ::testing::Test {
         return navigation ? navigation->topViewController() : nullptr;
     }
     bool waitForReplies(const char* action, qsizetype count) {
-        const bool ok = TestSupport::waitUntil([action, count] {
-            const auto sent = server().requestsFor(QStringLiteral("Notification"), QLatin1String(action));
-            return sent.size() >= count && sent.last().replyStatus != 0;
-        });
-        // The client takes the reply a moment after the server recorded it.
-        TestSupport::settle(150);
+        const bool ok = TestSupport::waitForReplies(server(), QStringLiteral("Notification"),
+                                                    QLatin1String(action), count);
         AnimationClock::finishAll();
         return ok;
     }

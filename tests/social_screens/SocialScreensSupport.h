@@ -3,13 +3,14 @@
 // fixture's server, share fake and store), with the app's storyboard: a navigation controller at the
 // window's root, helpers to sign a demo user in, push a screen, wait for requests, and the
 // notifications the screens post.
-#include "account/AccountServerFixture.h"
+#include "account/AccountScreenFixture.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "foundation/KXFoundationNotifications.h"
 #include "shell/KXStandInViewController.h"
 #include "shell/MainStoryboard.h"
 #include "social/KXSocialNotifications.h"
+#include "support/ServerReplies.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
@@ -24,7 +25,7 @@
 
 #include <QJsonArray>
 
-class SocialScreenTest : public AccountServerTest {
+class SocialScreenTest : public AccountScreenFixture {
   public:
     struct Post {
         QString name;
@@ -33,11 +34,7 @@ class SocialScreenTest : public AccountServerTest {
 
     void SetUp() override {
         AccountServerTest::SetUp();
-        Screen::setSize(Screen::kPhoneSize);
-        AppConfig::setOverride(QStringLiteral("api/production_user_files"), server->userFilesBase());
-        KXLinks::server().serverURL = [this] { return server->apiBase(); };
-        KXProgressHUD::reset();
-        ProgressHUD::shared()->dismiss();
+        setUpScreens();
         MainStoryboard::registerAll();
         // The reader stands in: a comic opened from a list is recorded, not drawn by the web engine.
         Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController, [] {
@@ -61,12 +58,7 @@ class SocialScreenTest : public AccountServerTest {
             Settings::setUnreadNumberWith(0, QString::fromLatin1(key));
     }
     void TearDown() override {
-        AnimationClock::finishAll();
-        NotificationCenter::defaultCenter().removeObserver(&observer);
-        recorder.reset();
-        window.reset();
-        ProgressHUD::shared()->dismiss();
-        Storyboard::clear(KXScreenIds::kMainStoryboard);
+        tearDownScreens();
         Settings::setLogin(false);
         AccountServerTest::TearDown();
     }
@@ -94,12 +86,8 @@ class SocialScreenTest : public AccountServerTest {
     }
     // Waits until `count` requests of the action were answered, then lets the replies land.
     bool waitForReplies(const char* controller, const char* action, qsizetype count) {
-        const bool ok = TestSupport::waitUntil([this, controller, action, count] {
-            const auto sent = server->requestsFor(QLatin1String(controller), QLatin1String(action));
-            return sent.size() >= count && sent.last().replyStatus != 0;
-        });
-        // The client takes the reply a moment after the server recorded it.
-        TestSupport::settle(150);
+        const bool ok =
+            TestSupport::waitForReplies(*server, QLatin1String(controller), QLatin1String(action), count);
         AnimationClock::finishAll();
         return ok;
     }
@@ -154,10 +142,7 @@ class SocialScreenTest : public AccountServerTest {
         server->state().removeWhere(QStringLiteral("notifications"), [](const QJsonObject&) { return true; });
     }
 
-    std::unique_ptr<Window> window;
     ViewController* home = nullptr;
     NavigationController* navigation = nullptr;
-    std::unique_ptr<UiRecorder> recorder;
-    QObject observer;
     QList<Post> posted;
 };

@@ -13,6 +13,7 @@
 namespace {
 
 using HandlerSupport::assetsOf;
+using HandlerSupport::kComics;
 using HandlerSupport::kUsers;
 using HandlerSupport::notSignedIn;
 
@@ -235,8 +236,8 @@ void registerAccountHandlers(TestServer& server) {
         QJsonObject profile = publicUser(s, *row);
         // The user's comics: the comics table when there is one, else the demo list of the fixture.
         QJsonArray comics;
-        const auto own = s.find(QStringLiteral("comics"),
-                                [id](const QJsonObject& c) { return idValue(c.value("author_id")) == id; });
+        const auto own =
+            s.find(kComics, [id](const QJsonObject& c) { return idValue(c.value("author_id")) == id; });
         for (QJsonObject c : own) {
             // Another user's page never carries the edit token of a comic.
             c.remove(QStringLiteral("comic_token"));

@@ -17,7 +17,6 @@ namespace {
 
 using namespace HandlerSupport;
 
-const QString kRankComics = QStringLiteral("comics");
 const QString kTopics = QStringLiteral("topics");
 const QString kTopicFollows = QStringLiteral("topic_follows");
 const QString kPositionNews = QStringLiteral("pos_news");
@@ -57,7 +56,7 @@ QList<RankedUser> scoredUsers(const TestServerState& state, const std::function<
     for (const QJsonObject& row : state.rows(kUsers))
         if (include(idOf(row)))
             byId.insert(idOf(row), RankedUser{row});
-    for (const QJsonObject& comic : state.find(kRankComics, isPublishedComic)) {
+    for (const QJsonObject& comic : state.find(kComics, isPublishedComic)) {
         auto it = byId.find(comic.value("author_id").toInteger());
         if (it == byId.end())
             continue;
@@ -202,7 +201,7 @@ QJsonObject rankedComicReply(const TestServerState& state, QJsonObject comic, co
 QJsonObject comicRankingPage(const ApiRequest& request, const TestServerState& state, qint64 viewer,
                              const std::function<bool(qint64)>& author, const char* placeKey) {
     const QString sort = sortOf(request);
-    QList<QJsonObject> comics = state.find(kRankComics, [&author](const QJsonObject& r) {
+    QList<QJsonObject> comics = state.find(kComics, [&author](const QJsonObject& r) {
         return isPublishedComic(r) && author(r.value("author_id").toInteger());
     });
     std::sort(comics.begin(), comics.end(), [&sort](const QJsonObject& a, const QJsonObject& b) {
@@ -238,7 +237,7 @@ TestReply searchComicsAndUsers(const ApiRequest& request, TestServerState& state
         const qint64 id = idOf(user);
         const qint64 works =
             state
-                .find(kRankComics,
+                .find(kComics,
                       [id](const QJsonObject& c) {
                           return isPublishedComic(c) && c.value("author_id").toInteger() == id;
                       })
@@ -256,7 +255,7 @@ TestReply searchComicsAndUsers(const ApiRequest& request, TestServerState& state
     }
     QJsonArray comics;
     if (request.value("list") != QLatin1String("user")) {
-        const QList<QJsonObject> found = state.find(kRankComics, [&](const QJsonObject& c) {
+        const QList<QJsonObject> found = state.find(kComics, [&](const QJsonObject& c) {
             if (!isPublishedComic(c))
                 return false;
             const auto author = state.row(kUsers, c.value("author_id").toInteger());
@@ -313,7 +312,7 @@ TestReply topicComics(const TestServer& server, const ApiRequest& request, TestS
     const auto topic = state.row(kTopics, topicId);
     if (!topic)
         return badParameter();
-    QList<QJsonObject> comics = state.find(kRankComics, [topicId](const QJsonObject& r) {
+    QList<QJsonObject> comics = state.find(kComics, [topicId](const QJsonObject& r) {
         return isPublishedComic(r) && r.value("topic_id").toInteger() == topicId;
     });
     // A topic without comics of its own answers its fixture on the first page (the demo's topics).
@@ -340,7 +339,7 @@ TestReply topicComics(const TestServer& server, const ApiRequest& request, TestS
 TestReply comicsWithoutTopic(const ApiRequest& request, TestServerState& state, qint64 viewer) {
     if (viewer == 0)
         return notSignedIn();
-    QList<QJsonObject> comics = state.find(kRankComics, [viewer](const QJsonObject& r) {
+    QList<QJsonObject> comics = state.find(kComics, [viewer](const QJsonObject& r) {
         return r.value("author_id").toInteger() == viewer && r.value("topic_id").toInteger() <= 0;
     });
     std::sort(comics.begin(), comics.end(),
@@ -374,7 +373,7 @@ TestReply positionList(const TestServer& server, const ApiRequest& request, cons
     const qint64 size = requestedPageSize(request);
     QJsonArray list;
     for (QJsonObject row : rows.mid((requestedPage(request) - 1) * size, size)) {
-        if (table == kRankComics)
+        if (table == kComics)
             row = rankedComicReply(state, row, QStringLiteral("rating"));
         list.append(row);
     }
@@ -387,7 +386,7 @@ TestReply tagComics(const ApiRequest& request, TestServerState& state, qint64) {
     if (tag.isEmpty())
         return badParameter();
     const bool hot = tag == QLatin1String("hot");
-    QList<QJsonObject> comics = state.find(kRankComics, [&](const QJsonObject& r) {
+    QList<QJsonObject> comics = state.find(kComics, [&](const QJsonObject& r) {
         return isPublishedComic(r) &&
                (hot || r.value("tags").toString().split(QLatin1Char(',')).contains(tag));
     });
@@ -414,7 +413,7 @@ QJsonObject hotAuthorReply(const TestServerState& state, const RankedUser& user,
                     {"sex", user.row.value("sex")},
                     {"rank", rank},
                     {"following", followed.contains(id) ? 1 : 0}};
-    const auto best = state.findFirst(kRankComics, [id](const QJsonObject& c) {
+    const auto best = state.findFirst(kComics, [id](const QJsonObject& c) {
         return isPublishedComic(c) && c.value("author_id").toInteger() == id;
     });
     if (best)
@@ -488,7 +487,7 @@ void registerDiscoveryHandlers(TestServer& server) {
     server.addHandler("Comic", "tag_comics", tagComics);
     server.addHandler("Comic", "pos_comics",
                       [&server](const ApiRequest& request, TestServerState& state, qint64) {
-                          return positionList(server, request, state, kRankComics, "id", "comics");
+                          return positionList(server, request, state, kComics, "id", "comics");
                       });
     server.addHandler("Comic", "pos_news",
                       [&server](const ApiRequest& request, TestServerState& state, qint64) {

@@ -14,8 +14,6 @@ namespace {
 
 using namespace HandlerSupport;
 
-const QString kFeedComics = QStringLiteral("comics");
-
 bool feedRowExists(const TestServerState& state, const QString& table, qint64 userId, const char* key,
                    qint64 id) {
     return state
@@ -76,7 +74,7 @@ QList<QJsonObject> followedComics(const TestServerState& state, qint64 viewer) {
              return r.value("user_id").toInteger() == viewer;
          }))
         authors.insert(f.value("following_id").toInteger());
-    QList<QJsonObject> rows = state.find(kFeedComics, [&authors](const QJsonObject& r) {
+    QList<QJsonObject> rows = state.find(kComics, [&authors](const QJsonObject& r) {
         return isPublishedFeedRow(r) && authors.contains(r.value("author_id").toInteger());
     });
     sortNewestFirst(rows);
@@ -101,7 +99,7 @@ TestReply follows(const ApiRequest& request, TestServerState& state, qint64 user
 
 TestReply latest(const TestServer& server, const ApiRequest& request, TestServerState& state, qint64 userId) {
     const QString category = request.value("category", QStringLiteral("all"));
-    QList<QJsonObject> rows = state.find(kFeedComics, [&category](const QJsonObject& r) {
+    QList<QJsonObject> rows = state.find(kComics, [&category](const QJsonObject& r) {
         return isPublishedFeedRow(r) &&
                (category == QLatin1String("all") || r.value("tags").toString().contains(category));
     });
@@ -127,7 +125,7 @@ TestReply positionComics(const TestServer& server, const ApiRequest& request, Te
     const QString position = request.value(QLatin1String(key));
     if (position.isEmpty())
         return badParameter();
-    const QList<QJsonObject> rows = state.find(kFeedComics, [&position](const QJsonObject& r) {
+    const QList<QJsonObject> rows = state.find(kComics, [&position](const QJsonObject& r) {
         const QJsonValue pos = r.value("pos_id");
         return pos.isString() ? pos.toString() == position : QString::number(pos.toInteger()) == position;
     });

@@ -11,10 +11,12 @@
 
 class TestServer;
 
-void registerCoreHandlers(TestServer& server);    // install, sign-in sessions, upload tokens, file removal
-void registerAccountHandlers(TestServer& server); // user, follow, task, notification state
-void registerComicHandlers(TestServer& server);   // comic edit, series, comments, likes, characters
-void registerShopHandlers(TestServer& server);    // coins, purchases, mall orders, cloud packages
+void registerCoreHandlers(TestServer& server);      // install, sign-in sessions, upload tokens, file removal
+void registerAccountHandlers(TestServer& server);   // user, follow, task, notification state
+void registerComicHandlers(TestServer& server);     // comic edit, comments, likes, the user's works
+void registerSeriesHandlers(TestServer& server);    // series, their order, follows, shares and track
+void registerCharacterHandlers(TestServer& server); // classic and beauty characters of a user
+void registerShopHandlers(TestServer& server);      // coins, purchases, mall orders, cloud packages
 void registerAccountLinkHandlers(TestServer& server); // social accounts, e-mail and phone of a user
 void registerReaderHandlers(TestServer& server);      // news, cloud comics, gifts, reports and shares
 void registerFeedHandlers(TestServer& server);        // comic feeds paged from the comics table
@@ -34,6 +36,10 @@ inline TestReply notSignedIn() {
 inline TestReply badParameter() {
     return TestReply::error(QStringLiteral("error_900"), QStringLiteral("参数错误"));
 }
+// A comic, series, news or other item the request names is not there.
+inline TestReply contentNotFound() {
+    return TestReply::error(QStringLiteral("error_900"), QStringLiteral("内容不存在"));
+}
 // A parameter read as a whole number (0 when it is not one).
 inline qint64 number(const ApiRequest& request, const QString& key) {
     return request.value(key).trimmed().toLongLong();
@@ -44,6 +50,8 @@ inline qint64 idOf(const QJsonObject& row) {
 
 // The users table, whose "coins" and "gems" are the balances.
 inline const QString kUsers = QStringLiteral("users");
+// The comics table: drafts (state 0) and published comics (state 1) of every user.
+inline const QString kComics = QStringLiteral("comics");
 // The signed-in user's balances as replies carry them.
 inline QJsonObject assetsOf(const TestServerState& state, qint64 userId) {
     const auto user = state.row(kUsers, userId);
@@ -55,7 +63,7 @@ inline QJsonObject assetsOf(const TestServerState& state, qint64 userId) {
 // published. The own-profile replies and the count action carry it as "mycomic_count".
 inline qint64 myWorksCount(const TestServerState& state, qint64 userId) {
     return state
-        .find(QStringLiteral("comics"),
+        .find(kComics,
               [userId](const QJsonObject& r) {
                   return r.value("author_id").toInteger() == userId && r.value("group_id").toInteger() == 0;
               })

@@ -3,6 +3,7 @@
 // the session's; likes and favourites count once per user.
 #include "testserver/TestServer.h"
 #include "testserver/handlers/Handlers.h"
+#include "testserver/handlers/ItemComments.h"
 
 #include <QJsonArray>
 #include <algorithm>
@@ -20,20 +21,8 @@ const QString kCloudLikes = QStringLiteral("cloud_likes");
 const QString kCloudFavorites = QStringLiteral("cloud_favorites");
 const QString kReports = QStringLiteral("reports");
 const QString kShares = QStringLiteral("shares");
-const QString kReaderComics = QStringLiteral("comics");
-
-TestReply readerItemNotFound() {
-    return TestReply::error(QStringLiteral("error_900"), QStringLiteral("内容不存在"));
-}
-
-// The two kinds of item whose comments live apart from the comics' comments.
-struct ItemKind {
-    QString items;    // table of the items
-    QString comments; // table of their comments
-    QString idKey;    // the parameter and comment field naming the item
-};
-const ItemKind kNewsKind{kNews, kNewsComments, QStringLiteral("news_id")};
-const ItemKind kCloudKind{kCloudComics, kCloudComments, QStringLiteral("comic_id")};
+const ItemKind kNewsKind{kNews, kNewsComments, QStringLiteral("news_id"), false};
+const ItemKind kCloudKind{kCloudComics, kCloudComments, QStringLiteral("comic_id"), false};
 
 bool marked(const TestServerState& state, const QString& table, qint64 userId, qint64 itemId) {
     return state
@@ -45,57 +34,6 @@ bool marked(const TestServerState& state, const QString& table, qint64 userId, q
         .has_value();
 }
 
-QJsonObject itemCommentReply(const TestServerState& state, const ItemKind& kind, QJsonObject row) {
-    if (const auto user = state.row(kUsers, row.value("user_id").toInteger())) {
-        row.insert("nickname", user->value("nickname"));
-        row.insert("avatar", user->value("avatar"));
-    }
-    row.insert("commenter_id", row.value("user_id"));
-    if (const auto replied = state.row(kind.comments, row.value("reply_to").toInteger()))
-        if (const auto user = state.row(kUsers, replied->value("user_id").toInteger()))
-            row.insert("reply_to_user", user->value("nickname"));
-    return row;
-}
-
-TestReply itemCommentList(const ItemKind& kind, const ApiRequest& request, const TestServerState& state) {
-    const qint64 itemId = number(request, kind.idKey);
-    if (!state.row(kind.items, itemId))
-        return readerItemNotFound();
-    QList<QJsonObject> all = state.find(
-        kind.comments, [&](const QJsonObject& r) { return r.value(kind.idKey).toInteger() == itemId; });
-    std::reverse(all.begin(), all.end()); // newest first
-    const qint64 page = qMax<qint64>(1, number(request, "page"));
-    const qint64 size = qMax<qint64>(1, request.has("pagesize") ? number(request, "pagesize") : 20);
-    QJsonArray list;
-    for (const QJsonObject& c : all.mid((page - 1) * size, size))
-        list.append(itemCommentReply(state, kind, c));
-    return TestReply::ok(QJsonObject{{"comments", list}, {"count", all.size()}});
-}
-
-TestReply itemCommentAdd(const ItemKind& kind, const ApiRequest& request, TestServerState& state,
-                         qint64 userId) {
-    if (userId == 0)
-        return notSignedIn();
-    const qint64 itemId = number(request, kind.idKey);
-    if (!state.row(kind.items, itemId))
-        return readerItemNotFound();
-    const QString message = request.value("message");
-    if (message.trimmed().isEmpty())
-        return badParameter();
-    const qint64 replyTo = number(request, "reply_to");
-    if (replyTo != 0) {
-        const auto replied = state.row(kind.comments, replyTo);
-        if (!replied || replied->value(kind.idKey).toInteger() != itemId)
-            return badParameter();
-    }
-    const qint64 id = state.insert(kind.comments, QJsonObject{{kind.idKey, itemId},
-                                                              {"user_id", userId},
-                                                              {"message", message},
-                                                              {"reply_to", replyTo},
-                                                              {"created", now()}});
-    return TestReply::ok(QJsonObject{{"comment_id", id}}, QStringLiteral("评论成功"));
-}
-
 // A like or a favourite of an item, kept once per user; a repeated one changes nothing.
 TestReply markItem(const ItemKind& kind, const QString& table, bool counts, const ApiRequest& request,
                    TestServerState& state, qint64 userId) {
@@ -103,7 +41,7 @@ TestReply markItem(const ItemKind& kind, const QString& table, bool counts, cons
         return notSignedIn();
     const qint64 itemId = number(request, kind.idKey);
     if (!state.row(kind.items, itemId))
-        return readerItemNotFound();
+        return contentNotFound();
     state.mutate([&](TestServerState& s) {
         if (marked(s, table, userId, itemId))
             return;
@@ -118,7 +56,7 @@ TestReply markItem(const ItemKind& kind, const QString& table, bool counts, cons
 TestReply newsInfo(const ApiRequest& request, TestServerState& state, qint64 userId) {
     const auto news = state.row(kNews, number(request, "news_id"));
     if (!news)
-        return readerItemNotFound();
+        return contentNotFound();
     const qint64 id = idOf(*news);
     const qsizetype comments =
         state.find(kNewsComments, [id](const QJsonObject& r) { return r.value("news_id").toInteger() == id; })
@@ -133,7 +71,7 @@ TestReply newsInfo(const ApiRequest& request, TestServerState& state, qint64 use
 TestReply cloudComicInfo(const ApiRequest& request, TestServerState& state, qint64 userId) {
     auto comic = state.row(kCloudComics, number(request, "comic_id"));
     if (!comic)
-        return readerItemNotFound();
+        return contentNotFound();
     const qint64 id = idOf(*comic);
     comic->insert("has_like", marked(state, kCloudLikes, userId, id) ? 1 : 0);
     comic->insert("has_favorite", marked(state, kCloudFavorites, userId, id) ? 1 : 0);
@@ -171,8 +109,8 @@ TestReply giftPoints(const ApiRequest& request, TestServerState& state, qint64 u
 TestReply recordComicAction(const QString& table, const ApiRequest& request, TestServerState& state,
                             qint64 userId) {
     const qint64 comicId = number(request, "comic_id");
-    if (!state.row(kReaderComics, comicId) && !state.row(kCloudComics, comicId))
-        return readerItemNotFound();
+    if (!state.row(kComics, comicId) && !state.row(kCloudComics, comicId))
+        return contentNotFound();
     state.insert(table, QJsonObject{{"user_id", userId}, {"comic_id", comicId}, {"created", now()}});
     return TestReply::ok(QJsonObject(), QStringLiteral("操作成功"));
 }

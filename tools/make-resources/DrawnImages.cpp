@@ -10,13 +10,13 @@
 
 namespace DrawnImages {
 
-namespace {
-
 QImage canvas(int w, int h) {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
+
+namespace {
 
 QPainterPath star(QPointF c, double outer, double inner, int points) {
     QPainterPath path;

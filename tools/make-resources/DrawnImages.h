@@ -48,6 +48,9 @@ QImage starrySky();
 // The skin's light background: faint triangles on a pale pink, 375×667 ("testImage").
 QImage tiledBackground();
 
+// A transparent picture of that size, to draw on.
+QImage canvas(int w, int h);
+// Writes the picture as PNG, making its folder; false when it cannot be written.
 bool savePng(const QImage& image, const QString& path);
 
 } // namespace DrawnImages

@@ -102,12 +102,6 @@ QColor seededColour(int seed, int saturation = 140, int value = 235) {
     return QColor::fromHsv((seed * 47) % 360, saturation, value);
 }
 
-QImage transparentCanvas(int w, int h) {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 QImage backgroundPicture(int seed) {
     QImage image(640, 400, QImage::Format_RGB32);
     QPainter p(&image);
@@ -129,7 +123,7 @@ QImage backgroundPicture(int seed) {
 }
 
 QImage foregroundPicture(int seed) {
-    QImage image = transparentCanvas(640, 400);
+    QImage image = DrawnImages::canvas(640, 400);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -146,7 +140,7 @@ QImage foregroundPicture(int seed) {
 }
 
 QImage bubblePicture(int seed) {
-    QImage image = transparentCanvas(256, 160);
+    QImage image = DrawnImages::canvas(256, 160);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(seededColour(seed, 160, 120), 4));

@@ -1,5 +1,7 @@
 #include "ScreenPictures.h"
 
+#include "DrawnImages.h"
+
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
@@ -9,7 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QSaveFile>
 #include <cmath>
 #include <functional>
 
@@ -22,16 +23,7 @@ const QColor kFieldGrey(0xac, 0xac, 0xac);
 const QColor kGold(0xff, 0xc8, 0x2e);
 const QColor kGoldDark(0xd9, 0x8e, 0x0a);
 
-QImage blank(int w, int h) {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-bool save(const QImage& image, const QString& path) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
-}
+using DrawnImages::canvas;
 
 // A repeatable sequence, so every build draws the same pictures.
 struct Sequence {
@@ -45,7 +37,7 @@ struct Sequence {
 };
 
 QImage pastelBackground(const QColor& top, const QColor& bottom, quint32 seed) {
-    QImage image = blank(375, 667);
+    QImage image = canvas(375, 667);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(0, 0, 0, 667);
@@ -63,7 +55,7 @@ QImage pastelBackground(const QColor& top, const QColor& bottom, quint32 seed) {
 }
 
 QImage logo(int w, int h, bool withWord) {
-    QImage image = blank(w, h);
+    QImage image = canvas(w, h);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     // Three overlapping tiles, the app's mark.
@@ -93,7 +85,7 @@ QImage logo(int w, int h, bool withWord) {
 
 // Two friends drawing at a desk; with their eyes covered while a password is typed.
 QImage illustration(bool eyesCovered) {
-    QImage image = blank(220, 130);
+    QImage image = canvas(220, 130);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -140,7 +132,7 @@ QImage illustration(bool eyesCovered) {
 
 // A 45 × 20 field icon: a phone or a padlock, grey or in the brand colour.
 QImage fieldIcon(bool lock, bool pressed) {
-    QImage image = blank(45, 20);
+    QImage image = canvas(45, 20);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor c = pressed ? kPink : kFieldGrey;
@@ -158,7 +150,7 @@ QImage fieldIcon(bool lock, bool pressed) {
 }
 
 QImage titleLine() {
-    QImage image = blank(280, 1);
+    QImage image = canvas(280, 1);
     QPainter p(&image);
     // A gap in the middle keeps the title over it readable.
     p.fillRect(QRectF(0, 0, 95, 1), kFieldGrey);
@@ -168,7 +160,7 @@ QImage titleLine() {
 
 // A round social-platform button in the platform's colour with a simple mark.
 QImage socialButton(const QColor& color, const std::function<void(QPainter&)>& mark) {
-    QImage image = blank(44, 44);
+    QImage image = canvas(44, 44);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -181,7 +173,7 @@ QImage socialButton(const QColor& color, const std::function<void(QPainter&)>& m
 }
 
 QImage chevron(int w, int h, const QColor& color, double width) {
-    QImage image = blank(w, h);
+    QImage image = canvas(w, h);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -197,7 +189,7 @@ QImage chevronRight(int w, int h, const QColor& color) {
 // ---- the intro animation ------------------------------------------------------------------------
 
 QImage ufo() {
-    QImage image = blank(120, 70);
+    QImage image = canvas(120, 70);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -215,7 +207,7 @@ QImage ufo() {
 }
 
 QImage creature() {
-    QImage image = blank(110, 90);
+    QImage image = canvas(110, 90);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -242,7 +234,7 @@ QImage creature() {
 }
 
 QImage earth() {
-    QImage image = blank(200, 200);
+    QImage image = canvas(200, 200);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QRadialGradient g(QPointF(80, 80), 110);
@@ -266,7 +258,7 @@ QImage earth() {
 }
 
 QImage foothold() {
-    QImage image = blank(375, 120);
+    QImage image = canvas(375, 120);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(0, 0, 0, 120);
@@ -286,7 +278,7 @@ QImage foothold() {
 
 // A girl of the intro in her colours, standing or waving; `count` girls side by side.
 QImage girls(int w, int h, int count, quint32 seed) {
-    QImage image = blank(w, h);
+    QImage image = canvas(w, h);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     Sequence s{seed};
@@ -323,7 +315,7 @@ QImage girls(int w, int h, int count, quint32 seed) {
 }
 
 QImage spotlight() {
-    QImage image = blank(375, 667);
+    QImage image = canvas(375, 667);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(image.rect(), QColor(0x14, 0x10, 0x24));
@@ -350,7 +342,7 @@ QImage caption(const QString& text, bool chinese) {
     const QFontMetricsF metrics(font);
     const int w = int(std::ceil(metrics.horizontalAdvance(text))) + 24;
     const int h = int(std::ceil(metrics.height())) + 12;
-    QImage image = blank(qMin(w, 360), h);
+    QImage image = canvas(qMin(w, 360), h);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -368,7 +360,7 @@ QImage labelButton(const QString& text, bool chinese) {
     font.setPixelSize(15);
     const QFontMetricsF metrics(font);
     const int w = int(std::ceil(metrics.horizontalAdvance(text))) + 32;
-    QImage image = blank(w, 34);
+    QImage image = canvas(w, 34);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::white, 1.5));
@@ -382,7 +374,7 @@ QImage labelButton(const QString& text, bool chinese) {
 // ---- the reward presentation ------------------------------------------------------------------
 
 QImage coin(int side, int variant) {
-    QImage image = blank(side, side);
+    QImage image = canvas(side, side);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     // The eight coins are the same coin turned: narrower and wider faces.
@@ -402,7 +394,7 @@ QImage coin(int side, int variant) {
 }
 
 QImage sack(bool outside) {
-    QImage image = blank(260, 179);
+    QImage image = canvas(260, 179);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     if (!outside) {
@@ -432,7 +424,7 @@ QImage sack(bool outside) {
 }
 
 QImage halo() {
-    QImage image = blank(200, 200);
+    QImage image = canvas(200, 200);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -454,7 +446,7 @@ QImage halo() {
 }
 
 QImage closeRing() {
-    QImage image = blank(60, 60);
+    QImage image = canvas(60, 60);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::white, 2.5));
@@ -467,7 +459,7 @@ QImage closeRing() {
 }
 
 QImage marker() {
-    QImage image = blank(12, 6);
+    QImage image = canvas(12, 6);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -577,7 +569,7 @@ bool writeAll(const QString& folder) {
     pictures.append({"finishCourse", labelButton(QStringLiteral("Got it"), false)});
     pictures.append({"finishCourse_zh", labelButton(QStringLiteral("完成教程"), true)});
     for (const auto& [name, image] : pictures)
-        if (!save(image, out.filePath(name + QStringLiteral(".png"))))
+        if (!DrawnImages::savePng(image, out.filePath(name + QStringLiteral(".png"))))
             return false;
     return true;
 }

@@ -1,25 +1,20 @@
 #include "SocialPictures.h"
 
+#include "DrawnImages.h"
+
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <functional>
 
 namespace {
 
 const QColor kSocialPink(0xfc, 0x69, 0x70);
 
-bool saveSocialPicture(const QImage& image, const QString& path) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
-}
-
 // A round badge of a colour with a white mark drawn on a 60-point canvas at twice the size.
 QImage roundIcon(const QColor& color, const std::function<void(QPainter&)>& mark, int side = 60) {
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = DrawnImages::canvas(side, side);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(side / 60.0, side / 60.0);
@@ -166,7 +161,7 @@ bool writeAll(const QString& folder) {
         {"LoadingImage", coverPlaceholder()},
     };
     for (const auto& [name, image] : pictures)
-        if (!saveSocialPicture(image, out.filePath(name + QStringLiteral(".png"))))
+        if (!DrawnImages::savePng(image, out.filePath(name + QStringLiteral(".png"))))
             return false;
     return true;
 }
