@@ -42,7 +42,8 @@ void openUserPage(ViewController* from, qint64 userId) {
 
 BarButtonItem* barButton(const QString& image, const QString& title, std::function<void()> action) {
     const QImage picture = KXAppImage::named(image);
-    auto* item = picture.isNull() ? new BarButtonItem(title) : new BarButtonItem(QIcon(QPixmap::fromImage(picture)));
+    auto* item =
+        picture.isNull() ? new BarButtonItem(title) : new BarButtonItem(QIcon(QPixmap::fromImage(picture)));
     item->setAction(std::move(action));
     return item;
 }
