@@ -548,11 +548,5 @@ void KXSPDIYShopViewController::markBought(qint64 category, qint64 packageId) {
 
 void KXSPDIYShopViewController::clickToBack() {
     KXUtil::clickEvent(QStringLiteral("UM_SPS_BACK"));
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    if (navigation->viewControllers().value(0) == this)
-        navigation->dismissViewController(true);
-    else
-        navigation->popViewController(true);
+    KXUtil::dismissOrPop(this);
 }

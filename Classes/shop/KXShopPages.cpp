@@ -53,24 +53,28 @@ void whiteBackground(QWidget* widget, const QColor& colour = Qt::white) {
 
 // ---- navigation ------------------------------------------------------------------------------------
 
-void KXShopNavigation::openResList(ViewController* from, qint64 packageId, const QString& title) {
+namespace {
+
+// A package's screen (its resources or the clothes detail), titled when a title is given.
+template <typename Screen>
+void pushShopPackageScreen(ViewController* from, qint64 packageId, const QString& title) {
     if (!from || !from->navigationController())
         return;
-    auto* list = new KXShopResListController;
-    list->setPackageId(packageId);
+    auto* screen = new Screen;
+    screen->setPackageId(packageId);
     if (!title.isEmpty())
-        list->setTitle(title);
-    from->navigationController()->pushViewController(list, true);
+        screen->setTitle(title);
+    from->navigationController()->pushViewController(screen, true);
+}
+
+} // namespace
+
+void KXShopNavigation::openResList(ViewController* from, qint64 packageId, const QString& title) {
+    pushShopPackageScreen<KXShopResListController>(from, packageId, title);
 }
 
 void KXShopNavigation::openDIYPackage(ViewController* from, qint64 packageId, const QString& title) {
-    if (!from || !from->navigationController())
-        return;
-    auto* detail = new KXShopDIYViewController;
-    detail->setPackageId(packageId);
-    if (!title.isEmpty())
-        detail->setTitle(title);
-    from->navigationController()->pushViewController(detail, true);
+    pushShopPackageScreen<KXShopDIYViewController>(from, packageId, title);
 }
 
 std::unique_ptr<KXShopPurchaseManager>

@@ -302,11 +302,5 @@ void KXSPDIYCharactersViewController::create(qint64 gender) {
 
 void KXSPDIYCharactersViewController::tapDismiss() {
     KXUtil::clickEvent(QStringLiteral("UM_SPL_GOBACK"));
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    if (navigation->viewControllers().constFirst() == this)
-        navigation->dismissViewController(true);
-    else
-        navigation->popViewController(true);
+    KXUtil::dismissOrPop(this);
 }

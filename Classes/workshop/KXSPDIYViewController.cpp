@@ -454,13 +454,7 @@ void KXSPDIYViewController::tapDismiss() {
 }
 
 void KXSPDIYViewController::dismissVC() {
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    if (navigation->viewControllers().constFirst() == this)
-        navigation->dismissViewController(true);
-    else
-        navigation->popViewController(true);
+    KXUtil::dismissOrPop(this);
 }
 
 void KXSPDIYViewController::tapSPDIYShopButton() {
