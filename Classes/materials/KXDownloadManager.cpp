@@ -107,7 +107,6 @@ void KXDownloadManager::autoDownloadWithList(const QList<Item>& items) {
 }
 
 bool KXDownloadManager::isInDownloadList(const QString& identifier) const {
-    KXLog("%@", QStringList(m_downloadIdentifiers.cbegin(), m_downloadIdentifiers.cend()));
     return m_downloadIdentifiers.contains(identifier);
 }
 
@@ -309,6 +308,15 @@ void KXDownloadManager::removeFileAtPath(const QString& path) {
         KXLog("file remove failed %@", path);
 }
 
+void KXDownloadManager::finishHead(const QString& identifier) {
+    removeHead();
+    KXLog("finish download list count %lu", qulonglong(m_downloadList.size()));
+    if (auto* observer = delegate())
+        observer->downloadDidFinishWithSuccess(identifier, true);
+    NotificationCenter::defaultCenter().post(KXMaterialsNotification::DownloadFinish, identifier);
+    startWaitingHead();
+}
+
 void KXDownloadManager::finishDownloadWithPath(const QString& path) {
     const QString identifier = m_currentIdentifier;
     m_progress = 1.0f;
@@ -317,12 +325,7 @@ void KXDownloadManager::finishDownloadWithPath(const QString& path) {
     if (QFileInfo::exists(staging))
         QDir(staging).removeRecursively();
     removeFileAtPath(path);
-    removeHead();
-    KXLog("finish download list count %lu", qulonglong(m_downloadList.size()));
-    if (auto* observer = delegate())
-        observer->downloadDidFinishWithSuccess(identifier, true);
-    NotificationCenter::defaultCenter().post(KXMaterialsNotification::DownloadFinish, identifier);
-    startWaitingHead();
+    finishHead(identifier);
 }
 
 void KXDownloadManager::cancelAllDownloads() {
@@ -444,12 +447,7 @@ void KXDownloadManager::downloadDirectlyWith(const std::shared_ptr<KXPackage>& r
     }
     const QString identifier = m_currentIdentifier;
     recordDownloaded(identifier);
-    removeHead();
-    KXLog("finish download list count %lu", qulonglong(m_downloadList.size()));
-    if (auto* observer = delegate())
-        observer->downloadDidFinishWithSuccess(identifier, true);
-    NotificationCenter::defaultCenter().post(KXMaterialsNotification::DownloadFinish, identifier);
-    startWaitingHead();
+    finishHead(identifier);
 }
 
 // ---- one-shot downloads ------------------------------------------------------------------------

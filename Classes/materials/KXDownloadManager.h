@@ -123,6 +123,8 @@ class KXDownloadManager : public QObject {
     // Drops the head with the error (delegate, notification) and clears the item in progress.
     void failHead(const KXError& error);
     void removeHead();
+    // The head is done: it leaves the queue, the delegate and "DownloadFinish" hear of it, the next starts.
+    void finishHead(const QString& identifier);
     void beginTransfer(const Item& item);
     void onTransferFailed(const KXError& error);
     void onTransferFinished(const QString& path);

@@ -8,6 +8,7 @@
 #include "foundation/KXNumber.h"
 #include "foundation/Settings.h"
 #include "reader/KXGiftView.h"
+#include "reader/KXReaderRoutes.h"
 #include "reader/KXReaderTemplate.h"
 #include "reader/KXWKWebViewUIDelegate.h"
 #include "store/JSComic.h"
@@ -17,7 +18,6 @@
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
-#include "uikit/KXAppImage.h"
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXPopupView.h"
 #include "uikit/KXScreenIds.h"
@@ -26,12 +26,10 @@
 #include "web/WebView.h"
 
 #include <QEvent>
-#include <QIcon>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 
 namespace {
 
@@ -148,18 +146,12 @@ void H5ViewController::viewDidLoad() {
 
 void H5ViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    const QImage back = KXAppImage::named(QStringLiteral("BackButton"));
-    auto* item = back.isNull() ? new BarButtonItem(KXLocalizedString("Back"))
-                               : new BarButtonItem(QIcon(QPixmap::fromImage(back)));
-    item->setAction([this]() { handleClosePreviewButtonClicked(); });
-    navigationItem()->setLeftBarButtonItem(item);
-    if (isPublished()) {
-        const QImage menu = KXAppImage::named(QStringLiteral("H5_menu"));
-        auto* more = menu.isNull() ? new BarButtonItem(KXLocalizedString("More"))
-                                   : new BarButtonItem(QIcon(QPixmap::fromImage(menu)));
-        more->setAction([this]() { onRightBarButton(); });
-        navigationItem()->setRightBarButtonItem(more);
-    }
+    navigationItem()->setLeftBarButtonItem(
+        KXReaderRoutes::barButton(QStringLiteral("BackButton"), KXLocalizedString("Back"),
+                                  [this]() { handleClosePreviewButtonClicked(); }));
+    if (isPublished())
+        navigationItem()->setRightBarButtonItem(KXReaderRoutes::barButton(
+            QStringLiteral("H5_menu"), KXLocalizedString("More"), [this]() { onRightBarButton(); }));
     KXNavigationBarStyle::configNavigationBar(this);
     KXUtil::beginLogPageView(isPublished() ? QStringLiteral("看漫画") : QStringLiteral("预览"));
 }
@@ -489,10 +481,7 @@ void H5ViewController::openSeries() {
     if (!series)
         return;
     KXScreenHandoff::handOff(series, &KXComicGroupReceiver::initWithGroupId, m_data->group_id.value_or(0));
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(series, true);
-    else
-        series->deleteLater();
+    KXReaderRoutes::push(this, series);
 }
 
 // ---- back -----------------------------------------------------------------------------------------

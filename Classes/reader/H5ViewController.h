@@ -148,8 +148,8 @@ class H5ViewController : public BaseViewController,
 
     // ---- actions ----
     void like();
-    void followPeople(Button* sender);
-    void unfollowPeople(Button* sender);
+    // Follows (or unfollows) the comic's author; the menu's button shows the new state.
+    void followPeople(Button* sender, bool follow);
     void popupGiftView();
     KXGiftView* giftView() const { return m_giftView; }
     // The comment list, ready to type (a reply to the comment, or none) or only to read.
@@ -197,8 +197,8 @@ class H5ViewController : public BaseViewController,
     void showAuthor(const QJsonValue& userId);
     void replyToComment(const QJsonValue& commentId);
     // "JIfollow" and "JIunfollow".
-    void followAuthor() { followPeople(m_followBtn); }
-    void unfollowAuthor() { unfollowPeople(m_followBtn); }
+    void followAuthor() { followPeople(m_followBtn, true); }
+    void unfollowAuthor() { followPeople(m_followBtn, false); }
 
   private:
     void callComicInfo();
@@ -224,8 +224,7 @@ class H5ViewController : public BaseViewController,
     void presentLogin();
     void pushLogin();
     bool isOwnComic() const;
-    void addComicToFavorites(Button* sender);
-    void removeComicFromFavorites(Button* sender);
+    void changeFavorite(Button* sender, bool add);
     void shareComicWithType(int shareType);
     void reportShare();
     void writeToPhotoAlbum(const QImage& picture, bool fromPage);

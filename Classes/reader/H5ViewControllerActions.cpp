@@ -17,6 +17,7 @@
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "reader/KXGiftView.h"
+#include "reader/KXReaderRoutes.h"
 #include "rewards/KXRewardAnimationObject.h"
 #include "store/JSAchievement.h"
 #include "store/JSComic.h"
@@ -27,12 +28,9 @@
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
 #include "uikit/KXAppImage.h"
-#include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXButtonImageTitle.h"
 #include "uikit/KXPlainButton.h"
 #include "uikit/KXPopupView.h"
-#include "uikit/KXScreenHandoff.h"
-#include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 
 #include <QClipboard>
@@ -43,7 +41,6 @@ namespace {
 const QString kLikeQuery = QStringLiteral("?m=Api&c=Comic&a=like");
 const QString kFavoriteQuery = QStringLiteral("?m=Api&c=Comic&a=favorite");
 const QString kFavoriteRemoveQuery = QStringLiteral("?m=Api&c=Comic&a=favorite_remove");
-const QString kReportQuery = QStringLiteral("?m=Api&c=Comic&a=report");
 
 // A menu button: the image over its title; the selected look is kept beside it and swapped in.
 Button* readerMenuButton(const char* name, const char* image, const char* title,
@@ -89,8 +86,7 @@ QString decimal(qint64 value) {
 // ---- gates ----------------------------------------------------------------------------------------
 
 void H5ViewController::presentLogin() {
-    auto* login = new KXLoginViewController();
-    presentViewController(new KXBaseNavigationController(login), true);
+    KXReaderRoutes::presentLogin(this);
 }
 
 void H5ViewController::pushLogin() {
@@ -242,62 +238,37 @@ void H5ViewController::copyLink() {
 }
 
 void H5ViewController::onFavorite(Button* sender) {
-    if (isMenuButtonSelected(sender)) {
-        removeComicFromFavorites(sender);
-    } else {
+    const bool add = !isMenuButtonSelected(sender);
+    if (add)
         KXUtil::clickEvent(QStringLiteral("UM_COMIC_STORE"));
-        addComicToFavorites(sender);
-    }
+    changeFavorite(sender, add);
 }
 
-void H5ViewController::addComicToFavorites(Button* sender) {
-    if (!Settings::isLogin()) {
+void H5ViewController::changeFavorite(Button* sender, bool add) {
+    if (add && !Settings::isLogin()) {
         presentLogin();
         return;
     }
     if (!m_data)
         return;
     const std::shared_ptr<JSComic> comic = m_data;
-    QPointer<H5ViewController> self(this);
     QPointer<Button> button(sender);
     KXAPI::updateComicStauts(
-        kFavoriteQuery, {{"comic_id", decimal(comic->comicId())}},
-        [self, comic, button](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
-                              std::optional<KXError> error) {
+        add ? kFavoriteQuery : kFavoriteRemoveQuery, {{"comic_id", decimal(comic->comicId())}},
+        [comic, button, add](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                             std::optional<KXError> error) {
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
             }
-            NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
-            comic->has_favorite = 1;
-            setMenuButtonSelected(button, true);
-            KXUtil::showTostWithMessage(KXLocalizedString("Collection success"));
+            if (add)
+                NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
+            comic->has_favorite = add ? 1 : 0;
+            setMenuButtonSelected(button, add);
+            KXUtil::showTostWithMessage(add ? KXLocalizedString("Collection success")
+                                            : KXLocalizedString("Cancel collection success"));
             if (const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile())
-                profile->favorite_count = profile->favorite_count.value_or(0) + 1;
-            NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
-            (void)self;
-        },
-        this);
-}
-
-void H5ViewController::removeComicFromFavorites(Button* sender) {
-    if (!m_data)
-        return;
-    const std::shared_ptr<JSComic> comic = m_data;
-    QPointer<Button> button(sender);
-    KXAPI::updateComicStauts(
-        kFavoriteRemoveQuery, {{"comic_id", decimal(comic->comicId())}},
-        [comic, button](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
-                        std::optional<KXError> error) {
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            comic->has_favorite = 0;
-            setMenuButtonSelected(button, false);
-            KXUtil::showTostWithMessage(KXLocalizedString("Cancel collection success"));
-            if (const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile())
-                profile->favorite_count = profile->favorite_count.value_or(0) - 1;
+                profile->favorite_count = profile->favorite_count.value_or(0) + (add ? 1 : -1);
             NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
         },
         this);
@@ -310,15 +281,12 @@ void H5ViewController::onFollow(Button* sender) {
     }
     if (!m_data || !m_data->author_id)
         return;
-    if (isMenuButtonSelected(sender))
-        unfollowPeople(sender);
-    else
-        followPeople(sender);
+    followPeople(sender, !isMenuButtonSelected(sender));
 }
 
-void H5ViewController::followPeople(Button* sender) {
+void H5ViewController::followPeople(Button* sender, bool follow) {
     if (!Settings::isLogin()) {
-        evaluate(KXReaderBridge::followCall(true));
+        evaluate(KXReaderBridge::followCall(follow));
         pushLogin();
         return;
     }
@@ -329,64 +297,37 @@ void H5ViewController::followPeople(Button* sender) {
     QPointer<H5ViewController> self(this);
     QPointer<Button> button(sender);
     KXAPI::followOrNot(
-        KXAPI::kFollowQuery, {{"following_id", decimal(authorId)}},
-        [self, comic, button, authorId](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement> reward,
-                                        std::optional<KXError> error) {
+        follow ? KXAPI::kFollowQuery : KXAPI::kUnfollowQuery, {{"following_id", decimal(authorId)}},
+        [self, comic, button, authorId, follow](std::shared_ptr<JSResponse>,
+                                                std::shared_ptr<JSAchievement> reward,
+                                                std::optional<KXError> error) {
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
             }
-            comic->has_follow = 1;
-            setMenuButtonSelected(button, true);
+            comic->has_follow = follow ? 1 : 0;
+            setMenuButtonSelected(button, follow);
             if (const std::shared_ptr<JSUserProfile> profile =
                     KXAccountManager::sharedManager().currentUserInfo()->detailProfile())
-                profile->follows_count = profile->follows_count.value_or(0) + 1;
+                profile->follows_count = profile->follows_count.value_or(0) + (follow ? 1 : -1);
             NotificationCenter& center = NotificationCenter::defaultCenter();
             center.post(KXFoundationNotification::UserProfileChanged);
-            center.post(KXFoundationNotification::FollowUser, authorId);
-            if (!self)
-                return;
-            const bool shown = KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
-                self->view(), QRectF(self->view()->rect()).center(), 0, 0);
-            if (!shown)
-                KXUtil::showTostWithMessage(KXLocalizedString("Follow success"));
-            if (comic == self->m_data)
-                self->evaluate(KXReaderBridge::followCall(false));
-        },
-        this);
-}
-
-void H5ViewController::unfollowPeople(Button* sender) {
-    if (!Settings::isLogin()) {
-        evaluate(KXReaderBridge::followCall(false));
-        pushLogin();
-        return;
-    }
-    if (!m_data || !m_data->author_id)
-        return;
-    const qint64 authorId = *m_data->author_id;
-    const std::shared_ptr<JSComic> comic = m_data;
-    QPointer<H5ViewController> self(this);
-    QPointer<Button> button(sender);
-    KXAPI::followOrNot(
-        KXAPI::kUnfollowQuery, {{"following_id", decimal(authorId)}},
-        [self, comic, button, authorId](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
-                                        std::optional<KXError> error) {
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
+            center.post(follow ? KXFoundationNotification::FollowUser
+                               : KXFoundationNotification::UnfollowUser,
+                        authorId);
+            if (follow) {
+                if (!self)
+                    return;
+                const bool shown = KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
+                    self->view(), QRectF(self->view()->rect()).center(), 0, 0);
+                if (!shown)
+                    KXUtil::showTostWithMessage(KXLocalizedString("Follow success"));
+            } else {
+                KXUtil::showTostWithMessage(KXLocalizedString("Cancel follow success"));
             }
-            comic->has_follow = 0;
-            setMenuButtonSelected(button, false);
-            if (const std::shared_ptr<JSUserProfile> profile =
-                    KXAccountManager::sharedManager().currentUserInfo()->detailProfile())
-                profile->follows_count = profile->follows_count.value_or(0) - 1;
-            NotificationCenter& center = NotificationCenter::defaultCenter();
-            center.post(KXFoundationNotification::UserProfileChanged);
-            center.post(KXFoundationNotification::UnfollowUser, authorId);
-            KXUtil::showTostWithMessage(KXLocalizedString("Cancel follow success"));
+            // The page's button shows the state a tap would ask for next.
             if (self && comic == self->m_data)
-                self->evaluate(KXReaderBridge::followCall(true));
+                self->evaluate(KXReaderBridge::followCall(!follow));
         },
         this);
 }
@@ -395,15 +336,7 @@ void H5ViewController::onComicReport() {
     KXUtil::clickEvent(QStringLiteral("UM_COMIC_CALLPO"));
     if (!m_data)
         return;
-    KXAPI::updateComicStauts(
-        kReportQuery, {{"comic_id", decimal(m_data->comicId())}},
-        [](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
-            if (error)
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            else
-                KXUtil::showTostWithMessage(KXLocalizedString("Thanks for reporting."));
-        },
-        this);
+    KXReaderRoutes::reportComic(decimal(m_data->comicId()), this);
 }
 
 // ---- gift -----------------------------------------------------------------------------------------
@@ -455,10 +388,7 @@ void H5ViewController::popupCommentViewWith(const std::shared_ptr<JSComicComment
     list->setComic_id(m_data->comicId());
     list->setReadyToComment(readyToComment);
     list->setDelegate(this);
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(list, true);
-    else
-        list->deleteLater();
+    KXReaderRoutes::push(this, list);
 }
 
 void H5ViewController::openCommentList() {
@@ -496,13 +426,5 @@ void H5ViewController::showAuthor(const QJsonValue& userId) {
     KXUtil::clickEvent(QStringLiteral("UM_COMMENT_TO_SOMEONE"));
     if (userId.isNull() || userId.isUndefined())
         return;
-    ViewController* user = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
-                                                                   KXScreenIds::kSomeoneViewController);
-    if (!user)
-        return;
-    KXScreenHandoff::handOff(user, &KXUserReceiver::setUserId, KXNumber::integerValue(userId));
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(user, true);
-    else
-        user->deleteLater();
+    KXReaderRoutes::openUserPage(this, KXNumber::integerValue(userId));
 }

@@ -7,6 +7,7 @@
 #include "foundation/KXNumber.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
+#include "reader/KXReaderRoutes.h"
 #include "services/WordFilter.h"
 #include "store/JSAchievement.h"
 #include "store/JSComicComment.h"
@@ -16,16 +17,11 @@
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
 #include "ui/ViewAnimation.h"
-#include "uikit/KXAppImage.h"
 #include "uikit/KXEmptyTableViewCell.h"
-#include "uikit/KXScreenHandoff.h"
-#include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 
 #include <QEvent>
-#include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 #include <QTextEdit>
 
 KXCommentsTableViewController::KXCommentsTableViewController(QObject* parent) : BaseViewController(parent) {
@@ -82,11 +78,8 @@ void KXCommentsTableViewController::viewDidLoad() {
     connect(m_loadMore, &LoadMoreControl::loadMoreRequested, this, &KXCommentsTableViewController::loadMore);
     view()->installEventFilter(this);
 
-    const QImage back = KXAppImage::named(QStringLiteral("BackButton"));
-    auto* item = back.isNull() ? new BarButtonItem(KXLocalizedString("Back"))
-                               : new BarButtonItem(QIcon(QPixmap::fromImage(back)));
-    item->setAction([this]() { onBack(); });
-    navigationItem()->setLeftBarButtonItem(item);
+    navigationItem()->setLeftBarButtonItem(KXReaderRoutes::barButton(
+        QStringLiteral("BackButton"), KXLocalizedString("Back"), [this]() { onBack(); }));
 
     m_page = 1;
     m_commentArray.clear();
@@ -304,15 +297,7 @@ void KXCommentsTableViewController::didSelectRowAtIndexPath(TableView* tableView
 void KXCommentsTableViewController::avatarButtonTapOn(qsizetype index) {
     if (index < 0 || index >= m_commentArray.size())
         return;
-    ViewController* user = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
-                                                                   KXScreenIds::kSomeoneViewController);
-    if (!user)
-        return;
-    KXScreenHandoff::handOff(user, &KXUserReceiver::setUserId, m_commentArray.at(index)->user_id.value_or(0));
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(user, true);
-    else
-        user->deleteLater();
+    KXReaderRoutes::openUserPage(this, m_commentArray.at(index)->user_id.value_or(0));
 }
 
 // ---- writing --------------------------------------------------------------------------------------

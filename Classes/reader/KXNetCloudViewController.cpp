@@ -1,6 +1,5 @@
 #include "reader/KXNetCloudViewController.h"
 
-#include "account/KXLoginViewController.h"
 #include "api/JSResponse.h"
 #include "api/KXAPI.h"
 #include "api/NSURLKXServer.h"
@@ -11,6 +10,7 @@
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "net/ImageDownloader.h"
+#include "reader/KXReaderRoutes.h"
 #include "rewards/KXRewardAnimationObject.h"
 #include "store/JSAchievement.h"
 #include "store/JSCloundComic.h"
@@ -24,19 +24,15 @@
 #include "ui/NavigationItem.h"
 #include "ui/PhotoAlbum.h"
 #include "uikit/KXAppImage.h"
-#include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXButtonImageTitle.h"
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXPlainButton.h"
 #include "uikit/KXPopupView.h"
-#include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 
 #include <QEvent>
-#include <QIcon>
 #include <QLabel>
 #include <QPainter>
-#include <QPixmap>
 
 namespace {
 
@@ -80,7 +76,7 @@ KXPlainButton* cloudToolButton(QWidget* parent, const char* name, const QString&
 
 } // namespace
 
-KXNetCloudViewController::KXNetCloudViewController(QObject* parent) : BaseViewController(parent) {}
+KXNetCloudViewController::KXNetCloudViewController(QObject* parent) : KXCommentPreviewPage(parent) {}
 
 KXNetCloudViewController::~KXNetCloudViewController() {
     delete m_popView.data();
@@ -114,7 +110,7 @@ QImage KXNetCloudViewController::joinPictures(const QList<QImage>& pictures) {
 // ---- set-up ---------------------------------------------------------------------------------------
 
 void KXNetCloudViewController::viewDidLoad() {
-    BaseViewController::viewDidLoad();
+    KXCommentPreviewPage::viewDidLoad();
     view()->installEventFilter(this);
     m_tableView = new TableView(TableView::Style::Grouped, view());
     m_tableView->setObjectName(QStringLiteral("cloudTable"));
@@ -128,34 +124,28 @@ void KXNetCloudViewController::viewDidLoad() {
     getCommentList();
 
     KXNavigationBarStyle::configNavigationBar(this);
-    const QImage back = KXAppImage::named(QStringLiteral("BackButton"));
-    auto* backItem = back.isNull() ? new BarButtonItem(KXLocalizedString("Back"))
-                                   : new BarButtonItem(QIcon(QPixmap::fromImage(back)));
-    backItem->setAction([this]() { clickToBack(); });
-    navigationItem()->setLeftBarButtonItem(backItem);
-    const QImage more = KXAppImage::named(QStringLiteral("MoreBtn"));
-    auto* moreItem = more.isNull() ? new BarButtonItem(KXLocalizedString("More"))
-                                   : new BarButtonItem(QIcon(QPixmap::fromImage(more)));
-    moreItem->setAction([this]() { onRightBarButton(); });
-    navigationItem()->setRightBarButtonItem(moreItem);
+    navigationItem()->setLeftBarButtonItem(KXReaderRoutes::barButton(
+        QStringLiteral("BackButton"), KXLocalizedString("Back"), [this]() { clickToBack(); }));
+    navigationItem()->setRightBarButtonItem(KXReaderRoutes::barButton(
+        QStringLiteral("MoreBtn"), KXLocalizedString("More"), [this]() { onRightBarButton(); }));
     setUpToolBar();
     layout();
 }
 
 void KXNetCloudViewController::viewWillAppear(bool animated) {
-    BaseViewController::viewWillAppear(animated);
+    KXCommentPreviewPage::viewWillAppear(animated);
     KXUtil::beginLogPageView(QStringLiteral("Tessel云详情"));
 }
 
 void KXNetCloudViewController::viewWillDisappear(bool animated) {
-    BaseViewController::viewWillDisappear(animated);
+    KXCommentPreviewPage::viewWillDisappear(animated);
     KXUtil::endLogPageView(QStringLiteral("Tessel云详情"));
 }
 
 bool KXNetCloudViewController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view() && event->type() == QEvent::Resize)
         layout();
-    return BaseViewController::eventFilter(watched, event);
+    return KXCommentPreviewPage::eventFilter(watched, event);
 }
 
 void KXNetCloudViewController::layout() {
@@ -245,22 +235,8 @@ void KXNetCloudViewController::getCommentList() {
         {{"comic_id", m_comicId}, {"page", 1}, {"pagesize", kPreviewSize}},
         [self](QList<std::shared_ptr<JSComicComment>> comments, QJsonValue count,
                std::optional<KXError> error) {
-            if (!self)
-                return;
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            self->m_commentArray.clear();
-            self->m_commentCount = KXNumber::integerValue(count);
-            self->m_commentCountLabel->setText(QString::number(self->m_commentCount));
-            for (const std::shared_ptr<JSComicComment>& comment : comments)
-                if (comment) {
-                    comment->checkValueNull();
-                    self->m_commentArray.append(comment);
-                }
-            self->m_tableView->reloadData();
-            emit self->commentsLoaded();
+            if (self)
+                self->applyCommentPreview(comments, count, error);
         },
         this);
 }
@@ -280,11 +256,7 @@ TableViewCell* KXNetCloudViewController::cellForRowAtIndexPath(TableView* tableV
                              QStringLiteral("Loading"));
         return cell;
     }
-    auto* cell = static_cast<KXCommentCell*>(
-        tableView->dequeueReusableCellWithIdentifier(KXCommentCell::kReuseIdentifier));
-    cell->cellFillWith(*m_commentArray.at(indexPath.row), indexPath.row);
-    cell->setDelegate(this);
-    return cell;
+    return commentCell(tableView, indexPath.row);
 }
 
 double KXNetCloudViewController::heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
@@ -317,17 +289,9 @@ QWidget* KXNetCloudViewController::viewForFooterInSection(TableView* tableView, 
             ->setGeometry(width - 110, 10, 100, 20);
         return footer;
     }
-    if (m_commentArray.size() >= m_commentCount)
-        return nullptr;
-    auto* footer = new QWidget();
-    footer->resize(width, 50);
-    auto* more = new KXPlainButton(KXLocalizedString("Morecomments"), footer);
-    more->setObjectName(QStringLiteral("cloudMoreComments"));
-    more->setBackgroundColor(QColor(QStringLiteral("#767676")));
-    more->setTitleColor(Qt::white);
-    more->setGeometry(0, 5, width, 35);
-    connect(more, &KXPlainButton::clicked, this, &KXNetCloudViewController::getMoreComment);
-    return footer;
+    KXPlainButton* more =
+        moreCommentsButton(tableView, KXLocalizedString("Morecomments"), QStringLiteral("cloudMoreComments"));
+    return more ? more->parentWidget() : nullptr;
 }
 
 void KXNetCloudViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
@@ -335,69 +299,20 @@ void KXNetCloudViewController::didSelectRowAtIndexPath(TableView* tableView, con
     if (indexPath.section != 1 || indexPath.row >= m_commentArray.size())
         return; // pictures take no taps
     m_commentToReply = m_commentArray.at(indexPath.row);
-    judgeLoginAndComentShow();
+    judgeLoginAndCommentShow();
 }
 
 // ---- comments -------------------------------------------------------------------------------------
 
-void KXNetCloudViewController::presentLogin() {
-    presentViewController(new KXBaseNavigationController(new KXLoginViewController()), true);
-}
-
-void KXNetCloudViewController::handleButtonCommentClicked() {
-    m_commentToReply.reset();
-    judgeLoginAndComentShow();
-}
-
-void KXNetCloudViewController::judgeLoginAndComentShow() {
-    if (Settings::isLogin())
-        popupCommentViewWith(m_commentToReply, true);
-    else
-        presentLogin();
-}
-
-void KXNetCloudViewController::getMoreComment() {
-    if (Settings::isLogin())
-        popupCommentViewWith(nullptr, false);
-    else
-        presentLogin();
-}
-
-void KXNetCloudViewController::popupCommentViewWith(const std::shared_ptr<JSComicComment>& comment,
-                                                    bool readyToComment) {
-    auto* list = new KXCommentsTableViewController();
-    list->setCommentToReply(comment);
+bool KXNetCloudViewController::setCommentListItem(KXCommentsTableViewController* list) const {
     // Before the details arrived there is no id: the list then loads nothing.
     if (m_cloundComic)
         list->setCloud_id(m_cloundComic->id.value_or(0));
-    list->setReadyToComment(readyToComment);
-    list->setDelegate(this);
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(list, true);
-    else
-        list->deleteLater();
+    return true;
 }
 
-void KXNetCloudViewController::newestComments(const QList<std::shared_ptr<JSComicComment>>& comments,
-                                              qint64 count) {
-    m_commentArray = comments.size() < 3 ? comments : comments.mid(0, kPreviewSize);
-    m_commentCount = count;
-    m_commentCountLabel->setText(QString::number(count));
-    m_tableView->reloadData();
-}
-
-void KXNetCloudViewController::avatarButtonTapOn(qsizetype index) {
-    if (index < 0 || index >= m_commentArray.size())
-        return;
-    ViewController* user = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
-                                                                   KXScreenIds::kSomeoneViewController);
-    if (!user)
-        return;
-    KXScreenHandoff::handOff(user, &KXUserReceiver::setUserId, m_commentArray.at(index)->user_id.value_or(0));
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(user, true);
-    else
-        user->deleteLater();
+void KXNetCloudViewController::commentCountChanged() {
+    m_commentCountLabel->setText(QString::number(m_commentCount));
 }
 
 // ---- like, favourite, report ----------------------------------------------------------------------
@@ -493,15 +408,7 @@ void KXNetCloudViewController::onFavorite() {
 
 void KXNetCloudViewController::onComicReport() {
     KXUtil::clickEvent(QStringLiteral("UM_COMIC_CALLPO"));
-    KXAPI::updateComicStauts(
-        QStringLiteral("?m=Api&c=Comic&a=report"), {{"comic_id", m_comicId}},
-        [](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
-            if (error)
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            else
-                KXUtil::showTostWithMessage(KXLocalizedString("Thanks for reporting."));
-        },
-        this);
+    KXReaderRoutes::reportComic(m_comicId, this);
 }
 
 // ---- save -----------------------------------------------------------------------------------------
@@ -583,11 +490,7 @@ void KXNetCloudViewController::managerWillShare(int shareType) {
         QImage(), QUrl(publicBase + QStringLiteral("icon/87-87.png")),
         KXLocalizedString("Everyone joins in Tessel,join in now"), address.toString(), 2, shareType, view(),
         [](int, int state, const QVariantMap&, std::optional<KXError> error, bool) {
-            if (state == KXShareManager::Success)
-                KXLog("KXNetCloudViewController %@", KXLocalizedString("TEXT_SHARE_SUC"));
-            else if (state == KXShareManager::Failure && error)
-                KXLog("发布失败!error code == %@, error code == %@", error->code,
-                      error->localizedDescription);
+            KXReaderRoutes::logShareResult("KXNetCloudViewController", state, error);
         });
 }
 

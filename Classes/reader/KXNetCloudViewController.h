@@ -3,11 +3,9 @@
 // another at the screen's width (never enlarged), a line with views, tags and likes, the first two
 // comments with a more-comments button, a toolbar (share the app, comments with a count badge, like)
 // and a "more" panel (favourite, save image, report). Opened with the comic's id.
-#include "comments/KXCommentCell.h"
-#include "reader/KXCommentsTableViewController.h"
+#include "reader/KXCommentPreviewPage.h"
 #include "social/KXShareManager.h"
 #include "ui/TableView.h"
-#include "uikit/BaseViewController.h"
 #include "uikit/KXPlainButton.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -22,17 +20,14 @@ class JSComicComment;
 class KXPopupView;
 class QLabel;
 
-class KXNetCloudViewController : public BaseViewController,
+class KXNetCloudViewController : public KXCommentPreviewPage,
                                  public KXComicReceiver,
                                  public TableViewDataSource,
                                  public TableViewDelegate,
-                                 public KXCommentCellDelegate,
-                                 public KXCommentsControllerProtocol,
                                  public KXShareManagerProtocol {
     Q_OBJECT
     Q_PROPERTY(qint64 comic_id READ comicId)
   public:
-    static constexpr int kPreviewSize = 2;
     static constexpr int kToolBarHeight = 44;
 
     explicit KXNetCloudViewController(QObject* parent = nullptr);
@@ -49,28 +44,20 @@ class KXNetCloudViewController : public BaseViewController,
     static QImage joinPictures(const QList<QImage>& pictures);
 
     std::shared_ptr<JSCloundComic> cloundComic() const { return m_cloundComic; }
-    QList<std::shared_ptr<JSComicComment>> commentArray() const { return m_commentArray; }
-    qint64 commentCount() const { return m_commentCount; }
-    TableView* tableView() const { return m_tableView; }
     QLabel* commentCountLabel() const { return m_commentCountLabel; }
     KXPlainButton* likeButton() const { return m_likeButton; }
     KXPopupView* morePanel() const { return m_morePanel; }
 
     // ---- actions ----
     void handleButtonShareClicked();
-    void handleButtonCommentClicked();
     void handleButtonLikeClicked();
     void onRightBarButton();
     void onFavorite();
     void onSaveImage();
     void onComicReport();
-    void getMoreComment();
-    void popupCommentViewWith(const std::shared_ptr<JSComicComment>& comment, bool readyToComment);
     void clickToBack();
 
     void managerWillShare(int shareType) override;
-    void newestComments(const QList<std::shared_ptr<JSComicComment>>& comments, qint64 count) override;
-    void avatarButtonTapOn(qsizetype index) override;
 
     // ---- table ----
     int numberOfSectionsInTableView(TableView*) override { return 2; }
@@ -84,7 +71,6 @@ class KXNetCloudViewController : public BaseViewController,
 
   signals:
     void comicLoaded();
-    void commentsLoaded();
     // A save ended: the album file, or empty with an error shown.
     void imageSaved(const QString& path);
 
@@ -93,23 +79,19 @@ class KXNetCloudViewController : public BaseViewController,
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool setCommentListItem(KXCommentsTableViewController* list) const override;
+    void commentCountChanged() override;
 
   private:
     void getCloudComic();
     void getCommentList();
     void setUpToolBar();
     void likeBarbuttonCheckStatus();
-    void judgeLoginAndComentShow();
-    void presentLogin();
     void layout();
 
     qint64 m_comicId = 0;
     std::shared_ptr<JSCloundComic> m_cloundComic;
     QList<std::shared_ptr<JSCloundPhoto>> m_dataArray;
-    QList<std::shared_ptr<JSComicComment>> m_commentArray;
-    qint64 m_commentCount = 0;
-    std::shared_ptr<JSComicComment> m_commentToReply;
-    TableView* m_tableView = nullptr;
     QWidget* m_toolBar = nullptr;
     KXPlainButton* m_likeButton = nullptr;
     KXPlainButton* m_commentButton = nullptr;

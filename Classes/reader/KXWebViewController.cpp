@@ -1,6 +1,5 @@
 #include "reader/KXWebViewController.h"
 
-#include "account/KXLoginViewController.h"
 #include "api/JSResponse.h"
 #include "api/KXAPI.h"
 #include "api/NSURLKXServer.h"
@@ -8,17 +7,15 @@
 #include "core/Localization.h"
 #include "foundation/KXNumber.h"
 #include "foundation/Settings.h"
+#include "reader/KXReaderRoutes.h"
 #include "store/JSAchievement.h"
 #include "store/JSComicComment.h"
 #include "store/JSNewsInfo.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
-#include "uikit/KXAppImage.h"
-#include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXPlainButton.h"
 #include "uikit/KXPopupView.h"
-#include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 #include "web/WebView.h"
 
@@ -27,8 +24,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
-#include <QIcon>
-#include <QPixmap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -74,7 +69,7 @@ QString newsEntityValue(const QString& name) {
 
 } // namespace
 
-KXWebViewController::KXWebViewController(QObject* parent) : BaseViewController(parent) {}
+KXWebViewController::KXWebViewController(QObject* parent) : KXCommentPreviewPage(parent) {}
 
 KXWebViewController::~KXWebViewController() {
     delete m_popView.data();
@@ -100,7 +95,7 @@ QString KXWebViewController::decodeEntities(const QString& text) {
 // ---- set-up ---------------------------------------------------------------------------------------
 
 void KXWebViewController::viewDidLoad() {
-    BaseViewController::viewDidLoad();
+    KXCommentPreviewPage::viewDidLoad();
     view()->installEventFilter(this);
     m_tableView = new TableView(TableView::Style::Grouped, view());
     m_tableView->setObjectName(QStringLiteral("newsTable"));
@@ -125,7 +120,7 @@ bool KXWebViewController::eventFilter(QObject* watched, QEvent* event) {
         layout();
     if (watched == m_moreCommentBtn && event->type() == QEvent::Resize)
         m_moreCommentBtn->setGeometry(0, 5, m_moreCommentBtn->parentWidget()->width(), 35);
-    return BaseViewController::eventFilter(watched, event);
+    return KXCommentPreviewPage::eventFilter(watched, event);
 }
 
 void KXWebViewController::layout() {
@@ -173,7 +168,7 @@ void KXWebViewController::loadBody(const QString& encodedBody) {
 }
 
 void KXWebViewController::viewWillAppear(bool animated) {
-    BaseViewController::viewWillAppear(animated);
+    KXCommentPreviewPage::viewWillAppear(animated);
     KXUtil::beginLogPageView(title());
     if (m_alreadySetupWebView)
         return;
@@ -188,7 +183,7 @@ void KXWebViewController::viewWillAppear(bool animated) {
 }
 
 void KXWebViewController::viewWillDisappear(bool animated) {
-    BaseViewController::viewWillDisappear(animated);
+    KXCommentPreviewPage::viewWillDisappear(animated);
     KXUtil::endLogPageView(title());
 }
 
@@ -200,19 +195,13 @@ void KXWebViewController::prepareData() {
 
 void KXWebViewController::setUpNavigationBarItem() {
     KXNavigationBarStyle::configNavigationBar(this);
-    const QImage back = KXAppImage::named(QStringLiteral("BackButton"));
-    auto* backItem = back.isNull() ? new BarButtonItem(KXLocalizedString("Back"))
-                                   : new BarButtonItem(QIcon(QPixmap::fromImage(back)));
-    backItem->setAction([this]() { onBack(); });
-    navigationItem()->setLeftBarButtonItem(backItem);
+    navigationItem()->setLeftBarButtonItem(KXReaderRoutes::barButton(
+        QStringLiteral("BackButton"), KXLocalizedString("Back"), [this]() { onBack(); }));
     // A plain web address has nothing of ours to share.
     if (m_newsId == 0)
         return;
-    const QImage share = KXAppImage::named(QStringLiteral("ShareButton"));
-    auto* item = share.isNull() ? new BarButtonItem(KXLocalizedString("Share"))
-                                : new BarButtonItem(QIcon(QPixmap::fromImage(share)));
-    item->setAction([this]() { handleButtonShareClicked(); });
-    navigationItem()->setRightBarButtonItem(item);
+    navigationItem()->setRightBarButtonItem(KXReaderRoutes::barButton(
+        QStringLiteral("ShareButton"), KXLocalizedString("Share"), [this]() { handleButtonShareClicked(); }));
 }
 
 void KXWebViewController::getNewsInfo() {
@@ -245,21 +234,8 @@ void KXWebViewController::getCommentList() {
         {{"news_id", m_newsId}, {"page", 1}, {"pagesize", kPreviewSize}},
         [self](QList<std::shared_ptr<JSComicComment>> comments, QJsonValue count,
                std::optional<KXError> error) {
-            if (!self)
-                return;
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            self->m_commentArray.clear();
-            self->m_commentCount = QString::number(KXNumber::integerValue(count));
-            for (const std::shared_ptr<JSComicComment>& comment : comments)
-                if (comment) {
-                    comment->checkValueNull();
-                    self->m_commentArray.append(comment);
-                }
-            self->m_tableView->reloadData();
-            emit self->commentsLoaded();
+            if (self)
+                self->applyCommentPreview(comments, count, error);
         },
         this);
 }
@@ -318,11 +294,7 @@ TableViewCell* KXWebViewController::cellForRowAtIndexPath(TableView* tableView, 
         }
         return cell;
     }
-    auto* cell = static_cast<KXCommentCell*>(
-        tableView->dequeueReusableCellWithIdentifier(KXCommentCell::kReuseIdentifier));
-    cell->cellFillWith(*m_commentArray.at(indexPath.row), indexPath.row);
-    cell->setDelegate(this);
-    return cell;
+    return commentCell(tableView, indexPath.row);
 }
 
 double KXWebViewController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) {
@@ -330,18 +302,16 @@ double KXWebViewController::heightForRowAtIndexPath(TableView*, const IndexPath&
 }
 
 QWidget* KXWebViewController::viewForFooterInSection(TableView* tableView, int section) {
-    if (section != 1 || m_commentArray.size() >= m_commentCount.toLongLong())
+    if (section != 1)
         return nullptr;
-    auto* footer = new QWidget();
-    footer->resize(tableView->width(), 50);
-    m_moreCommentBtn = new KXPlainButton(
-        QStringLiteral("%1 (%2)").arg(KXLocalizedString("Morecomments"), m_commentCount), footer);
-    m_moreCommentBtn->setObjectName(QStringLiteral("newsMoreComments"));
-    m_moreCommentBtn->setBackgroundColor(QColor(QStringLiteral("#767676")));
-    m_moreCommentBtn->setTitleColor(Qt::white);
-    m_moreCommentBtn->setGeometry(0, 5, tableView->width(), 35);
-    connect(m_moreCommentBtn, &KXPlainButton::clicked, this, &KXWebViewController::getMoreComment);
-    return footer;
+    KXPlainButton* more = moreCommentsButton(
+        tableView,
+        QStringLiteral("%1 (%2)").arg(KXLocalizedString("Morecomments"), QString::number(m_commentCount)),
+        QStringLiteral("newsMoreComments"));
+    if (!more)
+        return nullptr;
+    m_moreCommentBtn = more;
+    return more->parentWidget();
 }
 
 void KXWebViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
@@ -353,63 +323,11 @@ void KXWebViewController::didSelectRowAtIndexPath(TableView* tableView, const In
 
 // ---- actions --------------------------------------------------------------------------------------
 
-void KXWebViewController::presentLogin() {
-    presentViewController(new KXBaseNavigationController(new KXLoginViewController()), true);
-}
-
-void KXWebViewController::handleButtonCommentClicked() {
-    m_commentToReply.reset();
-    judgeLoginAndCommentShow();
-}
-
-void KXWebViewController::judgeLoginAndCommentShow() {
-    if (Settings::isLogin())
-        popupCommentViewWith(m_commentToReply, true);
-    else
-        presentLogin();
-}
-
-void KXWebViewController::getMoreComment() {
-    if (Settings::isLogin())
-        popupCommentViewWith(nullptr, false);
-    else
-        presentLogin();
-}
-
-void KXWebViewController::popupCommentViewWith(const std::shared_ptr<JSComicComment>& comment,
-                                               bool readyToComment) {
+bool KXWebViewController::setCommentListItem(KXCommentsTableViewController* list) const {
     if (m_newsId == 0)
-        return;
-    auto* list = new KXCommentsTableViewController();
-    list->setCommentToReply(comment);
+        return false;
     list->setNews_id(m_newsId);
-    list->setReadyToComment(readyToComment);
-    list->setDelegate(this);
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(list, true);
-    else
-        list->deleteLater();
-}
-
-void KXWebViewController::newestComments(const QList<std::shared_ptr<JSComicComment>>& comments,
-                                         qint64 count) {
-    m_commentArray = comments.size() < 3 ? comments : comments.mid(0, kPreviewSize);
-    m_commentCount = QString::number(count);
-    m_tableView->reloadData();
-}
-
-void KXWebViewController::avatarButtonTapOn(qsizetype index) {
-    if (index < 0 || index >= m_commentArray.size())
-        return;
-    ViewController* user = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
-                                                                   KXScreenIds::kSomeoneViewController);
-    if (!user)
-        return;
-    KXScreenHandoff::handOff(user, &KXUserReceiver::setUserId, m_commentArray.at(index)->user_id.value_or(0));
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(user, true);
-    else
-        user->deleteLater();
+    return true;
 }
 
 void KXWebViewController::handleButtonLikeClicked() {
@@ -465,11 +383,7 @@ void KXWebViewController::managerWillShare(int shareType) {
         text += QStringLiteral(" %1").arg(address.toString());
     m_shareManager->shareContent(text, QImage(), QUrl(), title, address.toString(), 2, shareType, view(),
                                  [](int, int state, const QVariantMap&, std::optional<KXError> error, bool) {
-                                     if (state == KXShareManager::Success)
-                                         KXLog("KXWebViewController %@", KXLocalizedString("TEXT_SHARE_SUC"));
-                                     else if (state == KXShareManager::Failure && error)
-                                         KXLog("发布失败!error code == %@, error code == %@", error->code,
-                                               error->localizedDescription);
+                                     KXReaderRoutes::logShareResult("KXWebViewController", state, error);
                                  });
 }
 

@@ -4,12 +4,10 @@
 // a share button. The page's web view trusts no origin (no bridge); links with the "http" scheme go
 // to the browser, others load in place. Opened by the news jumps (news id) and by pages that hand a
 // record ("id", "body", "title") or an address.
-#include "comments/KXCommentCell.h"
 #include "reader/H5ToolBarView.h"
-#include "reader/KXCommentsTableViewController.h"
+#include "reader/KXCommentPreviewPage.h"
 #include "social/KXShareManager.h"
 #include "ui/TableView.h"
-#include "uikit/BaseViewController.h"
 #include "uikit/KXPlainButton.h"
 #include "uikit/KXScreenHandoff.h"
 #include "web/WebDelegates.h"
@@ -24,14 +22,12 @@ class JSNewsInfo;
 class KXPopupView;
 class QTemporaryDir;
 
-class KXWebViewController : public BaseViewController,
+class KXWebViewController : public KXCommentPreviewPage,
                             public KXNewsReceiver,
                             public KXWebPageReceiver,
                             public KXNewsContentReceiver,
                             public TableViewDataSource,
                             public TableViewDelegate,
-                            public KXCommentCellDelegate,
-                            public KXCommentsControllerProtocol,
                             public H5ToolBarViewDelegate,
                             public KXShareManagerProtocol,
                             public WebNavigationDelegate {
@@ -39,7 +35,6 @@ class KXWebViewController : public BaseViewController,
     Q_PROPERTY(qint64 news_id READ newsId)
     Q_PROPERTY(QString urlString READ urlString)
   public:
-    static constexpr int kPreviewSize = 2;
     // Above this many bytes the body is loaded from a file: an HTML string has a 2 MB limit.
     static constexpr qsizetype kInlineBodyLimit = 1024 * 1024;
 
@@ -56,28 +51,20 @@ class KXWebViewController : public BaseViewController,
     static QString decodeEntities(const QString& text);
 
     std::shared_ptr<JSNewsInfo> newsInfo() const { return m_newsInfo; }
-    QList<std::shared_ptr<JSComicComment>> commentArray() const { return m_commentArray; }
-    QString commentCount() const { return m_commentCount; }
     WebView* webView() const { return m_webView; }
-    TableView* tableView() const { return m_tableView; }
     H5ToolBarView* barView() const { return m_barView; }
     KXPlainButton* moreCommentBtn() const { return m_moreCommentBtn; }
     int webViewHeight() const { return m_webHeight; }
 
     // ---- actions ----
-    void handleButtonCommentClicked();
     void handleButtonShareClicked();
     void handleButtonLikeClicked();
-    void getMoreComment();
-    void popupCommentViewWith(const std::shared_ptr<JSComicComment>& comment, bool readyToComment);
     void onBack();
 
     void didTappedAddCommentButton() override { handleButtonCommentClicked(); }
     void didTappedShareButton() override { handleButtonShareClicked(); }
     void didTappedLikeButton() override { handleButtonLikeClicked(); }
     void managerWillShare(int shareType) override;
-    void newestComments(const QList<std::shared_ptr<JSComicComment>>& comments, qint64 count) override;
-    void avatarButtonTapOn(qsizetype index) override;
 
     // ---- table ----
     int numberOfSectionsInTableView(TableView*) override { return 2; }
@@ -97,7 +84,6 @@ class KXWebViewController : public BaseViewController,
 
   signals:
     void newsLoaded();
-    void commentsLoaded();
     void pageHeightChanged(int height);
 
   protected:
@@ -105,6 +91,7 @@ class KXWebViewController : public BaseViewController,
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool setCommentListItem(KXCommentsTableViewController* list) const override;
 
   private:
     void webViewLoadHtml();
@@ -114,19 +101,13 @@ class KXWebViewController : public BaseViewController,
     void getCommentList();
     void setUpNavigationBarItem();
     void setupToolBarView();
-    void judgeLoginAndCommentShow();
-    void presentLogin();
     void layout();
 
     qint64 m_newsId = 0;
     QString m_urlString;
     QVariantMap m_content;
     std::shared_ptr<JSNewsInfo> m_newsInfo;
-    QList<std::shared_ptr<JSComicComment>> m_commentArray;
-    QString m_commentCount;
-    std::shared_ptr<JSComicComment> m_commentToReply;
     QPointer<WebView> m_webView;
-    TableView* m_tableView = nullptr;
     QPointer<KXPlainButton> m_moreCommentBtn;
     QPointer<H5ToolBarView> m_barView;
     KXShareManager* m_shareManager = nullptr;

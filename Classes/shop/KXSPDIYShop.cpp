@@ -14,6 +14,7 @@
 #include "store/JSUserProfile.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
+#include "ui/LayoutView.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "uikit/KXAppImage.h"
@@ -360,18 +361,7 @@ int KXSPDIYShopViewController::serverSex(qint64 shopSex) {
 }
 
 void KXSPDIYShopViewController::loadView() {
-    class BeautyPage : public QWidget {
-      public:
-        std::function<void()> onResize;
-
-      protected:
-        void resizeEvent(QResizeEvent* event) override {
-            QWidget::resizeEvent(event);
-            if (onResize)
-                onResize();
-        }
-    };
-    auto* root = new BeautyPage;
+    auto* root = new LayoutView;
     m_top = new KXSPDIYShopTopView(root);
     m_grid = new KXSPDIYShopCollectionView(root);
     m_back = beautyButton(root, QStringLiteral("‹"), QStringLiteral("beautyBack"));
@@ -384,7 +374,7 @@ void KXSPDIYShopViewController::loadView() {
         tab->setBorder(0.5, QColor(0xee, 0xee, 0xee));
         m_tabs.append(tab);
     }
-    root->onResize = [this] { layoutParts(); };
+    root->setLayoutHandler([this] { layoutParts(); });
     setView(root);
 }
 
@@ -558,11 +548,5 @@ void KXSPDIYShopViewController::markBought(qint64 category, qint64 packageId) {
 
 void KXSPDIYShopViewController::clickToBack() {
     KXUtil::clickEvent(QStringLiteral("UM_SPS_BACK"));
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    if (navigation->viewControllers().value(0) == this)
-        navigation->dismissViewController(true);
-    else
-        navigation->popViewController(true);
+    KXUtil::dismissOrPop(this);
 }

@@ -103,13 +103,7 @@ bool KXShopBaseViewController::searchBarShouldBeginEditing(SearchBar*) {
 }
 
 void KXShopBaseViewController::onBack() {
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    if (navigation->viewControllers().value(0) == this)
-        navigation->dismissViewController(true);
-    else
-        navigation->popViewController(true);
+    KXUtil::dismissOrPop(this);
 }
 
 void KXShopBaseViewController::jumpToResListVcWith(qint64 packageId, bool fromBanner, bool isDIYPackage) {

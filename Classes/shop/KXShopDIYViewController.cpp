@@ -16,6 +16,7 @@
 #include "store/JSUserProfile.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
+#include "ui/LayoutView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/ProgressView.h"
@@ -26,7 +27,6 @@
 #include "uikit/KXUtilUI.h"
 
 #include <QLabel>
-#include <QResizeEvent>
 
 namespace {
 
@@ -34,18 +34,6 @@ const QColor kDetailPink(0xfc, 0x69, 0x70);
 const QString kDetailUseHint = QStringLiteral("已下载，快去创作中给角色换装吧");
 const QString kDetailFinishedHint = QStringLiteral("下载完成，快去创作中给角色换装吧");
 const char* const kWaitsForWifi = "Downloads wait for Wi-Fi. Allow downloads on any network in the settings.";
-
-class DetailPageView : public QWidget {
-  public:
-    std::function<void()> onResize;
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-};
 
 QLabel* detailLabel(QWidget* parent, double size, const QColor& colour) {
     auto* label = new QLabel(parent);
@@ -128,10 +116,10 @@ KXShopDIYViewController::~KXShopDIYViewController() {
 }
 
 void KXShopDIYViewController::loadView() {
-    auto* root = new DetailPageView;
+    auto* root = new LayoutView;
     m_table = new TableView(TableView::Style::Plain, root);
     m_table->setObjectName(QStringLiteral("diyTable"));
-    root->onResize = [this, root] { m_table->setGeometry(root->rect()); };
+    root->setLayoutHandler([this, root] { m_table->setGeometry(root->rect()); });
     setView(root);
 }
 

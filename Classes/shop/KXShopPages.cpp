@@ -13,13 +13,12 @@
 #include "store/JSCloudFullModel.h"
 #include "store/JSCloudMyInFo.h"
 #include "store/JSCloudPackage.h"
+#include "ui/LayoutView.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "uikit/AdView.h"
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXUtilUI.h"
-
-#include <QResizeEvent>
 
 namespace {
 
@@ -30,17 +29,18 @@ QList<std::shared_ptr<JSCloudRes>> resourcesOf(const std::shared_ptr<JSCloudPack
 }
 
 // A page's view that lays its tables out whenever it is resized.
-class ShopPageView : public QWidget {
-  public:
-    std::function<void()> onResize;
+// A column's name and packages, for every kind of column a page lists.
+template <typename Column> QString shopColumnName(const QList<std::shared_ptr<Column>>& columns, int column) {
+    return column >= 0 && column < columns.size() ? columns.at(column)->name.value_or(QString()) : QString();
+}
 
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-};
+template <typename Column>
+QList<std::shared_ptr<JSCloudPackage>> shopColumnPackages(const QList<std::shared_ptr<Column>>& columns,
+                                                          int column) {
+    if (column < 0 || column >= columns.size() || !columns.at(column)->package_list)
+        return {};
+    return *columns.at(column)->package_list;
+}
 
 void whiteBackground(QWidget* widget, const QColor& colour = Qt::white) {
     QPalette palette = widget->palette();
@@ -53,24 +53,28 @@ void whiteBackground(QWidget* widget, const QColor& colour = Qt::white) {
 
 // ---- navigation ------------------------------------------------------------------------------------
 
-void KXShopNavigation::openResList(ViewController* from, qint64 packageId, const QString& title) {
+namespace {
+
+// A package's screen (its resources or the clothes detail), titled when a title is given.
+template <typename Screen>
+void pushShopPackageScreen(ViewController* from, qint64 packageId, const QString& title) {
     if (!from || !from->navigationController())
         return;
-    auto* list = new KXShopResListController;
-    list->setPackageId(packageId);
+    auto* screen = new Screen;
+    screen->setPackageId(packageId);
     if (!title.isEmpty())
-        list->setTitle(title);
-    from->navigationController()->pushViewController(list, true);
+        screen->setTitle(title);
+    from->navigationController()->pushViewController(screen, true);
+}
+
+} // namespace
+
+void KXShopNavigation::openResList(ViewController* from, qint64 packageId, const QString& title) {
+    pushShopPackageScreen<KXShopResListController>(from, packageId, title);
 }
 
 void KXShopNavigation::openDIYPackage(ViewController* from, qint64 packageId, const QString& title) {
-    if (!from || !from->navigationController())
-        return;
-    auto* detail = new KXShopDIYViewController;
-    detail->setPackageId(packageId);
-    if (!title.isEmpty())
-        detail->setTitle(title);
-    from->navigationController()->pushViewController(detail, true);
+    pushShopPackageScreen<KXShopDIYViewController>(from, packageId, title);
 }
 
 std::unique_ptr<KXShopPurchaseManager>
@@ -93,10 +97,10 @@ KXShopRecommendController::~KXShopRecommendController() {
 }
 
 void KXShopRecommendController::loadView() {
-    auto* root = new ShopPageView;
+    auto* root = new LayoutView;
     m_table = new TableView(TableView::Style::Plain, root);
     m_table->setObjectName(QStringLiteral("recommendTable"));
-    root->onResize = [this, root] { m_table->setGeometry(root->rect()); };
+    root->setLayoutHandler([this, root] { m_table->setGeometry(root->rect()); });
     setView(root);
 }
 
@@ -237,20 +241,20 @@ KXShopTwoTablePage::~KXShopTwoTablePage() {
 }
 
 void KXShopTwoTablePage::loadView() {
-    auto* root = new ShopPageView;
+    auto* root = new LayoutView;
     m_categories = new TableView(TableView::Style::Plain, root);
     m_categories->setObjectName(QStringLiteral("categoryTable"));
     m_materials = new TableView(TableView::Style::Grouped, root);
     m_materials->setObjectName(QStringLiteral("materialTable"));
     auto* line = new QWidget(root);
     whiteBackground(line, QColor(0xe5, 0xe5, 0xe5));
-    root->onResize = [this, root, line] {
+    root->setLayoutHandler([this, root, line] {
         m_categories->setGeometry(0, 0, int(kCategoryWidth), root->height());
         m_materials->setGeometry(int(kCategoryWidth), 0, std::max(0, root->width() - int(kCategoryWidth)),
                                  root->height());
         line->setGeometry(0, 0, root->width(), 1);
         line->raise();
-    };
+    });
     setView(root);
 }
 
@@ -372,6 +376,34 @@ void KXShopTwoTablePage::recommendCellDidTapSubBtnWithIndex(const std::shared_pt
     m_purchase = KXShopNavigation::buyAndUse(this, package, res);
 }
 
+// ---- material columns ------------------------------------------------------------------------------
+
+QString KXShopColumnsPage::columnName(int column) const {
+    return shopColumnName(m_columns, column);
+}
+
+QList<std::shared_ptr<JSCloudPackage>> KXShopColumnsPage::packagesOf(int column) const {
+    return shopColumnPackages(m_columns, column);
+}
+
+std::function<void(QList<std::shared_ptr<JSCloudFullModel>>, std::optional<KXError>)>
+KXShopColumnsPage::columnsReply() {
+    QPointer<KXShopColumnsPage> self(this);
+    return [self](QList<std::shared_ptr<JSCloudFullModel>> columns, std::optional<KXError> error) {
+        KXProgressHUD::hide();
+        if (!self)
+            return;
+        if (error) {
+            KXProgressHUD::showAlertMessage(error->localizedDescription);
+            return;
+        }
+        if (columns.isEmpty())
+            return;
+        self->m_columns = columns;
+        self->showLoaded();
+    };
+}
+
 // ---- category tab ----------------------------------------------------------------------------------
 
 QStringList KXShopFullChildViewController::eventIds(qint64 categoryId) {
@@ -399,34 +431,8 @@ QStringList KXShopFullChildViewController::eventIds(qint64 categoryId) {
 void KXShopFullChildViewController::loadData() {
     KXLog("%zd", m_categoryId);
     KXProgressHUD::showActivityWithMessage(KXLocalizedString("LOADING_MATERIAL"));
-    QPointer<KXShopFullChildViewController> self(this);
-    KXAPI::getCloundFullDataWithPamars(
-        QVariantMap{{QStringLiteral("category_id"), m_categoryId}},
-        [self](QList<std::shared_ptr<JSCloudFullModel>> columns, std::optional<KXError> error) {
-            KXProgressHUD::hide();
-            if (!self)
-                return;
-            if (error) {
-                KXProgressHUD::showAlertMessage(error->localizedDescription);
-                return;
-            }
-            if (columns.isEmpty())
-                return;
-            self->m_columns = columns;
-            self->showLoaded();
-        },
-        this);
-}
-
-QString KXShopFullChildViewController::columnName(int column) const {
-    return column >= 0 && column < m_columns.size() ? m_columns.at(column)->name.value_or(QString())
-                                                    : QString();
-}
-
-QList<std::shared_ptr<JSCloudPackage>> KXShopFullChildViewController::packagesOf(int column) const {
-    if (column < 0 || column >= m_columns.size() || !m_columns.at(column)->package_list)
-        return {};
-    return *m_columns.at(column)->package_list;
+    KXAPI::getCloundFullDataWithPamars(QVariantMap{{QStringLiteral("category_id"), m_categoryId}},
+                                       columnsReply(), this);
 }
 
 void KXShopFullChildViewController::packageTapped(int, const std::shared_ptr<JSCloudPackage>& package) {
@@ -460,14 +466,11 @@ void KXShopMyInfoTableViewController::loadData() {
 }
 
 QString KXShopMyInfoTableViewController::columnName(int column) const {
-    return column >= 0 && column < m_groups.size() ? m_groups.at(column)->name.value_or(QString())
-                                                   : QString();
+    return shopColumnName(m_groups, column);
 }
 
 QList<std::shared_ptr<JSCloudPackage>> KXShopMyInfoTableViewController::packagesOf(int column) const {
-    if (column < 0 || column >= m_groups.size() || !m_groups.at(column)->package_list)
-        return {};
-    return *m_groups.at(column)->package_list;
+    return shopColumnPackages(m_groups, column);
 }
 
 bool KXShopMyInfoTableViewController::isClothesColumn(int column) const {
@@ -496,33 +499,7 @@ void KXShopMyInfoTableViewController::viewDidAppear(bool) {
 
 void KXShopClothesViewController::loadData() {
     KXProgressHUD::showActivityWithMessage(KXLocalizedString("LOADING_MATERIAL"));
-    QPointer<KXShopClothesViewController> self(this);
-    KXAPI::getCloudPackageDiyInfoWithCompletion(
-        [self](QList<std::shared_ptr<JSCloudFullModel>> columns, std::optional<KXError> error) {
-            KXProgressHUD::hide();
-            if (!self)
-                return;
-            if (error) {
-                KXProgressHUD::showAlertMessage(error->localizedDescription);
-                return;
-            }
-            if (columns.isEmpty())
-                return;
-            self->m_columns = columns;
-            self->showLoaded();
-        },
-        this);
-}
-
-QString KXShopClothesViewController::columnName(int column) const {
-    return column >= 0 && column < m_columns.size() ? m_columns.at(column)->name.value_or(QString())
-                                                    : QString();
-}
-
-QList<std::shared_ptr<JSCloudPackage>> KXShopClothesViewController::packagesOf(int column) const {
-    if (column < 0 || column >= m_columns.size() || !m_columns.at(column)->package_list)
-        return {};
-    return *m_columns.at(column)->package_list;
+    KXAPI::getCloudPackageDiyInfoWithCompletion(columnsReply(), this);
 }
 
 void KXShopClothesViewController::packageTapped(int, const std::shared_ptr<JSCloudPackage>& package) {

@@ -4,12 +4,15 @@
 // column of categories on the left and the packages grouped by category on the right, kept in step
 // (a tap on a category scrolls the packages to it; scrolling the packages moves the selection until
 // the next tap). Each page loads on its first showing and again on "updateMyPackage".
+#include "core/KXError.h"
 #include "shop/KXShopCells.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "uikit/AdView.h"
 
@@ -129,11 +132,29 @@ class KXShopTwoTablePage : public BaseViewController,
     std::unique_ptr<KXShopPurchaseManager> m_purchase;
 };
 
-// One material category (1 backgrounds … 5 foregrounds): its columns of packages.
-class KXShopFullChildViewController : public KXShopTwoTablePage {
+// A page of the server's material columns (JSCloudFullModel), each with its packages.
+class KXShopColumnsPage : public KXShopTwoTablePage {
     Q_OBJECT
   public:
-    explicit KXShopFullChildViewController(QObject* parent = nullptr) : KXShopTwoTablePage(parent) {}
+    explicit KXShopColumnsPage(QObject* parent = nullptr) : KXShopTwoTablePage(parent) {}
+
+  protected:
+    int columnCount() const override { return int(m_columns.size()); }
+    QString columnName(int column) const override;
+    QList<std::shared_ptr<JSCloudPackage>> packagesOf(int column) const override;
+    // The completion of a columns request: the loading message ends; a failure is shown, an empty
+    // answer keeps what the page shows, any other is shown.
+    std::function<void(QList<std::shared_ptr<JSCloudFullModel>>, std::optional<KXError>)> columnsReply();
+
+  private:
+    QList<std::shared_ptr<JSCloudFullModel>> m_columns;
+};
+
+// One material category (1 backgrounds … 5 foregrounds): its columns of packages.
+class KXShopFullChildViewController : public KXShopColumnsPage {
+    Q_OBJECT
+  public:
+    explicit KXShopFullChildViewController(QObject* parent = nullptr) : KXShopColumnsPage(parent) {}
     void setIndexPath(qint64 categoryId) { m_categoryId = categoryId; }
     qint64 indexPath() const { return m_categoryId; }
     void loadData() override;
@@ -141,9 +162,6 @@ class KXShopFullChildViewController : public KXShopTwoTablePage {
     static QStringList eventIds(qint64 categoryId);
 
   protected:
-    int columnCount() const override { return int(m_columns.size()); }
-    QString columnName(int column) const override;
-    QList<std::shared_ptr<JSCloudPackage>> packagesOf(int column) const override;
     bool isClothesColumn(int) const override { return false; }
     void packageTapped(int column, const std::shared_ptr<JSCloudPackage>& package) override;
     QString thumbnailEvent() const override { return eventIds(m_categoryId).value(3); }
@@ -152,7 +170,6 @@ class KXShopFullChildViewController : public KXShopTwoTablePage {
 
   private:
     qint64 m_categoryId = 0;
-    QList<std::shared_ptr<JSCloudFullModel>> m_columns;
 };
 
 // The signed-in user's packages by material category; clothes open their detail.
@@ -179,20 +196,14 @@ class KXShopMyInfoTableViewController : public KXShopTwoTablePage {
 };
 
 // The clothes packages the server offers, by column; each opens its detail.
-class KXShopClothesViewController : public KXShopTwoTablePage {
+class KXShopClothesViewController : public KXShopColumnsPage {
     Q_OBJECT
   public:
-    explicit KXShopClothesViewController(QObject* parent = nullptr) : KXShopTwoTablePage(parent) {}
+    explicit KXShopClothesViewController(QObject* parent = nullptr) : KXShopColumnsPage(parent) {}
     void loadData() override;
 
   protected:
-    int columnCount() const override { return int(m_columns.size()); }
-    QString columnName(int column) const override;
-    QList<std::shared_ptr<JSCloudPackage>> packagesOf(int column) const override;
     bool isClothesColumn(int) const override { return true; }
     void packageTapped(int column, const std::shared_ptr<JSCloudPackage>& package) override;
     void viewDidAppear(bool animated) override;
-
-  private:
-    QList<std::shared_ptr<JSCloudFullModel>> m_columns;
 };

@@ -8,29 +8,12 @@
 #include "shop/KXShopCells.h"
 #include "shop/KXShopPages.h"
 #include "store/JSCloudPackage.h"
+#include "ui/LayoutView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXUtilUI.h"
-
-#include <QResizeEvent>
-
-namespace {
-
-class ResListView : public QWidget {
-  public:
-    std::function<void()> onResize;
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-};
-
-} // namespace
 
 KXShopResListController::KXShopResListController(QObject* parent) : BaseViewController(parent) {}
 
@@ -44,13 +27,13 @@ KXShopRecommendLayout::Metrics KXShopResListController::gridMetrics(double width
 }
 
 void KXShopResListController::loadView() {
-    auto* root = new ResListView;
+    auto* root = new LayoutView;
     m_grid = new CollectionView(root);
     m_grid->setObjectName(QStringLiteral("resGrid"));
-    root->onResize = [this, root] {
+    root->setLayoutHandler([this, root] {
         m_grid->setGeometry(root->rect());
         applyMetrics();
-    };
+    });
     setView(root);
 }
 

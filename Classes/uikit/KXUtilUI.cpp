@@ -211,6 +211,16 @@ NavigationController* KXUtil::getMallNavigationController() {
     return navigation;
 }
 
+void KXUtil::dismissOrPop(ViewController* screen) {
+    NavigationController* navigation = screen->navigationController();
+    if (!navigation)
+        return;
+    if (navigation->viewControllers().value(0) == screen)
+        navigation->dismissViewController(true);
+    else
+        navigation->popViewController(true);
+}
+
 QList<ViewController*> KXUtil::filterClass(const QMetaObject* type, const QList<ViewController*>& stack) {
     QList<ViewController*> kept;
     for (ViewController* controller : stack) {

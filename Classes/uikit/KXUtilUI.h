@@ -51,6 +51,9 @@ void rotateView(QWidget* view, double seconds, bool clockwise, int repeatCount);
 void openSafari(const QString& url);
 ViewController* getViewControllerFromStoryboard(const QString& storyboard, const QString& identifier);
 NavigationController* getMallNavigationController();
+// Leaves a screen: its navigation is dismissed when the screen is the first one there, else the
+// screen is popped; nothing happens without a navigation.
+void dismissOrPop(ViewController* screen);
 QList<ViewController*> filterClass(const QMetaObject* type, const QList<ViewController*>& stack);
 void beginLogPageView(const QString& page);
 void endLogPageView(const QString& page);

@@ -11,6 +11,7 @@
 #include "ui/AlertController.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
+#include "ui/LayoutView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/ScrollView.h"
@@ -27,24 +28,11 @@
 
 #include <QJsonDocument>
 #include <QLabel>
-#include <QResizeEvent>
 
 namespace {
 
 const char* const kCharactersPageName = "我的角色";
 const char* const kNoCharacter = "You have not character,go create";
-
-class CharactersRootView : public QWidget {
-  public:
-    std::function<void()> onResize;
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-};
 
 } // namespace
 
@@ -53,7 +41,7 @@ KXCharactersViewController::KXCharactersViewController(QObject* parent) : BaseVi
 KXCharactersViewController::~KXCharactersViewController() = default;
 
 void KXCharactersViewController::loadView() {
-    auto* root = new CharactersRootView;
+    auto* root = new LayoutView;
     root->setAutoFillBackground(true);
     QPalette palette = root->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -97,7 +85,7 @@ void KXCharactersViewController::loadView() {
     connect(m_edit, &QAbstractButton::clicked, this, [this] { editMyCharacter(); });
     connect(m_man, &QAbstractButton::clicked, this, [this] { createManRole(); });
     connect(m_woman, &QAbstractButton::clicked, this, [this] { createWomanRole(); });
-    root->onResize = [this] { layoutParts(); };
+    root->setLayoutHandler([this] { layoutParts(); });
     setView(root);
 }
 

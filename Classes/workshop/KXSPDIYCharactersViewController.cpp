@@ -10,6 +10,7 @@
 #include "ui/AlertController.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
+#include "ui/LayoutView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/ScrollView.h"
@@ -25,25 +26,12 @@
 #include "workshop/WorkshopStyle.h"
 
 #include <QLabel>
-#include <QResizeEvent>
 
 namespace {
 
 constexpr int kBeautyFooterHeight = 44;
 constexpr int kBeautyHeaderMinimum = 230;
 constexpr int kBeautyColumns = 4;
-
-class BeautyListRootView : public QWidget {
-  public:
-    std::function<void()> onResize;
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-};
 
 } // namespace
 
@@ -67,7 +55,7 @@ KXSPDIYCharactersViewController::KXSPDIYCharactersViewController(QObject* parent
 KXSPDIYCharactersViewController::~KXSPDIYCharactersViewController() = default;
 
 void KXSPDIYCharactersViewController::loadView() {
-    auto* root = new BeautyListRootView;
+    auto* root = new LayoutView;
     root->setAutoFillBackground(true);
     QPalette palette = root->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -110,7 +98,7 @@ void KXSPDIYCharactersViewController::loadView() {
     connect(m_delete, &QAbstractButton::clicked, this, [this] { tapDeleteButton(); });
     connect(m_man, &QAbstractButton::clicked, this, [this] { tapCreateManButton(); });
     connect(m_lady, &QAbstractButton::clicked, this, [this] { tapCreateLadyButton(); });
-    root->onResize = [this] { layoutParts(); };
+    root->setLayoutHandler([this] { layoutParts(); });
     setView(root);
 }
 
@@ -314,11 +302,5 @@ void KXSPDIYCharactersViewController::create(qint64 gender) {
 
 void KXSPDIYCharactersViewController::tapDismiss() {
     KXUtil::clickEvent(QStringLiteral("UM_SPL_GOBACK"));
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    if (navigation->viewControllers().constFirst() == this)
-        navigation->dismissViewController(true);
-    else
-        navigation->popViewController(true);
+    KXUtil::dismissOrPop(this);
 }

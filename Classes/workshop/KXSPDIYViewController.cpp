@@ -13,6 +13,7 @@
 #include "store/JSSPDIYResInfo.h"
 #include "ui/AlertController.h"
 #include "ui/ImageView.h"
+#include "ui/LayoutView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "uikit/KXAppImage.h"
@@ -30,24 +31,11 @@
 
 #include <QJsonDocument>
 #include <QLineEdit>
-#include <QResizeEvent>
 
 namespace {
 
 const char* const kNeedAName = "Need A Name";
 constexpr int kBubbleHeight = 35;
-
-class SPDIYRootView : public QWidget {
-  public:
-    std::function<void()> onResize;
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-};
 
 QString spdiyUseEvent(qint64 category) {
     switch (category) {
@@ -102,7 +90,7 @@ double KXSPDIYViewController::sceneSide() const {
 }
 
 void KXSPDIYViewController::loadView() {
-    auto* root = new SPDIYRootView;
+    auto* root = new LayoutView;
     m_background = new ImageView(root);
     m_background->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     m_container = new QWidget(root);
@@ -121,7 +109,7 @@ void KXSPDIYViewController::loadView() {
     m_bar->setObjectName(QStringLiteral("spdiyBar"));
     m_bar->setOwner(this);
     connect(m_bar->shopButton(), &QAbstractButton::clicked, this, [this] { tapSPDIYShopButton(); });
-    root->onResize = [this] { layoutParts(); };
+    root->setLayoutHandler([this] { layoutParts(); });
     setView(root);
 }
 
@@ -180,44 +168,46 @@ void KXSPDIYViewController::viewDidAppear(bool animated) {
     reloadResListByType(m_bar->selectedCategoryIndex());
 }
 
+void KXSPDIYViewController::offerReload(void (KXSPDIYViewController::*retry)()) {
+    QPointer<KXSPDIYViewController> self(this);
+    KXReloadAlertView::showWithRefreshBlock(
+        [self, retry] {
+            if (self)
+                (self.data()->*retry)();
+        },
+        [self] {
+            if (self)
+                self->dismissVC();
+        });
+}
+
 void KXSPDIYViewController::loadCharacter() {
     setCharacterName(m_character->name.value_or(QString()));
     m_loading = true;
     KXProgressHUD::show();
     QPointer<KXSPDIYViewController> self(this);
-    auto offerReload = [self] {
-        KXReloadAlertView::showWithRefreshBlock(
-            [self] {
-                if (self)
-                    self->loadCharacter();
-            },
-            [self] {
-                if (self)
-                    self->dismissVC();
-            });
-    };
     KXDownloadManager::sharedInstance().downloadCharacterJsonWithJsonPath(
         m_character->json_data.value_or(QString()), QString(), {},
-        [self, offerReload](const QString& path, std::optional<KXError> error) {
+        [self](const QString& path, std::optional<KXError> error) {
             if (!self)
                 return;
             if (error) {
                 self->m_loading = false;
                 KXProgressHUD::hide();
-                offerReload();
+                self->offerReload(&KXSPDIYViewController::loadCharacter);
                 return;
             }
             const double w = self->sceneSide();
             self->m_scene->setSize(QSizeF(w, w));
             const QJsonObject document = QJsonDocument::fromJson(FileUtil::readAll(path)).object();
             KXCharacterEntity::spdiy_downloadImagesInCharacterJSONDict(
-                document, [self, offerReload, document, w](std::optional<KXError> imagesError) {
+                document, [self, document, w](std::optional<KXError> imagesError) {
                     if (!self)
                         return;
                     self->m_loading = false;
                     KXProgressHUD::hide();
                     if (imagesError) {
-                        offerReload();
+                        self->offerReload(&KXSPDIYViewController::loadCharacter);
                         return;
                     }
                     self->m_scene->addCharacterEntityWithSize(QSizeF(w, w), QPointF(w / 2 + 5, w / 2 + 30),
@@ -230,27 +220,15 @@ void KXSPDIYViewController::loadNewCharacter() {
     m_loading = true;
     KXProgressHUD::show();
     QPointer<KXSPDIYViewController> self(this);
-    auto offerReload = [self] {
-        KXReloadAlertView::showWithRefreshBlock(
-            [self] {
-                if (self)
-                    self->loadNewCharacter();
-            },
-            [self] {
-                if (self)
-                    self->dismissVC();
-            });
-    };
     KXAPI::getSPDIYBaseCharacterByGender(
         int(m_gender),
-        [self, offerReload](QList<std::shared_ptr<JSSPDIYResInfo>> records, int direction,
-                            std::optional<KXError> error) {
+        [self](QList<std::shared_ptr<JSSPDIYResInfo>> records, int direction, std::optional<KXError> error) {
             if (!self)
                 return;
             if (error) {
                 self->m_loading = false;
                 KXProgressHUD::hide();
-                offerReload();
+                self->offerReload(&KXSPDIYViewController::loadNewCharacter);
                 return;
             }
             // Entries and descriptors stay in step: a record without a part is left out of both.
@@ -274,14 +252,14 @@ void KXSPDIYViewController::loadNewCharacter() {
             self->m_scene->characterEntity()->changeModel(
                 [direction](KXCharacterModel& model) { model.direction = direction; });
             KXResDownloadManager::getImagesByPathArray(
-                images, [self, offerReload, parts, entries](std::optional<QHash<QString, QImage>> found,
-                                                            std::optional<KXError> fetchError) {
+                images, [self, parts, entries](std::optional<QHash<QString, QImage>> found,
+                                               std::optional<KXError> fetchError) {
                     if (!self)
                         return;
                     self->m_loading = false;
                     KXProgressHUD::hide();
                     if (!found || fetchError) {
-                        offerReload();
+                        self->offerReload(&KXSPDIYViewController::loadNewCharacter);
                         return;
                     }
                     const auto entity = self->m_scene->characterEntity();
@@ -476,13 +454,7 @@ void KXSPDIYViewController::tapDismiss() {
 }
 
 void KXSPDIYViewController::dismissVC() {
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    if (navigation->viewControllers().constFirst() == this)
-        navigation->dismissViewController(true);
-    else
-        navigation->popViewController(true);
+    KXUtil::dismissOrPop(this);
 }
 
 void KXSPDIYViewController::tapSPDIYShopButton() {

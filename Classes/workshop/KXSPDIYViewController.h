@@ -72,6 +72,8 @@ class KXSPDIYViewController : public BaseViewController,
   private:
     void loadCharacter();
     void loadNewCharacter();
+    // A failed load offers to try again (retry) or to leave the builder.
+    void offerReload(void (KXSPDIYViewController::*retry)());
     void reloadTypesNewTags();
     void dismissVC();
     void layoutParts();
