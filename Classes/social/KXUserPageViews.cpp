@@ -17,7 +17,8 @@ QColor userPageGrey() {
 
 class UserPageTapFilter : public QObject {
   public:
-    UserPageTapFilter(QWidget* target, std::function<void()> block) : QObject(target), m_block(std::move(block)) {
+    UserPageTapFilter(QWidget* target, std::function<void()> block)
+        : QObject(target), m_block(std::move(block)) {
         target->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {

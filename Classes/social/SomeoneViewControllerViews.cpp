@@ -163,7 +163,8 @@ void SomeoneViewController::enlargedHead() {
     ViewAnimation::animate(kEnlargeDurationMs, {ViewAnimation::frameTo(backdrop, page->rect())}, {}, 0,
                            ViewAnimation::Curve::Linear);
     ViewAnimation::animate(
-        kEnlargeDurationMs, {ViewAnimation::frameTo(image, KXUserPageLayout::enlargedAvatarFrame(page->size()))},
+        kEnlargeDurationMs,
+        {ViewAnimation::frameTo(image, KXUserPageLayout::enlargedAvatarFrame(page->size()))},
         [self = QPointer<SomeoneViewController>(this), backdrop = QPointer<QWidget>(backdrop)](bool) {
             if (self && backdrop)
                 KXUserPageViews::onTap(backdrop, [self] {

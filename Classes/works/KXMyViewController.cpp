@@ -192,7 +192,8 @@ void KXMyViewController::loadComicsOutOfGroups(bool refresh) {
         [self, refresh](QList<std::shared_ptr<JSComic>> list, std::optional<KXError> error) {
             if (!self || !self->pageArrived(error))
                 return;
-            KXWorksRules::takePage(self->m_comics, self->m_comicPage, self->m_comicsAll, list, refresh, kPageSize);
+            KXWorksRules::takePage(self->m_comics, self->m_comicPage, self->m_comicsAll, list, refresh,
+                                   kPageSize);
             KXComic::updateWithComics(list, KXCoreDataController::mainContext());
             self->m_grid->reloadData();
         },
@@ -210,7 +211,8 @@ void KXMyViewController::loadGroups(bool refresh) {
         [self, refresh](QList<std::shared_ptr<JSComicGroup>> list, std::optional<KXError> error) {
             if (!self || !self->pageArrived(error))
                 return;
-            KXWorksRules::takePage(self->m_groups, self->m_groupPage, self->m_groupsAll, list, refresh, kPageSize);
+            KXWorksRules::takePage(self->m_groups, self->m_groupPage, self->m_groupsAll, list, refresh,
+                                   kPageSize);
             KXGroup::updateWithGroups(list, KXCoreDataController::mainContext());
             self->m_grid->reloadData();
         },
