@@ -37,7 +37,8 @@ void endEditingOnTap(QWidget* view);
 // The navigation bar's back button (the picture "BackButton"), named for tests.
 BarButtonItem* backItem(const QString& objectName, std::function<void()> action);
 
-// The text of a failed sign-in: the error's description, else the localised "Login Failed".
+// The text of a failure: the error's description, else the localised fallback ("Login Failed" for a
+// sign-in; the social screens pass their own).
 QString failureText(const std::optional<KXError>& error, const char* fallback = "Login Failed");
 
 // The filled house button: a white title (highlighted "#dddddd") on a colour, rounded.

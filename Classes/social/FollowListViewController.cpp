@@ -1,5 +1,6 @@
 #include "social/FollowListViewController.h"
 
+#include "account/KXAccountScreens.h"
 #include "api/KXAPI.h"
 #include "core/Localization.h"
 #include "social/KXSocialViews.h"
@@ -64,7 +65,7 @@ void FollowListViewController::viewDidLoad() {
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     navigationItem()->setLeftBarButtonItem(
-        KXSocialViews::backItem(QStringLiteral("followListBack"), [this] { onBack(); }));
+        KXAccountScreens::backItem(QStringLiteral("followListBack"), [this] { onBack(); }));
     auto* search = new BarButtonItem(KXLocalizedString("Search"), [this] { onSearch(); });
     search->setObjectName(QStringLiteral("followListSearch"));
     navigationItem()->setRightBarButtonItem(search);

@@ -1,5 +1,6 @@
 #include "social/KXMessageTableController.h"
 
+#include "account/KXAccountScreens.h"
 #include "api/KXAPI.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
@@ -159,7 +160,7 @@ void KXMessageTableController::viewDidLoad() {
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     navigationItem()->setLeftBarButtonItem(
-        KXSocialViews::backItem(QStringLiteral("messageListBack"), [this] { onBack(); }));
+        KXAccountScreens::backItem(QStringLiteral("messageListBack"), [this] { onBack(); }));
     m_refresh = new RefreshControl(m_table);
     connect(m_refresh, &RefreshControl::refreshRequested, this, [this] { loadMessages(true); });
     m_loadMore = new LoadMoreControl(m_table);

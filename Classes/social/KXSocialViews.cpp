@@ -1,12 +1,6 @@
 #include "social/KXSocialViews.h"
 
-#include "core/Localization.h"
-#include "ui/NavigationItem.h"
-#include "uikit/KXAppImage.h"
-
 #include <QEvent>
-#include <QIcon>
-#include <QPixmap>
 
 namespace {
 
@@ -42,20 +36,6 @@ TableView* fillingTable(QWidget* view, TableView::Style style, const QColor& bac
     new SocialFillFilter(table, view);
     table->show();
     return table;
-}
-
-BarButtonItem* backItem(const QString& objectName, std::function<void()> action) {
-    const QImage picture = KXAppImage::named(QStringLiteral("BackButton"));
-    auto* item = picture.isNull() ? new BarButtonItem(KXLocalizedString("Back"), std::move(action))
-                                  : new BarButtonItem(QIcon(QPixmap::fromImage(picture)), std::move(action));
-    item->setObjectName(objectName);
-    return item;
-}
-
-QString failureText(const std::optional<KXError>& error, const char* fallback) {
-    if (error && !error->localizedDescription.isEmpty())
-        return error->localizedDescription;
-    return KXLocalizedString(fallback);
 }
 
 } // namespace KXSocialViews

@@ -1,5 +1,6 @@
 #include "social/MessageListViewController.h"
 
+#include "account/KXAccountScreens.h"
 #include "core/Localization.h"
 #include "social/KXMessageManager.h"
 #include "social/KXSocialViews.h"
@@ -80,7 +81,7 @@ void MessageListViewController::viewDidLoad() {
     m_table->setDelegate(this);
     setTitle(KXLocalizedString("Message"));
     navigationItem()->setLeftBarButtonItem(
-        KXSocialViews::backItem(QStringLiteral("messageCentreBack"), [this] {
+        KXAccountScreens::backItem(QStringLiteral("messageCentreBack"), [this] {
             if (NavigationController* navigation = navigationController())
                 navigation->popViewController(true);
         }));

@@ -1,3 +1,7 @@
+// Another user's page: what it decides and asks for. The record (given, or fetched with
+// User/user_info), the header's texts, follow and unfollow with their counts and notifications, the
+// works list on the pager's first page, the pager's two pages and the hand-offs of its segues. The
+// widgets are built in SomeoneViewControllerViews.cpp.
 #include "social/SomeoneViewController.h"
 
 #include "account/KXLoginViewController.h"
@@ -7,135 +11,32 @@
 #include "core/NotificationCenter.h"
 #include "foundation/ConstellationManager.h"
 #include "foundation/KXFoundationNotifications.h"
-#include "foundation/KXNumber.h"
 #include "foundation/Settings.h"
 #include "rewards/KXRewardAnimationObject.h"
 #include "social/KXSocialViews.h"
-#include "social/KXUserPageCells.h"
 #include "social/UserWorksTableViewController.h"
 #include "store/JSAvatarDecorate.h"
 #include "store/JSComic.h"
 #include "store/JSUserInfo.h"
 #include "store/JSUserProfile.h"
-#include "ui/AnimationClock.h"
-#include "ui/Fonts.h"
-#include "ui/GestureRecognizers.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/Storyboard.h"
-#include "ui/TableViewCell.h"
-#include "uikit/ConfigureSettingCell.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXPlainButton.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXStyle.h"
 #include "uikit/KXUtilUI.h"
-#include "uikit/KXView.h"
-#include <QPainter>
 
-#include <QJsonArray>
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace {
 
 const QString kUserPage = QStringLiteral("用户信息");
-const QString kRightDetailCell = QStringLiteral("RightDetailCell");
-
-QColor someoneGrey() {
-    return QColor(126, 126, 126);
-}
-
-// A tap on a widget calls the block (the avatar, the enlarged picture's backdrop).
-class SomeoneTapFilter : public QObject {
-  public:
-    SomeoneTapFilter(QWidget* target, std::function<void()> block)
-        : QObject(target), m_block(std::move(block)) {
-        target->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            if (m_block)
-                m_block();
-            return true;
-        }
-        return event->type() == QEvent::MouseButtonPress;
-    }
-
-  private:
-    std::function<void()> m_block;
-};
-
-QRectF someoneLerp(const QRectF& a, const QRectF& b, double t) {
-    return {a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t, a.width() + (b.width() - a.width()) * t,
-            a.height() + (b.height() - a.height()) * t};
-}
-
-// Animates a widget's frame over 0.3 s on the animation clock.
-void someoneAnimateFrame(QWidget* widget, const QRectF& to, std::function<void()> done = {}) {
-    const QRectF from = widget->geometry();
-    QPointer<QWidget> guard(widget);
-    AnimationClock::instance()->start(
-        widget,
-        [guard, from, to](qint64 elapsed) {
-            if (!guard)
-                return false;
-            const double t = std::min(1.0, double(elapsed) / 300.0);
-            guard->setGeometry(someoneLerp(from, to, t).toRect());
-            return t < 1.0;
-        },
-        [done](bool) {
-            if (done)
-                done();
-        });
-}
 
 } // namespace
-
-KXUserPageSegments::KXUserPageSegments(const QStringList& titles, QWidget* parent)
-    : QWidget(parent), m_titles(titles) {}
-
-void KXUserPageSegments::setSelectedSegmentIndex(int index, bool notify) {
-    if (index < 0 || index >= m_titles.size())
-        return;
-    m_selected = index;
-    update();
-    if (notify && m_block)
-        m_block(index);
-}
-
-void KXUserPageSegments::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    if (m_titles.isEmpty())
-        return;
-    // Segment insets of 10 points left and right.
-    const double inner = std::max(0, width() - 20);
-    const double segment = inner / m_titles.size();
-    painter.setFont(Fonts::font(QString::fromLatin1(KXStyle::kLightFont), 17));
-    for (int i = 0; i < m_titles.size(); ++i) {
-        const QRectF box(10 + i * segment, 0, segment, height() - 3);
-        painter.setPen(i == m_selected ? KXStyle::confirmColor() : someoneGrey());
-        painter.drawText(box, Qt::AlignCenter, m_titles.at(i));
-        if (i == m_selected)
-            painter.fillRect(QRectF(box.left(), height() - 3, segment, 3), KXStyle::confirmColor());
-    }
-}
-
-void KXUserPageSegments::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-}
-
-void KXUserPageSegments::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_titles.isEmpty() || width() <= 20)
-        return;
-    const double segment = double(width() - 20) / m_titles.size();
-    const int index = int((event->position().x() - 10) / segment);
-    if (index != m_selected)
-        setSelectedSegmentIndex(std::clamp(index, 0, int(m_titles.size()) - 1), true);
-}
 
 SomeoneViewController::SomeoneViewController(QObject* parent) : BaseViewController(parent) {}
 
@@ -174,109 +75,6 @@ void SomeoneViewController::viewDidLoad() {
         KXLog("SomeOneViewController Can't Work Without UserInfo Or UserId");
         KXUtil::showTostWithMessage(KXLocalizedString("Something went wrong."));
     }
-}
-
-void SomeoneViewController::buildHeader() {
-    QWidget* root = view();
-    m_container = new QWidget(root);
-    m_container->setObjectName(QStringLiteral("containerView"));
-    m_container->setAutoFillBackground(true);
-    QPalette header = m_container->palette();
-    header.setColor(QPalette::Window, KXStyle::confirmColor());
-    m_container->setPalette(header);
-
-    m_back = new KXPlainButton(KXLocalizedString("Back"), m_container);
-    m_back->setObjectName(QStringLiteral("backButton"));
-    m_back->setTitleColor(Qt::white);
-    connect(m_back, &QAbstractButton::clicked, this, [this] { onBack(); });
-
-    m_avatar = new ImageView(m_container);
-    m_avatar->setObjectName(QStringLiteral("avatar"));
-    m_avatar->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    m_decorate = new ImageView(m_container);
-    m_decorate->setObjectName(QStringLiteral("avatarDecorate"));
-    m_decorate->setContentMode(ImageView::ContentMode::ScaleAspectFit);
-    m_decorate->setAttribute(Qt::WA_TransparentForMouseEvents);
-    new SomeoneTapFilter(m_avatar, [this] { enlargedHead(); });
-
-    m_authorName = new QLabel(m_container);
-    m_authorName->setObjectName(QStringLiteral("authorName"));
-    m_authorName->setFont(Fonts::font(QString::fromLatin1(KXStyle::kMediumFont), 16));
-    m_authorName->setAlignment(Qt::AlignCenter);
-    QPalette white = m_authorName->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    m_authorName->setPalette(white);
-    m_sex = new ImageView(m_container);
-    m_sex->setObjectName(QStringLiteral("sexImageVIew"));
-    m_intro = new QLabel(m_container);
-    m_intro->setObjectName(QStringLiteral("introlLabel"));
-    m_intro->setFont(Fonts::font(QString::fromLatin1(KXStyle::kLightFont), 13));
-    m_intro->setAlignment(Qt::AlignCenter);
-    m_intro->setPalette(white);
-
-    auto pill = [this](const QString& name) {
-        auto* button = new KXPlainButton(QString(), m_container);
-        button->setObjectName(name);
-        button->setTitleFont(KXStyle::kLightFont, 12);
-        button->setTitleColor(Qt::white);
-        button->setDisabledTitleColor(Qt::white);
-        button->setBorder(1, Qt::white);
-        button->setCornerRadius(8);
-        button->setEnabled(false);
-        return button;
-    };
-    m_level = pill(QStringLiteral("levelButton"));
-    m_followers = pill(QStringLiteral("followNumButton"));
-    connect(m_followers, &QAbstractButton::clicked, this, [this] { getFollowersList(); });
-
-    m_follow = new KXPlainButton(KXLocalizedString("Follow"), m_container);
-    m_follow->setObjectName(QStringLiteral("followBtn"));
-    m_follow->setTitleFont(KXStyle::kLightFont, 14);
-    m_follow->setTitleColor(Qt::white);
-    m_follow->setBackgroundColor(KXStyle::confirmColor());
-    m_follow->setContentInsets(QMargins(10, 5, 10, 5));
-    m_follow->setCornerRadius(5);
-    m_follow->setBorder(1, Qt::white);
-    m_follow->hide();
-    connect(m_follow, &QAbstractButton::clicked, this, [this] { onFollow(); });
-
-    m_segments =
-        new KXUserPageSegments({KXLocalizedString("User Works"), KXLocalizedString("Gene")}, m_container);
-    m_segments->setObjectName(QStringLiteral("segmentedControl"));
-    m_segments->setIndexChangeBlock([this](int index) { selectPage(index); });
-
-    m_pager = new ScrollView(root);
-    m_pager->setObjectName(QStringLiteral("scrollView"));
-    m_infoTable = new TableView(TableView::Style::Plain, m_pager->contentView());
-    m_infoTable->setObjectName(QStringLiteral("infoTableView"));
-    m_infoTable->registerCell(KXUserAbilityCell::kReuseIdentifier, [] { return new KXUserAbilityCell(); });
-    m_infoTable->registerCell(KXShowLabelCell::kReuseIdentifier, [] { return new KXShowLabelCell(); });
-    m_infoTable->registerCell(
-        kRightDetailCell, [] { return new TableViewCell(TableViewCell::Style::Value1, kRightDetailCell); });
-    layoutHeader();
-}
-
-void SomeoneViewController::layoutHeader() {
-    QWidget* root = view();
-    const int width = root->width();
-    m_container->setGeometry(0, 0, width, int(kHeaderHeight));
-    m_back->setGeometry(8, 24, 60, 28);
-    m_avatar->setGeometry(width / 2 - 35, 30, 70, 70);
-    KXView::circleMask(m_avatar);
-    m_decorate->setGeometry(width / 2 - 45, 20, 90, 90);
-    m_authorName->setGeometry(20, 104, width - 40, 22);
-    m_sex->setGeometry(width / 2 + 60, 107, 16, 16);
-    m_level->setGeometry(width / 2 - 105, 130, 100, 20);
-    m_followers->setGeometry(width / 2 + 5, 130, 100, 20);
-    m_intro->setGeometry(20, 152, width - 40, 20);
-    m_follow->setGeometry(width - 86, 24, 78, 28);
-    m_segments->setGeometry(0, int(kHeaderHeight - kSegmentHeight), width, int(kSegmentHeight));
-    const int pagerHeight = std::max(0, root->height() - int(kHeaderHeight));
-    m_pager->setGeometry(0, int(kHeaderHeight), width, pagerHeight);
-    m_pager->setContentSize(QSizeF(2.0 * width, pagerHeight));
-    m_infoTable->setGeometry(width, 0, width, pagerHeight);
-    if (m_works)
-        m_works->view()->setGeometry(0, 0, width, pagerHeight);
 }
 
 void SomeoneViewController::viewWillAppear(bool animated) {
@@ -570,130 +368,6 @@ void SomeoneViewController::scrollViewDidEndDecelerating(ScrollView* scrollView)
     if (scrollView != m_pager)
         return;
     m_segments->setSelectedSegmentIndex(m_pager->contentOffset().x() != 0 ? 1 : 0, true);
-}
-
-void SomeoneViewController::enlargedHead() {
-    if (!m_userInfo || m_userInfo->avatar.value_or(QString()).isEmpty()) {
-        KXUtil::showAlertToastWithMessage(KXLocalizedString("No picture can be enlarged"));
-        return;
-    }
-    if (m_enlargeBackdrop)
-        return;
-    QWidget* page = view();
-    m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    const QPoint centre = m_avatar->mapTo(page, m_avatar->rect().center());
-    auto* backdrop = new QWidget(page);
-    backdrop->setObjectName(QStringLiteral("enlargedBackdrop"));
-    backdrop->setAutoFillBackground(true);
-    QPalette black = backdrop->palette();
-    black.setColor(QPalette::Window, QColor(0, 0, 0, 178));
-    backdrop->setPalette(black);
-    backdrop->setGeometry(QRect(centre, QSize(0, 0)));
-    auto* image = new ImageView(page);
-    image->setObjectName(QStringLiteral("enlargedAvatar"));
-    image->setContentMode(ImageView::ContentMode::ScaleAspectFit);
-    image->setAttribute(Qt::WA_TransparentForMouseEvents);
-    image->setGeometry(QRect(centre, QSize(0, 0)));
-    KXUtil::setAvatarImageView(image, *m_userInfo->avatar, QString());
-    backdrop->show();
-    image->show();
-    m_enlargeBackdrop = backdrop;
-    m_enlargeImage = image;
-    const double width = page->width();
-    someoneAnimateFrame(backdrop, QRectF(page->rect()));
-    someoneAnimateFrame(
-        image, QRectF(0, (page->height() - width) / 2, width, width),
-        [self = QPointer<SomeoneViewController>(this), backdrop = QPointer<QWidget>(backdrop)] {
-            if (self && backdrop)
-                new SomeoneTapFilter(backdrop, [self] {
-                    if (self)
-                        self->restore();
-                });
-        });
-}
-
-void SomeoneViewController::restore() {
-    if (!m_enlargeBackdrop)
-        return;
-    const QRectF centre(QPointF(m_avatar->mapTo(view(), m_avatar->rect().center())), QSizeF(0, 0));
-    QPointer<QWidget> backdrop = m_enlargeBackdrop;
-    QPointer<ImageView> image = m_enlargeImage;
-    m_enlargeBackdrop = nullptr;
-    m_enlargeImage = nullptr;
-    QPointer<ImageView> avatar = m_avatar;
-    someoneAnimateFrame(backdrop, centre, [backdrop, image, avatar] {
-        if (backdrop)
-            backdrop->deleteLater();
-        if (image)
-            image->deleteLater();
-        if (avatar)
-            avatar->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    });
-    if (image)
-        someoneAnimateFrame(image, centre);
-}
-
-void SomeoneViewController::rebuildTags() {
-    m_someoneTags.clear();
-    if (!m_userInfo)
-        return;
-    const std::shared_ptr<JSUserProfile> profile = userProfile();
-    const bool own = m_type == 1 && profile;
-    const QJsonValue userTags =
-        own ? profile->user_tags.value_or(QJsonValue()) : m_userInfo->user_tags.value_or(QJsonValue());
-    for (const QJsonValue& tag : userTags.toArray())
-        if (tag.isString() && !tag.toString().isEmpty())
-            m_someoneTags << tag.toString();
-    const auto systemTags = own ? profile->sys_tags : m_userInfo->sys_tags;
-    if (systemTags)
-        for (const auto& tag : *systemTags)
-            if (tag && !tag->t_name.value_or(QString()).isEmpty())
-                m_someoneTags << *tag->t_name;
-    // The row's height is known before it is first shown.
-    m_showLabelHeight =
-        KXShowLabelLayout::layout(m_someoneTags, Screen::size().width(), &KXShowLabelCell::measuredWidth)
-            .height;
-}
-
-int SomeoneViewController::numberOfRowsInSection(TableView*, int) {
-    return m_userInfo ? 6 : 0;
-}
-
-TableViewCell* SomeoneViewController::cellForRowAtIndexPath(TableView* tableView,
-                                                            const IndexPath& indexPath) {
-    if (indexPath.row == 0) {
-        auto* ability = static_cast<KXUserAbilityCell*>(
-            tableView->dequeueReusableCellWithIdentifier(KXUserAbilityCell::kReuseIdentifier));
-        ability->setProperties(m_userInfo && m_userInfo->user_property
-                                   ? *m_userInfo->user_property
-                                   : QList<std::shared_ptr<JSUserProperty>>());
-        return ability;
-    }
-    if (indexPath.row == 1) {
-        auto* tags = static_cast<KXShowLabelCell*>(
-            tableView->dequeueReusableCellWithIdentifier(KXShowLabelCell::kReuseIdentifier));
-        rebuildTags();
-        m_showLabelHeight = tags->createLabelsWith(m_someoneTags);
-        tags->titleLabel()->setText(KXLocalizedString("Tags"));
-        return tags;
-    }
-    TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(kRightDetailCell);
-    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-    ConfigureSettingCell::configureTitle(cell, m_titles.value(indexPath.row));
-    ConfigureSettingCell::configureDetail(cell, m_dataArray.value(indexPath.row));
-    return cell;
-}
-
-double SomeoneViewController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) {
-    if (indexPath.row == 0)
-        return KXUserAbilityCell::cellHeight();
-    if (indexPath.row == 1)
-        return m_showLabelHeight > 40 ? m_showLabelHeight : 44;
-    return 44;
-}
-
-double SomeoneViewController::heightForHeaderInSection(TableView*, int) {
-    return 1;
 }
 
 void SomeoneViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender) {

@@ -5,8 +5,12 @@
 // chart, tags, star sign, blood type, sex, area). Opened with a user id (the record is fetched with
 // User/user_info, again at each appearance until it arrives) or with a record (shown as given).
 // Follow and unfollow go through User/follow and User/follow_remove; leaving the page with another
-// follow state than it opened with posts "FollowStatusChangedNotification" once.
+// follow state than it opened with posts "FollowStatusChangedNotification" once. The flow is in
+// SomeoneViewController.cpp, the widgets in SomeoneViewControllerViews.cpp, the arithmetic in
+// KXUserPageLayout.
 #include "social/KXSocialNotifications.h"
+#include "social/KXUserPageLayout.h"
+#include "social/KXUserPageViews.h"
 #include "social/UserWorksTableViewController.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
@@ -15,7 +19,6 @@
 
 #include <QPointer>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,37 +28,14 @@ class JSUserProfile;
 class KXPlainButton;
 class QLabel;
 
-// The two-title bar over the page's pager: the selected title in the house colour with a 3-point bar
-// under it; a tap selects and tells the block.
-class KXUserPageSegments : public QWidget {
-    Q_OBJECT
-  public:
-    KXUserPageSegments(const QStringList& titles, QWidget* parent = nullptr);
-    int selectedSegmentIndex() const { return m_selected; }
-    // Selects without telling the block unless asked.
-    void setSelectedSegmentIndex(int index, bool notify = false);
-    void setIndexChangeBlock(std::function<void(int)> block) { m_block = std::move(block); }
-    QStringList titles() const { return m_titles; }
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-
-  private:
-    QStringList m_titles;
-    int m_selected = 0;
-    std::function<void(int)> m_block;
-};
-
 class SomeoneViewController : public BaseViewController,
                               public TableViewDataSource,
                               public TableViewDelegate,
                               public KXUserReceiver {
     Q_OBJECT
   public:
-    static constexpr double kHeaderHeight = 220;
-    static constexpr double kSegmentHeight = 44;
+    static constexpr double kHeaderHeight = KXUserPageLayout::kHeaderHeight;
+    static constexpr double kSegmentHeight = KXUserPageLayout::kSegmentHeight;
 
     explicit SomeoneViewController(QObject* parent = nullptr);
 
@@ -121,7 +101,9 @@ class SomeoneViewController : public BaseViewController,
     void changeFollowCount(int delta);
     void initWorksTableViewController();
     void getMyAvatarDecorate();
+    // The tags shown (the signed-in profile's on the own page), and the row's height for them.
     void rebuildTags();
+    void collectTags();
     void checkFollowChange();
     void follow(bool follow);
 

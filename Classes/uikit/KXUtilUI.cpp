@@ -5,6 +5,7 @@
 #include "core/Bundle.h"
 #include "core/Localization.h"
 #include "foundation/KXLinks.h"
+#include "foundation/Settings.h"
 #include "services/Analytics.h"
 #include "ui/AlertController.h"
 #include "ui/AnimationClock.h"
@@ -18,6 +19,8 @@
 #include "uikit/KXScreenIds.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QUrl>
@@ -136,6 +139,18 @@ void KXUtil::setAvatarImageView(QWidget* imageView, const QString& urlString, co
 void KXUtil::setImageView(QWidget* imageView, const QString& urlString, double, const QString& placeholder) {
     loadInto(imageView, urlString, placeholder, false,
              ImageDownloader::Options(ImageDownloader::LowPriority));
+}
+
+void KXUtil::setCoverImageView(QWidget* view, const QString& titleImage, const QString& placeholder) {
+    if (!titleImage.isEmpty()) {
+        const QFileInfo file(QDir(Settings::getTitlesDirectory()).filePath(QFileInfo(titleImage).fileName()));
+        if (file.isFile()) {
+            if (auto* imageView = qobject_cast<ImageView*>(view))
+                imageView->setImage(QImage(file.filePath()));
+            return;
+        }
+    }
+    setImageView(view, titleImage, placeholder);
 }
 
 void KXUtil::updateImageView(QWidget* view, const QImage& image, bool fading) {

@@ -42,6 +42,9 @@ AlertController* showBAlertWithTextField(const QString& placeholder, const QStri
 void setImageView(QWidget* imageView, const QString& urlString, const QString& placeholder);
 void setAvatarImageView(QWidget* imageView, const QString& urlString, const QString& placeholder);
 void setImageView(QWidget* imageView, const QString& urlString, double radius, const QString& placeholder);
+// A comic's cover: the file of that name in the titles folder when it is there (the device's own
+// copy), else the picture at the address.
+void setCoverImageView(QWidget* imageView, const QString& titleImage, const QString& placeholder);
 // The address an image text loads from: absolute ("http:"/"https:") as it is, else on the
 // user file base (with the avatar thumbnail suffix when asked).
 QString imageURLFor(const QString& urlString, bool avatar);

@@ -8,8 +8,8 @@
 #include "store/JSUserProfile.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
-#include "ui/GestureRecognizers.h"
 #include "ui/ImageView.h"
+#include "ui/LayoutView.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
 #include "ui/Storyboard.h"
@@ -20,40 +20,22 @@
 #include "works/KXWorksScreens.h"
 #include "works/KXWorksStore.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-
-namespace {
-
-class DraftRootView : public QWidget {
-  public:
-    std::function<void()> onResize;
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-};
-
-} // namespace
 
 KXDraftCollectionController::KXDraftCollectionController(QObject* parent) : BaseViewController(parent) {
     setTitle(KXLocalizedString("My Draft"));
 }
 
 void KXDraftCollectionController::loadView() {
-    auto* root = new DraftRootView;
+    auto* root = new LayoutView;
     m_grid = new CollectionView(root);
     m_grid->setObjectName(QStringLiteral("draftGrid"));
-    root->onResize = [this, root] {
+    root->setLayoutHandler([this, root] {
         m_grid->setGeometry(root->rect());
         m_grid->reloadData();
-    };
+    });
     setView(root);
 }
 
@@ -224,27 +206,14 @@ CollectionViewCell* KXDraftCollectionController::cellForItemAtIndexPath(Collecti
         view->dequeueReusableCell(KXComicManageCollectionCell::kIdentifier, indexPath));
     const auto& comic = m_draftComics.at(indexPath.row);
     cell->titleLabel()->setText(comic->title());
-    const QString cover = comic->title_image();
-    const QFileInfo file(QDir(Settings::getTitlesDirectory()).filePath(QFileInfo(cover).fileName()));
-    if (!cover.isEmpty() && file.isFile())
-        cell->titleImageView()->setImage(QImage(file.filePath()));
-    else
-        KXUtil::setImageView(cell->titleImageView(), cover, QString());
+    KXUtil::setCoverImageView(cell->titleImageView(), comic->title_image(), QString());
     cell->setSelectingMode(m_editingMode, false);
     cell->setSelectedStatus(m_selected.contains(comic));
-    // One long press per cell, found again through the cell's current item.
-    if (!cell->property("draftLongPress").toBool()) {
-        cell->setProperty("draftLongPress", true);
-        auto* press = new LongPressGestureRecognizer(cell);
-        press->setMinimumPressDuration(800);
-        QPointer<KXComicManageCollectionCell> weakCell(cell);
-        press->addTarget([this, weakCell](GestureRecognizer* recognizer) {
-            if (!weakCell || recognizer->state() != GestureRecognizer::State::Began)
-                return;
-            if (const auto ip = m_grid->indexPathForItemAtPoint(weakCell->geometry().center()))
-                draftLongPress(ip->row);
-        });
-    }
+    // The pressed cell is found again through its current item.
+    cell->setLongPressBlock([this, cell] {
+        if (const auto ip = m_grid->indexPathForItemAtPoint(cell->geometry().center()))
+            draftLongPress(ip->row);
+    });
     return cell;
 }
 

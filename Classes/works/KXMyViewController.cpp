@@ -1,16 +1,14 @@
+// The Me tab's screen: its life (the bar, the badge, the profile), the loading of its two lists
+// page by page, the Works / Serial switch and the grid's data; the taps and what they lead to are in
+// KXMyViewControllerActions.cpp.
 #include "works/KXMyViewController.h"
 
 #include "account/KXAccountManager.h"
-#include "account/KXLoginViewController.h"
-#include "account/KXUserInfo.h"
 #include "api/KXAPI.h"
-#include "api/NSURLKXServer.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "foundation/KXFoundationNotifications.h"
-#include "foundation/KXLinks.h"
-#include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "social/KXMessageManager.h"
 #include "store/JSComic.h"
@@ -19,87 +17,23 @@
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
 #include "store/KXGroup.h"
-#include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
-#include "ui/GestureRecognizers.h"
 #include "ui/ImageView.h"
+#include "ui/LayoutView.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
 #include "ui/Screen.h"
-#include "ui/Storyboard.h"
 #include "uikit/KXBadgeBarButtonItem.h"
-#include "uikit/KXBaseNavigationController.h"
-#include "uikit/KXPopupView.h"
-#include "uikit/KXProgressHUD.h"
-#include "uikit/KXScreenHandoff.h"
-#include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
+#include "works/KXMyLayout.h"
 #include "works/KXWorksCells.h"
 #include "works/KXWorksRules.h"
-#include "works/KXWorksScreens.h"
 
 #include <QDateTime>
-#include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
-
-namespace {
-
-const QString kMeHeaderIdentifier = QStringLiteral("DefaultCell");
-const QString kImportBusy = QStringLiteral("Packages are still being downloaded, please wait ...");
-
-// The root view keeps the grid filling it.
-class MeRootView : public QWidget {
-  public:
-    std::function<void()> onResize;
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-};
-
-// The section header: a white strip holding the Works / Serial switch.
-class MeSwitchHeader : public ReusableView {
-  public:
-    MeSwitchHeader() : ReusableView(kMeHeaderIdentifier) {
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("background: #f8f8f8;"));
-        for (int i = 0; i < 2; ++i) {
-            auto* button = new Button(Button::Type::Custom, this);
-            button->setObjectName(QStringLiteral("meSegment%1").arg(i));
-            buttons.append(button);
-        }
-    }
-    QList<Button*> buttons;
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        ReusableView::resizeEvent(event);
-        const int x = width() / 6, w = width() * 4 / 6;
-        for (int i = 0; i < buttons.size(); ++i)
-            buttons.at(i)->setGeometry(x + i * w / 2, 0, w / 2, 40);
-    }
-};
-
-// A cover from the titles folder when the file is there, else from the server.
-void setMeCover(ImageView* view, const QString& titleImage, const QString& placeholder) {
-    if (!titleImage.isEmpty()) {
-        const QFileInfo file(QDir(Settings::getTitlesDirectory()).filePath(QFileInfo(titleImage).fileName()));
-        if (file.isFile()) {
-            view->setImage(QImage(file.filePath()));
-            return;
-        }
-    }
-    KXUtil::setImageView(view, titleImage, placeholder);
-}
-
-} // namespace
 
 KXMyViewController::KXMyViewController(QObject* parent) : BaseViewController(parent) {
     setTitle(KXLocalizedString("Me"));
@@ -116,13 +50,13 @@ std::shared_ptr<JSUserProfile> KXMyViewController::profile() const {
 }
 
 void KXMyViewController::loadView() {
-    auto* root = new MeRootView;
+    auto* root = new LayoutView;
     m_grid = new CollectionView(root);
     m_grid->setObjectName(QStringLiteral("meGrid"));
-    root->onResize = [this, root] {
+    root->setLayoutHandler([this, root] {
         m_grid->setGeometry(root->rect());
         m_grid->reloadData();
-    };
+    });
     setView(root);
 }
 
@@ -136,8 +70,8 @@ void KXMyViewController::viewDidLoad() {
                          [] { return new KXComicManageCollectionCell; });
     m_grid->registerCell(KXEmptyDraftCell::kIdentifier, [] { return new KXEmptyDraftCell; });
     m_grid->registerCell(KXNewGroupCollectionCell::kIdentifier, [] { return new KXNewGroupCollectionCell; });
-    m_grid->registerSupplementaryView(CollectionView::kSectionHeader, kMeHeaderIdentifier,
-                                      [] { return new MeSwitchHeader; });
+    m_grid->registerSupplementaryView(CollectionView::kSectionHeader, KXMySwitchHeader::kIdentifier,
+                                      [] { return new KXMySwitchHeader; });
     m_grid->setDataSource(this);
     m_grid->setDelegate(this);
     m_refresh = new RefreshControl(m_grid);
@@ -256,19 +190,10 @@ void KXMyViewController::loadComicsOutOfGroups(bool refresh) {
     KXAPI::getMyComicsWithParameter(
         parameters, {"page", "pagesize"},
         [self, refresh](QList<std::shared_ptr<JSComic>> list, std::optional<KXError> error) {
-            if (!self)
+            if (!self || !self->pageArrived(error))
                 return;
-            self->stopListControls();
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            if (!self->m_comics || refresh)
-                self->m_comics = QList<std::shared_ptr<JSComic>>();
-            self->m_comicsAll = list.size() < kPageSize;
-            if (!self->m_comicsAll)
-                ++self->m_comicPage;
-            self->m_comics->append(list);
+            KXWorksRules::takePage(self->m_comics, self->m_comicPage, self->m_comicsAll, list, refresh,
+                                   kPageSize);
             KXComic::updateWithComics(list, KXCoreDataController::mainContext());
             self->m_grid->reloadData();
         },
@@ -284,19 +209,10 @@ void KXMyViewController::loadGroups(bool refresh) {
     KXAPI::getMyGroupsWithParameter(
         parameters, {"page", "pagesize", "version"},
         [self, refresh](QList<std::shared_ptr<JSComicGroup>> list, std::optional<KXError> error) {
-            if (!self)
+            if (!self || !self->pageArrived(error))
                 return;
-            self->stopListControls();
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            if (!self->m_groups || refresh)
-                self->m_groups = QList<std::shared_ptr<JSComicGroup>>();
-            self->m_groupsAll = list.size() < kPageSize;
-            if (!self->m_groupsAll)
-                ++self->m_groupPage;
-            self->m_groups->append(list);
+            KXWorksRules::takePage(self->m_groups, self->m_groupPage, self->m_groupsAll, list, refresh,
+                                   kPageSize);
             KXGroup::updateWithGroups(list, KXCoreDataController::mainContext());
             self->m_grid->reloadData();
         },
@@ -308,6 +224,13 @@ void KXMyViewController::stopListControls() {
         m_refresh->endRefreshing();
     if (m_loadMore)
         m_loadMore->endLoading();
+}
+
+bool KXMyViewController::pageArrived(const std::optional<KXError>& error) {
+    stopListControls();
+    if (error)
+        KXUtil::showAlertToastWithMessage(error->localizedDescription);
+    return !error;
 }
 
 void KXMyViewController::updateData() {
@@ -344,13 +267,8 @@ void KXMyViewController::updateComicGroupCount() {
 
 QStringList KXMyViewController::segmentTitles() const {
     const auto p = profile();
-    const auto countText = [](const std::optional<qint64>& count) {
-        return count ? QStringLiteral("(%1) ").arg(*count) : QString();
-    };
-    const QString works = KXLocalizedString("Works"), serial = KXLocalizedString("Serial");
-    if (m_dataType == 0)
-        return {QStringLiteral(" %1%2  ").arg(works, countText(p ? p->mycomic_count : std::nullopt)), serial};
-    return {works, QStringLiteral(" %1%2  ").arg(serial, countText(p ? p->group_count : std::nullopt))};
+    return KXMyLayout::segmentTitles(m_dataType, p ? p->mycomic_count : std::nullopt,
+                                     p ? p->group_count : std::nullopt);
 }
 
 void KXMyViewController::rebuildSegmentTitles() {
@@ -447,24 +365,16 @@ CollectionViewCell* KXMyViewController::cellForItemAtIndexPath(CollectionView* v
         cell->setMessageCount(group->noti_count.value_or(0));
     } else {
         const auto& comic = m_comics->at(indexPath.row);
-        setMeCover(cell->titleImageView(), comic->title_image.value_or(QString()), QString());
+        KXUtil::setCoverImageView(cell->titleImageView(), comic->title_image.value_or(QString()), QString());
         cell->titleLabel()->setText(comic->title.value_or(QString()));
         if (KXWorksRules::showsDraftBadge(comic->state))
             cell->setDraftStatus(true);
     }
-    // One long press per cell, found again through the cell's current item.
-    if (!cell->property("meLongPress").toBool()) {
-        cell->setProperty("meLongPress", true);
-        auto* press = new LongPressGestureRecognizer(cell);
-        press->setMinimumPressDuration(800);
-        QPointer<KXComicManageCollectionCell> weakCell(cell);
-        press->addTarget([this, weakCell](GestureRecognizer* recognizer) {
-            if (!weakCell || recognizer->state() != GestureRecognizer::State::Began)
-                return;
-            if (const auto ip = m_grid->indexPathForItemAtPoint(weakCell->geometry().center()))
-                comicLongPress(ip->row);
-        });
-    }
+    // The pressed cell is found again through its current item.
+    cell->setLongPressBlock([this, cell] {
+        if (const auto ip = m_grid->indexPathForItemAtPoint(cell->geometry().center()))
+            comicLongPress(ip->row);
+    });
     return cell;
 }
 
@@ -472,8 +382,8 @@ ReusableView* KXMyViewController::viewForSupplementaryElementOfKind(CollectionVi
                                                                     const IndexPath& indexPath) {
     if (kind != CollectionView::kSectionHeader || indexPath.section != 1)
         return nullptr;
-    auto* header = static_cast<MeSwitchHeader*>(
-        view->dequeueReusableSupplementaryView(kind, kMeHeaderIdentifier, indexPath));
+    auto* header = static_cast<KXMySwitchHeader*>(
+        view->dequeueReusableSupplementaryView(kind, KXMySwitchHeader::kIdentifier, indexPath));
     m_segments = header->buttons;
     for (int i = 0; i < header->buttons.size(); ++i) {
         Button* button = header->buttons.at(i);
@@ -486,417 +396,23 @@ ReusableView* KXMyViewController::viewForSupplementaryElementOfKind(CollectionVi
 
 QSizeF KXMyViewController::sizeForItemAtIndexPath(CollectionView*, const IndexPath& indexPath) {
     const double width = m_grid ? m_grid->width() : Screen::bounds().width();
-    if (indexPath.section == 0)
-        return {width, indexPath.row == 0 ? 90.0 : 70.0};
-    if (m_dataType == 0 && m_comics && m_comics->isEmpty())
-        return KXWorksRules::emptyCellSize(width - 24); // within the section's side insets
-    return KXWorksRules::comicCellSize(width);
+    return KXMyLayout::itemSize(indexPath.section, indexPath.row, width,
+                                m_dataType == 0 && m_comics && m_comics->isEmpty());
 }
 
 std::optional<QMarginsF> KXMyViewController::insetForSectionAtIndex(CollectionView*, int section) {
-    return section == 0 ? QMarginsF() : QMarginsF(12, 10, 12, 10);
+    return KXMyLayout::sectionInset(section);
 }
 
 std::optional<double> KXMyViewController::minimumLineSpacingForSectionAtIndex(CollectionView*, int section) {
-    return section == 0 ? 0.0 : 18.0;
+    return KXMyLayout::lineSpacing(section);
 }
 
 std::optional<double> KXMyViewController::minimumInteritemSpacingForSectionAtIndex(CollectionView*,
                                                                                    int section) {
-    return section == 0 ? 0.0 : 16.0;
+    return KXMyLayout::interitemSpacing(section);
 }
 
 std::optional<QSizeF> KXMyViewController::referenceSizeForHeaderInSection(CollectionView* view, int section) {
-    return section == 1 ? QSizeF(view->width(), 40) : QSizeF(0, 0);
-}
-
-// ---- taps ----
-
-void KXMyViewController::didSelectItemAtIndexPath(CollectionView*, const IndexPath& indexPath) {
-    if (indexPath.section == 0) {
-        if (indexPath.row == 0) {
-            KXUtil::clickEvent(QStringLiteral("UM_ME_DETAIL"));
-            judgeLoginAndAddShowPage(QString());
-        }
-        return;
-    }
-    if (m_dataType == 1) {
-        if (indexPath.row == 0) {
-            KXUtil::clickEvent(QStringLiteral("UM_ME_SER_CREATE"));
-            judgeLoginAndAddShowPage(kCreateGroupMangaAfterLogin);
-            return;
-        }
-        KXUtil::clickEvent(QStringLiteral("UM_ME_SERTAP"));
-        ViewController* editor = KXUtil::getViewControllerFromStoryboard(
-            KXScreenIds::kMainStoryboard, KXWorksScreens::kComicGroupEditViewController);
-        if (!editor || !navigationController())
-            return;
-        KXScreenHandoff::handOff(editor, &KXComicGroupReceiver::initWithGroupId,
-                                 m_groups->at(indexPath.row - 1)->group_id.value_or(0));
-        navigationController()->pushViewController(editor, true);
-        return;
-    }
-    if (m_selectedIndexPath || !m_comics || m_comics->isEmpty())
-        return;
-    KXUtil::clickEvent(QStringLiteral("UM_ME_PRODUCTTAP"));
-    m_selectedModel = m_comics->at(indexPath.row);
-    m_selectedIndexPath = indexPath;
-    m_editModel = KXComic::fetchComicBy(m_selectedModel->comicId(), KXCoreDataController::mainContext());
-    if (m_selectedModel->state.value_or(0) == 1) {
-        showPublishedSheet();
-        return;
-    }
-    if (Settings::getImportState()) {
-        KXUtil::showAlertToastWithMessage(KXLocalizedString(kImportBusy));
-        releaseSelection();
-        return;
-    }
-    openWork(true);
-}
-
-void KXMyViewController::releaseSelection() {
-    m_selectedIndexPath.reset();
-    m_selectedModel.reset();
-}
-
-void KXMyViewController::showPublishedSheet() {
-    if (const auto p = profile())
-        m_selectedModel->nickname = p->nickname;
-    auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
-    sheet->setObjectName(QStringLiteral("mePublishedSheet"));
-    sheet->addAction({KXLocalizedString("Share"), AlertAction::Style::Default,
-                      [this](const AlertAction&) { shareSelectedWork(); }});
-    sheet->addAction({KXLocalizedString("Edit"), AlertAction::Style::Default, [this](const AlertAction&) {
-                          if (Settings::getImportState()) {
-                              KXUtil::showAlertToastWithMessage(KXLocalizedString(kImportBusy));
-                              releaseSelection();
-                              return;
-                          }
-                          openWork(true);
-                      }});
-    sheet->addAction({KXLocalizedString("Browse"), AlertAction::Style::Default,
-                      [this](const AlertAction&) { openWork(false); }});
-    sheet->addAction(
-        {KXLocalizedString("Unpublish"), AlertAction::Style::Default, [this](const AlertAction&) {
-             if (m_selectedIndexPath)
-                 askToUnpublished(*m_selectedIndexPath);
-         }});
-    sheet->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel,
-                      [this](const AlertAction&) { releaseSelection(); }});
-    presentViewController(sheet, true);
-}
-
-void KXMyViewController::openWork(bool edit) {
-    if (edit && !Settings::getDIYMergeStatus()) {
-        // The editor needs the built-in packages merged; the selection waits for it.
-        QPointer<KXMyViewController> self(this);
-        packageMerge().merge([self] {
-            if (self)
-                self->openWork(true);
-        });
-        return;
-    }
-    // The editor and the reader fetch the comic's document themselves from its server record.
-    m_openComicId = m_selectedModel ? m_selectedModel->comicId() : 0;
-    releaseSelection();
-    performSegue(edit ? KXWorksScreens::kSegueDraw : KXWorksScreens::kSegueShowMangaScreen, this);
-}
-
-void KXMyViewController::askToUnpublished(const IndexPath& indexPath) {
-    KXUtil::showBAlertWith(KXLocalizedString("Unpublish the comic?"), QString(), KXLocalizedString("Cancel"),
-                           KXLocalizedString("OK"), [this, indexPath](int index, const QString&, bool) {
-                               if (index != 1) {
-                                   releaseSelection();
-                                   return;
-                               }
-                               KXUtil::clickEvent(QStringLiteral("UM_CREATE_CANCELPB"));
-                               unpublishComicWithIndexPath(indexPath);
-                           });
-}
-
-void KXMyViewController::unpublishComicWithIndexPath(const IndexPath& indexPath) {
-    if (!m_comics || indexPath.row < 0 || indexPath.row >= m_comics->size()) {
-        releaseSelection();
-        return;
-    }
-    const std::shared_ptr<JSComic> comic = m_comics->at(indexPath.row);
-    if (comic->comicId() == 0) {
-        releaseSelection();
-        return;
-    }
-    QPointer<KXMyViewController> self(this);
-    KXAPI::updateComicStauts(
-        QStringLiteral("?m=Api&c=Comic&a=publish_remove"), {{"comic_id", QString::number(comic->comicId())}},
-        [self, comic](auto, auto, std::optional<KXError> error) {
-            if (!self)
-                return;
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            } else {
-                if (auto stored =
-                        KXComic::fetchComicBy(comic->comicId(), KXCoreDataController::mainContext()))
-                    stored->goToDraft();
-                comic->state = 0;
-                self->m_grid->reloadData();
-            }
-            self->releaseSelection();
-        },
-        this);
-}
-
-void KXMyViewController::comicLongPress(int item) {
-    if (m_dataType == 1) {
-        if (item < 1 || !m_groups || m_groups->isEmpty())
-            return;
-        KXUtil::showBAlertWith(KXLocalizedString("Delete the group?"), QString(), KXLocalizedString("Cancel"),
-                               KXLocalizedString("OK"), [this, item](int index, const QString&, bool) {
-                                   if (index != 1)
-                                       return;
-                                   KXUtil::clickEvent(QStringLiteral("UM_CARETE_DELEGROUP"));
-                                   deleteGroupWithIndexPath(IndexPath{1, item});
-                               });
-        return;
-    }
-    KXUtil::clickEvent(QStringLiteral("UM_ME_LONGTAP"));
-    if (item < 0 || !m_comics || item >= m_comics->size() || m_comics->at(item)->state.value_or(0) == 1)
-        return;
-    KXUtil::showBAlertWith(KXLocalizedString("Delete the comic?"), QString(), KXLocalizedString("Cancel"),
-                           KXLocalizedString("OK"), [this, item](int index, const QString&, bool) {
-                               if (index != 1) {
-                                   KXUtil::clickEvent(QStringLiteral("UM_ME_CANCELDE"));
-                                   return;
-                               }
-                               KXUtil::clickEvent(QStringLiteral("UM_CREATE_DELE"));
-                               KXUtil::clickEvent(QStringLiteral("UM_ME_SUREDE"));
-                               deleteComicWithIndexPath(IndexPath{1, item});
-                           });
-}
-
-void KXMyViewController::deleteComicWithIndexPath(const IndexPath& indexPath) {
-    if (!m_comics || indexPath.row < 0 || indexPath.row >= m_comics->size())
-        return;
-    const std::shared_ptr<JSComic> comic = m_comics->at(indexPath.row);
-    KXProgressHUD::show();
-    QPointer<KXMyViewController> self(this);
-    KXAPI::updateComicStauts(
-        QStringLiteral("?m=Api&c=Comic&a=comic_del"), {{"id", QString::number(comic->comicId())}},
-        [self, comic](auto, auto, std::optional<KXError> error) {
-            if (!self)
-                return;
-            if (error) {
-                KXProgressHUD::showErrorWithMessage(error->localizedDescription);
-                return;
-            }
-            KXProgressHUD::hide();
-            const auto context = KXCoreDataController::mainContext();
-            if (auto stored = KXComic::fetchComicBy(comic->comicId(), context)) {
-                context->deleteObject(stored);
-                KXError saveError;
-                if (!context->save(&saveError))
-                    KXLog("draft comic delete fail %@", saveError);
-            }
-            self->m_comics->removeAll(comic);
-            self->m_grid->reloadData();
-            if (auto p = Settings::getUserProfile()) {
-                p->comic_count = qMax<qint64>(0, p->comic_count.value_or(0) - 1);
-                p->mycomic_count = qMax<qint64>(0, p->mycomic_count.value_or(0) - 1);
-            }
-            self->rebuildSegmentTitles();
-            NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
-        },
-        this);
-}
-
-void KXMyViewController::deleteGroupWithIndexPath(const IndexPath& indexPath) {
-    if (!m_groups || indexPath.row < 1 || indexPath.row > m_groups->size())
-        return;
-    const std::shared_ptr<JSComicGroup> group = m_groups->at(indexPath.row - 1);
-    KXProgressHUD::show();
-    QPointer<KXMyViewController> self(this);
-    KXAPI::groupOperation(
-        QStringLiteral("?m=Api&c=Comic&a=group_del"), {{"id", QString::number(group->group_id.value_or(0))}},
-        [self, group](auto, auto, std::optional<KXError> error) {
-            if (!self)
-                return;
-            if (error) {
-                KXProgressHUD::showErrorWithMessage(error->localizedDescription);
-                return;
-            }
-            KXProgressHUD::hide();
-            if (auto stored =
-                    KXGroup::getGroupById(group->group_id.value_or(0), KXCoreDataController::mainContext()))
-                KXGroup::deleteGroup(stored);
-            self->m_groups->removeAll(group);
-            self->m_grid->reloadData();
-            self->updateComicGroupCount();
-        },
-        this);
-}
-
-// ---- the sign-in gate and the bar ----
-
-void KXMyViewController::presentLogin() {
-    presentViewController(new KXBaseNavigationController(new KXLoginViewController()), true);
-}
-
-void KXMyViewController::judgeLoginAndAddShowPage(const QString& identifier) {
-    if (!Settings::isLogin()) {
-        presentLogin();
-        return;
-    }
-    if (identifier == kCreateMangaAfterLogin) {
-        if (!Settings::getDIYMergeStatus()) {
-            QPointer<KXMyViewController> self(this);
-            packageMerge().merge([self, identifier] {
-                if (self)
-                    self->judgeLoginAndAddShowPage(identifier);
-            });
-            return;
-        }
-        m_editModel.reset(); // "Go Create" starts a new comic
-        performSegue(KXWorksScreens::kSegueDraw, this);
-    } else if (identifier == kCreateGroupMangaAfterLogin) {
-        ViewController* form = KXUtil::getViewControllerFromStoryboard(
-            KXScreenIds::kMainStoryboard, KXWorksScreens::kNewComicControllerController);
-        if (!form || !navigationController())
-            return;
-        form->setTitle(QStringLiteral("创建连载"));
-        navigationController()->pushViewController(form, true);
-    } else {
-        performSegue(KXWorksScreens::kSegueEditInfo, nullptr);
-    }
-}
-
-void KXMyViewController::gotoCreatComic() {
-    KXUtil::clickEvent(QStringLiteral("UM_ME_COMIC_CREATE"));
-    judgeLoginAndAddShowPage(kCreateMangaAfterLogin);
-}
-
-void KXMyViewController::onLoginTouch() {
-    if (Settings::isLogin()) {
-        KXUtil::clickEvent(QStringLiteral("UM_ME_SETTINGTAP"));
-        performSegue(KXWorksScreens::kSegueSetting, this);
-        return;
-    }
-    if (Settings::getImportState()) {
-        KXUtil::showAlertToastWithMessage(KXLocalizedString(kImportBusy));
-        return;
-    }
-    presentLogin();
-}
-
-void KXMyViewController::performWithSender(const QString& segue) {
-    if (Settings::isLogin())
-        performSegue(segue, this);
-    else
-        presentLogin();
-}
-
-void KXMyViewController::onMail() {
-    KXUtil::clickEvent(QStringLiteral("UM_ME_NEWS"));
-    performWithSender(KXWorksScreens::kSegueMessageList);
-}
-
-void KXMyViewController::jumpToFollow() {
-    if (Settings::isLogin()) {
-        KXUtil::clickEvent(QStringLiteral("UM_ME_FOLLOWTAP"));
-        m_followVCType = 0;
-    }
-    performWithSender(KXWorksScreens::kSegueFollowList);
-}
-
-void KXMyViewController::jumpToFollower() {
-    if (Settings::isLogin()) {
-        KXUtil::clickEvent(QStringLiteral("UM_ME_FLOWERTAP"));
-        m_followVCType = 1;
-    }
-    performWithSender(KXWorksScreens::kSegueFollowList);
-}
-
-void KXMyViewController::jumpToFavorite() {
-    if (Settings::isLogin())
-        KXUtil::clickEvent(QStringLiteral("UM_ME_STORETAP"));
-    performWithSender(KXWorksScreens::kSegueFavourite);
-}
-
-void KXMyViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender) {
-    BaseViewController::prepareForSegue(segue, sender);
-    ViewController* destination = segue.destinationViewController();
-    const QString id = segue.identifier();
-    if (id == KXWorksScreens::kSegueDraw) {
-        if (m_editModel && m_editModel->comic_id().toLongLong() > 0)
-            KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicIDUpdated,
-                                     m_editModel->comic_id().toLongLong());
-        else
-            KXScreenHandoff::handOff(destination, &KXCreateDirectlyReceiver::setCreateDirectly, true);
-        m_editModel.reset();
-    } else if (id == KXWorksScreens::kSegueShowMangaScreen) {
-        KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicIDUpdated, m_openComicId);
-        KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicModeUpdated,
-                                 QStringLiteral("published"));
-    } else if (id == KXWorksScreens::kSegueFollowList) {
-        KXScreenHandoff::handOff(destination, &KXFollowListReceiver::setType, m_followVCType);
-        const auto p = profile();
-        KXScreenHandoff::handOff(destination, &KXFollowListReceiver::setUserID,
-                                 p ? p->user_id : std::optional<qint64>());
-    }
-}
-
-void KXMyViewController::shareSelectedWork() {
-    if (!m_sharePopView) {
-        m_shareManager = new KXShareManager(this);
-        m_sharePopView = m_shareManager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
-    }
-    m_sharePopView->popup();
-    if (m_selectedModel) {
-        m_shareComic = m_selectedModel;
-        releaseSelection();
-        m_shareManager->setDelegate(this);
-    }
-}
-
-void KXMyViewController::managerWillShare(int shareType) {
-    if (!m_shareComic || !m_shareManager)
-        return;
-    const std::shared_ptr<JSComic> comic = m_shareComic;
-    // The share manager puts the comic's share page in place of this link once the comic has an id.
-    const QString link =
-        NSURLKXServer::urlWithQiniuPublicImagePath(QStringLiteral("resources/%1").arg(comic->comicId()))
-            .toString();
-    const QString title = KXLocalizedString(comic->title.value_or(QString()));
-    const QString text = QStringLiteral("%1 %2 %3")
-                             .arg(comic->nickname.value_or(QString()),
-                                  KXLocalizedString("creates a masterpiece with Tessel "), title);
-    QUrl image;
-    if (const QString cover = comic->title_image.value_or(QString()); !cover.isEmpty()) {
-        const QString base = KXLinks::server().qiniuServer ? KXLinks::server().qiniuServer() : QString();
-        image = QUrl(KXUtil::makeURL(cover, base));
-    }
-    QPointer<KXMyViewController> self(this);
-    m_shareManager->shareComic(
-        comic, false, text, QImage(), image, title, link, 2, shareType, view(),
-        [](std::optional<KXError>, std::shared_ptr<JSComic>) { KXLog("don't need update"); },
-        [self, comic](int platform, int state, const QVariantMap&, std::optional<KXError> error, bool) {
-            if (!self)
-                return;
-            if (state == KXShareManager::Success) {
-                KXLog("%@", KXLocalizedString("TEXT_SHARE_SUC"));
-                KXShareManager::shareComicID(comic->comicId(), self->view());
-                comic->increaseShareCount();
-                KXShareManager::analyticsShareStatisticsWithType(platform);
-            } else if (state == KXShareManager::Failure) {
-                KXLog("发布失败!error code == %ld, error code == %@", error ? error->code : 0,
-                      error ? error->localizedDescription : QString());
-            }
-            // A cancelled share is no share: nothing is reported.
-            self->m_grid->reloadData();
-        });
-}
-
-KXPackageMerge& KXMyViewController::packageMerge() {
-    if (!m_packageMerge) {
-        m_mergeCover = new KXPackageMergeCover(this);
-        m_packageMerge = new KXPackageMerge(*m_mergeCover, this);
-    }
-    return *m_packageMerge;
+    return KXMyLayout::headerSize(section, view->width());
 }

@@ -3,7 +3,9 @@
 // comics outside series (drafts and published) or series, paged 50 at a time from the server and kept
 // in the object store. Taps open the editor or the action sheet of a published work (share, edit,
 // browse, unpublish); long presses delete a draft or a series; the bar and the counters open the
-// message list, settings, follow lists and favourites behind the sign-in gate.
+// message list, settings, follow lists and favourites behind the sign-in gate. The grid's arithmetic
+// is KXMyLayout; the taps and their roads are in KXMyViewControllerActions.cpp.
+#include "core/KXError.h"
 #include "materials/KXPackageMerge.h"
 #include "social/KXShareManager.h"
 #include "ui/CollectionView.h"
@@ -63,7 +65,7 @@ class KXMyViewController : public BaseViewController,
     void updateBadge();
     KXBadgeBarButtonItem* mailBarButtonItem() const { return m_mailBarButtonItem; }
 
-    // Actions (Part of the screen's taps; public so the bar and cells reach them).
+    // Actions (the screen's taps; public so the bar and cells reach them).
     void comicLongPress(int item);
     void deleteComicWithIndexPath(const IndexPath& indexPath);
     void unpublishComicWithIndexPath(const IndexPath& indexPath);
@@ -111,6 +113,8 @@ class KXMyViewController : public BaseViewController,
     void askToUnpublished(const IndexPath& indexPath);
     void releaseSelection();
     void stopListControls();
+    // A page reply came: the list controls stop and a failure is toasted; true when it succeeded.
+    bool pageArrived(const std::optional<KXError>& error);
     void performWithSender(const QString& segue);
     std::shared_ptr<JSUserProfile> profile() const;
 

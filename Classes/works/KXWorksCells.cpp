@@ -5,11 +5,13 @@
 #include "store/JSUserProfile.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
+#include "ui/GestureRecognizers.h"
 #include "ui/ImageView.h"
 #include "ui/ProgressView.h"
 #include "ui/Screen.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXUtilUI.h"
+#include "works/KXMyLayout.h"
 #include "works/KXWorksRules.h"
 
 #include <QFontMetricsF>
@@ -113,6 +115,35 @@ void KXComicManageCollectionCell::paintBadge(const QString& background, const QS
             .arg(background, border));
     m_statusLabel->setText(text);
     m_status->setVisible(shown);
+}
+
+KXMySwitchHeader::KXMySwitchHeader() : ReusableView(kIdentifier) {
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("background: #f8f8f8;"));
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new Button(Button::Type::Custom, this);
+        button->setObjectName(QStringLiteral("meSegment%1").arg(i));
+        buttons.append(button);
+    }
+}
+
+void KXMySwitchHeader::resizeEvent(QResizeEvent* event) {
+    ReusableView::resizeEvent(event);
+    for (int i = 0; i < buttons.size(); ++i)
+        buttons.at(i)->setGeometry(KXMyLayout::switchButtonFrame(i, int(buttons.size()), width()));
+}
+
+void KXComicManageCollectionCell::setLongPressBlock(std::function<void()> block) {
+    m_longPress = std::move(block);
+    if (m_longPressInstalled)
+        return;
+    m_longPressInstalled = true;
+    auto* press = new LongPressGestureRecognizer(this);
+    press->setMinimumPressDuration(800);
+    press->addTarget([this](GestureRecognizer* recognizer) {
+        if (recognizer->state() == GestureRecognizer::State::Began && m_longPress)
+            m_longPress();
+    });
 }
 
 void KXComicManageCollectionCell::setRecommandStatus(bool shown) {

@@ -1,11 +1,13 @@
 #pragma once
 // The grid cells of the user's works: the comic (or series) cell with its badge, message counter and
-// selection mode; the Me tab's level, counters, "New Group" and empty-works cells; the draft grid's
-// empty cell. Each cell's class name is its reuse identifier; cells show what they are given.
+// selection mode; the Me tab's level, counters, "New Group" and empty-works cells and its switch
+// header; the draft grid's empty cell. Each cell's class name is its reuse identifier (the switch
+// header's is "DefaultCell"); cells show what they are given.
 #include "ui/CollectionView.h"
 
 #include <QDateTime>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class Button;
@@ -40,6 +42,9 @@ class KXComicManageCollectionCell : public CollectionViewCell {
     void setStatusMessage(const QString& text);
     void setScheduleWithDate(const QDateTime& date);
     void setMessageCount(qint64 count);
+    // What a long press (0.8 s) on the cell does; the recogniser is made on the first call and later
+    // calls replace the block.
+    void setLongPressBlock(std::function<void()> block);
     void prepareForReuse() override;
 
   protected:
@@ -60,6 +65,19 @@ class KXComicManageCollectionCell : public CollectionViewCell {
     bool m_selectingMode = false;
     bool m_selectedStatus = false;
     int m_markAnimation = 0;
+    std::function<void()> m_longPress;
+    bool m_longPressInstalled = false;
+};
+
+// The Me tab's section header: a light strip holding the Works / Serial switch (two buttons).
+class KXMySwitchHeader : public ReusableView {
+  public:
+    static inline const QString kIdentifier = QStringLiteral("DefaultCell");
+    KXMySwitchHeader();
+    QList<Button*> buttons;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 // The empty-works cell: an invitation and "Go Create".

@@ -1,7 +1,9 @@
 #pragma once
 // The works screens' arithmetic and texts, without widgets: the comic cell's counter and series
-// badge, the level cell's progress, the item sizes, and the server offsets of the drafts lists.
+// badge, the level cell's progress, the item sizes, the server offsets of the drafts lists and the
+// paging of the Me tab's lists.
 #include <QDateTime>
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -42,6 +44,19 @@ QPointF badgeOriginBesideText(double textRight);
 // The offset of the next server page of drafts: the listed drafts the server knows (those only on
 // this device left out); 0 for a refresh.
 qint64 draftOffset(bool refresh, qint64 listed, qint64 onlyInLocal);
+
+// A page of a list paged by page number arrived: a refresh (or the first reply) starts the list
+// again, a short page marks the end, and a full one moves the page counter on.
+template <class T>
+void takePage(std::optional<QList<T>>& items, qint64& page, bool& all, const QList<T>& reply, bool refresh,
+              int pageSize) {
+    if (!items || refresh)
+        items = QList<T>();
+    all = reply.size() < pageSize;
+    if (!all)
+        ++page;
+    items->append(reply);
+}
 
 // A comic's badge in the Me tab: drafts (state 0) carry "Not Published".
 inline bool showsDraftBadge(std::optional<qint64> state) {

@@ -28,6 +28,7 @@
 #include "ui/Button.h"
 #include "ui/GestureRecognizers.h"
 #include "ui/ImageView.h"
+#include "ui/LayoutView.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
 #include "ui/Storyboard.h"
@@ -50,18 +51,6 @@
 
 namespace {
 
-class WorksRootView : public QWidget {
-  public:
-    std::function<void()> onResize;
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-};
-
 QString worksDate(const QDateTime& date) {
     return date.isValid() ? date.toString(QStringLiteral("MM-dd HH:mm")) : QString();
 }
@@ -73,7 +62,7 @@ WorksViewController::WorksViewController(QObject* parent) : BaseViewController(p
 }
 
 void WorksViewController::loadView() {
-    auto* root = new WorksRootView;
+    auto* root = new LayoutView;
     for (int i = 0; i < 2; ++i) {
         auto* button = new Button(Button::Type::Custom, root);
         button->setObjectName(i == 0 ? QStringLiteral("worksDraftSegment")
@@ -86,7 +75,7 @@ void WorksViewController::loadView() {
     m_draftTable->setObjectName(QStringLiteral("worksDraftTable"));
     m_publishedTable = new TableView(TableView::Style::Plain, root);
     m_publishedTable->setObjectName(QStringLiteral("worksPublishedTable"));
-    root->onResize = [this] { layoutPages(); };
+    root->setLayoutHandler([this] { layoutPages(); });
     setView(root);
 }
 
@@ -325,12 +314,7 @@ TableViewCell* WorksViewController::cellForRowAtIndexPath(TableView* table, cons
     const auto& comic = (table == m_draftTable ? m_draftComics : m_publishedComics).at(indexPath.row);
     cell->titleLabel()->setText(comic->title());
     cell->subtitileLabel()->setText(worksDate(comic->last_updated()));
-    const QString cover = comic->title_image();
-    const QFileInfo file(QDir(Settings::getTitlesDirectory()).filePath(QFileInfo(cover).fileName()));
-    if (!cover.isEmpty() && file.isFile())
-        cell->fixedImageView()->setImage(QImage(file.filePath()));
-    else
-        KXUtil::setImageView(cell->fixedImageView(), cover, QStringLiteral("LoadingImage"));
+    KXUtil::setCoverImageView(cell->fixedImageView(), comic->title_image(), QStringLiteral("LoadingImage"));
     return cell;
 }
 

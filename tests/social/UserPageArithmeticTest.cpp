@@ -1,10 +1,11 @@
 // The arithmetic of the user page's rows without a window: where the tags go and how tall their row
-// is, the chart's geometry, when the ability row redraws, the star sign of a birthday, and the page
-// counting of the social lists.
+// is, the chart's geometry, when the ability row redraws, the star sign of a birthday, the page
+// counting of the social lists, and the page's header frames and title bar.
 #include "foundation/ConstellationManager.h"
 #include "social/KXListPaging.h"
 #include "social/KXShowLabelLayout.h"
 #include "social/KXUserPageCells.h"
+#include "social/KXUserPageLayout.h"
 #include "store/JSUserProperty.h"
 #include "ui/AnimationClock.h"
 #include "ui/Screen.h"
@@ -262,6 +263,42 @@ TEST(ListPaging, CountsPagesAndTellsTheEndOnce) {
     ASSERT_TRUE(paging.begin());
     paging.succeed(10, true);
     EXPECT_EQ(paging.reachEnd(), End::LoadNext);
+}
+
+TEST(UserPageLayout, PutsThePagerUnderTheHeaderWithItsTwoPagesSideBySide) {
+    const auto frames = KXUserPageLayout::headerFrames(QSize(375, 667));
+    EXPECT_EQ(frames.container, QRect(0, 0, 375, 220));
+    EXPECT_EQ(frames.segments, QRect(0, 176, 375, 44)); // the title bar sits at the header's foot
+    EXPECT_EQ(frames.avatar, QRect(152, 30, 70, 70));
+    EXPECT_EQ(frames.pager, QRect(0, 220, 375, 447));
+    EXPECT_EQ(frames.pagerContent, QSize(750, 447));
+    EXPECT_EQ(frames.worksPage, QRect(0, 0, 375, 447));
+    EXPECT_EQ(frames.infoPage, QRect(375, 0, 375, 447));
+    // A view shorter than the header leaves an empty pager, never a negative one.
+    EXPECT_EQ(KXUserPageLayout::headerFrames(QSize(375, 100)).pager, QRect(0, 220, 375, 0));
+    EXPECT_EQ(KXUserPageLayout::enlargedAvatarFrame(QSize(375, 667)), QRect(0, 146, 375, 375));
+}
+
+TEST(UserPageLayout, HitsTheTitleBarsSegmentsBetweenItsInsets) {
+    // Two titles on 220 points: 10-point insets, segments of 100.
+    EXPECT_EQ(KXUserPageLayout::segmentBox(1, 2, QSizeF(220, 44)), QRectF(110, 0, 100, 41));
+    EXPECT_EQ(KXUserPageLayout::segmentUnderline(1, 2, QSizeF(220, 44)), QRectF(110, 41, 100, 3));
+    struct Case {
+        double x;
+        int segment;
+    };
+    for (const Case& c : {Case{15, 0}, Case{109, 0}, Case{110, 1}, Case{209, 1}, Case{215, 2}, Case{-95, -1}})
+        EXPECT_EQ(KXUserPageLayout::segmentAt(c.x, 2, 220), c.segment) << c.x;
+    EXPECT_FALSE(KXUserPageLayout::segmentsHittable(0, 220));
+    EXPECT_FALSE(KXUserPageLayout::segmentsHittable(2, 20)); // nothing between the insets
+    EXPECT_TRUE(KXUserPageLayout::segmentsHittable(2, 21));
+}
+
+TEST(UserPageLayout, GivesTheTagsRowAtLeastARowsHeight) {
+    EXPECT_EQ(KXUserPageLayout::infoRowHeight(0, 180, 80), 180);
+    EXPECT_EQ(KXUserPageLayout::infoRowHeight(1, 180, 80), 80);
+    EXPECT_EQ(KXUserPageLayout::infoRowHeight(1, 180, 30), 44);
+    EXPECT_EQ(KXUserPageLayout::infoRowHeight(4, 180, 80), 44);
 }
 
 } // namespace
