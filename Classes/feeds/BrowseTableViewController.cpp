@@ -39,12 +39,14 @@ QString mangaPlace(const QString& location) {
 
 } // namespace
 
-BrowseTableViewController::BrowseTableViewController(QObject* parent) : BaseViewController(parent) {}
+BrowseTableViewController::BrowseTableViewController(QObject* parent)
+    : BaseViewController(parent),
+      m_commentBar(std::make_unique<KXCommentBarHost>(this, this, [this] { cancelCommentInput(); })) {}
 
 BrowseTableViewController::~BrowseTableViewController() {
     NotificationCenter::defaultCenter().removeObserver(this);
-    delete m_inputField.data();
-    delete m_maskView.data();
+    // The bar and the layer live on the navigation controller's view, which may outlive the feed.
+    m_commentBar.reset();
 }
 
 BrowseTableViewController::Feed BrowseTableViewController::feed() const {

@@ -16,46 +16,18 @@
 #include "services/WordFilter.h"
 #include "store/JSUserProfile.h"
 #include "ui/Button.h"
-#include "ui/Keyboard.h"
-#include "ui/NavigationController.h"
 #include "uikit/KXUtilUI.h"
 
 #include <QLabel>
 
 // Comment input.
 
-QWidget* BrowseTableViewController::barHost() {
-    NavigationController* navigation = navigationController();
-    return navigation ? navigation->view() : view();
-}
-
 KXInputField* BrowseTableViewController::inputField() {
-    if (!m_inputField) {
-        QWidget* host = barHost();
-        m_inputField = new KXInputField(QRect(0, 0, host->width(), KXInputField::kHeight), host);
-        m_inputField->setDelegate(this);
-        m_inputField->hide();
-        NotificationCenter::defaultCenter().addObserver(
-            this, Keyboard::kWillShow, [this](const Notification& note) {
-                if (isCommentInputOpen())
-                    placeInputBar(note.userInfo.value(Keyboard::kFrameEndKey).toRect().height());
-            });
-    }
-    return m_inputField;
+    return m_commentBar->bar();
 }
 
 bool BrowseTableViewController::isCommentInputOpen() const {
-    return m_inputField && m_inputField->isVisible() && m_maskView && m_maskView->isVisible();
-}
-
-void BrowseTableViewController::placeInputBar(int keyboardHeight) {
-    KXInputField* bar = inputField();
-    QWidget* host = barHost();
-    if (bar->parentWidget() != host)
-        bar->setParent(host);
-    bar->setGeometry(0, host->height() - bar->height() - keyboardHeight, host->width(), bar->height());
-    bar->show();
-    bar->raise();
+    return m_commentBar->isOpen();
 }
 
 void BrowseTableViewController::tapComment(int row, bool replyToFirst) {
@@ -75,19 +47,7 @@ void BrowseTableViewController::tapComment(int row, bool replyToFirst) {
         inputField()->resetInputField();
     m_commentComic = comic;
     m_commentToReply = replyTo;
-    QWidget* host = barHost();
-    if (!m_maskView) {
-        m_maskView = new KXPanelView(Qt::transparent, 0, host);
-        m_maskView->setObjectName(QStringLiteral("commentMask"));
-        connect(m_maskView, &KXPanelView::tapped, this, &BrowseTableViewController::cancelCommentInput);
-    }
-    m_maskView->setParent(host);
-    m_maskView->setGeometry(host->rect());
-    m_maskView->show();
-    m_maskView->raise();
-    placeInputBar(0);
-    inputField()->updateLayout();
-    inputField()->showKeyboard();
+    m_commentBar->open();
 }
 
 void BrowseTableViewController::inputWillBeginEditing() {
@@ -97,18 +57,13 @@ void BrowseTableViewController::inputWillBeginEditing() {
 }
 
 void BrowseTableViewController::closeCommentInput() {
-    if (m_inputField) {
-        m_inputField->hideKeyboard();
-        m_inputField->hide();
-    }
-    if (m_maskView)
-        m_maskView->hide();
+    m_commentBar->close();
 }
 
 void BrowseTableViewController::cancelCommentInput() {
     closeCommentInput();
-    if (m_inputField)
-        m_inputField->resetInputField();
+    if (KXInputField* bar = m_commentBar->existingBar())
+        bar->resetInputField();
     m_commentComic.reset();
     m_commentToReply.reset();
 }
@@ -165,8 +120,8 @@ void BrowseTableViewController::submitCommentWithContent(const QString& text) {
             comic->commentArr = comments;
             comic->comments = comic->comments.value_or(0) + 1;
             self->m_table->reloadData();
-            if (self->m_inputField)
-                self->m_inputField->resetInputField();
+            if (KXInputField* bar = self->m_commentBar->existingBar())
+                bar->resetInputField();
             if (!shown)
                 KXUtil::showTostWithMessage(KXLocalizedString("Success!"));
             self->m_commentComic.reset();
