@@ -35,10 +35,12 @@ KXInputField* KXCommentBarHost::bar() {
         m_bar = new KXInputField(QRect(0, 0, host->width(), KXInputField::kHeight), host);
         m_bar->setDelegate(m_delegate);
         m_bar->hide();
-        NotificationCenter::defaultCenter().addObserver(this, Keyboard::kWillShow, [this](const Notification& note) {
-            if (isOpen())
-                placeAtBottom(bar(), hostOf(m_screen), note.userInfo.value(Keyboard::kFrameEndKey).toRect().height());
-        });
+        NotificationCenter::defaultCenter().addObserver(
+            this, Keyboard::kWillShow, [this](const Notification& note) {
+                if (isOpen())
+                    placeAtBottom(bar(), hostOf(m_screen),
+                                  note.userInfo.value(Keyboard::kFrameEndKey).toRect().height());
+            });
     }
     return m_bar;
 }

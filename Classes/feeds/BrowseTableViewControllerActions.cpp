@@ -1,15 +1,13 @@
 // The older comic feed's row actions: the comment input, like, follow and share.
-#include "account/KXAccountManager.h"
 #include "api/KXAPI.h"
-#include "api/KXAPINotifications.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "feeds/BrowseMangaTableViewCell.h"
 #include "feeds/BrowseTableViewController.h"
+#include "feeds/KXFeedActions.h"
 #include "feeds/KXFeedRoutes.h"
 #include "feeds/KXFeedShare.h"
 #include "feeds/KXFeedViews.h"
-#include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "rewards/KXRewardAnimationObject.h"
@@ -143,34 +141,20 @@ void BrowseTableViewController::tapLike(int row) {
         cell->likeBtn()->setEnabled(false);
         KXFeedViews::showPicture(cell->likeIcon(), QStringLiteral("S_like_s"));
     }
-    const QPointer<BrowseTableViewController> self(this);
-    KXAPI::updateComicStauts(
-        QStringLiteral("?m=Api&c=Comic&a=like"), {{"comic_id", QString::number(comic->comicId())}},
-        [self, comic](auto, std::shared_ptr<JSAchievement> reward, std::optional<KXError> error) {
-            if (!self)
-                return;
-            BrowseMangaTableViewCell* cell = self->visibleCellOf(comic);
-            if (!error) {
-                NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
-                comic->has_like = 1;
-                comic->likes = comic->likes.value_or(0) + 1;
-                if (cell) {
-                    cell->likeCountLabel()->setText(QString::number(*comic->likes));
-                    const QRect icon = cell->likeIcon()->geometry();
-                    KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
-                        cell->contentView(), QPointF(icon.center().x() + 10, icon.center().y() - 20), 0);
-                }
-            } else if (error->code == 118) {
-                comic->has_like = 1;
-            } else {
-                if (cell) {
-                    cell->likeBtn()->setEnabled(true);
-                    KXFeedViews::showPicture(cell->likeIcon(), QStringLiteral("S_like"));
-                }
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            }
-        },
-        this);
+    KXFeedActions::like(comic, this, [this, comic](KXFeedActions::LikeOutcome outcome, auto reward) {
+        BrowseMangaTableViewCell* cell = visibleCellOf(comic);
+        if (!cell)
+            return;
+        if (outcome == KXFeedActions::LikeOutcome::Liked) {
+            cell->likeCountLabel()->setText(QString::number(*comic->likes));
+            const QRect icon = cell->likeIcon()->geometry();
+            KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
+                cell->contentView(), QPointF(icon.center().x() + 10, icon.center().y() - 20), 0);
+        } else if (outcome == KXFeedActions::LikeOutcome::Refused) {
+            cell->likeBtn()->setEnabled(true);
+            KXFeedViews::showPicture(cell->likeIcon(), QStringLiteral("S_like"));
+        }
+    });
 }
 
 // Follow.
@@ -186,35 +170,17 @@ void BrowseTableViewController::followOrNot(bool follow, const std::shared_ptr<J
     const qint64 author = comic->author_id.value_or(0);
     if (!comic->author_id)
         return;
-    const QPointer<BrowseTableViewController> self(this);
-    KXAPI::followOrNot(
-        follow ? KXAPIFollow::kFollowQuery : KXAPIFollow::kUnfollowQuery,
-        {{"following_id", QString::number(author)}},
-        [self, follow, author](auto, std::shared_ptr<JSAchievement> reward, std::optional<KXError> error) {
-            if (!self)
-                return;
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            if (auto user = KXAccountManager::sharedManager().currentUserInfo())
-                if (auto profile = user->detailProfile())
-                    profile->follows_count = profile->follows_count.value_or(0) + (follow ? 1 : -1);
-            for (const auto& row : self->m_data)
-                if (row && row->author_id.value_or(0) == author)
-                    row->has_follow = follow ? 1 : 0;
-            NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
-            NotificationCenter::defaultCenter().post(follow ? KXFoundationNotification::FollowUser
-                                                            : KXFoundationNotification::UnfollowUser,
-                                                     author);
-            const bool shown = KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
-                self->view(), QPointF(self->view()->rect().center()), 0);
-            if (!shown)
-                KXUtil::showTostWithMessage(follow ? KXLocalizedString("Follow success")
-                                                   : KXLocalizedString("Cancel follow success"));
-            self->m_table->reloadData();
-        },
-        this);
+    KXFeedActions::follow(follow, author, this, [this, follow, author](auto reward) {
+        for (const auto& row : m_data)
+            if (row && row->author_id.value_or(0) == author)
+                row->has_follow = follow ? 1 : 0;
+        const bool shown = KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
+            view(), QPointF(view()->rect().center()), 0);
+        if (!shown)
+            KXUtil::showTostWithMessage(follow ? KXLocalizedString("Follow success")
+                                               : KXLocalizedString("Cancel follow success"));
+        m_table->reloadData();
+    });
 }
 
 void BrowseTableViewController::followStatusChanged(bool follow, qint64 userId) {

@@ -1,10 +1,9 @@
 #include "feeds/KXBrowseViewController.h"
 
-#include "account/KXAccountManager.h"
 #include "api/KXAPI.h"
-#include "api/KXAPINotifications.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
+#include "feeds/KXFeedActions.h"
 #include "feeds/KXFeedRoutes.h"
 #include "feeds/KXFeedShare.h"
 #include "feeds/KXFeedViews.h"
@@ -12,7 +11,6 @@
 #include "feeds/KXFeedsNotifications.h"
 #include "foundation/KXFoundationNotifications.h"
 #include "services/WordFilter.h"
-#include "store/JSUserProfile.h"
 #include "ui/RefreshControl.h"
 #include "uikit/KXPanelView.h"
 #include "uikit/KXPopupView.h"
@@ -276,21 +274,10 @@ void KXBrowseViewController::likeWithComic(const std::shared_ptr<JSComic>& comic
     if (!comic || comic->has_like.value_or(0) != 0 || comic->comicId() <= 0)
         return;
     KXBrowseAnalyticsEvent::likeEventWith(m_browseType);
-    KXAPI::updateComicStauts(
-        QStringLiteral("?m=Api&c=Comic&a=like"), {{"comic_id", QString::number(comic->comicId())}},
-        [this, comic](auto, auto, std::optional<KXError> error) {
-            if (error && error->code != 118) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            if (!error) {
-                NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
-                comic->likes = comic->likes.value_or(0) + 1;
-            }
-            comic->has_like = 1;
+    KXFeedActions::like(comic, this, [this](KXFeedActions::LikeOutcome outcome, auto) {
+        if (outcome != KXFeedActions::LikeOutcome::Refused)
             m_table->reloadData();
-        },
-        this);
+    });
 }
 
 void KXBrowseViewController::didTappedFollowUserInBrowseViewCell(KXBrowseViewCell* cell) {
@@ -309,27 +296,11 @@ void KXBrowseViewController::didTappedFollowUserInBrowseViewCell(KXBrowseViewCel
 void KXBrowseViewController::followOrNot(bool follow, qint64 userId) {
     if (userId <= 0)
         return;
-    KXAPI::followOrNot(
-        follow ? KXAPIFollow::kFollowQuery : KXAPIFollow::kUnfollowQuery,
-        {{"following_id", QString::number(userId)}},
-        [this, follow, userId](auto, auto, std::optional<KXError> error) {
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            if (auto user = KXAccountManager::sharedManager().currentUserInfo())
-                if (auto profile = user->detailProfile())
-                    profile->follows_count = profile->follows_count.value_or(0) + (follow ? 1 : -1);
-            NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
-            updateFollowStatus(follow ? 1 : 0, userId);
-            // Other screens showing this author follow the change.
-            NotificationCenter::defaultCenter().post(follow ? KXFoundationNotification::FollowUser
-                                                            : KXFoundationNotification::UnfollowUser,
-                                                     userId);
-            KXUtil::showTostWithMessage(follow ? KXLocalizedString("Follow success")
-                                               : KXLocalizedString("Cancel follow success"));
-        },
-        this);
+    KXFeedActions::follow(follow, userId, this, [this, follow, userId](auto) {
+        updateFollowStatus(follow ? 1 : 0, userId);
+        KXUtil::showTostWithMessage(follow ? KXLocalizedString("Follow success")
+                                           : KXLocalizedString("Cancel follow success"));
+    });
 }
 
 void KXBrowseViewController::updateFollowStatus(int status, qint64 userId) {
