@@ -146,15 +146,8 @@ void BrowseTableViewController::refresh() {
 
 void BrowseTableViewController::setInfiniteScrolling(bool on) {
     m_infiniteOn = on;
-    if (!m_loadMore)
-        return;
-    if (on) {
-        m_loadMore->reset();
-        m_loadMore->show();
-    } else {
-        m_loadMore->setNoMoreData();
-        m_loadMore->hide();
-    }
+    if (m_loadMore)
+        KXFeedViews::switchLoadMore(m_loadMore, on);
 }
 
 void BrowseTableViewController::loadPage(bool first) {

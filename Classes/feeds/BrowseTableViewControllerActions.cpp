@@ -195,16 +195,9 @@ void BrowseTableViewController::followStatusChanged(bool follow, qint64 userId) 
 
 void BrowseTableViewController::tapShare(int row) {
     KXLog("tap share");
-    if (!m_shareManager) {
-        m_shareManager = new KXShareManager(this);
-        m_sharePopView = m_shareManager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
-    }
     if (!m_data.isEmpty())
         m_shareComic = m_data.value(row);
-    m_shareManager->setDelegate(this);
-    if (!m_sharePopView)
-        m_sharePopView = m_shareManager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
-    m_sharePopView->popup();
+    KXFeedShare::popUpPanel(this, m_shareManager, m_sharePopView);
 }
 
 void BrowseTableViewController::managerWillShare(int shareType) {

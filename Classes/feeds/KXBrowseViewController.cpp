@@ -410,13 +410,7 @@ void KXBrowseViewController::didTappedShareButtonInBrowseViewCell(KXBrowseViewCe
     if (!cell || !cell->comic() || !isLogin())
         return;
     m_shareComic = cell->comic();
-    if (!m_shareManager) {
-        m_shareManager = new KXShareManager(this);
-        m_shareManager->setDelegate(this);
-    }
-    if (!m_sharePopView)
-        m_sharePopView = m_shareManager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
-    m_sharePopView->popup();
+    KXFeedShare::popUpPanel(this, m_shareManager, m_sharePopView);
 }
 
 void KXBrowseViewController::managerWillShare(int shareType) {

@@ -57,8 +57,9 @@ void follow(bool follow, qint64 authorId, const QObject* owner,
                     profile->follows_count = profile->follows_count.value_or(0) + (follow ? 1 : -1);
             NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
             // Other screens showing this author follow the change.
-            NotificationCenter::defaultCenter().post(
-                follow ? KXFoundationNotification::FollowUser : KXFoundationNotification::UnfollowUser, authorId);
+            NotificationCenter::defaultCenter().post(follow ? KXFoundationNotification::FollowUser
+                                                            : KXFoundationNotification::UnfollowUser,
+                                                     authorId);
             done(reward);
         },
         owner);

@@ -105,8 +105,7 @@ void KXSubfieldController::pageArrived(const QList<std::shared_ptr<JSComic>>& co
     m_showOnce = true;
     if (m_showOnce) {
         KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
-        m_loadMore->setNoMoreData();
-        m_loadMore->hide();
+        KXFeedViews::switchLoadMore(m_loadMore, false);
         m_showOnce = false;
     }
 }

@@ -99,15 +99,8 @@ void KXSubscriptionController::cancelDownloadJsonTask() {
 
 void KXSubscriptionController::setInfiniteScrolling(bool on) {
     m_infiniteOn = on;
-    if (!m_loadMore)
-        return;
-    if (on) {
-        m_loadMore->reset();
-        m_loadMore->show();
-    } else {
-        m_loadMore->setNoMoreData();
-        m_loadMore->hide();
-    }
+    if (m_loadMore)
+        KXFeedViews::switchLoadMore(m_loadMore, on);
 }
 
 void KXSubscriptionController::getSubcriptionComic(bool refresh) {
@@ -362,16 +355,9 @@ void KXSubscriptionController::tapAvatar(int row) {
 }
 
 void KXSubscriptionController::tapShare(int row) {
-    if (!m_shareManager) {
-        m_shareManager = new KXShareManager(this);
-        m_sharePopView = m_shareManager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
-    }
     if (!m_data.isEmpty())
         m_shareComic = m_data.value(row);
-    m_shareManager->setDelegate(this);
-    if (!m_sharePopView)
-        m_sharePopView = m_shareManager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
-    m_sharePopView->popup();
+    KXFeedShare::popUpPanel(this, m_shareManager, m_sharePopView);
 }
 
 void KXSubscriptionController::managerWillShare(int shareType) {
