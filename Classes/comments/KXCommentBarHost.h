@@ -8,12 +8,11 @@
 //   m_commentBar->open();    // on a comment tap; bar() gets the text through the delegate
 //   m_commentBar->close();   // once sent or cancelled
 #include "comments/KXInputField.h"
+#include "uikit/KXPanelView.h"
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
-
-class KXPanelView;
 class ViewController;
 
 class KXCommentBarHost : public QObject {
