@@ -4,6 +4,7 @@
 // (showSection). One class, five feeds, chosen by the first of: tag, position (categoryID),
 // following, topic (topicId and topicString), else the latest comics. Comments, likes, follows and
 // shares work in place; a row opens the reader. The older topic page embeds two of them.
+#include "comments/KXCommentBarHost.h"
 #include "comments/KXInputField.h"
 #include "feeds/KXFeedsLogic.h"
 #include "feeds/KXSegmentProtocol.h"
@@ -129,8 +130,6 @@ class BrowseTableViewController : public BaseViewController,
     void followOrNot(bool follow, const std::shared_ptr<JSComic>& comic);
     void submitCommentWithContent(const QString& text);
     void closeCommentInput();
-    void placeInputBar(int keyboardHeight);
-    QWidget* barHost();
     void loadFeatureComicAndNews();
     void judgeNeedToShowHeadView();
     void jumpToReadManga();
@@ -170,8 +169,7 @@ class BrowseTableViewController : public BaseViewController,
 
     std::shared_ptr<JSComic> m_commentComic;
     std::shared_ptr<JSComicComment> m_commentToReply;
-    QPointer<KXInputField> m_inputField;
-    QPointer<KXPanelView> m_maskView;
+    std::unique_ptr<KXCommentBarHost> m_commentBar;
     std::shared_ptr<JSComic> m_shareComic;
     KXShareManager* m_shareManager = nullptr;
     QPointer<KXPopupView> m_sharePopView;

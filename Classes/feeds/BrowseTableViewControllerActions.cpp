@@ -1,61 +1,31 @@
 // The older comic feed's row actions: the comment input, like, follow and share.
-#include "account/KXAccountManager.h"
 #include "api/KXAPI.h"
-#include "api/KXAPINotifications.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "feeds/BrowseMangaTableViewCell.h"
 #include "feeds/BrowseTableViewController.h"
+#include "feeds/KXFeedActions.h"
 #include "feeds/KXFeedRoutes.h"
 #include "feeds/KXFeedShare.h"
 #include "feeds/KXFeedViews.h"
-#include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "rewards/KXRewardAnimationObject.h"
 #include "services/WordFilter.h"
 #include "store/JSUserProfile.h"
 #include "ui/Button.h"
-#include "ui/Keyboard.h"
-#include "ui/NavigationController.h"
 #include "uikit/KXUtilUI.h"
 
 #include <QLabel>
 
 // Comment input.
 
-QWidget* BrowseTableViewController::barHost() {
-    NavigationController* navigation = navigationController();
-    return navigation ? navigation->view() : view();
-}
-
 KXInputField* BrowseTableViewController::inputField() {
-    if (!m_inputField) {
-        QWidget* host = barHost();
-        m_inputField = new KXInputField(QRect(0, 0, host->width(), KXInputField::kHeight), host);
-        m_inputField->setDelegate(this);
-        m_inputField->hide();
-        NotificationCenter::defaultCenter().addObserver(
-            this, Keyboard::kWillShow, [this](const Notification& note) {
-                if (isCommentInputOpen())
-                    placeInputBar(note.userInfo.value(Keyboard::kFrameEndKey).toRect().height());
-            });
-    }
-    return m_inputField;
+    return m_commentBar->bar();
 }
 
 bool BrowseTableViewController::isCommentInputOpen() const {
-    return m_inputField && m_inputField->isVisible() && m_maskView && m_maskView->isVisible();
-}
-
-void BrowseTableViewController::placeInputBar(int keyboardHeight) {
-    KXInputField* bar = inputField();
-    QWidget* host = barHost();
-    if (bar->parentWidget() != host)
-        bar->setParent(host);
-    bar->setGeometry(0, host->height() - bar->height() - keyboardHeight, host->width(), bar->height());
-    bar->show();
-    bar->raise();
+    return m_commentBar->isOpen();
 }
 
 void BrowseTableViewController::tapComment(int row, bool replyToFirst) {
@@ -75,19 +45,7 @@ void BrowseTableViewController::tapComment(int row, bool replyToFirst) {
         inputField()->resetInputField();
     m_commentComic = comic;
     m_commentToReply = replyTo;
-    QWidget* host = barHost();
-    if (!m_maskView) {
-        m_maskView = new KXPanelView(Qt::transparent, 0, host);
-        m_maskView->setObjectName(QStringLiteral("commentMask"));
-        connect(m_maskView, &KXPanelView::tapped, this, &BrowseTableViewController::cancelCommentInput);
-    }
-    m_maskView->setParent(host);
-    m_maskView->setGeometry(host->rect());
-    m_maskView->show();
-    m_maskView->raise();
-    placeInputBar(0);
-    inputField()->updateLayout();
-    inputField()->showKeyboard();
+    m_commentBar->open();
 }
 
 void BrowseTableViewController::inputWillBeginEditing() {
@@ -97,18 +55,13 @@ void BrowseTableViewController::inputWillBeginEditing() {
 }
 
 void BrowseTableViewController::closeCommentInput() {
-    if (m_inputField) {
-        m_inputField->hideKeyboard();
-        m_inputField->hide();
-    }
-    if (m_maskView)
-        m_maskView->hide();
+    m_commentBar->close();
 }
 
 void BrowseTableViewController::cancelCommentInput() {
     closeCommentInput();
-    if (m_inputField)
-        m_inputField->resetInputField();
+    if (KXInputField* bar = m_commentBar->existingBar())
+        bar->resetInputField();
     m_commentComic.reset();
     m_commentToReply.reset();
 }
@@ -165,8 +118,8 @@ void BrowseTableViewController::submitCommentWithContent(const QString& text) {
             comic->commentArr = comments;
             comic->comments = comic->comments.value_or(0) + 1;
             self->m_table->reloadData();
-            if (self->m_inputField)
-                self->m_inputField->resetInputField();
+            if (KXInputField* bar = self->m_commentBar->existingBar())
+                bar->resetInputField();
             if (!shown)
                 KXUtil::showTostWithMessage(KXLocalizedString("Success!"));
             self->m_commentComic.reset();
@@ -188,34 +141,20 @@ void BrowseTableViewController::tapLike(int row) {
         cell->likeBtn()->setEnabled(false);
         KXFeedViews::showPicture(cell->likeIcon(), QStringLiteral("S_like_s"));
     }
-    const QPointer<BrowseTableViewController> self(this);
-    KXAPI::updateComicStauts(
-        QStringLiteral("?m=Api&c=Comic&a=like"), {{"comic_id", QString::number(comic->comicId())}},
-        [self, comic](auto, std::shared_ptr<JSAchievement> reward, std::optional<KXError> error) {
-            if (!self)
-                return;
-            BrowseMangaTableViewCell* cell = self->visibleCellOf(comic);
-            if (!error) {
-                NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
-                comic->has_like = 1;
-                comic->likes = comic->likes.value_or(0) + 1;
-                if (cell) {
-                    cell->likeCountLabel()->setText(QString::number(*comic->likes));
-                    const QRect icon = cell->likeIcon()->geometry();
-                    KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
-                        cell->contentView(), QPointF(icon.center().x() + 10, icon.center().y() - 20), 0);
-                }
-            } else if (error->code == 118) {
-                comic->has_like = 1;
-            } else {
-                if (cell) {
-                    cell->likeBtn()->setEnabled(true);
-                    KXFeedViews::showPicture(cell->likeIcon(), QStringLiteral("S_like"));
-                }
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            }
-        },
-        this);
+    KXFeedActions::like(comic, this, [this, comic](KXFeedActions::LikeOutcome outcome, auto reward) {
+        BrowseMangaTableViewCell* cell = visibleCellOf(comic);
+        if (!cell)
+            return;
+        if (outcome == KXFeedActions::LikeOutcome::Liked) {
+            cell->likeCountLabel()->setText(QString::number(*comic->likes));
+            const QRect icon = cell->likeIcon()->geometry();
+            KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
+                cell->contentView(), QPointF(icon.center().x() + 10, icon.center().y() - 20), 0);
+        } else if (outcome == KXFeedActions::LikeOutcome::Refused) {
+            cell->likeBtn()->setEnabled(true);
+            KXFeedViews::showPicture(cell->likeIcon(), QStringLiteral("S_like"));
+        }
+    });
 }
 
 // Follow.
@@ -231,35 +170,17 @@ void BrowseTableViewController::followOrNot(bool follow, const std::shared_ptr<J
     const qint64 author = comic->author_id.value_or(0);
     if (!comic->author_id)
         return;
-    const QPointer<BrowseTableViewController> self(this);
-    KXAPI::followOrNot(
-        follow ? KXAPIFollow::kFollowQuery : KXAPIFollow::kUnfollowQuery,
-        {{"following_id", QString::number(author)}},
-        [self, follow, author](auto, std::shared_ptr<JSAchievement> reward, std::optional<KXError> error) {
-            if (!self)
-                return;
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            if (auto user = KXAccountManager::sharedManager().currentUserInfo())
-                if (auto profile = user->detailProfile())
-                    profile->follows_count = profile->follows_count.value_or(0) + (follow ? 1 : -1);
-            for (const auto& row : self->m_data)
-                if (row && row->author_id.value_or(0) == author)
-                    row->has_follow = follow ? 1 : 0;
-            NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
-            NotificationCenter::defaultCenter().post(follow ? KXFoundationNotification::FollowUser
-                                                            : KXFoundationNotification::UnfollowUser,
-                                                     author);
-            const bool shown = KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
-                self->view(), QPointF(self->view()->rect().center()), 0);
-            if (!shown)
-                KXUtil::showTostWithMessage(follow ? KXLocalizedString("Follow success")
-                                                   : KXLocalizedString("Cancel follow success"));
-            self->m_table->reloadData();
-        },
-        this);
+    KXFeedActions::follow(follow, author, this, [this, follow, author](auto reward) {
+        for (const auto& row : m_data)
+            if (row && row->author_id.value_or(0) == author)
+                row->has_follow = follow ? 1 : 0;
+        const bool shown = KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
+            view(), QPointF(view()->rect().center()), 0);
+        if (!shown)
+            KXUtil::showTostWithMessage(follow ? KXLocalizedString("Follow success")
+                                               : KXLocalizedString("Cancel follow success"));
+        m_table->reloadData();
+    });
 }
 
 void BrowseTableViewController::followStatusChanged(bool follow, qint64 userId) {
@@ -274,16 +195,9 @@ void BrowseTableViewController::followStatusChanged(bool follow, qint64 userId) 
 
 void BrowseTableViewController::tapShare(int row) {
     KXLog("tap share");
-    if (!m_shareManager) {
-        m_shareManager = new KXShareManager(this);
-        m_sharePopView = m_shareManager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
-    }
     if (!m_data.isEmpty())
         m_shareComic = m_data.value(row);
-    m_shareManager->setDelegate(this);
-    if (!m_sharePopView)
-        m_sharePopView = m_shareManager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
-    m_sharePopView->popup();
+    KXFeedShare::popUpPanel(this, m_shareManager, m_sharePopView);
 }
 
 void BrowseTableViewController::managerWillShare(int shareType) {

@@ -1,10 +1,9 @@
 #include "feeds/KXBrowseViewController.h"
 
-#include "account/KXAccountManager.h"
 #include "api/KXAPI.h"
-#include "api/KXAPINotifications.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
+#include "feeds/KXFeedActions.h"
 #include "feeds/KXFeedRoutes.h"
 #include "feeds/KXFeedShare.h"
 #include "feeds/KXFeedViews.h"
@@ -12,9 +11,6 @@
 #include "feeds/KXFeedsNotifications.h"
 #include "foundation/KXFoundationNotifications.h"
 #include "services/WordFilter.h"
-#include "store/JSUserProfile.h"
-#include "ui/Keyboard.h"
-#include "ui/NavigationController.h"
 #include "ui/RefreshControl.h"
 #include "uikit/KXPanelView.h"
 #include "uikit/KXPopupView.h"
@@ -31,13 +27,14 @@ qint64 browseUserId(const QVariant& object) {
 
 } // namespace
 
-KXBrowseViewController::KXBrowseViewController(QObject* parent) : BaseViewController(parent) {}
+KXBrowseViewController::KXBrowseViewController(QObject* parent)
+    : BaseViewController(parent),
+      m_commentBar(std::make_unique<KXCommentBarHost>(this, this, [this] { cancelCommentInput(); })) {}
 
 KXBrowseViewController::~KXBrowseViewController() {
     NotificationCenter::defaultCenter().removeObserver(this);
     // The bar and the mask live on the navigation controller's view, which may outlive the feed.
-    delete m_inputField.data();
-    delete m_maskView.data();
+    m_commentBar.reset();
 }
 
 TableView* KXBrowseViewController::tableView() {
@@ -277,21 +274,10 @@ void KXBrowseViewController::likeWithComic(const std::shared_ptr<JSComic>& comic
     if (!comic || comic->has_like.value_or(0) != 0 || comic->comicId() <= 0)
         return;
     KXBrowseAnalyticsEvent::likeEventWith(m_browseType);
-    KXAPI::updateComicStauts(
-        QStringLiteral("?m=Api&c=Comic&a=like"), {{"comic_id", QString::number(comic->comicId())}},
-        [this, comic](auto, auto, std::optional<KXError> error) {
-            if (error && error->code != 118) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            if (!error) {
-                NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
-                comic->likes = comic->likes.value_or(0) + 1;
-            }
-            comic->has_like = 1;
+    KXFeedActions::like(comic, this, [this](KXFeedActions::LikeOutcome outcome, auto) {
+        if (outcome != KXFeedActions::LikeOutcome::Refused)
             m_table->reloadData();
-        },
-        this);
+    });
 }
 
 void KXBrowseViewController::didTappedFollowUserInBrowseViewCell(KXBrowseViewCell* cell) {
@@ -310,27 +296,11 @@ void KXBrowseViewController::didTappedFollowUserInBrowseViewCell(KXBrowseViewCel
 void KXBrowseViewController::followOrNot(bool follow, qint64 userId) {
     if (userId <= 0)
         return;
-    KXAPI::followOrNot(
-        follow ? KXAPIFollow::kFollowQuery : KXAPIFollow::kUnfollowQuery,
-        {{"following_id", QString::number(userId)}},
-        [this, follow, userId](auto, auto, std::optional<KXError> error) {
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            if (auto user = KXAccountManager::sharedManager().currentUserInfo())
-                if (auto profile = user->detailProfile())
-                    profile->follows_count = profile->follows_count.value_or(0) + (follow ? 1 : -1);
-            NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
-            updateFollowStatus(follow ? 1 : 0, userId);
-            // Other screens showing this author follow the change.
-            NotificationCenter::defaultCenter().post(follow ? KXFoundationNotification::FollowUser
-                                                            : KXFoundationNotification::UnfollowUser,
-                                                     userId);
-            KXUtil::showTostWithMessage(follow ? KXLocalizedString("Follow success")
-                                               : KXLocalizedString("Cancel follow success"));
-        },
-        this);
+    KXFeedActions::follow(follow, userId, this, [this, follow, userId](auto) {
+        updateFollowStatus(follow ? 1 : 0, userId);
+        KXUtil::showTostWithMessage(follow ? KXLocalizedString("Follow success")
+                                           : KXLocalizedString("Cancel follow success"));
+    });
 }
 
 void KXBrowseViewController::updateFollowStatus(int status, qint64 userId) {
@@ -361,16 +331,6 @@ void KXBrowseViewController::popUpCommentFor(const std::shared_ptr<JSComic>& com
     }
     m_commentComic = comic;
     m_commentToReply = replyTo;
-    QWidget* host = barHost();
-    if (!m_maskView) {
-        m_maskView = new KXPanelView(Qt::transparent, 0, host);
-        m_maskView->setObjectName(QStringLiteral("commentMask"));
-        connect(m_maskView, &KXPanelView::tapped, this, &KXBrowseViewController::cancelCommentInput);
-    }
-    m_maskView->setParent(host);
-    m_maskView->setGeometry(host->rect());
-    m_maskView->show();
-    m_maskView->raise();
     KXInputField* bar = inputField();
     // Text typed for another comic or another comment is dropped; a failed one's stays.
     const std::optional<qint64> replyId = replyTo ? replyTo->comment_id : std::nullopt;
@@ -378,58 +338,24 @@ void KXBrowseViewController::popUpCommentFor(const std::shared_ptr<JSComic>& com
         bar->resetInputField();
     m_typedFor = comic;
     m_typedReplyTo = replyId;
-    placeInputBar(0);
-    bar->updateLayout();
-    bar->showKeyboard();
-}
-
-QWidget* KXBrowseViewController::barHost() {
-    NavigationController* navigation = navigationController();
-    return navigation ? navigation->view() : view();
+    m_commentBar->open();
 }
 
 KXInputField* KXBrowseViewController::inputField() {
-    if (!m_inputField) {
-        QWidget* host = barHost();
-        m_inputField = new KXInputField(QRect(0, 0, host->width(), KXInputField::kHeight), host);
-        m_inputField->setDelegate(this);
-        m_inputField->hide();
-        NotificationCenter& center = NotificationCenter::defaultCenter();
-        center.addObserver(this, Keyboard::kWillShow, [this](const Notification& note) {
-            if (isCommentInputOpen())
-                placeInputBar(note.userInfo.value(Keyboard::kFrameEndKey).toRect().height());
-        });
-    }
-    return m_inputField;
+    return m_commentBar->bar();
 }
 
 bool KXBrowseViewController::isCommentInputOpen() const {
-    return m_inputField && m_inputField->isVisible() && m_maskView && m_maskView->isVisible();
-}
-
-void KXBrowseViewController::placeInputBar(int keyboardHeight) {
-    KXInputField* bar = inputField();
-    QWidget* host = barHost();
-    if (bar->parentWidget() != host)
-        bar->setParent(host);
-    bar->setGeometry(0, host->height() - bar->height() - keyboardHeight, host->width(), bar->height());
-    bar->show();
-    bar->raise();
+    return m_commentBar->isOpen();
 }
 
 void KXBrowseViewController::inputWillBeginEditing() {
-    if (m_inputField)
-        m_inputField->setReplyTo(m_commentToReply ? m_commentToReply->nickname.value_or(QString())
-                                                  : QString());
+    if (KXInputField* bar = m_commentBar->existingBar())
+        bar->setReplyTo(m_commentToReply ? m_commentToReply->nickname.value_or(QString()) : QString());
 }
 
 void KXBrowseViewController::closeCommentInput() {
-    if (m_inputField) {
-        m_inputField->hideKeyboard();
-        m_inputField->hide();
-    }
-    if (m_maskView)
-        m_maskView->hide();
+    m_commentBar->close();
 }
 
 void KXBrowseViewController::cancelCommentInput() {
@@ -465,8 +391,8 @@ void KXBrowseViewController::submitCommentWithContent(const QString& text) {
             m_commentToReply.reset();
             m_commentComic.reset();
             m_typedFor.reset();
-            if (m_inputField)
-                m_inputField->resetInputField();
+            if (KXInputField* bar = m_commentBar->existingBar())
+                bar->resetInputField();
             KXUtil::showTostWithMessage(KXLocalizedString("Success!"));
             // The reply names the comic, not the row it had when the input opened.
             const qint64 comicId = comic->comicId();
@@ -484,13 +410,7 @@ void KXBrowseViewController::didTappedShareButtonInBrowseViewCell(KXBrowseViewCe
     if (!cell || !cell->comic() || !isLogin())
         return;
     m_shareComic = cell->comic();
-    if (!m_shareManager) {
-        m_shareManager = new KXShareManager(this);
-        m_shareManager->setDelegate(this);
-    }
-    if (!m_sharePopView)
-        m_sharePopView = m_shareManager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
-    m_sharePopView->popup();
+    KXFeedShare::popUpPanel(this, m_shareManager, m_sharePopView);
 }
 
 void KXBrowseViewController::managerWillShare(int shareType) {

@@ -4,6 +4,7 @@
 // author's page and the reader on a tap. Like, follow and unfollow, comment and reply and share
 // work in place. The container owns it as a child and answers its pull-down (reload) and pull-up
 // (next page) through KXBrowseViewControllerDataSource, or pushes rows in with updateComics.
+#include "comments/KXCommentBarHost.h"
 #include "comments/KXInputField.h"
 #include "feeds/KXBrowseViewCell.h"
 #include "reader/H5ViewController.h"
@@ -111,7 +112,7 @@ class KXBrowseViewController : public BaseViewController,
     void cancelCommentInput();
     // The comment input bar and the layer under it while commenting (made on first use).
     KXInputField* inputField();
-    KXPanelView* maskView() const { return m_maskView; }
+    KXPanelView* maskView() const { return m_commentBar->mask(); }
     bool isCommentInputOpen() const;
 
     // Share: the panel of a row's comic, then the chosen platform.
@@ -145,8 +146,6 @@ class KXBrowseViewController : public BaseViewController,
     void jumpToSomeoneViewControllerWithUserID(qint64 userId);
     void jumpToH5ViewControllerWithComicID(qint64 comicId);
     bool isLogin();
-    QWidget* barHost();
-    void placeInputBar(int keyboardHeight);
     void closeCommentInput();
 
     bool m_hasRefreshHeader = false;
@@ -164,8 +163,7 @@ class KXBrowseViewController : public BaseViewController,
     std::shared_ptr<JSComic> m_commentComic;
     std::shared_ptr<JSComicComment> m_commentToReply;
     std::shared_ptr<JSComic> m_shareComic;
-    QPointer<KXInputField> m_inputField;
-    QPointer<KXPanelView> m_maskView;
+    std::unique_ptr<KXCommentBarHost> m_commentBar;
     // What the bar's text was typed for: kept after a failure, dropped for another comic or reply.
     std::shared_ptr<JSComic> m_typedFor;
     std::optional<qint64> m_typedReplyTo;

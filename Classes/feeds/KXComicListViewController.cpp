@@ -118,17 +118,8 @@ void KXComicListViewController::layoutPages() {
 }
 
 void KXComicListViewController::setupSegmenteControl() {
-    m_segmented = SubSegmentedControl::createWithSectionTitles(
-        {KXLocalizedString("Featured"), KXLocalizedString("Following")}, 0);
-    m_segmented->setObjectName(QStringLiteral("homeSegments"));
-    m_segmented->setTitleFormatter([](SubSegmentedControl*, const QString&, int, bool selected) {
-        return SubSegmentedControl::TitleStyle{KXFeedViews::medium(17),
-                                               selected ? QColor(Qt::white) : QColor("#ffccce")};
-    });
-    m_segmented->setSelectionIndicatorLocation(SubSegmentedGeometry::IndicatorLocation::Down);
-    m_segmented->setSelectionIndicatorColor(Qt::white);
-    m_segmented->setSelectionIndicatorHeight(3);
-    m_segmented->setBackgroundColor(Qt::transparent);
+    m_segmented = KXFeedViews::titleSegments({KXLocalizedString("Featured"), KXLocalizedString("Following")},
+                                             QStringLiteral("homeSegments"));
     // Fixed text segments are narrower than these titles at 17 points; measure them instead and make
     // the bar's title view exactly as wide as the row, so neither title is cut or drawn over the other.
     m_segmented->setSegmentWidthStyle(SubSegmentedGeometry::Dynamic);

@@ -1,8 +1,7 @@
 #include "feeds/KXFeaturedRows.h"
 
-#include "api/KXAPI.h"
-#include "api/KXAPINotifications.h"
 #include "core/NotificationCenter.h"
+#include "feeds/KXFeedActions.h"
 #include "feeds/KXFeedCells.h"
 #include "feeds/KXFeedViews.h"
 #include "feeds/KXFeedsLogic.h"
@@ -94,37 +93,24 @@ void KXComicCollectionDataSource::tapLike(int index) {
     const std::shared_ptr<JSComic> comic = comics.value(index);
     if (!comic || comic->has_like.value_or(0) != 0)
         return;
-    const QPointer<KXComicCollectionDataSource> self(this);
-    KXAPI::updateComicStauts(
-        QStringLiteral("?m=Api&c=Comic&a=like"), {{"comic_id", QString::number(comic->comicId())}},
-        [self, comic](auto, auto, std::optional<KXError> error) {
-            if (error && error->code != 118) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
+    KXFeedActions::like(comic, this, [this, comic](KXFeedActions::LikeOutcome outcome, auto) {
+        if (outcome == KXFeedActions::LikeOutcome::Refused)
+            return;
+        // The reply names the comic, not the index it had: the grid may have been given other comics.
+        if (collectionView) {
+            const qsizetype at = comics.indexOf(comic);
+            auto* cell = at < 0 ? nullptr
+                                : qobject_cast<KXComicCollectionCell*>(
+                                      collectionView->cellForItemAtIndexPath(IndexPath::forItem(int(at), 0)));
+            if (cell) {
+                showPicture(cell->likeView(), QStringLiteral("xin02"));
+                cell->likeLabel()->setText(likeCountText(*comic));
             }
-            if (!error)
-                NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
-            comic->has_like = 1;
-            if (!error)
-                comic->likes = comic->likes.value_or(0) + 1;
-            // The reply names the comic, not the index it had: the grid may have been given other comics.
-            if (self && self->collectionView) {
-                const qsizetype at = self->comics.indexOf(comic);
-                auto* cell =
-                    at < 0
-                        ? nullptr
-                        : qobject_cast<KXComicCollectionCell*>(
-                              self->collectionView->cellForItemAtIndexPath(IndexPath::forItem(int(at), 0)));
-                if (cell) {
-                    showPicture(cell->likeView(), QStringLiteral("xin02"));
-                    cell->likeLabel()->setText(likeCountText(*comic));
-                }
-            }
-            if (!error)
-                NotificationCenter::defaultCenter().post(KXFeedsNotification::ComicBeLiked,
-                                                         QVariant::fromValue(comic));
-        },
-        this);
+        }
+        if (outcome == KXFeedActions::LikeOutcome::Liked)
+            NotificationCenter::defaultCenter().post(KXFeedsNotification::ComicBeLiked,
+                                                     QVariant::fromValue(comic));
+    });
 }
 
 KXContainerCell::KXContainerCell(QWidget* parent)

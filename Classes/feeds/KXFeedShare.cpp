@@ -61,4 +61,14 @@ void share(KXShareManager& manager, const std::shared_ptr<JSComic>& comic, int s
         });
 }
 
+void popUpPanel(QObject* screen, KXShareManager*& manager, QPointer<KXPopupView>& panel) {
+    if (!manager) {
+        manager = new KXShareManager(screen);
+        manager->setDelegate(screen);
+    }
+    if (!panel)
+        panel = manager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
+    panel->popup();
+}
+
 } // namespace KXFeedShare

@@ -1,9 +1,12 @@
 #pragma once
 // Small widget helpers the feed files share: labels in a font and colour, a picture shipped with
-// the app in an image view, a child that fills its parent.
+// the app in an image view, a child that fills its parent, the pull-up footer switched on and off,
+// the tabs' title segments.
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
+#include "ui/RefreshControl.h"
 #include "uikit/KXAppImage.h"
+#include "uikit/SubSegmentedControl.h"
 
 #include <QColor>
 #include <QEvent>
@@ -86,6 +89,32 @@ class ResizeWatch : public QObject {
 
 inline void onResize(QWidget* watched, std::function<void()> block) {
     new ResizeWatch(watched, std::move(block));
+}
+
+// The pull-up footer: on, ready for the next page; off, at "no more data" and out of sight.
+inline void switchLoadMore(LoadMoreControl* control, bool on) {
+    if (on) {
+        control->reset();
+        control->show();
+    } else {
+        control->setNoMoreData();
+        control->hide();
+    }
+}
+
+// The segments in a tab's navigation bar: white on the bar for the chosen title, pale pink for the
+// others, a white line under the chosen one.
+inline SubSegmentedControl* titleSegments(const QStringList& titles, const QString& objectName) {
+    SubSegmentedControl* segments = SubSegmentedControl::createWithSectionTitles(titles, 0);
+    segments->setObjectName(objectName);
+    segments->setTitleFormatter([](SubSegmentedControl*, const QString&, int, bool selected) {
+        return SubSegmentedControl::TitleStyle{medium(17), selected ? QColor(Qt::white) : QColor("#ffccce")};
+    });
+    segments->setSelectionIndicatorLocation(SubSegmentedGeometry::IndicatorLocation::Down);
+    segments->setSelectionIndicatorColor(Qt::white);
+    segments->setSelectionIndicatorHeight(3);
+    segments->setBackgroundColor(Qt::transparent);
+    return segments;
 }
 
 } // namespace KXFeedViews

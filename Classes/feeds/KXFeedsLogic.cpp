@@ -406,4 +406,8 @@ QString count(const std::optional<qint64>& value) {
     return value ? QString::number(*value) : QString();
 }
 
+QString place(const QString& location) {
+    return location.endsWith(QStringLiteral("市")) ? location.chopped(1) : location;
+}
+
 } // namespace KXFeedText

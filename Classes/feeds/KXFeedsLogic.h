@@ -169,4 +169,6 @@ QString nameOrAnonymous(const std::optional<QString>& nickname);
 QString topicTag(const std::optional<QString>& topic);
 // A count as decimal text; empty when missing.
 QString count(const std::optional<qint64>& value);
+// The place of a comic without a final "市" ("杭州市" → "杭州").
+QString place(const QString& location);
 } // namespace KXFeedText

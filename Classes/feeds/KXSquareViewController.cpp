@@ -25,17 +25,8 @@ void KXSquareViewController::viewDidLoad() {
     m_selectedIndex = 0;
     setTitle(KXLocalizedString("Square"));
 
-    m_segmented = SubSegmentedControl::createWithSectionTitles(
-        {KXLocalizedString("Topic"), KXLocalizedString("Latest")}, 0);
-    m_segmented->setObjectName(QStringLiteral("squareSegments"));
-    m_segmented->setTitleFormatter([](SubSegmentedControl*, const QString&, int, bool selected) {
-        return SubSegmentedControl::TitleStyle{KXFeedViews::medium(17),
-                                               selected ? QColor(Qt::white) : QColor("#ffccce")};
-    });
-    m_segmented->setSelectionIndicatorLocation(SubSegmentedGeometry::IndicatorLocation::Down);
-    m_segmented->setSelectionIndicatorColor(Qt::white);
-    m_segmented->setSelectionIndicatorHeight(3);
-    m_segmented->setBackgroundColor(Qt::transparent);
+    m_segmented = KXFeedViews::titleSegments({KXLocalizedString("Topic"), KXLocalizedString("Latest")},
+                                             QStringLiteral("squareSegments"));
     m_segmented->setGeometry(0, 0, view()->width() / 3, 44);
     const QPointer<KXSquareViewController> self(this);
     m_segmented->setIndexChangeBlock([self](int index) {

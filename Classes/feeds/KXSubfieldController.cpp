@@ -1,9 +1,9 @@
 #include "feeds/KXSubfieldController.h"
 
 #include "api/KXAPI.h"
-#include "api/KXAPINotifications.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
+#include "feeds/KXFeedActions.h"
 #include "feeds/KXFeedCells.h"
 #include "feeds/KXFeedRoutes.h"
 #include "feeds/KXFeedViews.h"
@@ -105,8 +105,7 @@ void KXSubfieldController::pageArrived(const QList<std::shared_ptr<JSComic>>& co
     m_showOnce = true;
     if (m_showOnce) {
         KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
-        m_loadMore->setNoMoreData();
-        m_loadMore->hide();
+        KXFeedViews::switchLoadMore(m_loadMore, false);
         m_showOnce = false;
     }
 }
@@ -180,31 +179,21 @@ void KXSubfieldController::tapLike(const IndexPath& indexPath) {
     const auto comic = m_comics.value(indexPath.section).value(indexPath.row);
     if (!comic || comic->has_like.value_or(0) != 0)
         return;
-    KXAPI::updateComicStauts(
-        QStringLiteral("?m=Api&c=Comic&a=like"), {{"comic_id", QString::number(comic->comicId())}},
-        [this, comic](auto, auto, std::optional<KXError> error) {
-            if (error && error->code != 118) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
+    KXFeedActions::like(comic, this, [this, comic](KXFeedActions::LikeOutcome outcome, auto) {
+        if (outcome == KXFeedActions::LikeOutcome::Refused)
+            return;
+        for (int s = 0; s < m_comics.size(); ++s) {
+            const qsizetype at = m_comics[s].indexOf(comic);
+            if (at < 0)
+                continue;
+            if (auto* cell = qobject_cast<KXComicCollectionCell*>(
+                    m_collection->cellForItemAtIndexPath(IndexPath::forItem(int(at), s)))) {
+                showPicture(cell->likeView(), QStringLiteral("xin02"));
+                cell->likeLabel()->setText(QString::number(comic->likes.value_or(0)));
             }
-            if (!error)
-                NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
-            comic->has_like = 1;
-            if (!error)
-                comic->likes = comic->likes.value_or(0) + 1;
-            for (int s = 0; s < m_comics.size(); ++s) {
-                const qsizetype at = m_comics[s].indexOf(comic);
-                if (at < 0)
-                    continue;
-                if (auto* cell = qobject_cast<KXComicCollectionCell*>(
-                        m_collection->cellForItemAtIndexPath(IndexPath::forItem(int(at), s)))) {
-                    showPicture(cell->likeView(), QStringLiteral("xin02"));
-                    cell->likeLabel()->setText(QString::number(comic->likes.value_or(0)));
-                }
-            }
-            if (!error)
-                NotificationCenter::defaultCenter().post(KXFeedsNotification::ComicBeLiked,
-                                                         QVariant::fromValue(comic));
-        },
-        this);
+        }
+        if (outcome == KXFeedActions::LikeOutcome::Liked)
+            NotificationCenter::defaultCenter().post(KXFeedsNotification::ComicBeLiked,
+                                                     QVariant::fromValue(comic));
+    });
 }

@@ -1,9 +1,9 @@
 #include "feeds/KXSubscriptionController.h"
 
 #include "api/KXAPI.h"
-#include "api/KXAPINotifications.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
+#include "feeds/KXFeedActions.h"
 #include "feeds/KXFeedRoutes.h"
 #include "feeds/KXFeedShare.h"
 #include "feeds/KXFeedViews.h"
@@ -99,15 +99,8 @@ void KXSubscriptionController::cancelDownloadJsonTask() {
 
 void KXSubscriptionController::setInfiniteScrolling(bool on) {
     m_infiniteOn = on;
-    if (!m_loadMore)
-        return;
-    if (on) {
-        m_loadMore->reset();
-        m_loadMore->show();
-    } else {
-        m_loadMore->setNoMoreData();
-        m_loadMore->hide();
-    }
+    if (m_loadMore)
+        KXFeedViews::switchLoadMore(m_loadMore, on);
 }
 
 void KXSubscriptionController::getSubcriptionComic(bool refresh) {
@@ -342,27 +335,17 @@ void KXSubscriptionController::tapLike(int row) {
         showPicture(cell->likesIcon(), QStringLiteral("S_like_s"));
         styleLabel(cell->likesCount(), cell->likesCount()->font(), QColor("#fc6970"));
     }
-    KXAPI::updateComicStauts(
-        QStringLiteral("?m=Api&c=Comic&a=like"), {{"comic_id", QString::number(comic->comicId())}},
-        [this, comic](auto, auto, std::optional<KXError> error) {
-            KXNewComicCell* cell = visibleCellOf(comic);
-            if (!error) {
-                NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
-                comic->has_like = 1;
-                comic->likes = comic->likes.value_or(0) + 1;
-                if (cell)
-                    cell->likesCount()->setText(QString::number(*comic->likes));
-            } else if (error->code == 118) {
-                comic->has_like = 1;
-            } else {
-                if (cell) {
-                    cell->likeBtn()->setEnabled(true);
-                    showPicture(cell->likesIcon(), QStringLiteral("S_like"));
-                }
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            }
-        },
-        this);
+    KXFeedActions::like(comic, this, [this, comic](KXFeedActions::LikeOutcome outcome, auto) {
+        KXNewComicCell* cell = visibleCellOf(comic);
+        if (!cell)
+            return;
+        if (outcome == KXFeedActions::LikeOutcome::Liked) {
+            cell->likesCount()->setText(QString::number(*comic->likes));
+        } else if (outcome == KXFeedActions::LikeOutcome::Refused) {
+            cell->likeBtn()->setEnabled(true);
+            showPicture(cell->likesIcon(), QStringLiteral("S_like"));
+        }
+    });
 }
 
 void KXSubscriptionController::tapAvatar(int row) {
@@ -372,16 +355,9 @@ void KXSubscriptionController::tapAvatar(int row) {
 }
 
 void KXSubscriptionController::tapShare(int row) {
-    if (!m_shareManager) {
-        m_shareManager = new KXShareManager(this);
-        m_sharePopView = m_shareManager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
-    }
     if (!m_data.isEmpty())
         m_shareComic = m_data.value(row);
-    m_shareManager->setDelegate(this);
-    if (!m_sharePopView)
-        m_sharePopView = m_shareManager->generatePopupShareListAndTitle(KXLocalizedString("Share to"));
-    m_sharePopView->popup();
+    KXFeedShare::popUpPanel(this, m_shareManager, m_sharePopView);
 }
 
 void KXSubscriptionController::managerWillShare(int shareType) {

@@ -2,6 +2,7 @@
 
 #include "account/KXAccountScreens.h"
 #include "api/KXAPI.h"
+#include "comments/KXCommentBarHost.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "shop/KXShopPages.h"
@@ -383,8 +384,7 @@ void KXMessageTableController::prepareForSegue(StoryboardSegue& segue, QObject* 
 }
 
 QWidget* KXMessageTableController::barHost() {
-    NavigationController* navigation = navigationController();
-    return navigation ? navigation->view() : view();
+    return KXCommentBarHost::hostOf(this);
 }
 
 KXInputField* KXMessageTableController::inputField() {
@@ -399,13 +399,7 @@ KXInputField* KXMessageTableController::inputField() {
 }
 
 void KXMessageTableController::showReplyBar(int keyboardHeight) {
-    KXInputField* bar = inputField();
-    QWidget* host = barHost();
-    if (bar->parentWidget() != host)
-        bar->setParent(host);
-    bar->setGeometry(0, host->height() - bar->height() - keyboardHeight, host->width(), bar->height());
-    bar->show();
-    bar->raise();
+    KXCommentBarHost::placeAtBottom(inputField(), barHost(), keyboardHeight);
 }
 
 void KXMessageTableController::closeReplyBar() {

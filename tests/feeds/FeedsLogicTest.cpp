@@ -231,3 +231,17 @@ TEST(CommentText, TrimmedAndDoubleQuotesDoubledAsSingleQuotes) {
     EXPECT_TRUE(KXCommentText::clean(QStringLiteral(" \n\t \n")).isEmpty());
     EXPECT_EQ(KXCommentText::clean(QStringLiteral("a\nb")), QStringLiteral("a\nb"));
 }
+
+TEST(FeedText, APlaceLosesOnlyAFinalCityMark) {
+    const struct {
+        QString location;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("杭州市"), QStringLiteral("杭州")},
+        {QStringLiteral("市中心"), QStringLiteral("市中心")},
+        {QStringLiteral("Hangzhou"), QStringLiteral("Hangzhou")},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KXFeedText::place(c.location), c.shown) << c.location.toStdString();
+}
