@@ -152,6 +152,10 @@ qint64 placeOf(const JSUserInfo& user, const QString& sort) {
     return 0;
 }
 
+QString displayName(const QString& nickname) {
+    return nickname.isEmpty() ? KXLocalizedString("Anonymous") : nickname;
+}
+
 QString withValue(const char* key, const QString& value) {
     return KXLocalizedString(key).replace(QStringLiteral("{VALUE}"), value);
 }

@@ -42,6 +42,9 @@ QString shortPublished(const QString& published);
 // never inside one); the model keeps the whole text.
 QString displaySummary(const QString& summary);
 
+// A nickname for display: the localised "Anonymous" when it is empty.
+QString displayName(const QString& nickname);
+
 // An id from the server as a positive number, else none.
 std::optional<qint64> positiveId(std::optional<qint64> id);
 
