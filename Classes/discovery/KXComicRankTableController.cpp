@@ -8,10 +8,9 @@
 #include "discovery/KXFollowingRankController.h"
 #include "discovery/KXRankingParts.h"
 #include "discovery/KXRankings.h"
+#include "feeds/KXFeedViews.h"
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXUtilUI.h"
-
-#include <QEvent>
 
 using namespace KXDiscoveryLogic;
 
@@ -25,17 +24,7 @@ void KXComicRankTableController::loadView() {
     auto* root = new QWidget;
     m_table = new TableView(TableView::Style::Plain, root);
     m_table->setObjectName(QStringLiteral("comicRankTable"));
-    class Fill : public QObject {
-      public:
-        using QObject::QObject;
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Resize)
-                static_cast<QWidget*>(watched)->findChild<TableView*>()->setGeometry(
-                    static_cast<QWidget*>(watched)->rect());
-            return false;
-        }
-    };
-    root->installEventFilter(new Fill(root));
+    KXFeedViews::fill(root, m_table);
     setView(root);
 }
 

@@ -4,6 +4,7 @@
 #include "core/Localization.h"
 #include "discovery/KXDiscoveryLogic.h"
 #include "discovery/KXDiscoveryRoutes.h"
+#include "discovery/KXDiscoveryViews.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -12,36 +13,21 @@
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXUtilUI.h"
 
-namespace {
-
-QLabel* positionRowLabel(QWidget* parent, const char* name, double size, const QColor& color) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-} // namespace
-
 // ---- rows ------------------------------------------------------------------------------------------
 
 KXTopicComicCell::KXTopicComicCell(QWidget* parent) : TableViewCell(Style::Default, QString(), parent) {
     setSelectionStyle(SelectionStyle::None);
     m_icon = new ImageView(contentView());
     m_icon->setObjectName(QStringLiteral("iconView"));
-    m_book = positionRowLabel(contentView(), "bookName", 15, QColor(0x22, 0x22, 0x22));
-    m_author = positionRowLabel(contentView(), "author", 14, Qt::gray);
-    m_time = positionRowLabel(contentView(), "createdTime", 14, Qt::gray);
+    m_book = KXDiscoveryViews::lightLabel(contentView(), "bookName", 15, QColor(0x22, 0x22, 0x22));
+    m_author = KXDiscoveryViews::lightLabel(contentView(), "author", 14, Qt::gray);
+    m_time = KXDiscoveryViews::lightLabel(contentView(), "createdTime", 14, Qt::gray);
 }
 
 void KXTopicComicCell::fillCellWith(const JSComic& comic) {
     m_book->setText(QStringLiteral("《%1》").arg(comic.title.value_or(QString())));
-    const QString nickname = comic.nickname.value_or(QString());
     m_author->setText(
-        QStringLiteral("by:%1").arg(nickname.isEmpty() ? KXLocalizedString("Anonymous") : nickname));
+        QStringLiteral("by:%1").arg(KXDiscoveryLogic::displayName(comic.nickname.value_or(QString()))));
     m_time->setText(KXDiscoveryLogic::shortPublished(comic.published.value_or(QString())));
     KXUtil::setImageView(m_icon, comic.title_image.value_or(QString()), QStringLiteral("loading"));
 }

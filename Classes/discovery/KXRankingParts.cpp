@@ -7,7 +7,6 @@
 #include "discovery/KXDiscoveryRoutes.h"
 #include "discovery/KXRankings.h"
 #include "foundation/KXLinks.h"
-#include "store/JSUserInfo.h"
 #include "store/JSUserProfile.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
@@ -92,13 +91,6 @@ void setupBar(ViewController* screen) {
 QString beatenLine(qint64 percentage) {
     return KXDiscoveryLogic::withValue("You have beaten {VALUE} people in the universe!",
                                        QStringLiteral("%1%").arg(percentage));
-}
-
-void setScoreLine(QLabel* label, const JSUserInfo& user, const QString& sort) {
-    const KXDiscoveryLogic::RankSort table = KXDiscoveryLogic::rankSort(sort);
-    if (!table.subtitleKey.isEmpty())
-        label->setText(KXDiscoveryLogic::withValue(table.subtitleKey.toUtf8().constData(),
-                                                   QString::number(KXDiscoveryLogic::scoreOf(user, sort))));
 }
 
 } // namespace KXRankingParts

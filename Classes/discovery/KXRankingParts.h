@@ -10,8 +10,6 @@
 #include <utility>
 
 class BarButtonItem;
-class JSUserInfo;
-class QLabel;
 class ViewController;
 
 // The floating button: the picture "ToTopButton" with the text "To Top" on its bottom edge, 10 points
@@ -37,7 +35,5 @@ BarButtonItem* imageItem(const char* image, const char* name, std::function<void
 void setupBar(ViewController* screen);
 // "You have beaten N% people in the universe!"
 QString beatenLine(qint64 percentage);
-// The score line of a user for a ranking key; an unknown key leaves the label as it is.
-void setScoreLine(QLabel* label, const JSUserInfo& user, const QString& sort);
 
 } // namespace KXRankingParts

@@ -3,6 +3,7 @@
 #include "discovery/KXRankings.h"
 
 #include "core/Localization.h"
+#include "discovery/KXDiscoveryLogic.h"
 #include "discovery/KXDiscoveryRoutes.h"
 #include "discovery/KXRankingParts.h"
 #include "ui/NavigationController.h"
@@ -61,12 +62,9 @@ TableViewCell* KXRankTableViewController::cellForRowAtIndexPath(TableView* table
 }
 
 double KXRankTableViewController::heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
-    // A card picture keeps its proportions across the table's width; without one a fixed card.
     const QImage picture =
         KXAppImage::named(KXLocalizedString(kRankMenu[std::clamp(indexPath.row, 0, 3)].image));
-    if (picture.isNull() || picture.width() == 0)
-        return 150;
-    return (tableView->width() - 20) * picture.height() / double(picture.width()) + 10;
+    return KXDiscoveryLogic::rankMenuCardHeight(tableView->width(), picture.size());
 }
 
 void KXRankTableViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {

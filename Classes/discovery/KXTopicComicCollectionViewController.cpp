@@ -5,6 +5,7 @@
 #include "core/Localization.h"
 #include "discovery/KXDiscoveryLogic.h"
 #include "discovery/KXDiscoveryRoutes.h"
+#include "discovery/KXDiscoveryViews.h"
 #include "discovery/KXTopicViews.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
@@ -24,28 +25,14 @@
 #include <QPointer>
 #include <QResizeEvent>
 
-namespace {
-
-QLabel* topicGridLabel(QWidget* parent, const char* name, double size, const QColor& color) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-} // namespace
-
 // ---- grid cell -------------------------------------------------------------------------------------
 
 KXTopicComicGridCell::KXTopicComicGridCell(QWidget* parent) : CollectionViewCell(parent) {
     m_cover = new ImageView(contentView());
-    m_title = topicGridLabel(contentView(), "titleLabel", 12, QColor(0x22, 0x22, 0x22));
-    m_name = topicGridLabel(contentView(), "nameLabel", 11, QColor(0x99, 0x99, 0x99));
-    m_counts = topicGridLabel(contentView(), "countLabel", 11, QColor(0x99, 0x99, 0x99));
-    m_draft = topicGridLabel(contentView(), "showEditLabel", 11, Qt::white);
+    m_title = KXDiscoveryViews::lightLabel(contentView(), "titleLabel", 12, QColor(0x22, 0x22, 0x22));
+    m_name = KXDiscoveryViews::lightLabel(contentView(), "nameLabel", 11, QColor(0x99, 0x99, 0x99));
+    m_counts = KXDiscoveryViews::lightLabel(contentView(), "countLabel", 11, QColor(0x99, 0x99, 0x99));
+    m_draft = KXDiscoveryViews::lightLabel(contentView(), "showEditLabel", 11, Qt::white);
     m_draft->setText(KXLocalizedString("Draft"));
     m_draft->setAutoFillBackground(true);
     QPalette palette = m_draft->palette();

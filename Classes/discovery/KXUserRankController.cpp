@@ -9,6 +9,7 @@
 #include "discovery/KXFollowingRankController.h"
 #include "discovery/KXRankingParts.h"
 #include "discovery/KXRankings.h"
+#include "feeds/KXFeedViews.h"
 #include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXLinks.h"
 #include "rewards/KXRewardAnimationObject.h"
@@ -17,8 +18,6 @@
 #include "ui/AnimationClock.h"
 #include "uikit/KXPlainButton.h"
 #include "uikit/KXUtilUI.h"
-
-#include <QEvent>
 
 using namespace KXDiscoveryLogic;
 
@@ -32,17 +31,7 @@ void KXUserRankController::loadView() {
     auto* root = new QWidget;
     m_table = new TableView(TableView::Style::Plain, root);
     m_table->setObjectName(QStringLiteral("userRankTable"));
-    class Fill : public QObject {
-      public:
-        using QObject::QObject;
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Resize)
-                static_cast<QWidget*>(watched)->findChild<TableView*>()->setGeometry(
-                    static_cast<QWidget*>(watched)->rect());
-            return false;
-        }
-    };
-    root->installEventFilter(new Fill(root));
+    KXFeedViews::fill(root, m_table);
     setView(root);
 }
 
@@ -215,7 +204,9 @@ TableViewCell* KXUserRankController::cellForRowAtIndexPath(TableView* tableView,
     cell->titleLabel()->setText(displayName(user->nickname.value_or(QString())));
     KXUtil::setAvatarImageView(cell->titleView(), user->avatar.value_or(QString()),
                                QStringLiteral("LoadingAvatar"));
-    KXRankingParts::setScoreLine(cell->subtitleLabel(), *user, m_sort);
+    // An unknown ranking key leaves the score line as it is.
+    if (const QString line = scoreLine(*user, m_sort); !line.isEmpty())
+        cell->subtitleLabel()->setText(line);
     cell->authorLabel()->hide();
     if (own) {
         const qint64 value = scoreOf(*user, m_sort) != 0
