@@ -10,6 +10,7 @@
 #include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXLinks.h"
 #include "rewards/KXRewardAnimationObject.h"
+#include "social/KXSocialViews.h"
 #include "store/JSUserProfile.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
@@ -175,15 +176,10 @@ void KXFavourAuthorViewController::viewDidLoad() {
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->setAllowsSelection(false);
-    const QImage back = KXAppImage::named(QStringLiteral("BackButton"));
-    auto* item = back.isNull() ? new BarButtonItem(KXLocalizedString("Back"))
-                               : new BarButtonItem(QIcon(QPixmap::fromImage(back)));
-    item->setObjectName(QStringLiteral("hotAuthorBack"));
-    item->setAction([this] {
+    navigationItem()->setLeftBarButtonItem(KXSocialViews::backItem(QStringLiteral("hotAuthorBack"), [this] {
         if (navigationController())
             navigationController()->popToRootViewController(true);
-    });
-    navigationItem()->setLeftBarButtonItem(item);
+    }));
 
     const int width = Screen::size().width();
     m_adview = AdView::adScrollViewWithFrame(QRect(0, 0, width, int(width * 308.0 / 720.0)), {},

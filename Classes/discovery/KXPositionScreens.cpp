@@ -5,6 +5,7 @@
 #include "discovery/KXDiscoveryLogic.h"
 #include "discovery/KXDiscoveryRoutes.h"
 #include "discovery/KXDiscoveryViews.h"
+#include "social/KXSocialViews.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -74,16 +75,11 @@ void KXPositionListController::viewDidLoad() {
     m_more = new LoadMoreControl(m_table);
     connect(m_refresh, &RefreshControl::refreshRequested, this, &KXPositionListController::refresh);
     connect(m_more, &LoadMoreControl::loadMoreRequested, this, &KXPositionListController::loadMore);
-    const QImage back = KXAppImage::named(QStringLiteral("BackButton"));
-    auto* item = back.isNull() ? new BarButtonItem(KXLocalizedString("Back"))
-                               : new BarButtonItem(QIcon(QPixmap::fromImage(back)));
-    item->setObjectName(QStringLiteral("positionBack"));
     // Back goes to the root of the stack, however deep the page was pushed.
-    item->setAction([this] {
+    navigationItem()->setLeftBarButtonItem(KXSocialViews::backItem(QStringLiteral("positionBack"), [this] {
         if (navigationController())
             navigationController()->popToRootViewController(true);
-    });
-    navigationItem()->setLeftBarButtonItem(item);
+    }));
 }
 
 bool KXPositionListController::pagingShown() const {
