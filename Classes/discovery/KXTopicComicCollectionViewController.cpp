@@ -10,6 +10,7 @@
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "materials/KXResManager.h"
+#include "social/KXSocialViews.h"
 #include "store/KXComic.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
@@ -143,15 +144,10 @@ void KXTopicComicCollectionViewController::viewDidLoad() {
     m_grid->setPalette(palette);
     m_grid->setDataSource(this);
     m_grid->setDelegate(this);
-    const QImage back = KXAppImage::named(QStringLiteral("BackButton"));
-    auto* item = back.isNull() ? new BarButtonItem(KXLocalizedString("Back"))
-                               : new BarButtonItem(QIcon(QPixmap::fromImage(back)));
-    item->setObjectName(QStringLiteral("topicGridBack"));
-    item->setAction([this] {
+    navigationItem()->setLeftBarButtonItem(KXSocialViews::backItem(QStringLiteral("topicGridBack"), [this] {
         if (navigationController())
             navigationController()->popViewController(true);
-    });
-    navigationItem()->setLeftBarButtonItem(item);
+    }));
     getComicList(true);
     m_refresh = new RefreshControl(m_grid);
     m_more = new LoadMoreControl(m_grid);
@@ -358,10 +354,5 @@ void KXTopicComicCollectionViewController::createNew() {
         });
         return;
     }
-    ViewController* editor = KXDiscoveryRoutes::make(KXScreenIds::kDrawViewController);
-    if (!editor)
-        return;
-    KXScreenHandoff::handOff(editor, &KXTopicReceiver::initWithTopicId, m_topicId);
-    KXScreenHandoff::handOff(editor, &KXCreateDirectlyReceiver::setCreateDirectly, true);
-    KXDiscoveryRoutes::push(this, editor);
+    KXDiscoveryRoutes::openEditorForTopic(this, m_topicId);
 }
