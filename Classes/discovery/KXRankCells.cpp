@@ -55,7 +55,8 @@ KXRankRowCell::KXRankRowCell(bool withAvatar, QWidget* parent)
     m_medal->setObjectName(QStringLiteral("medalView"));
     m_medal->setScaledContents(true);
     m_medal->hide();
-    m_title = KXDiscoveryViews::lightLabel(m_container, withAvatar ? "nickName" : "titleLabel", 15, QColor(0x22, 0x22, 0x22));
+    m_title = KXDiscoveryViews::lightLabel(m_container, withAvatar ? "nickName" : "titleLabel", 15,
+                                           QColor(0x22, 0x22, 0x22));
     m_subtitle = KXDiscoveryViews::lightLabel(m_container, "subtitleLabel", 12, QColor(0x99, 0x99, 0x99));
     m_author = KXDiscoveryViews::lightLabel(m_container, "authorLabel", 12, QColor(0x99, 0x99, 0x99));
     m_beat1 = KXDiscoveryViews::lightLabel(m_container, "beatLabel1", 11, QColor(0x7e, 0x7e, 0x7e));

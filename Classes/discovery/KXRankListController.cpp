@@ -241,8 +241,9 @@ void KXRankListController::selectSegment(int index) {
 }
 
 QLabel* KXRankListController::placeLabel(int page, const QString& text) {
-    auto* label = KXDiscoveryViews::lightLabel(m_scroll->contentView(), page == 0 ? "comicRankLabel" : "userRankLabel", 13,
-                                QColor(0xfc, 0x69, 0x70));
+    auto* label =
+        KXDiscoveryViews::lightLabel(m_scroll->contentView(), page == 0 ? "comicRankLabel" : "userRankLabel",
+                                     13, QColor(0xfc, 0x69, 0x70));
     label->setAlignment(Qt::AlignCenter);
     label->setText(text);
     const int w = m_scroll->width();

@@ -275,7 +275,8 @@ TableViewCell* KXSearchResultsController::cellForRowAtIndexPath(TableView* table
         cell->groupTag()->hide();
         if (comic) {
             cell->titleLabel()->setText(comic->title.value_or(QString()));
-            cell->subtitileLabel()->setText(KXDiscoveryLogic::displayName(comic->nickname.value_or(QString())));
+            cell->subtitileLabel()->setText(
+                KXDiscoveryLogic::displayName(comic->nickname.value_or(QString())));
             KXUtil::setImageView(cell->fixedImageView(), comic->title_image.value_or(QString()),
                                  QStringLiteral("LoadingImage"));
         }

@@ -73,7 +73,8 @@ KXTopicDetailHeaderInfoView::KXTopicDetailHeaderInfoView(QWidget* parent) : QWid
     m_watchIcon = topicIcon(this, "G_eye");
     m_watch = KXDiscoveryViews::lightLabel(this, "watchLabel", 12, QColor(0x99, 0x99, 0x99));
     m_summaryContainer = new QWidget(this);
-    m_summary = KXDiscoveryViews::lightLabel(m_summaryContainer, "summaryLabel", 14, QColor(0x99, 0x99, 0x99));
+    m_summary =
+        KXDiscoveryViews::lightLabel(m_summaryContainer, "summaryLabel", 14, QColor(0x99, 0x99, 0x99));
     m_summary->setWordWrap(true);
     m_summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_summary->hide(); // folded: alpha 0

@@ -80,15 +80,16 @@ void KXUserRankController::viewWillDisappear(bool animated) {
 
 void KXUserRankController::getUserRanking() {
     request(KXRankingParts::parameters({{"my_id", kxDiscoverySignedInUserId()},
-                               {"order", "ASC"},
-                               {"page", 1},
-                               {"pagesize", kPageSize},
-                               {"sort", m_sort}}),
+                                        {"order", "ASC"},
+                                        {"page", 1},
+                                        {"pagesize", kPageSize},
+                                        {"sort", m_sort}}),
             true);
 }
 
 void KXUserRankController::getTopRanking() {
-    request(KXRankingParts::parameters({{"order", "ASC"}, {"page", 1}, {"pagesize", kPageSize}, {"sort", m_sort}}),
+    request(KXRankingParts::parameters(
+                {{"order", "ASC"}, {"page", 1}, {"pagesize", kPageSize}, {"sort", m_sort}}),
             true);
 }
 
@@ -99,10 +100,10 @@ void KXUserRankController::rankingPageDown() {
         return;
     }
     request(KXRankingParts::parameters({{"order", "ASC"},
-                               {"page", 1},
-                               {"pagesize", kPageSize},
-                               {"sort", m_sort},
-                               {"user_id", m_users.last()->user_id.value_or(0)}}),
+                                        {"page", 1},
+                                        {"pagesize", kPageSize},
+                                        {"sort", m_sort},
+                                        {"user_id", m_users.last()->user_id.value_or(0)}}),
             false);
 }
 
@@ -112,10 +113,10 @@ void KXUserRankController::rankingPageUp() {
         return;
     }
     request(KXRankingParts::parameters({{"order", "DESC"},
-                               {"page", 1},
-                               {"pagesize", kPageSize},
-                               {"sort", m_sort},
-                               {"user_id", m_users.first()->user_id.value_or(0)}}),
+                                        {"page", 1},
+                                        {"pagesize", kPageSize},
+                                        {"sort", m_sort},
+                                        {"user_id", m_users.first()->user_id.value_or(0)}}),
             false);
 }
 
