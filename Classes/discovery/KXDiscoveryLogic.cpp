@@ -50,6 +50,12 @@ QSizeF comicRankItemSize(double screenWidth, int index) {
     return {width, width / 220 * 190};
 }
 
+double rankMenuCardHeight(double tableWidth, QSize picture) {
+    if (picture.isEmpty())
+        return 150;
+    return (tableWidth - 20) * picture.height() / double(picture.width()) + 10;
+}
+
 QPointF categoryButtonCentre(double viewWidth, int index) {
     const double gap = float((viewWidth - 200) * 0.125);
     return {gap + 25 + (2 * gap + 50) * (index % 4), (index / 4) * 100 + 62.5};
@@ -150,6 +156,17 @@ qint64 placeOf(const JSUserInfo& user, const QString& sort) {
     if (sort == QLatin1String("comments"))
         return user.rank_comments.value_or(0);
     return 0;
+}
+
+QString scoreLine(const JSUserInfo& user, const QString& sort) {
+    const RankSort table = rankSort(sort);
+    return table.subtitleKey.isEmpty()
+               ? QString()
+               : withValue(table.subtitleKey.toUtf8().constData(), QString::number(scoreOf(user, sort)));
+}
+
+QString displayName(const QString& nickname) {
+    return nickname.isEmpty() ? KXLocalizedString("Anonymous") : nickname;
 }
 
 QString withValue(const char* key, const QString& value) {

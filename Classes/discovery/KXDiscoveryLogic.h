@@ -3,6 +3,7 @@
 // titles from user text, the sizes of ranking and topic rows, the category list, the ranking keys.
 #include <QList>
 #include <QPointF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,9 @@ QString cleanedTitle(const QString& text);
 double topicRowHeight(double tableWidth);
 // The comic ranking grid's items: item 0 large, the others two to a row.
 QSizeF comicRankItemSize(double screenWidth, int index);
+// A ranking menu card's height: its picture keeps its proportions across the table's width less 20,
+// plus 10; without a picture a fixed 150.
+double rankMenuCardHeight(double tableWidth, QSize picture);
 // The category chooser's button centres: four to a row, 100 points apart.
 QPointF categoryButtonCentre(double viewWidth, int index);
 
@@ -41,6 +45,9 @@ QString shortPublished(const QString& published);
 // A summary for display: its first 31 characters when it has more than 32 (cut between characters,
 // never inside one); the model keeps the whole text.
 QString displaySummary(const QString& summary);
+
+// A nickname for display: the localised "Anonymous" when it is empty.
+QString displayName(const QString& nickname);
 
 // An id from the server as a positive number, else none.
 std::optional<qint64> positiveId(std::optional<qint64> id);
@@ -72,6 +79,8 @@ RankSort rankSort(const QString& sort);
 // A user's count and place for a ranking key (rating and place 0 for an unknown key).
 qint64 scoreOf(const JSUserInfo& user, const QString& sort);
 qint64 placeOf(const JSUserInfo& user, const QString& sort);
+// A user's score line for a ranking key ("Get {VALUE} points" …); empty for an unknown key.
+QString scoreLine(const JSUserInfo& user, const QString& sort);
 // "{VALUE}" of a localised text replaced by a number.
 QString withValue(const char* key, const QString& value);
 

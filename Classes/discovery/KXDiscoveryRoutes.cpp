@@ -1,58 +1,15 @@
 #include "discovery/KXDiscoveryRoutes.h"
 
-#include "account/KXLoginViewController.h"
 #include "core/Localization.h"
-#include "foundation/Settings.h"
 #include "materials/KXDownloadManager.h"
-#include "ui/NavigationController.h"
-#include "uikit/KXBaseNavigationController.h"
+#include "ui/ViewController.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 
+#include <QPointer>
+
 namespace KXDiscoveryRoutes {
-
-ViewController* make(const QString& identifier) {
-    return KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, identifier);
-}
-
-bool push(ViewController* from, ViewController* screen) {
-    if (!screen)
-        return false;
-    NavigationController* navigation = from ? from->navigationController() : nullptr;
-    if (!navigation) {
-        screen->deleteLater();
-        return false;
-    }
-    navigation->pushViewController(screen, true);
-    return true;
-}
-
-ViewController* openReader(ViewController* from, qint64 comicId) {
-    NavigationController* navigation = from ? from->navigationController() : nullptr;
-    ViewController* reader = navigation ? make(KXScreenIds::kH5ViewController) : nullptr;
-    if (!reader)
-        return nullptr;
-    KXScreenHandoff::handOff(reader, &KXComicReceiver::onJSComicIDUpdated, comicId);
-    KXScreenHandoff::handOff(reader, &KXComicReceiver::onJSComicModeUpdated, QStringLiteral("published"));
-    // Readers are known by their identifier, so a stand-in reader counts as one too.
-    QList<ViewController*> stack;
-    for (ViewController* screen : navigation->viewControllers())
-        if (screen->storyboardIdentifier() != KXScreenIds::kH5ViewController &&
-            screen->metaObject()->className() != reader->metaObject()->className())
-            stack.append(screen);
-    stack.append(reader);
-    navigation->setViewControllers(stack, true);
-    return reader;
-}
-
-ViewController* openUserPage(ViewController* from, qint64 userId) {
-    ViewController* page = make(KXScreenIds::kSomeoneViewController);
-    if (!page)
-        return nullptr;
-    KXScreenHandoff::handOff(page, &KXUserReceiver::setUserId, userId);
-    return push(from, page) ? page : nullptr;
-}
 
 ViewController* openWebContent(ViewController* from, const QVariantMap& content) {
     ViewController* page = make(KXScreenIds::kWebViewController);
@@ -71,12 +28,13 @@ ViewController* openWebPage(ViewController* from, const QString& url, const QStr
     return push(from, page) ? page : nullptr;
 }
 
-bool signedInOrPresent(ViewController* from) {
-    if (Settings::isLogin())
-        return true;
-    if (from)
-        from->presentViewController(new KXBaseNavigationController(new KXLoginViewController()), true);
-    return false;
+ViewController* openEditorForTopic(ViewController* from, qint64 topicId) {
+    ViewController* editor = make(KXScreenIds::kDrawViewController);
+    if (!editor)
+        return nullptr;
+    KXScreenHandoff::handOff(editor, &KXTopicReceiver::initWithTopicId, topicId);
+    KXScreenHandoff::handOff(editor, &KXCreateDirectlyReceiver::setCreateDirectly, true);
+    return push(from, editor) ? editor : nullptr;
 }
 
 void fetchDocumentAndRead(ViewController* from, qint64 comicId, const QString& documentPath,

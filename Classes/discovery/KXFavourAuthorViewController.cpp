@@ -5,10 +5,12 @@
 #include "core/NotificationCenter.h"
 #include "discovery/KXDiscoveryLogic.h"
 #include "discovery/KXDiscoveryRoutes.h"
+#include "discovery/KXDiscoveryViews.h"
 #include "discovery/KXRankings.h"
 #include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXLinks.h"
 #include "rewards/KXRewardAnimationObject.h"
+#include "social/KXSocialViews.h"
 #include "store/JSUserProfile.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
@@ -23,25 +25,10 @@
 
 namespace {
 
-QLabel* hotAuthorLabel(QWidget* parent, const char* name, double size, const QColor& color) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 void setGenderIcon(QLabel* icon, qint64 sex) {
     const QString name = sex == 1 ? QStringLiteral("NanIcon") : QStringLiteral("NvIcon");
     icon->setPixmap(QPixmap::fromImage(KXAppImage::named(name)));
     icon->setProperty("imageName", name);
-}
-
-QString hotAuthorName(const JSHotAuthorModel& model) {
-    const QString nickname = model.nickname.value_or(QString());
-    return nickname.isEmpty() ? KXLocalizedString("Anonymous") : nickname;
 }
 
 KXPlainButton* hotAuthorFollowButton(QWidget* parent) {
@@ -76,10 +63,10 @@ KXFavourAuthorTableViewCell::KXFavourAuthorTableViewCell(QWidget* parent)
     m_avatar->setObjectName(QStringLiteral("iconImage"));
     m_gender = new QLabel(contentView());
     m_gender->setObjectName(QStringLiteral("gederIcon"));
-    m_name = hotAuthorLabel(contentView(), "nameLabel", 15, QColor(0x22, 0x22, 0x22));
-    m_info = hotAuthorLabel(contentView(), "authorinfo", 12, QColor(0x99, 0x99, 0x99));
+    m_name = KXDiscoveryViews::lightLabel(contentView(), "nameLabel", 15, QColor(0x22, 0x22, 0x22));
+    m_info = KXDiscoveryViews::lightLabel(contentView(), "authorinfo", 12, QColor(0x99, 0x99, 0x99));
     m_info->setWordWrap(true);
-    m_products = hotAuthorLabel(contentView(), "products", 12, QColor(0x99, 0x99, 0x99));
+    m_products = KXDiscoveryViews::lightLabel(contentView(), "products", 12, QColor(0x99, 0x99, 0x99));
     m_follow = hotAuthorFollowButton(contentView());
     connect(m_icon, &QAbstractButton::clicked, this, [this] {
         if (m_goSomeoneBlock)
@@ -100,7 +87,7 @@ void KXFavourAuthorTableViewCell::FillWithModel(std::shared_ptr<JSHotAuthorModel
     if (!m_model)
         return;
     setGenderIcon(m_gender, m_model->sex.value_or(0));
-    m_name->setText(hotAuthorName(*m_model));
+    m_name->setText(KXDiscoveryLogic::displayName(m_model->nickname.value_or(QString())));
     // Cut for the row only: the model keeps the whole introduction.
     m_info->setText(KXDiscoveryLogic::displaySummary(m_model->summary.value_or(QString())));
     m_products->setText(QString());
@@ -136,16 +123,16 @@ KXHotAuthorFirstCell::KXHotAuthorFirstCell(QWidget* parent)
     m_avatarButton = avatar;
     m_gender = new QLabel(contentView());
     m_gender->setObjectName(QStringLiteral("gender"));
-    m_name = hotAuthorLabel(contentView(), "nameLabel", 16, QColor(0x22, 0x22, 0x22));
-    m_info = hotAuthorLabel(contentView(), "infoLabel", 12, QColor(0x99, 0x99, 0x99));
+    m_name = KXDiscoveryViews::lightLabel(contentView(), "nameLabel", 16, QColor(0x22, 0x22, 0x22));
+    m_info = KXDiscoveryViews::lightLabel(contentView(), "infoLabel", 12, QColor(0x99, 0x99, 0x99));
     m_info->setWordWrap(true);
-    m_standPro = hotAuthorLabel(contentView(), "standPro", 12, QColor(0x99, 0x99, 0x99));
+    m_standPro = KXDiscoveryViews::lightLabel(contentView(), "standPro", 12, QColor(0x99, 0x99, 0x99));
     m_follow = hotAuthorFollowButton(contentView());
 }
 
 void KXHotAuthorFirstCell::FillWithModel(const JSHotAuthorModel& model) {
     setGenderIcon(m_gender, model.sex.value_or(0));
-    m_name->setText(hotAuthorName(model));
+    m_name->setText(KXDiscoveryLogic::displayName(model.nickname.value_or(QString())));
     m_standPro->setText(QString());
     m_info->setText(KXDiscoveryLogic::displaySummary(model.summary.value_or(QString())));
     KXUtil::setAvatarImageView(m_icon, model.avatar.value_or(QString()), QStringLiteral("LoadingAvatar"));
@@ -189,15 +176,10 @@ void KXFavourAuthorViewController::viewDidLoad() {
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->setAllowsSelection(false);
-    const QImage back = KXAppImage::named(QStringLiteral("BackButton"));
-    auto* item = back.isNull() ? new BarButtonItem(KXLocalizedString("Back"))
-                               : new BarButtonItem(QIcon(QPixmap::fromImage(back)));
-    item->setObjectName(QStringLiteral("hotAuthorBack"));
-    item->setAction([this] {
+    navigationItem()->setLeftBarButtonItem(KXSocialViews::backItem(QStringLiteral("hotAuthorBack"), [this] {
         if (navigationController())
             navigationController()->popToRootViewController(true);
-    });
-    navigationItem()->setLeftBarButtonItem(item);
+    }));
 
     const int width = Screen::size().width();
     m_adview = AdView::adScrollViewWithFrame(QRect(0, 0, width, int(width * 308.0 / 720.0)), {},

@@ -4,6 +4,7 @@
 #include "core/Localization.h"
 #include "discovery/KXDiscoveryLogic.h"
 #include "discovery/KXDiscoveryRoutes.h"
+#include "discovery/KXDiscoveryViews.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "uikit/KXUtilUI.h"
@@ -24,27 +25,6 @@ const char* const kFollowingShareTexts[4] = {
     "Oh yeah! My like ranking has beaten {VALUE} in the universe.",
     "Oh yeah! My comment ranking has beaten {VALUE} in the universe.",
 };
-
-QLabel* followingHeaderLabel(QWidget* parent, const char* name, double size, const QColor& color) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-QString followingNickname(const std::optional<QString>& nickname) {
-    return nickname.value_or(QString()).isEmpty() ? KXLocalizedString("Anonymous") : *nickname;
-}
-
-QString followingScoreLine(const JSUserInfo& user, const QString& sort) {
-    const RankSort table = rankSort(sort);
-    return table.subtitleKey.isEmpty()
-               ? QString()
-               : withValue(table.subtitleKey.toUtf8().constData(), QString::number(scoreOf(user, sort)));
-}
 
 } // namespace
 
@@ -184,18 +164,18 @@ void KXFollowingRankController::setupRankView() {
     avatar->setObjectName(QStringLiteral("avatarView"));
     avatar->setGeometry(10, 10, 50, 50);
     KXView::circleMask(avatar);
-    auto* name = followingHeaderLabel(m_header, "nickName", 15, QColor(0x22, 0x22, 0x22));
-    auto* score = followingHeaderLabel(m_header, "subtitleLabel", 12, QColor(0x99, 0x99, 0x99));
-    auto* beaten = followingHeaderLabel(m_header, "percentageLabel", 12, QColor(0xfc, 0x69, 0x70));
+    auto* name = KXDiscoveryViews::lightLabel(m_header, "nickName", 15, QColor(0x22, 0x22, 0x22));
+    auto* score = KXDiscoveryViews::lightLabel(m_header, "subtitleLabel", 12, QColor(0x99, 0x99, 0x99));
+    auto* beaten = KXDiscoveryViews::lightLabel(m_header, "percentageLabel", 12, QColor(0xfc, 0x69, 0x70));
     if (m_myInfo) {
         KXUtil::setAvatarImageView(avatar, m_myInfo->avatar.value_or(QString()),
                                    QStringLiteral("LoadingAvatar"));
-        name->setText(followingNickname(m_myInfo->nickname));
-        score->setText(followingScoreLine(*m_myInfo, m_sort));
+        name->setText(displayName(m_myInfo->nickname.value_or(QString())));
+        score->setText(scoreLine(*m_myInfo, m_sort));
     } else {
         KXUtil::setAvatarImageView(avatar, m_myComic->avatar.value_or(QString()),
                                    QStringLiteral("LoadingAvatar"));
-        name->setText(followingNickname(m_myComic->nickname));
+        name->setText(displayName(m_myComic->nickname.value_or(QString())));
         score->setText(
             withValue("Get {VALUE} points", QString::number(qint64(m_myComic->rating.value_or(0)))));
     }
@@ -207,11 +187,11 @@ void KXFollowingRankController::setupRankView() {
     beaten->setGeometry(70, 50, w - 80, 16);
     const auto pair = [this, w](const char* rankName, const QString& rankText, const char* labelName,
                                 const char* label, double x) {
-        auto* number = followingHeaderLabel(m_header, rankName, 13, QColor(0xfc, 0x69, 0x70));
+        auto* number = KXDiscoveryViews::lightLabel(m_header, rankName, 13, QColor(0xfc, 0x69, 0x70));
         number->setText(rankText);
         number->setAlignment(Qt::AlignCenter);
         number->setGeometry(int(w * x) - 60, 76, 120, 18);
-        auto* caption = followingHeaderLabel(m_header, labelName, 11, QColor(0xfc, 0x69, 0x70));
+        auto* caption = KXDiscoveryViews::lightLabel(m_header, labelName, 11, QColor(0xfc, 0x69, 0x70));
         caption->setText(KXLocalizedString(label));
         caption->setAlignment(Qt::AlignCenter);
         caption->setGeometry(int(w * x) - 80, 96, 160, 16);
@@ -237,8 +217,8 @@ TableViewCell* KXFollowingRankController::cellForRowAtIndexPath(TableView* table
         cell->followBtn()->hide();
         cell->setDelegate(this);
         if (user) {
-            cell->nickName()->setText(followingNickname(user->nickname));
-            cell->subtitleLabel()->setText(followingScoreLine(*user, m_sort));
+            cell->nickName()->setText(displayName(user->nickname.value_or(QString())));
+            cell->subtitleLabel()->setText(scoreLine(*user, m_sort));
             KXUtil::setAvatarImageView(cell->avatarView(), user->avatar.value_or(QString()),
                                        QStringLiteral("LoadingAvatar"));
         }
@@ -256,7 +236,7 @@ TableViewCell* KXFollowingRankController::cellForRowAtIndexPath(TableView* table
         cell->titleLabel()->setText(comic->title.value_or(QString()));
         cell->subtitleLabel()->setText(
             withValue("Get {VALUE} points", QString::number(qint64(comic->rating.value_or(0)))));
-        cell->authorLabel()->setText(followingNickname(comic->nickname));
+        cell->authorLabel()->setText(displayName(comic->nickname.value_or(QString())));
         KXUtil::setImageView(cell->titleView(), comic->title_image.value_or(QString()),
                              QStringLiteral("LoadingImage"));
     }

@@ -4,6 +4,8 @@
 #include "core/Localization.h"
 #include "discovery/KXDiscoveryLogic.h"
 #include "discovery/KXDiscoveryRoutes.h"
+#include "discovery/KXDiscoveryViews.h"
+#include "social/KXSocialViews.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -12,36 +14,21 @@
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXUtilUI.h"
 
-namespace {
-
-QLabel* positionRowLabel(QWidget* parent, const char* name, double size, const QColor& color) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-} // namespace
-
 // ---- rows ------------------------------------------------------------------------------------------
 
 KXTopicComicCell::KXTopicComicCell(QWidget* parent) : TableViewCell(Style::Default, QString(), parent) {
     setSelectionStyle(SelectionStyle::None);
     m_icon = new ImageView(contentView());
     m_icon->setObjectName(QStringLiteral("iconView"));
-    m_book = positionRowLabel(contentView(), "bookName", 15, QColor(0x22, 0x22, 0x22));
-    m_author = positionRowLabel(contentView(), "author", 14, Qt::gray);
-    m_time = positionRowLabel(contentView(), "createdTime", 14, Qt::gray);
+    m_book = KXDiscoveryViews::lightLabel(contentView(), "bookName", 15, QColor(0x22, 0x22, 0x22));
+    m_author = KXDiscoveryViews::lightLabel(contentView(), "author", 14, Qt::gray);
+    m_time = KXDiscoveryViews::lightLabel(contentView(), "createdTime", 14, Qt::gray);
 }
 
 void KXTopicComicCell::fillCellWith(const JSComic& comic) {
     m_book->setText(QStringLiteral("《%1》").arg(comic.title.value_or(QString())));
-    const QString nickname = comic.nickname.value_or(QString());
     m_author->setText(
-        QStringLiteral("by:%1").arg(nickname.isEmpty() ? KXLocalizedString("Anonymous") : nickname));
+        QStringLiteral("by:%1").arg(KXDiscoveryLogic::displayName(comic.nickname.value_or(QString()))));
     m_time->setText(KXDiscoveryLogic::shortPublished(comic.published.value_or(QString())));
     KXUtil::setImageView(m_icon, comic.title_image.value_or(QString()), QStringLiteral("loading"));
 }
@@ -88,16 +75,11 @@ void KXPositionListController::viewDidLoad() {
     m_more = new LoadMoreControl(m_table);
     connect(m_refresh, &RefreshControl::refreshRequested, this, &KXPositionListController::refresh);
     connect(m_more, &LoadMoreControl::loadMoreRequested, this, &KXPositionListController::loadMore);
-    const QImage back = KXAppImage::named(QStringLiteral("BackButton"));
-    auto* item = back.isNull() ? new BarButtonItem(KXLocalizedString("Back"))
-                               : new BarButtonItem(QIcon(QPixmap::fromImage(back)));
-    item->setObjectName(QStringLiteral("positionBack"));
     // Back goes to the root of the stack, however deep the page was pushed.
-    item->setAction([this] {
+    navigationItem()->setLeftBarButtonItem(KXSocialViews::backItem(QStringLiteral("positionBack"), [this] {
         if (navigationController())
             navigationController()->popToRootViewController(true);
-    });
-    navigationItem()->setLeftBarButtonItem(item);
+    }));
 }
 
 bool KXPositionListController::pagingShown() const {

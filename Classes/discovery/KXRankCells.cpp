@@ -1,6 +1,7 @@
 #include "discovery/KXRankCells.h"
 
 #include "core/Localization.h"
+#include "discovery/KXDiscoveryViews.h"
 #include "ui/AnimationClock.h"
 #include "ui/Fonts.h"
 #include "uikit/KXAppImage.h"
@@ -12,16 +13,6 @@
 #include <QPushButton>
 
 namespace {
-
-QLabel* rankRowLabel(QWidget* parent, const char* name, double size, const QColor& color) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
 
 // The band of the flash: white, the colour, white from left to right, fading as it sweeps.
 class RankFlashBand : public QWidget {
@@ -58,18 +49,19 @@ KXRankRowCell::KXRankRowCell(bool withAvatar, QWidget* parent)
     m_container->setObjectName(QStringLiteral("containerView"));
     m_image = new ImageView(m_container);
     m_image->setObjectName(withAvatar ? QStringLiteral("avatarView") : QStringLiteral("titleView"));
-    m_rank = rankRowLabel(m_container, "rankNumber", 16, QColor(0x7e, 0x7e, 0x7e));
+    m_rank = KXDiscoveryViews::lightLabel(m_container, "rankNumber", 16, QColor(0x7e, 0x7e, 0x7e));
     m_rank->setAlignment(Qt::AlignCenter);
     m_medal = new QLabel(m_container);
     m_medal->setObjectName(QStringLiteral("medalView"));
     m_medal->setScaledContents(true);
     m_medal->hide();
-    m_title = rankRowLabel(m_container, withAvatar ? "nickName" : "titleLabel", 15, QColor(0x22, 0x22, 0x22));
-    m_subtitle = rankRowLabel(m_container, "subtitleLabel", 12, QColor(0x99, 0x99, 0x99));
-    m_author = rankRowLabel(m_container, "authorLabel", 12, QColor(0x99, 0x99, 0x99));
-    m_beat1 = rankRowLabel(m_container, "beatLabel1", 11, QColor(0x7e, 0x7e, 0x7e));
-    m_beat2 = rankRowLabel(m_container, "beatLabel2", 11, QColor(0x7e, 0x7e, 0x7e));
-    m_percentage = rankRowLabel(m_container, "percentageLabel", 11, QColor(0xfc, 0x69, 0x70));
+    m_title = KXDiscoveryViews::lightLabel(m_container, withAvatar ? "nickName" : "titleLabel", 15,
+                                           QColor(0x22, 0x22, 0x22));
+    m_subtitle = KXDiscoveryViews::lightLabel(m_container, "subtitleLabel", 12, QColor(0x99, 0x99, 0x99));
+    m_author = KXDiscoveryViews::lightLabel(m_container, "authorLabel", 12, QColor(0x99, 0x99, 0x99));
+    m_beat1 = KXDiscoveryViews::lightLabel(m_container, "beatLabel1", 11, QColor(0x7e, 0x7e, 0x7e));
+    m_beat2 = KXDiscoveryViews::lightLabel(m_container, "beatLabel2", 11, QColor(0x7e, 0x7e, 0x7e));
+    m_percentage = KXDiscoveryViews::lightLabel(m_container, "percentageLabel", 11, QColor(0xfc, 0x69, 0x70));
     m_beat1->hide();
     m_beat2->hide();
 }
@@ -182,7 +174,7 @@ KXRankMenuCell::KXRankMenuCell(QWidget* parent) : TableViewCell(Style::Default, 
     m_image = new QLabel(m_container);
     m_image->setObjectName(QStringLiteral("titleImageView"));
     m_image->setAlignment(Qt::AlignCenter);
-    m_title = rankRowLabel(m_container, "titleLabelLeft", 18, QColor(0x66, 0x66, 0x66));
+    m_title = KXDiscoveryViews::lightLabel(m_container, "titleLabelLeft", 18, QColor(0x66, 0x66, 0x66));
     m_title->setAlignment(Qt::AlignCenter);
 }
 

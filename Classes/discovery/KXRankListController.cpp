@@ -6,6 +6,7 @@
 #include "discovery/KXDiscoveryLogic.h"
 #include "discovery/KXDiscoveryNotifications.h"
 #include "discovery/KXDiscoveryRoutes.h"
+#include "discovery/KXDiscoveryViews.h"
 #include "discovery/KXRankings.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationItem.h"
@@ -20,31 +21,17 @@
 
 using namespace KXDiscoveryLogic;
 
-namespace {
-
-QLabel* rankGridLabel(QWidget* parent, const char* name, double size, const QColor& color) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-} // namespace
-
 // ---- grid cell -------------------------------------------------------------------------------------
 
 KXComicRankCollectionCell::KXComicRankCollectionCell(QWidget* parent) : CollectionViewCell(parent) {
     m_cover = new ImageView(contentView());
     m_cover->setObjectName(QStringLiteral("titleImageView"));
-    m_title = rankGridLabel(contentView(), "titleLabel", 13, QColor(0x22, 0x22, 0x22));
-    m_name = rankGridLabel(contentView(), "nameLabel", 11, QColor(0x99, 0x99, 0x99));
+    m_title = KXDiscoveryViews::lightLabel(contentView(), "titleLabel", 13, QColor(0x22, 0x22, 0x22));
+    m_name = KXDiscoveryViews::lightLabel(contentView(), "nameLabel", 11, QColor(0x99, 0x99, 0x99));
     m_rank = new QLabel(contentView());
     m_rank->setObjectName(QStringLiteral("rankView"));
     m_rank->setScaledContents(true);
-    m_number = rankGridLabel(m_rank, "rankNum", 12, Qt::white);
+    m_number = KXDiscoveryViews::lightLabel(m_rank, "rankNum", 12, Qt::white);
     m_number->setAlignment(Qt::AlignCenter);
 }
 
@@ -147,8 +134,7 @@ CollectionViewCell* KXComicRankController::cellForItemAtIndexPath(CollectionView
     if (!comic)
         return cell;
     cell->titleLabel()->setText(QStringLiteral("《%1》").arg(comic->title.value_or(QString())));
-    const QString nickname = comic->nickname.value_or(QString());
-    cell->nameLabel()->setText(nickname.isEmpty() ? KXLocalizedString("Anonymous") : nickname);
+    cell->nameLabel()->setText(displayName(comic->nickname.value_or(QString())));
     cell->showPlace(i + 1);
     KXUtil::setImageView(cell->titleImageView(), comic->title_image.value_or(QString()),
                          i == 0 ? QStringLiteral("Loading") : QStringLiteral("LoadingImage"));
@@ -255,8 +241,9 @@ void KXRankListController::selectSegment(int index) {
 }
 
 QLabel* KXRankListController::placeLabel(int page, const QString& text) {
-    auto* label = rankGridLabel(m_scroll->contentView(), page == 0 ? "comicRankLabel" : "userRankLabel", 13,
-                                QColor(0xfc, 0x69, 0x70));
+    auto* label =
+        KXDiscoveryViews::lightLabel(m_scroll->contentView(), page == 0 ? "comicRankLabel" : "userRankLabel",
+                                     13, QColor(0xfc, 0x69, 0x70));
     label->setAlignment(Qt::AlignCenter);
     label->setText(text);
     const int w = m_scroll->width();

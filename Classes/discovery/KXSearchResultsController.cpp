@@ -23,10 +23,6 @@ namespace {
 
 const QColor kSearchBrand(0xfc, 0x69, 0x70);
 
-QString searchAnonymous(const QString& nickname) {
-    return nickname.isEmpty() ? KXLocalizedString("Anonymous") : nickname;
-}
-
 QString searchUserLine(const QJsonValue& works, const QJsonValue& fans) {
     const auto text = [](const QJsonValue& v) {
         return v.isString() ? v.toString() : QString::number(v.toInteger());
@@ -279,7 +275,8 @@ TableViewCell* KXSearchResultsController::cellForRowAtIndexPath(TableView* table
         cell->groupTag()->hide();
         if (comic) {
             cell->titleLabel()->setText(comic->title.value_or(QString()));
-            cell->subtitileLabel()->setText(searchAnonymous(comic->nickname.value_or(QString())));
+            cell->subtitileLabel()->setText(
+                KXDiscoveryLogic::displayName(comic->nickname.value_or(QString())));
             KXUtil::setImageView(cell->fixedImageView(), comic->title_image.value_or(QString()),
                                  QStringLiteral("LoadingImage"));
         }
@@ -291,7 +288,7 @@ TableViewCell* KXSearchResultsController::cellForRowAtIndexPath(TableView* table
             tableView->dequeueReusableCellWithIdentifier(KXLeftImageViewCell::kReuseIdentifier));
         if (rowKind() == RowKind::Users) {
             const QJsonObject user = m_users.value(row);
-            cell->titleLabel()->setText(searchAnonymous(user.value("nickname").toString()));
+            cell->titleLabel()->setText(KXDiscoveryLogic::displayName(user.value("nickname").toString()));
             cell->subtitleLabel()->setText(searchUserLine(user.value("comic_count"), user.value("f_fans")));
             KXUtil::setAvatarImageView(cell->avatar(), user.value("avatar").toString(),
                                        QStringLiteral("LoadingAvatar"));

@@ -5,10 +5,12 @@
 #include "core/Localization.h"
 #include "discovery/KXDiscoveryLogic.h"
 #include "discovery/KXDiscoveryRoutes.h"
+#include "discovery/KXDiscoveryViews.h"
 #include "discovery/KXTopicViews.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "materials/KXResManager.h"
+#include "social/KXSocialViews.h"
 #include "store/KXComic.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
@@ -24,28 +26,14 @@
 #include <QPointer>
 #include <QResizeEvent>
 
-namespace {
-
-QLabel* topicGridLabel(QWidget* parent, const char* name, double size, const QColor& color) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-} // namespace
-
 // ---- grid cell -------------------------------------------------------------------------------------
 
 KXTopicComicGridCell::KXTopicComicGridCell(QWidget* parent) : CollectionViewCell(parent) {
     m_cover = new ImageView(contentView());
-    m_title = topicGridLabel(contentView(), "titleLabel", 12, QColor(0x22, 0x22, 0x22));
-    m_name = topicGridLabel(contentView(), "nameLabel", 11, QColor(0x99, 0x99, 0x99));
-    m_counts = topicGridLabel(contentView(), "countLabel", 11, QColor(0x99, 0x99, 0x99));
-    m_draft = topicGridLabel(contentView(), "showEditLabel", 11, Qt::white);
+    m_title = KXDiscoveryViews::lightLabel(contentView(), "titleLabel", 12, QColor(0x22, 0x22, 0x22));
+    m_name = KXDiscoveryViews::lightLabel(contentView(), "nameLabel", 11, QColor(0x99, 0x99, 0x99));
+    m_counts = KXDiscoveryViews::lightLabel(contentView(), "countLabel", 11, QColor(0x99, 0x99, 0x99));
+    m_draft = KXDiscoveryViews::lightLabel(contentView(), "showEditLabel", 11, Qt::white);
     m_draft->setText(KXLocalizedString("Draft"));
     m_draft->setAutoFillBackground(true);
     QPalette palette = m_draft->palette();
@@ -156,15 +144,10 @@ void KXTopicComicCollectionViewController::viewDidLoad() {
     m_grid->setPalette(palette);
     m_grid->setDataSource(this);
     m_grid->setDelegate(this);
-    const QImage back = KXAppImage::named(QStringLiteral("BackButton"));
-    auto* item = back.isNull() ? new BarButtonItem(KXLocalizedString("Back"))
-                               : new BarButtonItem(QIcon(QPixmap::fromImage(back)));
-    item->setObjectName(QStringLiteral("topicGridBack"));
-    item->setAction([this] {
+    navigationItem()->setLeftBarButtonItem(KXSocialViews::backItem(QStringLiteral("topicGridBack"), [this] {
         if (navigationController())
             navigationController()->popViewController(true);
-    });
-    navigationItem()->setLeftBarButtonItem(item);
+    }));
     getComicList(true);
     m_refresh = new RefreshControl(m_grid);
     m_more = new LoadMoreControl(m_grid);
@@ -371,10 +354,5 @@ void KXTopicComicCollectionViewController::createNew() {
         });
         return;
     }
-    ViewController* editor = KXDiscoveryRoutes::make(KXScreenIds::kDrawViewController);
-    if (!editor)
-        return;
-    KXScreenHandoff::handOff(editor, &KXTopicReceiver::initWithTopicId, m_topicId);
-    KXScreenHandoff::handOff(editor, &KXCreateDirectlyReceiver::setCreateDirectly, true);
-    KXDiscoveryRoutes::push(this, editor);
+    KXDiscoveryRoutes::openEditorForTopic(this, m_topicId);
 }

@@ -270,10 +270,5 @@ void KXTopicDetailController::didTappedAddComicButton() {
 }
 
 void KXTopicDetailController::didTappedCreateComicButton() {
-    ViewController* editor = KXDiscoveryRoutes::make(KXScreenIds::kDrawViewController);
-    if (!editor)
-        return;
-    KXScreenHandoff::handOff(editor, &KXTopicReceiver::initWithTopicId, m_topicId);
-    KXScreenHandoff::handOff(editor, &KXCreateDirectlyReceiver::setCreateDirectly, true);
-    KXDiscoveryRoutes::push(this, editor);
+    KXDiscoveryRoutes::openEditorForTopic(this, m_topicId);
 }

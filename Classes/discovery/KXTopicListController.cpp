@@ -7,6 +7,7 @@
 #include "discovery/KXDiscoveryLogic.h"
 #include "discovery/KXDiscoveryNotifications.h"
 #include "discovery/KXDiscoveryRoutes.h"
+#include "discovery/KXDiscoveryViews.h"
 #include "ui/Fonts.h"
 #include "uikit/KXPlainButton.h"
 #include "uikit/KXScreenHandoff.h"
@@ -17,16 +18,6 @@ namespace {
 
 const QColor kTopicBrand(0xfc, 0x69, 0x70);
 const QColor kTopicGrey(0x7e, 0x7e, 0x7e);
-
-QLabel* topicCardLabel(QWidget* parent, const char* name, double size, const QColor& color) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
 
 void styleTopicFollow(KXPlainButton* button, bool followed) {
     button->setText(KXLocalizedString(followed ? "Followed" : "Follow"));
@@ -49,9 +40,9 @@ KXDrawTopicTableViewCell::KXDrawTopicTableViewCell(QWidget* parent)
     m_card->setPalette(palette);
     m_banner = new ImageView(m_card);
     m_banner->setObjectName(QStringLiteral("bannerIcon"));
-    m_title = topicCardLabel(m_card, "titleLabel", 16, QColor(0x22, 0x22, 0x22));
-    m_views = topicCardLabel(m_card, "viewsLabel", 12, QColor(0x99, 0x99, 0x99));
-    m_products = topicCardLabel(m_card, "productsLabel", 12, QColor(0x99, 0x99, 0x99));
+    m_title = KXDiscoveryViews::lightLabel(m_card, "titleLabel", 16, QColor(0x22, 0x22, 0x22));
+    m_views = KXDiscoveryViews::lightLabel(m_card, "viewsLabel", 12, QColor(0x99, 0x99, 0x99));
+    m_products = KXDiscoveryViews::lightLabel(m_card, "productsLabel", 12, QColor(0x99, 0x99, 0x99));
     m_follow = new KXPlainButton(QString(), m_card);
     m_follow->setObjectName(QStringLiteral("followBtn"));
     m_follow->setTitleFont("HelveticaNeue-Light", 13);

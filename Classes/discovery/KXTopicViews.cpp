@@ -1,6 +1,7 @@
 #include "discovery/KXTopicViews.h"
 
 #include "core/Localization.h"
+#include "discovery/KXDiscoveryViews.h"
 #include "ui/Fonts.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXPlainButton.h"
@@ -36,16 +37,6 @@ PriceTag priceTag(const JSCloudPackage& package) {
 
 namespace {
 
-QLabel* topicInfoLabel(QWidget* parent, const char* name, double size, const char* color) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(QLatin1String(color)));
-    label->setPalette(palette);
-    return label;
-}
-
 QLabel* topicIcon(QWidget* parent, const char* image) {
     auto* icon = new QLabel(parent);
     icon->setPixmap(QPixmap::fromImage(KXAppImage::named(QLatin1String(image))));
@@ -71,18 +62,19 @@ double measuredSummaryHeight(const QString& text, double width, const QFont& fon
 KXTopicDetailHeaderInfoView::KXTopicDetailHeaderInfoView(QWidget* parent) : QWidget(parent) {
     m_cover = new ImageView(this);
     m_cover->setObjectName(QStringLiteral("coverImageView"));
-    m_title = topicInfoLabel(this, "titleLabel", 18, "#666666");
+    m_title = KXDiscoveryViews::lightLabel(this, "titleLabel", 18, QColor(0x66, 0x66, 0x66));
     m_follow = new KXPlainButton(QString(), this);
     m_follow->setObjectName(QStringLiteral("followButton"));
     m_follow->setTitleFont("HelveticaNeue-Light", 14);
     m_follow->setTitleColor(Qt::white);
     m_follow->setCornerRadius(3);
     m_imagesIcon = topicIcon(this, "T_picture");
-    m_images = topicInfoLabel(this, "imagesCountLabel", 12, "#999999");
+    m_images = KXDiscoveryViews::lightLabel(this, "imagesCountLabel", 12, QColor(0x99, 0x99, 0x99));
     m_watchIcon = topicIcon(this, "G_eye");
-    m_watch = topicInfoLabel(this, "watchLabel", 12, "#999999");
+    m_watch = KXDiscoveryViews::lightLabel(this, "watchLabel", 12, QColor(0x99, 0x99, 0x99));
     m_summaryContainer = new QWidget(this);
-    m_summary = topicInfoLabel(m_summaryContainer, "summaryLabel", 14, "#999999");
+    m_summary =
+        KXDiscoveryViews::lightLabel(m_summaryContainer, "summaryLabel", 14, QColor(0x99, 0x99, 0x99));
     m_summary->setWordWrap(true);
     m_summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_summary->hide(); // folded: alpha 0
@@ -211,7 +203,7 @@ KXTopicDetailHeaderPackageViewCell::KXTopicDetailHeaderPackageViewCell(QWidget* 
     setStyleSheet(QStringLiteral("#packageCell { border: 1px solid #eeeeee; border-radius: 3px; }"));
     m_cover = new ImageView(contentView());
     m_cover->setObjectName(QStringLiteral("coverImageView"));
-    m_title = topicInfoLabel(contentView(), "titleLabel", 11, "#666666");
+    m_title = KXDiscoveryViews::lightLabel(contentView(), "titleLabel", 11, QColor(0x66, 0x66, 0x66));
     m_purchase = new KXPlainButton(QString(), contentView());
     m_purchase->setObjectName(QStringLiteral("purchaseButton"));
     m_purchase->setAttribute(Qt::WA_TransparentForMouseEvents); // the tile takes the tap
@@ -249,7 +241,7 @@ KXTopicAddCollectionCell::KXTopicAddCollectionCell(QWidget* parent) : Collection
     m_icon = new QLabel(m_bg);
     m_icon->setObjectName(QStringLiteral("iconView"));
     m_icon->setAlignment(Qt::AlignCenter);
-    m_title = topicInfoLabel(m_bg, "titleLabel", 14, "#fc6970");
+    m_title = KXDiscoveryViews::lightLabel(m_bg, "titleLabel", 14, QColor(0xfc, 0x69, 0x70));
     m_title->setAlignment(Qt::AlignCenter);
 }
 

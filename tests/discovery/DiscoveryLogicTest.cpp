@@ -41,6 +41,10 @@ TEST(DiscoveryLogic, SizesOfCardsGridItemsAndCategoryButtons) {
     EXPECT_DOUBLE_EQ(other.width(), 149);
     EXPECT_NEAR(other.height(), 128.68, 0.005);
 
+    EXPECT_EQ(rankMenuCardHeight(375, QSize()), 150); // no picture: a fixed card
+    EXPECT_DOUBLE_EQ(rankMenuCardHeight(320, QSize(600, 300)), 160);
+    EXPECT_DOUBLE_EQ(rankMenuCardHeight(375, QSize(710, 284)), 152);
+
     const QList<double> at320 = {40, 120, 200, 280};
     const QList<double> at375 = {46.875, 140.625, 234.375, 328.125};
     for (int i = 0; i < 16; ++i) {
