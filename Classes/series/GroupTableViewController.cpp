@@ -94,7 +94,8 @@ void GroupTableViewController::loadUserComicList(bool fromStart) {
     if (m_userID.isEmpty())
         m_userID = QString::number(Settings::getUserId());
     m_isRefreshAnimating = true;
-    KXAPI::getUserComicsData(
+    KXSeriesStore::requestPublishedComics(
+        m_type == kSortMode ? m_groupID : QStringLiteral("0"), offset, kPageSize, m_userID,
         [this](QJsonValue data, std::optional<KXError> error) {
             m_isRefreshAnimating = false;
             if (m_loadMore)
@@ -118,14 +119,6 @@ void GroupTableViewController::loadUserComicList(bool fromStart) {
                 NotificationCenter::defaultCenter().post(KXEditorNotification::FetchNewComic);
             }
         },
-        {{QStringLiteral("group_id"), m_type == kSortMode ? m_groupID : QStringLiteral("0")},
-         {QStringLiteral("offset"), QString::number(offset)},
-         {QStringLiteral("page"), QStringLiteral("1")},
-         {QStringLiteral("pagesize"), QString::number(kPageSize)},
-         {QStringLiteral("state"), QStringLiteral("1")},
-         {QStringLiteral("user_id"), m_userID}},
-        {QStringLiteral("group_id"), QStringLiteral("offset"), QStringLiteral("page"),
-         QStringLiteral("pagesize"), QStringLiteral("state"), QStringLiteral("user_id")},
         this);
 }
 

@@ -35,22 +35,6 @@ Button* editPanelButton(QWidget* parent, const QString& name, const QString& tit
     return button;
 }
 
-// The dark band behind the edit panel's buttons, over the bottom of the cover.
-class EditPanelShade : public QWidget {
-  public:
-    using QWidget::QWidget;
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0.7, Qt::transparent);
-        gradient.setColorAt(0.77, QColor::fromRgbF(0, 0, 0, 0.101));
-        gradient.setColorAt(1.0, QColor::fromRgbF(0, 0, 0, 0.622));
-        painter.fillRect(rect(), gradient);
-    }
-};
-
 } // namespace
 
 KXComicGroupEditHeaderView::KXComicGroupEditHeaderView(QWidget* parent) : QWidget(parent) {
@@ -58,7 +42,7 @@ KXComicGroupEditHeaderView::KXComicGroupEditHeaderView(QWidget* parent) : QWidge
     m_cover->setObjectName(QStringLiteral("coverImageView"));
     m_cover->setContentMode(ImageView::ContentMode::ScaleToFill);
     m_cover->setImage(KXSeriesLook::appImage(QStringLiteral("Loading")));
-    m_panel = new EditPanelShade(this);
+    m_panel = new KXSeriesCoverShade(this);
     m_panel->setObjectName(QStringLiteral("editPanelContainer"));
     m_panel->setVisible(false); // until the screen first appears
     m_trace = editPanelButton(m_panel, QStringLiteral("traceButton"), KXLocalizedString("Track Info"),

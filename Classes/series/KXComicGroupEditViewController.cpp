@@ -3,9 +3,7 @@
 #include "api/KXAPI.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
-#include "foundation/Settings.h"
 #include "materials/KXDownloadManager.h"
-#include "materials/KXResManager.h"
 #include "series/GroupTableViewController.h"
 #include "series/KXComicPathController.h"
 #include "series/KXNewComicControllerController.h"
@@ -23,13 +21,11 @@
 #include "store/KXCoreDataController.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
-#include "ui/Fonts.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXPopupView.h"
 #include "uikit/KXProgressHUD.h"
-#include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 
 #include <QTimeZone>
@@ -42,17 +38,6 @@ Button* editorBarButton(const QString& image, const QString& name) {
     button->setObjectName(name);
     button->resize(32, 32);
     button->setImage(KXSeriesLook::appImage(image));
-    return button;
-}
-
-Button* editorPopupButton(const QString& title, const QString& image, const QString& name) {
-    auto* button = new Button(Button::Type::Custom);
-    button->setObjectName(name);
-    button->resize(70, 100);
-    button->setImage(KXSeriesLook::appImage(image));
-    button->setTitle(title);
-    button->setTitleColor(Qt::black);
-    button->titleLabel()->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 13));
     return button;
 }
 
@@ -243,50 +228,34 @@ void KXComicGroupEditViewController::showH5ViewControllerForIndex(int index) {
 }
 
 void KXComicGroupEditViewController::editComicAtIndex(int index) {
-    const auto comic = comicAtIndex(index);
-    if (!comic)
+    if (!comicAtIndex(index))
         return;
-    if (!Settings::getDIYMergeStatus()) {
+    KXSeriesOpen::afterDIYMerge(this, [this, index] {
+        const auto comic = comicAtIndex(index);
+        if (!comic)
+            return;
+        KXProgressHUD::show();
+        const qint64 comicId = comic->comicId();
         QPointer<KXComicGroupEditViewController> self(this);
-        KXResManager::sharedInstance()->importDIYDataWithCompletion(
-            [self, index](std::optional<KXError> error) {
+        KXDownloadManager::sharedInstance().downloadJsonWithJsonPath(
+            comic->data_json.value_or(QString()), QString(), {},
+            [self, comicId](const QString&, std::optional<KXError> error) {
                 if (!self)
                     return;
                 if (error) {
-                    KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                    KXProgressHUD::showErrorWithMessage(KXLocalizedString(
+                        "Resources are busy or you might be offline, please try again later!"));
                     return;
                 }
-                self->editComicAtIndex(index);
+                KXProgressHUD::hide();
+                self->editComicByComicId(comicId);
             });
-        return;
-    }
-    KXProgressHUD::show();
-    const qint64 comicId = comic->comicId();
-    QPointer<KXComicGroupEditViewController> self(this);
-    KXDownloadManager::sharedInstance().downloadJsonWithJsonPath(
-        comic->data_json.value_or(QString()), QString(), {},
-        [self, comicId](const QString&, std::optional<KXError> error) {
-            if (!self)
-                return;
-            if (error) {
-                KXProgressHUD::showErrorWithMessage(
-                    KXLocalizedString("Resources are busy or you might be offline, please try again later!"));
-                return;
-            }
-            KXProgressHUD::hide();
-            self->editComicByComicId(comicId);
-        });
+    });
 }
 
 void KXComicGroupEditViewController::editComicByComicId(qint64 comicId) {
-    if (!KXComic::fetchComicBy(comicId, KXCoreDataController::mainContext()))
-        return;
-    ViewController* editor = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
-                                                                     KXScreenIds::kDrawViewController);
-    if (!editor || !navigationController())
-        return;
-    KXScreenHandoff::handOff(editor, &KXDrawComicReceiver::onComicModelUpdated, comicId);
-    navigationController()->pushViewController(editor, true);
+    if (KXComic::fetchComicBy(comicId, KXCoreDataController::mainContext()))
+        KXSeriesOpen::comicEditor(this, comicId);
 }
 
 void KXComicGroupEditViewController::didTapDeleteButton(const QStringList& rows) {
@@ -347,10 +316,11 @@ void KXComicGroupEditViewController::didTapAddComicButton() {
         return;
     KXUtil::clickEvent(QStringLiteral("UM_G_SER_ADDGROUPTAP"));
     if (!m_popView) {
-        Button* existing = editorPopupButton(KXLocalizedString("FinishComic"), QStringLiteral("S_have_work"),
-                                             QStringLiteral("addExistingComics"));
-        Button* fresh = editorPopupButton(KXLocalizedString("NewComic"), QStringLiteral("S_gocreate"),
-                                          QStringLiteral("createNewComic"));
+        Button* existing =
+            KXSeriesLook::popupButton(KXLocalizedString("FinishComic"), QStringLiteral("S_have_work"),
+                                      QStringLiteral("addExistingComics"));
+        Button* fresh = KXSeriesLook::popupButton(KXLocalizedString("NewComic"), QStringLiteral("S_gocreate"),
+                                                  QStringLiteral("createNewComic"));
         connect(existing, &Button::clicked, this, &KXComicGroupEditViewController::addComicsToGroup);
         connect(fresh, &Button::clicked, this, &KXComicGroupEditViewController::createComicToGroup);
         m_popView = KXPopupView::initWithBigSizeButtons({existing, fresh});
@@ -374,35 +344,8 @@ void KXComicGroupEditViewController::addComicsToGroup() {
 
 void KXComicGroupEditViewController::createComicToGroup() {
     KXUtil::clickEvent(QStringLiteral("UM_G_SER_ADDGROUPTAP"));
-    if (!hasSeries())
-        return;
-    if (Settings::getImportState()) {
-        KXUtil::showAlertToastWithMessage(
-            KXLocalizedString("Packages are still being downloaded, please wait ..."));
-        return;
-    }
-    if (!Settings::getDIYMergeStatus()) {
-        QPointer<KXComicGroupEditViewController> self(this);
-        KXResManager::sharedInstance()->importDIYDataWithCompletion([self](std::optional<KXError> error) {
-            if (!self)
-                return;
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            self->createComicToGroup();
-        });
-        return;
-    }
-    ViewController* editor = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
-                                                                     KXScreenIds::kDrawViewController);
-    if (!editor || !navigationController())
-        return;
-    KXScreenHandoff::handOff(editor, &KXCreateDirectlyReceiver::setCreateDirectly, true);
-    KXScreenHandoff::handOff(editor, &KXDrawSeriesReceiver::setGroup_id, m_groupId);
-    KXScreenHandoff::handOff(editor, &KXDrawSeriesReceiver::setGroupEditDelegate,
-                             static_cast<QObject*>(this));
-    navigationController()->pushViewController(editor, true);
+    if (hasSeries())
+        KXSeriesOpen::newComicInSeries(this, m_groupId, this);
 }
 
 void KXComicGroupEditViewController::didTapSortButton() {

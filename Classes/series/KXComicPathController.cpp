@@ -101,29 +101,11 @@ void KXComicPathCell::paintEvent(QPaintEvent* event) {
 // ---- header
 // ------------------------------------------------------------------------------------------------
 
-namespace {
-// The darkening band over the bottom 30 % of the picture.
-class TrackHeaderShade : public QWidget {
-  public:
-    using QWidget::QWidget;
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0.7, Qt::transparent);
-        gradient.setColorAt(0.77, QColor::fromRgbF(0, 0, 0, 0.101));
-        gradient.setColorAt(1.0, QColor::fromRgbF(0, 0, 0, 0.622));
-        painter.fillRect(rect(), gradient);
-    }
-};
-} // namespace
-
 KXComicPathHeaderView::KXComicPathHeaderView(QWidget* parent) : QWidget(parent) {
     m_icon = new ImageView(this);
     m_icon->setContentMode(ImageView::ContentMode::ScaleToFill);
     m_icon->setImage(KXSeriesLook::appImage(QStringLiteral("Loading")));
-    m_shade = new TrackHeaderShade(this);
+    m_shade = new KXSeriesCoverShade(this);
     m_title =
         KXSeriesLook::label(m_shade, QStringLiteral("titleLabel"), QStringLiteral("FFFFFF"), 17, "System");
     m_views =

@@ -1,285 +1,54 @@
 #include "series/KXMyGroupViewController.h"
 
-#include "api/KXAPI.h"
-#include "api/KXUploadManager.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "editor_screen/KXEditorNotifications.h"
 #include "foundation/KXNumber.h"
 #include "foundation/Settings.h"
-#include "materials/KXDownloadManager.h"
-#include "materials/KXResManager.h"
-#include "series/GroupTableViewController.h"
+#include "series/KXMyGroupLayout.h"
 #include "series/KXSeriesCover.h"
 #include "series/KXSeriesNotifications.h"
-#include "series/KXSeriesOpen.h"
-#include "series/KXSeriesRules.h"
 #include "series/KXSeriesStore.h"
 #include "series/KXSeriesWidgets.h"
-#include "store/JSUserProfile.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
 #include "store/KXGroup.h"
-#include "ui/AlertController.h"
 #include "ui/Button.h"
-#include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
 #include "uikit/KXNavigationBarStyle.h"
-#include "uikit/KXPopupView.h"
-#include "uikit/KXProgressHUD.h"
-#include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 using KXSeriesLook::hex;
 
-// ---- the swipe row
-// -----------------------------------------------------------------------------------------
+namespace {
 
-KXComicCell::KXComicCell(QWidget* parent) : TableViewCell(Style::Default, kReuseIdentifier, parent) {
-    m_edit = KXSeriesLook::textButton(contentView(), QStringLiteral("buttonTwo"), KXLocalizedString("Edit"),
-                                      QStringLiteral("ffffff"), 14);
-    m_edit->setBackgroundColor(hex(QStringLiteral("c7c7cc")));
-    m_delete = KXSeriesLook::textButton(contentView(), QStringLiteral("buttonOne"),
-                                        KXLocalizedString("Delete"), QStringLiteral("ffffff"), 14);
-    m_delete->setBackgroundColor(hex(QStringLiteral("fc3d39")));
-    m_slide = new QWidget(contentView());
-    m_slide->setObjectName(QStringLiteral("myContentView"));
-    m_slide->setAutoFillBackground(true);
-    QPalette palette = m_slide->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    m_slide->setPalette(palette);
-    m_cover = new ImageView(m_slide);
-    m_cover->setObjectName(QStringLiteral("titleImageView"));
-    m_cover->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    m_title = KXSeriesLook::label(m_slide, QStringLiteral("titleLabel"), QStringLiteral("323232"), 15);
-    m_time = KXSeriesLook::label(m_slide, QStringLiteral("timeLabel"), QStringLiteral("999999"), 11);
-    m_pages = KXSeriesLook::label(m_slide, QStringLiteral("pageLabel"), QStringLiteral("999999"), 11);
-    m_indexLabel = KXSeriesLook::label(m_slide, QStringLiteral("indexLabel"), QStringLiteral("999999"), 15);
-    m_indexLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_slide->installEventFilter(this);
-    for (QWidget* child : m_slide->findChildren<QWidget*>())
-        child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(m_delete, &Button::clicked, this, [this] {
-        if (auto* d = delegate())
-            d->onButtonOne(m_delete);
-    });
-    connect(m_edit, &Button::clicked, this, [this] {
-        if (auto* d = delegate())
-            d->onButtonTwo(m_edit);
-    });
-    setEditStatus(false);
-}
-
-SwipeableCellDelegate* KXComicCell::delegate() const {
-    return dynamic_cast<SwipeableCellDelegate*>(m_delegate.data());
-}
-
-void KXComicCell::setIndex(int index) {
-    m_index = index;
-    m_delete->setTag(index);
-    m_edit->setTag(index);
-}
-
-void KXComicCell::setEditStatus(bool editing) {
-    m_editing = editing;
-    setSelectionStyle(editing ? SelectionStyle::Gray : SelectionStyle::None);
-    m_delete->setTitleColor(editing ? QColor(Qt::transparent) : QColor(Qt::white));
-    m_edit->setTitleColor(editing ? QColor(Qt::transparent) : QColor(Qt::white));
-    place();
-    update();
-}
-
-void KXComicCell::setChosen(bool chosen) {
-    m_chosen = chosen;
-    update();
-}
-
-double KXComicCell::buttonTotalWidth() const {
-    return contentView()->width() - m_edit->x();
-}
-
-void KXComicCell::layoutSubviews() {
-    TableViewCell::layoutSubviews();
-    const int w = contentView()->width();
-    const int h = contentView()->height();
-    m_delete->setGeometry(int(w - kButtonWidth), 0, int(kButtonWidth), h);
-    m_edit->setGeometry(int(w - 2 * kButtonWidth), 0, int(kButtonWidth), h);
-    place();
-}
-
-void KXComicCell::place() {
-    const int w = contentView()->width();
-    const int h = contentView()->height();
-    const int shift = m_editing ? 38 : 0;
-    m_slide->setGeometry(int(-m_right), 0, w, h);
-    m_cover->setGeometry(12 + shift, 12, 112, 71);
-    const int left = 12 + shift + 112 + 10;
-    m_title->setGeometry(left, 12, qMax(0, w - left - 60), 20);
-    m_time->setGeometry(left, 40, 120, 16);
-    m_pages->setGeometry(left, h - 28, 80, 16);
-    m_indexLabel->setGeometry(w - 22 - 50, 0, 50, h);
-}
-
-void KXComicCell::paintEvent(QPaintEvent* event) {
-    TableViewCell::paintEvent(event);
-}
-
-bool KXComicCell::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_slide || m_editing)
-        return TableViewCell::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        m_pressX = mouse->globalPosition().x();
-        m_dragging = false;
-        return false;
-    case QEvent::MouseMove:
-        if (!m_dragging && std::abs(mouse->globalPosition().x() - m_pressX) > 8) {
-            m_dragging = true;
-            panBegan();
-        }
-        if (m_dragging) {
-            panChanged(mouse->globalPosition().x() - m_pressX);
-            return true;
-        }
-        return false;
-    case QEvent::MouseButtonRelease:
-        if (m_dragging) {
-            m_dragging = false;
-            panEnded();
-            return true; // a drag is no tap on the row
-        }
-        return false;
-    default:
-        return false;
+// The bar over the comics borrows the page's Sort and Select buttons. When the table lets a bar go, the
+// buttons go back home instead of being deleted with it.
+class MyGroupComicsBar : public QWidget {
+  public:
+    explicit MyGroupComicsBar(QWidget* home) : m_home(home) {}
+    ~MyGroupComicsBar() override {
+        if (!m_home)
+            return;
+        for (Button* button : findChildren<Button*>(QString(), Qt::FindDirectChildrenOnly))
+            button->setParent(m_home);
     }
-}
 
-void KXComicCell::panBegan() {
-    m_startRight = m_right;
-}
+  private:
+    QPointer<QWidget> m_home;
+};
 
-void KXComicCell::panChanged(double deltaX) {
-    const double total = buttonTotalWidth();
-    const double c = KXSeriesRules::swipeConstant(m_startRight, deltaX, total);
-    if (deltaX < 0 && c >= total) {
-        setConstraintsToShowAllButtons(false);
-        return;
-    }
-    if (deltaX >= 0 && c <= 0) {
-        resetConstraintContstantsToZero(false);
-        return;
-    }
-    m_right = c;
-    place();
-}
-
-void KXComicCell::panEnded() {
-    if (KXSeriesRules::swipeEndsOpen(m_startRight, m_right, m_delete->width(), m_edit->width()))
-        setConstraintsToShowAllButtons(true);
-    else
-        resetConstraintContstantsToZero(true);
-}
-
-void KXComicCell::setConstraintsToShowAllButtons(bool notify) {
-    if (notify)
-        if (auto* d = delegate())
-            d->cellDidOpen(this);
-    m_right = buttonTotalWidth();
-    m_startRight = m_right;
-    place();
-}
-
-void KXComicCell::resetConstraintContstantsToZero(bool notify) {
-    if (notify)
-        if (auto* d = delegate())
-            d->cellDidClose(this);
-    m_right = 0;
-    m_startRight = 0;
-    place();
-}
-
-void KXComicCell::openCell() {
-    setConstraintsToShowAllButtons(false);
-}
-
-void KXComicCell::closeCellWithAnimated(bool) {
-    resetConstraintContstantsToZero(false);
-}
-
-void KXComicCell::prepareForReuse() {
-    TableViewCell::prepareForReuse();
-    resetConstraintContstantsToZero(false);
-    m_chosen = false;
-}
-
-// ---- the series row
-// ----------------------------------------------------------------------------------------
-
-KXSerialTitleTableCell::KXSerialTitleTableCell(QWidget* parent)
-    : TableViewCell(Style::Default, kReuseIdentifier, parent) {
-    setSelectionStyle(SelectionStyle::None);
-    m_cover = new ImageView(contentView());
-    m_cover->setObjectName(QStringLiteral("titleImageView"));
-    m_cover->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    m_coverButton = new Button(Button::Type::Custom, contentView());
-    m_coverButton->setObjectName(QStringLiteral("coverBtn"));
-    m_title = KXSeriesLook::label(contentView(), QStringLiteral("titleLabel"), QStringLiteral("222222"), 16);
-    m_status = new ImageView(contentView());
-    m_status->setObjectName(QStringLiteral("comicStatus"));
-    m_status->setVisible(false);
-    m_edit = KXSeriesLook::textButton(contentView(), QStringLiteral("editButton"), KXLocalizedString("Edit"),
-                                      QStringLiteral("7e7e7e"), 13);
-    m_edit->setImage(KXSeriesLook::appImage(QStringLiteral("G_pen")));
-    m_fans =
-        KXSeriesLook::label(contentView(), QStringLiteral("subscriptionLabel"), QStringLiteral("999999"), 12);
-    m_views = KXSeriesLook::label(contentView(), QStringLiteral("viewsLabel"), QStringLiteral("999999"), 12);
-    m_contribute = KXSeriesLook::textButton(contentView(), QStringLiteral("contributeBtn"),
-                                            KXLocalizedString("Contribute"), QStringLiteral("fc6970"), 13);
-    m_contribute->setTitle(KXLocalizedString("Contributed"), Button::Disabled);
-    m_contribute->setTitleColor(hex(QStringLiteral("7e7e7e")), Button::Disabled);
-    m_contribute->setCornerRadius(5);
-    m_contribute->setBorderWidth(1);
-    m_contribute->setContentEdgeInsets(QMarginsF(10, 5, 10, 5));
-}
-
-void KXSerialTitleTableCell::setRecommandStatus(bool on) {
-    m_status->setImage(KXSeriesLook::appImage(QStringLiteral("RecommandStatus")));
-    m_status->setVisible(on);
-}
-
-void KXSerialTitleTableCell::setContributeStatus(bool on) {
-    m_status->setImage(KXSeriesLook::appImage(QStringLiteral("ContributedStatus")));
-    m_status->setVisible(on);
-}
-
-void KXSerialTitleTableCell::layoutSubviews() {
-    TableViewCell::layoutSubviews();
-    const int w = contentView()->width();
-    m_cover->setGeometry(12, 12, 160, 100);
-    m_coverButton->setGeometry(m_cover->geometry());
-    m_status->setGeometry(12, 12, 40, 40);
-    m_title->setGeometry(184, 12, qMax(0, w - 184 - 60), 22);
-    m_edit->setGeometry(w - 12 - 50, 10, 50, 26);
-    m_views->setGeometry(184, 44, qMax(0, w - 196), 18);
-    m_fans->setGeometry(184, 64, qMax(0, w - 196), 18);
-    m_contribute->sizeToFit();
-    m_contribute->move(184, 125 - 12 - m_contribute->height());
-}
-
-// ---- the page
-// ----------------------------------------------------------------------------------------------
+} // namespace
 
 KXMyGroupViewController::KXMyGroupViewController(QObject* parent) : BaseViewController(parent) {}
 
@@ -321,14 +90,11 @@ void KXMyGroupViewController::viewDidLoad() {
             if (NavigationController* navigation = navigationController())
                 navigation->popViewController(true);
         }));
-    m_headerBar = new QWidget();
-    m_headerBar->setAutoFillBackground(true);
-    QPalette bar = m_headerBar->palette();
-    bar.setColor(QPalette::Window, hex(QStringLiteral("f8f8f8")));
-    m_headerBar->setPalette(bar);
-    m_sortBtn = KXSeriesLook::textButton(m_headerBar, QStringLiteral("sortBtn"), KXLocalizedString("Sort"),
+    m_barHome = new QWidget(view());
+    m_barHome->hide();
+    m_sortBtn = KXSeriesLook::textButton(m_barHome, QStringLiteral("sortBtn"), KXLocalizedString("Sort"),
                                          QStringLiteral("767676"), 13);
-    m_selectedBtn = KXSeriesLook::textButton(m_headerBar, QStringLiteral("selectedBtn"),
+    m_selectedBtn = KXSeriesLook::textButton(m_barHome, QStringLiteral("selectedBtn"),
                                              KXLocalizedString("Select"), QStringLiteral("767676"), 13);
     connect(m_sortBtn, &Button::clicked, this, &KXMyGroupViewController::onSort);
     connect(m_selectedBtn, &Button::clicked, this, &KXMyGroupViewController::onSelected);
@@ -392,7 +158,8 @@ void KXMyGroupViewController::loadUserComicList(bool fromStart) {
     if (m_userID.isEmpty())
         m_userID = QString::number(Settings::getUserId());
     m_isRefreshAnimating = true;
-    KXAPI::getUserComicsData(
+    KXSeriesStore::requestPublishedComics(
+        m_groupID, offset, kPageSize, m_userID,
         [this](QJsonValue data, std::optional<KXError> error) {
             m_isRefreshAnimating = false;
             m_loadMore->endLoading();
@@ -411,14 +178,6 @@ void KXMyGroupViewController::loadUserComicList(bool fromStart) {
                 fetchComicDataLocal(false);
             }
         },
-        {{QStringLiteral("group_id"), m_groupID},
-         {QStringLiteral("offset"), QString::number(offset)},
-         {QStringLiteral("page"), QStringLiteral("1")},
-         {QStringLiteral("pagesize"), QString::number(kPageSize)},
-         {QStringLiteral("state"), QStringLiteral("1")},
-         {QStringLiteral("user_id"), m_userID}},
-        {QStringLiteral("group_id"), QStringLiteral("offset"), QStringLiteral("page"),
-         QStringLiteral("pagesize"), QStringLiteral("state"), QStringLiteral("user_id")},
         this);
 }
 
@@ -506,28 +265,28 @@ TableViewCell* KXMyGroupViewController::cellForRowAtIndexPath(TableView* table, 
 }
 
 double KXMyGroupViewController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) {
-    return indexPath.section == 0 ? 125 : 95;
+    return indexPath.section == 0 ? KXMyGroupLayout::kTitleRowHeight : KXMyGroupLayout::kComicRowHeight;
 }
 
 double KXMyGroupViewController::heightForHeaderInSection(TableView*, int section) {
-    return section == 0 ? 0 : 35;
+    return section == 0 ? 0 : KXMyGroupLayout::kBarHeight;
 }
 
 QWidget* KXMyGroupViewController::viewForHeaderInSection(TableView* table, int section) {
     if (section != 1)
         return nullptr;
-    auto* bar = new QWidget();
+    auto* bar = new MyGroupComicsBar(m_barHome);
     bar->setAutoFillBackground(true);
     QPalette palette = bar->palette();
     palette.setColor(QPalette::Window, hex(QStringLiteral("f8f8f8")));
     bar->setPalette(palette);
-    bar->resize(table->width(), 35);
+    bar->resize(table->width(), KXMyGroupLayout::kBarHeight);
     m_sortBtn->setParent(bar);
     m_selectedBtn->setParent(bar);
     m_sortBtn->sizeToFit();
     m_selectedBtn->sizeToFit();
-    m_sortBtn->move(20, (35 - m_sortBtn->height()) / 2);
-    m_selectedBtn->move(table->width() - m_selectedBtn->width() - 20, (35 - m_selectedBtn->height()) / 2);
+    m_sortBtn->move(KXMyGroupLayout::sortButtonOrigin(m_sortBtn->size()));
+    m_selectedBtn->move(KXMyGroupLayout::selectButtonOrigin(table->width(), m_selectedBtn->size()));
     m_sortBtn->show();
     m_selectedBtn->show();
     return bar;
@@ -578,318 +337,4 @@ void KXMyGroupViewController::didSelectRowAtIndexPath(TableView* table, const In
         return;
     KXUtil::clickEvent(QStringLiteral("UM_G_SER_TAPCOMIC"));
     openComic(indexPath.row, false);
-}
-
-void KXMyGroupViewController::openComic(int row, bool forEditing) {
-    if (row < 0 || row >= m_comics.size() || m_fetchPending)
-        return;
-    const auto comic = m_comics.at(row);
-    const qint64 comicId = comic->comic_idValue();
-    m_fetchPending = true;
-    QPointer<KXMyGroupViewController> self(this);
-    KXDownloadManager::sharedInstance().downloadJsonWithJsonPath(
-        comic->data_json(), QString(), {},
-        [self, comicId, forEditing](const QString&, std::optional<KXError> error) {
-            if (!self)
-                return;
-            self->m_fetchPending = false;
-            if (error) {
-                KXUtil::showAlertToastWithMessage(
-                    KXLocalizedString("Resources are busy or you might be offline, please try again later!"));
-                return;
-            }
-            if (!forEditing) {
-                KXSeriesOpen::reader(self, comicId, nullptr, true);
-                return;
-            }
-            ViewController* editor = KXUtil::getViewControllerFromStoryboard(
-                KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController);
-            if (!editor || !self->navigationController())
-                return;
-            KXScreenHandoff::handOff(editor, &KXDrawComicReceiver::onComicModelUpdated, comicId);
-            self->m_isRefresh = true; // the editor may change the comic
-            self->navigationController()->pushViewController(editor, true);
-        });
-}
-
-void KXMyGroupViewController::onAddToGroup() {
-    KXUtil::clickEvent(QStringLiteral("UM_G_SER_ADDGROUPTAP"));
-    QPointer<KXMyGroupViewController> self(this);
-    auto* existing = new Button(Button::Type::Custom);
-    existing->setObjectName(QStringLiteral("addExistingComics"));
-    existing->setTag(1000);
-    existing->setImage(KXSeriesLook::appImage(QStringLiteral("S_have_work")));
-    existing->setTitle(KXLocalizedString("FinishComic"));
-    existing->setTitleColor(Qt::black);
-    existing->resize(70, 100);
-    auto* fresh = new Button(Button::Type::Custom);
-    fresh->setObjectName(QStringLiteral("createNewComic"));
-    fresh->setTag(1001);
-    fresh->setImage(KXSeriesLook::appImage(QStringLiteral("S_gocreate")));
-    fresh->setTitle(KXLocalizedString("NewComic"));
-    fresh->setTitleColor(Qt::black);
-    fresh->resize(70, 100);
-    connect(existing, &Button::clicked, this, [this] {
-        KXUtil::clickEvent(QStringLiteral("UM_G_SER_TAPHAVECOMIC"));
-        if (!navigationController())
-            return;
-        auto* add = new GroupTableViewController();
-        add->setGroupID(m_groupID);
-        add->setType(GroupTableViewController::kAddMode);
-        add->setTitle(m_group ? m_group->name() : QString());
-        navigationController()->pushViewController(add, true);
-    });
-    connect(fresh, &Button::clicked, this, [this] {
-        KXUtil::clickEvent(QStringLiteral("UM_G_SER_ADDGROUPTAP"));
-        if (Settings::getImportState()) {
-            KXUtil::showAlertToastWithMessage(
-                KXLocalizedString("Packages are still being downloaded, please wait ..."));
-            return;
-        }
-        QPointer<KXMyGroupViewController> me(this);
-        const auto open = [me] {
-            if (!me || !me->navigationController())
-                return;
-            ViewController* editor = KXUtil::getViewControllerFromStoryboard(
-                KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController);
-            if (!editor)
-                return;
-            KXScreenHandoff::handOff(editor, &KXCreateDirectlyReceiver::setCreateDirectly, true);
-            KXScreenHandoff::handOff(editor, &KXDrawSeriesReceiver::setGroup_id, me->m_groupID.toLongLong());
-            me->m_isRefresh = true;
-            me->navigationController()->pushViewController(editor, true);
-        };
-        if (Settings::getDIYMergeStatus()) {
-            open();
-            return;
-        }
-        KXResManager::sharedInstance()->importDIYDataWithCompletion([open](std::optional<KXError> error) {
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            open();
-        });
-    });
-    KXPopupView* popup = KXPopupView::initWithBigSizeButtons({existing, fresh});
-    popup->popup();
-}
-
-void KXMyGroupViewController::onSort() {
-    if (m_comics.isEmpty() || !navigationController())
-        return;
-    KXUtil::clickEvent(QStringLiteral("UM_G_SER_RANKTAP"));
-    auto* sort = new GroupTableViewController();
-    sort->setGroupID(m_groupID);
-    sort->setType(GroupTableViewController::kSortMode);
-    navigationController()->pushViewController(sort, true);
-}
-
-void KXMyGroupViewController::onSelected() {
-    if (m_comics.isEmpty())
-        return;
-    closeOpeningCell();
-    if (!m_editingMode) {
-        KXUtil::clickEvent(QStringLiteral("UM_G_SER_SELECTED"));
-        m_editingMode = true;
-        m_selectedRows.clear();
-    } else if (!m_selectedRows.isEmpty()) {
-        KXUtil::clickEvent(QStringLiteral("UM_G_SER_DELETE"));
-        removeSelectedComicsFromGroup();
-    } else {
-        m_editingMode = false;
-    }
-    updateSelectedButton();
-    updateCells();
-}
-
-void KXMyGroupViewController::removeSelectedComicsFromGroup() {
-    if (m_removing)
-        return;
-    // This removal's comics only: whatever an earlier removal chose is gone with it.
-    QList<std::shared_ptr<KXComic>> removed;
-    QStringList ids;
-    for (int row : m_selectedRows)
-        if (row >= 0 && row < m_comics.size()) {
-            removed.append(m_comics.at(row));
-            if (m_comics.at(row)->comic_idValue() > 0)
-                ids.append(QString::number(m_comics.at(row)->comic_idValue()));
-        }
-    m_selectedRows.clear();
-    if (ids.isEmpty()) {
-        updateSelectedButton();
-        updateCells();
-        return;
-    }
-    m_removing = true;
-    KXAPI::addToGroup(
-        {QStringLiteral("group_id"), QStringLiteral("ids")},
-        {{QStringLiteral("group_id"), QStringLiteral("0")},
-         {QStringLiteral("ids"), ids.join(QLatin1Char(','))}},
-        [this, removed](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
-            m_removing = false;
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                updateSelectedButton();
-                updateCells();
-                return;
-            }
-            QVariantList numbers;
-            for (const auto& comic : removed)
-                numbers.append(comic->comic_idValue());
-            KXSeriesStore::detachComics(numbers, KXCoreDataController::mainContext());
-            if (m_group) {
-                m_group->setCountValue(qMax<qint64>(0, m_group->countValue() - removed.size()));
-                KXError saveError;
-                if (auto context = m_group->managedObjectContext())
-                    context->save(&saveError);
-            }
-            m_editingMode = false;
-            m_repairDone = false;
-            fetchComicDataLocal(false);
-            // The remaining comics take the server's numbers.
-            loadGroupMenuList();
-            JSUserProfile::updateComicGroupCountFromNet();
-            NotificationCenter::defaultCenter().post(KXSeriesNotification::DeleteFromGroup);
-        },
-        this);
-}
-
-void KXMyGroupViewController::onButtonOne(Button* button) {
-    closeOpeningCell();
-    if (!button || m_removing)
-        return;
-    m_selectedRows = {button->tag()};
-    removeSelectedComicsFromGroup();
-}
-
-void KXMyGroupViewController::onButtonTwo(Button* button) {
-    closeOpeningCell();
-    if (!button)
-        return;
-    const int row = button->tag();
-    if (Settings::getDIYMergeStatus()) {
-        openComic(row, true);
-        return;
-    }
-    QPointer<KXMyGroupViewController> self(this);
-    KXResManager::sharedInstance()->importDIYDataWithCompletion([self, row](std::optional<KXError> error) {
-        if (!self)
-            return;
-        if (error) {
-            KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            return;
-        }
-        self->openComic(row, true);
-    });
-}
-
-void KXMyGroupViewController::cellDidOpen(KXComicCell* cell) {
-    if (m_openingCell && m_openingCell != cell)
-        m_openingCell->closeCellWithAnimated(true);
-    m_openingCell = cell;
-}
-
-void KXMyGroupViewController::cellDidClose(KXComicCell* cell) {
-    if (m_openingCell == cell)
-        m_openingCell = nullptr;
-}
-
-// ---- the series' own actions
-// -------------------------------------------------------------------------------
-
-void KXMyGroupViewController::onContribute() {
-    KXUtil::clickEvent(QStringLiteral("UM_G_SER_TAPGOMAIN"));
-    KXAPI::contributeGroupwithParameter(
-        {{QStringLiteral("group_id"), m_groupID}}, {QStringLiteral("group_id")},
-        [this](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            if (m_group)
-                m_group->setStatusValue(2);
-            m_table->reloadRowsAtIndexPaths({IndexPath{0, 0}});
-            NotificationCenter::defaultCenter().post(KXSeriesNotification::UpdateGroup);
-        },
-        this);
-}
-
-void KXMyGroupViewController::updateGroupName() {
-    auto* alert = new AlertController(KXLocalizedString("Edit Group Name"), QString());
-    alert->setObjectName(QStringLiteral("renameAlert"));
-    alert->addTextField(
-        [](QLineEdit* field) { field->setPlaceholderText(KXLocalizedString("Type Group Name")); });
-    QPointer<KXMyGroupViewController> self(this);
-    QPointer<AlertController> shown(alert);
-    alert->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, {}});
-    alert->addAction(
-        {KXLocalizedString("OK"), AlertAction::Style::Default, [self, shown](const AlertAction&) {
-             if (self && shown && !shown->textFields().isEmpty())
-                 self->renameGroup(shown->textFields().first()->text());
-         }});
-    presentViewController(alert, true);
-}
-
-void KXMyGroupViewController::renameGroup(const QString& typed) {
-    if (!m_group)
-        return;
-    const QString name = KXSeriesRules::cleanUserText(typed);
-    if (name.isEmpty()) {
-        KXUtil::showAlertToastWithMessage(KXLocalizedString("Type something please."));
-        return;
-    }
-    editGroup(name, m_group->title_image(), [this, name] {
-        m_group->setName(name);
-        setTitle(name);
-    });
-}
-
-void KXMyGroupViewController::editGroup(const QString& name, const QString& titleImage,
-                                        std::function<void()> succeeded) {
-    if (!m_group)
-        return;
-    QVariantMap parameters{{QStringLiteral("id"), m_group->group_idValue()},
-                           {QStringLiteral("name"), name},
-                           {QStringLiteral("title_image"), titleImage}};
-    KXAPI::groupOperation(
-        QStringLiteral("?m=Api&c=Comic&a=group_edit"), parameters,
-        [this, succeeded](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
-                          std::optional<KXError> error) {
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            // The series takes the new values only once the server has them.
-            succeeded();
-            KXError saveError;
-            if (auto context = m_group->managedObjectContext())
-                context->save(&saveError);
-            m_table->reloadRowsAtIndexPaths({IndexPath{0, 0}});
-            NotificationCenter::defaultCenter().post(KXSeriesNotification::UpdateGroup);
-        },
-        this);
-}
-
-void KXMyGroupViewController::updateGroupCover() {
-    m_picker->showSourceSheet();
-}
-
-void KXMyGroupViewController::uploadCover(const QByteArray& jpeg, const QString& fileName) {
-    KXUtil::showTostWithMessage(KXLocalizedString("Please wait ..."));
-    QPointer<KXMyGroupViewController> self(this);
-    KXUploadManager::uploadGroupTitleImageData(
-        jpeg, fileName, [self](const QJsonObject& reply, std::optional<KXError> error) {
-            if (!self || !self->m_group)
-                return;
-            const QString key = reply.value(QStringLiteral("key")).toString();
-            if (error || key.isEmpty()) {
-                KXUtil::showAlertToastWithMessage(KXLocalizedString("Upload failed, please try again!"));
-                return;
-            }
-            self->editGroup(self->m_group->name(), key, [self, key] {
-                self->m_group->setTitle_image(key);
-                KXUtil::showTostWithMessage(KXLocalizedString("Upload successfull!"));
-            });
-        });
 }

@@ -5,8 +5,8 @@
 // Delete and Edit buttons.
 //
 // Opened from the storyboard with its series (KXComicGroupReceiver): by the works list.
+#include "series/KXMyGroupCells.h"
 #include "ui/TableView.h"
-#include "ui/TableViewCell.h"
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -23,109 +23,6 @@ class KXSeriesCoverPicker;
 class LoadMoreControl;
 class QLabel;
 class RefreshControl;
-
-class SwipeableCellDelegate {
-  public:
-    virtual ~SwipeableCellDelegate() = default;
-    virtual void onButtonOne(Button* button) { (void)button; }
-    virtual void onButtonTwo(Button* button) { (void)button; }
-    virtual void cellDidOpen(class KXComicCell* cell) { (void)cell; }
-    virtual void cellDidClose(class KXComicCell* cell) { (void)cell; }
-};
-
-// A comic row whose content slides left under a drag to show Edit and, right-most, Delete.
-class KXComicCell : public TableViewCell {
-    Q_OBJECT
-  public:
-    static inline const QString kReuseIdentifier = QStringLiteral("KXComicCell");
-    static constexpr double kButtonWidth = 70;
-    static constexpr double kBounce = 20;
-    explicit KXComicCell(QWidget* parent = nullptr);
-
-    void setIndex(int index);
-    int index() const { return m_index; }
-    void setDelegate(QObject* delegate) { m_delegate = delegate; }
-    void setEditStatus(bool editing);
-    void setChosen(bool chosen);
-    void openCell();
-    void closeCellWithAnimated(bool animated);
-    double buttonTotalWidth() const;
-    double rightConstant() const { return m_right; }
-    bool isOpen() const { return m_right > 0; }
-
-    // The drag, as the recognizer reports it: the finger's horizontal travel since the drag began.
-    void panBegan();
-    void panChanged(double deltaX);
-    void panEnded();
-
-    ImageView* titleImageView() const { return m_cover; }
-    QLabel* titleLabel() const { return m_title; }
-    QLabel* timeLabel() const { return m_time; }
-    QLabel* pageLabel() const { return m_pages; }
-    QLabel* indexLabel() const { return m_indexLabel; }
-    Button* buttonOne() const { return m_delete; }
-    Button* buttonTwo() const { return m_edit; }
-    QWidget* myContentView() const { return m_slide; }
-    void prepareForReuse() override;
-
-  protected:
-    void layoutSubviews() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-  private:
-    void setConstraintsToShowAllButtons(bool notify);
-    void resetConstraintContstantsToZero(bool notify);
-    void place();
-    SwipeableCellDelegate* delegate() const;
-    QPointer<QObject> m_delegate;
-    QWidget* m_slide;
-    ImageView* m_cover;
-    QLabel* m_title;
-    QLabel* m_time;
-    QLabel* m_pages;
-    QLabel* m_indexLabel;
-    Button* m_delete;
-    Button* m_edit;
-    int m_index = 0;
-    double m_right = 0;
-    double m_startRight = 0;
-    bool m_editing = false;
-    bool m_chosen = false;
-    bool m_dragging = false;
-    double m_pressX = 0;
-};
-
-// The series row at the top of the management page.
-class KXSerialTitleTableCell : public TableViewCell {
-    Q_OBJECT
-  public:
-    static inline const QString kReuseIdentifier = QStringLiteral("KXSerialTitleTableCell");
-    explicit KXSerialTitleTableCell(QWidget* parent = nullptr);
-    void setRecommandStatus(bool on);
-    void setContributeStatus(bool on);
-    ImageView* titleImageView() const { return m_cover; }
-    Button* coverBtn() const { return m_coverButton; }
-    QLabel* titleLabel() const { return m_title; }
-    ImageView* comicStatus() const { return m_status; }
-    Button* editButton() const { return m_edit; }
-    QLabel* subscriptionLabel() const { return m_fans; }
-    QLabel* viewsLabel() const { return m_views; }
-    Button* contributeBtn() const { return m_contribute; }
-
-  protected:
-    void layoutSubviews() override;
-
-  private:
-    ImageView* m_cover;
-    Button* m_coverButton;
-    QLabel* m_title;
-    ImageView* m_status;
-    Button* m_edit;
-    QLabel* m_fans;
-    QLabel* m_views;
-    Button* m_contribute;
-};
 
 class KXMyGroupViewController : public BaseViewController,
                                 public KXComicGroupReceiver,
@@ -206,7 +103,7 @@ class KXMyGroupViewController : public BaseViewController,
     bool m_fetchPending = false;
     TableView* m_table = nullptr;
     Button* m_addButton = nullptr;
-    QWidget* m_headerBar = nullptr;
+    QWidget* m_barHome = nullptr; // where Sort and Select live while no bar shows them
     Button* m_sortBtn = nullptr;
     Button* m_selectedBtn = nullptr;
     RefreshControl* m_refresh = nullptr;

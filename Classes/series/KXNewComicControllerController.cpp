@@ -3,324 +3,32 @@
 #include "api/NSURLKXServer.h"
 #include "core/Localization.h"
 #include "foundation/KXUtil.h"
+#include "publish_form/KXTagsPopupView.h"
 #include "series/KXComicGroupEditViewController.h"
+#include "series/KXNewComicFormCells.h"
+#include "series/KXNewComicFormLayout.h"
 #include "series/KXSeriesCover.h"
 #include "series/KXSeriesRules.h"
 #include "series/KXSeriesWidgets.h"
 #include "store/JSComicGroup.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
-#include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
-#include "ui/Window.h"
-#include "uikit/KXProgressHUD.h"
 #include "uikit/KXUtilUI.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QTextEdit>
 #include <QVBoxLayout>
-
-using KXSeriesLook::hex;
 
 namespace {
 
-const QString kFormTopCell = QStringLiteral("KXNewComicTopView");
 const QString kFormTitleCell = QStringLiteral("KXNewComicTitleCell");
 const QString kFormTagsCell = QStringLiteral("SelectedTagsCell");
 const QString kFormContentCell = QStringLiteral("KXNewComicContentCell");
 
-// The header row: the completeness tip over the cover's 8:5 space.
-class FormTopCell : public TableViewCell {
-  public:
-    FormTopCell() : TableViewCell(Style::Default, kFormTopCell) {
-        setSelectionStyle(SelectionStyle::None);
-        tip = KXSeriesLook::label(contentView(), QStringLiteral("tipBtn"), QStringLiteral("FFFFFF"), 12,
-                                  "System");
-        tip->setAlignment(Qt::AlignCenter);
-        tip->setAutoFillBackground(true);
-        QPalette palette = tip->palette();
-        palette.setColor(QPalette::Window, QColor(0x78, 0x15, 0x15, 204));
-        tip->setPalette(palette);
-        background = new QWidget(contentView());
-        background->setAutoFillBackground(true);
-        QPalette grey = background->palette();
-        grey.setColor(QPalette::Window, hex(QStringLiteral("f2f2f2")));
-        background->setPalette(grey);
-        add = new ImageView(background);
-        add->setImage(KXSeriesLook::appImage(QStringLiteral("NewComic_add")));
-        icon = new ImageView(background);
-        icon->setContentMode(ImageView::ContentMode::ScaleAspectFit);
-        icon->setImage(KXSeriesLook::appImage(QStringLiteral("NewComic_icon")));
-        cover = new ImageView(background);
-        cover->setObjectName(QStringLiteral("bkgIconView"));
-        cover->setContentMode(ImageView::ContentMode::ScaleToFill);
-    }
-    QLabel* tip;
-    QWidget* background;
-    ImageView* add;
-    ImageView* icon;
-    ImageView* cover;
-
-  protected:
-    void layoutSubviews() override {
-        TableViewCell::layoutSubviews();
-        const int w = contentView()->width();
-        tip->setGeometry(0, 0, w, 30);
-        background->setGeometry(0, 30, w, int(w * 0.625));
-        add->setGeometry((w - 87) / 2, 30, 87, 87);
-        icon->setGeometry(0, background->height() - 5 - 80, w, 80);
-        cover->setGeometry(background->rect());
-    }
-};
-
-// A row with a caption and a text: the name, the tags, the summary.
-class FormTextCell : public TableViewCell {
-  public:
-    FormTextCell(const QString& identifier, const QString& caption, bool boxed)
-        : TableViewCell(Style::Default, identifier), m_boxed(boxed) {
-        this->caption = KXSeriesLook::label(contentView(), QStringLiteral("caption"),
-                                            QStringLiteral("999999"), 14, "System");
-        this->caption->setText(caption);
-        text = KXSeriesLook::label(contentView(), QStringLiteral("contentLabel"), QStringLiteral("222222"),
-                                   13, "System");
-        text->setWordWrap(true);
-        text->setAlignment(Qt::AlignLeft | (boxed ? Qt::AlignTop : Qt::AlignVCenter));
-    }
-    QLabel* caption;
-    QLabel* text;
-
-  protected:
-    void layoutSubviews() override {
-        TableViewCell::layoutSubviews();
-        const int w = contentView()->width();
-        const int h = contentView()->height();
-        if (m_boxed) {
-            caption->setGeometry(15, 25, w - 30, 20);
-            text->setGeometry(25, 70, w - 50, h - 80);
-        } else {
-            caption->setGeometry(15, 0, 80, h);
-            text->setGeometry(95, 0, w - 110, h);
-        }
-    }
-
-  private:
-    bool m_boxed;
-};
-
-QString formTagsText(const QStringList& tags) {
-    QStringList names;
-    for (const QString& tag : tags)
-        names.append(KXUtil::getStringByCategoryTag(tag));
-    return names.join(QStringLiteral("  "));
-}
-
 } // namespace
-
-// ---- helper
-// ------------------------------------------------------------------------------------------------
-
-KXNewConmicHelper::KXNewConmicHelper(QObject* parent) : QObject(parent) {
-    Window* window = Window::keyWindow();
-    if (!window)
-        return;
-    m_toolView = new QWidget(window);
-    m_toolView->setObjectName(QStringLiteral("formToolView"));
-    m_toolView->setAutoFillBackground(true);
-    QPalette palette = m_toolView->palette();
-    palette.setColor(QPalette::Window, hex(QStringLiteral("fafafa")));
-    m_toolView->setPalette(palette);
-    m_toolView->setGeometry(0, window->height() - 50, window->width(), 50);
-    m_completion = KXSeriesLook::textButton(m_toolView, QStringLiteral("completionTool"), QString(),
-                                            QStringLiteral("ffffff"), 15);
-    m_completion->setBackgroundColor(hex(QStringLiteral("fc6970")));
-    m_completion->setCornerRadius(6);
-    m_completion->setGeometry(15, 6, window->width() - 30, 38);
-    connect(m_completion, &Button::clicked, this, &KXNewConmicHelper::tapToolBtn);
-    m_toolView->hide();
-}
-
-KXNewConmicHelper::~KXNewConmicHelper() {
-    delete m_toolView.data();
-}
-
-void KXNewConmicHelper::setTipProgress(const QString& progress) {
-    m_tipProgress = progress;
-    emit tipProgressChanged(progress);
-}
-
-void KXNewConmicHelper::addProgress(int delta) {
-    setTipProgress(QString::number(qBound(0, m_tipProgress.toInt() + delta, 100)));
-}
-
-void KXNewConmicHelper::showToolBar() {
-    if (m_toolView) {
-        if (QWidget* window = m_toolView->parentWidget())
-            m_toolView->setGeometry(0, window->height() - 50, window->width(), 50);
-        m_toolView->show();
-        m_toolView->raise();
-    }
-}
-
-void KXNewConmicHelper::hiddenToolBar() {
-    if (m_toolView)
-        m_toolView->hide();
-}
-
-void KXNewConmicHelper::tapToolBtn() {
-    if (!isShow) {
-        KXProgressHUD::showMessage(KXLocalizedString("请输入连载标题"));
-        return;
-    }
-    emit completionTapped();
-}
-
-void KXNewConmicHelper::showAlertOfNot(bool changed, const QString& word, ViewController* asker) {
-    if (!asker)
-        return;
-    QPointer<ViewController> screen(asker);
-    const auto leave = [screen] {
-        if (screen && screen->navigationController())
-            screen->navigationController()->popViewController(true);
-    };
-    if (!changed) {
-        leave();
-        return;
-    }
-    QString message = KXLocalizedString("连载的%@还没有保存哦，确定退出吗？");
-    message.replace(QStringLiteral("%@"), word);
-    auto* alert = new AlertController(KXLocalizedString("未保存退出"), message);
-    alert->addAction(
-        {KXLocalizedString("确定"), AlertAction::Style::Default, [leave](const AlertAction&) { leave(); }});
-    alert->addAction({KXLocalizedString("取消"), AlertAction::Style::Default, {}});
-    asker->presentViewController(alert, true);
-}
-
-// ---- text editor
-// -------------------------------------------------------------------------------------------
-
-KXNewComicEidtController::KXNewComicEidtController(KXNewConmicHelper* helper, bool isFromTitle,
-                                                   QObject* parent)
-    : BaseViewController(parent), m_helper(helper), m_isFromTitle(isFromTitle) {}
-
-int KXNewComicEidtController::limit() const {
-    return m_isFromTitle ? KXSeriesRules::kNameLimit : KXSeriesRules::kSummaryLimit;
-}
-
-QString KXNewComicEidtController::placeholder() const {
-    return m_isFromTitle ? KXLocalizedString("  请在此输入连载系列标题")
-                         : KXLocalizedString("  请在此输入连载系列简介");
-}
-
-void KXNewComicEidtController::viewDidLoad() {
-    BaseViewController::viewDidLoad();
-    view()->setAutoFillBackground(true);
-    QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, hex(QStringLiteral("f2f2f2")));
-    view()->setPalette(palette);
-    m_text = new QTextEdit(view());
-    m_text->setObjectName(QStringLiteral("textField"));
-    m_text->setAcceptRichText(false);
-    m_text->setFont(Fonts::font(QStringLiteral("System"), 13));
-    m_text->setTextColor(hex(QStringLiteral("999999")));
-    m_text->setPlaceholderText(placeholder());
-    m_count =
-        KXSeriesLook::label(view(), QStringLiteral("labelCount"), QStringLiteral("999999"), 12, "System");
-    m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const QString current =
-        m_helper ? (m_isFromTitle ? m_helper->titleLabel : m_helper->contents) : QString();
-    m_text->setPlainText(current);
-    m_count->setText(QStringLiteral("%1/%2").arg(current.size()).arg(limit()));
-    if (m_helper) {
-        if (!m_helper->titleLabel.isEmpty())
-            m_helper->remmberTitle = 1;
-        if (!m_helper->contents.isEmpty())
-            m_helper->remmberContent = 1;
-    }
-    const int w = Screen::size().width();
-    const int h = Screen::size().height();
-    if (m_isFromTitle) {
-        m_text->setGeometry(0, 15, w, 50);
-        m_count->setGeometry(w - 10 - 80, 15 + 50 + 10, 80, 16);
-    } else {
-        m_text->setGeometry(0, 15, w, qMax(50, h / 2 - 15));
-        m_count->setGeometry(w - 10 - 80, 15 + m_text->height() - 10 - 16, 80, 16);
-        m_count->raise();
-    }
-    connect(m_text, &QTextEdit::textChanged, this, &KXNewComicEidtController::textChanged);
-    view()->installEventFilter(this);
-    auto* done = new BarButtonItem(KXLocalizedString("完成"), [this] { tapRightItem(); });
-    done->setObjectName(QStringLiteral("confirmText"));
-    navigationItem()->setRightBarButtonItem(done);
-    navigationItem()->setLeftBarButtonItem(
-        new BarButtonItem(QIcon(QPixmap::fromImage(KXSeriesLook::appImage(QStringLiteral("BackButton")))),
-                          [this] { tapLeftItem(); }));
-}
-
-bool KXNewComicEidtController::eventFilter(QObject* watched, QEvent* event) {
-    // A tap outside the text closes the keyboard.
-    if (watched == view() && event->type() == QEvent::MouseButtonPress && m_text)
-        m_text->clearFocus();
-    return BaseViewController::eventFilter(watched, event);
-}
-
-void KXNewComicEidtController::textChanged() {
-    if (m_cutting || !m_helper)
-        return;
-    m_helper->isEidt = true;
-    const QString text = m_text->toPlainText();
-    if (text.size() > limit()) {
-        KXProgressHUD::showMessage(KXLocalizedString("您输入的字数超过限制数"));
-        m_cutting = true;
-        m_text->setPlainText(KXSeriesRules::limitText(text, limit()));
-        QTextCursor cursor = m_text->textCursor();
-        cursor.movePosition(QTextCursor::End);
-        m_text->setTextCursor(cursor);
-        m_cutting = false;
-    }
-    m_count->setText(QStringLiteral("%1/%2").arg(m_text->toPlainText().size()).arg(limit()));
-}
-
-void KXNewComicEidtController::tapRightItem() {
-    NavigationController* navigation = navigationController();
-    if (!m_helper || !m_helper->isEidt) {
-        if (navigation)
-            navigation->popViewController(true);
-        return;
-    }
-    QString text = m_text->toPlainText();
-    if (text == placeholder())
-        text.clear();
-    int& counted = m_isFromTitle ? m_helper->remmberTitle : m_helper->remmberContent;
-    (m_isFromTitle ? m_helper->titleLabel : m_helper->contents) = text;
-    m_helper->isReload = 1;
-    if (!text.isEmpty() && counted != 1) {
-        m_helper->addProgress(25);
-        counted = 1;
-    } else if (text.isEmpty() && counted == 1) {
-        m_helper->addProgress(-25);
-        counted = 0;
-    }
-    if (m_isFromTitle)
-        text.isEmpty() ? m_helper->cannotClickStatu() : m_helper->canClickStatu();
-    if (navigation)
-        navigation->popViewController(true);
-}
-
-void KXNewComicEidtController::tapLeftItem() {
-    if (!m_isFromTitle && m_helper && m_helper->isEidt) {
-        m_helper->showAlertOfNot(true, QStringLiteral("简介"), this);
-        return;
-    }
-    if (NavigationController* navigation = navigationController())
-        navigation->popViewController(true);
-}
-
-// ---- the form
-// ----------------------------------------------------------------------------------------------
 
 KXNewComicControllerController::KXNewComicControllerController(QObject* parent)
     : BaseViewController(parent) {}
@@ -338,13 +46,15 @@ void KXNewComicControllerController::loadView() {
 
 void KXNewComicControllerController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    m_table->registerCell(kFormTopCell, [] { return new FormTopCell(); });
-    m_table->registerCell(kFormTitleCell,
-                          [] { return new FormTextCell(kFormTitleCell, KXLocalizedString("Title"), false); });
-    m_table->registerCell(kFormTagsCell,
-                          [] { return new FormTextCell(kFormTagsCell, KXLocalizedString("Tags"), false); });
+    m_table->registerCell(KXNewComicTopView::kReuseIdentifier, [] { return new KXNewComicTopView(); });
+    m_table->registerCell(kFormTitleCell, [] {
+        return new KXNewComicTextCell(kFormTitleCell, KXLocalizedString("Title"), false);
+    });
+    m_table->registerCell(kFormTagsCell, [] {
+        return new KXNewComicTextCell(kFormTagsCell, KXLocalizedString("Tags"), false);
+    });
     m_table->registerCell(kFormContentCell, [] {
-        return new FormTextCell(kFormContentCell, QStringLiteral("内容简介"), true);
+        return new KXNewComicTextCell(kFormContentCell, QStringLiteral("内容简介"), true);
     });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
@@ -433,7 +143,8 @@ TableViewCell* KXNewComicControllerController::cellForRowAtIndexPath(TableView* 
                                                                      const IndexPath& indexPath) {
     switch (indexPath.row) {
     case 0: {
-        auto* top = static_cast<FormTopCell*>(table->dequeueReusableCellWithIdentifier(kFormTopCell));
+        auto* top = static_cast<KXNewComicTopView*>(
+            table->dequeueReusableCellWithIdentifier(KXNewComicTopView::kReuseIdentifier));
         top->tip->setText(headerTip());
         if (!m_cover.isNull())
             top->cover->setImage(m_cover);
@@ -442,20 +153,22 @@ TableViewCell* KXNewComicControllerController::cellForRowAtIndexPath(TableView* 
         return top;
     }
     case 1: {
-        auto* name = static_cast<FormTextCell*>(table->dequeueReusableCellWithIdentifier(kFormTitleCell));
+        auto* name =
+            static_cast<KXNewComicTextCell*>(table->dequeueReusableCellWithIdentifier(kFormTitleCell));
         name->text->setText(m_helper->titleLabel);
         if (!m_helper->titleLabel.isEmpty())
             m_helper->canClickStatu();
         return name;
     }
     case 2: {
-        auto* tags = static_cast<FormTextCell*>(table->dequeueReusableCellWithIdentifier(kFormTagsCell));
-        tags->text->setText(formTagsText(m_selectedTags));
+        auto* tags =
+            static_cast<KXNewComicTextCell*>(table->dequeueReusableCellWithIdentifier(kFormTagsCell));
+        tags->text->setText(KXNewComicFormText::tagsText(m_selectedTags));
         return tags;
     }
     default: {
         auto* summary =
-            static_cast<FormTextCell*>(table->dequeueReusableCellWithIdentifier(kFormContentCell));
+            static_cast<KXNewComicTextCell*>(table->dequeueReusableCellWithIdentifier(kFormContentCell));
         summary->text->setText(m_helper->contents);
         return summary;
     }
@@ -463,14 +176,7 @@ TableViewCell* KXNewComicControllerController::cellForRowAtIndexPath(TableView* 
 }
 
 double KXNewComicControllerController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) {
-    switch (indexPath.row) {
-    case 0:
-        return Screen::size().width() * 0.625 + 30;
-    case 3:
-        return 195;
-    default:
-        return 57;
-    }
+    return KXNewComicFormLayout::rowHeight(indexPath.row, Screen::size().width());
 }
 
 void KXNewComicControllerController::didSelectRowAtIndexPath(TableView* table, const IndexPath& indexPath) {
@@ -505,7 +211,7 @@ void KXNewComicControllerController::showTagChooser() {
     auto* sheet =
         new AlertController(KXLocalizedString("Tags"), QString(), AlertController::Style::ActionSheet);
     QPointer<KXNewComicControllerController> self(this);
-    for (const QString& tag : kCategoryTags.split(QLatin1Char(','))) {
+    for (const QString& tag : KXTagsPopupView::defaultTags()) {
         const QString mark = m_selectedTags.contains(tag) ? QStringLiteral("✓ ") : QString();
         sheet->addAction({mark + KXUtil::getStringByCategoryTag(tag), AlertAction::Style::Default,
                           [self, tag](const AlertAction&) {
@@ -529,7 +235,7 @@ bool KXNewComicControllerController::toggleTag(const QString& tag) {
         }
         tags.removeAll(tag);
     } else {
-        if (tags.size() >= kMaxTags) {
+        if (tags.size() >= KXTagsPopupView::kMaxCountOfTags) {
             KXUtil::showAlertToastWithMessage(KXLocalizedString("Already too many tags."));
             return false;
         }

@@ -3,6 +3,7 @@
 #include "account/KXLoginViewController.h"
 #include "core/Localization.h"
 #include "foundation/Settings.h"
+#include "materials/KXResManager.h"
 #include "reader/H5ViewController.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationController.h"
@@ -10,6 +11,8 @@
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
+
+#include <QPointer>
 
 namespace KXSeriesOpen {
 
@@ -34,6 +37,65 @@ bool reader(ViewController* from, qint64 comicId, QObject* exitDelegate, bool dr
     }
     navigation->pushViewController(screen, true);
     return true;
+}
+
+void afterDIYMerge(QObject* guard, std::function<void()> then) {
+    if (Settings::getDIYMergeStatus()) {
+        then();
+        return;
+    }
+    QPointer<QObject> alive(guard);
+    KXResManager::sharedInstance()->importDIYDataWithCompletion(
+        [alive, then = std::move(then)](std::optional<KXError> error) {
+            if (!alive)
+                return;
+            if (error) {
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                return;
+            }
+            then();
+        });
+}
+
+bool comicEditor(ViewController* from, qint64 comicId) {
+    NavigationController* navigation = from ? from->navigationController() : nullptr;
+    if (!navigation)
+        return false;
+    ViewController* editor = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                     KXScreenIds::kDrawViewController);
+    if (!editor)
+        return false;
+    KXScreenHandoff::handOff(editor, &KXDrawComicReceiver::onComicModelUpdated, comicId);
+    navigation->pushViewController(editor, true);
+    return true;
+}
+
+void newComicInSeries(ViewController* from, qint64 groupId, QObject* editDelegate,
+                      const std::function<void()>& beforePush) {
+    if (Settings::getImportState()) {
+        KXUtil::showAlertToastWithMessage(
+            KXLocalizedString("Packages are still being downloaded, please wait ..."));
+        return;
+    }
+    QPointer<ViewController> screen(from);
+    QPointer<QObject> told(editDelegate);
+    const bool tell = editDelegate != nullptr;
+    afterDIYMerge(from, [screen, groupId, told, tell, beforePush] {
+        NavigationController* navigation = screen ? screen->navigationController() : nullptr;
+        if (!navigation)
+            return;
+        ViewController* editor = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                         KXScreenIds::kDrawViewController);
+        if (!editor)
+            return;
+        KXScreenHandoff::handOff(editor, &KXCreateDirectlyReceiver::setCreateDirectly, true);
+        KXScreenHandoff::handOff(editor, &KXDrawSeriesReceiver::setGroup_id, groupId);
+        if (tell)
+            KXScreenHandoff::handOff(editor, &KXDrawSeriesReceiver::setGroupEditDelegate, told.data());
+        if (beforePush)
+            beforePush();
+        navigation->pushViewController(editor, true);
+    });
 }
 
 bool signedIn(ViewController* from) {

@@ -1,11 +1,8 @@
 #include "series/KXSeriesShare.h"
 
-#include "api/KXAPI.h"
-#include "api/KXAPINotifications.h"
-#include "api/NSURLKXServer.h"
 #include "core/Localization.h"
-#include "core/NotificationCenter.h"
-#include "services/AppServices.h"
+#include "services/ShareClient.h"
+#include "social/KXShareManager.h"
 #include "store/JSComicGroup.h"
 #include "ui/AlertController.h"
 #include "uikit/KXUtilUI.h"
@@ -14,39 +11,21 @@
 
 namespace KXSeriesShare {
 
-ShareContent contentFor(const JSComicGroup& group, SharePlatform platform) {
-    ShareContent content;
-    content.title = group.name.value_or(QString());
-    const QString summary = group.summary.value_or(QString());
-    content.text = summary.isEmpty() ? KXLocalizedString("Comic group summary default") : summary;
-    content.url = NSURLKXServer::urlOfQiniuShareGroupWithGroupID(group.group_id.value_or(0));
-    if (platform == SharePlatform::Sina)
-        content.text = QStringLiteral("《%1》%2").arg(content.title, summary).left(100) +
-                       QStringLiteral(" @TesselAPP %1").arg(content.url.toString());
-    else if (platform == SharePlatform::Facebook || platform == SharePlatform::Twitter)
-        content.text = QStringLiteral("%1 %2").arg(content.text, content.url.toString());
-    return content;
-}
-
-void share(ViewController* from, const std::shared_ptr<JSComicGroup>& group, SharePlatform platform) {
-    if (!group)
+void share(ViewController* from, const std::shared_ptr<JSComicGroup>& group, int shareType) {
+    if (!from || !group)
         return;
+    // One manager per screen: it lives as long as the screen that may still be waiting for a share's answer.
+    auto* manager = from->findChild<KXShareManager*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!manager)
+        manager = new KXShareManager(from);
     const qint64 groupId = group->group_id.value_or(0);
-    QPointer<ViewController> screen(from);
-    AppServices::shareClient().share(
-        platform, contentFor(*group, platform), [screen, groupId](std::optional<KXError> error) {
-            if (error) {
-                if (error->code != ShareClient::Cancelled)
-                    KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            KXAPI::shareGroupWithGroupID(
-                groupId, [](std::shared_ptr<JSResponse>, std::optional<KXError> reportError) {
-                    if (reportError)
-                        return;
-                    NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
-                    KXUtil::showTostWithMessage(KXLocalizedString("Share success!"));
-                });
+    manager->shareWithGroup(
+        group, shareType, nullptr,
+        [groupId](int, int state, const QVariantMap&, std::optional<KXError> error, bool) {
+            if (state == KXShareManager::Success)
+                KXShareManager::sharedGroupWithGroupID(groupId);
+            else if (state == KXShareManager::Failure && error)
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
         });
 }
 
@@ -58,18 +37,18 @@ void showSheet(ViewController* from, const std::shared_ptr<JSComicGroup>& group)
     sheet->setObjectName(QStringLiteral("seriesShareSheet"));
     const struct {
         const char* title;
-        SharePlatform platform;
-    } platforms[] = {{"WeChat", SharePlatform::WechatSession}, {"Moments", SharePlatform::WechatTimeline},
-                     {"Sina Weibo", SharePlatform::Sina},      {"QQ", SharePlatform::QQ},
-                     {"QZone", SharePlatform::QZone},          {"Facebook", SharePlatform::Facebook},
-                     {"Twitter", SharePlatform::Twitter}};
+        int shareType;
+    } platforms[] = {{"WeChat", ShareType::WechatSession}, {"Moments", ShareType::WechatTimeline},
+                     {"Sina Weibo", ShareType::Sina},      {"QQ", ShareType::QQ},
+                     {"QZone", ShareType::QZone},          {"Facebook", ShareType::Facebook},
+                     {"Twitter", ShareType::Twitter}};
     QPointer<ViewController> screen(from);
     for (const auto& p : platforms) {
-        const SharePlatform platform = p.platform;
+        const int shareType = p.shareType;
         sheet->addAction({KXLocalizedString(p.title), AlertAction::Style::Default,
-                          [screen, group, platform](const AlertAction&) {
+                          [screen, group, shareType](const AlertAction&) {
                               if (screen)
-                                  share(screen, group, platform);
+                                  share(screen, group, shareType);
                           }});
     }
     sheet->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, {}});

@@ -1,5 +1,6 @@
 #include "series/KXSeriesStore.h"
 
+#include "api/KXAPI.h"
 #include "core/KXLog.h"
 #include "store/KXComic.h"
 #include "store/Predicate.h"
@@ -62,6 +63,20 @@ void numberByOrder(const QList<std::shared_ptr<KXComic>>& comics, const QList<qi
         comic->setGroup_indexValue(at >= 0 ? at + 1 : ++next);
     }
     seriesSave(context);
+}
+
+void requestPublishedComics(const QString& groupId, qsizetype offset, int pageSize, const QString& userId,
+                            KXResultCompletion<QJsonValue> done, const QObject* owner) {
+    KXAPI::getUserComicsData(std::move(done),
+                             {{QStringLiteral("group_id"), groupId},
+                              {QStringLiteral("offset"), QString::number(offset)},
+                              {QStringLiteral("page"), QStringLiteral("1")},
+                              {QStringLiteral("pagesize"), QString::number(pageSize)},
+                              {QStringLiteral("state"), QStringLiteral("1")},
+                              {QStringLiteral("user_id"), userId}},
+                             {QStringLiteral("group_id"), QStringLiteral("offset"), QStringLiteral("page"),
+                              QStringLiteral("pagesize"), QStringLiteral("state"), QStringLiteral("user_id")},
+                             owner);
 }
 
 } // namespace KXSeriesStore

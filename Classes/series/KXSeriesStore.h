@@ -1,8 +1,11 @@
 #pragma once
 // The series' side of the object store: the user's published comics of one series (highest number first)
-// or of none (latest first), taking comics out of a series, and numbering a series by the server's order.
+// or of none (latest first), the request that brings them from the server, taking comics out of a series, and
+// numbering a series by the server's order.
+#include "api/KXAPIAction.h"
 #include "store/ManagedObjectContext.h"
 
+#include <QJsonValue>
 #include <QList>
 #include <QVariantList>
 #include <memory>
@@ -13,6 +16,10 @@ namespace KXSeriesStore {
 QList<std::shared_ptr<KXComic>> publishedComicsOfSeries(qint64 groupId,
                                                         const ManagedObjectContextPtr& context);
 QList<std::shared_ptr<KXComic>> publishedComicsWithoutSeries(const ManagedObjectContextPtr& context);
+// A page of the user's published comics from the server (user_comics, state 1), `pageSize` from `offset`:
+// those of series `groupId`, or of none for "0". `done` gets the reply's "data" as sent.
+void requestPublishedComics(const QString& groupId, qsizetype offset, int pageSize, const QString& userId,
+                            KXResultCompletion<QJsonValue> done, const QObject* owner);
 // Each stored comic of the ids leaves its series (group_id 0, group_index 0); one save.
 void detachComics(const QVariantList& comicIds, const ManagedObjectContextPtr& context);
 // Numbers the comics by the server's order (1 + position); comics the order does not list follow the last

@@ -36,6 +36,17 @@ Button* textButton(QWidget* parent, const QString& objectName, const QString& ti
     return b;
 }
 
+Button* popupButton(const QString& title, const QString& image, const QString& objectName) {
+    auto* button = new Button(Button::Type::Custom);
+    button->setObjectName(objectName);
+    button->resize(70, 100);
+    button->setImage(appImage(image));
+    button->setTitle(title);
+    button->setTitleColor(Qt::black);
+    button->titleLabel()->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 13));
+    return button;
+}
+
 QImage appImage(const QString& name) {
     return KXAppImage::named(name);
 }
@@ -106,4 +117,13 @@ void KXSeriesSegments::paintEvent(QPaintEvent*) {
     const double textWidth = qMin<double>(chosen.width(), m_segments[m_selected]->titleSize().width());
     painter.fillRect(QRectF(chosen.center().x() - textWidth / 2 + 4, height() - 4, textWidth - 8, 4),
                      KXSeriesLook::hex(QStringLiteral("fc6970")));
+}
+
+void KXSeriesCoverShade::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0.7, Qt::transparent);
+    gradient.setColorAt(0.77, QColor::fromRgbF(0, 0, 0, 0.101));
+    gradient.setColorAt(1.0, QColor::fromRgbF(0, 0, 0, 0.622));
+    painter.fillRect(rect(), gradient);
 }

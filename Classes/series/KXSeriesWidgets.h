@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces the series views share: colours from the house's hex texts, labels and buttons in the house
-// fonts, and the two-segment bar "Brief" / "Manga" of both series headers.
+// fonts, the big buttons of the add-comic popup, the two-segment bar "Brief" / "Manga" of both series headers
+// and the shade over the bottom of a series cover.
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -14,6 +15,8 @@ QLabel* label(QWidget* parent, const QString& objectName, const QString& colour,
               const char* family = "HelveticaNeue-Light");
 Button* textButton(QWidget* parent, const QString& objectName, const QString& title, const QString& colour,
                    double points);
+// A button of the add-comic popup: 70 × 100, its image above its black title.
+Button* popupButton(const QString& title, const QString& image, const QString& objectName);
 QImage appImage(const QString& name);
 QImage circle(const QColor& colour, double diameter);
 } // namespace KXSeriesLook
@@ -40,4 +43,13 @@ class KXSeriesSegments : public QWidget {
     void restyle();
     Button* m_segments[2];
     int m_selected = 0;
+};
+
+// The darkening band over the bottom 30 % of a series cover, under the buttons and texts laid on it.
+class KXSeriesCoverShade : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 };

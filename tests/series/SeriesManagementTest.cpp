@@ -3,6 +3,7 @@
 #include "SeriesHarness.h"
 
 #include "core/Localization.h"
+#include "series/KXMyGroupLayout.h"
 #include "series/KXMyGroupViewController.h"
 #include "series/KXSeriesCover.h"
 #include "series/KXSeriesNotifications.h"
@@ -222,4 +223,30 @@ TEST_F(SeriesManagementTest, ContributingTurnsTheButtonToItsContributedLook) {
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->contributeBtn()->isEnabled());
     EXPECT_TRUE(row->comicStatus()->isVisibleTo(row));
+}
+
+TEST_F(SeriesManagementTest, SortAndSelectOutliveTheBarsTheTableLetsGo) {
+    signIn(kManagedOwner);
+    storeSeries({71, 72}, {{71, 1}, {72, 2}});
+    KXMyGroupViewController* page = openPage();
+    TableView* table = page->tableView();
+    QPointer<Button> sort = page->sortButton();
+    QPointer<Button> select = page->selectButton();
+    ASSERT_NE(table->headerViewForSection(1), nullptr);
+    EXPECT_EQ(select->parentWidget(), table->headerViewForSection(1));
+
+    // Too short to reach the bar: the table lets the bar go and deletes it later.
+    const QSize full = table->size();
+    table->resize(full.width(), KXMyGroupLayout::kTitleRowHeight / 2);
+    EXPECT_EQ(table->headerViewForSection(1), nullptr);
+    TestSupport::settle(20);
+    ASSERT_FALSE(sort.isNull());
+    ASSERT_FALSE(select.isNull());
+    page->onSelected(); // retitles the button
+    EXPECT_EQ(select->currentTitle(), KXLocalizedString("Cancel"));
+
+    table->resize(full);
+    ASSERT_NE(table->headerViewForSection(1), nullptr);
+    EXPECT_EQ(select->parentWidget(), table->headerViewForSection(1));
+    EXPECT_TRUE(select->isVisibleTo(table));
 }

@@ -1,5 +1,7 @@
 // The series screens' arithmetic and texts, without a window.
 #include "core/Localization.h"
+#include "series/KXMyGroupLayout.h"
+#include "series/KXNewComicFormLayout.h"
 #include "series/KXSeriesCover.h"
 #include "series/KXSeriesRules.h"
 #include "store/JSComicGroup.h"
@@ -232,4 +234,32 @@ TEST(SeriesRulesTest, CompletenessTips) {
     EXPECT_TRUE(tipText("50").contains("50 %")) << tipText("50").toStdString();
     EXPECT_TRUE(tipText("100").contains("100 %"));
     EXPECT_EQ(tipText("30"), tipText("0"));
+}
+
+TEST(SeriesRulesTest, RowGeometryStaysInsideItsRowAtAnyWidth) {
+    for (const int width : {0, 150, 320, 768}) {
+        const QSize row(width, KXMyGroupLayout::kComicRowHeight);
+        for (const bool selecting : {false, true}) {
+            const KXMyGroupLayout::ComicRow comic = KXMyGroupLayout::comicRow(row, selecting, 0);
+            EXPECT_GE(comic.title.width(), 0) << width;
+            // Select mode makes room at the left; the number column stays at the right.
+            EXPECT_EQ(comic.cover.x(), selecting ? 12 + KXMyGroupLayout::kSelectShift : 12);
+            EXPECT_EQ(comic.index.right(), width - 23);
+        }
+        // Delete is right-most with Edit beside it: together the distance a row slides open.
+        EXPECT_EQ(KXMyGroupLayout::deleteButton(row).right(), width - 1);
+        EXPECT_EQ(KXMyGroupLayout::editButton(row).right() + 1, KXMyGroupLayout::deleteButton(row).x());
+        EXPECT_EQ(KXMyGroupLayout::comicRow(row, false, 140).slide.x(), -140);
+        const KXMyGroupLayout::TitleRow title = KXMyGroupLayout::titleRow(width, QSize(80, 26));
+        EXPECT_GE(title.title.width(), 0);
+        EXPECT_EQ(title.contribute.y() + 26, KXMyGroupLayout::kTitleRowHeight - 12);
+        for (const bool forName : {true, false}) {
+            const auto editor = KXNewComicFormLayout::textEditor(QSize(width, 200), forName);
+            EXPECT_GE(editor.field.height(), 50);
+            // The summary's counter sits inside its field, the name's under it.
+            EXPECT_EQ(editor.field.contains(editor.counter), !forName && width >= 90) << width;
+        }
+    }
+    EXPECT_DOUBLE_EQ(KXNewComicFormLayout::rowHeight(0, 320), 320 * 0.625 + 30);
+    EXPECT_EQ(KXNewComicFormLayout::topRow(320).background.height(), 200);
 }
