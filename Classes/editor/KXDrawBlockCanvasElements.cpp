@@ -1,6 +1,6 @@
 // The page canvas's elements: adding props, characters, bubbles and groups, picking and selecting
-// them (a tap, the lasso, the shift to the next element), the two-finger gestures on the current element and the
-// operations the function bar asks for (copy, reset, mirror, remove with its burst, group, ungroup).
+// them (a tap, the lasso, the shift to the next element), the two-finger gestures on the current element and
+// the operations the function bar asks for (copy, reset, mirror, remove with its burst, group, ungroup).
 #include "core/Clock.h"
 #include "editor/EditorStyle.h"
 #include "editor/KXCharacterEntity.h"
@@ -216,11 +216,13 @@ void KXDrawBlockCanvas::handlePinchGesture(KXGesturePhase phase, double scale) {
 
 void KXDrawBlockCanvas::handleRotateGesture(KXGesturePhase phase, double rotation) {
     // The scene's angle turns the other way round from the element's.
-    followGesture(phase, -rotation, m_priorRads, &KXDrawEntity::handleRotationRads, &KXDrawBlockCanvas::onRotated);
+    followGesture(phase, -rotation, m_priorRads, &KXDrawEntity::handleRotationRads,
+                  &KXDrawBlockCanvas::onRotated);
 }
 
 void KXDrawBlockCanvas::followGesture(KXGesturePhase phase, double value, double& prior,
-                                      void (KXDrawEntity::*apply)(double), void (KXDrawBlockCanvas::*done)()) {
+                                      void (KXDrawEntity::*apply)(double),
+                                      void (KXDrawBlockCanvas::*done)()) {
     const KXDrawEntityPtr current = m_currentDrawEntity;
     if (!current || dynamic_cast<KXDrawDialog*>(current.get()))
         return;

@@ -269,4 +269,3 @@ void KXDrawWizard::drawOverviewMovePage(KXDrawOverviewPanel*, qint64 from, qint6
     if (m_drawViewDelegate)
         m_drawViewDelegate->updateCreateInfo();
 }
-
