@@ -1,5 +1,8 @@
 #include "account/KXAccountScreens.h"
 
+#include "account/KXGuessLikeController.h"
+#include "ui/NavigationController.h"
+
 #include "account/KXAccountManager.h"
 #include "account/KXAccountNotifications.h"
 #include "api/KXAPINotifications.h"
@@ -70,6 +73,16 @@ BarButtonItem* backItem(const QString& objectName, std::function<void()> action)
                                   : new BarButtonItem(QIcon(QPixmap::fromImage(picture)), std::move(action));
     item->setObjectName(objectName);
     return item;
+}
+
+bool pushFollowSuggestions(ViewController* screen, QObject* delegate) {
+    NavigationController* navigation = screen ? screen->navigationController() : nullptr;
+    if (!navigation)
+        return false;
+    auto* suggestions = new KXGuessLikeController();
+    suggestions->setDelegate(delegate);
+    navigation->pushViewController(suggestions, true);
+    return true;
 }
 
 QString failureText(const std::optional<KXError>& error, const char* fallback) {

@@ -11,6 +11,7 @@
 #include <optional>
 
 class BarButtonItem;
+class ViewController;
 class ImageView;
 class KXPlainButton;
 class QLabel;
@@ -49,6 +50,10 @@ inline constexpr const char* kPictureNameProperty = "pictureName";
 ImageView* pictureView(const QString& name, QWidget* parent);
 // A label in the system font, clear.
 QLabel* plainLabel(const QString& text, double pointSize, const QColor& color, QWidget* parent);
+
+// After a first sign-in through a social platform: pushes the follow suggestions (answering `delegate`)
+// onto the screen's navigation. False when the screen has no navigation, and nothing is shown.
+bool pushFollowSuggestions(ViewController* screen, QObject* delegate);
 
 // Registers the screens of this library in the "Main" storyboard (the older sign-in form under
 // its scene identifier, the older e-mail registration, the registration start screen, the

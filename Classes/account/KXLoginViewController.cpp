@@ -174,15 +174,8 @@ void KXLoginViewController::didLoginWith3rdPartyAccount(KXAccountManager*, const
     }
     KXProgressHUD::hide();
     KXAccountScreens::recordSignIn(true);
-    if (platformName == KXSNSPlatformName::FirstLogin) {
-        auto* suggestions = new KXGuessLikeController();
-        suggestions->setDelegate(this);
-        if (NavigationController* navigation = navigationController()) {
-            navigation->pushViewController(suggestions, true);
-            return;
-        }
-        delete suggestions;
-    }
+    if (platformName == KXSNSPlatformName::FirstLogin && KXAccountScreens::pushFollowSuggestions(this, this))
+        return;
     loginSuccessNavigation();
 }
 

@@ -299,15 +299,8 @@ void KXStartVCRegistViewController::didLoginWith3rdPartyAccount(KXAccountManager
           profile->user_id.value_or(0), profile->nickname.value_or(QString()),
           profile->avatar.value_or(QString()));
     KXAccountScreens::recordSignIn(false);
-    if (platformName == KXSNSPlatformName::FirstLogin) {
-        auto* suggestions = new KXGuessLikeController();
-        suggestions->setDelegate(this);
-        if (NavigationController* navigation = navigationController()) {
-            navigation->pushViewController(suggestions, true);
-            return;
-        }
-        delete suggestions;
-    }
+    if (platformName == KXSNSPlatformName::FirstLogin && KXAccountScreens::pushFollowSuggestions(this, this))
+        return;
     dismissAndFinish();
 }
 
