@@ -1,20 +1,14 @@
 #include "editor/KXCanvasTouchController.h"
 
 #include "editor/KXDrawBlockCanvas.h"
+#include "editor/KXDrawBlockCanvasGeometry.h"
 
 QPointF KXCanvasTouchController::locationInCanvas(const SceneTouchSet& touches) const {
     return touches.isEmpty() ? m_lastTouchPoint : touches.first().locationInNode(&m_canvas);
 }
 
 int KXCanvasTouchController::bandAt(const QPointF& point) const {
-    const double h = m_canvas.computedBlockHeight();
-    const double share = double(kBandShare);
-    const double y = point.y();
-    if (-share * h < y && y < 0)
-        return 1;
-    if (-h < y && y < share * h - h)
-        return -1;
-    return 0;
+    return KXCanvasGeometry::scrollBandAt(point.y(), m_canvas.computedBlockHeight(), double(kBandShare));
 }
 
 void KXCanvasTouchController::reset() {
@@ -82,7 +76,6 @@ void KXCanvasTouchController::ended(const SceneTouchSet& touches) {
         knob->touchesEnded(touches);
         return;
     }
-    const SceneNodePtr tapped = m_canvas.hitTest(m_startTouchPoint);
     if (m_dragStarted) {
         m_dragStarted = false;
         const QList<KXDrawEntityPtr> found = m_canvas.findEntities(m_startTouchPoint, m_lastTouchPoint);
@@ -90,7 +83,8 @@ void KXCanvasTouchController::ended(const SceneTouchSet& touches) {
             m_canvas.onItemsSelected(found);
         else
             m_canvas.hideDragLines();
-    } else if (tapped || m_currentEntityDrag) {
+    } else if (m_currentEntityDrag || m_canvas.hitTest(m_startTouchPoint)) {
+        // A lasso or a drag needs no hit test (a walk over the scene); only a tap asks where it fell.
         m_currentEntityDrag = false;
     } else {
         if (const KXDrawEntityPtr current = m_canvas.currentDrawEntity())

@@ -94,6 +94,11 @@ class KXCharacterEntity : public KXDrawEntity {
     void buildParts();
     void syncFlipFromModel();
     void turnAfterRecords(qint64 target, SPDIYCompletion completion);
+    // Runs `step` once the part records are at hand; an error goes to the completion instead.
+    void afterResInfos(SPDIYCompletion completion, std::function<void(KXCharacterEntity&)> step);
+    // Fetches every picture first, then applies the change to the model; a failed fetch changes nothing.
+    void changeOncePicturesHere(const QStringList& paths, std::function<void(KXCharacterModel&)> change,
+                                SPDIYCompletion completion);
     void tellKnobFunction(const QString& function);
 
     KXCharacterModel m_model;

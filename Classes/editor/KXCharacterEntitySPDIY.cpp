@@ -37,9 +37,10 @@ void KXCharacterEntity::getResInfoArrayWithCallback(std::function<void(std::opti
         });
 }
 
-void KXCharacterEntity::spdiy_nextDirectionWithResDownloadCompletion(SPDIYCompletion completion) {
+void KXCharacterEntity::afterResInfos(SPDIYCompletion completion,
+                                      std::function<void(KXCharacterEntity&)> step) {
     std::weak_ptr<KXCharacterEntity> weak = std::static_pointer_cast<KXCharacterEntity>(shared_from_this());
-    getResInfoArrayWithCallback([weak, completion](std::optional<KXError> error) {
+    getResInfoArrayWithCallback([weak, completion, step](std::optional<KXError> error) {
         const auto self = weak.lock();
         if (!self)
             return;
@@ -47,31 +48,17 @@ void KXCharacterEntity::spdiy_nextDirectionWithResDownloadCompletion(SPDIYComple
             completion(nullptr, error);
             return;
         }
-        // The target is read only now: a direction the records just defaulted to 2 turns on to 3.
-        self->turnAfterRecords(self->m_model.nextDirection(), completion);
+        step(*self);
     });
 }
 
-void KXCharacterEntity::spdiy_changeDirection(qint64 direction, SPDIYCompletion completion) {
-    std::weak_ptr<KXCharacterEntity> weak = std::static_pointer_cast<KXCharacterEntity>(shared_from_this());
-    getResInfoArrayWithCallback([weak, direction, completion](std::optional<KXError> error) {
-        const auto self = weak.lock();
-        if (!self)
-            return;
-        if (error) {
-            completion(nullptr, error);
-            return;
-        }
-        self->turnAfterRecords(direction, completion);
-    });
-}
-
-void KXCharacterEntity::turnAfterRecords(qint64 target, SPDIYCompletion completion) {
+void KXCharacterEntity::changeOncePicturesHere(const QStringList& paths,
+                                               std::function<void(KXCharacterModel&)> change,
+                                               SPDIYCompletion completion) {
     std::weak_ptr<KXCharacterEntity> weak = std::static_pointer_cast<KXCharacterEntity>(shared_from_this());
     KXResDownloadManager::getImagesByPathArray(
-        m_model.imagesForDirection(target),
-        [weak, target, completion](std::optional<QHash<QString, QImage>> found,
-                                   std::optional<KXError> error) {
+        paths, [weak, change, completion](std::optional<QHash<QString, QImage>> found,
+                                          std::optional<KXError> error) {
             const auto self = weak.lock();
             if (!self)
                 return;
@@ -79,37 +66,37 @@ void KXCharacterEntity::turnAfterRecords(qint64 target, SPDIYCompletion completi
                 completion(nullptr, error.value_or(spdiyError(QStringLiteral("empty regex result"))));
                 return;
             }
-            self->changeModel([target](KXCharacterModel& model) { model.turnTo(target); });
+            self->changeModel(change);
             completion(self, std::nullopt);
         });
 }
 
+void KXCharacterEntity::spdiy_nextDirectionWithResDownloadCompletion(SPDIYCompletion completion) {
+    afterResInfos(completion, [completion](KXCharacterEntity& self) {
+        // The target is read only now: a direction the records just defaulted to 2 turns on to 3.
+        self.turnAfterRecords(self.m_model.nextDirection(), completion);
+    });
+}
+
+void KXCharacterEntity::spdiy_changeDirection(qint64 direction, SPDIYCompletion completion) {
+    afterResInfos(completion, [direction, completion](KXCharacterEntity& self) {
+        self.turnAfterRecords(direction, completion);
+    });
+}
+
+void KXCharacterEntity::turnAfterRecords(qint64 target, SPDIYCompletion completion) {
+    changeOncePicturesHere(
+        m_model.imagesForDirection(target), [target](KXCharacterModel& model) { model.turnTo(target); },
+        completion);
+}
+
 void KXCharacterEntity::spdiy_replaceResInfos(const KXCharacterModel::ResInfos& records,
                                               SPDIYCompletion completion) {
-    std::weak_ptr<KXCharacterEntity> weak = std::static_pointer_cast<KXCharacterEntity>(shared_from_this());
-    getResInfoArrayWithCallback([weak, records, completion](std::optional<KXError> error) {
-        const auto self = weak.lock();
-        if (!self)
-            return;
-        if (error) {
-            completion(nullptr, error);
-            return;
-        }
+    afterResInfos(completion, [records, completion](KXCharacterEntity& self) {
         // The list takes the new records at once; the drawn parts change once their pictures are here.
-        const QStringList paths = self->m_model.beginReplaceResInfos(records);
-        KXResDownloadManager::getImagesByPathArray(paths, [weak, records, completion](
-                                                              std::optional<QHash<QString, QImage>> found,
-                                                              std::optional<KXError> fetchError) {
-            const auto again = weak.lock();
-            if (!again)
-                return;
-            if (!found || fetchError) {
-                completion(nullptr, fetchError.value_or(spdiyError(QStringLiteral("empty regex result"))));
-                return;
-            }
-            again->changeModel([&records](KXCharacterModel& model) { model.finishReplaceResInfos(records); });
-            completion(again, std::nullopt);
-        });
+        const QStringList paths = self.m_model.beginReplaceResInfos(records);
+        self.changeOncePicturesHere(
+            paths, [records](KXCharacterModel& model) { model.finishReplaceResInfos(records); }, completion);
     });
 }
 

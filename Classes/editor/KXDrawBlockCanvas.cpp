@@ -1,29 +1,22 @@
+// The page canvas's frame: its layers and arrows, the window's geometry and the scroll of a
+// vertical page, the per-frame update, reset, thumbnails and the entry of touches. Elements and
+// their operations are in KXDrawBlockCanvasElements.cpp, background, foreground and effect in
+// KXDrawBlockCanvasBackdrop.cpp, reading and writing the page in KXDrawBlockCanvasPage.cpp.
 #include "editor/KXDrawBlockCanvas.h"
 
-#include "core/Clock.h"
 #include "document/KXPageUnits.h"
 #include "editor/EditorStyle.h"
-#include "editor/KXCharacterEntity.h"
+#include "editor/KXDrawBlockCanvasGeometry.h"
 #include "editor/KXDrawUtil.h"
-#include "editor/KXNodeSpace.h"
 #include "scene/SceneAction.h"
 #include "scene/SceneRenderer.h"
 #include "scene/SceneTexture.h"
-#include "uikit/KXUtilUI.h"
 
-#include <QImageReader>
 #include <QPainter>
-#include <cmath>
 
 namespace {
 
 const QString kIndicatorPulseKey = QStringLiteral("KXDrawBlockCanvasPulse");
-
-SceneActionPtr canvasFadeIn(double alpha = 1.0) {
-    auto fade = SceneAction::fadeAlphaTo(alpha, 0.3);
-    fade->setTimingMode(SceneAction::TimingMode::EaseOut);
-    return fade;
-}
 
 } // namespace
 
@@ -46,6 +39,16 @@ KXDrawBlockCanvasPtr KXDrawBlockCanvas::initWithName(const QString& name) {
 
 KXDrawBlockCanvas::~KXDrawBlockCanvas() = default;
 
+SceneActionPtr KXDrawBlockCanvas::fadeIn(double alpha) {
+    auto fade = SceneAction::fadeAlphaTo(alpha, 0.3);
+    fade->setTimingMode(SceneAction::TimingMode::EaseOut);
+    return fade;
+}
+
+std::weak_ptr<KXDrawBlockCanvas> KXDrawBlockCanvas::weakSelf() {
+    return std::static_pointer_cast<KXDrawBlockCanvas>(shared_from_this());
+}
+
 std::weak_ptr<KXDrawEntityProtocol> KXDrawBlockCanvas::selfAsEntityDelegate() {
     return std::static_pointer_cast<KXDrawEntityProtocol>(
         std::static_pointer_cast<KXDrawBlockCanvas>(shared_from_this()));
@@ -58,12 +61,12 @@ void KXDrawBlockCanvas::modified() {
 // ---- geometry
 
 void KXDrawBlockCanvas::applyGeometry(bool vertical) {
-    m_computedBlockWidth = m_sceneBounds.width();
-    m_worldRatio = KXPageUnits::unitFactor(m_computedBlockWidth);
-    m_computedBlockHeight = KXPageUnits::kHorizontalHeight * m_worldRatio;
-    m_computedBlockHeightVertical = KXPageUnits::kVerticalHeight * m_worldRatio;
-    m_blockSize =
-        QSizeF(m_computedBlockWidth, vertical ? m_computedBlockHeightVertical : m_computedBlockHeight);
+    const auto block = KXCanvasGeometry::Block::forWidth(m_sceneBounds.width());
+    m_computedBlockWidth = block.width;
+    m_worldRatio = block.ratio;
+    m_computedBlockHeight = block.height;
+    m_computedBlockHeightVertical = block.heightVertical;
+    m_blockSize = block.pageSize(vertical);
     m_layoutType = vertical ? KXPageUnits::kVerticalLayout : KXPageUnits::kHorizontalLayout;
     m_effect.setBlockBounds(QSizeF(m_computedBlockWidth, m_computedBlockHeight));
 }
@@ -79,15 +82,7 @@ void KXDrawBlockCanvas::setVertical() {
 }
 
 int KXDrawBlockCanvas::findLayoutType(const QSizeF& pixels) {
-    // By the picture's proportion alone, whatever its pixel size.
-    if (!(pixels.height() > 0) || !std::isfinite(pixels.width()) || !std::isfinite(pixels.height()))
-        return -1;
-    const double r = std::round(10 * pixels.width() / pixels.height());
-    if (r == 16)
-        return KXPageUnits::kHorizontalLayout;
-    if (r == 8)
-        return KXPageUnits::kVerticalLayout;
-    return -1;
+    return KXCanvasGeometry::layoutOfPicture(pixels);
 }
 
 void KXDrawBlockCanvas::addChildren() {
@@ -154,22 +149,12 @@ double KXDrawBlockCanvas::regionOffset() const {
 }
 
 void KXDrawBlockCanvas::moveRegion(double delta) {
-    double y = m_bgHolder->position().y() - delta;
-    const double m = m_computedBlockHeightVertical - m_computedBlockHeight;
-    if (y > m) {
-        y = m;
-        m_upIndicator->setHidden(false);
-        m_downIndicator->setHidden(true);
-    } else if (y < 0) {
-        y = 0;
-        m_upIndicator->setHidden(true);
-        m_downIndicator->setHidden(false);
-    } else {
-        m_upIndicator->setHidden(false);
-        m_downIndicator->setHidden(false);
-    }
+    const KXCanvasGeometry::RegionStop stop = KXCanvasGeometry::stopRegion(
+        m_bgHolder->position().y() - delta, m_computedBlockHeightVertical - m_computedBlockHeight);
+    m_upIndicator->setHidden(stop.upHidden);
+    m_downIndicator->setHidden(stop.downHidden);
     for (const SceneNodePtr& layer : {m_bgHolder, m_contentHolder, m_fgHolder, m_dialogHolder})
-        layer->setPosition(layer->position().x(), y);
+        layer->setPosition(layer->position().x(), stop.offset);
 }
 
 void KXDrawBlockCanvas::resetRegion() {
@@ -190,7 +175,7 @@ void KXDrawBlockCanvas::showVerticalIndicators() {
 }
 
 void KXDrawBlockCanvas::fadeInVerticalIndicators() {
-    std::weak_ptr<KXDrawBlockCanvas> weak = std::static_pointer_cast<KXDrawBlockCanvas>(shared_from_this());
+    std::weak_ptr<KXDrawBlockCanvas> weak = weakSelf();
     auto fade = SceneAction::fadeAlphaTo(0.3, 0.7);
     fade->setTimingMode(SceneAction::TimingMode::EaseOut);
     m_upIndicator->runAction(fade, kIndicatorPulseKey, [weak] {
@@ -201,7 +186,7 @@ void KXDrawBlockCanvas::fadeInVerticalIndicators() {
 }
 
 void KXDrawBlockCanvas::fadeOutVerticalIndicators() {
-    std::weak_ptr<KXDrawBlockCanvas> weak = std::static_pointer_cast<KXDrawBlockCanvas>(shared_from_this());
+    std::weak_ptr<KXDrawBlockCanvas> weak = weakSelf();
     auto fade = SceneAction::fadeAlphaTo(1.0, 0.7);
     fade->setTimingMode(SceneAction::TimingMode::EaseOut);
     m_upIndicator->runAction(fade, kIndicatorPulseKey, [weak] {
@@ -251,20 +236,18 @@ void KXDrawBlockCanvas::update() {
         if (auto* entity = dynamic_cast<KXDrawEntity*>(child.get()))
             entity->update();
     m_effect.update();
-    // Spent bursts leave; taken out after the walk over the children.
+    // Spent bursts leave; taken out after the walk over the children. Most frames have none, so
+    // nothing is gathered until one is found.
     std::vector<SceneNodePtr> spent;
-    for (const EmitterNodePtr& burst : removalBursts())
-        if (burst->isFinished())
-            spent.push_back(burst);
-    removeChildren(spent);
+    for (const SceneNodePtr& child : children())
+        if (auto* burst = dynamic_cast<EmitterNode*>(child.get()); burst && burst->isFinished())
+            spent.push_back(child);
+    if (!spent.empty())
+        removeChildren(spent);
 
     if (m_touch.regionStarted()) {
-        double v = m_touch.regionSpeed();
-        const double s = m_computedBlockHeight * kMaxScrollStepShare;
-        if (v > 0)
-            v = std::min(v * 1.2, s);
-        else if (v < 0)
-            v = std::max(v * 1.2, -s);
+        const double v = KXCanvasGeometry::nextRegionSpeed(m_touch.regionSpeed(),
+                                                           m_computedBlockHeight * kMaxScrollStepShare);
         m_touch.setRegionSpeed(v);
         moveRegion(v);
     } else if (m_touch.dragStarted() && !m_currentDrawEntity) {
@@ -273,12 +256,11 @@ void KXDrawBlockCanvas::update() {
 }
 
 void KXDrawBlockCanvas::drawDragLines(const QPointF& start, const QPointF& last) {
-    QPainterPath outline;
-    outline.moveTo(start);
-    outline.lineTo(last.x(), start.y());
-    outline.lineTo(last);
-    outline.lineTo(start.x(), last.y());
-    outline.lineTo(start);
+    // Asked every frame of a lasso drag; the outline is only built again when a corner moved.
+    if (m_dragLineShape && !m_dragLineShape->isHidden() && m_dragLineCorners == std::pair(start, last))
+        return;
+    m_dragLineCorners = {start, last};
+    const QPainterPath outline = KXCanvasGeometry::lassoOutline(start, last);
     if (!m_dragLineShape) {
         m_dragLineShape = ShapeNode::shapeNodeWithPath(outline);
         m_dragLineShape->setLineWidth(EditorStyle::kLassoLineWidth);
@@ -397,202 +379,6 @@ QImage KXDrawBlockCanvas::renderThumbnail(const QSize& size) {
     return image;
 }
 
-// ---- elements
-
-double KXDrawBlockCanvas::getContentHighestZ() const {
-    double z = 201;
-    for (const SceneNodePtr& child : m_contentHolder->children())
-        if (child->zPosition() > z)
-            z = std::trunc(child->zPosition());
-    return z;
-}
-
-double KXDrawBlockCanvas::getDialogHighestZ() const {
-    double z = 501;
-    for (const SceneNodePtr& child : m_dialogHolder->children())
-        if (child->zPosition() > z)
-            z = std::trunc(child->zPosition());
-    return z;
-}
-
-void KXDrawBlockCanvas::setupDrawEntity(const KXDrawEntityPtr& entity) {
-    entity->setDelegate(selfAsEntityDelegate());
-    m_contentHolder->addChild(entity);
-    entity->setUserInteractionEnabled(false);
-    entity->setKnobsTakeTouches(false);
-    entity->setZPosition(getContentHighestZ() + 1);
-    entity->setAlpha(0);
-    entity->runAction(canvasFadeIn());
-    modified();
-}
-
-KXDrawEntityPtr KXDrawBlockCanvas::addDrawEntityFromData(const QJsonObject& record) {
-    auto entity = KXDrawEntity::initWithData(record, m_blockSize);
-    setupDrawEntity(entity);
-    entity->setPosition(getCenterPosition());
-    fetchPictures(entity);
-    return entity;
-}
-
-std::shared_ptr<KXCharacterEntity>
-KXDrawBlockCanvas::addCharacterEntityFromData(const QJsonObject& document) {
-    auto character = KXCharacterEntity::initWithData(document, m_blockSize);
-    if (character->isSPDIY())
-        character->configDirectionFromJSON(document, true);
-    setupDrawEntity(character);
-    character->setPosition(getCenterPosition());
-    fetchPictures(character);
-    return character;
-}
-
-void KXDrawBlockCanvas::addDrawDialog(const KXDrawDialogPtr& dialog, bool keepZ) {
-    dialog->setDelegate(selfAsEntityDelegate());
-    const double z = dialog->zPosition();
-    m_dialogHolder->addChild(dialog);
-    dialog->setZPosition(keepZ ? z : getDialogHighestZ() + 1);
-    dialog->setAlpha(0);
-    dialog->runAction(canvasFadeIn());
-    modified();
-}
-
-KXDrawDialogPtr KXDrawBlockCanvas::addDrawDialogFromData(const QJsonObject& record) {
-    auto dialog = KXDrawDialog::initWithData(record, m_blockSize);
-    if (!dialog->isLocked())
-        dialog->setPosition(getCenterPosition());
-    addDrawDialog(dialog, false);
-    fetchPictures(dialog);
-    return dialog;
-}
-
-KXDrawGroupPtr KXDrawBlockCanvas::addDrawGroup(const KXDrawGroupPtr& group) {
-    group->setDelegate(selfAsEntityDelegate());
-    m_contentHolder->addChild(group);
-    group->setUserInteractionEnabled(false);
-    group->setKnobsTakeTouches(false);
-    group->setZPosition(getContentHighestZ() + 1);
-    onDrawEntitySelected(group);
-    return group;
-}
-
-QList<KXDrawEntityPtr> KXDrawBlockCanvas::allDrawEntities() const {
-    QList<KXDrawEntityPtr> out;
-    for (const SceneNodePtr& layer : {m_contentHolder, m_dialogHolder})
-        for (const SceneNodePtr& child : layer->children())
-            if (auto entity = std::dynamic_pointer_cast<KXDrawEntity>(child))
-                out.append(entity);
-    return out;
-}
-
-// ---- selection
-
-SceneNodePtr KXDrawBlockCanvas::nodeWithHighestPriority(const std::vector<SceneNodePtr>& nodes) const {
-    SceneNodePtr best;
-    QString bestKey;
-    for (const SceneNodePtr& n : nodes) {
-        bool candidate = false;
-        if (SceneNode::isExactly<KXDrawEntity>(n) || SceneNode::isExactly<KXCharacterEntity>(n))
-            candidate = !static_cast<KXDrawEntity*>(n.get())->isGroupChild();
-        else
-            candidate = SceneNode::isExactly<KXDrawGroup>(n) || SceneNode::isExactly<KXDrawSpriteButton>(n);
-        if (!candidate || n->isHidden() || n->alpha() <= 0 || n->userData().contains(kRemovingKey))
-            continue;
-        if (!best) {
-            best = n;
-            bestKey = KXNodeTouchPriority::nodeDepthPriority(*n);
-            continue;
-        }
-        const QString key = KXNodeTouchPriority::nodeDepthPriority(*n);
-        bool take = false;
-        if (n->parent() == best->parent()) {
-            if (n->zPosition() > best->zPosition())
-                take = true;
-            else if (n->zPosition() == best->zPosition())
-                take = bestKey < key;
-        } else {
-            take = bestKey < key;
-        }
-        if (take) {
-            best = n;
-            bestKey = key;
-        }
-    }
-    return best;
-}
-
-SceneNodePtr KXDrawBlockCanvas::hitTest(const QPointF& canvasPoint) const {
-    return nodeWithHighestPriority(nodesAtPoint(canvasPoint));
-}
-
-QList<KXDrawEntityPtr> KXDrawBlockCanvas::findEntities(const QPointF& from, const QPointF& to) const {
-    const QPointF a = m_contentHolder->convertPointFromNode(from, this);
-    const QPointF b = m_contentHolder->convertPointFromNode(to, this);
-    const QRectF area = QRectF(a, b).normalized();
-    QList<KXDrawEntityPtr> found;
-    for (const SceneNodePtr& child : m_contentHolder->children())
-        if (SceneNode::isExactly<KXDrawEntity>(child) && !child->userData().contains(kRemovingKey) &&
-            area.contains(child->position()))
-            found.append(std::static_pointer_cast<KXDrawEntity>(child));
-    return found;
-}
-
-void KXDrawBlockCanvas::selectEntity(const KXDrawEntityPtr& entity) {
-    unselectAllDrawEntities();
-    m_currentDrawEntity = entity;
-    entity->setIsSelected(true);
-    if (auto* character = dynamic_cast<KXCharacterEntity*>(entity.get()); character && character->isSPDIY())
-        KXUtil::clickEvent(QStringLiteral("UM_C_SELECT_SPDIY_CHAR"));
-    entity->setZPosition(
-        (SceneNode::isExactly<KXDrawDialog>(entity) ? getDialogHighestZ() : getContentHighestZ()) + 1);
-}
-
-void KXDrawBlockCanvas::unselectAllDrawEntities() {
-    for (const KXDrawEntityPtr& entity : allDrawEntities())
-        entity->setIsSelected(false);
-    m_currentDrawEntity.reset();
-    m_selectedItems.clear();
-    hideDragLines();
-}
-
-void KXDrawBlockCanvas::onItemsSelected(const QList<KXDrawEntityPtr>& items) {
-    hideDragLines();
-    if (items.size() == 1) {
-        items.first()->setIsSelected(true);
-        onDrawEntitySelected(items.first());
-        return;
-    }
-    for (const KXDrawEntityPtr& item : items)
-        item->setSimpleSelected(true);
-    m_selectedItems = items;
-    tellDelegate([&](KXDrawBlockCanvasProtocol& d) { d.onItemsSelected(items); });
-}
-
-// ---- element delegate
-
-void KXDrawBlockCanvas::onDrawEntitySelected(const std::shared_ptr<KXDrawEntity>& entity) {
-    if (!entity)
-        return;
-    selectEntity(entity);
-    tellDelegate([&](KXDrawBlockCanvasProtocol& d) { d.onDrawEntitySelected(entity, {}); });
-}
-
-void KXDrawBlockCanvas::onRotated() {
-    modified();
-}
-
-void KXDrawBlockCanvas::onScaled() {
-    modified();
-}
-
-void KXDrawBlockCanvas::onDrawEntityMoved() {
-    modified();
-}
-
-void KXDrawBlockCanvas::onDrawEntityKnobTouchDownWithFunction(const std::shared_ptr<KXDrawEntity>& entity,
-                                                              const QString& function) {
-    tellDelegate(
-        [&](KXDrawBlockCanvasProtocol& d) { d.onDrawEntityKnobTouchDownWithFunction(entity, function); });
-}
-
 // ---- touches
 
 void KXDrawBlockCanvas::touchesBegan(const SceneTouchSet& touches) {
@@ -613,378 +399,4 @@ void KXDrawBlockCanvas::touchesEnded(const SceneTouchSet& touches) {
 void KXDrawBlockCanvas::touchesCancelled(const SceneTouchSet& touches) {
     const SceneNodePtr keep = shared_from_this();
     m_touch.cancelled(touches);
-}
-
-// ---- gestures
-
-void KXDrawBlockCanvas::handlePinchGesture(KXGesturePhase phase, double scale) {
-    const KXDrawEntityPtr current = m_currentDrawEntity;
-    if (!current || dynamic_cast<KXDrawDialog*>(current.get()))
-        return;
-    switch (phase) {
-    case KXGesturePhase::Began:
-        m_priorScale = scale;
-        current->setScaleKnobDragStarted(true);
-        current->highLightControls();
-        break;
-    case KXGesturePhase::Changed: {
-        const double delta = scale - m_priorScale;
-        m_priorScale = scale;
-        current->handlePinchRatio(delta);
-        break;
-    }
-    case KXGesturePhase::Ended:
-        m_priorScale = 0;
-        current->setScaleKnobDragStarted(false);
-        current->unhighLightControls();
-        if (const auto knob = current->scaleKnob())
-            knob->setIsSelected(false);
-        onScaled();
-        break;
-    }
-}
-
-void KXDrawBlockCanvas::handleRotateGesture(KXGesturePhase phase, double rotation) {
-    const KXDrawEntityPtr current = m_currentDrawEntity;
-    if (!current || dynamic_cast<KXDrawDialog*>(current.get()))
-        return;
-    switch (phase) {
-    case KXGesturePhase::Began:
-        m_priorRads = rotation;
-        current->setScaleKnobDragStarted(true);
-        current->highLightControls();
-        break;
-    case KXGesturePhase::Changed: {
-        const double delta = m_priorRads - rotation;
-        m_priorRads = rotation;
-        current->handleRotationRads(delta);
-        break;
-    }
-    case KXGesturePhase::Ended:
-        m_priorRads = 0;
-        current->setScaleKnobDragStarted(false);
-        current->unhighLightControls();
-        if (const auto knob = current->scaleKnob())
-            knob->setIsSelected(false);
-        onRotated();
-        break;
-    }
-}
-
-// ---- background and foreground
-
-SpriteNodePtr KXDrawBlockCanvas::spriteForPicture(const QString& path, const QSizeF& size) const {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    // A picture that cannot be read shows white: the page stays usable and its record is kept.
-    auto sprite = image.isNull()
-                      ? SpriteNode::spriteNodeWithColor(Qt::white, size)
-                      : SpriteNode::spriteNodeWithTexture(SceneTexture::textureWithImage(image), size);
-    sprite->setPosition(size.width() / 2, -size.height() / 2);
-    sprite->setUserInteractionEnabled(false);
-    return sprite;
-}
-
-void KXDrawBlockCanvas::crossFadeBackground(const SpriteNodePtr& sprite) {
-    m_bgHolder->addChild(sprite);
-    sprite->setAlpha(0);
-    std::weak_ptr<KXDrawBlockCanvas> weak = std::static_pointer_cast<KXDrawBlockCanvas>(shared_from_this());
-    // Weak: a sprite holding its own action's completion would never be freed if the fade never ends.
-    std::weak_ptr<SpriteNode> fading = sprite;
-    sprite->runAction(canvasFadeIn(), [weak, fading] {
-        const auto self = weak.lock();
-        const auto sprite = fading.lock();
-        if (!self || !sprite || sprite->parent() != self->m_bgHolder.get())
-            return;
-        if (self->m_bgImageSprite && self->m_bgImageSprite != sprite)
-            self->m_bgImageSprite->removeFromParent();
-        self->m_bgImageSprite = sprite;
-    });
-}
-
-void KXDrawBlockCanvas::setBgImage(const QString& path) {
-    m_bgColor = Qt::white;
-    m_bgImage = path;
-    const QSize pixels = QImageReader(path).size();
-    if (pixels.isValid()) {
-        const int type = findLayoutType(QSizeF(pixels));
-        if (type == KXPageUnits::kVerticalLayout)
-            setVertical();
-        else if (type == KXPageUnits::kHorizontalLayout)
-            setHorizontal();
-    }
-    auto sprite = spriteForPicture(path, m_blockSize);
-    sprite->setZPosition(m_bgHolder->zPosition() + 1);
-    crossFadeBackground(sprite);
-    modified();
-}
-
-void KXDrawBlockCanvas::setBgColor(const QColor& colour) {
-    m_bgColor = colour;
-    m_bgImageData = QJsonObject();
-    m_bgImage.clear();
-    auto sprite = SpriteNode::spriteNodeWithColor(colour, m_blockSize);
-    sprite->setPosition(m_blockSize.width() / 2, -m_blockSize.height() / 2);
-    sprite->setUserInteractionEnabled(false);
-    sprite->setZPosition(m_bgImageSprite->zPosition() + 1);
-    crossFadeBackground(sprite);
-    modified();
-}
-
-void KXDrawBlockCanvas::onBGClearTouched() {
-    m_bgColor = Qt::white;
-    m_bgImageData = QJsonObject();
-    m_bgImage.clear();
-    auto sprite = SpriteNode::spriteNodeWithTexture(m_placeholder, m_blockSize);
-    sprite->setPosition(m_blockSize.width() / 2, -m_blockSize.height() / 2);
-    sprite->setUserInteractionEnabled(false);
-    sprite->setZPosition(m_bgImageSprite->zPosition() + 1);
-    crossFadeBackground(sprite);
-    modified();
-}
-
-void KXDrawBlockCanvas::setFgImage(const QString& path) {
-    m_fgImage = path;
-    auto sprite = spriteForPicture(path, m_blockSize);
-    sprite->setZPosition(m_fgHolder->zPosition() + 1);
-    if (m_fgImageSprite)
-        m_fgImageSprite->setAlpha(0);
-    m_fgHolder->addChild(sprite);
-    sprite->setAlpha(0);
-    std::weak_ptr<KXDrawBlockCanvas> weak = std::static_pointer_cast<KXDrawBlockCanvas>(shared_from_this());
-    std::weak_ptr<SpriteNode> fading = sprite;
-    sprite->runAction(canvasFadeIn(0.8), [weak, fading] {
-        const auto self = weak.lock();
-        const auto sprite = fading.lock();
-        if (!self || !sprite || sprite->parent() != self->m_fgHolder.get())
-            return;
-        for (const SceneNodePtr& child : std::vector<SceneNodePtr>(self->m_fgHolder->children()))
-            if (child != sprite)
-                child->removeFromParent();
-        self->m_fgImageSprite = sprite;
-    });
-    // Until the fade ends the new sprite is already the one a thumbnail or a clear acts on.
-    m_fgImageSprite = sprite;
-    modified();
-}
-
-void KXDrawBlockCanvas::clearFg() {
-    m_fgImage.clear();
-    m_fgImageData = QJsonObject();
-    if (m_fgImageSprite) {
-        auto fade = SceneAction::fadeOutWithDuration(0.3);
-        fade->setTimingMode(SceneAction::TimingMode::EaseOut);
-        m_fgImageSprite->runAction(SceneAction::sequence({fade, SceneAction::removeFromParent()}));
-        m_fgImageSprite.reset();
-    }
-    modified();
-}
-
-// ---- special effect
-
-void KXDrawBlockCanvas::setParticleImage(const QString& image) {
-    m_effect.setParticleImage(image);
-}
-
-void KXDrawBlockCanvas::setParticleType(const QString& type) {
-    m_effect.setParticleType(type);
-}
-
-// ---- operations
-
-void KXDrawBlockCanvas::duplicateCurrentDrawEntity() {
-    const KXDrawEntityPtr source = m_currentDrawEntity;
-    if (!source)
-        return;
-    KXDrawEntityPtr copy;
-    auto* character = dynamic_cast<KXCharacterEntity*>(source.get());
-    if (SceneNode::isExactly<KXCharacterEntity>(source) && character) {
-        KXCharacterModel model = character->model();
-        QJsonObject document = model.isSPDIY ? model.spdiy_entityDataToJson() : model.entityDataToJson();
-        copy = addCharacterEntityFromData(document);
-    } else if (SceneNode::isExactly<KXDrawEntity>(source)) {
-        copy = addDrawEntityFromData(source->data());
-    } else {
-        return; // bubbles and groups are not copied
-    }
-    const double dx = 16 * Random::unit() * (Random::bounded(0x80000000u) <= 50 ? -1 : 1);
-    const double dy = 16 * Random::unit() * (Random::bounded(0x80000000u) <= 50 ? -1 : 1);
-    copy->setPosition(copy->position() + QPointF(dx, dy));
-    copy->setScale(source->getActualScale());
-    copy->setRotation(source->getRotation());
-    if (!(character && character->isSPDIY()))
-        copy->setFlipState(source->flipState());
-    modified();
-}
-
-void KXDrawBlockCanvas::resetCurrentDrawEntity() {
-    if (m_currentDrawEntity) {
-        m_currentDrawEntity->resetChanges();
-        m_currentDrawEntity->setPosition(getCenterPosition());
-        m_currentDrawEntity->updateTRSPosition();
-        m_currentDrawEntity->updateBRSPosition();
-    }
-    modified();
-}
-
-void KXDrawBlockCanvas::flipCurrentDrawEntity() {
-    if (m_currentDrawEntity)
-        m_currentDrawEntity->flip();
-    modified();
-}
-
-void KXDrawBlockCanvas::removeCurrentDrawEntity() {
-    if (m_currentDrawEntity)
-        removeDrawEntity(m_currentDrawEntity, true);
-    modified();
-}
-
-EmitterNodePtr KXDrawBlockCanvas::newExplosion() const {
-    auto burst = EmitterNode::emitterNode();
-    burst->particleTexture = SceneTexture::textureWithImageNamed(QStringLiteral("starglow"));
-    burst->particleColor = EditorStyle::burstColor();
-    burst->numParticlesToEmit = 20;
-    burst->particleBirthRate = 300;
-    burst->particleLifetime = 2.0;
-    burst->emissionAngleRange = 360;
-    burst->particleSpeed = 120;
-    burst->particleSpeedRange = 50;
-    burst->particleAlpha = 1.0;
-    burst->particleScale = 0.75;
-    burst->particleScaleRange = 2.0;
-    burst->particleScaleSpeed = -0.5;
-    burst->particleRotation = 2.0;
-    burst->particleRotationRange = 360;
-    burst->particleRotationSpeed = 6.0;
-    // The brown particles glow on a picture or a coloured page; on the plain white page they stay
-    // brown. White is judged by its hex form, the one the page is written with.
-    const bool white = m_bgColor.name(QColor::HexRgb) == QLatin1String("#ffffff");
-    if (!m_bgImage.isEmpty() || !white) {
-        burst->particleColorBlendFactor = 0.2;
-        burst->particleBlendMode = SceneBlendMode::Add;
-    }
-    burst->setUserInteractionEnabled(false);
-    return burst;
-}
-
-void KXDrawBlockCanvas::removeDrawEntity(const KXDrawEntityPtr& element, bool withEffect) {
-    // A copy: the caller may pass the current element, which is cleared below.
-    const KXDrawEntityPtr entity = element;
-    if (!entity)
-        return;
-    const QJsonObject record = entity->data();
-    entity->hideControls();
-    entity->removeEvents();
-    if (!withEffect) {
-        entity->remove();
-        if (m_currentDrawEntity == entity)
-            m_currentDrawEntity.reset();
-        return;
-    }
-    entity->userData().insert(kRemovingKey, true);
-    if (m_currentDrawEntity == entity)
-        m_currentDrawEntity.reset();
-    tellDelegate([&](KXDrawBlockCanvasProtocol& d) { d.onDrawEntityRemoved(record); });
-    auto turn = SceneAction::rotateByAngle(4 * Random::unit() - 2, 0.3);
-    turn->setTimingMode(SceneAction::TimingMode::EaseOut);
-    auto shrink = SceneAction::scaleBy(0.2, 0.3);
-    shrink->setTimingMode(SceneAction::TimingMode::EaseOut);
-    entity->runAction(turn);
-    std::weak_ptr<KXDrawBlockCanvas> weak = std::static_pointer_cast<KXDrawBlockCanvas>(shared_from_this());
-    std::weak_ptr<KXDrawEntity> shrinking = entity;
-    entity->runAction(shrink, [weak, shrinking] {
-        const auto self = weak.lock();
-        const auto entity = shrinking.lock();
-        if (!self || !entity)
-            return;
-        auto burst = self->newExplosion();
-        if (entity->parent())
-            burst->setPosition(self->convertPointFromNode(entity->position(), entity->parent()));
-        burst->setZPosition(601);
-        self->addChild(burst);
-        entity->remove();
-        if (self->m_currentDrawEntity == entity)
-            self->m_currentDrawEntity.reset();
-    });
-}
-
-void KXDrawBlockCanvas::shift() {
-    const auto& children = m_contentHolder->children();
-    auto selectAt = [&](std::size_t i) {
-        auto next = std::static_pointer_cast<KXDrawEntity>(children[i]);
-        selectEntity(next);
-        tellDelegate([&](KXDrawBlockCanvasProtocol& d) { d.onDrawEntitySelected(next, {}); });
-    };
-    const KXDrawEntityPtr current = m_currentDrawEntity;
-    if (current) {
-        if (!SceneNode::isExactly<KXDrawEntity>(current) && !SceneNode::isExactly<KXCharacterEntity>(current))
-            return;
-        const int i = current->indexInParent();
-        if (i < 0 || current->parent() != m_contentHolder.get())
-            return;
-        const std::size_t next = std::size_t(i) + 1 < children.size() ? std::size_t(i) + 1 : 0;
-        if (dynamic_cast<KXDrawEntity*>(children[next].get()))
-            selectAt(next);
-        return;
-    }
-    if (!children.empty() && SceneNode::isExactly<KXDrawEntity>(children.front()))
-        selectAt(0);
-}
-
-KXDrawGroupPtr KXDrawBlockCanvas::addDrawGroupFromEntities(const QList<KXDrawEntityPtr>& members) {
-    // A copy: the caller may pass the lasso selection, which selecting the group clears.
-    const QList<KXDrawEntityPtr> entities = members;
-    auto group = KXDrawGroup::initWithChildren(entities, m_blockSize);
-    addDrawGroup(group);
-    for (const KXDrawEntityPtr& entity : entities)
-        removeDrawEntity(entity, false);
-    m_selectedItems.clear();
-    modified();
-    return group;
-}
-
-void KXDrawBlockCanvas::extractDrawGroup(const KXDrawGroupPtr& group) {
-    // The members come back where the group shows them, with its scale, turn and mirror composed in.
-    // Each centre is taken from where the member shows, which the group's whole-degree stored turn
-    // would miss by a fraction of a point.
-    const QList<KXEntityObject> members = group->groupObject().ungroupedMembers(m_worldRatio);
-    const QList<KXDrawEntityPtr> shown = group->members();
-    for (qsizetype i = 0; i < members.size(); ++i) {
-        auto entity = KXDrawEntity::fromEntityObject(members[i], m_blockSize);
-        if (i < shown.size() && group->parent() == m_contentHolder.get())
-            entity->setPosition(m_contentHolder->convertPointFromNode(QPointF(0, 0), shown[i].get()));
-        setupDrawEntity(entity);
-        fetchPictures(entity);
-    }
-    removeDrawEntity(group, false);
-}
-
-void KXDrawBlockCanvas::onFunctionGroupGroup() {
-    if (m_selectedItems.size() > 1) {
-        addDrawGroupFromEntities(m_selectedItems);
-        modified();
-    }
-}
-
-void KXDrawBlockCanvas::onFunctionGroupUngroup() {
-    if (SceneNode::isExactly<KXDrawGroup>(m_currentDrawEntity)) {
-        extractDrawGroup(std::static_pointer_cast<KXDrawGroup>(m_currentDrawEntity));
-        modified();
-    }
-}
-
-void KXDrawBlockCanvas::onFunctionGroupRemove() {
-    if (!m_selectedItems.isEmpty()) {
-        const QList<KXDrawEntityPtr> items = m_selectedItems;
-        for (const KXDrawEntityPtr& item : items)
-            removeDrawEntity(item, true);
-        m_selectedItems.clear();
-    } else if (SceneNode::isExactly<KXDrawGroup>(m_currentDrawEntity)) {
-        removeDrawEntity(m_currentDrawEntity, true);
-    }
-}
-
-void KXDrawBlockCanvas::onFunctionGroupFlip() {
-    flipCurrentDrawEntity();
 }

@@ -10,6 +10,11 @@
 // (KXComicPage). Touches that fall on the page reach the canvas (elements have interaction off) and
 // go to its touch controller; bubbles take theirs from the scene. Everything it has to say goes to a
 // weakly held delegate (the draw wizard).
+//
+// Its code: KXDrawBlockCanvas.cpp (layers, window and scroll, per frame, reset, thumbnails, touches),
+// KXDrawBlockCanvasElements.cpp (elements, selection, gestures, operations), KXDrawBlockCanvasBackdrop.cpp
+// (background, foreground, effect), KXDrawBlockCanvasPage.cpp (the page read and written) and the
+// arithmetic in KXDrawBlockCanvasGeometry.h.
 #include "editor/KXCanvasTouchController.h"
 #include "editor/KXDrawBlockCanvasProtocol.h"
 #include "editor/KXDrawDialog.h"
@@ -29,6 +34,7 @@
 #include <QPainterPath>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class KXDrawBlockCanvas;
 using KXDrawBlockCanvasPtr = std::shared_ptr<KXDrawBlockCanvas>;
@@ -202,8 +208,17 @@ class KXDrawBlockCanvas : public CropNode, public KXDrawEntityProtocol {
     friend class KXCanvasTouchController;
     void addChildren();
     void applyGeometry(bool vertical);
+    // How the canvas's layers, elements and pictures appear: 0.3 s to the alpha, easing out.
+    static SceneActionPtr fadeIn(double alpha = 1.0);
+    std::weak_ptr<KXDrawBlockCanvas> weakSelf();
     std::weak_ptr<KXDrawEntityProtocol> selfAsEntityDelegate();
+    // A pinch or a turn on the current element (not a bubble): `value` is followed from its value at
+    // the start, each change goes to `apply`, and `done` is told at the end.
+    void followGesture(KXGesturePhase phase, double value, double& prior, void (KXDrawEntity::*apply)(double),
+                       void (KXDrawBlockCanvas::*done)());
     void crossFadeBackground(const SpriteNodePtr& sprite);
+    // A colour or the empty page as the background: no picture, no record.
+    void fadeInPlainBackground(const SpriteNodePtr& sprite, const QColor& colour);
     SpriteNodePtr spriteForPicture(const QString& path, const QSizeF& size) const;
     void addDrawDialog(const KXDrawDialogPtr& dialog, bool keepZ);
     KXDrawGroupPtr addDrawGroup(const KXDrawGroupPtr& group);
@@ -228,6 +243,7 @@ class KXDrawBlockCanvas : public CropNode, public KXDrawEntityProtocol {
     int m_layoutType = 1;
     QList<KXDrawEntityPtr> m_selectedItems;
     ShapeNodePtr m_dragLineShape;
+    std::pair<QPointF, QPointF> m_dragLineCorners; // of the lasso last drawn
     SpriteNodePtr m_upIndicator, m_downIndicator;
     bool m_upIndicatorVisiblity = false;
     bool m_downIndicatorVisiblity = false;

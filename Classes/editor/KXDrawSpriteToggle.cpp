@@ -1,17 +1,7 @@
 #include "editor/KXDrawSpriteToggle.h"
 
 #include "editor/KXDrawButton.h"
-#include "editor/KXDrawToolBar.h"
-#include "scene/SceneAction.h"
 #include "scene/SceneTexture.h"
-
-namespace {
-
-SceneTexturePtr toggleTextureNamed(const QString& name) {
-    return name.isEmpty() ? nullptr : SceneTexture::textureWithImageNamed(name);
-}
-
-} // namespace
 
 KXDrawSpriteTogglePtr KXDrawSpriteToggle::initWithTextureNormal(const SceneTexturePtr& normal,
                                                                 const SceneTexturePtr& selected) {
@@ -25,7 +15,7 @@ KXDrawSpriteTogglePtr KXDrawSpriteToggle::initWithImageNamedNormal(const QString
     auto toggle = std::make_shared<KXDrawSpriteToggle>();
     toggle->m_normalImageName = normal;
     toggle->m_selectedImageName = selected;
-    toggle->setup(toggleTextureNamed(normal), toggleTextureNamed(selected));
+    toggle->setup(KXDrawToolStyle::textureNamed(normal), KXDrawToolStyle::textureNamed(selected));
     return toggle;
 }
 
@@ -88,7 +78,7 @@ KXDrawIndicatorPtr KXDrawIndicator::initWithImageNamedNormal(const QString& norm
     auto indicator = std::make_shared<KXDrawIndicator>();
     indicator->m_normalImageName = normal;
     indicator->m_selectedImageName = selected;
-    indicator->setup(toggleTextureNamed(normal), toggleTextureNamed(selected), size);
+    indicator->setup(KXDrawToolStyle::textureNamed(normal), KXDrawToolStyle::textureNamed(selected), size);
     return indicator;
 }
 
@@ -107,11 +97,7 @@ void KXDrawIndicator::setup(const SceneTexturePtr& normal, const SceneTexturePtr
     m_icon->setPosition(w / 2, -h / 2);
     addChild(m_icon);
 
-    m_title = LabelNode::labelNodeWithFontNamed(QStringLiteral("HelveticaNeue-Light"));
-    m_title->setFontSize(13);
-    m_title->setFontColor(Qt::black);
-    m_title->setHorizontalAlignmentMode(LabelNode::HorizontalAlignment::Center);
-    m_title->setVerticalAlignmentMode(LabelNode::VerticalAlignment::Center);
+    m_title = KXDrawToolStyle::tabTitle(Qt::black);
     m_title->setPosition(w / 2, -(h / 2 + 11));
     addChild(m_title);
 
@@ -128,28 +114,7 @@ void KXDrawIndicator::setup(const SceneTexturePtr& normal, const SceneTexturePtr
 
 void KXDrawIndicator::setActive(bool active) {
     m_isActive = active;
-    const double w = m_bounds.width(), h = m_bounds.height();
-    m_icon->removeAllActions();
-    if (active) {
-        m_icon->setTexture(m_selectedTexture);
-        m_icon->setSize(QSizeF(18, 18));
-        auto move = SceneAction::moveToY(-(h / 2 - 8), KXDrawToolStyle::kActiveMoveDuration);
-        move->setTimingMode(SceneAction::TimingMode::EaseOut);
-        m_icon->runAction(move);
-        m_icon->setColorBlendFactor(1);
-        m_highlightLine->setHidden(false);
-        m_title->setHidden(false);
-        m_title->setFontColor(Qt::black);
-        m_title->setAlpha(0.2);
-    } else {
-        m_icon->setTexture(m_normalTexture);
-        m_icon->setSize(QSizeF(24, 24));
-        m_icon->setColorBlendFactor(0);
-        m_icon->setPosition(w / 2, -h / 2);
-        m_highlightLine->setHidden(true);
-        m_title->setHidden(true);
-        m_title->setFontColor(KXDrawToolStyle::lightGrayColor());
-    }
+    KXDrawToolStyle::showActive(look(), active, Qt::black, true);
 }
 
 void KXDrawIndicator::setIsSelected(bool selected) {
@@ -164,10 +129,7 @@ void KXDrawIndicator::setIsSelected(bool selected) {
 
 void KXDrawIndicator::setIsEnabled(bool enabled) {
     m_isEnabled = enabled;
-    const double alpha = enabled ? 1.0 : KXDrawToolStyle::kDisabledAlpha;
-    m_icon->setAlpha(alpha);
-    m_title->setAlpha(alpha);
-    m_highlightLine->setAlpha(alpha);
+    KXDrawToolStyle::showEnabled(look(), enabled);
 }
 
 // A target may take the indicator out of the tree; keep it alive until the handler ends.

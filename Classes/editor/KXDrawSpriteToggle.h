@@ -3,6 +3,7 @@
 // between a normal and a selected picture on every release. KXDrawIndicator is a tab indicator:
 // an icon over a title with a highlight line, pressed while the finger is on it. Both report
 // touch-down, touch-up-inside and touch-up to targets they do not own.
+#include "editor/KXDrawToolBar.h"
 #include "editor/KXNodeTargetAction.h"
 #include "scene/LabelNode.h"
 #include "scene/ShapeNode.h"
@@ -90,6 +91,9 @@ class KXDrawIndicator : public SceneNode {
 
   private:
     void setup(const SceneTexturePtr& normal, const SceneTexturePtr& selected, const QSizeF& size);
+    KXDrawToolStyle::TabLook look() const {
+        return {*m_icon, *m_title, *m_highlightLine, m_normalTexture, m_selectedTexture, m_bounds};
+    }
 
     QSizeF m_bounds;
     QString m_normalImageName, m_selectedImageName;

@@ -4,13 +4,52 @@
 #include "scene/SceneAction.h"
 #include "scene/SceneTexture.h"
 
-namespace {
-
-SceneTexturePtr toolTextureNamed(const QString& name) {
+SceneTexturePtr KXDrawToolStyle::textureNamed(const QString& name) {
     return name.isEmpty() ? nullptr : SceneTexture::textureWithImageNamed(name);
 }
 
-} // namespace
+LabelNodePtr KXDrawToolStyle::tabTitle(const QColor& colour) {
+    auto title = LabelNode::labelNodeWithFontNamed(QStringLiteral("HelveticaNeue-Light"));
+    title->setFontSize(13);
+    title->setFontColor(colour);
+    title->setHorizontalAlignmentMode(LabelNode::HorizontalAlignment::Center);
+    title->setVerticalAlignmentMode(LabelNode::VerticalAlignment::Center);
+    return title;
+}
+
+void KXDrawToolStyle::showEnabled(const TabLook& look, bool enabled) {
+    const double alpha = enabled ? 1.0 : kDisabledAlpha;
+    look.icon.setAlpha(alpha);
+    look.title.setAlpha(alpha);
+    look.line.setAlpha(alpha);
+}
+
+void KXDrawToolStyle::showActive(const TabLook& look, bool active, const QColor& activeTitle,
+                                 bool lineWhenActive) {
+    const double w = look.bounds.width(), h = look.bounds.height();
+    look.icon.removeAllActions();
+    if (active) {
+        look.icon.setTexture(look.selected);
+        look.icon.setSize(QSizeF(18, 18));
+        auto move = SceneAction::moveToY(-(h / 2 - 8), kActiveMoveDuration);
+        move->setTimingMode(SceneAction::TimingMode::EaseOut);
+        look.icon.runAction(move);
+        look.icon.setColorBlendFactor(1);
+        if (lineWhenActive)
+            look.line.setHidden(false);
+        look.title.setHidden(false);
+        look.title.setFontColor(activeTitle);
+        look.title.setAlpha(0.2);
+    } else {
+        look.icon.setTexture(look.normal);
+        look.icon.setSize(QSizeF(24, 24));
+        look.icon.setColorBlendFactor(0);
+        look.icon.setPosition(w / 2, -h / 2);
+        look.line.setHidden(true);
+        look.title.setHidden(true);
+        look.title.setFontColor(lightGrayColor());
+    }
+}
 
 KXDrawToolItemPtr KXDrawToolItem::initWithImageNamedNormal(const QString& normal, const QString& selected,
                                                            const QString& title, const QSizeF& size) {
@@ -18,8 +57,8 @@ KXDrawToolItemPtr KXDrawToolItem::initWithImageNamedNormal(const QString& normal
     item->m_normalImageName = normal;
     item->m_selectedImageName = selected;
     item->m_titleName = title;
-    item->m_normaledTexture = toolTextureNamed(normal);
-    item->m_selectedTexture = toolTextureNamed(selected);
+    item->m_normaledTexture = KXDrawToolStyle::textureNamed(normal);
+    item->m_selectedTexture = KXDrawToolStyle::textureNamed(selected);
     item->setup(size);
     return item;
 }
@@ -49,11 +88,7 @@ void KXDrawToolItem::setup(const QSizeF& size) {
     m_icon->setPosition(w / 2, -0.27 * h);
     addChild(m_icon);
 
-    m_title = LabelNode::labelNodeWithFontNamed(QStringLiteral("HelveticaNeue-Light"));
-    m_title->setFontSize(13);
-    m_title->setFontColor(KXDrawToolStyle::titleColor());
-    m_title->setHorizontalAlignmentMode(LabelNode::HorizontalAlignment::Center);
-    m_title->setVerticalAlignmentMode(LabelNode::VerticalAlignment::Center);
+    m_title = KXDrawToolStyle::tabTitle(KXDrawToolStyle::titleColor());
     m_title->setText(m_titleName);
     m_title->setPosition(w / 2, -0.75 * h);
     addChild(m_title);
@@ -84,35 +119,12 @@ void KXDrawToolItem::setIsSelected(bool selected) {
 
 void KXDrawToolItem::setActive(bool active) {
     m_isActive = active;
-    const double w = m_bounds.width(), h = m_bounds.height();
-    m_icon->removeAllActions();
-    if (active) {
-        m_icon->setTexture(m_selectedTexture);
-        m_icon->setSize(QSizeF(18, 18));
-        auto move = SceneAction::moveToY(-(h / 2 - 8), KXDrawToolStyle::kActiveMoveDuration);
-        move->setTimingMode(SceneAction::TimingMode::EaseOut);
-        m_icon->runAction(move);
-        m_icon->setColorBlendFactor(1);
-        m_title->setHidden(false);
-        m_title->setFontColor(KXDrawToolStyle::highlightColor());
-        m_title->setAlpha(0.2);
-    } else {
-        m_icon->setTexture(m_normaledTexture);
-        m_icon->setSize(QSizeF(24, 24));
-        m_icon->setColorBlendFactor(0);
-        m_icon->setPosition(w / 2, -h / 2);
-        m_highlightLine->setHidden(true);
-        m_title->setHidden(true);
-        m_title->setFontColor(KXDrawToolStyle::lightGrayColor());
-    }
+    KXDrawToolStyle::showActive(look(), active, KXDrawToolStyle::highlightColor(), false);
 }
 
 void KXDrawToolItem::setIsEnabled(bool enabled) {
     m_isEnabled = enabled;
-    const double alpha = enabled ? 1.0 : KXDrawToolStyle::kDisabledAlpha;
-    m_icon->setAlpha(alpha);
-    m_title->setAlpha(alpha);
-    m_highlightLine->setAlpha(alpha);
+    KXDrawToolStyle::showEnabled(look(), enabled);
 }
 
 // The delegate may rebuild the bar; keep the item alive until the handler ends.

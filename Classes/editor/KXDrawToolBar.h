@@ -42,6 +42,27 @@ inline QColor lightGrayColor() {
 }
 inline constexpr double kDisabledAlpha = 0.2;
 inline constexpr double kActiveMoveDuration = 0.3;
+
+// A picture by name; none for an empty name.
+SceneTexturePtr textureNamed(const QString& name);
+// The title of a tab item: light, 13 points, centred both ways.
+LabelNodePtr tabTitle(const QColor& colour);
+
+// The parts of a tab item (a tool item, an indicator) that show its state.
+struct TabLook {
+    SpriteNode& icon;
+    LabelNode& title;
+    ShapeNode& line;
+    const SceneTexturePtr& normal;
+    const SceneTexturePtr& selected;
+    QSizeF bounds;
+};
+// Disabled: icon, title and line faded to kDisabledAlpha.
+void showEnabled(const TabLook& look, bool enabled);
+// Active: the selected picture at 18 points rising towards the top, the title faint in `activeTitle`,
+// the line shown when `lineWhenActive`. Inactive: the normal picture at 24 points in the middle, no
+// title, no line.
+void showActive(const TabLook& look, bool active, const QColor& activeTitle, bool lineWhenActive);
 } // namespace KXDrawToolStyle
 
 class KXDrawToolItem : public SpriteNode {
@@ -80,6 +101,9 @@ class KXDrawToolItem : public SpriteNode {
 
   private:
     void setup(const QSizeF& size);
+    KXDrawToolStyle::TabLook look() const {
+        return {*m_icon, *m_title, *m_highlightLine, m_normaledTexture, m_selectedTexture, m_bounds};
+    }
 
     QSizeF m_bounds;
     QString m_normalImageName, m_selectedImageName, m_titleName;

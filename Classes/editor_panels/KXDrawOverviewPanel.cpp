@@ -1,6 +1,7 @@
 #include "editor_panels/KXDrawOverviewPanel.h"
 
 #include "core/Localization.h"
+#include "editor_panels/KXMaterialSelectPanel.h"
 #include "editor_panels/KXPanelGeometry.h"
 #include "ui/AnimationClock.h"
 #include "ui/Button.h"
@@ -10,7 +11,6 @@
 #include "uikit/KXAppImage.h"
 #include "uikit/KXUtilUI.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -64,13 +64,8 @@ class KXOverviewGridSource : public QObject,
         auto* cell =
             static_cast<KXOverviewPageCell*>(view->dequeueReusableCell(QStringLiteral("cell"), indexPath));
         const auto s = m_panel->source();
-        const QString image = s ? s->drawOverviewImageAtIndex(m_panel, indexPath.item()) : QString();
-        if (image.contains(QLatin1String("http://")))
-            cell->imageView->setImageWithURL(QUrl(image), KXAppImage::named(QStringLiteral("resloading")));
-        else if (QDir::isAbsolutePath(image))
-            cell->imageView->setImage(QImage(image));
-        else
-            cell->imageView->setImage(KXAppImage::named(image));
+        KXMaterialImageRef::show(cell->imageView,
+                                 s ? s->drawOverviewImageAtIndex(m_panel, indexPath.item()) : QString());
         cell->pageLabel->setText(KXDrawOverviewPanel::pageNumberText(indexPath.item()));
         cell->setObjectName(QStringLiteral("page%1").arg(indexPath.item()));
         return cell;

@@ -19,7 +19,7 @@ class KXDrawOverviewDatasource {
   public:
     virtual ~KXDrawOverviewDatasource() = default;
     virtual qint64 numberOfPagesInOverview(KXDrawOverviewPanel* panel) = 0;
-    // A URL (holding "http://"), an absolute file path, or the name of an app image.
+    // A URL (http or https), an absolute file path, or the name of an app image.
     virtual QString drawOverviewImageAtIndex(KXDrawOverviewPanel* panel, qint64 index) = 0;
 };
 

@@ -464,14 +464,8 @@ void KXDrawScene::preparePublish(bool flag) {
         const auto self = weak.lock();
         if (!self)
             return;
-        if (ok) {
-            KXUtil::showTostWithMessage(KXLocalizedString("Your manga has been published!"));
-            self->m_drawWizard->playSound(QStringLiteral("savesuccess.mp3"));
-            if (self->m_drawViewDelegate)
-                self->m_drawViewDelegate->showCompletionView();
-        } else {
-            KXUtil::showTostWithMessage(KXLocalizedString("There is an error, please try again later."));
-        }
+        self->reportSent(ok, KXLocalizedString("Your manga has been published!"),
+                         [](DrawViewDelegate& screen) { screen.showCompletionView(); });
     });
 }
 
@@ -479,19 +473,15 @@ void KXDrawScene::publish(bool, const std::function<void(bool)>& completion) {
     const auto comic = record();
     const bool changed = m_drawWizard->currentBlockModified() || m_drawWizard->blocksModified();
     if (!changed && comic && comic->isPublished()) {
-        completion(true);
-        if (m_drawViewDelegate)
-            m_drawViewDelegate->hideLoadingBlocker();
+        nothingToSend(completion);
         return;
     }
-    m_drawWizard->presave(true, false);
     if (!m_drawViewDelegate) {
+        m_drawWizard->presave(true, false);
         completion(false);
         return;
     }
-    m_drawViewDelegate->showLoadingBlocker(KXLocalizedString("SAVING CHANGES..."));
-    m_drawWizard->syncTitleFiles();
-    m_drawViewDelegate->syncModel(true, completion);
+    sendChanges(true, completion);
 }
 
 void KXDrawScene::onPopupCloseTouched() {
@@ -510,29 +500,43 @@ void KXDrawScene::onPopupCloseTouched() {
             const auto self = weak.lock();
             if (!self)
                 return;
-            if (ok) {
-                KXUtil::showTostWithMessage(KXLocalizedString("Your changes have been saved!"));
-                self->m_drawWizard->playSound(QStringLiteral("savesuccess.mp3"));
-                if (self->m_drawViewDelegate)
-                    self->m_drawViewDelegate->reset();
-            } else {
-                KXUtil::showTostWithMessage(KXLocalizedString("There is an error, please try again later."));
-            }
+            self->reportSent(ok, KXLocalizedString("Your changes have been saved!"),
+                             [](DrawViewDelegate& screen) { screen.reset(); });
         });
     });
 }
 
 void KXDrawScene::save(const std::function<void(bool)>& completion) {
     if ((m_drawWizard->currentBlockModified() || m_drawWizard->blocksModified()) && m_drawViewDelegate) {
-        m_drawWizard->presave(true, false);
-        m_drawViewDelegate->showLoadingBlocker(KXLocalizedString("SAVING CHANGES..."));
-        m_drawWizard->syncTitleFiles();
-        m_drawViewDelegate->syncModel(false, completion);
+        sendChanges(false, completion);
         return;
     }
+    nothingToSend(completion);
+}
+
+void KXDrawScene::sendChanges(bool publish, const std::function<void(bool)>& completion) {
+    m_drawWizard->presave(true, false);
+    m_drawViewDelegate->showLoadingBlocker(KXLocalizedString("SAVING CHANGES..."));
+    m_drawWizard->syncTitleFiles();
+    m_drawViewDelegate->syncModel(publish, completion);
+}
+
+void KXDrawScene::nothingToSend(const std::function<void(bool)>& completion) {
     completion(true);
     if (m_drawViewDelegate)
         m_drawViewDelegate->hideLoadingBlocker();
+}
+
+void KXDrawScene::reportSent(bool ok, const QString& doneText,
+                             const std::function<void(DrawViewDelegate&)>& next) {
+    if (!ok) {
+        KXUtil::showTostWithMessage(KXLocalizedString("There is an error, please try again later."));
+        return;
+    }
+    KXUtil::showTostWithMessage(doneText);
+    m_drawWizard->playSound(QStringLiteral("savesuccess.mp3"));
+    if (m_drawViewDelegate)
+        next(*m_drawViewDelegate);
 }
 
 void KXDrawScene::onPopupQuitTouched() {

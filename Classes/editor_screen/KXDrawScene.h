@@ -106,6 +106,11 @@ class KXDrawScene : public Scene,
     void setDefaultTitle();
     void hideTopBarControls();
     void afterFade(const std::function<void()>& block);
+    // Stores the page in edit and sends the comic (the screen is there to ask).
+    void sendChanges(bool publish, const std::function<void(bool)>& completion);
+    void nothingToSend(const std::function<void(bool)>& completion);
+    // The toast and sound of a finished save or publish; `next` runs on the screen after a success.
+    void reportSent(bool ok, const QString& doneText, const std::function<void(DrawViewDelegate&)>& next);
     std::shared_ptr<KXComic> record() const;
 
     DrawViewDelegate* m_drawViewDelegate = nullptr;

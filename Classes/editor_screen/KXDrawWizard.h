@@ -7,6 +7,9 @@
 //
 // Upward: the scene (KXDrawWizardDelegate: thumbnails, document removal) and the screen
 // (DrawViewDelegate: the draft record, the store, the blocker). Both are set by the scene.
+//
+// Its code: KXDrawWizard.cpp (the comic, saving, thumbnails in step), KXDrawWizardPages.cpp (pages and
+// the overview), KXDrawWizardFunctions.cpp (selections, the function bar, the colour panel).
 #include "document/KXComicDocument.h"
 #include "editor/KXDrawBlockCanvas.h"
 #include "editor/KXDrawBlockCanvasProtocol.h"
@@ -140,6 +143,10 @@ class KXDrawWizard : public SceneNode,
     std::shared_ptr<KXDrawWizardDelegate> sceneDelegate() const { return m_delegate.lock(); }
     void showWizard();
     void titleSetToFirstPage();
+    // "app/comics/titles/<name>": how the document names a thumbnail.
+    static QString titlePath(const QString& name);
+    // Whether the current or the previous document still names the thumbnail.
+    bool titleStillNamed(const QString& storePath) const;
     bool titleUsedIn(const QString& storePath, const QString& documentPath) const;
     void saveRecord();
 

@@ -3,6 +3,7 @@
 // page 400 high), its page's top-left corner at the scene's top-left corner, a recorder as its
 // delegate, props and bubbles drawn into the app's resources folder, and touches in canvas points.
 #include "EditorTestImages.h"
+#include "EditorTestRecords.h"
 
 #include "core/Clock.h"
 #include "editor/KXDrawBlockCanvas.h"
@@ -11,7 +12,6 @@
 #include "scene/Scene.h"
 #include "support/TestHome.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -53,31 +53,8 @@ class CanvasRecorder : public KXDrawBlockCanvasProtocol {
     int modifiedCount = 0;
 };
 
-inline QByteArray pngOf(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-// A prop's material record: a picture of w × h page units under "props/".
-inline QJsonObject propRecord(const QString& file, int w, int h, int id) {
-    return QJsonObject{{"filename", file},
-                       {"bound_x", w},
-                       {"bound_y", h},
-                       {"data", ""},
-                       {"code", QString("prop%1").arg(id)},
-                       {"db_id", id},
-                       {"res_id", id},
-                       {"category_id", 23},
-                       {"publish_type", 0},
-                       {"name", "Prop"},
-                       {"iscloud", false},
-                       {"is_animated", 0},
-                       {"frames", 1},
-                       {"fps", 0}};
-}
+using EditorTest::pngOf;
+using EditorTest::propRecord;
 
 // A bubble's record: a 200 × 120 picture with the given resource data string.
 inline QJsonObject bubbleRecord(const QString& file, const QString& data, int id) {

@@ -2,6 +2,8 @@
 // The editor screen in a window over the test server: a signed-in user 1001, an object store in a
 // temporary folder, the cloud store's upload URL on the server, a manual animation clock, and the
 // scene ticked by the test (its view's own timer is off).
+#include "editor/EditorTestRecords.h"
+
 #include "api/KXAPICore.h"
 #include "api/KXUploadManager.h"
 #include "core/AppConfig.h"
@@ -27,7 +29,6 @@
 #include "ui/Window.h"
 #include "uikit/KXScreenIds.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -36,21 +37,9 @@
 
 namespace EditorSessionTest {
 
+// The canvas tests' prop record.
 inline QJsonObject editorPropRecord(const QString& file, int w, int h, int id) {
-    return QJsonObject{{"filename", file},
-                       {"bound_x", w},
-                       {"bound_y", h},
-                       {"data", ""},
-                       {"code", QString("prop%1").arg(id)},
-                       {"db_id", id},
-                       {"res_id", id},
-                       {"category_id", 23},
-                       {"publish_type", 0},
-                       {"name", "Prop"},
-                       {"iscloud", false},
-                       {"is_animated", 0},
-                       {"frames", 1},
-                       {"fps", 0}};
+    return EditorTest::propRecord(file, w, h, id);
 }
 
 class EditorSession : public ::testing::Test {
@@ -107,11 +96,8 @@ class EditorSession : public ::testing::Test {
     void writePicture(const QString& path, QColor colour) {
         QImage image(100, 60, QImage::Format_ARGB32);
         image.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        TestSupport::writeFile(QDir(Settings::getResourcesDirectory()).filePath(path), bytes);
+        TestSupport::writeFile(QDir(Settings::getResourcesDirectory()).filePath(path),
+                               EditorTest::pngOf(image));
     }
 
     // Opens the editor pushed on the home screen: a new comic, or the given draft.

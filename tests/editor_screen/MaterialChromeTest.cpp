@@ -69,11 +69,7 @@ QJsonObject chromePackage(int id, int category, int count) {
 QByteArray chromePng(QColor colour) {
     QImage image(100, 60, QImage::Format_ARGB32);
     image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return EditorTest::pngOf(image);
 }
 
 } // namespace
