@@ -1,5 +1,6 @@
 #include "discovery/KXFavourAuthorViewController.h"
 
+#include "account/KXAccountScreens.h"
 #include "api/KXAPI.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
@@ -10,7 +11,6 @@
 #include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXLinks.h"
 #include "rewards/KXRewardAnimationObject.h"
-#include "social/KXSocialViews.h"
 #include "store/JSUserProfile.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
@@ -176,10 +176,11 @@ void KXFavourAuthorViewController::viewDidLoad() {
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->setAllowsSelection(false);
-    navigationItem()->setLeftBarButtonItem(KXSocialViews::backItem(QStringLiteral("hotAuthorBack"), [this] {
-        if (navigationController())
-            navigationController()->popToRootViewController(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(
+        KXAccountScreens::backItem(QStringLiteral("hotAuthorBack"), [this] {
+            if (navigationController())
+                navigationController()->popToRootViewController(true);
+        }));
 
     const int width = Screen::size().width();
     m_adview = AdView::adScrollViewWithFrame(QRect(0, 0, width, int(width * 308.0 / 720.0)), {},

@@ -1,11 +1,11 @@
 #include "discovery/KXPositionScreens.h"
 
+#include "account/KXAccountScreens.h"
 #include "api/KXAPI.h"
 #include "core/Localization.h"
 #include "discovery/KXDiscoveryLogic.h"
 #include "discovery/KXDiscoveryRoutes.h"
 #include "discovery/KXDiscoveryViews.h"
-#include "social/KXSocialViews.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -76,7 +76,7 @@ void KXPositionListController::viewDidLoad() {
     connect(m_refresh, &RefreshControl::refreshRequested, this, &KXPositionListController::refresh);
     connect(m_more, &LoadMoreControl::loadMoreRequested, this, &KXPositionListController::loadMore);
     // Back goes to the root of the stack, however deep the page was pushed.
-    navigationItem()->setLeftBarButtonItem(KXSocialViews::backItem(QStringLiteral("positionBack"), [this] {
+    navigationItem()->setLeftBarButtonItem(KXAccountScreens::backItem(QStringLiteral("positionBack"), [this] {
         if (navigationController())
             navigationController()->popToRootViewController(true);
     }));

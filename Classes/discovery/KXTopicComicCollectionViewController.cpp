@@ -1,5 +1,6 @@
 #include "discovery/KXTopicComicCollectionViewController.h"
 
+#include "account/KXAccountScreens.h"
 #include "api/KXAPI.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
@@ -10,7 +11,6 @@
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "materials/KXResManager.h"
-#include "social/KXSocialViews.h"
 #include "store/KXComic.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
@@ -144,10 +144,11 @@ void KXTopicComicCollectionViewController::viewDidLoad() {
     m_grid->setPalette(palette);
     m_grid->setDataSource(this);
     m_grid->setDelegate(this);
-    navigationItem()->setLeftBarButtonItem(KXSocialViews::backItem(QStringLiteral("topicGridBack"), [this] {
-        if (navigationController())
-            navigationController()->popViewController(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(
+        KXAccountScreens::backItem(QStringLiteral("topicGridBack"), [this] {
+            if (navigationController())
+                navigationController()->popViewController(true);
+        }));
     getComicList(true);
     m_refresh = new RefreshControl(m_grid);
     m_more = new LoadMoreControl(m_grid);
