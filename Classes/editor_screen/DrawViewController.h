@@ -10,6 +10,7 @@
 #include "editor_screen/DrawViewDelegate.h"
 #include "editor_screen/KXDrawScene.h"
 #include "materials/KXShopPurchaseManager.h"
+#include "reader/H5ViewController.h"
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -35,7 +36,8 @@ class DrawViewController : public BaseViewController,
                            public KXDrawLoadingReceiver,
                            public KXDrawSeriesReceiver,
                            public KXDrawComicReceiver,
-                           public KXShopPurchaseManagerDelegate {
+                           public KXShopPurchaseManagerDelegate,
+                           public H5ViewControllerExitDelegate {
     Q_OBJECT
   public:
     explicit DrawViewController(QObject* parent = nullptr);
@@ -85,8 +87,11 @@ class DrawViewController : public BaseViewController,
     std::shared_ptr<KXComic> createDraftManga() override;
     bool quickSaveData(const std::function<void()>& block) override;
     void syncModel(bool publish, const std::function<void(bool)>& completion) override;
+    // The preview: the reader in mode "draft" on the comic as it is now (saved first), kept between
+    // previews until its close button, clearPreview or leaving forgets it.
     void quickPreview() override;
     void clearPreview() override;
+    H5ViewController* preview() const { return m_preview; }
     void showTitleView(ViewController* controller, const std::function<void()>& completion) override;
     void showCompletionView() override;
     bool reset() override;
@@ -101,6 +106,16 @@ class DrawViewController : public BaseViewController,
     bool resSelectorHasBeenPopuped() override { return !m_resSelector.isNull(); }
     QWidget* resSelector() const { return m_resSelector; }
 
+    // ---- the preview's exit requests (H5ViewControllerExitDelegate)
+    // Close: pops the preview and forgets it.
+    bool controllerRequestsExitBySender(H5ViewController* controller, QObject* sender,
+                                        const QString& mode) override;
+    // Publish: the scene's publish road; its form goes on top of the preview.
+    void controllerRequestsExitAndPublishBySender(H5ViewController* controller, QObject* sender,
+                                                  const QString& mode) override;
+    // A newer model of the comic (a share synced it): the draft record takes it.
+    void controllerDidUpdateComic(H5ViewController* controller, const std::shared_ptr<JSComic>& comic) override;
+
   protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -112,12 +127,13 @@ class DrawViewController : public BaseViewController,
     void startEditing();
     void setUpNavigationBar();
     void exitWith(const std::shared_ptr<KXComic>& record);
+    void openPreview(const std::shared_ptr<JSComic>& comic);
 
     SceneView* m_skView = nullptr;
     QPointer<QWidget> m_resSelector;
     KXDrawScenePtr m_scene;
     std::shared_ptr<KXComic> m_data;
-    QPointer<ViewController> m_preview;
+    QPointer<H5ViewController> m_preview;
     bool m_isNewManga = false;
     bool m_newMangaSaveToLocal = false;
     bool m_editStarted = false;
