@@ -3,6 +3,7 @@
 #include "editor_screen/DrawViewController.h"
 
 #include "foundation/KXUtil.h"
+#include "foundation/Settings.h"
 #include "store/JSComic.h"
 #include "store/KXComic.h"
 #include "ui/NavigationController.h"
@@ -66,6 +67,17 @@ void DrawViewController::controllerRequestsExitAndPublishBySender(H5ViewControll
 }
 
 void DrawViewController::controllerDidUpdateComic(H5ViewController*, const std::shared_ptr<JSComic>& comic) {
-    if (m_data && comic)
-        m_data->loadFromUpdatedComic(comic);
+    if (!m_data || !comic)
+        return;
+    const qint64 storedId = m_data->comic_idValue();
+    m_data->loadFromUpdatedComic(comic);
+    // The model's copy leaves the id out; a comic the server now has keeps its id here too, so the
+    // next sync updates it instead of making a second one.
+    if (storedId == 0 && comic->comicId() != 0) {
+        m_data->setComic_idValue(comic->comicId());
+        if (m_data->modeValue() == 1) {
+            m_data->setModeValue(0);
+            Settings::OnlyInLocalDraftCountMinus();
+        }
+    }
 }
