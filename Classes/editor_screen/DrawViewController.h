@@ -114,7 +114,8 @@ class DrawViewController : public BaseViewController,
     void controllerRequestsExitAndPublishBySender(H5ViewController* controller, QObject* sender,
                                                   const QString& mode) override;
     // A newer model of the comic (a share synced it): the draft record takes it.
-    void controllerDidUpdateComic(H5ViewController* controller, const std::shared_ptr<JSComic>& comic) override;
+    void controllerDidUpdateComic(H5ViewController* controller,
+                                  const std::shared_ptr<JSComic>& comic) override;
 
   protected:
     void viewDidLoad() override;

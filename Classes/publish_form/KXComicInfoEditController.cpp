@@ -44,8 +44,8 @@ QWidget* infoEditBand(double lineOpacity, QWidget* parent) {
 KXComicInfoEditController::KXComicInfoEditController(const QString& title, const QStringList& defaultTags,
                                                      const QString& selectedTags, QObject* parent)
     : ViewController(parent), m_comicTitle(title), m_defaultTags(defaultTags) {
-    m_selectedTags = KXComicInfoRules::keepDefaultTags(KXComicInfoRules::selectedTags(selectedTags, defaultTags),
-                                                       defaultTags);
+    m_selectedTags = KXComicInfoRules::keepDefaultTags(
+        KXComicInfoRules::selectedTags(selectedTags, defaultTags), defaultTags);
 }
 
 KXComicInfoEditDelegate* KXComicInfoEditController::delegate() const {
@@ -92,7 +92,8 @@ void KXComicInfoEditController::buildViews() {
 
     m_textBgView = infoEditBand(0.5, root);
     m_textBgView->setObjectName(QStringLiteral("comicInfoTitleBand"));
-    m_titleLabel = infoEditLabel(QStringLiteral("%1:").arg(KXLocalizedString("TITLE")), 14, "#767676", m_textBgView);
+    m_titleLabel =
+        infoEditLabel(QStringLiteral("%1:").arg(KXLocalizedString("TITLE")), 14, "#767676", m_textBgView);
     m_textField = new QLineEdit(m_textBgView);
     m_textField->setObjectName(QStringLiteral("comicInfoTitleField"));
     m_textField->setAlignment(Qt::AlignCenter);
@@ -106,7 +107,8 @@ void KXComicInfoEditController::buildViews() {
 
     m_labelBgView = infoEditBand(0.3, root);
     m_labelBgView->setObjectName(QStringLiteral("comicInfoTagsBand"));
-    m_tagsTitle = infoEditLabel(QStringLiteral("%1:").arg(KXLocalizedString("Tags")), 14, "#7e7e7e", m_labelBgView);
+    m_tagsTitle =
+        infoEditLabel(QStringLiteral("%1:").arg(KXLocalizedString("Tags")), 14, "#7e7e7e", m_labelBgView);
     m_tagsLabel = infoEditLabel(QString(), 14, "#767676", m_labelBgView);
     m_tagsLabel->setObjectName(QStringLiteral("comicInfoTagsLabel"));
     m_chooseTagsButton = new Button(Button::Type::Custom, m_labelBgView);
@@ -173,7 +175,8 @@ void KXComicInfoEditController::layoutViews() {
 }
 
 void KXComicInfoEditController::setUpNavigationBar() {
-    const QString title = m_readyToPublish ? KXLocalizedString("Publish Comic") : KXLocalizedString("EDIT TITLE");
+    const QString title =
+        m_readyToPublish ? KXLocalizedString("Publish Comic") : KXLocalizedString("EDIT TITLE");
     if (navigationController()) {
         navigationItem()->setTitle(title);
         const QImage backImage = KXAppImage::named(QStringLiteral("BackButton"));

@@ -31,8 +31,8 @@ class KXComicInfoEditController : public ViewController,
                                   public KXShareManagerProtocol {
     Q_OBJECT
   public:
-    KXComicInfoEditController(const QString& title, const QStringList& defaultTags, const QString& selectedTags,
-                              QObject* parent = nullptr);
+    KXComicInfoEditController(const QString& title, const QStringList& defaultTags,
+                              const QString& selectedTags, QObject* parent = nullptr);
 
     // Held weakly: a QObject implementing KXComicInfoEditDelegate (a screen, to be popped back to).
     void setDelegate(QObject* delegate) { m_delegate = delegate; }

@@ -443,7 +443,6 @@ void WorksViewController::deleteGroupWithIndexPath(const IndexPath& indexPath) {
         this);
 }
 
-
 void WorksViewController::didSelectRowAtIndexPath(TableView* table, const IndexPath& indexPath) {
     table->deselectRowAtIndexPath(indexPath, true);
     if (table == m_publishedTable && isSeriesRow(indexPath)) {

@@ -224,11 +224,12 @@ bool WorksViewController::controllerRequestsExitBySender(H5ViewController* contr
     return true;
 }
 
-void WorksViewController::controllerRequestsExitAndPublishBySender(H5ViewController*, QObject*, const QString&) {
+void WorksViewController::controllerRequestsExitAndPublishBySender(H5ViewController*, QObject*,
+                                                                   const QString&) {
     if (!m_editedComic || !navigationController())
         return;
-    auto* form =
-        new KXComicInfoEditController(m_editedComic->title(), KXTagsPopupView::defaultTags(), m_editedComic->tags());
+    auto* form = new KXComicInfoEditController(m_editedComic->title(), KXTagsPopupView::defaultTags(),
+                                               m_editedComic->tags());
     form->setDelegate(this);
     navigationController()->pushViewController(form, true);
 }

@@ -23,7 +23,9 @@ class PreviewRoad : public EditorSession {
         EditorSession::SetUp();
         KXReaderScreens::registerScreens(); // the real reader over the fixture's stand-in
     }
-    H5ViewController* topReader() const { return qobject_cast<H5ViewController*>(navigation->topViewController()); }
+    H5ViewController* topReader() const {
+        return qobject_cast<H5ViewController*>(navigation->topViewController());
+    }
     KXComicInfoEditTableController* topForm() const {
         return qobject_cast<KXComicInfoEditTableController*>(navigation->topViewController());
     }

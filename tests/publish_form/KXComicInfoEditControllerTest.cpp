@@ -7,8 +7,8 @@
 #include "core/Preferences.h"
 #include "ui/AnimationClock.h"
 #include "ui/Button.h"
-#include "ui/NavigationItem.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "ui/UiDriver.h"
 #include "ui/UiRecorder.h"
 #include "ui/Window.h"
@@ -77,7 +77,8 @@ TEST_F(InfoEditForm, ItShowsTheKeptTagsAndItsWordingAndShareAreaFollowReadyToPub
         const char* button;
         bool shareArea;
     };
-    for (const Case c : {Case{false, "EDIT TITLE", "Finish", false}, Case{true, "Publish Comic", "PUBLISH", true}}) {
+    for (const Case c :
+         {Case{false, "EDIT TITLE", "Finish", false}, Case{true, "Publish Comic", "PUBLISH", true}}) {
         SCOPED_TRACE(c.title);
         KXComicInfoEditController* form = push("Cats", "category:game,my own", c.ready);
         EXPECT_EQ(form->tagsLabel()->text(), "#Games");
@@ -88,8 +89,9 @@ TEST_F(InfoEditForm, ItShowsTheKeptTagsAndItsWordingAndShareAreaFollowReadyToPub
         ASSERT_TRUE(publish);
         EXPECT_EQ(publish->currentTitle(), KXLocalizedString(c.button));
         EXPECT_EQ(form->sharePanel() != nullptr, c.shareArea);
-        EXPECT_EQ(UiDriver::showsText(window.get(), KXLocalizedString("What a good comic share to friends now:")),
-                  c.shareArea);
+        EXPECT_EQ(
+            UiDriver::showsText(window.get(), KXLocalizedString("What a good comic share to friends now:")),
+            c.shareArea);
         form->onBack();
         AnimationClock::finishAll();
         ASSERT_EQ(navigation->topViewController(), opener);
@@ -126,7 +128,8 @@ TEST_F(InfoEditForm, ABlankTitleIsRefusedAndAValidOneGoesWithTheChosenTagsBackTo
     EXPECT_EQ(form->tagsLabel()->text(), "#Love #Games");
     ASSERT_TRUE(tapPublish());
     ASSERT_EQ(opener->endings.size(), 2);
-    EXPECT_EQ(opener->endings.last(), qMakePair(QStringLiteral("Two"), QStringLiteral("category:love,category:game")));
+    EXPECT_EQ(opener->endings.last(),
+              qMakePair(QStringLiteral("Two"), QStringLiteral("category:love,category:game")));
 }
 
 TEST_F(InfoEditForm, AConfirmationFromAStackOfTwoDismissesItsNavigation) {

@@ -36,7 +36,9 @@ TEST(KXComicInfoRules, TheSecondFormOpensWithOnlyTheTagsOfItsDefaultList) {
         {"", {"category:original"}, {"category:original"}, "#Original"},
         {"category:game,my own", {"category:game", "my own"}, {"category:game"}, "#Games"},
         {"my own,category:other", {"my own", "category:other"}, {}, ""},
-        {"category:love,category:game", {"category:love", "category:game"}, {"category:love", "category:game"},
+        {"category:love,category:game",
+         {"category:love", "category:game"},
+         {"category:love", "category:game"},
          "#Love #Games"},
     };
     for (const Case& c : cases) {

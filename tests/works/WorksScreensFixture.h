@@ -1,10 +1,10 @@
 #pragma once
 // The works screens in a window against the test server, user 1001 signed in, the editor and the
 // reader under stand-ins that keep what they are handed.
-#include "materials/MaterialsServer.h"
 #include "account/KXAccountManager.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
+#include "materials/MaterialsServer.h"
 #include "series/GroupTableViewController.h"
 #include "series/KXSeriesCover.h"
 #include "series/KXSeriesNotifications.h"
@@ -36,10 +36,10 @@
 #include "works/KXWorksCells.h"
 #include "works/KXWorksScreens.h"
 #include "works/WorksViewController.h"
-#include <QLineEdit>
 #include <QFontMetrics>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace WorksTest {
