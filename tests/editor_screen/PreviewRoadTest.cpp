@@ -1,4 +1,5 @@
-// The editor's preview with the real reader (mode "draft") against the test server: it shows the
+// The editor's preview with the real reader (mode "draft") against the test server, opened from the
+// publish form's preview row or directly: it shows the
 // document as it stands, its close button pops and forgets it, a preview kept under the publish form
 // is gone back to rather than stacked twice, its publish button runs the publish road with the form on
 // top of it, and a newer model the preview reports on going back is taken by the draft record.
@@ -135,4 +136,26 @@ TEST_F(PreviewRoad, ANewerModelThePreviewReportsOnGoingBackIsTakenByTheDraft) {
     EXPECT_EQ(draft->comic_token(), "tok-7777");
     EXPECT_EQ(draft->title(), "Shared title");
     EXPECT_EQ(draft->modeValue(), 0); // no longer a draft of this device alone
+}
+
+TEST_F(PreviewRoad, TheFormsPreviewRowShowsThePreviewWhosePublishButtonOpensTheFormAboveIt) {
+    DrawViewController* editor = open();
+    addProp(editor, "props/cup.png", 11);
+    tapNode(editor, editor->scene()->drawTopBar()->tickButton()); // "Finish"
+    ASSERT_TRUE(runUntil(editor, [&] { return topForm() != nullptr; }));
+    KXComicInfoEditTableController* first = topForm();
+    QWidget* row = UiDriver::findWidget(window.get(), QStringLiteral("previewRow"));
+    ASSERT_TRUE(row);
+    UiDriver::tapAt(row, row->rect().center());
+    AnimationClock::finishAll();
+    H5ViewController* reader = topReader();
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(editor->preview(), reader);
+    EXPECT_EQ(navigation->viewControllers(), (QList<ViewController*>{home, editor, first, reader}));
+
+    ASSERT_TRUE(UiDriver::tap(window.get(), QStringLiteral("readerPublish")));
+    AnimationClock::finishAll();
+    ASSERT_TRUE(runUntil(editor, [&] { return topForm() != nullptr && topForm() != first; }));
+    EXPECT_EQ(navigation->viewControllers().size(), 5);
+    EXPECT_EQ(navigation->viewControllers().at(3), reader);
 }
