@@ -80,7 +80,11 @@ KXBrowseViewController* KXTopicDetailController::makeFeed() {
 
 void KXTopicDetailController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    view()->setStyleSheet(QStringLiteral("background: white;"));
+    // A palette, not a style sheet: a sheet would paint every child white too (the bands, the button).
+    view()->setAutoFillBackground(true);
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view()->setPalette(palette);
     navigationItem()->setLeftBarButtonItem(topicBarItem("C_Back", [this] { dismissCurrentViewController(); }));
     navigationItem()->setRightBarButtonItem(topicBarItem("ShareButton", [this] { tapShare(); }));
 
