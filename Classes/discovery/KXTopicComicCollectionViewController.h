@@ -1,8 +1,9 @@
 #pragma once
 // Adding one's own comics to a drawing topic: a grid of the comics outside any topic (on the feeds'
-// comic card, "Draft" on the unpublished ones) behind a first tile "Create new". A comic opens the form (title and tags); "Publish" sends it to the topic. The
-// first tile starts a new comic for the topic in the editor (after the one-time merge of the built-in
-// packages; a failed merge says so and the next tap tries again).
+// comic card, "Draft" on the unpublished ones) behind a first tile "Create new". A comic opens the form
+// (title and tags); "Publish" sends it to the topic. The first tile starts a new comic for the topic in the
+// editor (after the one-time merge of the built-in packages; a failed merge says so and the next tap tries
+// again).
 #include "store/JSComic.h"
 #include "ui/CollectionView.h"
 #include "ui/ImageView.h"

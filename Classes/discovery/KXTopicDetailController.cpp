@@ -85,7 +85,8 @@ void KXTopicDetailController::viewDidLoad() {
     QPalette palette = view()->palette();
     palette.setColor(QPalette::Window, Qt::white);
     view()->setPalette(palette);
-    navigationItem()->setLeftBarButtonItem(topicBarItem("C_Back", [this] { dismissCurrentViewController(); }));
+    navigationItem()->setLeftBarButtonItem(
+        topicBarItem("C_Back", [this] { dismissCurrentViewController(); }));
     navigationItem()->setRightBarButtonItem(topicBarItem("ShareButton", [this] { tapShare(); }));
 
     m_main = new ScrollView(view());
@@ -258,8 +259,8 @@ void KXTopicDetailController::scrollViewDidScroll(ScrollView* scrollView) {
     if (scrollView != m_main)
         return;
     const QPointF offset = m_main->contentOffset();
-    if (const auto y = KXTopicPageLayout::clampedOffset(offset.y(), m_main->contentSize().height(),
-                                                        m_main->height()))
+    if (const auto y =
+            KXTopicPageLayout::clampedOffset(offset.y(), m_main->contentSize().height(), m_main->height()))
         m_main->setContentOffset(QPointF(offset.x(), *y), false);
 }
 
@@ -350,15 +351,15 @@ void KXTopicDetailController::managerWillShare(int shareType) {
                            ? NSURLKXServer::urlWithQiniuPublicImagePath(QStringLiteral("icon/87-87.png"))
                            : QUrl(KXUtil::makeURL(banner, userFiles));
     const QString text = shareType == 1 ? QStringLiteral("#%1# %2 %3").arg(title, intro, url) : intro;
-    m_shareManager->shareContent(
-        text, QImage(), image, title, url, 2, shareType, view(),
-        [](int, int state, const QVariantMap&, std::optional<KXError> error, bool) {
-            if (state == KXShareManager::Success)
-                KXLog("%@", KXLocalizedString("TEXT_SHARE_SUC"));
-            else if (state == KXShareManager::Failure)
-                KXLog("发布失败!error code == %ld, error code == %@", error ? error->code : 0,
-                      error ? error->localizedDescription : QString());
-        });
+    m_shareManager->shareContent(text, QImage(), image, title, url, 2, shareType, view(),
+                                 [](int, int state, const QVariantMap&, std::optional<KXError> error, bool) {
+                                     if (state == KXShareManager::Success)
+                                         KXLog("%@", KXLocalizedString("TEXT_SHARE_SUC"));
+                                     else if (state == KXShareManager::Failure)
+                                         KXLog("发布失败!error code == %ld, error code == %@",
+                                               error ? error->code : 0,
+                                               error ? error->localizedDescription : QString());
+                                 });
 }
 
 void KXTopicDetailController::dismissCurrentViewController() {

@@ -82,9 +82,10 @@ std::shared_ptr<JSCloudPackage> packageNamed(const QString& name, qint64 id, qin
 }
 
 QJsonObject packageRow(qint64 id, const QString& name, qint64 category) {
-    return QJsonObject{{"package_id", id},        {"name", name},  {"title_image", "app/packages/titles/p201.png"},
-                       {"price", 0},              {"has_buy", 0},  {"category_id", category},
-                       {"cloud_columns_id", 7}};
+    return QJsonObject{
+        {"package_id", id},     {"name", name}, {"title_image", "app/packages/titles/p201.png"},
+        {"price", 0},           {"has_buy", 0}, {"category_id", category},
+        {"cloud_columns_id", 7}};
 }
 
 class TopicHeader : public Fixture {
@@ -156,8 +157,8 @@ TEST_F(TopicHeader, TheStripSlidesInUnderTheInfoAndItsTilesReportTaps) {
     EXPECT_EQ(header.headerSegmentedContainer()->y(), 120);
     EXPECT_FALSE(header.headerPackageView()->isVisible());
 
-    header.headerPackageView()->configItems(
-        {packageNamed("甲", 1, 2), packageNamed("乙", 2, 2), packageNamed("丙", 3, 2), packageNamed("丁", 4, 6)});
+    header.headerPackageView()->configItems({packageNamed("甲", 1, 2), packageNamed("乙", 2, 2),
+                                             packageNamed("丙", 3, 2), packageNamed("丁", 4, 6)});
     header.showPackages(true);
     AnimationClock::advance(150);
     EXPECT_EQ(header.packageOffset(), 70); // halfway through the 0.3 s
@@ -255,7 +256,8 @@ TEST_F(TopicHeader, ScrollingAFeedCollapsesTheHeaderUpToTheBar) {
     EXPECT_EQ(main->contentOffset().y(), 100);
     hot->setContentOffset(QPointF(0, collapsed + 100), false);
     EXPECT_EQ(main->contentOffset().y(), collapsed); // the bar stays at the top
-    const QPoint barOnScreen = page->headerView()->headerSegmentedContainer()->mapTo(page->view(), QPoint(0, 0));
+    const QPoint barOnScreen =
+        page->headerView()->headerSegmentedContainer()->mapTo(page->view(), QPoint(0, 0));
     EXPECT_EQ(barOnScreen.y(), 0);
 
     // Bouncing past the feed's end leaves the header where it was.

@@ -6,9 +6,9 @@
 #include "discovery/KXTopicComicCollectionViewController.h"
 #include "discovery/KXTopicViews.h"
 #include "feeds/KXFeedCells.h"
-#include "ui/Button.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
+#include "ui/Button.h"
 #include "uikit/KXPlainButton.h"
 
 #include <QLabel>
@@ -263,14 +263,15 @@ TEST(TopicComicGrid, ADraftIsAComicWhosePublicationReadsAsZero) {
 
 TEST_F(AddToTopic, TheGridShowsEachComicOnTheFeedsCardWithDraftOnlyOnTheUnpublished) {
     const qint64 draft = seedOwnComic("category:original");
-    const qint64 published = server.state().insert("comics", QJsonObject{{"title", "已发表"},
-                                                                         {"author_id", 1001},
-                                                                         {"state", 1},
-                                                                         {"topic_id", 0},
-                                                                         {"likes", 7},
-                                                                         {"comments", 4},
-                                                                         {"has_like", 1},
-                                                                         {"published", "2026-01-01 10:00:00"}});
+    const qint64 published =
+        server.state().insert("comics", QJsonObject{{"title", "已发表"},
+                                                    {"author_id", 1001},
+                                                    {"state", 1},
+                                                    {"topic_id", 0},
+                                                    {"likes", 7},
+                                                    {"comments", 4},
+                                                    {"has_like", 1},
+                                                    {"published", "2026-01-01 10:00:00"}});
     auto* grid = open(32);
     ASSERT_TRUE(waitFor([&] { return indexOf(grid, draft) >= 0 && indexOf(grid, published) >= 0; }));
     QCoreApplication::processEvents();
