@@ -22,6 +22,7 @@
 #include "testserver/TestServer.h"
 #include "ui/NavigationController.h"
 #include "ui/Storyboard.h"
+#include "ui/ImageView.h"
 #include "ui/TabBar.h"
 #include "ui/UiDriver.h"
 #include "ui/UiRecorder.h"
@@ -574,6 +575,29 @@ TEST_F(CreateHubTest, HoldingStartChangesTheMascot) {
     EXPECT_EQ(header->mascotImageName(), "C_TesselGirl_s");
     emit header->startBtn()->released();
     EXPECT_EQ(header->mascotImageName(), "C_TesselGirl");
+}
+
+TEST_F(CreateHubTest, LeavingStopsTheStarsAndComingBackStartsANewSet) {
+    KXCreateViewController* created = showHub();
+    ASSERT_NE(created, nullptr);
+    KXDrawTitleView* header = created->drawTitleView();
+    const auto stars = [header] {
+        qsizetype n = 0;
+        for (QWidget* area : {header->startStarView(), header->shopStarView(), header->characterStarView()})
+            n += area->findChildren<ImageView*>(QString(), Qt::FindDirectChildrenOnly).size();
+        return n;
+    };
+    // The first appearance restarts only the turning parts.
+    EXPECT_FALSE(header->stopTwinkle());
+    EXPECT_EQ(stars(), 7);
+    ASSERT_TRUE(UiDriver::tap(created->view(), "createStartButton"));
+    AnimationClock::finishAll();
+    ASSERT_NE(created->navigationController()->topViewController(), created);
+    EXPECT_TRUE(header->stopTwinkle());
+    created->navigationController()->popViewController(false);
+    AnimationClock::finishAll();
+    EXPECT_FALSE(header->stopTwinkle());
+    EXPECT_EQ(stars(), 14);
 }
 
 TEST_F(CreateHubTest, AFailedMergeRemovesTheLoadingViewAndSaysWhy) {
