@@ -56,7 +56,8 @@ void KXUIColorPickerSheet::setupEvents() {
     removeEvents();
     m_connections.append(connect(closeButton(), &Button::clicked, this, [this] { onCloseTouched(); }));
     for (KXUIButton* button : std::as_const(m_buttons)) {
-        m_connections.append(connect(button, &Button::pressed, this, [this, button] { onColorTouched(button); }));
+        m_connections.append(
+            connect(button, &Button::pressed, this, [this, button] { onColorTouched(button); }));
         button->setupEvents();
     }
 }

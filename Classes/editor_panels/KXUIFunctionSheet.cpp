@@ -106,7 +106,8 @@ bool KXUIFunctionSheet::setupFunctions(const QList<QVariantMap>& functions, QStr
     for (int i = 0; i < count; ++i) {
         const QVariantMap& function = functions.at(i);
         auto* button = new KXUIButton(this);
-        button->setObjectName(QStringLiteral("functionButton_%1").arg(function.value(KXFunctionGenerater::kFunctionKey).toString()));
+        button->setObjectName(QStringLiteral("functionButton_%1")
+                                  .arg(function.value(KXFunctionGenerater::kFunctionKey).toString()));
         const QRectF frame = KXSheetLayout::functionButtonFrame(width(), height(), count, i, textInput);
         button->setGeometry(frame.toRect());
         button->setBackgroundImageNamed(function.value(KXFunctionGenerater::kImageKey).toString());
@@ -123,7 +124,8 @@ bool KXUIFunctionSheet::setupFunctions(const QList<QVariantMap>& functions, QStr
         label->setAlignment(Qt::AlignCenter);
         label->setFont(font);
         label->setStyleSheet(QStringLiteral("color: lightgray; background: transparent;"));
-        label->setGeometry(KXSheetLayout::functionCaptionFrame(frame, std::ceil(metrics.horizontalAdvance(caption)),
+        label->setGeometry(KXSheetLayout::functionCaptionFrame(frame,
+                                                               std::ceil(metrics.horizontalAdvance(caption)),
                                                                std::ceil(metrics.height()))
                                .toRect());
         label->show();
@@ -137,7 +139,8 @@ void KXUIFunctionSheet::setupEvents() {
     removeEvents();
     m_connections.append(connect(closeButton(), &Button::clicked, this, [this] { onCloseTouched(); }));
     for (KXUIButton* button : std::as_const(m_buttons)) {
-        m_connections.append(connect(button, &Button::clicked, this, [this, button] { onFunctionTouched(button); }));
+        m_connections.append(
+            connect(button, &Button::clicked, this, [this, button] { onFunctionTouched(button); }));
         button->setupEvents();
     }
     NotificationCenter& center = NotificationCenter::defaultCenter();

@@ -96,7 +96,9 @@ void KXDrawGridCell::configureButton(KXUIButton* button, const QVariantMap& item
     else {
         showFolderThumb(button, Settings::getResourcesDirectory(), thumb);
         if (m_requiresIndicator)
-            showIndicatorFor(button, QDir::isAbsolutePath(data) ? data : gridFileIn(Settings::getResourcesDirectory(), data));
+            showIndicatorFor(button, QDir::isAbsolutePath(data)
+                                         ? data
+                                         : gridFileIn(Settings::getResourcesDirectory(), data));
     }
 }
 
@@ -215,8 +217,9 @@ void KXDrawGridPhotoCell::configureButton(KXUIButton* button, const QVariantMap&
 
 // ---- text-image cell
 
-KXDrawTextImageGridCell::KXDrawTextImageGridCell(const QList<QVariantMap>& data, const QString& reuseIdentifier,
-                                                 const QSizeF& size, bool requiresIndicator, QWidget* parent)
+KXDrawTextImageGridCell::KXDrawTextImageGridCell(const QList<QVariantMap>& data,
+                                                 const QString& reuseIdentifier, const QSizeF& size,
+                                                 bool requiresIndicator, QWidget* parent)
     : KXDrawGridCell(DeferGrid{}, reuseIdentifier, size, requiresIndicator, parent) {
     updateWithData(data);
 }

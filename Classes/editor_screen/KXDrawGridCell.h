@@ -100,8 +100,8 @@ class KXDrawGridPhotoCell : public KXDrawGridCell {
 class KXDrawTextImageGridCell : public KXDrawGridCell {
     Q_OBJECT
   public:
-    KXDrawTextImageGridCell(const QList<QVariantMap>& data, const QString& reuseIdentifier, const QSizeF& size,
-                            bool requiresIndicator, QWidget* parent = nullptr);
+    KXDrawTextImageGridCell(const QList<QVariantMap>& data, const QString& reuseIdentifier,
+                            const QSizeF& size, bool requiresIndicator, QWidget* parent = nullptr);
     const QList<QLabel*>& labels() const { return m_labels; }
     void prepareForReuse() override;
 

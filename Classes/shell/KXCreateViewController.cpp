@@ -13,7 +13,6 @@
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 
-
 namespace {
 const char* const createHubDownloading = "Packages are still being downloaded, please wait ...";
 } // namespace

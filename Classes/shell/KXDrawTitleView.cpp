@@ -25,7 +25,7 @@ struct TitlePartFrame {
 
 // Where the turning parts sit around the mascot (the blue circle right behind it).
 const TitlePartFrame titlePartFrames[] = {
-    {"blueCircle", -75, 5, 150}, {"gear1", -146, 26, 60}, {"gear4", 86, 26, 60}, {"gear2", -112, 92, 38},
+    {"blueCircle", -75, 5, 150}, {"gear1", -146, 26, 60}, {"gear4", 86, 26, 60},   {"gear2", -112, 92, 38},
     {"gear5", 112, 90, 32},      {"gear6", 84, 112, 24},  {"gear7", -92, 124, 24},
 };
 
@@ -57,8 +57,8 @@ KXDrawTitleView::KXDrawTitleView(QWidget* parent) : QWidget(parent) {
         part->setContentMode(ImageView::ContentMode::ScaleAspectFit);
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
         part->setImage(KXAppImage::named(QLatin1String(turn.name) == QLatin1String("blueCircle")
-                                              ? QStringLiteral("C_BlueCircle")
-                                              : QStringLiteral("C_Gear")));
+                                             ? QStringLiteral("C_BlueCircle")
+                                             : QStringLiteral("C_Gear")));
         m_turning.append(part);
     }
     m_mascot = new ImageView(this);

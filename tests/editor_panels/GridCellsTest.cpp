@@ -62,7 +62,8 @@ TEST(DrawGridGeometry, RowsOfFourEightPointsApart) {
     EXPECT_EQ(KXDrawGridGeometry::itemFrame(5, cell), QRectF(76, 68, 60, 60));
     EXPECT_EQ(KXDrawGridGeometry::itemFrame(3, cell), QRectF(212, 0, 60, 60));
     // A captioned button is 15 shorter, its caption 5 below it.
-    const QRectF captioned = KXDrawGridGeometry::itemFrame(0, QSizeF(70, 90), KXDrawGridGeometry::kCaptionRoom);
+    const QRectF captioned =
+        KXDrawGridGeometry::itemFrame(0, QSizeF(70, 90), KXDrawGridGeometry::kCaptionRoom);
     EXPECT_EQ(captioned, QRectF(8, 0, 70, 75));
     EXPECT_EQ(KXDrawGridGeometry::captionFrame(captioned), QRectF(10, 80, 66, 10));
 }
@@ -72,7 +73,7 @@ TEST_F(GridCells, TheBaseCellShowsSelectorsLocalThumbnailsAndElseTheMissingPictu
     // A file outside the resources folder is never shown, even when it exists.
     ASSERT_TRUE(writeGridPicture(QDir(Settings::getResourcesDirectory()).filePath("../outside.png"), {8, 8}));
     const QList<QVariantMap> items = {
-        gridItem("KXClearSelector"),        gridItem("KXBackSelector"),
+        gridItem("KXClearSelector"),          gridItem("KXBackSelector"),
         gridItem("KXDrawAssetImage", "heng"), gridItem("bg/1.png", "bg/t1.png"),
         gridItem("bg/2.png", "bg/none.png"),  gridItem("bg/3.png", "../outside.png"),
     };
@@ -117,7 +118,8 @@ TEST_F(GridCells, PageShapedPicturesGetTheirMark) {
         const char* mark;
     } cases[] = {{{640, 800}, "shu"}, {{640, 400}, "heng"}, {{1280, 800}, ""}, {{300, 300}, ""}};
     for (const Case& c : cases) {
-        const QString path = dir.filePath(QStringLiteral("shape_%1x%2.png").arg(c.size.width()).arg(c.size.height()));
+        const QString path =
+            dir.filePath(QStringLiteral("shape_%1x%2.png").arg(c.size.width()).arg(c.size.height()));
         ASSERT_TRUE(writeGridPicture(path, c.size));
         EXPECT_EQ(KXDrawGridCell::indicatorForImageFile(path), QLatin1String(c.mark)) << path.toStdString();
     }
@@ -135,7 +137,8 @@ TEST_F(GridCells, PageShapedPicturesGetTheirMark) {
 
 TEST_F(GridCells, CharactersComeFromTheTitlesFolderElseFromTheUserFiles) {
     ASSERT_TRUE(writeGridPicture(QDir(Settings::getCharacterTitlesDirectory()).filePath("c1.png"), {40, 40}));
-    ASSERT_TRUE(server.putUserFile(QStringLiteral("app/characters/titles/c2.png"), pngBytes({30, 20}, Qt::red)));
+    ASSERT_TRUE(
+        server.putUserFile(QStringLiteral("app/characters/titles/c2.png"), pngBytes({30, 20}, Qt::red)));
     KXDrawGridCell cell({gridItem("c1", "c1.png", "KXCharacter"),
                          gridItem("c2", "app/characters/titles/c2.png", "KXCharacter")},
                         "charCell", QSizeF(60, 60), false);
@@ -148,8 +151,8 @@ TEST_F(GridCells, CharactersComeFromTheTitlesFolderElseFromTheUserFiles) {
 }
 
 TEST_F(GridCells, ColourCellsFillTheirButtonsAndDimThemWhilePressed) {
-    KXDrawGridColorCell cell({gridItem("KXColorSelector"), gridItem("ff0000"), gridItem("3366cc")}, "colorCell",
-                             QSizeF(50, 50), false);
+    KXDrawGridColorCell cell({gridItem("KXColorSelector"), gridItem("ff0000"), gridItem("3366cc")},
+                             "colorCell", QSizeF(50, 50), false);
     cell.resize(300, 50);
     cell.show();
     ASSERT_EQ(cell.cells().size(), 3);
@@ -182,10 +185,9 @@ TEST_F(GridCells, PhotoCellsReadTheBackgroundFolderAndMarkByTheDataFilesName) {
 }
 
 TEST_F(GridCells, TextImageCellsCaptionEveryButtonAndReuseClearsThem) {
-    const QList<QVariantMap> items = {gridItem("KXBackSelector", {}, {}, "Back"),
-                                      gridItem("KXCharacterSelector", {}, {}, "Characters"),
-                                      gridItem("KXStickersSelector", {}, {}, "Stickers"),
-                                      gridItem("c9", "c9.png", "KXCharacter", "Mine")};
+    const QList<QVariantMap> items = {
+        gridItem("KXBackSelector", {}, {}, "Back"), gridItem("KXCharacterSelector", {}, {}, "Characters"),
+        gridItem("KXStickersSelector", {}, {}, "Stickers"), gridItem("c9", "c9.png", "KXCharacter", "Mine")};
     KXDrawTextImageGridCell cell(items, "textCell", QSizeF(70, 90), false);
     const QStringList pictures = {"create_back", "create_characters", "create_stickers"};
     for (int i = 0; i < 3; ++i)

@@ -150,7 +150,8 @@ TEST(SheetLayout, FunctionRowsAreCentredWithTheirGaps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         for (int i = 0; i < c.count; ++i)
-            EXPECT_DOUBLE_EQ(KXSheetLayout::functionButtonFrame(c.width, 400, c.count, i, false).x(), c.xs.at(i));
+            EXPECT_DOUBLE_EQ(KXSheetLayout::functionButtonFrame(c.width, 400, c.count, i, false).x(),
+                             c.xs.at(i));
     }
     // Three at 8-point gaps span 286 points.
     EXPECT_DOUBLE_EQ(KXSheetLayout::functionButtonFrame(320, 400, 3, 2, false).right() -
@@ -252,8 +253,8 @@ TEST_F(SheetsFixture, MoreThanThreeFunctionsAreRefusedAndNothingChanges) {
 TEST_F(SheetsFixture, FunctionButtonsReportTheirIdAndShowTheirCaptionsUnchanged) {
     auto* sheet = new KXUIFunctionSheet(QRect(0, 200, 320, 300), host.get());
     sheet->setDelegate(recorder);
-    ASSERT_TRUE(sheet->setupFunctions(
-        {sheetFunction("char-flip", "dakatong-fanzhuan", "Flip"), sheetFunction("char-remove", "no-such-image")}));
+    ASSERT_TRUE(sheet->setupFunctions({sheetFunction("char-flip", "dakatong-fanzhuan", "Flip"),
+                                       sheetFunction("char-remove", "no-such-image")}));
     sheet->setupEvents();
     sheet->show();
     ASSERT_EQ(sheet->buttons().size(), 2);

@@ -64,8 +64,9 @@ TEST_F(HubHeader, EachPartTurnsAtItsPeriodAndDirection) {
         const char* name;
         double period;
         bool clockwise;
-    } expected[] = {{"blueCircle", 3.5, true}, {"gear1", 3.5, false}, {"gear4", 3.5, true}, {"gear2", 3.5, true},
-                    {"gear5", 5, true},        {"gear6", 5, false},   {"gear7", 5, true}};
+    } expected[] = {{"blueCircle", 3.5, true}, {"gear1", 3.5, false}, {"gear4", 3.5, true},
+                    {"gear2", 3.5, true},      {"gear5", 5, true},    {"gear6", 5, false},
+                    {"gear7", 5, true}};
     ASSERT_EQ(KXDrawTitleView::turns().size(), 7);
     AnimationClock::advance(875);
     for (const auto& e : expected) {
@@ -104,7 +105,8 @@ TEST_F(HubHeader, StarsTwinkleAtTheirIntervalsInsideTheirAreas) {
                 const QRect frame = star->geometry();
                 EXPECT_EQ(frame.width(), frame.height());
                 EXPECT_LT(frame.width(), 30);
-                EXPECT_TRUE(area->rect().adjusted(0, 0, 1, 1).contains(frame.center())) << frame.x() << "," << frame.y();
+                EXPECT_TRUE(area->rect().adjusted(0, 0, 1, 1).contains(frame.center()))
+                    << frame.x() << "," << frame.y();
             }
     }
 }
@@ -141,7 +143,8 @@ TEST_F(HubHeader, ButtonsReachTheDelegateAndHoldingStartChangesTheMascot) {
     ASSERT_TRUE(UiDriver::tap(header.get(), "createStartButton")); // no delegate: nothing happens
     HubHeaderRecorder recorder;
     header->setDelegate(&recorder);
-    for (const char* name : {"createStartButton", "createCharacterButton", "createShopButton", "createDraftButton"})
+    for (const char* name :
+         {"createStartButton", "createCharacterButton", "createShopButton", "createDraftButton"})
         ASSERT_TRUE(UiDriver::tap(header.get(), QLatin1String(name)));
     EXPECT_EQ(recorder.calls, (QStringList{"create", "character", "shop", "draft"}));
     header->setDelegate(nullptr);
