@@ -84,6 +84,7 @@ KXDrawTitleView::KXDrawTitleView(QWidget* parent) : QWidget(parent) {
         auto* area = new QWidget(this);
         area->setObjectName(name);
         area->setAttribute(Qt::WA_TransparentForMouseEvents);
+        area->setStyleSheet(QStringLiteral("background: transparent;")); // never a cover over the buttons
         return area;
     };
     m_startStars = starArea(QStringLiteral("startStarView"));
@@ -174,8 +175,13 @@ void KXDrawTitleView::twinkle(ImageView* star, double interval) {
             ViewAnimation::animate(
                 halfMs, {ViewAnimation::alphaTo(guard, 0)},
                 [this, guard, interval](bool done) {
-                    // A stopped header lets the star rest, invisible, in its area.
-                    if (guard && done && !m_stopTwinkle)
+                    if (!guard || !done)
+                        return;
+                    // A stopped header lets the star go: each restart adds a new set, so a rested
+                    // star kept in its area would only pile up, invisible.
+                    if (m_stopTwinkle)
+                        guard->deleteLater();
+                    else
                         twinkle(guard, interval);
                 },
                 0, ViewAnimation::Curve::Linear);

@@ -594,10 +594,11 @@ TEST_F(CreateHubTest, LeavingStopsTheStarsAndComingBackStartsANewSet) {
     AnimationClock::finishAll();
     ASSERT_NE(created->navigationController()->topViewController(), created);
     EXPECT_TRUE(header->stopTwinkle());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(stars(), 0);
     created->navigationController()->popViewController(false);
-    AnimationClock::finishAll();
     EXPECT_FALSE(header->stopTwinkle());
-    EXPECT_EQ(stars(), 14);
+    EXPECT_EQ(stars(), 7);
 }
 
 TEST_F(CreateHubTest, AFailedMergeRemovesTheLoadingViewAndSaysWhy) {

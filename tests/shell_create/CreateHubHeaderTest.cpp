@@ -111,23 +111,39 @@ TEST_F(HubHeader, StarsTwinkleAtTheirIntervalsInsideTheirAreas) {
     }
 }
 
-TEST_F(HubHeader, StoppedStarsFinishTheirCycleAndRestUntilARefresh) {
+TEST_F(HubHeader, StoppedStarsFinishTheirCycleAndGoUntilARefresh) {
+    // The start area's slowest star is half way up when the header stops; it still ends its cycle.
+    const QList<ImageView*> start = hubStars(header->startStarView());
+    AnimationClock::advance(250);
     header->setStopTwinkle(true);
-    AnimationClock::advance(1000); // the longest cycle ends
+    EXPECT_NEAR(ViewAnimation::alpha(start.at(0)), 0.5, 1e-9);
+    AnimationClock::advance(250);
+    EXPECT_NEAR(ViewAnimation::alpha(start.at(0)), 1.0, 1e-9);
+    AnimationClock::advance(500);
     AnimationClock::advance(2000);
-    for (QWidget* area : areas())
-        for (ImageView* star : hubStars(area))
-            EXPECT_EQ(ViewAnimation::alpha(star), 0);
-    EXPECT_EQ(starCount(), 7);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(starCount(), 0);
+    AnimationClock::advance(2000);
+    EXPECT_EQ(starCount(), 0); // nothing twinkles again on its own
     NotificationCenter::defaultCenter().post(KXShellNotification::DrawViewRefresh);
     EXPECT_FALSE(header->stopTwinkle());
-    EXPECT_EQ(starCount(), 14); // a new set; the rested ones stay
+    EXPECT_EQ(starCount(), 7);
     AnimationClock::advance(300);
     int lit = 0;
     for (QWidget* area : areas())
         for (ImageView* star : hubStars(area))
             lit += ViewAnimation::alpha(star) > 0 ? 1 : 0;
     EXPECT_EQ(lit, 7);
+}
+
+TEST_F(HubHeader, AStarStillTwinklingWhenTheHeaderRestartsGoesOnBesideTheNewSet) {
+    AnimationClock::advance(250);
+    header->setStopTwinkle(true);
+    NotificationCenter::defaultCenter().post(KXShellNotification::DrawViewRefresh);
+    EXPECT_EQ(starCount(), 14);
+    AnimationClock::advance(5000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(starCount(), 14);
 }
 
 TEST_F(HubHeader, ARefreshWhileTwinklingRestartsOnlyTheTurningParts) {
