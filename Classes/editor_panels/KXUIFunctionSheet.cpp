@@ -12,14 +12,16 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextOption>
 #include <cmath>
 
 namespace {
 const char* const functionSheetTooMany = "Functions argument can not have more than 3 function items.";
 constexpr double functionCaptionPointSize = 13;
 
-int keyboardAnimationMs(const Notification& notification) {
+int functionSheetKeyboardMs(const Notification& notification) {
     const double seconds = notification.userInfo.value(Keyboard::kDurationKey).toDouble();
     return int(std::max(0.0, seconds) * 1000);
 }
@@ -54,14 +56,13 @@ void KXUIFunctionSheet::enableTextInput() {
     m_textField->setAcceptRichText(false);
     m_textField->setFont(Fonts::font(QStringLiteral("NotoSansCJKsc-Medium"), 16));
     m_textField->setStyleSheet(QStringLiteral("background: transparent; border: none; color: black;"));
-    m_textField->setAlignment(Qt::AlignCenter);
+    // Every paragraph, typed or pasted, is centred.
+    m_textField->document()->setDefaultTextOption(QTextOption(Qt::AlignCenter));
     m_textField->setGeometry(frame);
     m_textField->installEventFilter(this);
     connect(m_textField, &QTextEdit::textChanged, this, [this] {
         if (!m_textField)
             return;
-        if (m_textField->alignment() != Qt::AlignCenter)
-            m_textField->setAlignment(Qt::AlignCenter);
         if (const auto delegate = m_delegate.lock())
             delegate->onFunctionTextChange(m_textField->toPlainText());
     });
@@ -145,10 +146,11 @@ void KXUIFunctionSheet::setupEvents() {
     }
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(this, Keyboard::kWillShow, [this](const Notification& n) {
-        keyboardWillShow(n.userInfo.value(Keyboard::kFrameEndKey).toRect().height(), keyboardAnimationMs(n));
+        keyboardWillShow(n.userInfo.value(Keyboard::kFrameEndKey).toRect().height(),
+                         functionSheetKeyboardMs(n));
     });
     center.addObserver(this, Keyboard::kWillHide,
-                       [this](const Notification& n) { keyboardWillHide(keyboardAnimationMs(n)); });
+                       [this](const Notification& n) { keyboardWillHide(functionSheetKeyboardMs(n)); });
 }
 
 void KXUIFunctionSheet::removeEvents() {

@@ -96,9 +96,7 @@ void KXDrawGridCell::configureButton(KXUIButton* button, const QVariantMap& item
     else {
         showFolderThumb(button, Settings::getResourcesDirectory(), thumb);
         if (m_requiresIndicator)
-            showIndicatorFor(button, QDir::isAbsolutePath(data)
-                                         ? data
-                                         : gridFileIn(Settings::getResourcesDirectory(), data));
+            showIndicatorFor(button, gridFileIn(Settings::getResourcesDirectory(), data));
     }
 }
 

@@ -127,12 +127,17 @@ TEST_F(GridCells, PageShapedPicturesGetTheirMark) {
     // In a row the mark is classified off the main thread and shown on it.
     ASSERT_TRUE(writeGridPicture(QDir(Settings::getResourcesDirectory()).filePath("bg/v.png"), {640, 800}));
     ASSERT_TRUE(writeGridPicture(QDir(Settings::getResourcesDirectory()).filePath("bg/h.png"), {640, 400}));
-    KXDrawGridCell cell({gridItem("bg/v.png", "bg/v.png"), gridItem("bg/h.png", "bg/h.png")}, "bgCell",
-                        QSizeF(60, 60), true);
+    // A name that leaves the folder is not looked at, whatever lies there.
+    ASSERT_TRUE(
+        writeGridPicture(QDir(Settings::getResourcesDirectory()).filePath("../v_outside.png"), {640, 800}));
+    KXDrawGridCell cell({gridItem("bg/v.png", "bg/v.png"), gridItem("bg/h.png", "bg/h.png"),
+                         gridItem("../v_outside.png", "bg/v.png")},
+                        "bgCell", QSizeF(60, 60), true);
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return cell.cells().at(0)->layoutIndicator() && cell.cells().at(1)->layoutIndicator(); }));
     EXPECT_EQ(cell.cells().at(0)->indicatorImageName(), QStringLiteral("shu"));
     EXPECT_EQ(cell.cells().at(1)->indicatorImageName(), QStringLiteral("heng"));
+    EXPECT_EQ(cell.cells().at(2)->layoutIndicator(), nullptr);
 }
 
 TEST_F(GridCells, CharactersComeFromTheTitlesFolderElseFromTheUserFiles) {

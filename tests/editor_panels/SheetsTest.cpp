@@ -320,7 +320,7 @@ TEST_F(FunctionSheetTyping, TextChangesGoOutAndAnEmptyEditEndsWithThePlaceholder
     ASSERT_TRUE(sheet->textField()->hasFocus());
     EXPECT_TRUE(sheet->textField()->toPlainText().isEmpty());
     QTest::keyClicks(sheet->textField(), QStringLiteral("Hi"));
-    EXPECT_EQ(recorder->texts.mid(recorder->texts.size() - 2), (QStringList{"H", "Hi"}));
+    EXPECT_EQ(recorder->texts, (QStringList{"", "H", "Hi"}));
     sheet->textField()->clear();
     recorder->texts.clear();
     sheet->textField()->clearFocus();
