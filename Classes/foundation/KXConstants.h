@@ -1,7 +1,7 @@
 #pragma once
-// Build constants of the server API and the app's outside addresses. Each is a setting (Library/tessel.conf or the environment,
-// see core/AppConfig.h) whose development default below is the value the test server uses too.
-// None of these is a production secret: production values come from the configuration.
+// Build constants of the server API and the app's outside addresses. Each is a setting (Library/tessel.conf
+// or the environment, see core/AppConfig.h) whose development default below is the value the test server uses
+// too. None of these is a production secret: production values come from the configuration.
 #include <QString>
 
 namespace KXConstants {

@@ -27,9 +27,9 @@ class RatingRequest : public EditorSession {
   protected:
     void SetUp() override {
         EditorSession::SetUp();
-        Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kFeedbackViewController, [] {
-            return new KXStandInViewController(KXScreenIds::kFeedbackViewController);
-        });
+        Storyboard::registerViewController(
+            KXScreenIds::kMainStoryboard, KXScreenIds::kFeedbackViewController,
+            [] { return new KXStandInViewController(KXScreenIds::kFeedbackViewController); });
         AppConfig::setOverride(QStringLiteral("app/store_page"), kStorePage);
         // Every publish comes back with the big publish reward the app knows ("comic_publish", 15
         // coins), so only the server's first-publish flag decides whether a rating is asked.
@@ -177,7 +177,8 @@ TEST_F(RatingRequest, EachButtonHidesThePopupAndDoesItsOwnThing) {
         EXPECT_FALSE(onScreen(popup));
         EXPECT_EQ(browser.urls, c.opensStorePage ? QList<QUrl>{QUrl(kStorePage)} : QList<QUrl>{});
         auto* presented = qobject_cast<KXStandInViewController*>(window->topmostViewController());
-        EXPECT_EQ(presented && presented->title() == KXScreenIds::kFeedbackViewController, c.presentsFeedback);
+        EXPECT_EQ(presented && presented->title() == KXScreenIds::kFeedbackViewController,
+                  c.presentsFeedback);
         EXPECT_EQ(navigation->topViewController(), editor);
     }
     ASSERT_NE(navigation->presentedViewController(), nullptr);
