@@ -40,7 +40,8 @@ void WorksViewController::askGroupName(const QString& title, std::function<void(
                       [self, weakAlert, accepted](const AlertAction&) {
                           if (!self || !weakAlert || weakAlert->textFields().isEmpty())
                               return;
-                          const QString name = KXWorksRules::seriesName(weakAlert->textFields().first()->text());
+                          const QString name =
+                              KXWorksRules::seriesName(weakAlert->textFields().first()->text());
                           if (name.isEmpty()) {
                               KXUtil::showAlertToastWithMessage(KXLocalizedString("Type something please."));
                               return;

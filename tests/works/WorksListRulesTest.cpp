@@ -24,11 +24,11 @@ TEST(WorksListRules, RowDatesAndTypedSeriesNames) {
         const char* name;
     };
     const Case cases[] = {
-        {"  Summer\t", "Summer"},        // blanks and tabs off both ends
-        {"Sea  side", "Sea  side"},      // inner blanks stay
-        {"\"Big\" day", "''Big'' day"},  // double quotes replaced
-        {" \t \t", ""},                  // nothing left: the caller refuses it
-        {"\nNight\n", "\nNight\n"},      // only blanks and tabs are trimmed
+        {"  Summer\t", "Summer"},       // blanks and tabs off both ends
+        {"Sea  side", "Sea  side"},     // inner blanks stay
+        {"\"Big\" day", "''Big'' day"}, // double quotes replaced
+        {" \t \t", ""},                 // nothing left: the caller refuses it
+        {"\nNight\n", "\nNight\n"},     // only blanks and tabs are trimmed
     };
     for (const Case& c : cases)
         EXPECT_EQ(KXWorksRules::seriesName(QString::fromUtf8(c.typed)), QString::fromUtf8(c.name)) << c.typed;
