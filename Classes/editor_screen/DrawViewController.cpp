@@ -20,6 +20,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 #include "ui/Storyboard.h"
+#include "uikit/KXPopupView.h"
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
@@ -32,6 +33,8 @@ DrawViewController::DrawViewController(QObject* parent) : BaseViewController(par
 DrawViewController::~DrawViewController() {
     if (m_scene)
         m_scene->setDrawViewDelegate(nullptr);
+    // The rating request is kept by the screen, not by the window it may still be on.
+    delete m_ratingPopup.data();
 }
 
 void DrawViewController::viewDidLoad() {
@@ -257,6 +260,7 @@ void DrawViewController::syncModel(bool publish, const std::function<void(bool)>
                 QMetaObject::invokeMethod(self->m_groupEditDelegate, "reloadComicList");
             if (self && outcome.ok) {
                 auto reward = KXRewardAnimationObject::initWithAchievement(outcome.reward);
+                reward->setPopDelegate(self);
                 reward->setFirstPublish(outcome.comic && outcome.comic->firsttime.value_or(0) == 1);
                 reward->showAnimationInView(self->view(), self->view()->rect().center(), 0, 0);
                 if (self->m_scene && self->m_scene->drawWizard())

@@ -10,6 +10,7 @@
 #include "editor_screen/DrawViewDelegate.h"
 #include "editor_screen/KXDrawScene.h"
 #include "materials/KXShopPurchaseManager.h"
+#include "rewards/KXRewardAnimationObject.h"
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -17,6 +18,8 @@
 #include <optional>
 
 class Button;
+class KXPopupView;
+class QAbstractButton;
 class KXCreateLayoutHelper;
 class KXLocalResViewModel;
 class SceneView;
@@ -35,7 +38,8 @@ class DrawViewController : public BaseViewController,
                            public KXDrawLoadingReceiver,
                            public KXDrawSeriesReceiver,
                            public KXDrawComicReceiver,
-                           public KXShopPurchaseManagerDelegate {
+                           public KXShopPurchaseManagerDelegate,
+                           public KXAchievementPopviewDelegate {
     Q_OBJECT
   public:
     explicit DrawViewController(QObject* parent = nullptr);
@@ -74,6 +78,15 @@ class DrawViewController : public BaseViewController,
     void shopPurchaseManagerAddResFromPackage(KXShopPurchaseManager* manager,
                                               const std::shared_ptr<JSCloudRes>& res,
                                               const std::shared_ptr<JSCloudPackage>& package) override;
+
+    // ---- the rating request after the reward of a first publish
+    // Tags of its buttons: rate the app in the store, give feedback, decline.
+    static constexpr int kRateTag = 1000;
+    static constexpr int kFeedbackTag = 1001;
+    static constexpr int kDeclineTag = 1002;
+    void setUpAPPStoreOrFeedBackPopView() override;
+    void onRatingButton(QAbstractButton* button);
+    KXPopupView* ratingPopup() const;
 
     // ---- navigation bar actions
     void showOverviewPanel();
@@ -132,6 +145,8 @@ class DrawViewController : public BaseViewController,
     std::shared_ptr<KXLocalResViewModel> m_viewModel;
     KXCreateLayoutHelper* m_layoutHelper = nullptr;
     bool m_leaving = false;
+    // Made on first use and kept (not auto-deleted) for the screen's life.
+    QPointer<KXPopupView> m_ratingPopup;
 };
 
 namespace KXEditorScreens {

@@ -1,61 +1,35 @@
+// The works list's life, its two pages loaded from the store and the server, the tables' rows and
+// the swipe actions (delete a draft or a series, unpublish a comic). Row taps, sheets, sync and
+// shares are WorksViewControllerActions.cpp; series names and covers WorksViewControllerSeries.cpp.
 #include "works/WorksViewController.h"
 
-#include "api/JSResponse.h"
 #include "api/KXAPI.h"
-#include "api/KXAPIComicEdit.h"
-#include "api/KXComicUpdateRequest.h"
-#include "api/KXUploadManager.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "foundation/KXFoundationNotifications.h"
-#include "foundation/KXLinks.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
-#include "rewards/KXRewardAnimationObject.h"
-#include "series/GroupTableViewController.h"
-#include "series/KXSeriesCover.h"
-#include "series/KXSeriesNotifications.h"
 #include "series/KXSeriesWidgets.h"
-#include "store/JSAchievement.h"
-#include "store/JSComic.h"
 #include "store/JSUserProfile.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
 #include "store/KXGroup.h"
-#include "ui/AlertController.h"
-#include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/GestureRecognizers.h"
 #include "ui/ImageView.h"
 #include "ui/LayoutView.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
-#include "ui/Storyboard.h"
 #include "uikit/FixedImageCell.h"
-#include "uikit/KXScreenHandoff.h"
-#include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
-#include "works/KXCompletionViewController.h"
+#include "works/KXWorksListLayout.h"
 #include "works/KXWorksRules.h"
-#include "works/KXWorksScreens.h"
 #include "works/KXWorksStore.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-#include <QLineEdit>
-
-namespace {
-
-QString worksDate(const QDateTime& date) {
-    return date.isValid() ? date.toString(QStringLiteral("MM-dd HH:mm")) : QString();
-}
-
-} // namespace
 
 WorksViewController::WorksViewController(QObject* parent) : BaseViewController(parent) {
     setTitle(KXLocalizedString("My Works"));
@@ -83,11 +57,11 @@ void WorksViewController::layoutPages() {
     QWidget* root = view();
     const int w = root->width();
     for (int i = 0; i < m_segments.size(); ++i) {
-        m_segments.at(i)->setGeometry(i * w / 2, 0, w / 2, 44);
+        m_segments.at(i)->setGeometry(KXWorksListLayout::segmentFrame(i, w));
         m_segments.at(i)->setTitleColor(
             QColor(i == m_page ? QStringLiteral("#fc6970") : QStringLiteral("#999999")));
     }
-    const QRect page(0, 44, w, qMax(0, root->height() - 44));
+    const QRect page = KXWorksListLayout::pageFrame(root->size());
     m_draftTable->setGeometry(page);
     m_publishedTable->setGeometry(page);
     m_draftTable->setVisible(m_page == 0);
@@ -273,7 +247,7 @@ TableViewCell* WorksViewController::cellForRowAtIndexPath(TableView* table, cons
     if (table == m_publishedTable && isSeriesRow(indexPath)) {
         const auto& group = m_groups.at(indexPath.row);
         cell->titleLabel()->setText(group->name());
-        cell->subtitileLabel()->setText(worksDate(group->created()));
+        cell->subtitileLabel()->setText(KXWorksRules::rowDate(group->created()));
         const QString cover = group->title_image();
         if (cover.isEmpty())
             cell->fixedImageView()->setImage(KXSeriesLook::appImage(QStringLiteral("selectImageBackground")));
@@ -313,13 +287,13 @@ TableViewCell* WorksViewController::cellForRowAtIndexPath(TableView* table, cons
     }
     const auto& comic = (table == m_draftTable ? m_draftComics : m_publishedComics).at(indexPath.row);
     cell->titleLabel()->setText(comic->title());
-    cell->subtitileLabel()->setText(worksDate(comic->last_updated()));
+    cell->subtitileLabel()->setText(KXWorksRules::rowDate(comic->last_updated()));
     KXUtil::setCoverImageView(cell->fixedImageView(), comic->title_image(), QStringLiteral("LoadingImage"));
     return cell;
 }
 
 double WorksViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
-    return 80;
+    return KXWorksListLayout::kRowHeight;
 }
 
 bool WorksViewController::canEditRowAtIndexPath(TableView*, const IndexPath&) {
@@ -441,420 +415,4 @@ void WorksViewController::deleteGroupWithIndexPath(const IndexPath& indexPath) {
             self->loadUserPublishedComicList(true); // the series' comics come back as loose ones
         },
         this);
-}
-
-// ---- series ----
-
-namespace {
-// A series name as the user typed it: blanks and tabs off both ends, double quotes replaced.
-QString worksSeriesName(QString text) {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && (text.at(begin) == u' ' || text.at(begin) == u'\t'))
-        ++begin;
-    while (end > begin && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
-        --end;
-    text = text.mid(begin, end - begin);
-    return KXUtil::replaceDoubleQuotes(text);
-}
-} // namespace
-
-void WorksViewController::askGroupName(const QString& title, std::function<void(const QString&)> accepted) {
-    auto* alert = new AlertController(title, QString());
-    alert->setObjectName(QStringLiteral("groupNameAlert"));
-    alert->addTextField(
-        [](QLineEdit* field) { field->setPlaceholderText(KXLocalizedString("Type Group Name")); });
-    alert->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, [](const AlertAction&) {}});
-    QPointer<AlertController> weakAlert(alert);
-    QPointer<WorksViewController> self(this);
-    alert->addAction({KXLocalizedString("OK"), AlertAction::Style::Default,
-                      [self, weakAlert, accepted](const AlertAction&) {
-                          if (!self || !weakAlert || weakAlert->textFields().isEmpty())
-                              return;
-                          const QString name = worksSeriesName(weakAlert->textFields().first()->text());
-                          if (name.isEmpty()) {
-                              KXUtil::showAlertToastWithMessage(KXLocalizedString("Type something please."));
-                              return;
-                          }
-                          accepted(name);
-                      }});
-    AlertController::show(alert);
-}
-
-void WorksViewController::onAdd() {
-    KXUtil::clickEvent(QStringLiteral("UM_CARETE_SETGROUP"));
-    QPointer<WorksViewController> self(this);
-    askGroupName(KXLocalizedString("Creating Group"), [self](const QString& name) {
-        if (self)
-            self->addGroupWithName(name);
-    });
-}
-
-void WorksViewController::addGroupWithName(const QString& name) {
-    QPointer<WorksViewController> self(this);
-    KXAPI::groupOperation(
-        QStringLiteral("?m=Api&c=Comic&a=group_add"), {{"name", name}},
-        [self, name](std::shared_ptr<JSResponse> reply, auto, std::optional<KXError> error) {
-            if (!self)
-                return;
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            const QJsonObject data = reply && reply->data ? reply->data->toObject() : QJsonObject();
-            const qint64 groupId = data.value("group_id").toVariant().toLongLong();
-            if (groupId <= 0) {
-                KXUtil::showAlertToastWithMessage(
-                    KXLocalizedString("There is an error, please try again later."));
-                return;
-            }
-            KXGroup::creatGroupWithID(groupId, name, KXCoreDataController::mainContext());
-            self->fetchPublishDataLocal(true);
-            // The new series is filled from the loose published comics.
-            auto* add = dynamic_cast<GroupTableViewController*>(KXUtil::getViewControllerFromStoryboard(
-                KXScreenIds::kMainStoryboard, KXScreenIds::kGroupTableViewController));
-            if (!add)
-                return;
-            add->setGroupID(QString::number(groupId));
-            add->setComics(self->m_publishedComics);
-            add->setType(GroupTableViewController::kAddMode);
-            add->setTitle(name);
-            if (self->navigationController())
-                self->navigationController()->pushViewController(add, true);
-            else
-                delete add;
-        },
-        this);
-}
-
-void WorksViewController::groupLongPress(int row) {
-    if (row < 0 || row >= m_groups.size())
-        return;
-    const std::shared_ptr<KXGroup> group = m_groups.at(row);
-    QPointer<WorksViewController> self(this);
-    askGroupName(KXLocalizedString("Edit Group Name"), [self, group](const QString& name) {
-        if (!self)
-            return;
-        self->editGroup(group, name, group->title_image(), [self, group] {
-            if (!self)
-                return;
-            const qsizetype at = self->m_groups.indexOf(group);
-            if (at < 0)
-                return;
-            if (auto* cell = dynamic_cast<FixedImageCell*>(
-                    self->m_publishedTable->cellForRowAtIndexPath(IndexPath{0, int(at)})))
-                cell->titleLabel()->setText(group->name());
-        });
-    });
-}
-
-void WorksViewController::editGroup(const std::shared_ptr<KXGroup>& group, const QString& name,
-                                    const QString& titleImage, std::function<void()> success) {
-    const std::weak_ptr<KXGroup> weak = group;
-    KXAPI::groupOperation(
-        QStringLiteral("?m=Api&c=Comic&a=group_edit"),
-        {{"id", group->group_id().toLongLong()}, {"name", name}, {"title_image", titleImage}},
-        [weak, name, titleImage, success](auto, auto, std::optional<KXError> error) {
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            // What the server took is what the series keeps.
-            if (const auto group = weak.lock()) {
-                group->setName(name);
-                group->setTitle_image(titleImage);
-                if (const auto context = KXCoreDataController::mainContext(); context && !context->save())
-                    KXLog("series save fail");
-            }
-            if (success)
-                success();
-        },
-        this);
-}
-
-void WorksViewController::groupTitleImageDidClick(int row) {
-    if (row < 0 || row >= m_groups.size())
-        return;
-    m_coverGroupId = m_groups.at(row)->group_id().toLongLong();
-    if (!m_coverPicker) {
-        QPointer<WorksViewController> self(this);
-        m_coverPicker = new KXSeriesCoverPicker(
-            this,
-            [self](const QImage& picture, const QByteArray& jpeg, const QString& fileName) {
-                if (self)
-                    self->saveCover(picture, jpeg, fileName);
-            },
-            this);
-    }
-    m_coverPicker->showSourceSheet();
-}
-
-void WorksViewController::saveCover(const QImage& picture, const QByteArray& jpeg, const QString& fileName) {
-    const qint64 groupId = m_coverGroupId;
-    KXUtil::showTostWithMessage(KXLocalizedString("Please wait ..."));
-    QPointer<WorksViewController> self(this);
-    KXUploadManager::uploadGroupTitleImageData(
-        jpeg, fileName, [self, picture, groupId](const QJsonObject& reply, std::optional<KXError> error) {
-            if (!self)
-                return;
-            const QString key = reply.value(QStringLiteral("key")).toString();
-            if (error || key.isEmpty()) {
-                KXUtil::showAlertToastWithMessage(KXLocalizedString("Upload failed, please try again!"));
-                return;
-            }
-            // The series may have gone while the picture went up.
-            std::shared_ptr<KXGroup> group;
-            for (const auto& g : self->m_groups)
-                if (g->group_id().toLongLong() == groupId)
-                    group = g;
-            if (!group)
-                return;
-            const QImage thumbnail =
-                picture.scaled(144, 144, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            const QImage cropped =
-                thumbnail.copy((thumbnail.width() - 144) / 2, (thumbnail.height() - 144) / 2, 144, 144);
-            self->editGroup(group, group->name(), key, [self, group, cropped] {
-                if (!self)
-                    return;
-                // Said only once the series has its new cover.
-                KXUtil::showTostWithMessage(KXLocalizedString("Upload successfull!"));
-                NotificationCenter::defaultCenter().post(KXSeriesNotification::UpdateGroup);
-                const qsizetype at = self->m_groups.indexOf(group);
-                if (at < 0)
-                    return;
-                if (auto* cell = dynamic_cast<FixedImageCell*>(
-                        self->m_publishedTable->cellForRowAtIndexPath(IndexPath{0, int(at)})))
-                    cell->fixedImageView()->setImage(cropped);
-            });
-        });
-}
-
-void WorksViewController::didSelectRowAtIndexPath(TableView* table, const IndexPath& indexPath) {
-    table->deselectRowAtIndexPath(indexPath, true);
-    if (table == m_publishedTable && isSeriesRow(indexPath)) {
-        ViewController* page = KXUtil::getViewControllerFromStoryboard(
-            KXScreenIds::kMainStoryboard, KXWorksScreens::kMyGroupViewController);
-        if (page && navigationController()) {
-            KXScreenHandoff::handOff(page, &KXComicGroupReceiver::initWithGroupId,
-                                     m_groups.at(indexPath.row)->group_id().toLongLong());
-            navigationController()->pushViewController(page, true);
-        }
-        return;
-    }
-    if (m_selectedRow)
-        return;
-    m_selectedRow = indexPath;
-    showSheet(table == m_draftTable ? 0 : 1);
-}
-
-void WorksViewController::showSheet(int tag) {
-    auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
-    sheet->setObjectName(tag == 0 ? QStringLiteral("worksDraftSheet")
-                                  : QStringLiteral("worksPublishedSheet"));
-    const QStringList titles =
-        tag == 0 ? QStringList{QStringLiteral("Preview"), QStringLiteral("Edit")}
-                 : QStringList{QStringLiteral("Share"), QStringLiteral("Browse"), QStringLiteral("Edit")};
-    QPointer<WorksViewController> self(this);
-    for (const QString& title : titles)
-        sheet->addAction(
-            {KXLocalizedString(title), AlertAction::Style::Default, [self, tag, title](const AlertAction&) {
-                 if (self)
-                     self->sheetButtonTapped(tag, KXLocalizedString(title));
-             }});
-    sheet->addAction(
-        {KXLocalizedString("Cancel"), AlertAction::Style::Cancel, [self, tag](const AlertAction&) {
-             if (self)
-                 self->sheetButtonTapped(tag, KXLocalizedString("Cancel"));
-         }});
-    presentViewController(sheet, true);
-}
-
-void WorksViewController::sheetButtonTapped(int tag, const QString& title) {
-    const std::optional<IndexPath> row = m_selectedRow;
-    m_selectedRow.reset();
-    const QList<std::shared_ptr<KXComic>>& list = tag == 0 ? m_draftComics : m_publishedComics;
-    if (!row || row->row < 0 || row->row >= list.size())
-        return;
-    const std::shared_ptr<KXComic> comic = list.at(row->row);
-    if (title == KXLocalizedString("Share")) {
-        m_shareComic = comic;
-        handleButtonShareClicked();
-        return;
-    }
-    const bool preview = title == KXLocalizedString("Preview");
-    const bool browse = title == KXLocalizedString("Browse");
-    const bool edit = title == KXLocalizedString("Edit");
-    if (!preview && !browse && !edit)
-        return;
-    if (m_page == 0)
-        KXUtil::clickEvent(edit ? QStringLiteral("UM_CREATE_EDIT") : QStringLiteral("UM_CREATE_LOOK"));
-    else
-        KXUtil::clickEvent(edit ? QStringLiteral("UM_CARETE_EDITPB") : QStringLiteral("UM_CARETE_LOOKPB"));
-    m_editedComic = comic;
-    m_readerMode = tag == 1 ? QStringLiteral("published") : QStringLiteral("draft");
-    if (edit) {
-        if (Settings::getImportState()) {
-            KXUtil::showAlertToastWithMessage(
-                KXLocalizedString("Packages are still being downloaded, please wait ..."));
-            return;
-        }
-        openEditedComic(true);
-        return;
-    }
-    if (preview && comic->comic_id().toLongLong() == 0) {
-        // The reader reads the server's comic: a draft the server never saw goes up first.
-        QPointer<WorksViewController> self(this);
-        syncModel(comic, false, QString(), [self](bool) {
-            if (self)
-                self->openEditedComic(false);
-        });
-        return;
-    }
-    openEditedComic(false);
-}
-
-void WorksViewController::openEditedComic(bool edit) {
-    performSegue(edit ? KXWorksScreens::kSegueDraw : KXWorksScreens::kSegueShowMangaScreen, this);
-}
-
-void WorksViewController::syncModel(const std::shared_ptr<KXComic>& comic, bool publishNow,
-                                    const QString& tags, std::function<void(bool)> completion) {
-    if (!comic) {
-        completion(false);
-        return;
-    }
-    const QString name = QFileInfo(comic->data_json()).fileName();
-    const QString path = QDir(Settings::getComicJsonsDirectory()).filePath(name);
-    QFile file(path);
-    if (name.isEmpty() || QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        completion(false);
-        return;
-    }
-    KXComicUpdateFields fields;
-    fields.id = comic->comic_id().toLongLong();
-    fields.title = comic->title();
-    fields.fontFace = comic->font_face();
-    fields.dataJson = comic->data_json();
-    fields.titleImage = comic->title_image();
-    fields.tags = tags;
-    if (comic->block_count().isValid())
-        fields.blockCount = comic->block_countValue();
-    fields.publish = publishNow;
-    const std::weak_ptr<KXComic> weak = comic;
-    QPointer<WorksViewController> self(this);
-    KXUploadManager::uploadComicJson(
-        file.readAll(), name,
-        [self, weak, fields, completion](const QJsonObject&, std::optional<KXError> error) {
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                completion(false);
-                return;
-            }
-            const KXComicUpdateRequest request =
-                KXComicUpdateRequest::build(KXComicUpdateSender::WorksList, fields);
-            KXAPIComicEdit::updateComic(
-                [self, weak, completion](std::shared_ptr<JSComic> reply,
-                                         std::shared_ptr<JSAchievement> reward, std::optional<KXError>) {
-                    const auto comic = weak.lock();
-                    if (!reply || !comic) {
-                        KXUtil::showAlertToastWithMessage(
-                            KXLocalizedString("There is an error, please try again later."));
-                        completion(false);
-                        return;
-                    }
-                    if (comic->comic_id().toLongLong() == 0 && reply->comicId() != 0) {
-                        comic->setComic_idValue(reply->comicId());
-                        if (reply->comic_token)
-                            comic->setComic_token(*reply->comic_token);
-                        // A comic the server has is no longer a draft of this device alone.
-                        if (comic->modeValue() == 1) {
-                            comic->setModeValue(0);
-                            Settings::OnlyInLocalDraftCountMinus();
-                            if (self)
-                                self->m_countOfOnlyInLocal = qMax<qint64>(0, self->m_countOfOnlyInLocal - 1);
-                        }
-                    }
-                    const QDateTime updated =
-                        reply->last_updated ? KXUtil::getDateFromString(*reply->last_updated) : QDateTime();
-                    comic->setLast_updated(updated.isValid() ? updated : QDateTime::currentDateTime());
-                    if (reply->likes.value_or(0) != 0)
-                        comic->setLikesValue(*reply->likes);
-                    if (reply->comments.value_or(0) != 0)
-                        comic->setCommentsValue(*reply->comments);
-                    if (reply->views.value_or(0) != 0)
-                        comic->setViewsValue(*reply->views);
-                    if (const auto context = KXCoreDataController::mainContext(); context && !context->save())
-                        KXLog("works sync save fail");
-                    if (self && reward) {
-                        const auto animation = KXRewardAnimationObject::initWithAchievement(reward);
-                        animation->setFirstPublish(reply->firsttime.value_or(0) == 1);
-                        animation->showAnimationInView(self->view(), QRectF(self->view()->rect()).center(), 0,
-                                                       0);
-                    }
-                    completion(true);
-                },
-                request.parameters, request.keys, self.data());
-        });
-}
-
-void WorksViewController::handleButtonShareClicked() {
-    if (!m_shareManager) {
-        m_shareManager = new KXShareManager(this);
-        m_shareManager->setDelegate(this);
-        m_sharePopView = m_shareManager->generatePopupShareList();
-    }
-    if (m_sharePopView)
-        m_sharePopView->popup();
-}
-
-void WorksViewController::managerWillShare(int shareType) {
-    m_shareType = shareType;
-    if (m_shareComic)
-        shareWithComic(m_shareComic);
-}
-
-void WorksViewController::shareWithComic(const std::shared_ptr<KXComic>& comic) {
-    const qint64 comicId = comic->comic_id().toLongLong();
-    const QString link =
-        KXUtil::makeMangaURL(QString::number(comicId), Settings::getFullLocale(), false).toString();
-    const QString text =
-        QStringLiteral("%1 %2 %3")
-            .arg(comic->nickname(), KXLocalizedString("creates a masterpiece with Tessel "), comic->title());
-    QUrl image;
-    if (!comic->title_image().isEmpty()) {
-        const QString base = KXLinks::server().qiniuServer ? KXLinks::server().qiniuServer() : QString();
-        image = QUrl(KXUtil::makeURL(comic->title_image(), base));
-    }
-    QPointer<WorksViewController> self(this);
-    m_shareManager->shareContent(
-        text, QImage(), image, comic->title(), link, 2, m_shareType, view(),
-        [self, comicId](int platform, int state, const QVariantMap&, std::optional<KXError> error, bool) {
-            if (!self)
-                return;
-            if (state == KXShareManager::Success) {
-                if (const QString event = KXCompletionViewController::shareSucceedEvent(platform);
-                    !event.isEmpty())
-                    KXUtil::clickEvent(event);
-                KXLog("%@", KXLocalizedString("TEXT_SHARE_SUC"));
-                KXShareManager::shareComicID(comicId, self->view());
-                KXShareManager::analyticsShareStatisticsWithType(platform);
-            } else if (state == KXShareManager::Failure) {
-                KXLog("share failed %ld %@", error ? error->code : 0,
-                      error ? error->localizedDescription : QString());
-                AnimationClock::after(
-                    self, 500, [] { KXUtil::showTostWithMessage(KXLocalizedString("Share failed.")); });
-            }
-            // A cancelled share is no share: nothing is reported.
-        });
-}
-
-void WorksViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender) {
-    BaseViewController::prepareForSegue(segue, sender);
-    ViewController* destination = segue.destinationViewController();
-    if (!m_editedComic)
-        return;
-    KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicIDUpdated,
-                             m_editedComic->comic_id().toLongLong());
-    if (segue.identifier() == KXWorksScreens::kSegueShowMangaScreen)
-        KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicModeUpdated,
-                                 m_readerMode.isEmpty() ? QStringLiteral("published") : m_readerMode);
 }
