@@ -6,7 +6,6 @@
 #include "account/KXAccountScreens.h"
 #include "api/KXAPI.h"
 #include "api/KXAPINotifications.h"
-#include "api/KXServerManager.h"
 #include "api/NSURLKXServer.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
@@ -18,6 +17,7 @@
 #include "feeds/KXFeedShare.h"
 #include "feeds/KXFeedViews.h"
 #include "foundation/KXFoundationNotifications.h"
+#include "foundation/KXLinks.h"
 #include "foundation/KXUtil.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
@@ -89,7 +89,8 @@ void KXTopicDetailViewController::layoutPage() {
     const double height = view()->height();
     const KXTopicDetailViewLayout::Frames frames = KXTopicDetailViewLayout::frames(width, height);
     m_header->layoutFor(width, height);
-    m_segmentedControl->setGeometry(frames.segments.toRect());
+    m_segmentStrip->setGeometry(frames.segments.toRect());
+    m_segmentedControl->setGeometry(frames.segmentBar.toRect());
     if (m_scrollView)
         m_scrollView->setGeometry(frames.pager.toRect());
 }
@@ -121,12 +122,17 @@ void KXTopicDetailViewController::refreshDetailTopic(const std::shared_ptr<JSDra
 // ---- feeds -------------------------------------------------------------------------------------------
 
 void KXTopicDetailViewController::setSegementedControl() {
+    m_segmentStrip = new QWidget(view());
+    m_segmentStrip->setObjectName(QStringLiteral("segmentStrip"));
+    m_segmentStrip->setStyleSheet(QStringLiteral("#segmentStrip { background: white; }"));
+    m_segmentStrip->show();
     m_segmentedControl = SubSegmentedControl::createWithSectionTitles(
         {KXLocalizedString("Hotest"), KXLocalizedString("Latest")}, 0, view());
     m_segmentedControl->setObjectName(QStringLiteral("segmentedControl"));
     m_segmentedControl->setSelectionIndicatorLocation(SubSegmentedGeometry::IndicatorLocation::Down);
     m_segmentedControl->setSelectionIndicatorHeight(2.5);
     m_segmentedControl->setSelectionIndicatorColor(QColor("#fc6970"));
+    // Two segments of the bar's fixed width, centred in the strip.
     m_segmentedControl->setSegmentWidthStyle(SubSegmentedGeometry::Fixed);
     m_segmentedControl->setBackgroundColor(Qt::white);
     m_segmentedControl->setTitleFormatter([](SubSegmentedControl*, const QString&, int, bool selected) {
@@ -338,10 +344,13 @@ void KXTopicDetailViewController::managerWillShare(int shareType) {
     const QString url = NSURLKXServer::urlOfQiniuShareTopicWithTopicID(m_topic->id.value_or(0)).toString();
     const QString title = KXLocalizedString(m_topic->topic_name.value_or(QString()));
     const QString content = KXLocalizedString(m_topic->intro.value_or(QString()));
+    // The banner on the cloud file base, else the app's icon on the public base.
     const QString banner = m_topic->banner2.value_or(QString());
+    const KXLinks::ServerLink& server = KXLinks::server();
     const QUrl image = banner.isEmpty()
-                           ? NSURLKXServer::urlWithQiniuPublicImagePath(QStringLiteral("icon/87-87.png"))
-                           : QUrl(KXUtil::makeURL(banner, KXServerManager::sharedInstance().qiniuServer()));
+                           ? QUrl(KXUtil::makeURL(QStringLiteral("icon/87-87.png"),
+                                                  server.qiniuPubilc ? server.qiniuPubilc() : QString()))
+                           : QUrl(KXUtil::makeURL(banner, server.qiniuServer ? server.qiniuServer() : QString()));
     m_shareManager->shareContent(
         content, QImage(), image, title, url, 2, shareType, view(),
         [](int, int state, const QVariantMap&, std::optional<KXError> error, bool) {

@@ -106,6 +106,7 @@ class KXTopicDetailViewController : public BaseViewController,
 
     std::shared_ptr<JSDrawTopic> m_topic;
     KXTopicDetailViewHeader* m_header = nullptr;
+    QWidget* m_segmentStrip = nullptr;
     SubSegmentedControl* m_segmentedControl = nullptr;
     KXTopicDetailBodyView* m_scrollView = nullptr;
     BrowseTableViewController* m_newstVC = nullptr;

@@ -22,6 +22,7 @@ inline constexpr double kCountWidth = 80;
 inline constexpr double kMessageHeight = 36;
 inline constexpr double kAddPageHeight = 36;
 inline constexpr double kSegmentHeight = 41;
+inline constexpr double kSegmentWidth = 60; // the bar's fixed text segments
 
 // Where the scene's parts stand in a page of that size; the pager takes what the header leaves.
 struct Frames {
@@ -34,7 +35,8 @@ struct Frames {
     QRectF imagesCount;
     QRectF message;
     QRectF addPage;
-    QRectF segments;
+    QRectF segments;   // the white strip of the bar
+    QRectF segmentBar; // the bar's two segments, centred in the strip
     QRectF pager;
 };
 Frames frames(double width, double height);
