@@ -48,8 +48,10 @@ void KXTopicDetailViewController::viewDidLoad() {
     m_buttonArray.clear();
     setupNavigationBar();
     m_header = new KXTopicDetailViewHeader(view());
-    connect(m_header->followBtn(), &QAbstractButton::clicked, this, &KXTopicDetailViewController::onFollowTopic);
-    connect(m_header->addPageBtn(), &QAbstractButton::clicked, this, &KXTopicDetailViewController::tapAddPageBtn);
+    connect(m_header->followBtn(), &QAbstractButton::clicked, this,
+            &KXTopicDetailViewController::onFollowTopic);
+    connect(m_header->addPageBtn(), &QAbstractButton::clicked, this,
+            &KXTopicDetailViewController::tapAddPageBtn);
     m_header->show();
     setSegementedControl();
     if (m_topic)
@@ -79,9 +81,8 @@ void KXTopicDetailViewController::viewWillDisappear(bool animated) {
 void KXTopicDetailViewController::setupNavigationBar() {
     navigationItem()->setLeftBarButtonItem(
         KXAccountScreens::backItem(QStringLiteral("topicBack"), [this] { onBack(); }));
-    navigationItem()->setRightBarButtonItem(KXRankingParts::imageItem("ShareButton", "topicShare", [this] {
-        tapShare();
-    }));
+    navigationItem()->setRightBarButtonItem(
+        KXRankingParts::imageItem("ShareButton", "topicShare", [this] { tapShare(); }));
 }
 
 void KXTopicDetailViewController::layoutPage() {
@@ -149,8 +150,8 @@ void KXTopicDetailViewController::setSegementedControl() {
 }
 
 BrowseTableViewController* KXTopicDetailViewController::makeFeed(const QString& type) {
-    auto* feed =
-        qobject_cast<BrowseTableViewController*>(KXDiscoveryRoutes::make(KXScreenIds::kBrowseTableViewController));
+    auto* feed = qobject_cast<BrowseTableViewController*>(
+        KXDiscoveryRoutes::make(KXScreenIds::kBrowseTableViewController));
     if (!feed)
         return nullptr;
     feed->setTopicString(type);
@@ -347,16 +348,17 @@ void KXTopicDetailViewController::managerWillShare(int shareType) {
     // The banner on the cloud file base, else the app's icon on the public base.
     const QString banner = m_topic->banner2.value_or(QString());
     const KXLinks::ServerLink& server = KXLinks::server();
-    const QUrl image = banner.isEmpty()
-                           ? QUrl(KXUtil::makeURL(QStringLiteral("icon/87-87.png"),
-                                                  server.qiniuPubilc ? server.qiniuPubilc() : QString()))
-                           : QUrl(KXUtil::makeURL(banner, server.qiniuServer ? server.qiniuServer() : QString()));
-    m_shareManager->shareContent(
-        content, QImage(), image, title, url, 2, shareType, view(),
-        [](int, int state, const QVariantMap&, std::optional<KXError> error, bool) {
-            if (state == KXShareManager::Success)
-                KXLog("%@", KXLocalizedString("TEXT_SHARE_SUC"));
-            else if (state == KXShareManager::Failure && error)
-                KXLog("topic share failed %@ %@", error->code, error->localizedDescription);
-        });
+    const QUrl image =
+        banner.isEmpty()
+            ? QUrl(KXUtil::makeURL(QStringLiteral("icon/87-87.png"),
+                                   server.qiniuPubilc ? server.qiniuPubilc() : QString()))
+            : QUrl(KXUtil::makeURL(banner, server.qiniuServer ? server.qiniuServer() : QString()));
+    m_shareManager->shareContent(content, QImage(), image, title, url, 2, shareType, view(),
+                                 [](int, int state, const QVariantMap&, std::optional<KXError> error, bool) {
+                                     if (state == KXShareManager::Success)
+                                         KXLog("%@", KXLocalizedString("TEXT_SHARE_SUC"));
+                                     else if (state == KXShareManager::Failure && error)
+                                         KXLog("topic share failed %@ %@", error->code,
+                                               error->localizedDescription);
+                                 });
 }

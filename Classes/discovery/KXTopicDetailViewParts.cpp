@@ -26,7 +26,8 @@ Frames frames(double width, double height) {
     f.message = QRectF(kMargin, f.viewsIcon.bottom() + 8, inner, kMessageHeight);
     f.addPage = QRectF(kMargin, f.message.bottom() + 8, inner, kAddPageHeight);
     f.segments = QRectF(0, f.addPage.bottom() + kMargin, width, kSegmentHeight);
-    f.segmentBar = QRectF((width - 2 * kSegmentWidth) / 2, f.segments.top(), 2 * kSegmentWidth, kSegmentHeight);
+    f.segmentBar =
+        QRectF((width - 2 * kSegmentWidth) / 2, f.segments.top(), 2 * kSegmentWidth, kSegmentHeight);
     f.pager = QRectF(0, f.segments.bottom(), width, std::max(0.0, height - f.segments.bottom()));
     return f;
 }

@@ -195,7 +195,8 @@ void KXDrawTopicTableViewController::prepareForSegue(StoryboardSegue& segue, QOb
     BaseViewController::prepareForSegue(segue, sender);
     if (segue.identifier() != KXScreenIds::kSegueTopicDetail)
         return;
-    if (const auto* topicSender = qobject_cast<const KXTopicSegueSender*>(sender); topicSender && topicSender->topic())
+    if (const auto* topicSender = qobject_cast<const KXTopicSegueSender*>(sender);
+        topicSender && topicSender->topic())
         KXScreenHandoff::handOff(segue.destinationViewController(), &KXDrawTopicReceiver::setTopic,
                                  topicSender->topic());
 }

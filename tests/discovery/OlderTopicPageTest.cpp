@@ -27,7 +27,8 @@ class OlderTopicPage : public Fixture {
     void SetUp() override {
         Fixture::SetUp();
         KXDiscoveryScreens::registerScreens();
-        Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kBrowseTableViewController,
+        Storyboard::registerViewController(KXScreenIds::kMainStoryboard,
+                                           KXScreenIds::kBrowseTableViewController,
                                            [] { return new BrowseTableViewController; });
         Storyboard::registerViewController(KXScreenIds::kMainStoryboard,
                                            KXScreenIds::kTopicComicCollectionViewController,
@@ -214,12 +215,12 @@ TEST_F(OlderTopicPage, TheFollowButtonStaysHiddenWithoutAFeedPageOfComics) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // An empty first page of a topic would otherwise answer the demo fixture.
-        server.setOverride("Comic", "topic_comic",
-                           c.failing ? TestReply::error("error_888", "服务器忙")
-                                     : TestReply::ok(QJsonObject{{"comics", QJsonArray()},
-                                                                 {"topic", QJsonObject{{"id", kOlderTopic},
-                                                                                       {"views", 99},
-                                                                                       {"has_follow", 1}}}}));
+        server.setOverride(
+            "Comic", "topic_comic",
+            c.failing ? TestReply::error("error_888", "服务器忙")
+                      : TestReply::ok(QJsonObject{
+                            {"comics", QJsonArray()},
+                            {"topic", QJsonObject{{"id", kOlderTopic}, {"views", 99}, {"has_follow", 1}}}}));
         auto* page = openPage(listedTopic());
         ASSERT_TRUE(waitFor([&] { return requestCount("Comic", "topic_comic") >= 2; }));
         TestSupport::settle(100);
@@ -374,8 +375,8 @@ TEST_F(OlderTopicPage, TheAddPageChooserLeadsToOwnComicsOrANewComic) {
         int tag;
         QString identifier;
         bool createDirectly;
-    } choices[] = {{KXTopicDetailViewController::kFinishComicTag, KXScreenIds::kTopicComicCollectionViewController,
-                    false},
+    } choices[] = {{KXTopicDetailViewController::kFinishComicTag,
+                    KXScreenIds::kTopicComicCollectionViewController, false},
                    {KXTopicDetailViewController::kNewComicTag, KXScreenIds::kDrawViewController, true}};
     KXPopupView* firstPopup = nullptr;
     for (const auto& c : choices) {
@@ -453,7 +454,8 @@ TEST_F(OlderTopicPage, SharingCarriesTheTopicsLinkNameIntroductionAndBanner) {
         EXPECT_EQ(call.platform, SharePlatform::WechatSession);
         EXPECT_EQ(call.content.title, "画狗");
         EXPECT_EQ(call.content.text, "画一只狗");
-        EXPECT_TRUE(call.content.url.toString().contains(QStringLiteral("710"))) << call.content.url.toString().toStdString();
+        EXPECT_TRUE(call.content.url.toString().contains(QStringLiteral("710")))
+            << call.content.url.toString().toStdString();
         ASSERT_FALSE(call.content.image.isNull());
         EXPECT_EQ(call.content.image.pixelColor(2, 2), c.picture);
         // Nothing is reported to the server for a topic share.
