@@ -38,6 +38,7 @@ class DrawViewController : public BaseViewController,
                            public KXDrawLoadingReceiver,
                            public KXDrawSeriesReceiver,
                            public KXDrawComicReceiver,
+                           public KXTopicReceiver,
                            public KXShopPurchaseManagerDelegate,
                            public KXAchievementPopviewDelegate {
     Q_OBJECT
@@ -51,6 +52,11 @@ class DrawViewController : public BaseViewController,
     bool createDirectly() const { return m_createDirectly; }
     void setLoadingDelegate(QObject* delegate) override { m_loadingDelegate = delegate; }
     void setTopicId(std::optional<qint64> id) { m_topicId = id; }
+    std::optional<qint64> topicId() const { return m_topicId; }
+    // The topic screens open the editor on a topic (the published comic joins it).
+    void initWithTopicId(qint64 topicId) override {
+        m_topicId = topicId > 0 ? std::optional<qint64>(topicId) : std::nullopt;
+    }
     void setGroupId(std::optional<qint64> id) { m_groupId = id; }
     // The series screens: a new comic of a series (told to the series editor once published, through its
     // invokable reloadComicList), and a stored comic to edit by its id.
