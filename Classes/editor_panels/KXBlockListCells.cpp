@@ -38,7 +38,8 @@ void styleBlockField(QWidget* field) {
 
 // ---- shared --------------------------------------------------------------------------------------------
 
-KXBlockListBaseCell::KXBlockListBaseCell(const QString& reuseIdentifier, const QSize& size, quint64 blockIndex)
+KXBlockListBaseCell::KXBlockListBaseCell(const QString& reuseIdentifier, const QSize& size,
+                                         quint64 blockIndex)
     : TableViewCell(Style::Default, reuseIdentifier), m_blockIndex(blockIndex), m_cellSize(size) {
     resize(size);
     setSelectionStyle(SelectionStyle::None);
@@ -91,8 +92,9 @@ void KXBlockListCell::updateWithImagePath(const QString& imagePath, quint64 bloc
         m_indexLabel->setGeometry(0, 0, w, 30);
         m_indexLabel->setAlignment(Qt::AlignCenter);
         m_indexLabel->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 15));
-        m_indexLabel->setStyleSheet(QStringLiteral("#indexLabel { color: white; background: rgba(0,0,0,230); "
-                                                   "border: 1px solid rgba(0,0,0,128); border-radius: 2px; }"));
+        m_indexLabel->setStyleSheet(
+            QStringLiteral("#indexLabel { color: white; background: rgba(0,0,0,230); "
+                           "border: 1px solid rgba(0,0,0,128); border-radius: 2px; }"));
         const int third = w / 3;
         m_left = makeBlockButton(holder(), QStringLiteral("bianjigezi"), "EDIT", 0.9);
         m_middle = makeBlockButton(holder(), QStringLiteral("fuzhigezi"), "COPY", 0.9);
@@ -128,8 +130,8 @@ void KXBlockListCell::loadThumbnail() {
         m_bgImage->setImage(QImage(m_imagePath));
         return;
     }
-    const QString url = QStringLiteral("%1%2/%3").arg(JSServerBases::qiniuServer(), QStringLiteral("app/comics/titles"),
-                                                      QFileInfo(m_imagePath).fileName());
+    const QString url = QStringLiteral("%1%2/%3").arg(
+        JSServerBases::qiniuServer(), QStringLiteral("app/comics/titles"), QFileInfo(m_imagePath).fileName());
     // A failed download leaves the picture empty; a reused row drops the earlier load.
     m_bgImage->setImageWithURL(QUrl(url));
 }
@@ -168,8 +170,8 @@ void KXBlockTextView::insertFromMimeData(const QMimeData* source) {
     QTextEdit::insertFromMimeData(source);
 }
 
-KXBlockListTextCell::KXBlockListTextCell(const QString& text, quint64 blockIndex, const QString& reuseIdentifier,
-                                         const QSize& size)
+KXBlockListTextCell::KXBlockListTextCell(const QString& text, quint64 blockIndex,
+                                         const QString& reuseIdentifier, const QSize& size)
     : KXBlockListBaseCell(reuseIdentifier, size, blockIndex) {
     update(text, blockIndex);
 }
@@ -190,7 +192,8 @@ void KXBlockListTextCell::update(const QString& text, quint64 blockIndex) {
         styleBlockField(m_textView);
         m_textView->setAcceptRichText(false);
         m_textView->installEventFilter(this);
-        connect(m_textView, &KXBlockTextView::returnPressed, m_textView, [this] { m_textView->clearFocus(); });
+        connect(m_textView, &KXBlockTextView::returnPressed, m_textView,
+                [this] { m_textView->clearFocus(); });
         connect(m_textView, &QTextEdit::textChanged, this, [this] {
             if (m_quiet)
                 return;
@@ -343,7 +346,8 @@ void KXBlockListButtonsCell::createButtons() {
         const QVariantMap description = m_buttons.at(i);
         auto* button = new Button(Button::Type::Custom, holder());
         button->setObjectName(QStringLiteral("blockButton%1").arg(i));
-        QColor colour(QLatin1Char('#') + description.value(QStringLiteral("buttoncolor")).toString().remove(u'#'));
+        QColor colour(QLatin1Char('#') +
+                      description.value(QStringLiteral("buttoncolor")).toString().remove(u'#'));
         colour.setAlphaF(1);
         button->setBackgroundColor(colour);
         button->setCornerRadius(5);

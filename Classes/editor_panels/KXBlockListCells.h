@@ -73,7 +73,8 @@ class KXBlockListBaseCell : public TableViewCell {
 class KXBlockListCell : public KXBlockListBaseCell {
     Q_OBJECT
   public:
-    KXBlockListCell(const QString& imagePath, quint64 blockIndex, const QString& reuseIdentifier, const QSize& size);
+    KXBlockListCell(const QString& imagePath, quint64 blockIndex, const QString& reuseIdentifier,
+                    const QSize& size);
     void updateWithImagePath(const QString& imagePath, quint64 blockIndex);
     void updateIndexTitle(quint64 blockIndex);
     void prepareForReuse() override;
@@ -111,7 +112,8 @@ class KXBlockTextView : public QTextEdit {
 class KXBlockListTextCell : public KXBlockListBaseCell {
     Q_OBJECT
   public:
-    KXBlockListTextCell(const QString& text, quint64 blockIndex, const QString& reuseIdentifier, const QSize& size);
+    KXBlockListTextCell(const QString& text, quint64 blockIndex, const QString& reuseIdentifier,
+                        const QSize& size);
     static QString placeholder();
     void update(const QString& text, quint64 blockIndex);
     void updateIndexTitle(quint64 blockIndex) { m_blockIndex = blockIndex; }
@@ -132,8 +134,8 @@ class KXBlockListTextCell : public KXBlockListBaseCell {
 class KXBlockListLinkCell : public KXBlockListBaseCell {
     Q_OBJECT
   public:
-    KXBlockListLinkCell(const QString& text, const QString& url, quint64 blockIndex, const QString& reuseIdentifier,
-                        const QSize& size);
+    KXBlockListLinkCell(const QString& text, const QString& url, quint64 blockIndex,
+                        const QString& reuseIdentifier, const QSize& size);
     static QString labelPlaceholder();
     static QString urlPlaceholder();
     void update(const QString& text, const QString& url, quint64 blockIndex);
@@ -157,8 +159,8 @@ class KXBlockListButtonsCell : public KXBlockListBaseCell {
     Q_OBJECT
   public:
     // Each description: "buttoncolor" (hex), "label", "name" (reported when tapped).
-    KXBlockListButtonsCell(const QList<QVariantMap>& buttons, quint64 blockIndex, const QString& reuseIdentifier,
-                           const QSize& size);
+    KXBlockListButtonsCell(const QList<QVariantMap>& buttons, quint64 blockIndex,
+                           const QString& reuseIdentifier, const QSize& size);
     void prepareForReuse() override;
     QList<QVariantMap> buttons() const { return m_buttons; }
     QList<Button*> buttonsArray() const { return m_buttonsArray; }

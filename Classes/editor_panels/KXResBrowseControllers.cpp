@@ -78,7 +78,8 @@ void KXResBrowserGrid::forwardToBrowser(QMouseEvent* event, QEvent::Type type, c
 
 // ---- the page controller ---------------------------------------------------------------------------
 
-KXResBrowserCollectionController::KXResBrowserCollectionController(QObject* parent) : ViewController(parent) {}
+KXResBrowserCollectionController::KXResBrowserCollectionController(QObject* parent)
+    : ViewController(parent) {}
 
 QSizeF KXResBrowserCollectionController::collectionItemSize() {
     return KXResBrowseGeometry::collectionItemSize(Screen::size().width());
@@ -123,8 +124,8 @@ void KXResBrowserCollectionController::setContentOffset(const QPointF& offset) {
 
 namespace {
 KXResBrowserCollectionController* makeBrowserPage() {
-    ViewController* made = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
-                                                                   KXScreenIds::kResBrowserCollectionController);
+    ViewController* made = KXUtil::getViewControllerFromStoryboard(
+        KXScreenIds::kMainStoryboard, KXScreenIds::kResBrowserCollectionController);
     if (auto* page = qobject_cast<KXResBrowserCollectionController*>(made))
         return page;
     delete made;
@@ -183,7 +184,8 @@ void KXScrollBrowseController::updateContentSize() {
     if (!m_scrollView)
         return;
     const QSize size = m_scrollView->size();
-    m_scrollView->setContentSize(QSizeF(KXResBrowseGeometry::contentWidth(m_total, size.width()), size.height()));
+    m_scrollView->setContentSize(
+        QSizeF(KXResBrowseGeometry::contentWidth(m_total, size.width()), size.height()));
 }
 
 void KXScrollBrowseController::layoutPages() {
@@ -238,7 +240,8 @@ void KXScrollBrowseController::updateFrame(const QRect& frame) {
 }
 
 void KXScrollBrowseController::scrollViewDidScroll(ScrollView* scrollView) {
-    if (scrollView != m_scrollView || !m_needToUpdate || !m_currentVC || !m_nextVC || m_nextVC->view()->isVisible())
+    if (scrollView != m_scrollView || !m_needToUpdate || !m_currentVC || !m_nextVC ||
+        m_nextVC->view()->isVisible())
         return;
     const double d = scrollView->contentOffset().x() - m_currentVC->view()->x();
     if (d == 0)

@@ -17,7 +17,8 @@ class ScrollView;
 class KXResBrowseProtocol {
   public:
     virtual ~KXResBrowseProtocol() = default;
-    virtual KXResBrowsePageData* dataForBrowseController(KXBaseBrowseController* controller, qint64 index) = 0;
+    virtual KXResBrowsePageData* dataForBrowseController(KXBaseBrowseController* controller,
+                                                         qint64 index) = 0;
     virtual qint64 numberOfDataForBrowseController(KXBaseBrowseController* controller) = 0;
     virtual void indexChangedByBrowseController(KXBaseBrowseController* controller) = 0;
 };
@@ -42,7 +43,9 @@ class KXBaseBrowseController : public QObject {
     virtual QList<ViewController*> viewControllers() { return {}; }
 
   protected:
-    KXResBrowseProtocol* browseDelegate() const { return dynamic_cast<KXResBrowseProtocol*>(m_delegate.data()); }
+    KXResBrowseProtocol* browseDelegate() const {
+        return dynamic_cast<KXResBrowseProtocol*>(m_delegate.data());
+    }
     QPointer<QObject> m_delegate;
     qint64 m_total = 0;
     qint64 m_currentIndex = 0;

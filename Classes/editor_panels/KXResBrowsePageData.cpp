@@ -13,7 +13,8 @@ int KXResCellListPageData::numberOfItemsInSection(CollectionView*, int) {
 CollectionViewCell* KXResCellListPageData::cellForItemAtIndexPath(CollectionView* view,
                                                                   const IndexPath& indexPath) {
     if (showsEmpty()) {
-        auto* cell = static_cast<KXResEmptyCell*>(view->dequeueReusableCell(KXResEmptyCell::kIdentifier, indexPath));
+        auto* cell =
+            static_cast<KXResEmptyCell*>(view->dequeueReusableCell(KXResEmptyCell::kIdentifier, indexPath));
         const KXResEmptyPage page = emptyPage();
         std::function<void()> retryBlock;
         if (page.canRetry && retry) {
@@ -28,8 +29,8 @@ CollectionViewCell* KXResCellListPageData::cellForItemAtIndexPath(CollectionView
     }
     const KXResCellData data = cellAt ? cellAt(indexPath.item()) : KXResCellData();
     if (data.kind == KXResCellData::Kind::Category) {
-        auto* cell =
-            static_cast<KXResCategoryCell*>(view->dequeueReusableCell(KXResCategoryCell::kIdentifier, indexPath));
+        auto* cell = static_cast<KXResCategoryCell*>(
+            view->dequeueReusableCell(KXResCategoryCell::kIdentifier, indexPath));
         KXResCellFill::showPicture(cell->thumbnailView(), data.imageName, data.thumb);
         cell->titleLabel()->setText(data.title);
         return cell;

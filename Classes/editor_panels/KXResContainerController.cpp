@@ -10,7 +10,8 @@
 
 // ---- segments ---------------------------------------------------------------------------------------
 
-KXScrollableSegmentController::KXScrollableSegmentController(QObject* parent) : KXBaseSegmentController(parent) {}
+KXScrollableSegmentController::KXScrollableSegmentController(QObject* parent)
+    : KXBaseSegmentController(parent) {}
 
 KXScrollableSegmentController::~KXScrollableSegmentController() {
     // A bar nobody placed is still ours.
@@ -176,8 +177,8 @@ void KXResContainerController::updateData() {
         QVariantList infos;
         for (const QString& info : m_viewModel->segmentInfo())
             infos.append(info);
-        m_segmentController->updateSegmentWithTitles(m_viewModel->segmentTitles(), m_viewModel->segmentIcons(),
-                                                     infos);
+        m_segmentController->updateSegmentWithTitles(m_viewModel->segmentTitles(),
+                                                     m_viewModel->segmentIcons(), infos);
         updateMenuSatatus();
     }
     updateBrowseController();
@@ -204,7 +205,8 @@ void KXResContainerController::setViewFrame(const QRect& frame) {
 void KXResContainerController::updateFrame(bool animated) {
     if (!isViewLoaded())
         return;
-    const auto frames = KXResBrowseGeometry::containerFrames(view()->width(), view()->height(), segmentHeight());
+    const auto frames =
+        KXResBrowseGeometry::containerFrames(view()->width(), view()->height(), segmentHeight());
     QWidget* strip = segmentView();
     QWidget* host = containerView();
     const auto layoutChildren = [self = QPointer<KXResContainerController>(this)] {
@@ -221,9 +223,10 @@ void KXResContainerController::updateFrame(bool animated) {
         layoutChildren();
         return;
     }
-    ViewAnimation::animate(
-        300, {ViewAnimation::frameTo(strip, frames.strip.toRect()), ViewAnimation::frameTo(host, frames.host.toRect())},
-        [layoutChildren](bool) { layoutChildren(); });
+    ViewAnimation::animate(300,
+                           {ViewAnimation::frameTo(strip, frames.strip.toRect()),
+                            ViewAnimation::frameTo(host, frames.host.toRect())},
+                           [layoutChildren](bool) { layoutChildren(); });
 }
 
 void KXResContainerController::selectSegmentWith(const QVariant& info) {
@@ -237,7 +240,8 @@ void KXResContainerController::selectSegmentWith(const QVariant& info) {
     m_viewModel->didSelectedSegment(int(index));
 }
 
-KXResBrowsePageData* KXResContainerController::dataForBrowseController(KXBaseBrowseController*, qint64 index) {
+KXResBrowsePageData* KXResContainerController::dataForBrowseController(KXBaseBrowseController*,
+                                                                       qint64 index) {
     return m_viewModel ? m_viewModel->pageDataAtIndex(int(index)) : nullptr;
 }
 
@@ -257,7 +261,8 @@ namespace KXResBrowserScreens {
 void registerScreens() {
     Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kResContainerController,
                                        [] { return new KXResContainerController; });
-    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kResBrowserCollectionController,
+    Storyboard::registerViewController(KXScreenIds::kMainStoryboard,
+                                       KXScreenIds::kResBrowserCollectionController,
                                        [] { return new KXResBrowserCollectionController; });
 }
 } // namespace KXResBrowserScreens

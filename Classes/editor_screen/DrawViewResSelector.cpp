@@ -1,8 +1,8 @@
 // The editor's character-part selector: the resource browser container with the part tabs below it,
 // slid up over the lower part of the screen for a placed character and slid away when done.
+#include "editor/KXCharacterEntity.h"
 #include "editor_panels/KXResBrowseGeometry.h"
 #include "editor_panels/KXResContainerController.h"
-#include "editor/KXCharacterEntity.h"
 #include "editor_screen/DrawViewController.h"
 #include "editor_screen/KXLocalResViewModel.h"
 #include "ui/Button.h"
@@ -53,7 +53,8 @@ void DrawViewController::setUpResSelector() {
         m_hidePopupViewButton = new Button(Button::Type::Custom, host);
         m_hidePopupViewButton->setObjectName(QStringLiteral("hidePopupViewButton"));
         m_hidePopupViewButton->setImage(KXAppImage::named(QStringLiteral("C_DownArrow")));
-        m_hidePopupViewButton->setImage(KXAppImage::named(QStringLiteral("C_DownArrow_s")), Button::Highlighted);
+        m_hidePopupViewButton->setImage(KXAppImage::named(QStringLiteral("C_DownArrow_s")),
+                                        Button::Highlighted);
         m_hidePopupViewButton->setBackgroundColor(QColor::fromRgbF(0.918f, 0.918f, 0.918f, 1.0f));
         m_hidePopupViewButton->setCornerRadius(5);
         m_hidePopupViewButton->setGeometry(KXResBrowseGeometry::hideButtonHiddenFrame(w, h));
@@ -92,10 +93,10 @@ void DrawViewController::popupResSelector(const std::shared_ptr<KXCharacterEntit
     m_resContainerView->raise();
     m_hidePopupViewButton->show();
     m_hidePopupViewButton->raise();
-    ViewAnimation::animate(resSelectorSlideMs,
-                           {ViewAnimation::frameTo(m_resContainerView, KXResBrowseGeometry::selectorShownFrame(w, h, s)),
-                            ViewAnimation::frameTo(m_hidePopupViewButton,
-                                                   KXResBrowseGeometry::hideButtonShownFrame(w, h, s))});
+    ViewAnimation::animate(
+        resSelectorSlideMs,
+        {ViewAnimation::frameTo(m_resContainerView, KXResBrowseGeometry::selectorShownFrame(w, h, s)),
+         ViewAnimation::frameTo(m_hidePopupViewButton, KXResBrowseGeometry::hideButtonShownFrame(w, h, s))});
 }
 
 void DrawViewController::setupToolBarWith(KXResViewModel* model) {
@@ -104,9 +105,9 @@ void DrawViewController::setupToolBarWith(KXResViewModel* model) {
     const QStringList icons = model->tabIcons();
     const QStringList selected = model->tabSelectedIcons();
     for (int i = 0; i < titles.size(); ++i)
-        items.append(KXScrollableSegmentBarItem::itemWithTitle(titles.at(i), KXAppImage::named(icons.value(i)),
-                                                               KXAppImage::named(selected.value(i)),
-                                                               model->tabNewStatusAtIndex(i)));
+        items.append(KXScrollableSegmentBarItem::itemWithTitle(
+            titles.at(i), KXAppImage::named(icons.value(i)), KXAppImage::named(selected.value(i)),
+            model->tabNewStatusAtIndex(i)));
     const QPointer<DrawViewController> self(this);
     m_resBottomBar->setItems(items, [self](qint64 index) {
         if (!self || !self->m_diyViewModel || !self->m_resContainerController)
@@ -122,19 +123,20 @@ void DrawViewController::hideResSelector() {
     const int w = view()->width();
     const int h = view()->height();
     const QPointer<DrawViewController> self(this);
-    ViewAnimation::animate(resSelectorSlideMs,
-                           {ViewAnimation::frameTo(m_resContainerView, KXResBrowseGeometry::selectorHiddenFrame(w, h)),
-                            ViewAnimation::frameTo(m_hidePopupViewButton, KXResBrowseGeometry::hideButtonHiddenFrame(w, h))},
-                           [self](bool finished) {
-                               // A selector popped up again meanwhile stays.
-                               if (!self || !finished)
-                                   return;
-                               if (self->m_resContainerView)
-                                   self->m_resContainerView->hide();
-                               if (self->m_hidePopupViewButton)
-                                   self->m_hidePopupViewButton->hide();
-                               self->m_resSelectorInView = false;
-                           });
+    ViewAnimation::animate(
+        resSelectorSlideMs,
+        {ViewAnimation::frameTo(m_resContainerView, KXResBrowseGeometry::selectorHiddenFrame(w, h)),
+         ViewAnimation::frameTo(m_hidePopupViewButton, KXResBrowseGeometry::hideButtonHiddenFrame(w, h))},
+        [self](bool finished) {
+            // A selector popped up again meanwhile stays.
+            if (!self || !finished)
+                return;
+            if (self->m_resContainerView)
+                self->m_resContainerView->hide();
+            if (self->m_hidePopupViewButton)
+                self->m_hidePopupViewButton->hide();
+            self->m_resSelectorInView = false;
+        });
 }
 
 void DrawViewController::spdiyMenuStatusDidUpdate() {

@@ -22,7 +22,8 @@ void KXDrawWizard::onDrawEntitySelected(const std::shared_ptr<KXDrawEntity>& ent
         return;
     if (entity->isExactly<KXCharacterEntity>()) {
         m_selectedCharacter = entity;
-        if (const auto character = std::static_pointer_cast<KXCharacterEntity>(entity); character->isSPDIY()) {
+        if (const auto character = std::static_pointer_cast<KXCharacterEntity>(entity);
+            character->isSPDIY()) {
             if (m_drawViewDelegate)
                 m_drawViewDelegate->popupResSelector(character);
             m_selectedCharacter.reset();
@@ -119,7 +120,8 @@ void KXDrawWizard::onFunctionSelected(const QString& id) {
     } else if (is("character-henshin")) {
         playSound(QStringLiteral("wuiii.mp3"));
         if (m_drawViewDelegate && m_selectedCharacter && m_selectedCharacter->isExactly<KXCharacterEntity>())
-            m_drawViewDelegate->popupResSelector(std::static_pointer_cast<KXCharacterEntity>(m_selectedCharacter));
+            m_drawViewDelegate->popupResSelector(
+                std::static_pointer_cast<KXCharacterEntity>(m_selectedCharacter));
         m_selectedCharacter.reset();
     } else if (is("dg-color")) {
         showColorPicker();

@@ -19,8 +19,9 @@ KXResCellListPageData* classicPage(QObject* owner, const std::shared_ptr<KXLocal
             return cell;
         const KXLocalResDataSource::Item item = s->itemAt(index);
         using Kind = KXLocalResDataSource::ItemKind;
-        cell.kind = (item.kind == Kind::Package || item.kind == Kind::BaseGroup) ? KXResCellData::Kind::Category
-                                                                                 : KXResCellData::Kind::Resource;
+        cell.kind = (item.kind == Kind::Package || item.kind == Kind::BaseGroup)
+                        ? KXResCellData::Kind::Category
+                        : KXResCellData::Kind::Resource;
         cell.title = item.title;
         cell.imageName = item.image;
         cell.thumb = item.thumb;

@@ -28,8 +28,12 @@ class BlockRowsRecorder : public QObject,
                           public KXBlockButtonsCellDelegate {
   public:
     void onBlockEdit(quint64 index) override { calls << QStringLiteral("edit %1").arg(index); }
-    void onBlockInsert(quint64 index, KXBlockListCell*) override { calls << QStringLiteral("copy %1").arg(index); }
-    void onBlockRemove(quint64 index, KXBlockListCell*) override { calls << QStringLiteral("del %1").arg(index); }
+    void onBlockInsert(quint64 index, KXBlockListCell*) override {
+        calls << QStringLiteral("copy %1").arg(index);
+    }
+    void onBlockRemove(quint64 index, KXBlockListCell*) override {
+        calls << QStringLiteral("del %1").arg(index);
+    }
     void onBlockTextRemove(quint64 index, KXBlockListTextCell*) override {
         calls << QStringLiteral("text del %1").arg(index);
     }
@@ -85,7 +89,8 @@ class BlockRows : public PanelsTest::PanelsFixture {
 
 TEST_F(BlockRows, TheStripRowShowsItsCaptionPictureAndReportsItsButtons) {
     ASSERT_TRUE(server.putUserFile("app/comics/titles/title_9.jpg", pngBytes(QSize(64, 40), Qt::red)));
-    auto* cloud = place(new KXBlockListCell(QStringLiteral("/nowhere/title_9.jpg"), 9, "strip", QSize(320, 200)));
+    auto* cloud =
+        place(new KXBlockListCell(QStringLiteral("/nowhere/title_9.jpg"), 9, "strip", QSize(320, 200)));
     EXPECT_EQ(cloud->indexLabel()->text(), QStringLiteral("STRIP NO. 10"));
     ASSERT_TRUE(TestSupport::waitUntil([cloud] { return !cloud->bgImage()->image().isNull(); }));
     EXPECT_EQ(cloud->bgImage()->image().size(), QSize(64, 40));
@@ -132,7 +137,8 @@ TEST_F(BlockRows, TheTextRowKeepsOneLineAndFiltersWhatItShows) {
     EXPECT_EQ(recorder.calls.last(), QStringLiteral("text 3 oh darn")); // the delegate sees the typed text
     focus(text, false);
     EXPECT_EQ(text->toPlainText(), QStringLiteral("oh ****"));
-    EXPECT_EQ(recorder.calls.last(), QStringLiteral("text 3 oh darn")); // showing the filtered text reports nothing
+    EXPECT_EQ(recorder.calls.last(),
+              QStringLiteral("text 3 oh darn")); // showing the filtered text reports nothing
     ASSERT_TRUE(UiDriver::tap(row, QStringLiteral("blockTextDelete")));
     EXPECT_EQ(recorder.calls.last(), QStringLiteral("text del 3"));
 }

@@ -80,9 +80,15 @@ TEST(KXBlockListGeometry, CaptionsButtonsAndAddresses) {
         bool valid;
     };
     const QList<Case> cases{
-        {"example.com", true},          {"http://example.com", true},   {"https://a-b_c.example/x/y", true},
-        {"word", false},                {"http://example.com:8080", false}, {"example.com/?q=1", false},
-        {"exa mple.com", false},        {"", false},                    {"xhttp://a.com", false},
+        {"example.com", true},
+        {"http://example.com", true},
+        {"https://a-b_c.example/x/y", true},
+        {"word", false},
+        {"http://example.com:8080", false},
+        {"example.com/?q=1", false},
+        {"exa mple.com", false},
+        {"", false},
+        {"xhttp://a.com", false},
         {"a|b", true},
     };
     for (const Case& c : cases)
@@ -214,7 +220,7 @@ TEST_F(ResBrowser, TheContainerLaysOutTheStripAndOnePagePerSegment) {
     EXPECT_EQ(container->containerView()->geometry(), QRect(0, 40, 375, 260));
     EXPECT_EQ(browser()->scrollView()->geometry(), QRect(0, 0, 375, 260));
     EXPECT_EQ(container->childViewControllers().size(), 2); // the two recycled pages
-    container->setSegmentHeight(-3); // ignored
+    container->setSegmentHeight(-3);                        // ignored
     EXPECT_EQ(container->segmentHeight(), 40);
     container->setSegmentHeight(50);
     EXPECT_EQ(container->containerView()->geometry(), QRect(0, 50, 375, 250));
@@ -237,7 +243,8 @@ TEST_F(ResBrowser, TheContainerLaysOutTheStripAndOnePagePerSegment) {
     // The grid lists the page's tiles five a row; the badge shows on the tile that is new.
     CollectionView* grid = browser()->currentVC()->collectionView();
     EXPECT_EQ(grid->numberOfItemsInSection(0), 12);
-    auto* fresh = qobject_cast<KXResCollectionViewCell*>(grid->cellForItemAtIndexPath(IndexPath::forItem(1, 0)));
+    auto* fresh =
+        qobject_cast<KXResCollectionViewCell*>(grid->cellForItemAtIndexPath(IndexPath::forItem(1, 0)));
     ASSERT_NE(fresh, nullptr);
     EXPECT_FALSE(fresh->freshImageView()->isHidden());
     EXPECT_TRUE(qobject_cast<KXResCategoryCell*>(grid->cellForItemAtIndexPath(IndexPath::forItem(0, 0))));

@@ -39,9 +39,10 @@ class ResSelector : public EditorSession {
         KXDIYResViewModel defaults{QStringLiteral("f")};
         auto model = KXCharacterEntity::initWithData(QJsonObject(), QSizeF(234, 234));
         model->setGender(defaults.sex());
-        const QList<QJsonObject> records{QJsonObject::fromVariantMap(defaults.bodyData().value_or(QVariantMap())),
-                                         QJsonObject::fromVariantMap(defaults.faceData().value_or(QVariantMap())),
-                                         QJsonObject::fromVariantMap(defaults.handData().value_or(QVariantMap()))};
+        const QList<QJsonObject> records{
+            QJsonObject::fromVariantMap(defaults.bodyData().value_or(QVariantMap())),
+            QJsonObject::fromVariantMap(defaults.faceData().value_or(QVariantMap())),
+            QJsonObject::fromVariantMap(defaults.handData().value_or(QVariantMap()))};
         const QList<KXPartData> parts{KXPartData::partDataWithKey(QStringLiteral("bodies")),
                                       KXPartData::partDataWithKey(QStringLiteral("faces")),
                                       KXPartData::partDataWithKey(QStringLiteral("hands"))};
