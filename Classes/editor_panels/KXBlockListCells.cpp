@@ -250,7 +250,8 @@ QString KXBlockListLinkCell::labelPlaceholder() {
 }
 
 QString KXBlockListLinkCell::urlPlaceholder() {
-    return KXLocalizedString("http://www.example.com");
+    // An address reads the same in every language.
+    return QStringLiteral("http://www.example.com");
 }
 
 void KXBlockListLinkCell::update(const QString& text, const QString& url, quint64 blockIndex) {

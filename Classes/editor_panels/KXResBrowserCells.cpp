@@ -125,7 +125,7 @@ KXResEmptyCell::KXResEmptyCell(QWidget* parent) : CollectionViewCell(parent) {
     m_info->setWordWrap(true);
     m_retry = new Button(Button::Type::Custom, contentView());
     m_retry->setObjectName(QStringLiteral("resEmptyRetry"));
-    m_retry->setTitle(KXLocalizedString("Retry"));
+    m_retry->setTitle(KXLocalizedString("Reload"));
     m_retry->setTitleColor(Qt::darkGray);
     m_retry->hide();
     connect(m_retry, &Button::clicked, this, [this] {
