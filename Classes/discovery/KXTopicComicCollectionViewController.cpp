@@ -8,10 +8,13 @@
 #include "discovery/KXDiscoveryRoutes.h"
 #include "discovery/KXDiscoveryViews.h"
 #include "discovery/KXTopicViews.h"
+#include "feeds/KXFeedCells.h"
+#include "feeds/KXFeedViews.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "materials/KXResManager.h"
 #include "store/KXComic.h"
+#include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -25,41 +28,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QResizeEvent>
-
-// ---- grid cell -------------------------------------------------------------------------------------
-
-KXTopicComicGridCell::KXTopicComicGridCell(QWidget* parent) : CollectionViewCell(parent) {
-    m_cover = new ImageView(contentView());
-    m_title = KXDiscoveryViews::lightLabel(contentView(), "titleLabel", 12, QColor(0x22, 0x22, 0x22));
-    m_name = KXDiscoveryViews::lightLabel(contentView(), "nameLabel", 11, QColor(0x99, 0x99, 0x99));
-    m_counts = KXDiscoveryViews::lightLabel(contentView(), "countLabel", 11, QColor(0x99, 0x99, 0x99));
-    m_draft = KXDiscoveryViews::lightLabel(contentView(), "showEditLabel", 11, Qt::white);
-    m_draft->setText(KXLocalizedString("Draft"));
-    m_draft->setAutoFillBackground(true);
-    QPalette palette = m_draft->palette();
-    palette.setColor(QPalette::Window, QColor(0xfc, 0x69, 0x70));
-    m_draft->setPalette(palette);
-}
-
-void KXTopicComicGridCell::fill(const JSComic& comic) {
-    m_title->setText(QStringLiteral("《%1》").arg(comic.title.value_or(QString())));
-    m_name->setText(comic.nickname.value_or(QString()));
-    m_counts->setText(QStringLiteral("%1  %2").arg(comic.comments.value_or(0)).arg(comic.likes.value_or(0)));
-    m_draft->setVisible(comic.state.value_or(0) == 0 && comic.published.value_or(QString()).isEmpty());
-    KXUtil::setImageView(m_cover, comic.title_image.value_or(QString()), QStringLiteral("S_add_topic"));
-}
-
-void KXTopicComicGridCell::resizeEvent(QResizeEvent* event) {
-    CollectionViewCell::resizeEvent(event);
-    const int w = width();
-    const int coverHeight = std::max(10, height() - 48);
-    m_cover->setGeometry(0, 0, w, coverHeight);
-    m_draft->adjustSize();
-    m_draft->move(0, 0);
-    m_title->setGeometry(4, coverHeight + 2, w - 8, 16);
-    m_name->setGeometry(4, coverHeight + 18, w - 8, 14);
-    m_counts->setGeometry(4, coverHeight + 32, w - 8, 14);
-}
 
 // ---- tag chooser -----------------------------------------------------------------------------------
 
@@ -136,7 +104,7 @@ void KXTopicComicCollectionViewController::viewDidLoad() {
     m_grid->setMinimumLineSpacing(8);
     m_grid->setSectionInset(QMarginsF(5, 0, 5, 0));
     m_grid->setHeaderReferenceSize(QSizeF(Screen::size().width(), 30));
-    m_grid->registerCell(QStringLiteral("KXComicCollectionCell"), [] { return new KXTopicComicGridCell; });
+    m_grid->registerCell(KXComicCollectionCell::kReuseIdentifier, [] { return new KXComicCollectionCell; });
     m_grid->registerCell(QStringLiteral("KXTopicAddCollectionCell"),
                          [] { return new KXTopicAddCollectionCell; });
     QPalette palette = m_grid->palette();
@@ -221,11 +189,33 @@ CollectionViewCell* KXTopicComicCollectionViewController::cellForItemAtIndexPath
         cell->titleLabel()->setText(KXLocalizedString("Create new"));
         return cell;
     }
-    auto* cell = static_cast<KXTopicComicGridCell*>(
-        view->dequeueReusableCell(QStringLiteral("KXComicCollectionCell"), indexPath));
-    if (const auto comic = m_comics.value(indexPath.item() - 1))
-        cell->fill(*comic);
+    auto* cell = static_cast<KXComicCollectionCell*>(
+        view->dequeueReusableCell(KXComicCollectionCell::kReuseIdentifier, indexPath));
+    const auto comic = m_comics.value(indexPath.item() - 1);
+    if (!comic)
+        return cell;
+    cell->titleLabel()->setText(QStringLiteral("《%1》").arg(comic->title.value_or(QString())));
+    cell->nameLabel()->setText(comic->nickname.value_or(QString()));
+    cell->commentLabel()->setText(QString::number(comic->comments.value_or(0)));
+    cell->likeLabel()->setText(QString::number(comic->likes.value_or(0)));
+    // The heart only shows here; its tap does nothing on this screen.
+    cell->likeButton()->setTag(indexPath.item());
+    cell->showEditLabel()->setText(KXLocalizedString("Draft"));
+    cell->showEditLabel()->setVisible(isDraft(*comic));
+    KXFeedViews::showPicture(cell->likeView(), comic->has_like.value_or(0) != 0 ? QStringLiteral("xin02")
+                                                                                : QStringLiteral("xin01"));
+    KXUtil::setImageView(cell->titleImageView(), comic->title_image.value_or(QString()),
+                         QStringLiteral("S_add_topic"));
     return cell;
+}
+
+bool KXTopicComicCollectionViewController::isDraft(const JSComic& comic) {
+    // Read as a number, the way the server's text is taken: the leading digits, else 0.
+    const QString published = comic.published.value_or(QString()).trimmed();
+    qsizetype digits = 0;
+    while (digits < published.size() && published.at(digits).isDigit())
+        ++digits;
+    return published.left(digits).toLongLong() == 0;
 }
 
 void KXTopicComicCollectionViewController::didSelectItemAtIndexPath(CollectionView*,

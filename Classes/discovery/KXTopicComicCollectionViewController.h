@@ -1,8 +1,9 @@
 #pragma once
-// Adding one's own comics to a drawing topic: a grid of the comics outside any topic behind a first
-// tile "Create new". A comic opens the form (title and tags); "Publish" sends it to the topic. The
-// first tile starts a new comic for the topic in the editor (after the one-time merge of the built-in
-// packages; a failed merge says so and the next tap tries again).
+// Adding one's own comics to a drawing topic: a grid of the comics outside any topic (on the feeds'
+// comic card, "Draft" on the unpublished ones) behind a first tile "Create new". A comic opens the form
+// (title and tags); "Publish" sends it to the topic. The first tile starts a new comic for the topic in the
+// editor (after the one-time merge of the built-in packages; a failed merge says so and the next tap tries
+// again).
 #include "store/JSComic.h"
 #include "ui/CollectionView.h"
 #include "ui/ImageView.h"
@@ -16,26 +17,6 @@
 #include <memory>
 
 class KXPlainButton;
-
-// A comic of the grid: cover, title, author, comments and likes, "Draft" on an unpublished one.
-class KXTopicComicGridCell : public CollectionViewCell {
-    Q_OBJECT
-  public:
-    explicit KXTopicComicGridCell(QWidget* parent = nullptr);
-    void fill(const JSComic& comic);
-    QLabel* titleLabel() const { return m_title; }
-    QLabel* showEditLabel() const { return m_draft; }
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-  private:
-    ImageView* m_cover;
-    QLabel* m_title;
-    QLabel* m_name;
-    QLabel* m_counts;
-    QLabel* m_draft;
-};
 
 // The tag chooser: the default tags as toggles; every change is reported with the chosen keys.
 class KXTopicTagChooser : public QWidget {
@@ -79,6 +60,8 @@ class KXTopicComicCollectionViewController : public BaseViewController,
     void inputPopViewButtonClick(int tag) override;
     void showTagspopView(QAbstractButton* button) override;
     void tagsDidChange(const QString& tags);
+    // A comic counts as a draft while its publication time reads as the number 0 (empty or "0").
+    static bool isDraft(const JSComic& comic);
 
   protected:
     void loadView() override;

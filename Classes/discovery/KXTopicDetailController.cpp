@@ -2,16 +2,25 @@
 
 #include "api/KXAPI.h"
 #include "api/KXAPINotifications.h"
+#include "api/NSURLKXServer.h"
+#include "core/KXLog.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "discovery/KXDiscoveryLogic.h"
 #include "discovery/KXDiscoveryNotifications.h"
 #include "discovery/KXDiscoveryRoutes.h"
+#include "discovery/KXTopicPageLayout.h"
+#include "feeds/KXFeedShare.h"
 #include "feeds/KXFeedViews.h"
 #include "foundation/KXFoundationNotifications.h"
+#include "foundation/KXLinks.h"
+#include "foundation/KXUtil.h"
+#include "shop/KXShopDIYViewController.h"
+#include "shop/KXShopResListController.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/RefreshControl.h"
 #include "ui/TableView.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXCenterButton.h"
@@ -27,6 +36,15 @@ namespace {
 QString topicFeedType(int index) {
     return index == 1 ? QStringLiteral("latest") : QStringLiteral("hot");
 }
+
+BarButtonItem* topicBarItem(const char* image, std::function<void()> action) {
+    const QImage picture = KXAppImage::named(QLatin1String(image));
+    return picture.isNull() ? new BarButtonItem(QLatin1String(image), std::move(action))
+                            : new BarButtonItem(QIcon(QPixmap::fromImage(picture)), std::move(action));
+}
+
+// A DIY clothes package opens its own page in the shop.
+constexpr qint64 kDIYPackageCategory = 6;
 
 } // namespace
 
@@ -44,14 +62,15 @@ void KXTopicDetailController::setTopic(const std::shared_ptr<JSDrawTopic>& topic
         return;
     m_topic = topic;
     setTitle(topic->topic_name.value_or(QString()));
-    if (m_info)
-        m_info->configTopicInfo(*topic);
+    if (m_header)
+        m_header->headerInfoView()->configTopicInfo(*topic);
 }
 
 KXBrowseViewController* KXTopicDetailController::makeFeed() {
     auto* feed = new KXBrowseViewController();
     feed->setBrowseType(1);
     feed->setDataSource(this);
+    feed->setScrollDelegate(this);
     feed->setHasRefreshHeader(false);
     feed->setHasRefreshFooter(true);
     addChildViewController(feed);
@@ -61,31 +80,61 @@ KXBrowseViewController* KXTopicDetailController::makeFeed() {
 
 void KXTopicDetailController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    view()->setStyleSheet(QStringLiteral("background: white;"));
-    const QImage back = KXAppImage::named(QStringLiteral("C_Back"));
-    auto backAction = [this] { dismissCurrentViewController(); };
+    // A palette, not a style sheet: a sheet would paint every child white too (the bands, the button).
+    view()->setAutoFillBackground(true);
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view()->setPalette(palette);
     navigationItem()->setLeftBarButtonItem(
-        back.isNull() ? new BarButtonItem(QStringLiteral("C_Back"), backAction)
-                      : new BarButtonItem(QIcon(QPixmap::fromImage(back)), backAction));
+        topicBarItem("C_Back", [this] { dismissCurrentViewController(); }));
+    navigationItem()->setRightBarButtonItem(topicBarItem("ShareButton", [this] { tapShare(); }));
 
-    m_info = new KXTopicDetailHeaderInfoView(view());
-    m_info->setDelegate(this);
-    connect(m_info, &KXTopicDetailHeaderInfoView::heightChanged, this, [this] { layoutPage(); });
-    m_segmented = SubSegmentedControl::createWithSectionTitles(
-        {KXLocalizedString("Hotest"), KXLocalizedString("Latest")}, 0, view());
-    m_segmented->setObjectName(QStringLiteral("topicSegments"));
-    m_segmented->setSelectionIndicatorLocation(SubSegmentedGeometry::IndicatorLocation::Down);
-    m_segmented->setSelectionIndicatorColor(QColor("#fc6970"));
-    const QPointer<KXTopicDetailController> self(this);
-    m_segmented->setIndexChangeBlock([self](int index) {
-        if (self)
-            self->segmentedControlChangedValueToIndex(index);
-    });
+    m_main = new ScrollView(view());
+    m_main->setObjectName(QStringLiteral("mainScrollView"));
+    m_main->setDelegate(this);
+    m_main->setScrollsToTop(true);
+    m_refresh = new RefreshControl(m_main);
+    connect(m_refresh, &RefreshControl::refreshRequested, this, &KXTopicDetailController::reloadBothFeeds);
+
+    m_header = new KXTopicDetailHeaderView(m_main->contentView());
+    m_header->setDelegate(this);
+    m_header->headerInfoView()->setDelegate(this);
+    m_header->headerPackageView()->setDelegate(this);
+    connect(m_header, &KXTopicDetailHeaderView::heightChanged, this, [this] { layoutPage(); });
 
     m_hot = makeFeed();
     m_news = makeFeed();
-    m_body = new KXTopicDetailBodyView(m_hot->view(), m_news->view(), view());
+    m_body = new KXTopicDetailBodyView(m_hot->view(), m_news->view(), m_main->contentView());
     m_body->setBodyDelegate(this);
+    buildFooter();
+    m_main->show();
+    m_header->show();
+    m_body->show();
+    if (m_topic)
+        m_header->headerInfoView()->configTopicInfo(*m_topic);
+    layoutPage();
+    KXFeedViews::onResize(view(), [this] { layoutPage(); });
+
+    // Without a topic id nothing is asked: there is nothing to ask about.
+    if (m_topicId > 0) {
+        KXAPI::getTopicItemsByTopicId(
+            m_topicId,
+            [this](QList<std::shared_ptr<JSCloudPackage>> packages, std::optional<KXError> error) {
+                // A failed or empty list leaves the strip hidden.
+                if (error || packages.isEmpty())
+                    return;
+                m_packages = packages;
+                m_header->headerPackageView()->configItems(packages);
+                m_header->showPackages(true);
+            },
+            this);
+    }
+    KXProgressHUD::show();
+    refreshDrawTopicsAtIndex(0);
+    refreshDrawTopicsAtIndex(1);
+}
+
+void KXTopicDetailController::buildFooter() {
     m_footer = new QWidget(view());
     m_footer->setObjectName(QStringLiteral("topicFooter"));
     m_footer->setStyleSheet(QStringLiteral("#topicFooter { background: white; border: 1px solid #EEEEEE; }"));
@@ -97,34 +146,31 @@ void KXTopicDetailController::viewDidLoad() {
     m_addButton->setCornerRadius(4);
     connect(m_addButton, &QAbstractButton::clicked, this, &KXTopicDetailController::didTappedAddButton);
     m_footer->show();
-    m_info->show();
-    m_segmented->show();
-    m_body->show();
-    if (m_topic)
-        m_info->configTopicInfo(*m_topic);
-    layoutPage();
-    KXFeedViews::onResize(view(), [this] { layoutPage(); });
-
-    KXProgressHUD::show();
-    refreshDrawTopicsAtIndex(0);
-    refreshDrawTopicsAtIndex(1);
 }
 
 void KXTopicDetailController::layoutPage() {
+    using namespace KXTopicPageLayout;
+    if (!m_main || !m_body)
+        return;
     const int width = view()->width();
-    const int infoHeight = m_info->sizeHint().height();
-    m_info->setGeometry(0, 0, width, infoHeight);
-    m_segmented->setGeometry(0, infoHeight, width, kSegmentBarHeight);
-    const int top = infoHeight + kSegmentBarHeight;
-    const int footerTop = std::max(top, view()->height() - kFooterHeight);
-    m_body->setGeometry(0, top, width, footerTop - top);
-    m_footer->setGeometry(0, footerTop, width, kFooterHeight);
-    m_addButton->setGeometry(6, 6, std::max(0, width - 12), kFooterHeight - 12);
+    const int mainHeight = std::max(0, view()->height() - int(kFooterHeight));
+    m_main->setGeometry(0, 0, width, mainHeight);
+    const int headerHeight = int(std::ceil(m_header->headerHeight()));
+    m_header->setGeometry(0, 0, width, headerHeight);
+    m_body->setGeometry(0, headerHeight, width, int(bodyHeight(mainHeight)));
+    m_main->setContentSize(QSizeF(width, contentHeight(headerHeight, mainHeight)));
+    m_footer->setGeometry(0, mainHeight, width, int(kFooterHeight));
+    m_addButton->setGeometry(6, 6, std::max(0, width - 12), int(kFooterHeight) - 12);
 }
 
 void KXTopicDetailController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     KXNavigationBarStyle::configNavigationBar(this);
+}
+
+void KXTopicDetailController::reloadBothFeeds() {
+    refreshDrawTopicsAtIndex(0);
+    refreshDrawTopicsAtIndex(1);
 }
 
 void KXTopicDetailController::refreshDrawTopicsAtIndex(int index) {
@@ -139,11 +185,13 @@ void KXTopicDetailController::refreshDrawTopicsAtIndex(int index) {
                        std::optional<KXError> error) {
             if (error) {
                 KXProgressHUD::showErrorWithMessage(error->localizedDescription);
+                m_refresh->endRefreshing();
                 return;
             }
             KXProgressHUD::hide();
             m_hot->tableView()->setContentOffset(QPointF(0, 0), false);
             m_news->tableView()->setContentOffset(QPointF(0, 0), false);
+            m_refresh->endRefreshing();
             setTopic(topic);
             if (!target)
                 return;
@@ -188,6 +236,42 @@ void KXTopicDetailController::browseViewControllerDidPullToNextPage(
         this);
 }
 
+void KXTopicDetailController::browseScrollViewDidScrollToPosition(ScrollView* scrollView, const QPointF&) {
+    if (!scrollView || !m_main)
+        return;
+    const auto y = KXTopicPageLayout::offsetFollowingFeed(
+        scrollView->contentOffset().y(), scrollView->contentSize().height(), scrollView->height());
+    if (y)
+        m_main->setContentOffset(QPointF(0, *y), false);
+}
+
+void KXTopicDetailController::browseScrollViewDidEndDraggingToPositionY(ScrollView* scrollView, double) {
+    if (!scrollView || !m_refresh || !KXTopicPageLayout::releaseReloads(scrollView->contentOffset().y()))
+        return;
+    // As if the page itself had been pulled: its control shows, both feeds reload.
+    if (m_refresh->isRefreshing())
+        return;
+    m_refresh->beginRefreshing();
+    reloadBothFeeds();
+}
+
+void KXTopicDetailController::scrollViewDidScroll(ScrollView* scrollView) {
+    if (scrollView != m_main)
+        return;
+    const QPointF offset = m_main->contentOffset();
+    if (const auto y =
+            KXTopicPageLayout::clampedOffset(offset.y(), m_main->contentSize().height(), m_main->height()))
+        m_main->setContentOffset(QPointF(offset.x(), *y), false);
+}
+
+bool KXTopicDetailController::scrollViewShouldScrollToTop(ScrollView* scrollView) {
+    if (scrollView == m_main) {
+        m_hot->tableView()->setContentOffset(QPointF(0, 0), true);
+        m_news->tableView()->setContentOffset(QPointF(0, 0), true);
+    }
+    return true;
+}
+
 void KXTopicDetailController::segmentedControlChangedValueToIndex(int index) {
     if (index == 0)
         m_body->scrollToHotsView();
@@ -196,8 +280,8 @@ void KXTopicDetailController::segmentedControlChangedValueToIndex(int index) {
 }
 
 void KXTopicDetailController::didScrolledToPageIndex(int index) {
-    if (m_segmented)
-        m_segmented->setSelectedSegmentIndex(index, true);
+    if (SubSegmentedControl* segmented = headerSegmentedControl())
+        segmented->setSelectedSegmentIndex(index, true);
 }
 
 void KXTopicDetailController::didTappedFollowButtonInHeaderInfo(KXTopicDetailHeaderInfoView*) {
@@ -228,6 +312,54 @@ void KXTopicDetailController::didTappedFollowButtonInHeaderInfo(KXTopicDetailHea
         KXAPI::unFollowDrawTopic(parameters, {"topic_id"}, done, this);
     else
         KXAPI::followDrawTopic(parameters, {"topic_id"}, done, this);
+}
+
+void KXTopicDetailController::headerPackageViewDidTappedButtonAtIndex(KXTopicDetailHeaderPackageView*,
+                                                                      int index) {
+    if (index < 0 || index >= m_packages.size())
+        return;
+    const std::shared_ptr<JSCloudPackage> package = m_packages.at(index);
+    const qint64 packageId = package->package_id.value_or(0);
+    if (package->category_id.value_or(0) == kDIYPackageCategory) {
+        auto* page = new KXShopDIYViewController();
+        page->setPackageId(packageId);
+        page->setTitle(package->name.value_or(QString()));
+        KXDiscoveryRoutes::push(this, page);
+        return;
+    }
+    auto* page = new KXShopResListController();
+    page->setPackageId(packageId);
+    KXDiscoveryRoutes::push(this, page);
+}
+
+void KXTopicDetailController::tapShare() {
+    KXFeedShare::popUpPanel(this, m_shareManager, m_sharePopView);
+}
+
+void KXTopicDetailController::managerWillShare(int shareType) {
+    // Opened by id, there is nothing to share until the first reply brought the topic.
+    const std::shared_ptr<JSDrawTopic> topic = m_topic;
+    const auto id = topic ? KXDiscoveryLogic::positiveId(topic->id) : std::nullopt;
+    if (!id || !m_shareManager)
+        return;
+    const QString url = NSURLKXServer::urlOfQiniuShareTopicWithTopicID(*id).toString();
+    const QString title = KXLocalizedString(topic->topic_name.value_or(QString()));
+    const QString intro = KXLocalizedString(topic->intro.value_or(QString()));
+    const QString banner = topic->banner2.value_or(QString());
+    const QString userFiles = KXLinks::server().qiniuServer ? KXLinks::server().qiniuServer() : QString();
+    const QUrl image = banner.isEmpty()
+                           ? NSURLKXServer::urlWithQiniuPublicImagePath(QStringLiteral("icon/87-87.png"))
+                           : QUrl(KXUtil::makeURL(banner, userFiles));
+    const QString text = shareType == 1 ? QStringLiteral("#%1# %2 %3").arg(title, intro, url) : intro;
+    m_shareManager->shareContent(text, QImage(), image, title, url, 2, shareType, view(),
+                                 [](int, int state, const QVariantMap&, std::optional<KXError> error, bool) {
+                                     if (state == KXShareManager::Success)
+                                         KXLog("%@", KXLocalizedString("TEXT_SHARE_SUC"));
+                                     else if (state == KXShareManager::Failure)
+                                         KXLog("发布失败!error code == %ld, error code == %@",
+                                               error ? error->code : 0,
+                                               error ? error->localizedDescription : QString());
+                                 });
 }
 
 void KXTopicDetailController::dismissCurrentViewController() {

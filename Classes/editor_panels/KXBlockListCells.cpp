@@ -1,7 +1,9 @@
 #include "editor_panels/KXBlockListCells.h"
 
 #include "core/Localization.h"
+#include "editor_panels/KXColorHex.h"
 #include "editor_panels/KXResBrowseGeometry.h"
+#include "editor_panels/KXUIButton.h"
 #include "services/WordFilter.h"
 #include "store/JSServerBases.h"
 #include "ui/Button.h"
@@ -19,12 +21,12 @@
 namespace {
 constexpr int blockHolderTop = 4;
 
-Button* makeBlockButton(QWidget* parent, const QString& image, const char* title, double alpha) {
-    auto* button = new Button(Button::Type::Custom, parent);
+KXUIButton* makeBlockButton(QWidget* parent, const QString& image, const char* title, double alpha) {
+    auto* button = new KXUIButton(parent);
     button->setImage(KXAppImage::named(image));
     button->setTitle(QStringLiteral(" ") + KXLocalizedString(title).trimmed());
     button->setTitleColor(Qt::white);
-    button->setBackgroundColor(QColor::fromRgbF(0, 0, 0, float(alpha)));
+    button->setButtonColor(QColor::fromRgbF(0, 0, 0, float(alpha)));
     return button;
 }
 
@@ -99,7 +101,7 @@ void KXBlockListCell::updateWithImagePath(const QString& imagePath, quint64 bloc
         m_left = makeBlockButton(holder(), QStringLiteral("bianjigezi"), "EDIT", 0.9);
         m_middle = makeBlockButton(holder(), QStringLiteral("fuzhigezi"), "COPY", 0.9);
         m_right = makeBlockButton(holder(), QStringLiteral("shanchugezi"), "DEL", 0.9);
-        const QList<Button*> row{m_left, m_middle, m_right};
+        const QList<KXUIButton*> row{m_left, m_middle, m_right};
         for (int i = 0; i < row.size(); ++i) {
             row.at(i)->setObjectName(QStringList{"blockEdit", "blockCopy", "blockDelete"}.at(i));
             row.at(i)->setGeometry(i * third, h - 50, third, 50);
@@ -345,14 +347,13 @@ void KXBlockListButtonsCell::createButtons() {
         KXBlockListGeometry::buttonFrames(cellSize().width(), cellSize().height(), int(m_buttons.size()));
     for (int i = 0; i < m_buttons.size(); ++i) {
         const QVariantMap description = m_buttons.at(i);
-        auto* button = new Button(Button::Type::Custom, holder());
+        auto* button = new KXUIButton(holder());
         button->setObjectName(QStringLiteral("blockButton%1").arg(i));
-        QColor colour(QLatin1Char('#') +
-                      description.value(QStringLiteral("buttoncolor")).toString().remove(u'#'));
+        QColor colour = KXColorHex::colorFromHex(description.value(QStringLiteral("buttoncolor")).toString());
         colour.setAlphaF(1);
-        button->setBackgroundColor(colour);
-        button->setCornerRadius(5);
-        button->setBorderWidth(1);
+        button->setButtonColor(colour);
+        button->setData(description);
+        button->showBorder(5, 1);
         button->setGeometry(frames.at(i).toRect());
         auto* label = new QLabel(description.value(QStringLiteral("label")).toString(), button);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 class Button;
+class KXUIButton;
 class ImageView;
 class QLabel;
 class KXBlockListCell;
@@ -81,18 +82,18 @@ class KXBlockListCell : public KXBlockListBaseCell {
     QString imagePath() const { return m_imagePath; }
     ImageView* bgImage() const { return m_bgImage; }
     QLabel* indexLabel() const { return m_indexLabel; }
-    Button* leftButton() const { return m_left; }
-    Button* middleButton() const { return m_middle; }
-    Button* rightButton() const { return m_right; }
+    KXUIButton* leftButton() const { return m_left; }
+    KXUIButton* middleButton() const { return m_middle; }
+    KXUIButton* rightButton() const { return m_right; }
 
   private:
     void loadThumbnail();
     QString m_imagePath;
     ImageView* m_bgImage = nullptr;
     QLabel* m_indexLabel = nullptr;
-    Button* m_left = nullptr;
-    Button* m_middle = nullptr;
-    Button* m_right = nullptr;
+    KXUIButton* m_left = nullptr;
+    KXUIButton* m_middle = nullptr;
+    KXUIButton* m_right = nullptr;
 };
 
 // The text row's editor: a line break is never typed or pasted in; it ends the editing instead.
@@ -119,7 +120,7 @@ class KXBlockListTextCell : public KXBlockListBaseCell {
     void updateIndexTitle(quint64 blockIndex) { m_blockIndex = blockIndex; }
     void prepareForReuse() override;
     KXBlockTextView* textView() const { return m_textView; }
-    Button* removeButton() const { return m_remove; }
+    KXUIButton* removeButton() const { return m_remove; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -127,7 +128,7 @@ class KXBlockListTextCell : public KXBlockListBaseCell {
   private:
     void setTextQuietly(const QString& text);
     KXBlockTextView* m_textView = nullptr;
-    Button* m_remove = nullptr;
+    KXUIButton* m_remove = nullptr;
     bool m_quiet = false;
 };
 
@@ -143,7 +144,7 @@ class KXBlockListLinkCell : public KXBlockListBaseCell {
     void prepareForReuse() override;
     QLineEdit* linkLabel() const { return m_label; }
     QLineEdit* linkURL() const { return m_url; }
-    Button* removeButton() const { return m_remove; }
+    KXUIButton* removeButton() const { return m_remove; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -152,7 +153,7 @@ class KXBlockListLinkCell : public KXBlockListBaseCell {
     void returnIn(QLineEdit* field);
     QLineEdit* m_label = nullptr;
     QLineEdit* m_url = nullptr;
-    Button* m_remove = nullptr;
+    KXUIButton* m_remove = nullptr;
 };
 
 class KXBlockListButtonsCell : public KXBlockListBaseCell {
@@ -163,10 +164,10 @@ class KXBlockListButtonsCell : public KXBlockListBaseCell {
                            const QString& reuseIdentifier, const QSize& size);
     void prepareForReuse() override;
     QList<QVariantMap> buttons() const { return m_buttons; }
-    QList<Button*> buttonsArray() const { return m_buttonsArray; }
+    QList<KXUIButton*> buttonsArray() const { return m_buttonsArray; }
 
   private:
     void createButtons();
     QList<QVariantMap> m_buttons;
-    QList<Button*> m_buttonsArray;
+    QList<KXUIButton*> m_buttonsArray;
 };

@@ -864,6 +864,10 @@
         <translation>我来秀一发</translation>
     </message>
     <message>
+        <source>Topic items</source>
+        <translation>画题素材</translation>
+    </message>
+    <message>
         <source>Unbind</source>
         <translation>解除绑定</translation>
     </message>

@@ -5,8 +5,10 @@
 
 #include "discovery/KXTopicComicCollectionViewController.h"
 #include "discovery/KXTopicViews.h"
+#include "feeds/KXFeedCells.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
+#include "ui/Button.h"
 #include "uikit/KXPlainButton.h"
 
 #include <QLabel>
@@ -243,4 +245,53 @@ TEST_F(AddToTopic, CreateNewWaitsForTheImportAndOpensTheEditorForTheTopic) {
     grid->collectionView()->tapItem(IndexPath::forItem(0, 0));
     EXPECT_EQ(top()->property("topic_id").toLongLong(), 32);
     EXPECT_TRUE(top()->property("createDirectly").toBool());
+}
+
+TEST(TopicComicGrid, ADraftIsAComicWhosePublicationReadsAsZero) {
+    struct Case {
+        std::optional<QString> published;
+        bool draft;
+    };
+    for (const Case& c : {Case{std::nullopt, true}, Case{"", true}, Case{"0", true}, Case{"1", false},
+                          Case{"2016-05-12 13:45:00", false}, Case{"0000-00-00 00:00:00", true}}) {
+        JSComic comic;
+        comic.published = c.published;
+        EXPECT_EQ(KXTopicComicCollectionViewController::isDraft(comic), c.draft)
+            << c.published.value_or("(none)").toStdString();
+    }
+}
+
+TEST_F(AddToTopic, TheGridShowsEachComicOnTheFeedsCardWithDraftOnlyOnTheUnpublished) {
+    const qint64 draft = seedOwnComic("category:original");
+    const qint64 published =
+        server.state().insert("comics", QJsonObject{{"title", "已发表"},
+                                                    {"author_id", 1001},
+                                                    {"state", 1},
+                                                    {"topic_id", 0},
+                                                    {"likes", 7},
+                                                    {"comments", 4},
+                                                    {"has_like", 1},
+                                                    {"published", "2026-01-01 10:00:00"}});
+    auto* grid = open(32);
+    ASSERT_TRUE(waitFor([&] { return indexOf(grid, draft) >= 0 && indexOf(grid, published) >= 0; }));
+    QCoreApplication::processEvents();
+    const auto card = [grid](int index) {
+        return qobject_cast<KXComicCollectionCell*>(
+            grid->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(index + 1, 0)));
+    };
+    KXComicCollectionCell* draftCard = card(indexOf(grid, draft));
+    KXComicCollectionCell* publishedCard = card(indexOf(grid, published));
+    ASSERT_NE(draftCard, nullptr);
+    ASSERT_NE(publishedCard, nullptr);
+    EXPECT_FALSE(draftCard->showEditLabel()->isHidden());
+    EXPECT_EQ(draftCard->showEditLabel()->text(), "Draft");
+    EXPECT_TRUE(publishedCard->showEditLabel()->isHidden());
+    EXPECT_EQ(publishedCard->titleLabel()->text(), "《已发表》");
+    EXPECT_EQ(publishedCard->commentLabel()->text(), "4");
+    EXPECT_EQ(publishedCard->likeLabel()->text(), "7");
+    EXPECT_EQ(publishedCard->likeButton()->tag(), indexOf(grid, published) + 1);
+    // The heart's tap does nothing here: no like goes out and the grid stays.
+    publishedCard->likeButton()->click();
+    EXPECT_EQ(requestCount("Comic", "like"), 0);
+    EXPECT_EQ(top(), grid);
 }

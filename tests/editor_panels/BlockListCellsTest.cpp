@@ -4,6 +4,7 @@
 #include "PanelsFixture.h"
 
 #include "editor_panels/KXBlockListCells.h"
+#include "editor_panels/KXUIButton.h"
 #include "services/WordFilter.h"
 #include "support/TestHome.h"
 #include "ui/AnimationClock.h"
@@ -180,12 +181,14 @@ TEST_F(BlockRows, TheButtonsRowSharesItsWidthAndReportsNames) {
     auto* row = place(new KXBlockListButtonsCell(buttons, 7, "buttons", QSize(320, 60)));
     ASSERT_EQ(row->buttonsArray().size(), 3);
     QList<int> xs;
-    for (Button* b : row->buttonsArray()) {
+    for (KXUIButton* b : row->buttonsArray()) {
         xs << b->x();
         EXPECT_EQ(b->width(), 104);
         EXPECT_EQ(b->height(), 52);
     }
     EXPECT_EQ(xs, (QList<int>{0, 108, 216}));
+    EXPECT_EQ(row->buttonsArray().at(2)->buttonColor(), QColor(0, 0, 255));
+    EXPECT_EQ(row->buttonsArray().at(2)->data().value("name"), QStringLiteral("blue"));
     EXPECT_TRUE(UiDriver::showsText(row, QStringLiteral("Green")));
     UiDriver::tapAt(row->buttonsArray().at(1), QPoint(10, 10));
     EXPECT_EQ(recorder.calls, QStringList{"button green"});

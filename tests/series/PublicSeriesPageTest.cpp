@@ -115,6 +115,7 @@ TEST_F(PublicSeriesPageTest, WithoutABookmarkStartOpensTheFirstComicOfTheList) {
     ASSERT_TRUE(waitForAnswers("group_sort_list", 1));
     ASSERT_TRUE(waitForAnswers("group_comics", 1));
     ASSERT_TRUE(waitForAnswers("group_info", 1));
+    ASSERT_TRUE(waitForInfo(page));
     EXPECT_EQ(page->continueReadingTitle(), KXLocalizedString("Start"));
     EXPECT_EQ(page->currentBottomPage(), 0);
 
@@ -148,6 +149,7 @@ TEST_F(PublicSeriesPageTest, SubscribingNeedsASignedInUserAndFollowsTheServer) {
     addSeries(kSeriesId, kAuthor, {61});
     KXComicGroupViewController* page = openPage();
     ASSERT_TRUE(waitForAnswers("group_info", 1));
+    ASSERT_TRUE(waitForInfo(page));
 
     ASSERT_TRUE(tap(page->groupView(), QStringLiteral("footerLeftButton")));
     EXPECT_TRUE(requests("group_follow").isEmpty());
@@ -172,6 +174,7 @@ TEST_F(PublicSeriesPageTest, FollowNotificationsOnlyOfTheAuthorChangeTheButton) 
     addSeries(kSeriesId, kAuthor, {61});
     KXComicGroupViewController* page = openPage();
     ASSERT_TRUE(waitForAnswers("group_info", 1));
+    ASSERT_TRUE(waitForInfo(page));
     Button* follow = page->groupView()->headerView()->followButton();
     EXPECT_EQ(follow->currentTitle(), KXLocalizedString("Follow"));
 

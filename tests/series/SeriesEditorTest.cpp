@@ -31,6 +31,7 @@ class SeriesEditorTest : public SeriesTest {
     KXComicGroupEditViewController* openLoadedEditor(qsizetype pagesBefore = 0) {
         KXComicGroupEditViewController* editor = openEditor();
         EXPECT_TRUE(waitForAnswers("group_info", 1));
+        EXPECT_TRUE(waitForInfo(editor));
         EXPECT_TRUE(waitForAnswers("group_comics", pagesBefore + 1));
         return editor;
     }

@@ -174,6 +174,7 @@ TEST_F(SeriesFormTest, AFailedEditLeavesTheEditorsSeriesAsItWas) {
     editor->initWithGroupId(9800);
     push(editor);
     ASSERT_TRUE(waitForAnswers("group_info", 1));
+    ASSERT_TRUE(waitForInfo(editor));
     ASSERT_TRUE(waitForAnswers("group_comics", 1));
     const std::shared_ptr<JSComicGroup> series = editor->groupInfo();
     editor->didTapEditGroupButton();

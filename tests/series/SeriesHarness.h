@@ -185,6 +185,13 @@ class SeriesTest : public ::testing::Test {
         AnimationClock::finishAll();
         return answered;
     }
+    // Waits until the page has taken the series' group_info reply (the server records its answer a moment
+    // before the client reads it).
+    template <class Page> bool waitForInfo(Page* page) {
+        const bool taken = TestSupport::waitUntil([page] { return page->groupInfo() != nullptr; });
+        AnimationClock::finishAll();
+        return taken;
+    }
     bool tap(QWidget* root, const QString& name) {
         const bool tapped = UiDriver::tap(root, name);
         AnimationClock::finishAll();
