@@ -13,6 +13,9 @@
 #include "uikit/KXScrollableSegmentBar.h"
 #include "uikit/KXScrollableSegmentBarCell.h"
 #include "workshop/KXDIYResViewModel.h"
+#include "workshop/KXSPDIYResViewModel.h"
+
+#include <QJsonDocument>
 
 using namespace EditorSessionTest;
 
@@ -136,6 +139,49 @@ TEST_F(ResSelector, HenshinSlidesTheSelectorUpAPickedPartChangesTheCharacterAndH
     EXPECT_FALSE(editor->resContainerView()->isHidden());
     EXPECT_NE(editor->diyViewModel(), model);
     EXPECT_EQ(browser->currentIndex(), 0);
+}
+
+TEST_F(ResSelector, ABeautyCharacterOpensTheSelectorAtOnceWithItsMarksAndServerPages) {
+    DrawViewController* editor = open();
+    const auto canvas = wizard(editor)->getBlockCanvas();
+    const auto bytes = server.userFile(QStringLiteral("app/characters/jsons/ch802_51aa.json"));
+    ASSERT_TRUE(bytes.has_value());
+    const KXCharacterEntityPtr character =
+        canvas->addCharacterEntityFromData(QJsonDocument::fromJson(*bytes).object());
+    ASSERT_NE(character, nullptr);
+    ASSERT_TRUE(character->isSPDIY());
+
+    canvas->selectEntity(character);
+    canvas->onDrawEntitySelected(character);
+    ASSERT_TRUE(editor->resSelectorHasBeenPopuped());
+    auto* model = qobject_cast<KXSPDIYResViewModel*>(editor->diyViewModel());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->characterEntity(), character);
+    KXScrollableSegmentBar* tabs = editor->resBottomBar();
+    ASSERT_EQ(tabs->items().size(), 3); // poses, clothes, head
+    // The server's flags mark the clothes tab once they arrive; poses never carry a mark.
+    ASSERT_TRUE(runUntil(editor, [tabs] { return tabs->items().at(1)->showNewImageView; }));
+    EXPECT_FALSE(tabs->items().at(0)->showNewImageView);
+
+    // The clothes tab lists the server's packages after the shop's cell.
+    tapBarItem(tabs, 1);
+    ASSERT_EQ(model->segmentInfo(), QStringList{QStringLiteral("bodies")});
+    auto* browser =
+        static_cast<KXScrollBrowseController*>(editor->resContainerController()->browseController());
+    EXPECT_EQ(browser->total(), 1);
+    KXSPDIYPackagesDataSource* clothes = model->packageSourceForKey(QStringLiteral("bodies"));
+    ASSERT_NE(clothes, nullptr);
+    ASSERT_TRUE(runUntil(editor, [clothes] { return clothes->status() == KXSPDIYLoadStatus::Idle; }));
+    ASSERT_GT(clothes->numberOfItems(), 1);
+    CollectionView* grid = browser->currentVC()->collectionView();
+    EXPECT_EQ(grid->numberOfItemsInSection(0), clothes->numberOfItems());
+    EXPECT_EQ(browser->currentVC()->dataSource(), model->pageDataAtIndex(0));
+
+    // Unselecting the character slides the selector away.
+    canvas->unselectAllDrawEntities();
+    wizard(editor)->onDrawEntityUnselected();
+    AnimationClock::finishAll();
+    EXPECT_FALSE(editor->resSelectorHasBeenPopuped());
 }
 
 } // namespace
