@@ -4,6 +4,7 @@
 #include "core/Localization.h"
 #include "editor/KXCharacterEntity.h"
 #include "editor/KXDrawUtil.h"
+#include "editor_panels/KXResContainerController.h"
 #include "editor_screen/KXCreateLayoutHelper.h"
 #include "editor_screen/KXDrawComicSync.h"
 #include "editor_screen/KXLocalResViewModel.h"
@@ -24,7 +25,6 @@
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
-#include "workshop/KXSPDIYMenuPanel.h"
 
 #include <QDateTime>
 
@@ -366,34 +366,10 @@ void DrawViewController::exitWith(const std::shared_ptr<KXComic>& record) {
 
 namespace KXEditorScreens {
 void registerScreens() {
+    KXResBrowserScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController,
                                        [] { return new DrawViewController; });
     Storyboard::registerSegue(KXScreenIds::kMainStoryboard, KXScreenIds::kSegueDrawSegue,
                               KXScreenIds::kDrawViewController);
 }
 } // namespace KXEditorScreens
-
-// ---- the beauty menu ---------------------------------------------------------------------------------
-
-void DrawViewController::popupResSelector() {
-    hideResSelector();
-    const auto canvas = m_scene && m_scene->drawWizard() ? m_scene->drawWizard()->getBlockCanvas() : nullptr;
-    const auto character =
-        canvas ? std::dynamic_pointer_cast<KXCharacterEntity>(canvas->currentDrawEntity()) : nullptr;
-    if (!character || !character->isSPDIY())
-        return;
-    auto* panel = new KXSPDIYMenuPanel(character, this, view());
-    const int height = std::min(KXSPDIYMenuPanel::kHeight, view()->height() / 2);
-    panel->setGeometry(0, view()->height() - height, view()->width(), height);
-    panel->show();
-    panel->raise();
-    m_resSelector = panel;
-}
-
-void DrawViewController::hideResSelector() {
-    if (m_resSelector) {
-        m_resSelector->hide();
-        m_resSelector->deleteLater();
-    }
-    m_resSelector = nullptr;
-}

@@ -7,12 +7,16 @@
 // Opening: instantiate "DrawViewController" from "Main" (or the "DrawSegue"), then either hand it a
 // draft (onComicModelUpdated) or setCreateDirectly(true); optionally topic and series ids and the
 // exit delegate. Editing starts on the first appearance.
+#include "editor_panels/KXResContainerController.h"
+#include "editor_panels/KXResViewModel.h"
 #include "editor_screen/DrawViewDelegate.h"
 #include "editor_screen/KXDrawScene.h"
 #include "materials/KXShopPurchaseManager.h"
 #include "rewards/KXRewardAnimationObject.h"
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
+#include "uikit/KXScrollableSegmentBar.h"
+#include "workshop/KXSPDIYResViewModel.h"
 
 #include <QPointer>
 #include <optional>
@@ -40,7 +44,8 @@ class DrawViewController : public BaseViewController,
                            public KXDrawComicReceiver,
                            public KXTopicReceiver,
                            public KXShopPurchaseManagerDelegate,
-                           public KXAchievementPopviewDelegate {
+                           public KXAchievementPopviewDelegate,
+                           public KXSPDIYMenuStatusUpdateProtocol {
     Q_OBJECT
   public:
     explicit DrawViewController(QObject* parent = nullptr);
@@ -114,11 +119,18 @@ class DrawViewController : public BaseViewController,
     ManagedObjectContextPtr draftContext() override { return managedObjectContext(); }
     QWidget* panelHost() override { return view(); }
     void updateCreateInfo() override;
-    // The beauty menu of the selected beauty character (the workshop's KXSPDIYMenuPanel).
-    void popupResSelector() override;
+    // The character-part selector: the resource browser with the part tabs below it, slid up from the
+    // bottom for a placed character (a beauty or a classic one's view model) and slid away again.
+    void popupResSelector(const std::shared_ptr<KXCharacterEntity>& character) override;
     void hideResSelector() override;
-    bool resSelectorHasBeenPopuped() override { return !m_resSelector.isNull(); }
-    QWidget* resSelector() const { return m_resSelector; }
+    bool resSelectorHasBeenPopuped() override { return m_resSelectorInView; }
+    QWidget* resContainerView() const { return m_resContainerView; }
+    KXResContainerController* resContainerController() const { return m_resContainerController; }
+    KXScrollableSegmentBar* resBottomBar() const { return m_resBottomBar; }
+    KXResViewModel* diyViewModel() const { return m_diyViewModel; }
+    Button* hidePopupViewButton() const { return m_hidePopupViewButton; }
+    // The beauty model's "new" marks changed.
+    void spdiyMenuStatusDidUpdate() override;
 
   protected:
     void viewDidLoad() override;
@@ -131,9 +143,16 @@ class DrawViewController : public BaseViewController,
     void startEditing();
     void setUpNavigationBar();
     void exitWith(const std::shared_ptr<KXComic>& record);
+    void setUpResSelector();
+    void setupToolBarWith(KXResViewModel* model);
 
     SceneView* m_skView = nullptr;
-    QPointer<QWidget> m_resSelector;
+    QPointer<QWidget> m_resContainerView;
+    QPointer<KXResContainerController> m_resContainerController;
+    QPointer<KXScrollableSegmentBar> m_resBottomBar;
+    QPointer<KXResViewModel> m_diyViewModel;
+    QPointer<Button> m_hidePopupViewButton;
+    bool m_resSelectorInView = false;
     KXDrawScenePtr m_scene;
     std::shared_ptr<KXComic> m_data;
     QPointer<ViewController> m_preview;

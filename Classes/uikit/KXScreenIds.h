@@ -33,6 +33,9 @@ inline const QString kSPDIYCharactersViewController = QStringLiteral("KXSPDIYCha
 inline const QString kDIYViewController = QStringLiteral("KXDIYViewController");
 inline const QString kSPDIYViewController = QStringLiteral("KXSPDIYViewController");
 inline const QString kDrawViewController = QStringLiteral("DrawViewController");
+// The resource browser the editor's character-part selector shows, and one of its pages.
+inline const QString kResContainerController = QStringLiteral("KXResContainerController");
+inline const QString kResBrowserCollectionController = QStringLiteral("KXResBrowserCollectionController");
 inline const QString kFeedbackViewController = QStringLiteral("KXFeedbackViewController");
 inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewController");
 // The material shop the editor opens.
