@@ -271,6 +271,11 @@ void TestServer::addHandler(const QString& controller, const QString& action, Ap
     m_shared->handlers.insert(Shared::key(controller, action), std::move(handler));
 }
 
+ApiHandler TestServer::handler(const QString& controller, const QString& action) const {
+    QMutexLocker lock(&m_shared->mutex);
+    return m_shared->handlers.value(Shared::key(controller, action));
+}
+
 void TestServer::setSignedKeys(const QString& controller, const QString& action, const QStringList& keys) {
     QMutexLocker lock(&m_shared->mutex);
     m_shared->signedKeys.insert(Shared::key(controller, action), keys);

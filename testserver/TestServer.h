@@ -181,6 +181,8 @@ class TestServer {
 
     // ---- handlers and fixtures (register before start(), or at any time: they are locked) ----
     void addHandler(const QString& controller, const QString& action, ApiHandler handler);
+    // The handler registered for an action, so a test can wrap it; empty when there is none.
+    ApiHandler handler(const QString& controller, const QString& action) const;
     // The order in which a GET action's keys are signed, where no fixture file names it.
     void setSignedKeys(const QString& controller, const QString& action, const QStringList& keys);
     std::optional<QJsonObject> fixtureReply(const QString& controller, const QString& action) const;

@@ -9,6 +9,7 @@
 #include "discovery/KXSearchResultsController.h"
 #include "discovery/KXTopicComicCollectionViewController.h"
 #include "discovery/KXTopicDetailController.h"
+#include "discovery/KXTopicDetailViewController.h"
 #include "discovery/KXTopicListController.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXScreenIds.h"
@@ -45,4 +46,15 @@ void KXDiscoveryScreens::registerScreens() {
                                        [] { return new KXCategoryBroseViewController; });
     Storyboard::registerViewController(main, KXScreenIds::kTopicDetailController,
                                        [] { return new KXTopicDetailController; });
+    // The older topic page: the topic list's segue leads to it, and it leads on to the grid of one's comics
+    // without a topic and to the editor on the topic.
+    Storyboard::registerViewController(main, KXScreenIds::kTopicDetailViewController,
+                                       [] { return new KXTopicDetailViewController; });
+    Storyboard::registerSegue(main, KXScreenIds::kSegueTopicDetail, KXScreenIds::kTopicDetailViewController,
+                              StoryboardSegue::Kind::Show, KXScreenIds::kDrawTopicTableViewController);
+    Storyboard::registerSegue(main, KXScreenIds::kSegueTopicCollectionSegue,
+                              KXScreenIds::kTopicComicCollectionViewController, StoryboardSegue::Kind::Show,
+                              KXScreenIds::kTopicDetailViewController);
+    Storyboard::registerSegue(main, KXScreenIds::kSegueTopicToDraw, KXScreenIds::kDrawViewController,
+                              StoryboardSegue::Kind::Show, KXScreenIds::kTopicDetailViewController);
 }

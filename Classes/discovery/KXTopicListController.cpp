@@ -8,7 +8,9 @@
 #include "discovery/KXDiscoveryNotifications.h"
 #include "discovery/KXDiscoveryRoutes.h"
 #include "discovery/KXDiscoveryViews.h"
+#include "discovery/KXTopicDetailViewController.h"
 #include "ui/Fonts.h"
+#include "ui/Storyboard.h"
 #include "uikit/KXPlainButton.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
@@ -187,6 +189,16 @@ void KXDrawTopicTableViewController::didSelectRowAtIndexPath(TableView* tableVie
         return;
     KXScreenHandoff::handOff(page, &KXTopicReceiver::initWithTopicId, topic->id.value_or(0));
     KXDiscoveryRoutes::push(this, page);
+}
+
+void KXDrawTopicTableViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender) {
+    BaseViewController::prepareForSegue(segue, sender);
+    if (segue.identifier() != KXScreenIds::kSegueTopicDetail)
+        return;
+    if (const auto* topicSender = qobject_cast<const KXTopicSegueSender*>(sender);
+        topicSender && topicSender->topic())
+        KXScreenHandoff::handOff(segue.destinationViewController(), &KXDrawTopicReceiver::setTopic,
+                                 topicSender->topic());
 }
 
 void KXDrawTopicTableViewController::tapFollow(int row) {

@@ -1,6 +1,7 @@
 #pragma once
 // The drawing-topic list of the Square tab: banner cards with name, views, works and a follow button,
-// ten a page, refreshed by pulling down and extended by pulling up. A tap opens the topic's page.
+// ten a page, refreshed by pulling down and extended by pulling up. A tap opens the topic's page; the
+// segue "TopicDetail" (performed by no control) hands the topic it is sent to the older topic page.
 #include "store/JSDrawTopic.h"
 #include "ui/ImageView.h"
 #include "ui/RefreshControl.h"
@@ -58,6 +59,7 @@ class KXDrawTopicTableViewController : public BaseViewController,
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     double heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    void prepareForSegue(StoryboardSegue& segue, QObject* sender) override;
 
   protected:
     void loadView() override;

@@ -4,9 +4,9 @@
 
 namespace {
 QVariantMap functionEntry(const char* title, const char* function, const char* image) {
-    return {{"image", QString::fromLatin1(image)},
-            {"function", QString::fromLatin1(function)},
-            {"function_name", KXLocalizedString(title)}};
+    return {{KXFunctionGenerater::kImageKey, QString::fromLatin1(image)},
+            {KXFunctionGenerater::kFunctionKey, QString::fromLatin1(function)},
+            {KXFunctionGenerater::kFunctionNameKey, KXLocalizedString(title)}};
 }
 } // namespace
 

@@ -7,6 +7,11 @@
 #include <QVariantMap>
 
 namespace KXFunctionGenerater {
+// The keys of a function dictionary (the function bar and the function sheet read them).
+inline const QString kImageKey = QStringLiteral("image");
+inline const QString kFunctionKey = QStringLiteral("function");
+inline const QString kFunctionNameKey = QStringLiteral("function_name");
+
 QList<QVariantMap> generateEntityAction();
 QList<QVariantMap> generateCharAction();
 QList<QVariantMap> generateItemAction();

@@ -1,6 +1,7 @@
 #include "editor_panels/KXMaterialActionPanel.h"
 
 #include "core/NotificationCenter.h"
+#include "editor_panels/KXFunctionGenerater.h"
 #include "editor_panels/KXMaterialPanelHeader.h"
 #include "editor_panels/KXPanelGeometry.h"
 #include "ui/Button.h"
@@ -14,8 +15,9 @@
 #include "core/Localization.h"
 
 KXMaterialActionItem KXMaterialActionItem::itemWithFuntionData(const QVariantMap& function) {
-    return {KXAppImage::named(function.value("image").toString()), function.value("function_name").toString(),
-            function.value("function").toString()};
+    return {KXAppImage::named(function.value(KXFunctionGenerater::kImageKey).toString()),
+            function.value(KXFunctionGenerater::kFunctionNameKey).toString(),
+            function.value(KXFunctionGenerater::kFunctionKey).toString()};
 }
 
 QString KXMaterialActionItem::description() const {

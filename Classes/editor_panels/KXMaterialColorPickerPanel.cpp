@@ -1,5 +1,6 @@
 #include "editor_panels/KXMaterialColorPickerPanel.h"
 
+#include "editor_panels/KXColorHex.h"
 #include "editor_panels/KXMaterialPanelHeader.h"
 #include "editor_panels/KXPanelGeometry.h"
 #include "ui/CollectionView.h"
@@ -64,7 +65,7 @@ const QList<QColor>& KXMaterialColorPickerPanel::colorArray() {
               "6666FF", "7749F5", "9621C1", "CC29B1", "F41484", "F074AC", "F16C74", "E01E36",
               "FC532B", "F97F2D", "CC6D1F", "DDB208", "F7DF00", "F4F47A", "B7D989", "7ED321",
               "17A53C", "0C9467", "42C2B3", "48E0C3", "E3E4E5", "A8A8A8", "545454"})
-            list.append(QColor(QStringLiteral("#") + QLatin1String(hex)));
+            list.append(KXColorHex::colorFromHex(QLatin1String(hex)));
         return list;
     }();
     return colours;

@@ -4,6 +4,7 @@
 #include "core/Localization.h"
 #include "editor/KXCharacterEntity.h"
 #include "editor/KXDrawUtil.h"
+#include "editor_panels/KXResContainerController.h"
 #include "editor_screen/KXCreateLayoutHelper.h"
 #include "editor_screen/KXDrawComicSync.h"
 #include "editor_screen/KXLocalResViewModel.h"
@@ -20,10 +21,10 @@
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 #include "ui/Storyboard.h"
+#include "uikit/KXPopupView.h"
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
-#include "workshop/KXSPDIYMenuPanel.h"
 
 #include <QDateTime>
 
@@ -32,6 +33,8 @@ DrawViewController::DrawViewController(QObject* parent) : BaseViewController(par
 DrawViewController::~DrawViewController() {
     if (m_scene)
         m_scene->setDrawViewDelegate(nullptr);
+    // The rating request is kept by the screen, not by the window it may still be on.
+    delete m_ratingPopup.data();
 }
 
 void DrawViewController::viewDidLoad() {
@@ -257,6 +260,7 @@ void DrawViewController::syncModel(bool publish, const std::function<void(bool)>
                 QMetaObject::invokeMethod(self->m_groupEditDelegate, "reloadComicList");
             if (self && outcome.ok) {
                 auto reward = KXRewardAnimationObject::initWithAchievement(outcome.reward);
+                reward->setPopDelegate(self);
                 reward->setFirstPublish(outcome.comic && outcome.comic->firsttime.value_or(0) == 1);
                 reward->showAnimationInView(self->view(), self->view()->rect().center(), 0, 0);
                 if (self->m_scene && self->m_scene->drawWizard())
@@ -340,34 +344,10 @@ void DrawViewController::exitWith(const std::shared_ptr<KXComic>& record) {
 
 namespace KXEditorScreens {
 void registerScreens() {
+    KXResBrowserScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController,
                                        [] { return new DrawViewController; });
     Storyboard::registerSegue(KXScreenIds::kMainStoryboard, KXScreenIds::kSegueDrawSegue,
                               KXScreenIds::kDrawViewController);
 }
 } // namespace KXEditorScreens
-
-// ---- the beauty menu ---------------------------------------------------------------------------------
-
-void DrawViewController::popupResSelector() {
-    hideResSelector();
-    const auto canvas = m_scene && m_scene->drawWizard() ? m_scene->drawWizard()->getBlockCanvas() : nullptr;
-    const auto character =
-        canvas ? std::dynamic_pointer_cast<KXCharacterEntity>(canvas->currentDrawEntity()) : nullptr;
-    if (!character || !character->isSPDIY())
-        return;
-    auto* panel = new KXSPDIYMenuPanel(character, this, view());
-    const int height = std::min(KXSPDIYMenuPanel::kHeight, view()->height() / 2);
-    panel->setGeometry(0, view()->height() - height, view()->width(), height);
-    panel->show();
-    panel->raise();
-    m_resSelector = panel;
-}
-
-void DrawViewController::hideResSelector() {
-    if (m_resSelector) {
-        m_resSelector->hide();
-        m_resSelector->deleteLater();
-    }
-    m_resSelector = nullptr;
-}

@@ -7,17 +7,24 @@
 // Opening: instantiate "DrawViewController" from "Main" (or the "DrawSegue"), then either hand it a
 // draft (onComicModelUpdated) or setCreateDirectly(true); optionally topic and series ids and the
 // exit delegate. Editing starts on the first appearance.
+#include "editor_panels/KXResContainerController.h"
+#include "editor_panels/KXResViewModel.h"
 #include "editor_screen/DrawViewDelegate.h"
 #include "editor_screen/KXDrawScene.h"
 #include "materials/KXShopPurchaseManager.h"
 #include "reader/H5ViewController.h"
+#include "rewards/KXRewardAnimationObject.h"
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
+#include "uikit/KXScrollableSegmentBar.h"
+#include "workshop/KXSPDIYResViewModel.h"
 
 #include <QPointer>
 #include <optional>
 
 class Button;
+class KXPopupView;
+class QAbstractButton;
 class KXCreateLayoutHelper;
 class KXLocalResViewModel;
 class SceneView;
@@ -36,7 +43,10 @@ class DrawViewController : public BaseViewController,
                            public KXDrawLoadingReceiver,
                            public KXDrawSeriesReceiver,
                            public KXDrawComicReceiver,
+                           public KXTopicReceiver,
                            public KXShopPurchaseManagerDelegate,
+                           public KXAchievementPopviewDelegate,
+                           public KXSPDIYMenuStatusUpdateProtocol,
                            public H5ViewControllerExitDelegate {
     Q_OBJECT
   public:
@@ -49,6 +59,11 @@ class DrawViewController : public BaseViewController,
     bool createDirectly() const { return m_createDirectly; }
     void setLoadingDelegate(QObject* delegate) override { m_loadingDelegate = delegate; }
     void setTopicId(std::optional<qint64> id) { m_topicId = id; }
+    std::optional<qint64> topicId() const { return m_topicId; }
+    // The topic screens open the editor on a topic (the published comic joins it).
+    void initWithTopicId(qint64 topicId) override {
+        m_topicId = topicId > 0 ? std::optional<qint64>(topicId) : std::nullopt;
+    }
     void setGroupId(std::optional<qint64> id) { m_groupId = id; }
     // The series screens: a new comic of a series (told to the series editor once published, through its
     // invokable reloadComicList), and a stored comic to edit by its id.
@@ -77,6 +92,15 @@ class DrawViewController : public BaseViewController,
                                               const std::shared_ptr<JSCloudRes>& res,
                                               const std::shared_ptr<JSCloudPackage>& package) override;
 
+    // ---- the rating request after the reward of a first publish
+    // Tags of its buttons: rate the app in the store, give feedback, decline.
+    static constexpr int kRateTag = 1000;
+    static constexpr int kFeedbackTag = 1001;
+    static constexpr int kDeclineTag = 1002;
+    void setUpAPPStoreOrFeedBackPopView() override;
+    void onRatingButton(QAbstractButton* button);
+    KXPopupView* ratingPopup() const;
+
     // ---- navigation bar actions
     void showOverviewPanel();
     void pushShopVc();
@@ -100,11 +124,18 @@ class DrawViewController : public BaseViewController,
     ManagedObjectContextPtr draftContext() override { return managedObjectContext(); }
     QWidget* panelHost() override { return view(); }
     void updateCreateInfo() override;
-    // The beauty menu of the selected beauty character (the workshop's KXSPDIYMenuPanel).
-    void popupResSelector() override;
+    // The character-part selector: the resource browser with the part tabs below it, slid up from the
+    // bottom for a placed character (a beauty or a classic one's view model) and slid away again.
+    void popupResSelector(const std::shared_ptr<KXCharacterEntity>& character) override;
     void hideResSelector() override;
-    bool resSelectorHasBeenPopuped() override { return !m_resSelector.isNull(); }
-    QWidget* resSelector() const { return m_resSelector; }
+    bool resSelectorHasBeenPopuped() override { return m_resSelectorInView; }
+    QWidget* resContainerView() const { return m_resContainerView; }
+    KXResContainerController* resContainerController() const { return m_resContainerController; }
+    KXScrollableSegmentBar* resBottomBar() const { return m_resBottomBar; }
+    KXResViewModel* diyViewModel() const { return m_diyViewModel; }
+    Button* hidePopupViewButton() const { return m_hidePopupViewButton; }
+    // The beauty model's "new" marks changed.
+    void spdiyMenuStatusDidUpdate() override;
 
     // ---- the preview's exit requests (H5ViewControllerExitDelegate)
     // Close: pops the preview and forgets it.
@@ -129,9 +160,16 @@ class DrawViewController : public BaseViewController,
     void setUpNavigationBar();
     void exitWith(const std::shared_ptr<KXComic>& record);
     void openPreview(const std::shared_ptr<JSComic>& comic);
+    void setUpResSelector();
+    void setupToolBarWith(KXResViewModel* model);
 
     SceneView* m_skView = nullptr;
-    QPointer<QWidget> m_resSelector;
+    QPointer<QWidget> m_resContainerView;
+    QPointer<KXResContainerController> m_resContainerController;
+    QPointer<KXScrollableSegmentBar> m_resBottomBar;
+    QPointer<KXResViewModel> m_diyViewModel;
+    QPointer<Button> m_hidePopupViewButton;
+    bool m_resSelectorInView = false;
     KXDrawScenePtr m_scene;
     std::shared_ptr<KXComic> m_data;
     QPointer<H5ViewController> m_preview;
@@ -149,6 +187,8 @@ class DrawViewController : public BaseViewController,
     std::shared_ptr<KXLocalResViewModel> m_viewModel;
     KXCreateLayoutHelper* m_layoutHelper = nullptr;
     bool m_leaving = false;
+    // Made on first use and kept (not auto-deleted) for the screen's life.
+    QPointer<KXPopupView> m_ratingPopup;
 };
 
 namespace KXEditorScreens {

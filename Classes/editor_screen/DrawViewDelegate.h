@@ -9,6 +9,7 @@
 #include <memory>
 
 class KXComic;
+class KXCharacterEntity;
 class QWidget;
 class ViewController;
 
@@ -37,8 +38,8 @@ class DrawViewDelegate {
     virtual QWidget* panelHost() = 0;
     // The page number shown in the chrome.
     virtual void updateCreateInfo() = 0;
-    // The character-part selector (filled by the material panels' issue).
-    virtual void popupResSelector() {}
+    // The character-part selector of a placed character.
+    virtual void popupResSelector(const std::shared_ptr<KXCharacterEntity>& character) { (void)character; }
     virtual void hideResSelector() {}
     virtual bool resSelectorHasBeenPopuped() { return false; }
 };

@@ -22,9 +22,10 @@ void KXDrawWizard::onDrawEntitySelected(const std::shared_ptr<KXDrawEntity>& ent
         return;
     if (entity->isExactly<KXCharacterEntity>()) {
         m_selectedCharacter = entity;
-        if (std::static_pointer_cast<KXCharacterEntity>(entity)->isSPDIY()) {
+        if (const auto character = std::static_pointer_cast<KXCharacterEntity>(entity);
+            character->isSPDIY()) {
             if (m_drawViewDelegate)
-                m_drawViewDelegate->popupResSelector();
+                m_drawViewDelegate->popupResSelector(character);
             m_selectedCharacter.reset();
             return;
         }
@@ -118,8 +119,9 @@ void KXDrawWizard::onFunctionSelected(const QString& id) {
         hide = true;
     } else if (is("character-henshin")) {
         playSound(QStringLiteral("wuiii.mp3"));
-        if (m_drawViewDelegate)
-            m_drawViewDelegate->popupResSelector();
+        if (m_drawViewDelegate && m_selectedCharacter && m_selectedCharacter->isExactly<KXCharacterEntity>())
+            m_drawViewDelegate->popupResSelector(
+                std::static_pointer_cast<KXCharacterEntity>(m_selectedCharacter));
         m_selectedCharacter.reset();
     } else if (is("dg-color")) {
         showColorPicker();

@@ -6,6 +6,7 @@
 // shares work in place; a row opens the reader. The older topic page embeds two of them.
 #include "comments/KXCommentBarHost.h"
 #include "comments/KXInputField.h"
+#include "feeds/KXBrowseSectionView.h"
 #include "feeds/KXFeedsLogic.h"
 #include "feeds/KXSegmentProtocol.h"
 #include "reader/H5ViewController.h"
@@ -21,7 +22,6 @@
 #include <optional>
 
 class BrowseMangaTableViewCell;
-class KXBrowseSectionView;
 class LoadMoreControl;
 class RefreshControl;
 

@@ -26,4 +26,8 @@ QString domesticAPIBase() {
                             QString::fromLatin1(kDevDomesticAPIBase));
 }
 
+QString storePageURL() {
+    return AppConfig::value(QString::fromLatin1(kStorePageSetting), QString::fromLatin1(kDevStorePage));
+}
+
 } // namespace KXConstants

@@ -4,8 +4,7 @@
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "foundation/Settings.h"
-#include "ui/Button.h"
-#include "ui/ImageView.h"
+#include "shell/KXShellNotifications.h"
 #include "ui/NavigationController.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXAppImage.h"
@@ -14,63 +13,24 @@
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 
-#include <QResizeEvent>
-
 namespace {
 const char* const createHubDownloading = "Packages are still being downloaded, please wait ...";
 } // namespace
 
-KXDrawTitleView::KXDrawTitleView(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("drawTitleView"));
-    m_mascot = new ImageView(this);
-    m_mascot->setContentMode(ImageView::ContentMode::ScaleAspectFit);
-    m_mascot->setAttribute(Qt::WA_TransparentForMouseEvents);
-    showMascot(QStringLiteral("C_TesselGirl"));
-    const auto make = [this](const QString& name, const char* title) {
-        auto* button = new Button(Button::Type::Custom, this);
-        button->setObjectName(name);
-        button->setTitle(KXLocalizedString(title));
-        button->setTitleColor(Qt::white);
-        button->setBackgroundColor(QColor(0xfc, 0x69, 0x70));
-        button->setCornerRadius(8);
-        return button;
-    };
-    m_start = make(QStringLiteral("createStartButton"), "Create Comic");
-    m_character = make(QStringLiteral("createCharacterButton"), "Characters");
-    m_shop = make(QStringLiteral("createShopButton"), "Material Shop");
-    m_draft = make(QStringLiteral("createDraftButton"), "Drafts");
-    connect(m_start, &Button::pressed, this, [this] { showMascot(QStringLiteral("C_TesselGirl_s")); });
-    connect(m_start, &Button::released, this, [this] { showMascot(QStringLiteral("C_TesselGirl")); });
-}
-
-void KXDrawTitleView::showMascot(const QString& name) {
-    m_mascotName = name;
-    m_mascot->setImage(KXAppImage::named(name));
-}
-
-void KXDrawTitleView::resizeEvent(QResizeEvent*) {
-    const int w = width();
-    m_mascot->setGeometry(w / 2 - 60, 20, 120, 120);
-    const int buttonW = std::min(260, w - 40);
-    int y = 160;
-    for (Button* button : {m_start, m_character, m_shop, m_draft}) {
-        button->setGeometry((w - buttonW) / 2, y, buttonW, 44);
-        y += 56;
-    }
-}
-
 KXCreateViewController::KXCreateViewController(QObject* parent) : BaseViewController(parent), m_flow(*this) {
     setTitle(QStringLiteral("Create"));
+}
+
+KXCreateViewController::~KXCreateViewController() {
+    if (m_titleView)
+        m_titleView->setDelegate(nullptr);
 }
 
 void KXCreateViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     m_titleView = new KXDrawTitleView(view());
     m_titleView->setGeometry(view()->rect());
-    connect(m_titleView->startBtn(), &Button::clicked, this, [this] { createStarting(); });
-    connect(m_titleView->characterBtn(), &Button::clicked, this, [this] { charactersManaging(); });
-    connect(m_titleView->shopBtn(), &Button::clicked, this, [this] { onShopButton(); });
-    connect(m_titleView->draftBtn(), &Button::clicked, this, [this] { onDraftButton(); });
+    m_titleView->setDelegate(this);
 }
 
 void KXCreateViewController::viewWillAppear(bool animated) {
@@ -79,7 +39,14 @@ void KXCreateViewController::viewWillAppear(bool animated) {
         navigation->setNavigationBarHidden(true, animated);
     if (m_titleView)
         m_titleView->setGeometry(view()->rect());
-    NotificationCenter::defaultCenter().post(QStringLiteral("DrawViewRefreshNotification"));
+    NotificationCenter::defaultCenter().post(KXShellNotification::DrawViewRefresh);
+}
+
+void KXCreateViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    // Each star finishes its cycle; coming back starts them again.
+    if (m_titleView)
+        m_titleView->setStopTwinkle(true);
 }
 
 void KXCreateViewController::push(ViewController* screen) {

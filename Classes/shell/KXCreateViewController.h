@@ -4,51 +4,28 @@
 // packages merged once behind the loading view) and pushes the editor on the hub's navigation.
 #include "materials/KXPackageMerge.h"
 #include "shell/KXCreateFlow.h"
+#include "shell/KXDrawTitleView.h"
 #include "uikit/BaseViewController.h"
 
 #include <QPointer>
-#include <QWidget>
 
-class Button;
-class ImageView;
-
-// The hub's header: four buttons and the mascot, which changes while the start button is held.
-class KXDrawTitleView : public QWidget {
-    Q_OBJECT
-  public:
-    explicit KXDrawTitleView(QWidget* parent = nullptr);
-    Button* startBtn() const { return m_start; }
-    Button* characterBtn() const { return m_character; }
-    Button* shopBtn() const { return m_shop; }
-    Button* draftBtn() const { return m_draft; }
-    // "C_TesselGirl_s" while the start button is down, else "C_TesselGirl".
-    QString mascotImageName() const { return m_mascotName; }
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-  private:
-    void showMascot(const QString& name);
-
-    Button* m_start = nullptr;
-    Button* m_character = nullptr;
-    Button* m_shop = nullptr;
-    Button* m_draft = nullptr;
-    ImageView* m_mascot = nullptr;
-    QString m_mascotName;
-};
-
-class KXCreateViewController : public BaseViewController, public KXCreateFlowHost {
+class KXCreateViewController : public BaseViewController,
+                               public KXCreateFlowHost,
+                               public KXDrawTitleViewProtocol {
     Q_OBJECT
   public:
     explicit KXCreateViewController(QObject* parent = nullptr);
+    ~KXCreateViewController() override;
 
     KXDrawTitleView* drawTitleView() const { return m_titleView; }
     void createStarting() { m_flow.createStarting(); }
     void charactersManaging() { m_flow.charactersManaging(); }
-    void onDraftButton();
+    // ---- KXDrawTitleViewProtocol
+    void onCreateButton() override { createStarting(); }
+    void onCharacterButton() override { charactersManaging(); }
+    void onDraftButton() override;
     // Signed out, the shop button asks for a sign-in; signed in it does nothing here.
-    void onShopButton();
+    void onShopButton() override;
     const KXPackageMergeCover& mergeCover() const { return m_mergeCover; }
 
     // ---- KXCreateFlowHost
@@ -72,6 +49,7 @@ class KXCreateViewController : public BaseViewController, public KXCreateFlowHos
   protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
   private:
     void push(ViewController* screen);

@@ -25,6 +25,7 @@ class Spin : public QObject {
     qint64 offset = 0;    // time spent paused
     qint64 pausedAt = -1; // the clock time when paused, -1 while running
     double angle = 0;
+    double direction = 1; // -1 turns anticlockwise
 
     void show(double radians) {
         angle = radians;
@@ -44,7 +45,7 @@ class Spin : public QObject {
             show(0);
             return false;
         }
-        show(2 * std::numbers::pi * (t - std::floor(t)));
+        show(direction * 2 * std::numbers::pi * (t - std::floor(t)));
         return true;
     }
 };
@@ -57,12 +58,18 @@ Spin* spinOf(const ImageView* view) {
 } // namespace
 
 void KXImageViewRotate::rotate360WithDuration(ImageView* view, double duration, float repeatCount) {
+    rotate360WithDuration(view, duration, repeatCount, true);
+}
+
+void KXImageViewRotate::rotate360WithDuration(ImageView* view, double duration, float repeatCount,
+                                              bool clockwise) {
     if (!view)
         return;
     delete spinOf(view);
     auto* spin = new Spin(view);
     spin->durationMs = std::max(1.0, duration * 1000);
     spin->turns = repeatCount > 0 ? repeatCount : 0;
+    spin->direction = clockwise ? 1 : -1;
     QPointer<Spin> guard(spin);
     spin->id = AnimationClock::instance()->start(
         spin, [guard](qint64 now) { return guard ? guard->step(now) : false; },

@@ -35,6 +35,9 @@ inline const QString kSPDIYCharactersViewController = QStringLiteral("KXSPDIYCha
 inline const QString kDIYViewController = QStringLiteral("KXDIYViewController");
 inline const QString kSPDIYViewController = QStringLiteral("KXSPDIYViewController");
 inline const QString kDrawViewController = QStringLiteral("DrawViewController");
+// The resource browser the editor's character-part selector shows, and one of its pages.
+inline const QString kResContainerController = QStringLiteral("KXResContainerController");
+inline const QString kResBrowserCollectionController = QStringLiteral("KXResBrowserCollectionController");
 inline const QString kFeedbackViewController = QStringLiteral("KXFeedbackViewController");
 inline const QString kSPDIYShopViewController = QStringLiteral("KXSPDIYShopViewController");
 // The material shop the editor opens.
@@ -62,6 +65,8 @@ inline const QString kFollowingRankController = QStringLiteral("KXFollowingRankC
 inline const QString kCategoryBroseViewController = QStringLiteral("KXCategoryBroseViewController");
 inline const QString kTopicComicCollectionViewController =
     QStringLiteral("KXTopicComicCollectionViewController");
+// The older topic page (reached through the segue "TopicDetail" only).
+inline const QString kTopicDetailViewController = QStringLiteral("KXTopicDetailViewController");
 // Screens the reader opens.
 inline const QString kComicGroupViewController = QStringLiteral("KXComicGroupViewController");
 // Another user's page (the reader's and the series page's author).
@@ -115,5 +120,10 @@ inline const QString kSegueFollowListSegue = QStringLiteral("FollowListSegue");
 inline const QString kSegueWebViewSegue = QStringLiteral("WebViewSegue");
 inline const QString kSegueShowMangaScreen = QStringLiteral("showMangaScreen");
 inline const QString kSegueSearchResultsSegue = QStringLiteral("SearchResultsSegue");
+// The topic list's way to the older topic page (the topic as sender), and that page's ways to the grid of
+// one's comics without a topic and to the editor on the topic.
+inline const QString kSegueTopicDetail = QStringLiteral("TopicDetail");
+inline const QString kSegueTopicCollectionSegue = QStringLiteral("TopicCollectionSegue");
+inline const QString kSegueTopicToDraw = QStringLiteral("TopicToDraw");
 
 } // namespace KXScreenIds

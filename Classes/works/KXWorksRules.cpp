@@ -1,5 +1,7 @@
 #include "works/KXWorksRules.h"
 
+#include "foundation/KXUtil.h"
+
 #include <QTimeZone>
 #include <QtMath>
 
@@ -59,6 +61,20 @@ QPointF badgeOriginBesideText(double textRight) {
 
 qint64 draftOffset(bool refresh, qint64 listed, qint64 onlyInLocal) {
     return refresh ? 0 : qMax<qint64>(0, listed - onlyInLocal);
+}
+
+QString rowDate(const QDateTime& date) {
+    return date.isValid() ? date.toString(QStringLiteral("MM-dd HH:mm")) : QString();
+}
+
+QString seriesName(QString typed) {
+    qsizetype begin = 0, end = typed.size();
+    while (begin < end && (typed.at(begin) == u' ' || typed.at(begin) == u'\t'))
+        ++begin;
+    while (end > begin && (typed.at(end - 1) == u' ' || typed.at(end - 1) == u'\t'))
+        --end;
+    typed = typed.mid(begin, end - begin);
+    return KXUtil::replaceDoubleQuotes(typed);
 }
 
 } // namespace KXWorksRules

@@ -1,7 +1,7 @@
 #pragma once
 // The works screens' arithmetic and texts, without widgets: the comic cell's counter and series
-// badge, the level cell's progress, the item sizes, the server offsets of the drafts lists and the
-// paging of the Me tab's lists.
+// badge, the level cell's progress, the item sizes, the server offsets of the drafts lists, the
+// paging of the Me tab's lists, and the works list's row dates and typed series names.
 #include <QDateTime>
 #include <QList>
 #include <QPointF>
@@ -57,6 +57,11 @@ void takePage(std::optional<QList<T>>& items, qint64& page, bool& all, const QLi
         ++page;
     items->append(reply);
 }
+
+// A works list row's date: "MM-dd HH:mm", nothing for an unknown date.
+QString rowDate(const QDateTime& date);
+// A series name as the user typed it: blanks and tabs off both ends, double quotes replaced.
+QString seriesName(QString typed);
 
 // A comic's badge in the Me tab: drafts (state 0) carry "Not Published".
 inline bool showsDraftBadge(std::optional<qint64> state) {

@@ -1,61 +1,35 @@
+// The works list's life, its two pages loaded from the store and the server, the tables' rows and
+// the swipe actions (delete a draft or a series, unpublish a comic). Row taps, sheets, sync and
+// shares are WorksViewControllerActions.cpp; series names and covers WorksViewControllerSeries.cpp.
 #include "works/WorksViewController.h"
 
-#include "api/JSResponse.h"
 #include "api/KXAPI.h"
-#include "api/KXAPIComicEdit.h"
-#include "api/KXComicUpdateRequest.h"
-#include "api/KXUploadManager.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "foundation/KXFoundationNotifications.h"
-#include "foundation/KXLinks.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
-#include "rewards/KXRewardAnimationObject.h"
-#include "series/GroupTableViewController.h"
-#include "series/KXSeriesCover.h"
-#include "series/KXSeriesNotifications.h"
 #include "series/KXSeriesWidgets.h"
-#include "store/JSAchievement.h"
-#include "store/JSComic.h"
 #include "store/JSUserProfile.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
 #include "store/KXGroup.h"
-#include "ui/AlertController.h"
-#include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/GestureRecognizers.h"
 #include "ui/ImageView.h"
 #include "ui/LayoutView.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
-#include "ui/Storyboard.h"
 #include "uikit/FixedImageCell.h"
-#include "uikit/KXScreenHandoff.h"
-#include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
-#include "works/KXCompletionViewController.h"
+#include "works/KXWorksListLayout.h"
 #include "works/KXWorksRules.h"
-#include "works/KXWorksScreens.h"
 #include "works/KXWorksStore.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-#include <QLineEdit>
-
-namespace {
-
-QString worksDate(const QDateTime& date) {
-    return date.isValid() ? date.toString(QStringLiteral("MM-dd HH:mm")) : QString();
-}
-
-} // namespace
 
 WorksViewController::WorksViewController(QObject* parent) : BaseViewController(parent) {
     setTitle(KXLocalizedString("My Works"));
@@ -83,11 +57,11 @@ void WorksViewController::layoutPages() {
     QWidget* root = view();
     const int w = root->width();
     for (int i = 0; i < m_segments.size(); ++i) {
-        m_segments.at(i)->setGeometry(i * w / 2, 0, w / 2, 44);
+        m_segments.at(i)->setGeometry(KXWorksListLayout::segmentFrame(i, w));
         m_segments.at(i)->setTitleColor(
             QColor(i == m_page ? QStringLiteral("#fc6970") : QStringLiteral("#999999")));
     }
-    const QRect page(0, 44, w, qMax(0, root->height() - 44));
+    const QRect page = KXWorksListLayout::pageFrame(root->size());
     m_draftTable->setGeometry(page);
     m_publishedTable->setGeometry(page);
     m_draftTable->setVisible(m_page == 0);
@@ -273,7 +247,7 @@ TableViewCell* WorksViewController::cellForRowAtIndexPath(TableView* table, cons
     if (table == m_publishedTable && isSeriesRow(indexPath)) {
         const auto& group = m_groups.at(indexPath.row);
         cell->titleLabel()->setText(group->name());
-        cell->subtitileLabel()->setText(worksDate(group->created()));
+        cell->subtitileLabel()->setText(KXWorksRules::rowDate(group->created()));
         const QString cover = group->title_image();
         if (cover.isEmpty())
             cell->fixedImageView()->setImage(KXSeriesLook::appImage(QStringLiteral("selectImageBackground")));
@@ -313,13 +287,13 @@ TableViewCell* WorksViewController::cellForRowAtIndexPath(TableView* table, cons
     }
     const auto& comic = (table == m_draftTable ? m_draftComics : m_publishedComics).at(indexPath.row);
     cell->titleLabel()->setText(comic->title());
-    cell->subtitileLabel()->setText(worksDate(comic->last_updated()));
+    cell->subtitileLabel()->setText(KXWorksRules::rowDate(comic->last_updated()));
     KXUtil::setCoverImageView(cell->fixedImageView(), comic->title_image(), QStringLiteral("LoadingImage"));
     return cell;
 }
 
 double WorksViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
-    return 80;
+    return KXWorksListLayout::kRowHeight;
 }
 
 bool WorksViewController::canEditRowAtIndexPath(TableView*, const IndexPath&) {
@@ -441,92 +415,4 @@ void WorksViewController::deleteGroupWithIndexPath(const IndexPath& indexPath) {
             self->loadUserPublishedComicList(true); // the series' comics come back as loose ones
         },
         this);
-}
-
-void WorksViewController::didSelectRowAtIndexPath(TableView* table, const IndexPath& indexPath) {
-    table->deselectRowAtIndexPath(indexPath, true);
-    if (table == m_publishedTable && isSeriesRow(indexPath)) {
-        ViewController* page = KXUtil::getViewControllerFromStoryboard(
-            KXScreenIds::kMainStoryboard, KXWorksScreens::kMyGroupViewController);
-        if (page && navigationController()) {
-            KXScreenHandoff::handOff(page, &KXComicGroupReceiver::initWithGroupId,
-                                     m_groups.at(indexPath.row)->group_id().toLongLong());
-            navigationController()->pushViewController(page, true);
-        }
-        return;
-    }
-    if (m_selectedRow)
-        return;
-    m_selectedRow = indexPath;
-    showSheet(table == m_draftTable ? 0 : 1);
-}
-
-void WorksViewController::showSheet(int tag) {
-    auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
-    sheet->setObjectName(tag == 0 ? QStringLiteral("worksDraftSheet")
-                                  : QStringLiteral("worksPublishedSheet"));
-    const QStringList titles =
-        tag == 0 ? QStringList{QStringLiteral("Preview"), QStringLiteral("Edit")}
-                 : QStringList{QStringLiteral("Share"), QStringLiteral("Browse"), QStringLiteral("Edit")};
-    QPointer<WorksViewController> self(this);
-    for (const QString& title : titles)
-        sheet->addAction(
-            {KXLocalizedString(title), AlertAction::Style::Default, [self, tag, title](const AlertAction&) {
-                 if (self)
-                     self->sheetButtonTapped(tag, KXLocalizedString(title));
-             }});
-    sheet->addAction(
-        {KXLocalizedString("Cancel"), AlertAction::Style::Cancel, [self, tag](const AlertAction&) {
-             if (self)
-                 self->sheetButtonTapped(tag, KXLocalizedString("Cancel"));
-         }});
-    presentViewController(sheet, true);
-}
-
-void WorksViewController::sheetButtonTapped(int tag, const QString& title) {
-    const std::optional<IndexPath> row = m_selectedRow;
-    m_selectedRow.reset();
-    const QList<std::shared_ptr<KXComic>>& list = tag == 0 ? m_draftComics : m_publishedComics;
-    if (!row || row->row < 0 || row->row >= list.size())
-        return;
-    const std::shared_ptr<KXComic> comic = list.at(row->row);
-    if (title == KXLocalizedString("Share")) {
-        m_shareComic = comic;
-        handleButtonShareClicked();
-        return;
-    }
-    const bool preview = title == KXLocalizedString("Preview");
-    const bool browse = title == KXLocalizedString("Browse");
-    const bool edit = title == KXLocalizedString("Edit");
-    if (!preview && !browse && !edit)
-        return;
-    if (m_page == 0)
-        KXUtil::clickEvent(edit ? QStringLiteral("UM_CREATE_EDIT") : QStringLiteral("UM_CREATE_LOOK"));
-    else
-        KXUtil::clickEvent(edit ? QStringLiteral("UM_CARETE_EDITPB") : QStringLiteral("UM_CARETE_LOOKPB"));
-    m_editedComic = comic;
-    m_readerMode = tag == 1 ? QStringLiteral("published") : QStringLiteral("draft");
-    if (edit) {
-        if (Settings::getImportState()) {
-            KXUtil::showAlertToastWithMessage(
-                KXLocalizedString("Packages are still being downloaded, please wait ..."));
-            return;
-        }
-        openEditedComic(true);
-        return;
-    }
-    if (preview && comic->comic_id().toLongLong() == 0) {
-        // The reader reads the server's comic: a draft the server never saw goes up first.
-        QPointer<WorksViewController> self(this);
-        syncModel(comic, false, QString(), [self](bool) {
-            if (self)
-                self->openEditedComic(false);
-        });
-        return;
-    }
-    openEditedComic(false);
-}
-
-void WorksViewController::openEditedComic(bool edit) {
-    performSegue(edit ? KXWorksScreens::kSegueDraw : KXWorksScreens::kSegueShowMangaScreen, this);
 }

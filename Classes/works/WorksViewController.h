@@ -131,6 +131,9 @@ class WorksViewController : public BaseViewController,
     void handleButtonShareClicked();
     void shareWithComic(const std::shared_ptr<KXComic>& comic);
     void openEditedComic(bool edit);
+    // The reader opened on the edited comic: its model, mode and (for a draft) this screen as exit
+    // delegate; false for a screen that is not the reader.
+    bool handOffPreview(ViewController* destination, const QString& mode);
     void askGroupName(const QString& title, std::function<void(const QString&)> accepted);
     void updateAddGroupButton();
 

@@ -1,69 +1,32 @@
-// The works list's series: a new series, its name and its cover.
+// The series on the works list's Published page: a new series by name, renaming by a long press,
+// and a new cover chosen, uploaded and sent with group_edit.
 #include "works/WorksViewController.h"
 
 #include "api/JSResponse.h"
 #include "api/KXAPI.h"
-#include "api/KXAPIComicEdit.h"
-#include "api/KXComicUpdateRequest.h"
 #include "api/KXUploadManager.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
-#include "foundation/KXFoundationNotifications.h"
-#include "foundation/KXLinks.h"
 #include "foundation/KXUtil.h"
-#include "foundation/Settings.h"
-#include "rewards/KXRewardAnimationObject.h"
 #include "series/GroupTableViewController.h"
 #include "series/KXSeriesCover.h"
 #include "series/KXSeriesNotifications.h"
-#include "series/KXSeriesWidgets.h"
-#include "store/JSAchievement.h"
-#include "store/JSComic.h"
-#include "store/JSUserProfile.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
 #include "store/KXGroup.h"
 #include "ui/AlertController.h"
-#include "ui/AnimationClock.h"
-#include "ui/Button.h"
-#include "ui/GestureRecognizers.h"
 #include "ui/ImageView.h"
-#include "ui/LayoutView.h"
-#include "ui/NavigationItem.h"
-#include "ui/RefreshControl.h"
-#include "ui/Storyboard.h"
+#include "ui/NavigationController.h"
 #include "uikit/FixedImageCell.h"
-#include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
-#include "works/KXCompletionViewController.h"
+#include "works/KXWorksListLayout.h"
 #include "works/KXWorksRules.h"
-#include "works/KXWorksScreens.h"
-#include "works/KXWorksStore.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-
-// ---- series ----
-
-namespace {
-// A series name as the user typed it: blanks and tabs off both ends, double quotes replaced.
-QString worksSeriesName(QString text) {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && (text.at(begin) == u' ' || text.at(begin) == u'\t'))
-        ++begin;
-    while (end > begin && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
-        --end;
-    text = text.mid(begin, end - begin);
-    return KXUtil::replaceDoubleQuotes(text);
-}
-} // namespace
 
 void WorksViewController::askGroupName(const QString& title, std::function<void(const QString&)> accepted) {
     auto* alert = new AlertController(title, QString());
@@ -77,7 +40,8 @@ void WorksViewController::askGroupName(const QString& title, std::function<void(
                       [self, weakAlert, accepted](const AlertAction&) {
                           if (!self || !weakAlert || weakAlert->textFields().isEmpty())
                               return;
-                          const QString name = worksSeriesName(weakAlert->textFields().first()->text());
+                          const QString name =
+                              KXWorksRules::seriesName(weakAlert->textFields().first()->text());
                           if (name.isEmpty()) {
                               KXUtil::showAlertToastWithMessage(KXLocalizedString("Type something please."));
                               return;
@@ -215,10 +179,7 @@ void WorksViewController::saveCover(const QImage& picture, const QByteArray& jpe
                     group = g;
             if (!group)
                 return;
-            const QImage thumbnail =
-                picture.scaled(144, 144, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            const QImage cropped =
-                thumbnail.copy((thumbnail.width() - 144) / 2, (thumbnail.height() - 144) / 2, 144, 144);
+            const QImage cropped = KXWorksListLayout::coverThumbnail(picture);
             self->editGroup(group, group->name(), key, [self, group, cropped] {
                 if (!self)
                     return;

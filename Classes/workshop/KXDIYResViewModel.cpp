@@ -1,4 +1,5 @@
 #include "workshop/KXDIYResViewModel.h"
+#include "workshop/KXResPageAdapters.h"
 
 #include "core/KXLog.h"
 #include "core/Localization.h"
@@ -66,7 +67,7 @@ std::optional<QVariantMap> atomDictionary(const std::shared_ptr<KXResatom>& atom
 } // namespace
 
 KXDIYResViewModel::KXDIYResViewModel(const QString& sex, QObject* parent)
-    : QObject(parent), m_sex(sex == QLatin1String("m") ? QStringLiteral("m") : QStringLiteral("f")) {}
+    : KXResViewModel(parent), m_sex(sex == QLatin1String("m") ? QStringLiteral("m") : QStringLiteral("f")) {}
 
 KXDIYResViewModel* KXDIYResViewModel::initWithCharacterEntity(const KXCharacterEntityPtr& entity,
                                                               QObject* parent) {
@@ -94,14 +95,14 @@ QStringList KXDIYResViewModel::tabInfo() const {
     return diyTabKeys(m_type);
 }
 
-QStringList KXDIYResViewModel::tabTitles() const {
+QStringList KXDIYResViewModel::tabTitles() {
     QStringList titles;
     for (const QString& key : tabInfo())
         titles.append(key == QLatin1String("bodies") ? KXLocalizedString("actions") : KXLocalizedString(key));
     return titles;
 }
 
-QStringList KXDIYResViewModel::tabSelectedIcons() const {
+QStringList KXDIYResViewModel::tabSelectedIcons() {
     return selectedNames(tabIcons());
 }
 
@@ -160,9 +161,17 @@ KXLocalResDataSource* KXDIYResViewModel::dataSourceAtIndex(int index) {
     return grid.get();
 }
 
-void KXDIYResViewModel::sendBrowseUpdate() {
-    if (m_browseUpdate)
-        m_browseUpdate();
+KXResBrowsePageData* KXDIYResViewModel::pageDataAtIndex(int index) {
+    const QStringList segments = segmentInfo();
+    if (index < 0 || index >= segments.size())
+        return nullptr;
+    const QString key = segments.at(index);
+    if (KXResBrowsePageData* page = m_pages.value(key))
+        return page;
+    dataSourceAtIndex(index);
+    KXResBrowsePageData* page = KXResPageAdapters::classicPage(this, m_dataSources.value(key));
+    m_pages.insert(key, page);
+    return page;
 }
 
 // ---- default parts and worn ids ----

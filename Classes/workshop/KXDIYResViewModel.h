@@ -5,11 +5,13 @@
 // picked resource to the body the character wears through the library's binding rows. It changes the
 // character element it is given directly. Main thread, the app's main context; no widgets.
 #include "editor/KXCharacterEntity.h"
+#include "editor_panels/KXResViewModel.h"
 #include "store/ManagedObjectContext.h"
 #include "workshop/KXLocalResDataSource.h"
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -17,7 +19,7 @@
 
 class KXResatom;
 
-class KXDIYResViewModel : public QObject, public KXResDataDelegate {
+class KXDIYResViewModel : public KXResViewModel, public KXResDataDelegate {
     Q_OBJECT
   public:
     // "m" gives a male model, anything else a female one.
@@ -36,25 +38,23 @@ class KXDIYResViewModel : public QObject, public KXResDataDelegate {
 
     // ---- tabs ----
     QStringList tabInfo() const;
-    QStringList tabTitles() const;
-    QStringList tabIcons() const { return tabInfo(); }
-    QStringList tabSelectedIcons() const;
+    QStringList tabTitles() override;
+    QStringList tabIcons() override { return tabInfo(); }
+    QStringList tabSelectedIcons() override;
     QString tabKey();
-    void selectTab(int index);
-    bool tabNewStatusAtIndex(int) const { return false; }
-    bool segmentNewStatusAtIndex(int) const { return false; }
+    void selectTab(int index) override;
 
     // ---- segments and pages ----
-    QStringList segmentInfo();
-    QStringList segmentIcons() { return segmentInfo(); }
+    QStringList segmentInfo() override;
+    QStringList segmentIcons() override { return segmentInfo(); }
     QStringList segmentSelectedIcons();
-    QStringList segmentTitles();
-    int numberOfData();
+    QStringList segmentTitles() override;
+    int numberOfData() override;
     KXLocalResDataSource* dataSourceAtIndex(int index);
-    // Called whenever a grid's content changes (a package opened, Back).
-    void addTargetForResBrowseUpdateEvent(std::function<void()> update) {
-        m_browseUpdate = std::move(update);
-    }
+    // The resource browser's page of segment i: the segment's grid as tiles (kept per segment key).
+    // The browse-update event (KXResViewModel) tells whenever a grid's content changes (a package
+    // opened, Back).
+    KXResBrowsePageData* pageDataAtIndex(int index) override;
 
     // ---- the default parts and the worn ids ----
     std::optional<QVariantMap> bodyData() const;
@@ -105,7 +105,6 @@ class KXDIYResViewModel : public QObject, public KXResDataDelegate {
                                     const KXPartData& part) override;
 
   private:
-    void sendBrowseUpdate();
     QList<std::shared_ptr<KXRes>> filterWithPredicate(const KXPackage& package, const KXPartData& part) const;
 
     qint64 m_type = 0;
@@ -115,5 +114,5 @@ class KXDIYResViewModel : public QObject, public KXResDataDelegate {
     std::optional<qint64> m_bodyId;
     std::optional<qint64> m_faceId;
     QHash<QString, std::shared_ptr<KXLocalResDataSource>> m_dataSources;
-    std::function<void()> m_browseUpdate;
+    QHash<QString, QPointer<KXResBrowsePageData>> m_pages;
 };

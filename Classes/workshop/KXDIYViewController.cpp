@@ -64,7 +64,7 @@ KXDIYResViewModel* KXDIYViewController::viewModel() {
             m_viewModel->setCharacterEntity(m_scene->characterEntity());
         }
         QPointer<KXDIYViewController> self(this);
-        m_viewModel->addTargetForResBrowseUpdateEvent([self] {
+        m_viewModel->addTargetForResBrowseUpdateEvent(this, [self] {
             if (self && self->m_panel)
                 self->showSegment(self->m_panel->selectedSegment());
         });

@@ -1,4 +1,5 @@
 #include "workshop/KXSPDIYResViewModel.h"
+#include "workshop/KXResPageAdapters.h"
 
 #include "api/KXAPI.h"
 #include "core/Localization.h"
@@ -74,7 +75,7 @@ void KXSPDIYMenuStatusManager::resetNewStatusForKey(const QString& key) {
 // ---- view model ----
 
 KXSPDIYResViewModel::KXSPDIYResViewModel(const KXCharacterEntityPtr& character, QObject* parent)
-    : QObject(parent), m_character(character) {
+    : KXResViewModel(parent), m_character(character) {
     updateCategoriesStatus();
 }
 
@@ -107,21 +108,21 @@ qint64 KXSPDIYResViewModel::genderOfCharacter() const {
     return m_character ? KXCharacterSex::beautyGender(m_character->model().gender) : 0;
 }
 
-QStringList KXSPDIYResViewModel::tabTitles() const {
+QStringList KXSPDIYResViewModel::tabTitles() {
     QStringList out;
     for (const auto& tab : tabs())
         out.append(tab.title);
     return out;
 }
 
-QStringList KXSPDIYResViewModel::tabIcons() const {
+QStringList KXSPDIYResViewModel::tabIcons() {
     QStringList out;
     for (const auto& tab : tabs())
         out.append(tab.icon);
     return out;
 }
 
-QStringList KXSPDIYResViewModel::tabSelectedIcons() const {
+QStringList KXSPDIYResViewModel::tabSelectedIcons() {
     QStringList out;
     for (const auto& tab : tabs())
         out.append(tab.selectedIcon);
@@ -145,7 +146,7 @@ void KXSPDIYResViewModel::selectTab(int index) {
     KXUtil::clickEvent(spdiyTabEvent(key));
 }
 
-bool KXSPDIYResViewModel::tabNewStatusAtIndex(int index) const {
+bool KXSPDIYResViewModel::tabNewStatusAtIndex(int index) {
     return index >= 0 && index < tabs().size() &&
            KXSPDIYMenuStatusManager::sharedInstance().newStatusForKey(tabs().at(index).info);
 }
@@ -154,14 +155,14 @@ QList<KXResMenuConfig> KXSPDIYResViewModel::segments() const {
     return tabs().value(m_selectedIndex).menuList;
 }
 
-QStringList KXSPDIYResViewModel::segmentTitles() const {
+QStringList KXSPDIYResViewModel::segmentTitles() {
     QStringList out;
     for (const auto& s : segments())
         out.append(s.title);
     return out;
 }
 
-QStringList KXSPDIYResViewModel::segmentIcons() const {
+QStringList KXSPDIYResViewModel::segmentIcons() {
     QStringList out;
     for (const auto& s : segments())
         out.append(s.icon);
@@ -175,14 +176,14 @@ QStringList KXSPDIYResViewModel::segmentSelectedIcons() const {
     return out;
 }
 
-QStringList KXSPDIYResViewModel::segmentInfo() const {
+QStringList KXSPDIYResViewModel::segmentInfo() {
     QStringList out;
     for (const auto& s : segments())
         out.append(s.info);
     return out;
 }
 
-bool KXSPDIYResViewModel::segmentNewStatusAtIndex(int index) const {
+bool KXSPDIYResViewModel::segmentNewStatusAtIndex(int index) {
     const QStringList keys = segmentInfo();
     return index >= 0 && index < keys.size() &&
            KXSPDIYMenuStatusManager::sharedInstance().newStatusForKey(keys.at(index));
@@ -226,6 +227,17 @@ KXSPDIYSourceBase* KXSPDIYResViewModel::dataSourceAtIndex(int index) {
     source->setDelegate(this);
     source->prepareData();
     return source;
+}
+
+KXResBrowsePageData* KXSPDIYResViewModel::pageDataAtIndex(int index) {
+    KXSPDIYSourceBase* source = dataSourceAtIndex(index);
+    if (!source)
+        return nullptr;
+    if (KXResBrowsePageData* page = m_pages.value(source))
+        return page;
+    KXResBrowsePageData* page = KXResPageAdapters::beautyPage(this, source);
+    m_pages.insert(source, page);
+    return page;
 }
 
 void KXSPDIYResViewModel::updateCategoriesStatus() {

@@ -4,6 +4,7 @@
 // exchange on the character, the beauty shop behind the "add" cell, and the "new" marks from the
 // server's flags (KXSPDIYMenuStatusManager, process-wide, in memory). No widgets.
 #include "editor/KXCharacterEntity.h"
+#include "editor_panels/KXResViewModel.h"
 #include "workshop/KXSPDIYDataSources.h"
 
 #include <QHash>
@@ -48,7 +49,7 @@ class KXSPDIYMenuStatusUpdateProtocol {
     virtual void spdiyMenuStatusDidUpdate() = 0;
 };
 
-class KXSPDIYResViewModel : public QObject, public KXSPDIYResDataDelegate {
+class KXSPDIYResViewModel : public KXResViewModel, public KXSPDIYResDataDelegate {
     Q_OBJECT
   public:
     // Asks the server for the "new" flags at once.
@@ -58,23 +59,27 @@ class KXSPDIYResViewModel : public QObject, public KXSPDIYResDataDelegate {
     void setOwerVC(ViewController* controller) { m_owner = controller; }
     void setMenuStatusDelegate(QObject* delegate) { m_statusDelegate = delegate; }
 
-    QStringList tabTitles() const;
-    QStringList tabIcons() const;
-    QStringList tabSelectedIcons() const;
+    QStringList tabTitles() override;
+    QStringList tabIcons() override;
+    QStringList tabSelectedIcons() override;
     QStringList tabInfo() const;
     int selectedIndex() const { return m_selectedIndex; }
-    void selectTab(int index);
-    bool tabNewStatusAtIndex(int index) const;
+    void selectTab(int index) override;
+    bool tabNewStatusAtIndex(int index) override;
 
-    QStringList segmentTitles() const;
-    QStringList segmentIcons() const;
+    QStringList segmentTitles() override;
+    QStringList segmentIcons() override;
     QStringList segmentSelectedIcons() const;
-    QStringList segmentInfo() const;
-    int numberOfData() const { return int(segmentInfo().size()); }
-    bool segmentNewStatusAtIndex(int index) const;
+    QStringList segmentInfo() override;
+    int numberOfData() override { return int(segmentInfo().size()); }
+    bool segmentNewStatusAtIndex(int index) override;
     int selectedSegment() const { return m_segment; }
-    void didSelectedSegment(int index);
+    void didSelectedSegment(int index) override;
     KXSPDIYSourceBase* dataSourceAtIndex(int index);
+    // The resource browser's page of segment i (its source prepared each time, as dataSourceAtIndex).
+    KXResBrowsePageData* pageDataAtIndex(int index) override;
+    // The beauty lists reload their own pages; the browse-update registration is ignored.
+    void addTargetForResBrowseUpdateEvent(QObject*, std::function<void()>) override {}
     KXSPDIYActionResDataSource* resDataSource();
     KXSPDIYPackagesDataSource* packageSourceForKey(const QString& key) const { return m_sources.value(key); }
 
@@ -98,6 +103,7 @@ class KXSPDIYResViewModel : public QObject, public KXSPDIYResDataDelegate {
   private:
     const QList<KXResMenuConfig>& tabs() const { return KXSPDIYResMenuGenerater::tabList(); }
     QList<KXResMenuConfig> segments() const;
+    QHash<KXSPDIYSourceBase*, QPointer<KXResBrowsePageData>> m_pages;
 
     KXCharacterEntityPtr m_character;
     QPointer<ViewController> m_owner;

@@ -36,6 +36,18 @@
         <translation>重新加载</translation>
     </message>
     <message>
+        <source>Please type your inserts here!</source>
+        <translation>请在这里输入插入的文字！</translation>
+    </message>
+    <message>
+        <source>LINK LABEL</source>
+        <translation>链接名称</translation>
+    </message>
+    <message>
+        <source>Please enter a valid URL!</source>
+        <translation>请输入有效的网址！</translation>
+    </message>
+    <message>
         <source>Publish</source>
         <translation>发布</translation>
     </message>

@@ -6,6 +6,7 @@
 #include "editor_panels/KXDrawOverviewPanel.h"
 #include "publish_form/KXComicInfoEditTableController.h"
 #include "ui/CollectionView.h"
+#include "uikit/KXScreenHandoff.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -309,4 +310,22 @@ TEST_F(EditorFlow, PublishingThroughTheFormSendsTheTitleAndTagsAndShowsTheSucces
     EXPECT_EQ(draft->tags(), "category:original,category:game,category:love");
     EXPECT_GT(draft->comic_idValue(), 0);
     EXPECT_TRUE(recorder.toasts().contains(KXLocalizedString("Your manga has been published!")));
+}
+
+TEST_F(EditorFlow, AComicOpenedOnATopicIsPublishedIntoIt) {
+    DrawViewController* editor = makeThreePages();
+    // The topic screens hand the topic over as to any screen that takes one; no topic is no number.
+    EXPECT_TRUE(KXScreenHandoff::handOff(editor, &KXTopicReceiver::initWithTopicId, qint64(0)));
+    EXPECT_FALSE(editor->topicId().has_value());
+    EXPECT_TRUE(KXScreenHandoff::handOff(editor, &KXTopicReceiver::initWithTopicId, qint64(31)));
+    EXPECT_EQ(editor->topicId(), 31);
+    tapNode(editor, editor->scene()->drawTopBar()->tickButton());
+    ASSERT_TRUE(runUntil(editor, [&] {
+        return qobject_cast<KXComicInfoEditTableController*>(navigation->topViewController()) != nullptr;
+    }));
+    auto* form = qobject_cast<KXComicInfoEditTableController*>(navigation->topViewController());
+    form->textField()->setText("On the topic");
+    form->onPublish();
+    ASSERT_TRUE(runUntil(editor, [&] { return server.lastRequest("Comic", "comic_edit").has_value(); }));
+    EXPECT_EQ(server.lastRequest("Comic", "comic_edit")->formValue("topic_id"), "31");
 }

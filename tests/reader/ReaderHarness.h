@@ -12,6 +12,7 @@
 #include "store/JSComic.h"
 #include "store/JSUserProfile.h"
 #include "support/TestHome.h"
+#include "support/UrlRecorder.h"
 #include "testserver/TestServer.h"
 #include "ui/AnimationClock.h"
 #include "ui/NavigationController.h"
@@ -116,27 +117,6 @@ struct Evaluation {
     bool done = false;
     QJsonValue result;
     std::optional<KXError> error;
-};
-
-// Where the app's "open in the browser" goes in tests, for the schemes given, while it lives.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-  public:
-    explicit UrlRecorder(const QStringList& schemes) : m_schemes(schemes) {
-        for (const QString& scheme : m_schemes)
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~UrlRecorder() override {
-        for (const QString& scheme : m_schemes)
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QList<QUrl> urls;
-
-  public slots:
-    void open(const QUrl& url) { urls.append(url); }
-
-  private:
-    QStringList m_schemes;
 };
 
 // What the reader tells its opener.

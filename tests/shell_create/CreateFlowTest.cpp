@@ -20,6 +20,7 @@
 #include "support/AnalyticsRecorder.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
+#include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/Storyboard.h"
 #include "ui/TabBar.h"
@@ -574,6 +575,30 @@ TEST_F(CreateHubTest, HoldingStartChangesTheMascot) {
     EXPECT_EQ(header->mascotImageName(), "C_TesselGirl_s");
     emit header->startBtn()->released();
     EXPECT_EQ(header->mascotImageName(), "C_TesselGirl");
+}
+
+TEST_F(CreateHubTest, LeavingStopsTheStarsAndComingBackStartsANewSet) {
+    KXCreateViewController* created = showHub();
+    ASSERT_NE(created, nullptr);
+    KXDrawTitleView* header = created->drawTitleView();
+    const auto stars = [header] {
+        qsizetype n = 0;
+        for (QWidget* area : {header->startStarView(), header->shopStarView(), header->characterStarView()})
+            n += area->findChildren<ImageView*>(QString(), Qt::FindDirectChildrenOnly).size();
+        return n;
+    };
+    // The first appearance restarts only the turning parts.
+    EXPECT_FALSE(header->stopTwinkle());
+    EXPECT_EQ(stars(), 7);
+    ASSERT_TRUE(UiDriver::tap(created->view(), "createStartButton"));
+    AnimationClock::finishAll();
+    ASSERT_NE(created->navigationController()->topViewController(), created);
+    EXPECT_TRUE(header->stopTwinkle());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(stars(), 0);
+    created->navigationController()->popViewController(false);
+    EXPECT_FALSE(header->stopTwinkle());
+    EXPECT_EQ(stars(), 7);
 }
 
 TEST_F(CreateHubTest, AFailedMergeRemovesTheLoadingViewAndSaysWhy) {

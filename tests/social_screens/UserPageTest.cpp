@@ -29,6 +29,9 @@ class UserPage : public SocialScreenTest {
         page->setUserId(userId);
         push(page);
         EXPECT_TRUE(waitForReplies("User", "user_info", 1));
+        // The server records its answer a moment before the page takes it.
+        EXPECT_TRUE(TestSupport::waitUntil([page] { return page->userInfo() != nullptr; }));
+        AnimationClock::finishAll();
         return page;
     }
     void tapFollow(SomeoneViewController* page) {

@@ -252,7 +252,7 @@ TEST_F(DIYMenuTest, ABodyTheClothesCannotFollowIsRefused) {
 TEST_F(DIYMenuTest, BackReturnsToThePackagesAndClearStaysForOrdinaryParts) {
     KXDIYResViewModel* model = menu(QStringLiteral("f"));
     int updates = 0;
-    model->addTargetForResBrowseUpdateEvent([&updates] { ++updates; });
+    model->addTargetForResBrowseUpdateEvent(model, [&updates] { ++updates; });
     KXLocalResDataSource* tops = grid(model, QStringLiteral("clothes"), QStringLiteral("tops"));
     model->dataSourceDidSelectFunction(tops, KXResFunctionKey::kBack, tops->partData);
     EXPECT_FALSE(tops->resourcesData);
