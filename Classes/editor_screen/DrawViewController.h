@@ -5,8 +5,8 @@
 // draft, quick save, the server sync, the publish form, the success screen and leaving.
 //
 // Opening: instantiate "DrawViewController" from "Main" (or the "DrawSegue"), then either hand it a
-// draft (onComicModelUpdated) or setCreateDirectly(true); optionally topic and series ids and the
-// exit delegate. Editing starts on the first appearance.
+// draft (onComicModelUpdated: the record, or a stored comic's server id) or setCreateDirectly(true);
+// optionally topic and series ids and the exit delegate. Editing starts on the first appearance.
 #include "editor_panels/KXResContainerController.h"
 #include "editor_panels/KXResViewModel.h"
 #include "editor_screen/DrawViewDelegate.h"
@@ -43,6 +43,7 @@ class DrawViewController : public BaseViewController,
                            public KXDrawLoadingReceiver,
                            public KXDrawSeriesReceiver,
                            public KXDrawComicReceiver,
+                           public KXDrawRecordReceiver,
                            public KXTopicReceiver,
                            public KXShopPurchaseManagerDelegate,
                            public KXAchievementPopviewDelegate,
@@ -54,7 +55,8 @@ class DrawViewController : public BaseViewController,
     ~DrawViewController() override;
 
     // ---- opening contract
-    void onComicModelUpdated(const std::shared_ptr<KXComic>& comic) { m_data = comic; }
+    // The works screens' "Edit": the stored record itself.
+    void onComicModelUpdated(const std::shared_ptr<KXComic>& comic) override { m_data = comic; }
     void setCreateDirectly(bool createDirectly) override { m_createDirectly = createDirectly; }
     bool createDirectly() const { return m_createDirectly; }
     void setLoadingDelegate(QObject* delegate) override { m_loadingDelegate = delegate; }

@@ -45,11 +45,16 @@
 namespace WorksTest {
 
 // The editor and the reader as the works screens reach them: the values handed over, kept.
-class WorksDestination : public ViewController, public KXComicReceiver, public KXCreateDirectlyReceiver {
+class WorksDestination : public ViewController,
+                         public KXComicReceiver,
+                         public KXCreateDirectlyReceiver,
+                         public KXDrawRecordReceiver {
   public:
+    void onComicModelUpdated(const std::shared_ptr<KXComic>& comic) override { record = comic; }
     void onJSComicIDUpdated(qint64 comicId) override { setProperty("comic_id", comicId); }
     void onJSComicModeUpdated(const QString& mode) override { setProperty("mode", mode); }
     void setCreateDirectly(bool createDirectly) override { setProperty("createDirectly", createDirectly); }
+    std::shared_ptr<KXComic> record;
 };
 
 class WorksScreens : public MaterialsTest::ServerFixture {
