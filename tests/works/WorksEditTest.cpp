@@ -1,6 +1,6 @@
 // "Edit" of a work, from the works list and from the Me tab, against the test server with the real
 // editor: the editor opens on the stored record itself and shows that draft's pages, a draft only on
-// this device (comic id 0, like every other such draft) included.
+// this device (comic id 0, like every other such draft) included; a draft tapped in the draft grid too.
 #include "WorksScreensFixture.h"
 
 #include "document/KXComicDocumentFile.h"
@@ -29,8 +29,7 @@ class WorksEdit : public WorksScreens {
         document.blocks.clear();
         for (int i = 0; i < pages; ++i)
             document.blocks.append(KXComicDocument::newPage(i));
-        const QString name =
-            KXComicDocumentFile::fileName(1001, 0, KXComicDocumentFile::newUniqueString());
+        const QString name = KXComicDocumentFile::fileName(1001, 0, KXComicDocumentFile::newUniqueString());
         const auto path = KXComicDocumentFile::write(document, name);
         EXPECT_TRUE(path);
         written[path.value_or(QString())] = document;
@@ -94,14 +93,14 @@ TEST_F(WorksEdit, EditInTheWorksListOpensTheEditorOnTheStoredDraftWithItsPages) 
     for (const Case& c : cases) {
         const QString document = writeDocument(c.pages);
         // The server's list stores its own data_json on the record: it names the same document.
-        const qint64 id = c.onServer ? server.state().insert("comics", QJsonObject{{"author_id", 1001},
-                                                                                   {"title", c.name},
-                                                                                   {"state", c.page},
-                                                                                   {"group_id", 0},
-                                                                                   {"data_json", document},
-                                                                                   {"last_updated",
-                                                                                    "2026-12-20 10:00:00"}})
-                                     : 0;
+        const qint64 id =
+            c.onServer ? server.state().insert("comics", QJsonObject{{"author_id", 1001},
+                                                                     {"title", c.name},
+                                                                     {"state", c.page},
+                                                                     {"group_id", 0},
+                                                                     {"data_json", document},
+                                                                     {"last_updated", "2026-12-20 10:00:00"}})
+                       : 0;
         auto record = storedDraft(id, QString::fromLatin1(c.name), !c.onServer);
         record->setState(c.page);
         record->setGroup_id(0); // outside any series
@@ -162,6 +161,29 @@ TEST_F(WorksEdit, EditInTheMeTabOpensTheEditorOnTheStoredWorkWithItsPages) {
         DrawViewController* editor = shownEditor();
         expectEditing(editor, record);
         navigation->popToViewController(me, false);
+        AnimationClock::finishAll();
+    }
+}
+
+TEST_F(WorksEdit, ADraftTappedInTheDraftGridOpensInTheEditorWithItsPages) {
+    // Two drafts only on this device, both with comic id 0: each opens as itself.
+    const int pages[] = {3, 2};
+    QList<std::shared_ptr<KXComic>> records;
+    for (int count : pages) {
+        auto record = storedDraft(0, QStringLiteral("%1 pages").arg(count), true);
+        record->setData_json(writeDocument(count));
+        ASSERT_TRUE(KXCoreDataController::mainContext()->save());
+        records.append(record);
+    }
+    auto* grid = open<KXDraftCollectionController>(KXWorksScreens::kDraftCollectionController);
+    ASSERT_TRUE(waitFor([&] { return count("user_comics") == 1 && grid->draftComics().size() >= 2; }));
+    for (const auto& record : records) {
+        SCOPED_TRACE(record->title().toStdString());
+        const int item = int(grid->draftComics().indexOf(record));
+        ASSERT_GE(item, 0);
+        grid->didSelectItemAtIndexPath(grid->collectionView(), IndexPath{0, item});
+        expectEditing(shownEditor(), record);
+        navigation->popToViewController(grid, false);
         AnimationClock::finishAll();
     }
 }
