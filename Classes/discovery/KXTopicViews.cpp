@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "discovery/KXDiscoveryViews.h"
+#include "store/JSServerBases.h"
 #include "ui/Fonts.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXPlainButton.h"
@@ -214,7 +215,11 @@ KXTopicDetailHeaderPackageViewCell::KXTopicDetailHeaderPackageViewCell(QWidget* 
 
 void KXTopicDetailHeaderPackageViewCell::configJSCloudPackage(const JSCloudPackage& package) {
     m_title->setText(package.name.value_or(QString()));
-    KXUtil::setImageView(m_cover, package.title_image.value_or(QString()), 3, QStringLiteral("resloading"));
+    // Package covers live on the public file base, not the image host.
+    const QString cover = package.title_image.value_or(QString());
+    KXUtil::setImageView(m_cover,
+                         cover.isEmpty() ? QString() : KXUtil::makeURL(cover, JSServerBases::qiniuPubilc()),
+                         3, QStringLiteral("resloading"));
     m_purchase->setBorder(1, QColor(0xfc, 0x69, 0x70));
     m_purchase->setTitleColor(QColor(0xfc, 0x69, 0x70));
     const KXTopicHeaderLayout::PriceTag tag = KXTopicHeaderLayout::priceTag(package);

@@ -12,6 +12,7 @@
 #include "support/FakeShareClient.h"
 #include "ui/RefreshControl.h"
 #include "ui/UiDriver.h"
+#include "uikit/KXAppImage.h"
 #include "uikit/KXPopupView.h"
 #include "uikit/SubSegmentedControl.h"
 
@@ -211,6 +212,22 @@ TEST_F(TopicHeader, APageWithPackagesShowsTheStripAndOneWithoutKeepsItHidden) {
     EXPECT_EQ(page->headerView()->headerHeight(), 301);
     EXPECT_EQ(page->bodyView()->y(), 301); // the feeds moved down with the bar
     EXPECT_EQ(page->headerView()->headerPackageView()->collectionView()->numberOfItemsInSection(0), 2);
+}
+
+TEST_F(TopicHeader, AStripTileShowsItsCoverFromThePublicFiles) {
+    // The demo's package cover is a public file only: the image host has none.
+    ASSERT_TRUE(server.publicFile("app/packages/titles/p201.png").has_value());
+    ASSERT_FALSE(server.userFile("app/packages/titles/p201.png").has_value());
+    seedTopic(2);
+    answerPackages(QJsonArray{packageRow(201, "夏日贴纸", 2)});
+    auto* page = openTopic();
+    waitForPage(page, 2);
+    auto* tile = qobject_cast<KXTopicDetailHeaderPackageViewCell*>(
+        page->headerView()->headerPackageView()->collectionView()->cellForItemAtIndexPath(
+            IndexPath::forItem(0, 0)));
+    ASSERT_NE(tile, nullptr);
+    const QImage placeholder = KXAppImage::named(QStringLiteral("resloading"));
+    EXPECT_TRUE(waitFor([&] { return tile->coverImageView()->image() != placeholder; }));
 }
 
 TEST_F(TopicHeader, AStripTileOpensItsPackageInTheShop) {

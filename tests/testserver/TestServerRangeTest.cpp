@@ -135,9 +135,11 @@ TEST(DrawnPublicFiles, EveryPictureAndArchiveTheFixturesNameIsServedAsARealFile)
     ASSERT_EQ(archives.size(), 4);
     for (const QString& path : std::as_const(pictures)) {
         SCOPED_TRACE(path.toStdString());
-        // Users' uploads are users' files; everything else is public.
+        // What the app reads from the image host (users' uploads, banners, category and topic
+        // pictures) is a user file; everything else is public.
         const bool upload = path.startsWith("app/users/") || path.startsWith("app/comics/") ||
-                            path.startsWith("app/characters/");
+                            path.startsWith("app/characters/") || path.startsWith("app/features/") ||
+                            path.startsWith("app/categories/") || path.startsWith("app/topics/");
         const auto bytes = upload ? server.userFile(path) : server.publicFile(path);
         ASSERT_TRUE(bytes.has_value());
         std::optional<KXError> error;
