@@ -182,8 +182,7 @@ TEST_F(FollowingRankShare, TheResultIsToldHalfASecondAfterTheShareEnds) {
     } cases[] = {
         {"shared", std::nullopt, "Share success!", "Shared!"},
         {"failed", KXError(ShareClient::kErrorDomain, ShareClient::NotAvailable, QStringLiteral("no client")),
-         "Share failed.",
-         "Share failed: error 1, no client"},
+         "Share failed.", "Share failed: error 1, no client"},
         {"cancelled", KXError(ShareClient::kErrorDomain, ShareClient::Cancelled, QStringLiteral("Cancelled")),
          QString(), QString()},
     };
