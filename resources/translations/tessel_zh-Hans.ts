@@ -1128,6 +1128,10 @@
         <translation>分享成功</translation>
     </message>
     <message>
+        <source>TEXT_SHARE_FAI</source>
+        <translation>分享失败：错误码 %ld，%@</translation>
+    </message>
+    <message>
         <source>Tags</source>
         <translation>标签</translation>
     </message>
