@@ -2,9 +2,11 @@
 
 #include "core/Localization.h"
 #include "foundation/KXUtil.h"
+#include "services/ShareClient.h"
 #include "store/JSUserInfo.h"
 
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cmath>
 
 namespace KXDiscoveryLogic {
@@ -171,6 +173,13 @@ QString displayName(const QString& nickname) {
 
 QString withValue(const char* key, const QString& value) {
     return KXLocalizedString(key).replace(QStringLiteral("{VALUE}"), value);
+}
+
+QString rankingSharePicture(int rankingType, int shareType) {
+    const bool thumbnail = shareType == ShareType::WechatSession || shareType == ShareType::WechatTimeline;
+    return QStringLiteral("shareRanking_%1_0%2")
+        .arg(thumbnail ? QLatin1Char('s') : QLatin1Char('l'))
+        .arg(std::clamp(rankingType, 0, 3) + 1);
 }
 
 QString comicRankString(qint64 place) {

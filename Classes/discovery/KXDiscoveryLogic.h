@@ -83,6 +83,9 @@ qint64 placeOf(const JSUserInfo& user, const QString& sort);
 QString scoreLine(const JSUserInfo& user, const QString& sort);
 // "{VALUE}" of a localised text replaced by a number.
 QString withValue(const char* key, const QString& value);
+// The picture a followed ranking shares: the small one for WeChat and Moments (22, 23), which take
+// only thumbnails, the large one elsewhere; numbered by ranking type + 1.
+QString rankingSharePicture(int rankingType, int shareType);
 
 // The rank list page's place lines.
 QString comicRankString(qint64 place);

@@ -1,12 +1,19 @@
 #include "discovery/KXFollowingRankController.h"
 
 #include "api/KXAPI.h"
+#include "core/Bundle.h"
+#include "core/KXLog.h"
 #include "core/Localization.h"
 #include "discovery/KXDiscoveryLogic.h"
 #include "discovery/KXDiscoveryRoutes.h"
 #include "discovery/KXDiscoveryViews.h"
+#include "discovery/KXRankingParts.h"
+#include "foundation/KXConstants.h"
+#include "ui/AnimationClock.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
+#include "ui/NavigationItem.h"
+#include "uikit/KXPopupView.h"
 #include "uikit/KXUtilUI.h"
 #include "uikit/KXView.h"
 
@@ -60,6 +67,49 @@ QString KXFollowingRankController::shareContent() const {
     return withValue(text, QStringLiteral("%1%").arg(m_percentage));
 }
 
+void KXFollowingRankController::onShare() {
+    if (!m_shareManager) {
+        m_shareManager = new KXShareManager(this);
+        m_shareManager->setDelegate(this);
+        m_popupView = m_shareManager->generatePopupShareList();
+    }
+    if (m_popupView)
+        m_popupView->popup();
+}
+
+void KXFollowingRankController::managerWillShare(int shareType) {
+    if (!m_shareManager)
+        return;
+    // The picture is read from its file; a missing one leaves the share without a picture.
+    const QString path =
+        Bundle::pathForResource(rankingSharePicture(m_rankingType, shareType), QStringLiteral("png"));
+    const QImage picture = path.isEmpty() ? QImage() : QImage(path);
+    const QString text = shareContent();
+    QPointer<KXFollowingRankController> self(this);
+    m_shareManager->shareContent(
+        text, picture, QUrl(), text, KXConstants::storePageURL(), 2, shareType, view(),
+        [self](int, int state, const QVariantMap&, std::optional<KXError> error, bool) {
+            if (state == KXShareManager::Success)
+                KXLog("%@", KXLocalizedString("TEXT_SHARE_SUC"));
+            else if (state == KXShareManager::Failure)
+                KXLog(KXLocalizedString("TEXT_SHARE_FAI"), error ? error->code : 0,
+                      error ? error->localizedDescription : QString());
+            else
+                return;
+            if (!self)
+                return;
+            const bool success = state == KXShareManager::Success;
+            AnimationClock::after(self, 500, [self, success] {
+                if (self)
+                    self->shareTimer(success);
+            });
+        });
+}
+
+void KXFollowingRankController::shareTimer(bool success) {
+    KXUtil::showTostWithMessage(KXLocalizedString(success ? "Share success!" : "Share failed."));
+}
+
 void KXFollowingRankController::loadView() {
     class Page : public QWidget {
       public:
@@ -92,6 +142,8 @@ void KXFollowingRankController::viewDidLoad() {
     m_table->registerCell(QStringLiteral("KXComicRankCell"), [] { return new KXComicRankCell; });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
+    navigationItem()->setRightBarButtonItem(
+        KXRankingParts::imageItem("NavShareButton", "rankShare", [this] { onShare(); }));
     m_header->hide();
     m_table->hide();
     load(true);

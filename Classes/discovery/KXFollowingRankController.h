@@ -4,19 +4,24 @@
 // users) over the followed users (author kinds) or their comics (comic kind), paged as the list is
 // scrolled. Opened from the user's own row of the comic or author ranking.
 #include "discovery/KXRankCells.h"
+#include "social/KXShareManager.h"
 #include "store/JSComic.h"
 #include "store/JSUserInfo.h"
 #include "ui/RefreshControl.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
 
+#include <QPointer>
 #include <memory>
 #include <optional>
+
+class KXPopupView;
 
 class KXFollowingRankController : public BaseViewController,
                                   public TableViewDataSource,
                                   public TableViewDelegate,
-                                  public KXUserRankDelegate {
+                                  public KXUserRankDelegate,
+                                  public KXShareManagerProtocol {
     Q_OBJECT
   public:
     explicit KXFollowingRankController(QObject* parent = nullptr);
@@ -37,8 +42,16 @@ class KXFollowingRankController : public BaseViewController,
     bool isAll() const { return m_isAll; }
     QWidget* headerView() const { return m_header; }
     TableView* tableView() const { return m_table; }
-    // The text a share would carry.
+    // The boast a share carries.
     QString shareContent() const;
+    // The bar's share button: the panel, made on the first tap and kept for the screen's life.
+    void onShare();
+    KXShareManager* shareManager() const { return m_shareManager; }
+    KXPopupView* popupView() const { return m_popupView; }
+    // A platform tapped on the panel: the ranking's picture and boast, with the app's store page.
+    void managerWillShare(int shareType) override;
+    // The result toast, shown a moment after the share ended.
+    void shareTimer(bool success);
 
     void loadNextPage();
 
@@ -71,4 +84,6 @@ class KXFollowingRankController : public BaseViewController,
     QWidget* m_header = nullptr;
     TableView* m_table = nullptr;
     LoadMoreControl* m_more = nullptr;
+    KXShareManager* m_shareManager = nullptr;
+    QPointer<KXPopupView> m_popupView;
 };

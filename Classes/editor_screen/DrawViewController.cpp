@@ -273,28 +273,6 @@ void DrawViewController::syncModel(bool publish, const std::function<void(bool)>
         });
 }
 
-void DrawViewController::quickPreview() {
-    quickSaveData({});
-    if (!m_data || !m_scene)
-        return;
-    auto comic = m_data->toJS();
-    comic->data_json = m_scene->drawWizard()->tempJSON();
-    if (!m_preview) {
-        m_preview = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
-                                                            KXScreenIds::kH5ViewController);
-        if (auto* receiver = dynamic_cast<KXComicReceiver*>(m_preview.data())) {
-            receiver->onJSComicIDUpdated(comic->comicId());
-            receiver->onJSComicModeUpdated(QStringLiteral("draft"));
-        }
-    }
-    if (m_preview && navigationController())
-        navigationController()->pushViewController(m_preview, true);
-}
-
-void DrawViewController::clearPreview() {
-    m_preview = nullptr;
-}
-
 void DrawViewController::showTitleView(ViewController* controller, const std::function<void()>& completion) {
     if (!controller)
         return;

@@ -5,13 +5,14 @@
 // draft, quick save, the server sync, the publish form, the success screen and leaving.
 //
 // Opening: instantiate "DrawViewController" from "Main" (or the "DrawSegue"), then either hand it a
-// draft (onComicModelUpdated) or setCreateDirectly(true); optionally topic and series ids and the
-// exit delegate. Editing starts on the first appearance.
+// draft (onComicModelUpdated: the record, or a stored comic's server id) or setCreateDirectly(true);
+// optionally topic and series ids and the exit delegate. Editing starts on the first appearance.
 #include "editor_panels/KXResContainerController.h"
 #include "editor_panels/KXResViewModel.h"
 #include "editor_screen/DrawViewDelegate.h"
 #include "editor_screen/KXDrawScene.h"
 #include "materials/KXShopPurchaseManager.h"
+#include "reader/H5ViewController.h"
 #include "rewards/KXRewardAnimationObject.h"
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
@@ -42,17 +43,20 @@ class DrawViewController : public BaseViewController,
                            public KXDrawLoadingReceiver,
                            public KXDrawSeriesReceiver,
                            public KXDrawComicReceiver,
+                           public KXDrawRecordReceiver,
                            public KXTopicReceiver,
                            public KXShopPurchaseManagerDelegate,
                            public KXAchievementPopviewDelegate,
-                           public KXSPDIYMenuStatusUpdateProtocol {
+                           public KXSPDIYMenuStatusUpdateProtocol,
+                           public H5ViewControllerExitDelegate {
     Q_OBJECT
   public:
     explicit DrawViewController(QObject* parent = nullptr);
     ~DrawViewController() override;
 
     // ---- opening contract
-    void onComicModelUpdated(const std::shared_ptr<KXComic>& comic) { m_data = comic; }
+    // The works screens' "Edit": the stored record itself.
+    void onComicModelUpdated(const std::shared_ptr<KXComic>& comic) override { m_data = comic; }
     void setCreateDirectly(bool createDirectly) override { m_createDirectly = createDirectly; }
     bool createDirectly() const { return m_createDirectly; }
     void setLoadingDelegate(QObject* delegate) override { m_loadingDelegate = delegate; }
@@ -109,8 +113,11 @@ class DrawViewController : public BaseViewController,
     std::shared_ptr<KXComic> createDraftManga() override;
     bool quickSaveData(const std::function<void()>& block) override;
     void syncModel(bool publish, const std::function<void(bool)>& completion) override;
+    // The preview: the reader in mode "draft" on the comic as it is now (saved first), kept between
+    // previews until its close button, clearPreview or leaving forgets it.
     void quickPreview() override;
     void clearPreview() override;
+    H5ViewController* preview() const { return m_preview; }
     void showTitleView(ViewController* controller, const std::function<void()>& completion) override;
     void showCompletionView() override;
     bool reset() override;
@@ -132,6 +139,17 @@ class DrawViewController : public BaseViewController,
     // The beauty model's "new" marks changed.
     void spdiyMenuStatusDidUpdate() override;
 
+    // ---- the preview's exit requests (H5ViewControllerExitDelegate)
+    // Close: pops the preview and forgets it.
+    bool controllerRequestsExitBySender(H5ViewController* controller, QObject* sender,
+                                        const QString& mode) override;
+    // Publish: the scene's publish road; its form goes on top of the preview.
+    void controllerRequestsExitAndPublishBySender(H5ViewController* controller, QObject* sender,
+                                                  const QString& mode) override;
+    // A newer model of the comic (a share synced it): the draft record takes it.
+    void controllerDidUpdateComic(H5ViewController* controller,
+                                  const std::shared_ptr<JSComic>& comic) override;
+
   protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -143,6 +161,7 @@ class DrawViewController : public BaseViewController,
     void startEditing();
     void setUpNavigationBar();
     void exitWith(const std::shared_ptr<KXComic>& record);
+    void openPreview(const std::shared_ptr<JSComic>& comic);
     void setUpResSelector();
     void setupToolBarWith(KXResViewModel* model);
 
@@ -155,7 +174,7 @@ class DrawViewController : public BaseViewController,
     bool m_resSelectorInView = false;
     KXDrawScenePtr m_scene;
     std::shared_ptr<KXComic> m_data;
-    QPointer<ViewController> m_preview;
+    QPointer<H5ViewController> m_preview;
     bool m_isNewManga = false;
     bool m_newMangaSaveToLocal = false;
     bool m_editStarted = false;

@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "foundation/KXUtil.h"
+#include "publish_form/KXComicInfoRules.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
@@ -39,8 +40,7 @@ KXComicInfoEditTableController::KXComicInfoEditTableController(const QString& ti
                                                                const QStringList& defaultTags,
                                                                const QString& selectedTags, QObject* parent)
     : ViewController(parent), m_comicTitle(title), m_defaultTags(defaultTags) {
-    m_selectedTags =
-        selectedTags.isEmpty() ? QStringList{defaultTags.value(0)} : selectedTags.split(QLatin1Char(','));
+    m_selectedTags = KXComicInfoRules::selectedTags(selectedTags, defaultTags);
 }
 
 KXComicInfoEditProtocol* KXComicInfoEditTableController::delegate() const {
@@ -155,20 +155,14 @@ void KXComicInfoEditTableController::tagsDidChange(const QString& tags) {
 void KXComicInfoEditTableController::onPublish() {
     KXUtil::clickEvent(QStringLiteral("UM_C_COMIC_PUBLIC"));
     endEditing();
-    QString title = m_titleField ? m_titleField->text() : m_comicTitle;
-    qsizetype start = 0, end = title.size();
-    while (start < end && (title[start] == QLatin1Char(' ') || title[start] == QLatin1Char('\t')))
-        ++start;
-    while (end > start && (title[end - 1] == QLatin1Char(' ') || title[end - 1] == QLatin1Char('\t')))
-        --end;
-    title = title.mid(start, end - start);
-    KXUtil::replaceDoubleQuotes(title);
-    if (title.isEmpty()) {
+    const std::optional<QString> title =
+        KXComicInfoRules::cleanTitle(m_titleField ? m_titleField->text() : m_comicTitle);
+    if (!title) {
         KXUtil::showAlertToastWithMessage(KXLocalizedString("Please enter a valid title!"));
         return;
     }
     if (auto* d = delegate())
-        d->comicInfoEditEndingWithTitle(title, m_selectedTags.join(QLatin1Char(',')));
+        d->comicInfoEditEndingWithTitle(*title, m_selectedTags.join(QLatin1Char(',')));
 }
 
 void KXComicInfoEditTableController::onBack() {

@@ -149,9 +149,16 @@ void H5ViewController::viewWillAppear(bool animated) {
     navigationItem()->setLeftBarButtonItem(
         KXReaderRoutes::barButton(QStringLiteral("BackButton"), KXLocalizedString("Back"),
                                   [this]() { handleClosePreviewButtonClicked(); }));
-    if (isPublished())
+    if (isPublished()) {
         navigationItem()->setRightBarButtonItem(KXReaderRoutes::barButton(
             QStringLiteral("H5_menu"), KXLocalizedString("More"), [this]() { onRightBarButton(); }));
+    } else if (exitDelegate()) {
+        // A draft's preview publishes through the screen that opened it; alone it has nothing to do.
+        auto* publish = new BarButtonItem(KXLocalizedString("PUBLISH"));
+        publish->setObjectName(QStringLiteral("readerPublish"));
+        publish->setAction([this]() { handlePublishButtonClicked(); });
+        navigationItem()->setRightBarButtonItem(publish);
+    }
     KXNavigationBarStyle::configNavigationBar(this);
     KXUtil::beginLogPageView(isPublished() ? QStringLiteral("看漫画") : QStringLiteral("预览"));
 }
@@ -491,6 +498,11 @@ void H5ViewController::handleClosePreviewButtonClicked() {
         if (delegate->controllerRequestsExitBySender(this, navigationItem(), m_mode))
             return;
     onBack();
+}
+
+void H5ViewController::handlePublishButtonClicked() {
+    if (H5ViewControllerExitDelegate* delegate = exitDelegate())
+        delegate->controllerRequestsExitAndPublishBySender(this, navigationItem(), m_mode);
 }
 
 void H5ViewController::onBack() {

@@ -55,7 +55,7 @@ class H5ViewControllerExitDelegate {
         (void)controller, (void)sender, (void)mode;
         return false;
     }
-    // Not sent by the reader; the screens that open the editor's preview implement it.
+    // The publish button of a draft preview (shown only to an exit delegate): the opener publishes.
     virtual void controllerRequestsExitAndPublishBySender(H5ViewController* controller, QObject* sender,
                                                           const QString& mode) {
         (void)controller, (void)sender, (void)mode;
@@ -118,6 +118,8 @@ class H5ViewController : public BaseViewController,
     void nextComic();
     // The back button: the exit delegate may close the reader; else onBack.
     void handleClosePreviewButtonClicked();
+    // The publish button of a draft preview: tells the exit delegate.
+    void handlePublishButtonClicked();
     void onBack();
 
     // ---- the page ----

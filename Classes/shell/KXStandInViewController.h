@@ -6,7 +6,7 @@
 // property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType",
 // "createDirectly", "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString",
 // "bindType", "userId", "groupEditDelegate", "comicModel", "type", "userID", "listType", "content",
-// "categoryID") for tests to read.
+// "categoryID") for tests to read; a draft record handed to the editor is kept as comicRecord().
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -26,6 +26,7 @@ class KXStandInViewController : public BaseViewController,
                                 public KXUserReceiver,
                                 public KXDrawSeriesReceiver,
                                 public KXDrawComicReceiver,
+                                public KXDrawRecordReceiver,
                                 public KXFollowListReceiver,
                                 public KXSearchListTypeReceiver,
                                 public KXNewsContentReceiver,
@@ -56,6 +57,9 @@ class KXStandInViewController : public BaseViewController,
         setProperty("groupEditDelegate", QVariant::fromValue(delegate));
     }
     void onComicModelUpdated(qint64 comicId) override { setProperty("comicModel", comicId); }
+    // A draft record is kept as it is (no property holds one).
+    void onComicModelUpdated(const std::shared_ptr<KXComic>& comic) override { m_comicRecord = comic; }
+    std::shared_ptr<KXComic> comicRecord() const { return m_comicRecord; }
     void setType(int type) override { setProperty("type", type); }
     void setUserID(std::optional<qint64> userId) override {
         setProperty("userID", userId ? QVariant(*userId) : QVariant());
@@ -66,4 +70,7 @@ class KXStandInViewController : public BaseViewController,
 
   protected:
     void viewDidLoad() override;
+
+  private:
+    std::shared_ptr<KXComic> m_comicRecord;
 };

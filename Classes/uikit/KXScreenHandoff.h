@@ -8,8 +8,11 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 #include <utility>
+
+class KXComic;
 
 // The reader: the comic to show and its mode ("published" or "draft").
 class KXComicReceiver {
@@ -60,6 +63,15 @@ class KXDrawComicReceiver {
     static constexpr const char* kValue = "stored comic";
     virtual ~KXDrawComicReceiver() = default;
     virtual void onComicModelUpdated(qint64 comicId) = 0;
+};
+
+// The comic editor opening a draft record of this device's store itself: the works screens' "Edit"
+// (a draft only on this device has no server id to be found by).
+class KXDrawRecordReceiver {
+  public:
+    static constexpr const char* kValue = "draft record";
+    virtual ~KXDrawRecordReceiver() = default;
+    virtual void onComicModelUpdated(const std::shared_ptr<KXComic>& comic) = 0;
 };
 
 // The message list: the message-centre category (1 to 7) to list.

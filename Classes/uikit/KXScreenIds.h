@@ -19,6 +19,8 @@ inline const QString kSquareViewController = QStringLiteral("KXSquareViewControl
 inline const QString kCreateViewController = QStringLiteral("KXCreateViewController");
 inline const QString kDailyViewController = QStringLiteral("KXDailyViewController");
 inline const QString kMeViewController = QStringLiteral("KXMeViewController");
+// The older Me screen (the works list's second publish form sits lower under it).
+inline const QString kMyViewController = QStringLiteral("MyViewController");
 // Screens the jump routes and the create flow open.
 inline const QString kH5ViewController = QStringLiteral("H5ViewController");
 // The publish-success screen the editor pushes after a publish.

@@ -267,8 +267,8 @@ void KXDraftCollectionController::openEditModel() {
 void KXDraftCollectionController::prepareForSegue(StoryboardSegue& segue, QObject* sender) {
     BaseViewController::prepareForSegue(segue, sender);
     if (m_editModel)
-        KXScreenHandoff::handOff(segue.destinationViewController(), &KXComicReceiver::onJSComicIDUpdated,
-                                 m_editModel->comic_id().toLongLong());
+        KXScreenHandoff::handOff(segue.destinationViewController(),
+                                 &KXDrawRecordReceiver::onComicModelUpdated, m_editModel);
 }
 
 void KXDraftCollectionController::draftLongPress(int item) {

@@ -348,9 +348,9 @@ void KXMyViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender
     ViewController* destination = segue.destinationViewController();
     const QString id = segue.identifier();
     if (id == KXWorksScreens::kSegueDraw) {
-        if (m_editModel && m_editModel->comic_id().toLongLong() > 0)
-            KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicIDUpdated,
-                                     m_editModel->comic_id().toLongLong());
+        // "Edit" hands the editor the work's stored record; without one it starts a new comic.
+        if (m_editModel)
+            KXScreenHandoff::handOff(destination, &KXDrawRecordReceiver::onComicModelUpdated, m_editModel);
         else
             KXScreenHandoff::handOff(destination, &KXCreateDirectlyReceiver::setCreateDirectly, true);
         m_editModel.reset();

@@ -5,8 +5,12 @@
 // Rows are swiped to delete a draft, unpublish a published comic or delete a series; a tap on a comic
 // opens its sheet (Draft: Preview, Edit; Published: Share, Browse, Edit). Shares go straight to the
 // platform (a published comic needs no sync); a draft the server never saw is synced before its preview.
+// The draft's preview publishes it: its publish button opens the second publish form, whose title and
+// tags go up with the works list's sync and the publish flag; its share buttons share the preview.
 // On the Published page the new-series button creates a series, a long press on a series row renames
 // it and a tap on its cover chooses, crops and uploads a new one.
+#include "publish_form/KXComicInfoEditController.h"
+#include "reader/H5ViewController.h"
 #include "social/KXShareManager.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
@@ -28,7 +32,9 @@ class RefreshControl;
 class WorksViewController : public BaseViewController,
                             public TableViewDataSource,
                             public TableViewDelegate,
-                            public KXShareManagerProtocol {
+                            public KXShareManagerProtocol,
+                            public H5ViewControllerExitDelegate,
+                            public KXComicInfoEditDelegate {
     Q_OBJECT
   public:
     static constexpr int kPageSize = 100;
@@ -63,6 +69,20 @@ class WorksViewController : public BaseViewController,
     void syncModel(const std::shared_ptr<KXComic>& comic, bool publishNow, const QString& tags,
                    std::function<void(bool)> completion);
     void managerWillShare(int shareType) override;
+
+    // ---- the preview and publishing from it
+    // The reader last opened from this screen.
+    H5ViewController* preview() const { return m_preview; }
+    // The preview's close button: pops it.
+    bool controllerRequestsExitBySender(H5ViewController* controller, QObject* sender,
+                                        const QString& mode) override;
+    // The preview's publish button: the second publish form on top of the preview.
+    void controllerRequestsExitAndPublishBySender(H5ViewController* controller, QObject* sender,
+                                                  const QString& mode) override;
+    // The form's answer: the title, then the sync with the publish flag and the tags.
+    void comicInfoEditEndingWithTitle(const QString& title, const QString& tags) override;
+    // The form's share buttons share the comic the preview shows.
+    void comicInfoEditNeedShareWithType(int shareType) override;
 
     // Series on the Published page.
     BarButtonItem* addGroupButton() const { return m_addGroupBtn; }
@@ -111,6 +131,9 @@ class WorksViewController : public BaseViewController,
     void handleButtonShareClicked();
     void shareWithComic(const std::shared_ptr<KXComic>& comic);
     void openEditedComic(bool edit);
+    // The reader opened on the edited comic: its model, mode and (for a draft) this screen as exit
+    // delegate; false for a screen that is not the reader.
+    bool handOffPreview(ViewController* destination, const QString& mode);
     void askGroupName(const QString& title, std::function<void(const QString&)> accepted);
     void updateAddGroupButton();
 
@@ -131,6 +154,7 @@ class WorksViewController : public BaseViewController,
     bool m_draftAll = false;
     bool m_publishedAll = false;
     std::shared_ptr<KXComic> m_editedComic;
+    QPointer<H5ViewController> m_preview;
     std::optional<IndexPath> m_selectedRow;
     QString m_readerMode;
     QPointer<KXShareManager> m_shareManager;

@@ -254,9 +254,17 @@ void WorksViewController::prepareForSegue(StoryboardSegue& segue, QObject* sende
     ViewController* destination = segue.destinationViewController();
     if (!m_editedComic)
         return;
+    if (segue.identifier() == KXWorksScreens::kSegueDraw) {
+        // The editor takes the record itself: a draft only on this device has no id to find it by.
+        KXScreenHandoff::handOff(destination, &KXDrawRecordReceiver::onComicModelUpdated, m_editedComic);
+        return;
+    }
+    const bool reader = segue.identifier() == KXWorksScreens::kSegueShowMangaScreen;
+    const QString mode = m_readerMode.isEmpty() ? QStringLiteral("published") : m_readerMode;
+    if (reader && handOffPreview(destination, mode))
+        return;
     KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicIDUpdated,
                              m_editedComic->comic_id().toLongLong());
-    if (segue.identifier() == KXWorksScreens::kSegueShowMangaScreen)
-        KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicModeUpdated,
-                                 m_readerMode.isEmpty() ? QStringLiteral("published") : m_readerMode);
+    if (reader)
+        KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicModeUpdated, mode);
 }

@@ -108,6 +108,10 @@
         <translation>Shared!</translation>
     </message>
     <message>
+        <source>TEXT_SHARE_FAI</source>
+        <translation>Share failed: error %ld, %@</translation>
+    </message>
+    <message>
         <source>Wechat</source>
         <translation>WeChat</translation>
     </message>

@@ -60,6 +60,14 @@
         <translation>选择标签</translation>
     </message>
     <message>
+        <source>Add tags for your comic and share to friends</source>
+        <translation>给漫画加上标签，分享给好友</translation>
+    </message>
+    <message>
+        <source>What a good comic share to friends now:</source>
+        <translation>这么好的漫画，快分享给好友吧：</translation>
+    </message>
+    <message>
         <source>Title</source>
         <translation>标题</translation>
     </message>
@@ -1118,6 +1126,10 @@
     <message>
         <source>TEXT_SHARE_SUC</source>
         <translation>分享成功</translation>
+    </message>
+    <message>
+        <source>TEXT_SHARE_FAI</source>
+        <translation>分享失败：错误码 %ld，%@</translation>
     </message>
     <message>
         <source>Tags</source>

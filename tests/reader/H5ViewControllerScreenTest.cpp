@@ -6,6 +6,7 @@
 #include "reader/KXWKWebViewUIDelegate.h"
 #include "ui/AlertController.h"
 #include "ui/Storyboard.h"
+#include "ui/UiDriver.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 
@@ -150,6 +151,44 @@ TEST_F(ReaderScreenTest, AnUnreadableTemplateLeavesThePageUnconfiguredButStandin
               QJsonValue("This comic cannot be shown."));
     for (const RecordedRequest& r : server.requests())
         EXPECT_FALSE(r.path.startsWith("/files/")) << r.path.toStdString();
+}
+
+TEST_F(ReaderScreenTest, ADraftsPreviewOffersPublishingOnlyToTheScreenThatOpenedIt) {
+    TestSupport::writeFile(Settings::getComicJsonsDirectory() + "/draft.json", "{\"blocks\": []}");
+    struct Case {
+        const char* name;
+        QString mode;
+        bool withOpener;
+        bool publishButton;
+    };
+    const Case cases[] = {
+        {"a draft from its opener", H5ViewController::kModeDraft, true, true},
+        {"a draft alone", H5ViewController::kModeDraft, false, false},
+        {"a published comic", H5ViewController::kModePublished, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exits.publishRequests.clear();
+        auto comic = std::make_shared<JSComic>();
+        comic->comic_id = 11;
+        comic->data_json = QStringLiteral("app/comics/jsons/draft.json");
+        auto* reader = new H5ViewController();
+        if (c.withOpener)
+            reader->setExitDelegate(&exits);
+        reader->onJSComicModelUpdated(comic);
+        reader->onJSComicModeUpdated(c.mode);
+        navigation->pushViewController(reader, false);
+        AnimationClock::finishAll();
+        EXPECT_EQ(UiDriver::findButton(window.get(), QStringLiteral("readerPublish")) != nullptr,
+                  c.publishButton);
+        if (c.publishButton) {
+            ASSERT_TRUE(UiDriver::tap(window.get(), QStringLiteral("readerPublish")));
+            EXPECT_EQ(exits.publishRequests, QStringList{"draft"});
+            EXPECT_EQ(navigation->topViewController(), reader); // the opener decides what follows
+        }
+        navigation->popToRootViewController(false);
+        AnimationClock::finishAll();
+    }
 }
 
 TEST_F(ReaderScreenTest, BackLeavesTheComicOrLetsTheOpenerCloseTheReader) {

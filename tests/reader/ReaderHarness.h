@@ -129,8 +129,12 @@ class ExitRecorder : public QObject, public H5ViewControllerExitDelegate {
         exitRequests.append(mode);
         return closesReader;
     }
+    void controllerRequestsExitAndPublishBySender(H5ViewController*, QObject*, const QString& mode) override {
+        publishRequests.append(mode);
+    }
     QList<qint64> left;
     QStringList exitRequests;
+    QStringList publishRequests;
     bool closesReader = false;
 };
 
