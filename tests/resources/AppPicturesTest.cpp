@@ -95,11 +95,12 @@ const char* const kScreenPictures[] = {
     "MoreBtn",
     "RuleButton",
     "ShareButton",
-    // topics, rankings and categories
+    // topics, rankings and categories ("loading", lower case, is the topic comics' placeholder)
     "Medal1",
     "Medal2",
     "Medal3",
     "Rank",
+    "loading",
     "Rank1",
     "Rank2",
     "Rank3",
