@@ -45,7 +45,8 @@ TEST_P(StackHidesBottomBarTest, AnyScreenAboveTheRootHidesTheBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stacks, StackHidesBottomBarTest,
-                         ::testing::Values(StackCase{"Empty", {}, false}, StackCase{"RootOnly", {false}, false},
+                         ::testing::Values(StackCase{"Empty", {}, false},
+                                           StackCase{"RootOnly", {false}, false},
                                            StackCase{"RootAsking", {true}, false},
                                            StackCase{"RootAskingBelowPlain", {true, false}, false},
                                            StackCase{"PushedPlain", {false, false}, false},
