@@ -5,12 +5,12 @@
 #include "core/Bundle.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
+#include "core/NotificationCenter.h"
 #include "discovery/KXDiscoveryLogic.h"
 #include "discovery/KXDiscoveryRoutes.h"
 #include "discovery/KXDiscoveryViews.h"
 #include "discovery/KXFollowingRankLayout.h"
 #include "discovery/KXRankingParts.h"
-#include "core/NotificationCenter.h"
 #include "foundation/KXConstants.h"
 #include "social/KXSocialNotifications.h"
 #include "ui/AnimationClock.h"
@@ -167,7 +167,8 @@ void KXFollowingRankController::viewDidLoad() {
     m_header->hide();
     m_table->hide();
     m_followObserver = NotificationCenter::defaultCenter().addObserver(
-        this, KXSocialNotification::FollowStatusChanged, [this](const Notification&) { followStatusChanged(); });
+        this, KXSocialNotification::FollowStatusChanged,
+        [this](const Notification&) { followStatusChanged(); });
     load(true);
 }
 

@@ -25,7 +25,8 @@ PlaceFrames places(const QSizeF& header, const QSizeF& universeRank, const QSize
     const double captionY = header.height() - 15 - universeLabel.height() / 2;
     const double placeY = captionY - 5 - universeLabel.height() / 2 - universeRank.height() / 2;
     return {followRankCentred(left, placeY, universeRank), followRankCentred(left, captionY, universeLabel),
-            followRankCentred(right, placeY, followingRank), followRankCentred(right, captionY, followingLabel)};
+            followRankCentred(right, placeY, followingRank),
+            followRankCentred(right, captionY, followingLabel)};
 }
 
 QRectF sectionTitle(const QSizeF& title) {
@@ -33,7 +34,8 @@ QRectF sectionTitle(const QSizeF& title) {
 }
 
 QRectF scrollToTopButton(const QSizeF& view, const QSizeF& button) {
-    return followRankCentred(view.width() - 10 - button.width() / 2, view.height() - 10 - button.height() / 2, button);
+    return followRankCentred(view.width() - 10 - button.width() / 2, view.height() - 10 - button.height() / 2,
+                             button);
 }
 
 } // namespace KXFollowingRankLayout

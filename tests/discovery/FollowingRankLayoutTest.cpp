@@ -9,7 +9,12 @@ using namespace KXFollowingRankLayout;
 namespace {
 
 std::string frameText(const QRectF& r) {
-    return QStringLiteral("(%1, %2, %3 x %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    return QStringLiteral("(%1, %2, %3 x %4)")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
 }
 
 } // namespace
@@ -21,13 +26,37 @@ TEST(FollowingRankLayout, ThePlacesStandOverTheirCaptionsAtAQuarterAndThreeQuart
         QRectF universeRankFrame, universeLabelFrame, followingRankFrame, followingLabelFrame;
     };
     const Case cases[] = {
-        {"phone", {375, 120}, {20, 16}, {100, 14}, {12, 16}, {110, 14},
-         {83.75, 70, 20, 16}, {43.75, 91, 100, 14}, {275.25, 70, 12, 16}, {226.25, 91, 110, 14}},
-        {"tablet, taller labels", {768, 150}, {30, 20}, {120, 18}, {8, 20}, {130, 18},
-         {177, 92, 30, 20}, {132, 117, 120, 18}, {572, 92, 8, 20}, {511, 117, 130, 18}},
+        {"phone",
+         {375, 120},
+         {20, 16},
+         {100, 14},
+         {12, 16},
+         {110, 14},
+         {83.75, 70, 20, 16},
+         {43.75, 91, 100, 14},
+         {275.25, 70, 12, 16},
+         {226.25, 91, 110, 14}},
+        {"tablet, taller labels",
+         {768, 150},
+         {30, 20},
+         {120, 18},
+         {8, 20},
+         {130, 18},
+         {177, 92, 30, 20},
+         {132, 117, 120, 18},
+         {572, 92, 8, 20},
+         {511, 117, 130, 18}},
         // The right-hand pair is placed on the left-hand pair's lines, whatever its own heights.
-        {"following labels of other heights", {320, 120}, {10, 16}, {80, 14}, {10, 24}, {60, 10},
-         {75, 70, 10, 16}, {40, 91, 80, 14}, {235, 66, 10, 24}, {210, 93, 60, 10}},
+        {"following labels of other heights",
+         {320, 120},
+         {10, 16},
+         {80, 14},
+         {10, 24},
+         {60, 10},
+         {75, 70, 10, 16},
+         {40, 91, 80, 14},
+         {235, 66, 10, 24},
+         {210, 93, 60, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

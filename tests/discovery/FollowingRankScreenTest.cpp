@@ -148,7 +148,8 @@ TEST_F(FollowingRankScreen, TheRowsHaveTheirTitleAndTheHeaderItsPlacesAlongTheBo
     }
     // Captions 15 points above the bottom edge, places 5 above the captions.
     EXPECT_LE(std::abs(label("universeLabel")->geometry().bottom() + 1 - (header->height() - 15)), 1);
-    EXPECT_LE(std::abs(label("universeRank")->geometry().bottom() + 1 - (label("universeLabel")->y() - 5)), 1);
+    EXPECT_LE(std::abs(label("universeRank")->geometry().bottom() + 1 - (label("universeLabel")->y() - 5)),
+              1);
     EXPECT_EQ(label("followingRank")->y(), label("universeRank")->y());
     EXPECT_EQ(label("followingLabel")->y(), label("universeLabel")->y());
 
