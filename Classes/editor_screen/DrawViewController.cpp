@@ -21,6 +21,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 #include "ui/Storyboard.h"
+#include "uikit/KXComicGroupEditViewUpdateDelegate.h"
 #include "uikit/KXPopupView.h"
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenIds.h"
@@ -256,8 +257,10 @@ void DrawViewController::syncModel(bool publish, const std::function<void(bool)>
     KXDrawComicSync::sync(
         m_data, managedObjectContext(), options,
         [self, completion, publish](const KXDrawComicSync::Outcome& outcome) {
-            if (self && outcome.ok && publish && self->m_groupEditDelegate)
-                QMetaObject::invokeMethod(self->m_groupEditDelegate, "reloadComicList");
+            if (self && outcome.ok && publish)
+                if (auto* series =
+                        dynamic_cast<KXComicGroupEditViewUpdateDelegate*>(self->m_groupEditDelegate.data()))
+                    series->reloadComicList();
             if (self && outcome.ok) {
                 auto reward = KXRewardAnimationObject::initWithAchievement(outcome.reward);
                 reward->setPopDelegate(self);

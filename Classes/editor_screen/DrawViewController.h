@@ -68,7 +68,7 @@ class DrawViewController : public BaseViewController,
     }
     void setGroupId(std::optional<qint64> id) { m_groupId = id; }
     // The series screens: a new comic of a series (told to the series editor once published, through its
-    // invokable reloadComicList), and a stored comic to edit by its id.
+    // reloadComicList of KXComicGroupEditViewUpdateDelegate), and a stored comic to edit by its id.
     void setGroup_id(qint64 groupId) override {
         m_groupId = groupId > 0 ? std::optional<qint64>(groupId) : std::nullopt;
     }

@@ -5,7 +5,6 @@
 #include "core/NotificationCenter.h"
 #include "editor_screen/KXEditorNotifications.h"
 #include "foundation/Settings.h"
-#include "series/KXComicGroupEditViewUpdateDelegate.h"
 #include "series/KXSeriesNotifications.h"
 #include "series/KXSeriesStore.h"
 #include "store/JSUserProfile.h"
@@ -16,6 +15,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
 #include "uikit/FixedImageCell.h"
+#include "uikit/KXComicGroupEditViewUpdateDelegate.h"
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXUtilUI.h"
 

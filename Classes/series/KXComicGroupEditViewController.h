@@ -7,8 +7,8 @@
 // Opened with initWithGroupId (KXComicGroupReceiver): by the Me tab and by the form after creating a series.
 #include "reader/H5ViewController.h"
 #include "series/KXComicGroupEditView.h"
-#include "series/KXComicGroupEditViewUpdateDelegate.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXComicGroupEditViewUpdateDelegate.h"
 #include "uikit/KXPopupView.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -55,7 +55,7 @@ class KXComicGroupEditViewController : public BaseViewController,
     // Update delegate.
     void updateGroup(const std::shared_ptr<JSComicGroup>& group) override;
     void reloadGroupInfo(const QVariant& sender) override;
-    Q_INVOKABLE void reloadComicList() override;
+    void reloadComicList() override;
     // Reader exit delegate.
     void controllerDidUpdateComic(H5ViewController* controller,
                                   const std::shared_ptr<JSComic>& comic) override;

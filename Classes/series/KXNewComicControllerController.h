@@ -6,10 +6,10 @@
 //
 // Edits work on copies: the series being edited (the editor's own record) takes the new values only after the
 // server accepted them. A created series replaces the form by its editor.
-#include "series/KXComicGroupEditViewUpdateDelegate.h"
 #include "series/KXNewComicHelper.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXComicGroupEditViewUpdateDelegate.h"
 #include "uikit/KXScreenHandoff.h"
 
 #include <QImage>

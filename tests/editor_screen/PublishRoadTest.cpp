@@ -11,6 +11,7 @@
 #include "store/JSComic.h"
 #include "support/FakeShareClient.h"
 #include "ui/UiDriver.h"
+#include "uikit/KXComicGroupEditViewUpdateDelegate.h"
 #include "works/KXCompletionViewController.h"
 #include "works/KXWorksScreens.h"
 
@@ -143,4 +144,31 @@ TEST_F(PublishRoad, DoneReturnsBelowTheScreenTheEditorWasOpenedForOrDismissesAPr
     second->onDone();
     AnimationClock::finishAll();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return home->presentedViewController() == nullptr; }));
+}
+
+namespace {
+class SeriesReloadRecorder : public QObject, public KXComicGroupEditViewUpdateDelegate {
+  public:
+    void reloadComicList() override { ++reloads; }
+    int reloads = 0;
+};
+} // namespace
+
+TEST_F(PublishRoad, TheSeriesEditorThatOpenedTheEditorReloadsItsComicsOncePublished) {
+    DrawViewController* editor = open();
+    SeriesReloadRecorder series;
+    editor->setGroupEditDelegate(&series);
+    addProp(editor, "props/cup.png", 11);
+    tapNode(editor, editor->scene()->drawTopBar()->tickButton());
+    ASSERT_TRUE(runUntil(editor, [&] {
+        return qobject_cast<KXComicInfoEditTableController*>(navigation->topViewController()) != nullptr;
+    }));
+    EXPECT_EQ(series.reloads, 0);
+    auto* form = qobject_cast<KXComicInfoEditTableController*>(navigation->topViewController());
+    form->textField()->setText("Series day");
+    form->onPublish();
+    ASSERT_TRUE(runUntil(editor, [&] {
+        return qobject_cast<KXCompletionViewController*>(navigation->topViewController()) != nullptr;
+    }));
+    EXPECT_EQ(series.reloads, 1);
 }
