@@ -1,18 +1,26 @@
 #include "discovery/KXFollowingRankController.h"
 
+#include "account/KXAccountScreens.h"
 #include "api/KXAPI.h"
 #include "core/Bundle.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
+#include "core/NotificationCenter.h"
 #include "discovery/KXDiscoveryLogic.h"
 #include "discovery/KXDiscoveryRoutes.h"
 #include "discovery/KXDiscoveryViews.h"
+#include "discovery/KXFollowingRankLayout.h"
 #include "discovery/KXRankingParts.h"
 #include "foundation/KXConstants.h"
+#include "social/KXSocialNotifications.h"
 #include "ui/AnimationClock.h"
+#include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
+#include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "uikit/KXAppImage.h"
+#include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXPopupView.h"
 #include "uikit/KXUtilUI.h"
 #include "uikit/KXView.h"
@@ -111,30 +119,38 @@ void KXFollowingRankController::shareTimer(bool success) {
 }
 
 void KXFollowingRankController::loadView() {
+    // The header keeps its height over the rows and lays its labels out again as it is resized.
     class Page : public QWidget {
       public:
-        QWidget* header = nullptr;
-        TableView* table = nullptr;
+        KXFollowingRankController* screen = nullptr;
 
       protected:
         void resizeEvent(QResizeEvent* event) override {
             QWidget::resizeEvent(event);
-            header->setGeometry(0, 0, width(), 120);
-            table->setGeometry(0, 120, width(), std::max(0, height() - 120));
+            const int headerHeight = int(KXFollowingRankLayout::kHeaderHeight);
+            screen->m_header->setGeometry(0, 0, width(), headerHeight);
+            screen->m_table->setGeometry(0, headerHeight, width(), std::max(0, height() - headerHeight));
+            screen->layoutRankView();
         }
     };
     auto* page = new Page;
+    page->screen = this;
     m_header = new QWidget(page);
     m_header->setObjectName(QStringLiteral("myRankView"));
+    m_avatarView = new ImageView(m_header);
+    m_avatarView->setObjectName(QStringLiteral("avatarView"));
+    m_nickName = KXDiscoveryViews::lightLabel(m_header, "nickName", 15, QColor(0x22, 0x22, 0x22));
+    m_subtitleLabel = KXDiscoveryViews::lightLabel(m_header, "subtitleLabel", 12, QColor(0x99, 0x99, 0x99));
+    m_percentageLabel =
+        KXDiscoveryViews::lightLabel(m_header, "percentageLabel", 12, QColor(0xfc, 0x69, 0x70));
     m_table = new TableView(TableView::Style::Plain, page);
     m_table->setObjectName(QStringLiteral("rankTableView"));
-    page->header = m_header;
-    page->table = m_table;
     setView(page);
 }
 
 void KXFollowingRankController::viewDidLoad() {
     BaseViewController::viewDidLoad();
+    KXNavigationBarStyle::configNavigationBar(this);
     setTitle(KXLocalizedString(kFollowingTitles[std::clamp(m_rankingType, 0, 3)]));
     m_more = new LoadMoreControl(m_table);
     connect(m_more, &LoadMoreControl::loadMoreRequested, this, &KXFollowingRankController::loadNextPage);
@@ -142,11 +158,83 @@ void KXFollowingRankController::viewDidLoad() {
     m_table->registerCell(QStringLiteral("KXComicRankCell"), [] { return new KXComicRankCell; });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
+    // No separators after the last row.
+    m_table->setTableFooterView(new QWidget);
+    navigationItem()->setLeftBarButtonItem(
+        KXAccountScreens::backItem(QStringLiteral("rankBack"), [this] { onBack(); }));
     navigationItem()->setRightBarButtonItem(
         KXRankingParts::imageItem("NavShareButton", "rankShare", [this] { onShare(); }));
     m_header->hide();
     m_table->hide();
+    m_followObserver = NotificationCenter::defaultCenter().addObserver(
+        this, KXSocialNotification::FollowStatusChanged,
+        [this](const Notification&) { followStatusChanged(); });
     load(true);
+}
+
+void KXFollowingRankController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    KXNavigationBarStyle::configNavigationBar(this);
+    KXUtil::beginLogPageView(title());
+}
+
+void KXFollowingRankController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    // The followed users' places are not asked again; the change is only noted.
+    if (m_needToRefresh) {
+        KXLog("following ranking refresh");
+        m_needToRefresh = false;
+    }
+}
+
+void KXFollowingRankController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    KXNavigationBarStyle::configNavigationBar(this);
+    KXUtil::endLogPageView(title());
+}
+
+void KXFollowingRankController::viewDidDisappear(bool animated) {
+    BaseViewController::viewDidDisappear(animated);
+    NavigationController* navigation = navigationController();
+    if (navigation && navigation->viewControllers().contains(this))
+        return;
+    if (m_followObserver) {
+        NotificationCenter::defaultCenter().removeObserver(m_followObserver);
+        m_followObserver = 0;
+    }
+    if (m_scroll2TopBtn) {
+        m_scroll2TopBtn->hide();
+        m_scroll2TopBtn->setParent(nullptr);
+        m_scroll2TopBtn->deleteLater();
+    }
+}
+
+void KXFollowingRankController::onBack() {
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void KXFollowingRankController::followStatusChanged() {
+    m_needToRefresh = true;
+}
+
+void KXFollowingRankController::setupScroll2TopButton() {
+    if (m_scroll2TopBtn)
+        return;
+    auto* button = new Button(Button::Type::System, view());
+    button->setObjectName(QStringLiteral("scroll2TopBtn"));
+    button->setImage(KXAppImage::named(QStringLiteral("ToTopButton")));
+    button->sizeToFit();
+    button->setGeometry(
+        KXFollowingRankLayout::scrollToTopButton(QSizeF(view()->size()), QSizeF(button->size())).toRect());
+    connect(button, &QAbstractButton::clicked, this, &KXFollowingRankController::scrollToTop);
+    button->show();
+    button->raise();
+    m_scroll2TopBtn = button;
+}
+
+void KXFollowingRankController::scrollToTop() {
+    m_table->setContentOffset(QPointF(0, 0), true);
 }
 
 void KXFollowingRankController::loadNextPage() {
@@ -209,48 +297,71 @@ void KXFollowingRankController::load(bool reload) {
 }
 
 void KXFollowingRankController::setupRankView() {
-    if (m_header->isVisible() || m_header->property("filled").toBool())
+    if (!m_header->isHidden())
         return;
-    m_header->setProperty("filled", true);
-    auto* avatar = new ImageView(m_header);
-    avatar->setObjectName(QStringLiteral("avatarView"));
-    avatar->setGeometry(10, 10, 50, 50);
-    KXView::circleMask(avatar);
-    auto* name = KXDiscoveryViews::lightLabel(m_header, "nickName", 15, QColor(0x22, 0x22, 0x22));
-    auto* score = KXDiscoveryViews::lightLabel(m_header, "subtitleLabel", 12, QColor(0x99, 0x99, 0x99));
-    auto* beaten = KXDiscoveryViews::lightLabel(m_header, "percentageLabel", 12, QColor(0xfc, 0x69, 0x70));
+    KXView::circleMask(m_avatarView);
     if (m_myInfo) {
-        KXUtil::setAvatarImageView(avatar, m_myInfo->avatar.value_or(QString()),
+        KXUtil::setAvatarImageView(m_avatarView, m_myInfo->avatar.value_or(QString()),
                                    QStringLiteral("LoadingAvatar"));
-        name->setText(displayName(m_myInfo->nickname.value_or(QString())));
-        score->setText(scoreLine(*m_myInfo, m_sort));
+        m_nickName->setText(displayName(m_myInfo->nickname.value_or(QString())));
+        m_subtitleLabel->setText(scoreLine(*m_myInfo, m_sort));
     } else {
-        KXUtil::setAvatarImageView(avatar, m_myComic->avatar.value_or(QString()),
+        KXUtil::setAvatarImageView(m_avatarView, m_myComic->avatar.value_or(QString()),
                                    QStringLiteral("LoadingAvatar"));
-        name->setText(displayName(m_myComic->nickname.value_or(QString())));
-        score->setText(
+        m_nickName->setText(displayName(m_myComic->nickname.value_or(QString())));
+        m_subtitleLabel->setText(
             withValue("Get {VALUE} points", QString::number(qint64(m_myComic->rating.value_or(0)))));
     }
-    beaten->setText(withValue("You have beaten {VALUE} people in the universe!",
-                              QStringLiteral("%1%").arg(m_percentage)));
-    const int w = std::max(200, m_header->width());
-    name->setGeometry(70, 10, w - 80, 20);
-    score->setGeometry(70, 32, w - 80, 16);
-    beaten->setGeometry(70, 50, w - 80, 16);
-    const auto pair = [this, w](const char* rankName, const QString& rankText, const char* labelName,
-                                const char* label, double x) {
-        auto* number = KXDiscoveryViews::lightLabel(m_header, rankName, 13, QColor(0xfc, 0x69, 0x70));
-        number->setText(rankText);
-        number->setAlignment(Qt::AlignCenter);
-        number->setGeometry(int(w * x) - 60, 76, 120, 18);
-        auto* caption = KXDiscoveryViews::lightLabel(m_header, labelName, 11, QColor(0xfc, 0x69, 0x70));
-        caption->setText(KXLocalizedString(label));
-        caption->setAlignment(Qt::AlignCenter);
-        caption->setGeometry(int(w * x) - 80, 96, 160, 16);
+    m_percentageLabel->setText(withValue("You have beaten {VALUE} people in the universe!",
+                                         QStringLiteral("%1%").arg(m_percentage)));
+    const auto placeLabel = [this](const char* name, double size, const QString& text) {
+        auto* label = KXDiscoveryViews::lightLabel(m_header, name, size, QColor(0xfc, 0x69, 0x70));
+        label->setText(text);
+        label->adjustSize();
+        return label;
     };
-    pair("universeRank", QString::number(m_rank), "universeLabel", "Ranking In Universe", 0.25);
-    pair("followingRank", QString::number(m_fRank), "followingLabel", "Ranking Of Following", 0.75);
+    m_universeRank = placeLabel("universeRank", 13, QString::number(m_rank));
+    m_universeLabel = placeLabel("universeLabel", 11, KXLocalizedString("Ranking In Universe"));
+    m_followingRank = placeLabel("followingRank", 13, QString::number(m_fRank));
+    m_followingLabel = placeLabel("followingLabel", 11, KXLocalizedString("Ranking Of Following"));
+    layoutRankView();
     m_header->show();
+}
+
+void KXFollowingRankController::layoutRankView() {
+    const auto entry = KXFollowingRankLayout::entry(m_header->width());
+    m_avatarView->setGeometry(entry.avatarView.toRect());
+    m_nickName->setGeometry(entry.nickName.toRect());
+    m_subtitleLabel->setGeometry(entry.subtitleLabel.toRect());
+    m_percentageLabel->setGeometry(entry.percentageLabel.toRect());
+    if (!m_universeRank)
+        return;
+    const auto places = KXFollowingRankLayout::places(
+        QSizeF(m_header->size()), QSizeF(m_universeRank->size()), QSizeF(m_universeLabel->size()),
+        QSizeF(m_followingRank->size()), QSizeF(m_followingLabel->size()));
+    m_universeRank->setGeometry(places.universeRank.toRect());
+    m_universeLabel->setGeometry(places.universeLabel.toRect());
+    m_followingRank->setGeometry(places.followingRank.toRect());
+    m_followingLabel->setGeometry(places.followingLabel.toRect());
+}
+
+double KXFollowingRankController::heightForHeaderInSection(TableView*, int) {
+    return KXFollowingRankLayout::kSectionHeaderHeight;
+}
+
+QWidget* KXFollowingRankController::viewForHeaderInSection(TableView* tableView, int) {
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("followingSectionHeader"));
+    header->setAutoFillBackground(true);
+    QPalette palette = header->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    header->setPalette(palette);
+    header->resize(tableView->width(), int(KXFollowingRankLayout::kSectionHeaderHeight));
+    auto* title = KXDiscoveryViews::lightLabel(header, "sectionTitle", 13, QColor(0x7e, 0x7e, 0x7e));
+    title->setText(KXLocalizedString("My ranking of following:"));
+    title->adjustSize();
+    title->setGeometry(KXFollowingRankLayout::sectionTitle(QSizeF(title->size())).toRect());
+    return header;
 }
 
 TableViewCell* KXFollowingRankController::cellForRowAtIndexPath(TableView* tableView,

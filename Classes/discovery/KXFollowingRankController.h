@@ -15,7 +15,10 @@
 #include <memory>
 #include <optional>
 
+class Button;
+class ImageView;
 class KXPopupView;
+class QLabel;
 
 class KXFollowingRankController : public BaseViewController,
                                   public TableViewDataSource,
@@ -55,19 +58,37 @@ class KXFollowingRankController : public BaseViewController,
 
     void loadNextPage();
 
+    // The bar's back button: pops the screen.
+    void onBack();
+    // Another screen changed a follow state; noted for the next appearance.
+    void followStatusChanged();
+    bool needToRefresh() const { return m_needToRefresh; }
+    // The floating button that scrolls the rows back to their top, built once on request.
+    void setupScroll2TopButton();
+    void scrollToTop();
+    Button* scroll2TopBtn() const { return m_scroll2TopBtn; }
+
     int numberOfRowsInSection(TableView*, int) override { return rowCount(); }
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     double heightForRowAtIndexPath(TableView*, const IndexPath&) override { return m_myInfo ? 70 : 85; }
+    double heightForHeaderInSection(TableView*, int) override;
+    QWidget* viewForHeaderInSection(TableView* tableView, int section) override;
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     void cellAvatarViewhaveBeenTap(KXUserRankCell* cell) override;
 
   protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
   private:
     void load(bool reload);
     void setupRankView();
+    // Places the header's entry and, once filled, its four place labels for the header's size.
+    void layoutRankView();
 
     QString m_sort;
     int m_rankingType = 0;
@@ -80,10 +101,22 @@ class KXFollowingRankController : public BaseViewController,
     int m_loadedPage = 1;
     bool m_isAll = false;
     qint64 m_fRank = 0;
+    bool m_needToRefresh = false;
+    quint64 m_followObserver = 0;
     std::optional<IndexPath> m_selected;
     QWidget* m_header = nullptr;
+    ImageView* m_avatarView = nullptr;
+    QLabel* m_nickName = nullptr;
+    QLabel* m_subtitleLabel = nullptr;
+    QLabel* m_percentageLabel = nullptr;
+    // Built when the header is filled.
+    QLabel* m_universeRank = nullptr;
+    QLabel* m_universeLabel = nullptr;
+    QLabel* m_followingRank = nullptr;
+    QLabel* m_followingLabel = nullptr;
     TableView* m_table = nullptr;
     LoadMoreControl* m_more = nullptr;
     KXShareManager* m_shareManager = nullptr;
     QPointer<KXPopupView> m_popupView;
+    QPointer<Button> m_scroll2TopBtn;
 };

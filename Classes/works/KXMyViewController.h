@@ -64,6 +64,8 @@ class KXMyViewController : public BaseViewController,
     // The message button's badge: the unread total ("99+" from 100, none below 1).
     void updateBadge();
     KXBadgeBarButtonItem* mailBarButtonItem() const { return m_mailBarButtonItem; }
+    // Whether the server's counters were asked for (and not refused) in this screen's life.
+    bool hasUpdatedUnreadNumber() const { return m_hasUpdatedUnreadNumber; }
 
     // Actions (the screen's taps; public so the bar and cells reach them).
     void comicLongPress(int item);

@@ -140,7 +140,10 @@ void Button::layoutSubviews() {
     const QRectF content = QRectF(rect()).marginsRemoved(m_contentInsets);
     const QSizeF image = currentImage().isNull() ? QSizeF(0, 0) : currentImage().deviceIndependentSize();
     QSizeF title = titleSize();
-    title.setWidth(std::max(0.0, std::min(title.width(), content.width() - image.width())));
+    // The title's insets widen (negative) or narrow (positive) the room it gets beside the image: an
+    // image-over-title button moves its title under the image with a negative left inset.
+    const double titleRoom = content.width() - image.width() - m_titleInsets.left() - m_titleInsets.right();
+    title.setWidth(std::max(0.0, std::min(title.width(), titleRoom)));
     const double left = content.left() + (content.width() - image.width() - title.width()) / 2;
     const auto shift = [](const QMarginsF& m) {
         return QPointF((m.left() - m.right()) / 2, (m.top() - m.bottom()) / 2);

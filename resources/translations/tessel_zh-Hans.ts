@@ -1840,6 +1840,10 @@
         <translation>排行榜</translation>
     </message>
     <message>
+        <source>My ranking of following:</source>
+        <translation>我在关注中的排名：</translation>
+    </message>
+    <message>
         <source>Ranking In Universe</source>
         <translation>全宇宙排名</translation>
     </message>

@@ -223,11 +223,12 @@ TEST_F(OlderTopicPage, TheFollowButtonStaysHiddenWithoutAFeedPageOfComics) {
                             {"topic", QJsonObject{{"id", kOlderTopic}, {"views", 99}, {"has_follow", 1}}}}));
         auto* page = openPage(listedTopic());
         ASSERT_TRUE(waitFor([&] { return requestCount("Comic", "topic_comic") >= 2; }));
+        // A refusal is seen once the feed took it; the server records it a moment before.
+        if (c.failing)
+            EXPECT_TRUE(waitFor([&] { return recorder.toasts().contains("服务器忙"); }));
         TestSupport::settle(100);
         EXPECT_FALSE(page->header()->followBtn()->isVisibleTo(page->view()));
         EXPECT_EQ(page->header()->viewsCount()->text(), "7");
-        if (c.failing)
-            EXPECT_TRUE(recorder.toasts().contains("服务器忙"));
         server.clearOverrides();
         server.clearRequests();
         window->setRootViewController(nullptr);

@@ -48,4 +48,32 @@ TEST(ButtonTitleTest, ATextButtonSizedToFitHoldsItsWholeTitle) {
     EXPECT_EQ(title.width(), int(button.titleSize().width()));
 }
 
+// The title's insets change the room it gets: an image-over-title button (a share panel's) widens it with
+// a negative left inset so its whole name shows under the image, and a positive inset narrows it.
+TEST(ButtonTitleTest, TitleInsetsWidenOrNarrowTheTitlesRoom) {
+    struct Case {
+        const char* name;
+        double left;
+        double right;
+        int room; // 50 wide less the 44-point image, less the insets
+    };
+    const Case cases[] = {
+        {"widened under the image", -48, 0, 54}, {"no insets", 0, 0, 6}, {"narrowed", 2, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Button button(Button::Type::Custom);
+        QImage image(44, 44, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        button.setImage(image);
+        button.setTitle(QStringLiteral("Share"));
+        button.setGeometry(0, 0, 50, 70);
+        button.setTitleEdgeInsets(QMarginsF(c.left, 0, c.right, 0));
+        button.setNeedsLayout();
+        const int whole = int(button.titleSize().width());
+        ASSERT_GT(whole, 6);
+        ASSERT_LT(whole, 54);
+        EXPECT_EQ(button.titleLabel()->width(), std::min(whole, c.room));
+    }
+}
+
 } // namespace

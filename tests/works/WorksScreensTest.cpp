@@ -344,7 +344,8 @@ TEST_F(WorksScreens, TheMeTabBadgeShowsTheUnreadTotalAndAsksTheServerOnceItAnswe
     auto* me = open<KXMyViewController>(KXScreenIds::kMeViewController);
     ASSERT_TRUE(me->mailBarButtonItem());
     ASSERT_TRUE(waitFor([&] { return asked() == 1; }));
-    TestSupport::settle(50);
+    // The server records its refusal a moment before the screen takes it.
+    ASSERT_TRUE(waitFor([&] { return !me->hasUpdatedUnreadNumber(); }));
     EXPECT_EQ(me->mailBarButtonItem()->badgeValue(), "");
 
     // The next appearance asks again and shows the server's total.
