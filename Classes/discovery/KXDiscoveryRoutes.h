@@ -16,6 +16,7 @@ using KXFeedRoutes::make;
 using KXFeedRoutes::openReader;
 using KXFeedRoutes::openUserPage;
 using KXFeedRoutes::push;
+using KXFeedRoutes::pushHidingTabBar;
 using KXFeedRoutes::signedInOrPresent;
 
 // Pushes the web page with a content of its own (an article's body and title).

@@ -188,7 +188,7 @@ void KXDrawTopicTableViewController::didSelectRowAtIndexPath(TableView* tableVie
     if (!page)
         return;
     KXScreenHandoff::handOff(page, &KXTopicReceiver::initWithTopicId, topic->id.value_or(0));
-    KXDiscoveryRoutes::push(this, page);
+    KXDiscoveryRoutes::pushHidingTabBar(this, page);
 }
 
 void KXDrawTopicTableViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender) {

@@ -328,7 +328,7 @@ void BrowseTableViewController::bannerTapped(int index) {
                 KXScreenHandoff::handOff(page, &KXPositionReceiver::setCategoryID, id);
                 page->setTitle(category->name.value_or(QString()));
             }
-            KXFeedRoutes::push(this, page);
+            KXFeedRoutes::pushHidingTabBar(this, page);
             break;
         }
         case 0: {

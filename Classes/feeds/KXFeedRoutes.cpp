@@ -27,11 +27,18 @@ bool push(ViewController* from, ViewController* screen) {
     return true;
 }
 
+bool pushHidingTabBar(ViewController* from, ViewController* screen) {
+    if (screen)
+        screen->setHidesBottomBarWhenPushed(true);
+    return push(from, screen);
+}
+
 ViewController* openReader(ViewController* from, qint64 comicId, QObject* exitDelegate) {
     NavigationController* navigation = from ? from->navigationController() : nullptr;
     ViewController* reader = navigation ? make(KXScreenIds::kH5ViewController) : nullptr;
     if (!reader)
         return nullptr;
+    reader->setHidesBottomBarWhenPushed(true);
     if (auto* real = qobject_cast<H5ViewController*>(reader); real && exitDelegate)
         real->setExitDelegate(exitDelegate);
     KXScreenHandoff::handOff(reader, &KXComicReceiver::onJSComicIDUpdated, comicId);

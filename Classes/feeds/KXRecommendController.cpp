@@ -229,7 +229,7 @@ TableViewCell* KXRecommendController::cellForRowAtIndexPath(TableView* tableView
                              ViewController* page = KXFeedRoutes::make(KXScreenIds::kTopicDetailController);
                              KXScreenHandoff::handOff(page, &KXTopicReceiver::initWithTopicId,
                                                       topic->id.value_or(0));
-                             KXFeedRoutes::push(self, page);
+                             KXFeedRoutes::pushHidingTabBar(self, page);
                          });
         return cell;
     }
@@ -359,7 +359,7 @@ void KXRecommendController::onMore(int index) {
                                      QString::number(entry.category->category_id.value_or(0)));
             list->setTitle(entry.category->name.value_or(QString()));
         }
-        KXFeedRoutes::push(this, list);
+        KXFeedRoutes::pushHidingTabBar(this, list);
         break;
     }
     case More::Nothing:
@@ -383,7 +383,7 @@ void KXRecommendController::handleSelect(const QVariant& object) {
         KXUtil::clickEvent(QStringLiteral("UM_SERIES_CELL"));
         ViewController* page = KXFeedRoutes::make(KXScreenIds::kComicGroupViewController);
         KXScreenHandoff::handOff(page, &KXComicGroupReceiver::initWithGroupId, group->group_id.value_or(0));
-        KXFeedRoutes::push(this, page);
+        KXFeedRoutes::pushHidingTabBar(this, page);
     } else if (object.canConvert<std::shared_ptr<JSCategory>>()) {
         const auto position = object.value<std::shared_ptr<JSCategory>>();
         if (!position)
@@ -413,7 +413,7 @@ void KXRecommendController::openComic(const std::shared_ptr<JSComic>& comic) {
     }
     ViewController* page = KXFeedRoutes::make(KXScreenIds::kNetCloudViewController);
     KXScreenHandoff::handOff(page, &KXComicReceiver::onJSComicIDUpdated, comic->comicId());
-    KXFeedRoutes::push(this, page);
+    KXFeedRoutes::pushHidingTabBar(this, page);
 }
 
 void KXRecommendController::didSelectFeatureItemAt(int index) {
@@ -447,19 +447,19 @@ void KXRecommendController::didSelectFeatureItemAt(int index) {
     case Kind::Topic: {
         ViewController* page = KXFeedRoutes::make(KXScreenIds::kTopicDetailController);
         KXScreenHandoff::handOff(page, &KXTopicReceiver::initWithTopicId, target.id);
-        KXFeedRoutes::push(this, page);
+        KXFeedRoutes::pushHidingTabBar(this, page);
         break;
     }
     case Kind::Package: {
         auto* page = new KXShopResListController();
         page->setPackageId(target.id);
-        KXFeedRoutes::push(this, page);
+        KXFeedRoutes::pushHidingTabBar(this, page);
         break;
     }
     case Kind::DIYPackage: {
         auto* page = new KXShopDIYViewController();
         page->setPackageId(target.id);
-        KXFeedRoutes::push(this, page);
+        KXFeedRoutes::pushHidingTabBar(this, page);
         break;
     }
     case Kind::News: {
@@ -482,7 +482,7 @@ void KXRecommendController::jumpToReadManga() {
 }
 
 void KXRecommendController::jumpToHotAuthor() {
-    KXFeedRoutes::push(this, KXFeedRoutes::make(KXScreenIds::kFavourAuthorViewController));
+    KXFeedRoutes::pushHidingTabBar(this, KXFeedRoutes::make(KXScreenIds::kFavourAuthorViewController));
 }
 
 void KXRecommendController::jumpToHotComics(const std::shared_ptr<JSCategory>& position) {
@@ -492,7 +492,7 @@ void KXRecommendController::jumpToHotComics(const std::shared_ptr<JSCategory>& p
                                  QString::number(position->category_id.value_or(0)));
         page->setTitle(position->name.value_or(QString()));
     }
-    KXFeedRoutes::push(this, page);
+    KXFeedRoutes::pushHidingTabBar(this, page);
 }
 
 void KXRecommendController::jumpToActivity(const std::shared_ptr<JSCategory>& position) {
@@ -502,7 +502,7 @@ void KXRecommendController::jumpToActivity(const std::shared_ptr<JSCategory>& po
                                  QString::number(position->category_id.value_or(0)));
         page->setTitle(position->name.value_or(QString()));
     }
-    KXFeedRoutes::push(this, page);
+    KXFeedRoutes::pushHidingTabBar(this, page);
 }
 
 void KXRecommendController::jumpToSubfield(const std::shared_ptr<JSCategory>& position, bool cloud) {

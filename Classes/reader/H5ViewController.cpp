@@ -488,6 +488,7 @@ void H5ViewController::openSeries() {
     if (!series)
         return;
     KXScreenHandoff::handOff(series, &KXComicGroupReceiver::initWithGroupId, m_data->group_id.value_or(0));
+    series->setHidesBottomBarWhenPushed(true);
     KXReaderRoutes::push(this, series);
 }
 

@@ -24,6 +24,7 @@ bool reader(ViewController* from, qint64 comicId, QObject* exitDelegate, bool dr
         KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController);
     if (!screen)
         return false;
+    screen->setHidesBottomBarWhenPushed(true);
     if (auto* h5 = qobject_cast<H5ViewController*>(screen))
         h5->setExitDelegate(exitDelegate);
     KXScreenHandoff::handOff(screen, &KXComicReceiver::onJSComicIDUpdated, comicId);

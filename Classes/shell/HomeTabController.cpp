@@ -149,6 +149,7 @@ void HomeTabController::jumpToComicView(const QVariant& comicId) {
         return;
     KXScreenHandoff::handOff(reader, &KXComicReceiver::onJSComicIDUpdated, numericId(comicId).value_or(0));
     KXScreenHandoff::handOff(reader, &KXComicReceiver::onJSComicModeUpdated, QStringLiteral("published"));
+    reader->setHidesBottomBarWhenPushed(true);
     auto* navigation = qobject_cast<NavigationController*>(selectedViewController());
     if (!navigation) {
         reader->deleteLater();

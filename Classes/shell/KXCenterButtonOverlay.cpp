@@ -180,6 +180,17 @@ bool KXCenterButtonOverlay::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Show:
             layout();
             break;
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent: {
+            // The parts belong to the bar: they leave with it when a pushed screen hides it.
+            const QList<QWidget*> parts{m_line, m_disc, m_mask};
+            for (QWidget* part : parts) {
+                if (part)
+                    part->setVisible(!m_bar->isHidden());
+            }
+            layout();
+            break;
+        }
         default:
             break;
         }

@@ -100,6 +100,8 @@ void KXCreateViewController::openCharacterList(CharacterList list, std::function
 void KXCreateViewController::onDraftButton() {
     ViewController* drafts = Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
                                  .instantiateViewController(QStringLiteral("KXDraftCollectionController"));
+    if (drafts)
+        drafts->setHidesBottomBarWhenPushed(true);
     push(drafts);
 }
 

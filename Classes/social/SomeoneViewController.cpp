@@ -381,6 +381,7 @@ void SomeoneViewController::prepareForSegue(StoryboardSegue& segue, QObject* sen
         return;
     }
     if (segue.identifier() == KXScreenIds::kSegueShowMangaScreen) {
+        destination->setHidesBottomBarWhenPushed(true);
         const std::shared_ptr<JSComic> comic = m_works ? m_works->selectedModel() : nullptr;
         KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicIDUpdated,
                                  comic ? comic->comic_id.value_or(0) : 0);

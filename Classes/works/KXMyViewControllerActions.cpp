@@ -57,6 +57,7 @@ void KXMyViewController::didSelectItemAtIndexPath(CollectionView*, const IndexPa
             return;
         KXScreenHandoff::handOff(editor, &KXComicGroupReceiver::initWithGroupId,
                                  m_groups->at(indexPath.row - 1)->group_id.value_or(0));
+        editor->setHidesBottomBarWhenPushed(true);
         navigationController()->pushViewController(editor, true);
         return;
     }
@@ -285,6 +286,7 @@ void KXMyViewController::judgeLoginAndAddShowPage(const QString& identifier) {
         if (!form || !navigationController())
             return;
         form->setTitle(QStringLiteral("创建连载"));
+        form->setHidesBottomBarWhenPushed(true);
         navigationController()->pushViewController(form, true);
     } else {
         performSegue(KXWorksScreens::kSegueEditInfo, nullptr);
@@ -355,6 +357,7 @@ void KXMyViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender
             KXScreenHandoff::handOff(destination, &KXCreateDirectlyReceiver::setCreateDirectly, true);
         m_editModel.reset();
     } else if (id == KXWorksScreens::kSegueShowMangaScreen) {
+        destination->setHidesBottomBarWhenPushed(true);
         KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicIDUpdated, m_openComicId);
         KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicModeUpdated,
                                  QStringLiteral("published"));

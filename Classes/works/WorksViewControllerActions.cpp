@@ -252,6 +252,8 @@ void WorksViewController::shareWithComic(const std::shared_ptr<KXComic>& comic) 
 void WorksViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender) {
     BaseViewController::prepareForSegue(segue, sender);
     ViewController* destination = segue.destinationViewController();
+    if (segue.identifier() == KXWorksScreens::kSegueShowMangaScreen)
+        destination->setHidesBottomBarWhenPushed(true);
     if (!m_editedComic)
         return;
     if (segue.identifier() == KXWorksScreens::kSegueDraw) {

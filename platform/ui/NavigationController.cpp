@@ -6,6 +6,7 @@
 #include "ui/NavigationBar.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
+#include "ui/TabBarController.h"
 #include "ui/UiEvents.h"
 
 NavigationController::NavigationController(ViewController* root, QObject* parent) : ViewController(parent) {
@@ -127,11 +128,14 @@ bool isOnScreen(const ViewController* c) {
 } // namespace
 
 void NavigationController::transition(ViewController* from, ViewController* to, bool animated,
-                                      const std::function<void()>& swap) {
+                                      const QList<ViewController*>& next) {
     const bool onScreen = isOnScreen(this);
     // Views load when they are about to be shown: only once this controller's own view exists.
     if (to && m_container)
         to->loadViewIfNeeded();
+    // The tab bar gives way (or comes back) before anyone sees the new top.
+    if (auto* tabs = qobject_cast<TabBarController*>(parentViewController()))
+        tabs->navigationStackWillChange(this, next);
     if (onScreen) {
         notifyWillShow(to, animated);
         if (from && from != to)
@@ -139,7 +143,7 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
         if (to && from != to)
             to->beginAppearanceTransition(true, animated);
     }
-    swap();
+    m_stack = next;
     showTop();
     updateBar();
     if (onScreen) {
@@ -160,7 +164,7 @@ void NavigationController::pushViewController(ViewController* controller, bool a
     }
     ViewController* from = topViewController();
     adopt(controller);
-    transition(from, controller, animated, [this, controller]() { m_stack.append(controller); });
+    transition(from, controller, animated, m_stack + QList<ViewController*>{controller});
     controller->didMoveToParentViewController(this);
     emit UiEvents::instance()->pushed(this, controller);
 }
@@ -184,7 +188,7 @@ QList<ViewController*> NavigationController::popToViewController(ViewController*
         return {};
     ViewController* from = topViewController();
     const QList<ViewController*> popped = m_stack.mid(index + 1);
-    transition(from, controller, animated, [this, index]() { m_stack = m_stack.mid(0, index + 1); });
+    transition(from, controller, animated, m_stack.mid(0, index + 1));
     for (ViewController* c : popped) {
         release(c);
         emit UiEvents::instance()->popped(this, c);
@@ -205,7 +209,7 @@ void NavigationController::setViewControllers(const QList<ViewController*>& cont
         if (!previous.contains(c))
             adopt(c);
     }
-    transition(from, to, animated, [this, &next]() { m_stack = next; });
+    transition(from, to, animated, next);
     for (ViewController* c : previous) {
         if (!next.contains(c))
             release(c);

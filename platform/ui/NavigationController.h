@@ -59,8 +59,9 @@ class NavigationController : public ViewController {
     QList<ViewController*> childViewControllersForAppearance() const override;
 
   private:
+    // Makes `next` the stack, with the life-cycle calls around the change.
     void transition(ViewController* from, ViewController* to, bool animated,
-                    const std::function<void()>& swap);
+                    const QList<ViewController*>& next);
     void adopt(ViewController* controller);
     void release(ViewController* controller);
     void showTop();

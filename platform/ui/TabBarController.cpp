@@ -1,9 +1,11 @@
 #include "ui/TabBarController.h"
 
 #include "ui/LayoutView.h"
+#include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarItem.h"
+#include "ui/TabBarLayout.h"
 
 TabBarController::TabBarController(QObject* parent) : ViewController(parent) {}
 
@@ -44,13 +46,29 @@ QList<ViewController*> TabBarController::childViewControllersForAppearance() con
     return {};
 }
 
+void TabBarController::navigationStackWillChange(NavigationController* navigation,
+                                                 const QList<ViewController*>& stack) {
+    if (!navigation || navigation != selectedViewController())
+        return;
+    m_barHidden = TabBarLayout::stackHidesBottomBar(stack);
+    layout();
+}
+
+void TabBarController::updateBottomBar() {
+    auto* navigation = qobject_cast<NavigationController*>(selectedViewController());
+    m_barHidden = navigation && TabBarLayout::stackHidesBottomBar(navigation->viewControllers());
+    layout();
+}
+
 void TabBarController::layout() {
     if (!m_container)
         return;
-    const int h = Screen::kTabBarHeight;
-    m_tabBar->setGeometry(0, m_container->height() - h, m_container->width(), h);
+    const TabBarLayout frames =
+        TabBarLayout::forSize(m_container->size(), Screen::kTabBarHeight, m_barHidden);
+    m_tabBar->setGeometry(frames.bar);
+    m_tabBar->setVisible(!frames.barHidden);
     if (ViewController* c = selectedViewController())
-        c->view()->setGeometry(0, 0, m_container->width(), m_container->height() - h);
+        c->view()->setGeometry(frames.content);
     m_tabBar->raise();
 }
 
@@ -69,7 +87,7 @@ void TabBarController::showSelected() {
             v->setParent(m_container);
         v->show();
     }
-    layout();
+    updateBottomBar();
 }
 
 void TabBarController::setViewControllers(const QList<ViewController*>& controllers) {

@@ -2,10 +2,12 @@
 // Tabs of screens with a tab bar at the bottom. A tap on an enabled item asks the delegate
 // (shouldSelect), selects, and tells it (didSelect) — also when the tab was already selected.
 // A programmatic selection (setSelectedIndex) never involves the delegate and may select a
-// disabled item.
+// disabled item. While a screen pushed on the selected tab's navigation hides the bottom bar
+// (hidesBottomBarWhenPushed), the bar is hidden and the tab's view takes the full height.
 #include "ui/ViewController.h"
 
 class LayoutView;
+class NavigationController;
 class TabBar;
 class TabBarController;
 
@@ -35,6 +37,8 @@ class TabBarController : public ViewController {
     ViewController* selectedViewController() const;
     void setSelectedViewController(ViewController* controller);
     TabBar* tabBar();
+    // Whether a pushed screen of the selected tab hides the bar.
+    bool isTabBarHidden() const { return m_barHidden; }
 
     // What a user's tap on item `index` does (the tab bar's buttons call it).
     void tapItem(int index);
@@ -51,6 +55,10 @@ class TabBarController : public ViewController {
     QList<ViewController*> childViewControllersForAppearance() const override;
 
   private:
+    friend class NavigationController;
+    // A tab's navigation is about to show `stack`.
+    void navigationStackWillChange(NavigationController* navigation, const QList<ViewController*>& stack);
+    void updateBottomBar();
     void layout();
     void showSelected();
 
@@ -59,4 +67,5 @@ class TabBarController : public ViewController {
     LayoutView* m_container = nullptr;
     TabBar* m_tabBar = nullptr;
     QPointer<QObject> m_delegate;
+    bool m_barHidden = false;
 };

@@ -38,6 +38,10 @@ class ViewController : public QObject {
     void setTitle(const QString& title);
     NavigationItem* navigationItem();
     TabBarItem* tabBarItem();
+    // Pushed above the root of a tab's navigation, this screen (and every one pushed over it)
+    // takes the tab bar's place. Read when the navigation changes, as on the phone platform.
+    bool hidesBottomBarWhenPushed() const { return m_hidesBottomBarWhenPushed; }
+    void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBarWhenPushed = hides; }
 
     // Containment. The child becomes a QObject child of this controller.
     ViewController* parentViewController() const { return m_parentController; }
@@ -120,4 +124,5 @@ class ViewController : public QObject {
     Appearance m_appearance = Appearance::Disappeared;
     bool m_animatedTransition = false;
     bool m_loadingView = false;
+    bool m_hidesBottomBarWhenPushed = false;
 };

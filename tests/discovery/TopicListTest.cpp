@@ -104,6 +104,7 @@ TEST_F(Topics, ATapOpensTheTopicPage) {
     ASSERT_TRUE(waitFor([&] { return !list->topics().isEmpty(); }));
     list->tableView()->tapRow(IndexPath{0, 1});
     EXPECT_EQ(top()->property("topic_id").toLongLong(), 32);
+    EXPECT_TRUE(top()->hidesBottomBarWhenPushed()); // the topic page takes the tab bar's place
     EXPECT_TRUE(analytics.names().contains("S_TAP_TOPIC"));
 }
 

@@ -15,6 +15,8 @@
 #include "shop/KXShopResListController.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarController.h"
 #include "uikit/AdView.h"
 
 #include <QLabel>
@@ -322,6 +324,7 @@ TEST_F(FeaturedPage, BannerItemsOpenTheReaderATopicAShopPackageAndActivities) {
         }
         RecordedScreen* screen = i == 2 ? nullptr : top();
         ASSERT_TRUE(i == 2 || screen) << i;
+        EXPECT_TRUE(navigation->topViewController()->hidesBottomBarWhenPushed()) << i;
         if (screen)
             opened << screen->identifier();
         switch (i) {
@@ -388,6 +391,82 @@ TEST_F(FeaturedPage, RowTapsOpenComicsCloudComicsSeriesAndActivities) {
     for (RecordedScreen* screen : recordedOnStack())
         readers += screen->identifier() == KXScreenIds::kH5ViewController;
     EXPECT_EQ(readers, 1);
+}
+
+// What the page opens from the Home tab, and whether the tab bar gives way to it.
+struct FeaturedOpening {
+    const char* name;
+    std::function<void(KXRecommendController*)> open;
+    QString identifier;
+    bool hidesTabBar;
+};
+
+TEST_F(FeaturedPage, PagesPushedFromTheHomeTabHideTheTabBarButTheSearchAndTopicListKeepIt) {
+    server->setOverride("Comic", "comic_index_new", featuredSections());
+    auto* page = qobject_cast<KXRecommendController*>(
+        Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
+            .instantiateViewController(KXScreenIds::kRecommendController));
+    ASSERT_NE(page, nullptr);
+    auto* tabs = new TabBarController;
+    navigation = new KXBaseNavigationController(page);
+    auto* square = new KXBaseNavigationController(new ViewController);
+    tabs->setViewControllers({navigation, square});
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+    AnimationClock::finishAll();
+    ASSERT_TRUE(waitShown(page));
+    const int full = window->height();
+
+    auto post = [](const QVariant& object) {
+        NotificationCenter::defaultCenter().post(KXFeedsNotification::SelectCollectionView, object);
+    };
+    const FeaturedOpening cases[] = {
+        {"comic",
+         [this](KXRecommendController* p) {
+             rowOf<KXRecomComicContainCell>(p, 1)->collectionView()->tapItem(IndexPath::forItem(0, 0));
+         },
+         KXScreenIds::kH5ViewController, true},
+        {"cloud comic",
+         [post](KXRecommendController*) {
+             auto cloud = std::make_shared<JSComic>();
+             cloud->comic_id = 6101;
+             post(QVariant::fromValue(cloud));
+         },
+         KXScreenIds::kNetCloudViewController, true},
+        {"series",
+         [post](KXRecommendController*) {
+             auto group = std::make_shared<JSComicGroup>();
+             group->group_id = 9002;
+             post(QVariant::fromValue(group));
+         },
+         KXScreenIds::kComicGroupViewController, true},
+        {"hot authors",
+         [this](KXRecommendController* p) {
+             rowOf<KXActivitySectionCell>(p, 5)->collectionView()->tapItem(IndexPath::forItem(2, 0));
+         },
+         KXScreenIds::kFavourAuthorViewController, true},
+        {"series list", [](KXRecommendController* p) { p->onMore(3); }, KXScreenIds::kSerialComicCController,
+         true},
+        {"search", [](KXRecommendController* p) { p->goSearch(); }, KXScreenIds::kSearchResultsController,
+         false},
+        {"topic list", [](KXRecommendController* p) { p->onMore(2); },
+         KXScreenIds::kDrawTopicTableViewController, false},
+    };
+    for (const FeaturedOpening& c : cases) {
+        c.open(page);
+        AnimationClock::finishAll();
+        ASSERT_NE(top(), nullptr) << c.name;
+        EXPECT_EQ(top()->identifier(), c.identifier) << c.name;
+        EXPECT_EQ(tabs->isTabBarHidden(), c.hidesTabBar) << c.name;
+        EXPECT_EQ(tabs->tabBar()->isVisible(), !c.hidesTabBar) << c.name;
+        // The pushed page reaches the bottom of the window when the bar gave way.
+        EXPECT_EQ(navigation->view()->height(), c.hidesTabBar ? full : full - Screen::kTabBarHeight)
+            << c.name;
+        navigation->popToRootViewController(false);
+        AnimationClock::finishAll();
+        EXPECT_TRUE(tabs->tabBar()->isVisible()) << c.name;
+        EXPECT_FALSE(tabs->isTabBarHidden()) << c.name;
+    }
 }
 
 } // namespace

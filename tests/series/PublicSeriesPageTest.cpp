@@ -104,6 +104,7 @@ TEST_F(PublicSeriesPageTest, TheBookmarkedEpisodeIsContinued) {
     auto* reader = qobject_cast<SeriesReceiverScreen*>(top());
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->objectName(), KXScreenIds::kH5ViewController);
+    EXPECT_TRUE(reader->hidesBottomBarWhenPushed());
     EXPECT_EQ(reader->comic, 44);
     EXPECT_EQ(reader->mode, "published");
     EXPECT_TRUE(analytics.names().contains("UM_G_CONTINUES_READ"));

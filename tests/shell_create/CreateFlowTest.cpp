@@ -549,6 +549,24 @@ TEST_F(CreateHubTest, StartingPushesANewComicOnTheHubsNavigation) {
     EXPECT_TRUE(analytics.names().contains("UM_CREATE_START"));
 }
 
+TEST_F(CreateHubTest, TheDraftGridTakesTheTabBarsPlaceUntilTheUserGoesBack) {
+    KXCreateViewController* created = showHub();
+    ASSERT_NE(created, nullptr);
+    ASSERT_TRUE(UiDriver::tap(created->view(), "createDraftButton"));
+    AnimationClock::finishAll();
+    ViewController* drafts = created->navigationController()->topViewController();
+    ASSERT_NE(drafts, created);
+    EXPECT_EQ(drafts->storyboardIdentifier(), QStringLiteral("KXDraftCollectionController"));
+    EXPECT_TRUE(tabs->isTabBarHidden());
+    EXPECT_FALSE(tabs->tabBar()->isVisible());
+    EXPECT_FALSE(tabs->centerButton()->isVisible());
+    created->navigationController()->popViewController(true);
+    AnimationClock::finishAll();
+    EXPECT_FALSE(tabs->isTabBarHidden());
+    EXPECT_TRUE(tabs->tabBar()->isVisible());
+    EXPECT_TRUE(tabs->centerButton()->isVisible());
+}
+
 TEST_F(CreateHubTest, TheGatesStopAStart) {
     KXCreateViewController* created = showHub();
     ASSERT_NE(created, nullptr);

@@ -10,9 +10,11 @@
 #include "support/TestHome.h"
 #include "ui/NavigationController.h"
 #include "ui/Storyboard.h"
+#include "ui/TabBar.h"
 #include "ui/TabBarItem.h"
 #include "uikit/KXScreenIds.h"
 
+#include <QAbstractButton>
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -207,6 +209,31 @@ TEST_F(TabBarFixture, AComicJumpReplacesTheReaderOnTheStack) {
         readers += controller->storyboardIdentifier() == QLatin1String("H5ViewController") ? 1 : 0;
     EXPECT_EQ(readers, 1);
     EXPECT_EQ(navigation->topViewController()->property("comic_id"), QVariant(qint64(2)));
+}
+
+TEST_F(TabBarFixture, AComicJumpHidesTheTabBarWithItsCreateButtonUntilTheUserGoesBack) {
+    show();
+    QAbstractButton* create = m_tabs->centerButton();
+    ASSERT_NE(create, nullptr);
+    auto* mask = m_tabs->view()->findChild<QWidget*>(QStringLiteral("centerMaskBtn"));
+    ASSERT_NE(mask, nullptr);
+    EXPECT_TRUE(create->isVisible());
+    NotificationCenter::defaultCenter().post(KXMessageNotification::JumpToComic, {}, {{"comic_id", "1"}});
+    AnimationClock::finishAll();
+    ASSERT_EQ(pushedTop()->storyboardIdentifier(), KXScreenIds::kH5ViewController);
+    EXPECT_TRUE(m_tabs->isTabBarHidden());
+    EXPECT_FALSE(m_tabs->tabBar()->isVisible());
+    // The create button and its tap area sit over the bar: they leave with it.
+    EXPECT_FALSE(create->isVisible());
+    EXPECT_FALSE(mask->isVisible());
+    EXPECT_EQ(m_tabs->selectedViewController()->view()->height(), m_tabs->view()->height());
+
+    qobject_cast<NavigationController*>(m_tabs->selectedViewController())->popViewController(true);
+    AnimationClock::finishAll();
+    EXPECT_FALSE(m_tabs->isTabBarHidden());
+    EXPECT_TRUE(m_tabs->tabBar()->isVisible());
+    EXPECT_TRUE(create->isVisible());
+    EXPECT_TRUE(mask->isVisible());
 }
 
 TEST_F(TabBarFixture, StoredPushMessageIsRoutedOnceWhenShown) {

@@ -236,6 +236,7 @@ TEST_F(UserPage, TheWorksListShowsSeriesFirstAndOpensTheReaderAndTheSeries) {
     table->tapRow(IndexPath::forRow(0, 1));
     AnimationClock::finishAll();
     ASSERT_EQ(top()->storyboardIdentifier(), KXScreenIds::kH5ViewController);
+    EXPECT_TRUE(top()->hidesBottomBarWhenPushed());
     EXPECT_EQ(top()->property("comic_id").toLongLong(), works->selectedModel()->comic_id.value_or(-1));
     EXPECT_EQ(top()->property("mode").toString(), QStringLiteral("published"));
     navigation->popViewController(false);

@@ -47,6 +47,7 @@ class WorksPublishRoad : public WorksScreens {
             return reader != nullptr;
         }));
         AnimationClock::finishAll();
+        EXPECT_TRUE(!reader || reader->hidesBottomBarWhenPushed());
         return reader;
     }
 
