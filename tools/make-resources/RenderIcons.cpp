@@ -1,9 +1,9 @@
 // tessel-render-icons OUTPUT_FOLDER ICON.svg...
 // Renders the hand-drawn icons to PNG at the size each declares (one point, one pixel), named
 // after the file: every part of the app that looks a picture up by name finds a PNG.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
@@ -20,7 +20,10 @@ int fail(const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // A GUI application: pictures with text need the font database. No window is opened.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2)
         return fail(QStringLiteral("usage: tessel-render-icons OUTPUT_FOLDER ICON.svg..."));
