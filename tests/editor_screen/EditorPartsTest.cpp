@@ -8,6 +8,8 @@
 #include "editor_panels/KXPanelGeometry.h"
 #include "publish_form/KXTagsPopupView.h"
 #include "ui/Button.h"
+#include "ui/InteractivePopGesture.h"
+#include "uikit/KXBaseNavigationController.h"
 
 using namespace EditorSessionTest;
 
@@ -114,6 +116,26 @@ TEST_F(EditorSession, ASelectionShowsTheFunctionsOfItsKind) {
     w->colorPanel()->hide();
     QCoreApplication::processEvents();
     EXPECT_EQ(w->colorPanel(), nullptr); // made afresh on the next use
+}
+
+TEST_F(EditorSession, TheBackSwipeIsOffWhileTheEditorIsOnTop) {
+    // Swiping back would leave without asking to save the edited page.
+    auto* appNavigation = new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Root")));
+    window->setRootViewController(appNavigation);
+    InteractivePopGesture* swipe = appNavigation->interactivePopGestureRecognizer();
+    auto* editor = new DrawViewController;
+    editor->setCreateDirectly(true);
+    appNavigation->pushViewController(editor, false);
+    AnimationClock::finishAll();
+    ASSERT_EQ(appNavigation->topViewController(), editor);
+    EXPECT_FALSE(swipe->isEnabled());
+    appNavigation->pushViewController(new KXStandInViewController(QStringLiteral("Shop")), false);
+    AnimationClock::finishAll();
+    EXPECT_TRUE(swipe->isEnabled());
+    appNavigation->popViewController(false);
+    AnimationClock::finishAll();
+    ASSERT_EQ(appNavigation->topViewController(), editor);
+    EXPECT_FALSE(swipe->isEnabled());
 }
 
 TEST(KXTagsPopupView, ThePreselectionAndTheLimits) {
