@@ -36,6 +36,9 @@
 #include "works/KXWorksCells.h"
 #include "works/KXWorksScreens.h"
 #include "works/WorksViewController.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QJsonObject>
 #include <QLabel>
