@@ -11,6 +11,7 @@
 #include "services/AppServices.h"
 #include "social/KXMessageManager.h"
 #include "store/JSComic.h"
+#include "store/JSComicGroup.h"
 #include "store/JSUserProfile.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"

@@ -603,3 +603,34 @@ TEST_F(WorksScreens, ADraftListedFromTheServerOpensOnlyOnceItsDocumentIsFetched)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), document);
 }
+
+TEST_F(WorksScreens, TheMeTabTakesASeriesStatusPushIntoItsListAndTheStoredSeries) {
+    auto* me = open<KXMyViewController>(KXScreenIds::kMeViewController);
+    me->selectSegment(1);
+    ASSERT_TRUE(waitFor([&] { return me->groups().has_value() && !me->groups()->isEmpty(); }));
+    const auto listed = me->groups()->first();
+    const qint64 groupId = listed->group_id.value_or(0);
+    const auto context = KXCoreDataController::mainContext();
+    ASSERT_TRUE(KXGroup::getGroupById(groupId, context));
+    struct Case {
+        const char* name;
+        QVariant object;
+        qint64 before;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {"recommended", QVariantMap{{"group_id", groupId}, {"status", 1}}, 1, 3},
+        {"id as text, any other status", QVariantMap{{"group_id", QString::number(groupId)}, {"status", 2}},
+         3, 1},
+        {"another series", QVariantMap{{"group_id", groupId + 1000}, {"status", 1}}, 4, 4},
+        {"not a dictionary", QVariant(QStringLiteral("group_id")), 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        listed->status = c.before;
+        KXGroup::getGroupById(groupId, context)->setStatus(c.before);
+        NotificationCenter::defaultCenter().post(KXMessageNotification::UpdateGroupStatus, c.object);
+        EXPECT_EQ(listed->status.value_or(-1), c.expected);
+        EXPECT_EQ(KXGroup::getGroupById(groupId, context)->status(), c.expected);
+    }
+}
