@@ -228,28 +228,39 @@ void KXMaterialDataSource::didSelectSection(KXMaterialSelectPanel* panel, qint64
         panel->reloadMaterialsAtSection(section);
     if (section == 0 && panel)
         panel->reloadMaterialsAtSection(0);
-    std::weak_ptr<KXMaterialDataSource> weakSource = weak_from_this();
-    const bool started =
-        data->loadDataFromServerWithCompletion([weakSource, section](std::optional<KXError> error) {
-            auto self = weakSource.lock();
-            if (!self)
-                return;
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription, QStringLiteral("loadErr"));
-                KXUtil::clickEvent(QStringLiteral("UM_C_ERROR_NET"));
-            }
-            self->reloadPanel(section);
-        });
-    if (started && panel)
+    if (loadSection(section) && panel)
         panel->reloadMaterialsAtSection(section);
+    if (std::dynamic_pointer_cast<KXCharacterData>(data))
+        KXUtil::clickEvent(QStringLiteral("UM_C_RES_CHARACTER"));
+    else if (section == 0 && m_info == QLatin1String("CHAR") && std::dynamic_pointer_cast<KXRecentData>(data))
+        KXUtil::clickEvent(QStringLiteral("UM_C_RES_RECENTCHAR"));
+}
+
+bool KXMaterialDataSource::loadSection(qint64 section) {
+    const auto data = sectionAt(section);
+    if (!data)
+        return false;
+    std::weak_ptr<KXMaterialDataSource> weakSource = weak_from_this();
+    return data->loadDataFromServerWithCompletion([weakSource, section](std::optional<KXError> error) {
+        auto self = weakSource.lock();
+        if (!self)
+            return;
+        if (error) {
+            KXUtil::showAlertToastWithMessage(error->localizedDescription, QStringLiteral("loadErr"));
+            KXUtil::clickEvent(QStringLiteral("UM_C_ERROR_NET"));
+        }
+        self->reloadPanel(section);
+    });
 }
 
 void KXMaterialDataSource::didTapReloadAtSectionIndex(KXMaterialSelectPanel* panel, qint64 section) {
     const auto data = sectionAt(section);
     if (!data)
         return;
+    KXUtil::clickEvent(QStringLiteral("UM_C_PACKAGE_RELOAD"));
     data->shouldReload();
-    didSelectSection(panel, section);
+    if (loadSection(section) && panel)
+        panel->reloadMaterialsAtSection(section);
 }
 
 void KXMaterialDataSource::hand(const QVariant& record, const QString& info) {

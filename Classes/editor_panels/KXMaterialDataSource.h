@@ -73,6 +73,8 @@ class KXMaterialDataSource : public KXMaterialSelectPanelDataSource,
     void downloadJsonWith(const QString& path);
     void hand(const QVariant& record, const QString& info);
     void reloadPanel(qint64 section);
+    // Starts the section's server load (if it has one); returns whether one started.
+    bool loadSection(qint64 section);
 
     QString m_info;
     bool m_prepareDataComplete = false;

@@ -93,8 +93,8 @@ void KXCreateViewController::openCharacterList(CharacterList list, std::function
              .instantiateViewController(list == CharacterList::Classic
                                             ? KXScreenIds::kCharactersViewController
                                             : KXScreenIds::kSPDIYCharactersViewController));
-    if (shown)
-        shown();
+    // The chooser's analytics and dismissal belong to the centre menu; the hub has neither.
+    (void)shown;
 }
 
 void KXCreateViewController::onDraftButton() {

@@ -19,7 +19,8 @@ class KXCreateViewController : public BaseViewController,
 
     KXDrawTitleView* drawTitleView() const { return m_titleView; }
     void createStarting() { m_flow.createStarting(); }
-    void charactersManaging() { m_flow.charactersManaging(); }
+    // The character list sits behind the same gates as starting: signed in, no import, merged.
+    void charactersManaging() { m_flow.openClassicCharacters(); }
     // ---- KXDrawTitleViewProtocol
     void onCreateButton() override { createStarting(); }
     void onCharacterButton() override { charactersManaging(); }

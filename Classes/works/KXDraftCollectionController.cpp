@@ -16,6 +16,7 @@
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXUtilUI.h"
 #include "works/KXWorksCells.h"
+#include "works/KXWorksDocument.h"
 #include "works/KXWorksRules.h"
 #include "works/KXWorksScreens.h"
 #include "works/KXWorksStore.h"
@@ -243,6 +244,8 @@ void KXDraftCollectionController::didSelectItemAtIndexPath(CollectionView*, cons
             KXLocalizedString("Packages are still being downloaded, please wait ..."));
         return;
     }
+    if (m_opening || isMergingPackages())
+        return; // a second tap while the first one opens
     m_editModel = comic;
     openEditModel();
 }
@@ -261,7 +264,13 @@ void KXDraftCollectionController::openEditModel() {
         });
         return;
     }
-    performSegue(KXWorksScreens::kSegueDraw, this);
+    m_opening = true;
+    QPointer<KXDraftCollectionController> self(this);
+    KXWorksDocument::fetch(this, m_editModel ? m_editModel->data_json() : QString(), [self](bool fetched) {
+        self->m_opening = false;
+        if (fetched)
+            self->performSegue(KXWorksScreens::kSegueDraw, self);
+    });
 }
 
 void KXDraftCollectionController::prepareForSegue(StoryboardSegue& segue, QObject* sender) {

@@ -68,6 +68,7 @@ class KXDraftCollectionController : public BaseViewController,
     qint64 m_countOfOnlyInLocal = 0;
     bool m_draftIsAll = false;
     bool m_inFlight = false;
+    bool m_opening = false; // a draft's document is being fetched for the editor
     bool m_editingMode = false;
     QList<std::shared_ptr<KXComic>> m_selected;
     std::shared_ptr<KXComic> m_editModel;

@@ -104,6 +104,30 @@ void KXMyViewController::viewDidLoad() {
     m_observers.append(NotificationCenter::defaultCenter().addObserver(
         this, KXFoundationNotification::UserProfileChanged,
         [this](const Notification&) { updateUserProfile(); }));
+    m_observers.append(NotificationCenter::defaultCenter().addObserver(
+        this, KXMessageNotification::UpdateGroupStatus,
+        [this](const Notification& note) { handleGroupStatusUpdate(note.object); }));
+}
+
+void KXMyViewController::handleGroupStatusUpdate(const QVariant& object) {
+    if (object.typeId() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap message = object.toMap();
+    const qint64 groupId = message.value(QStringLiteral("group_id")).toLongLong();
+    // A recommendation shows on the next reload; any other news takes the badge away.
+    const qint64 status = message.value(QStringLiteral("status")).toLongLong() == 1 ? 3 : 1;
+    const auto context = KXCoreDataController::mainContext();
+    if (!m_groups || !context)
+        return;
+    for (const auto& group : *m_groups) {
+        if (group->group_id.value_or(0) != groupId)
+            continue;
+        group->status = status;
+        if (const auto stored = KXGroup::getGroupById(groupId, context)) {
+            stored->setStatus(status);
+            context->save();
+        }
+    }
 }
 
 void KXMyViewController::viewWillAppear(bool animated) {

@@ -107,6 +107,8 @@ class KXMyViewController : public BaseViewController,
   private:
     void checkLoginButton();
     void updateUserProfile();
+    // A series status push from the message manager: the new status waits for the next reload.
+    void handleGroupStatusUpdate(const QVariant& object);
     void rebuildSegmentTitles();
     void judgeLoginAndAddShowPage(const QString& identifier);
     void presentLogin();

@@ -28,6 +28,7 @@
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
+#include "works/KXWorksDocument.h"
 #include "works/KXWorksScreens.h"
 
 namespace {
@@ -121,10 +122,20 @@ void KXMyViewController::openWork(bool edit) {
         });
         return;
     }
-    // The editor and the reader fetch the comic's document themselves from its server record.
-    m_openComicId = m_selectedModel ? m_selectedModel->comicId() : 0;
-    releaseSelection();
-    performSegue(edit ? KXWorksScreens::kSegueDraw : KXWorksScreens::kSegueShowMangaScreen, this);
+    // The selection stays pending until the work's document is on the device.
+    const qint64 comicId = m_selectedModel ? m_selectedModel->comicId() : 0;
+    // The editor opens the stored record, so its document is the one needed.
+    const QString dataJson = m_editModel       ? m_editModel->data_json()
+                             : m_selectedModel ? m_selectedModel->data_json.value_or(QString())
+                                               : QString();
+    QPointer<KXMyViewController> self(this);
+    KXWorksDocument::fetch(this, dataJson, [self, comicId, edit](bool fetched) {
+        self->releaseSelection();
+        if (!fetched)
+            return;
+        self->m_openComicId = comicId;
+        self->performSegue(edit ? KXWorksScreens::kSegueDraw : KXWorksScreens::kSegueShowMangaScreen, self);
+    });
 }
 
 void KXMyViewController::askToUnpublished(const IndexPath& indexPath) {

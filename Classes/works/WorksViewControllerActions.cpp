@@ -24,6 +24,7 @@
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 #include "works/KXCompletionViewController.h"
+#include "works/KXWorksDocument.h"
 #include "works/KXWorksScreens.h"
 
 #include <QDir>
@@ -115,7 +116,13 @@ void WorksViewController::sheetButtonTapped(int tag, const QString& title) {
 }
 
 void WorksViewController::openEditedComic(bool edit) {
-    performSegue(edit ? KXWorksScreens::kSegueDraw : KXWorksScreens::kSegueShowMangaScreen, this);
+    QPointer<WorksViewController> self(this);
+    KXWorksDocument::fetch(
+        this, m_editedComic ? m_editedComic->data_json() : QString(), [self, edit](bool fetched) {
+            if (fetched)
+                self->performSegue(edit ? KXWorksScreens::kSegueDraw : KXWorksScreens::kSegueShowMangaScreen,
+                                   self);
+        });
 }
 
 void WorksViewController::syncModel(const std::shared_ptr<KXComic>& comic, bool publishNow,

@@ -155,6 +155,18 @@ TEST_F(MaterialChrome, TabsWithoutSegmentsOpenTheirPanelAndEmptyTheMenu) {
     EXPECT_TRUE(std::dynamic_pointer_cast<KXCharacterData>(sections.at(2)));
     EXPECT_TRUE(std::dynamic_pointer_cast<KXCloudResData>(sections.at(3)));
     EXPECT_EQ(panel->stripCells().size(), 4);
+    // Reaching the character sections is counted: the cute characters and CHAR's recent picks.
+    const struct {
+        int section;
+        const char* event;
+    } reached[] = {{2, "UM_C_RES_CHARACTER"}, {1, nullptr}, {3, nullptr}, {0, "UM_C_RES_RECENTCHAR"}};
+    for (const auto& step : reached) {
+        SCOPED_TRACE(step.section);
+        analytics.clear();
+        tapStrip(panel, step.section);
+        const QStringList counted = analytics.names().filter("UM_C_RES_");
+        EXPECT_EQ(counted, step.event ? QStringList{QString::fromLatin1(step.event)} : QStringList());
+    }
 }
 
 TEST_F(MaterialChrome, TheGridReadsEachPageLineByLine) {
@@ -228,7 +240,9 @@ TEST_F(MaterialChrome, AFailedSectionLoadOffersAReload) {
     EXPECT_EQ(empty->status(), 2);
     EXPECT_TRUE(empty->button()->isVisibleTo(panel));
     server.setOverride("CloudPackage", "package_info_static", TestReply::ok(chromePackage(340, 4, 3)));
+    AnalyticsRecorder analytics;
     UiDriver::tapAt(empty->button(), empty->button()->rect().center());
+    EXPECT_EQ(analytics.names(), QStringList({"UM_C_PACKAGE_RELOAD"}));
     // The loading look shows at once, then the items.
     EXPECT_EQ(empty->status(), 1);
     ASSERT_TRUE(runUntil(editor, [&] { return source->resourceArr().at(1)->resourcesCount() == 3; }));

@@ -575,7 +575,20 @@ TEST_F(CreateHubTest, TheGatesStopAStart) {
     EXPECT_EQ(ProgressHUD::shared()->status(),
               QStringLiteral("Packages are still being downloaded, please wait ..."));
     EXPECT_EQ(created->navigationController()->topViewController(), created);
+    // The characters button passes the same gates.
+    ProgressHUD::shared()->dismiss();
+    ASSERT_TRUE(UiDriver::tap(created->view(), "createCharacterButton"));
+    EXPECT_EQ(ProgressHUD::shared()->status(),
+              QStringLiteral("Packages are still being downloaded, please wait ..."));
+    EXPECT_EQ(created->navigationController()->topViewController(), created);
     Settings::setImportState(false);
+    ASSERT_TRUE(UiDriver::tap(created->view(), "createCharacterButton"));
+    AnimationClock::finishAll();
+    ViewController* characters = created->navigationController()->topViewController();
+    ASSERT_NE(characters, created);
+    EXPECT_EQ(characters->storyboardIdentifier(), QStringLiteral("KXCharactersViewController"));
+    EXPECT_FALSE(analytics.names().contains("UM_C_TAB_QUTE"));
+    created->navigationController()->popViewController(false);
     Settings::setLogin(false);
     ASSERT_TRUE(UiDriver::tap(created->view(), "createShopButton"));
     AnimationClock::finishAll();

@@ -11,6 +11,7 @@
 #include "services/AppServices.h"
 #include "social/KXMessageManager.h"
 #include "store/JSComic.h"
+#include "store/JSComicGroup.h"
 #include "store/JSUserProfile.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
@@ -36,6 +37,9 @@
 #include "works/KXWorksCells.h"
 #include "works/KXWorksScreens.h"
 #include "works/WorksViewController.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QJsonObject>
 #include <QLabel>

@@ -556,3 +556,81 @@ TEST_F(WorksScreens, TheWorksListCreatesRenamesAndCoversASeriesKeepingOnlyWhatTh
     EXPECT_EQ(cell->fixedImageView()->image().size(), QSize(144, 144));
     NotificationCenter::defaultCenter().removeObserver(works);
 }
+
+TEST_F(WorksScreens, ADraftListedFromTheServerOpensOnlyOnceItsDocumentIsFetched) {
+    const QString dataJson = QStringLiteral("app/comics/jsons/server_draft.json");
+    const qint64 id = server.state().insert("comics", QJsonObject{{"author_id", 1001},
+                                                                  {"title", "From the server"},
+                                                                  {"state", 0},
+                                                                  {"group_id", 0},
+                                                                  {"data_json", dataJson},
+                                                                  {"last_updated", "2026-12-30 10:00:00"}});
+    const QString local = QDir(Settings::getComicJsonsDirectory()).filePath("server_draft.json");
+    QFile::remove(local);
+    auto* grid = open<KXDraftCollectionController>(KXWorksScreens::kDraftCollectionController);
+    int item = -1;
+    ASSERT_TRUE(waitFor([&] {
+        for (int i = 0; i < grid->draftComics().size(); ++i)
+            if (grid->draftComics().at(i)->comic_id().toLongLong() == id)
+                item = i;
+        return item >= 0;
+    }));
+    const auto record = grid->draftComics().at(item);
+
+    // Not on the server yet: the busy toast, no editor, and the draft can be tapped again.
+    grid->didSelectItemAtIndexPath(grid->collectionView(), IndexPath{0, item});
+    ASSERT_TRUE(waitFor([&] {
+        return recorder.toasts().contains(
+            KXLocalizedString("Resources are busy or you might be offline, please try again later!"));
+    }));
+    AnimationClock::finishAll();
+    EXPECT_EQ(navigation->topViewController(), grid);
+    EXPECT_FALSE(QFileInfo::exists(local));
+
+    const QByteArray document = R"({"blocks":[]})";
+    ASSERT_TRUE(server.putUserFile(dataJson, document));
+    grid->didSelectItemAtIndexPath(grid->collectionView(), IndexPath{0, item});
+    grid->didSelectItemAtIndexPath(grid->collectionView(), IndexPath{0, item}); // a quick second tap
+    WorksDestination* editor = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        AnimationClock::finishAll();
+        editor = dynamic_cast<WorksDestination*>(navigation->topViewController());
+        return editor != nullptr;
+    }));
+    EXPECT_EQ(editor->record, record);
+    EXPECT_EQ(navigation->viewControllers().size(), 2); // opened once
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), document);
+}
+
+TEST_F(WorksScreens, TheMeTabTakesASeriesStatusPushIntoItsListAndTheStoredSeries) {
+    auto* me = open<KXMyViewController>(KXScreenIds::kMeViewController);
+    me->selectSegment(1);
+    ASSERT_TRUE(waitFor([&] { return me->groups().has_value() && !me->groups()->isEmpty(); }));
+    const auto listed = me->groups()->first();
+    const qint64 groupId = listed->group_id.value_or(0);
+    const auto context = KXCoreDataController::mainContext();
+    ASSERT_TRUE(KXGroup::getGroupById(groupId, context));
+    struct Case {
+        const char* name;
+        QVariant object;
+        qint64 before;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {"recommended", QVariantMap{{"group_id", groupId}, {"status", 1}}, 1, 3},
+        {"id as text, any other status", QVariantMap{{"group_id", QString::number(groupId)}, {"status", 2}},
+         3, 1},
+        {"another series", QVariantMap{{"group_id", groupId + 1000}, {"status", 1}}, 4, 4},
+        {"not a dictionary", QVariant(QStringLiteral("group_id")), 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        listed->status = c.before;
+        KXGroup::getGroupById(groupId, context)->setStatus(c.before);
+        NotificationCenter::defaultCenter().post(KXMessageNotification::UpdateGroupStatus, c.object);
+        EXPECT_EQ(listed->status.value_or(-1), c.expected);
+        EXPECT_EQ(KXGroup::getGroupById(groupId, context)->status(), c.expected);
+    }
+}
