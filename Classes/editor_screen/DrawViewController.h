@@ -15,6 +15,7 @@
 #include "reader/H5ViewController.h"
 #include "rewards/KXRewardAnimationObject.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScrollableSegmentBar.h"
 #include "workshop/KXSPDIYResViewModel.h"
@@ -48,11 +49,15 @@ class DrawViewController : public BaseViewController,
                            public KXShopPurchaseManagerDelegate,
                            public KXAchievementPopviewDelegate,
                            public KXSPDIYMenuStatusUpdateProtocol,
-                           public H5ViewControllerExitDelegate {
+                           public H5ViewControllerExitDelegate,
+                           public KXBaseNavigationProtocol {
     Q_OBJECT
   public:
     explicit DrawViewController(QObject* parent = nullptr);
     ~DrawViewController() override;
+
+    // A back swipe would leave without the save-before-leaving question.
+    bool interactivePopGestureRecognizerEnable() override { return false; }
 
     // ---- opening contract
     // The works screens' "Edit": the stored record itself.

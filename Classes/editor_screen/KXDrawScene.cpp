@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineF>
 
 namespace {
 QString sceneFileIn(const QString& folder, const QString& storePath) {
@@ -258,11 +259,20 @@ void KXDrawScene::update(double) {
     m_counter = 0;
 }
 
-void KXDrawScene::touchesBegan(const SceneTouchSet&) {
+void KXDrawScene::touchesBegan(const SceneTouchSet& touches) {
     m_touched = true;
+    if (!touches.isEmpty())
+        m_touchStart = touches.first().sceneLocation();
 }
-void KXDrawScene::touchesEnded(const SceneTouchSet&) {
+void KXDrawScene::touchesEnded(const SceneTouchSet& touches) {
     m_touched = false;
+    // A tap beside the page is the blank area's: it drops the selection and its function bar.
+    constexpr double kBlankTapSlop = 10;
+    if (touches.isEmpty() || !m_drawWizard ||
+        QLineF(m_touchStart, touches.first().sceneLocation()).length() > kBlankTapSlop)
+        return;
+    m_drawWizard->getBlockCanvas()->unselectAllDrawEntities();
+    m_drawWizard->onDrawEntityUnselected();
 }
 void KXDrawScene::touchesCancelled(const SceneTouchSet&) {
     m_touched = false;

@@ -119,6 +119,7 @@ class KXDrawScene : public Scene,
     KXDrawSettingsPopupPtr m_drawPopup;
     int m_counter = 0;
     bool m_touched = false;
+    QPointF m_touchStart;
     bool m_autoSaved = false;
     QString m_originalJson;
     QString m_selectedTags = QStringLiteral("category:original");

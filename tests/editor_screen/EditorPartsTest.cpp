@@ -8,6 +8,9 @@
 #include "editor_panels/KXPanelGeometry.h"
 #include "publish_form/KXTagsPopupView.h"
 #include "ui/Button.h"
+#include "ui/InteractivePopGesture.h"
+#include "ui/UiDriver.h"
+#include "uikit/KXBaseNavigationController.h"
 
 using namespace EditorSessionTest;
 
@@ -114,6 +117,58 @@ TEST_F(EditorSession, ASelectionShowsTheFunctionsOfItsKind) {
     w->colorPanel()->hide();
     QCoreApplication::processEvents();
     EXPECT_EQ(w->colorPanel(), nullptr); // made afresh on the next use
+}
+
+TEST_F(EditorSession, ATapBesideThePageDropsTheSelectionButADragDoesNot) {
+    DrawViewController* editor = open();
+    const auto w = wizard(editor);
+    const auto canvas = w->getBlockCanvas();
+    SceneView* view = editor->skView();
+    const QRect page = editor->canvasSkViewRect().translated(-view->pos());
+    const QPoint below(page.center().x(), page.bottom() + 30);
+    ASSERT_LT(below.y(), view->height());
+    struct Case {
+        const char* name;
+        std::function<void()> gesture;
+        bool keepsSelection;
+    };
+    const QList<Case> cases{
+        {"a drag", [&] { UiDriver::drag(view, below, below + QPoint(80, 0)); }, true},
+        {"a tap", [&] { UiDriver::tapAt(view, below); }, false},
+    };
+    int id = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto entity = canvas->addDrawEntityFromData(editorPropRecord("props/cup.png", 100, 60, ++id));
+        canvas->selectEntity(entity);
+        canvas->onDrawEntitySelected(entity);
+        ASSERT_TRUE(w->actionPanel()->isShown());
+        view->setPaused(false); // a paused view takes no touches
+        c.gesture();
+        view->setPaused(true);
+        EXPECT_EQ(canvas->currentDrawEntity() == entity, c.keepsSelection);
+        EXPECT_EQ(w->actionPanel()->isShown(), c.keepsSelection);
+    }
+}
+
+TEST_F(EditorSession, TheBackSwipeIsOffWhileTheEditorIsOnTop) {
+    // Swiping back would leave without asking to save the edited page.
+    auto* appNavigation = new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Root")));
+    window->setRootViewController(appNavigation);
+    InteractivePopGesture* swipe = appNavigation->interactivePopGestureRecognizer();
+    auto* editor = new DrawViewController;
+    editor->setCreateDirectly(true);
+    appNavigation->pushViewController(editor, false);
+    AnimationClock::finishAll();
+    ASSERT_EQ(appNavigation->topViewController(), editor);
+    EXPECT_FALSE(swipe->isEnabled());
+    appNavigation->pushViewController(new KXStandInViewController(QStringLiteral("Shop")), false);
+    AnimationClock::finishAll();
+    EXPECT_TRUE(swipe->isEnabled());
+    appNavigation->popViewController(false);
+    AnimationClock::finishAll();
+    ASSERT_EQ(appNavigation->topViewController(), editor);
+    EXPECT_FALSE(swipe->isEnabled());
 }
 
 TEST(KXTagsPopupView, ThePreselectionAndTheLimits) {
