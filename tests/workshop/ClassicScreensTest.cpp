@@ -107,7 +107,11 @@ TEST_F(ClassicScreensTest, EditOpensTheBuilderOnTheDownloadedDocumentAndSavesWit
     EXPECT_EQ(edit->formValue("id"), QString::number(selected->db_idValue()));
     EXPECT_EQ(edit->formValue("name"), selected->name());
     EXPECT_TRUE(waitFor([this] { return requestCount("App", "qiniu_delete_file") == 2; }));
-    EXPECT_EQ(server.requestsFor("App", "qiniu_delete_file").first().formValue("key"), oldThumb);
+    // The two old files go in parallel: the server may see them in either order.
+    QStringList deleted;
+    for (const auto& request : server.requestsFor("App", "qiniu_delete_file"))
+        deleted.append(request.formValue("key"));
+    EXPECT_TRUE(deleted.contains(oldThumb)) << deleted.join(", ").toStdString();
 }
 
 TEST_F(ClassicScreensTest, GenderOfADocument) {
