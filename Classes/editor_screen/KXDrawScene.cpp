@@ -1,14 +1,12 @@
 #include "editor_screen/KXDrawScene.h"
 
 #include "account/KXAccountManager.h"
-#include "api/KXAPIUpload.h"
 #include "api/KXAPIUser.h"
-#include "api/KXUploadManager.h"
-#include "core/FileUtil.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "editor/KXDrawUtil.h"
 #include "editor_screen/DrawViewDelegate.h"
+#include "editor_screen/KXDrawSceneFiles.h"
 #include "foundation/Settings.h"
 #include "publish_form/KXTagsPopupView.h"
 #include "scene/SceneAction.h"
@@ -18,20 +16,13 @@
 #include "ui/GestureRecognizers.h"
 #include "uikit/KXUtilUI.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineF>
 
 namespace {
-QString sceneFileIn(const QString& folder, const QString& storePath) {
-    return QDir(folder).filePath(QFileInfo(storePath).fileName());
-}
-bool removePlainFile(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir() && QFile::remove(path);
-}
+using KXDrawSceneFiles::removePlainFile;
 KXGesturePhase scenePhaseOf(GestureRecognizer* g) {
     switch (g->state()) {
     case GestureRecognizer::State::Began:
@@ -278,102 +269,6 @@ void KXDrawScene::touchesCancelled(const SceneTouchSet&) {
     m_touched = false;
 }
 
-// ---- thumbnails --------------------------------------------------------------------------------
-
-QImage KXDrawScene::takeBlockShot() {
-    const KXDrawBlockCanvasPtr canvas = m_drawWizard->getBlockCanvas();
-    // A vertical page is shot from its top, wherever it is scrolled.
-    const QList<SceneNodePtr> layers{canvas->bgHolder(), canvas->contentHolder(), canvas->fgHolder(),
-                                     canvas->dialogHolder(), canvas->specialHolder()};
-    QList<QPointF> positions;
-    for (const SceneNodePtr& layer : layers)
-        positions.append(layer->position());
-    canvas->resetRegion();
-    canvas->prepareForShot();
-    const QImage shot = canvas->renderThumbnail();
-    canvas->finishShot();
-    for (qsizetype i = 0; i < layers.size(); ++i)
-        layers[i]->setPosition(positions[i]);
-    return shot;
-}
-
-QImage KXDrawScene::saveCurrentTitleImage(const QString& name) {
-    const QImage shot = takeBlockShot();
-    saveTitleImageData(shot, name);
-    return shot;
-}
-
-bool KXDrawScene::saveTitleImageData(const QImage& image, const QString& name) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, "JPG", int(kThumbnailQuality * 100))) {
-        KXLog("The page thumbnail %@ could not be encoded", name);
-        return false;
-    }
-    const QString path = QDir(Settings::getTitlesDirectory()).filePath(QFileInfo(name).fileName());
-    QDir().mkpath(Settings::getTitlesDirectory());
-    removePlainFile(path);
-    const bool written = FileUtil::writeAtomically(path, bytes);
-    KXLog(written ? "The page thumbnail %@ was written" : "The page thumbnail %@ could not be written", name);
-    return written;
-}
-
-void KXDrawScene::uploadBlockTitle(const QString& storePath, const std::function<void(bool)>& completion) {
-    const auto done = [completion](bool ok) {
-        if (completion)
-            completion(ok);
-    };
-    const QString name = QFileInfo(storePath).fileName();
-    const QString path = QDir(Settings::getTitlesDirectory()).filePath(name);
-    const QFileInfo info(path);
-    if (name.isEmpty() || !info.exists() || info.isDir()) {
-        KXLog("No page thumbnail to upload at %@", path);
-        done(false);
-        return;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        done(false);
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    KXUploadManager::sharedInstance().uploadKXBlockTitle(
-        bytes, name, [done](const QJsonObject&, std::optional<KXError> error) { done(!error); });
-}
-
-void KXDrawScene::removeBlockTitle(const QString& oldPath, const QString& newPath, bool deleteLocal,
-                                   const std::function<void(bool)>& completion) {
-    if (deleteLocal)
-        removePlainFile(sceneFileIn(Settings::getTitlesDirectory(), oldPath));
-    const std::weak_ptr<KXDrawScene> weak = std::static_pointer_cast<KXDrawScene>(shared_from_this());
-    KXAPIUpload::deleteQiniuFile(
-        [weak, newPath, completion](QString, std::optional<KXError>) {
-            const auto self = weak.lock();
-            if (self && !newPath.isEmpty()) {
-                self->uploadBlockTitle(newPath, completion);
-                return;
-            }
-            if (completion)
-                completion(!newPath.isEmpty() ? false : true);
-        },
-        QVariantMap{{"key", oldPath}});
-}
-
-void KXDrawScene::removeJsonFile(const QString& storePath) {
-    const auto comic = record();
-    if (storePath.isEmpty() || (comic && storePath == comic->data_json()))
-        return;
-    removePlainFile(sceneFileIn(Settings::getComicJsonsDirectory(), storePath));
-    KXAPIUpload::deleteQiniuFile(
-        [storePath](QString, std::optional<KXError> error) {
-            KXLog(error ? "The old comic document %@ stays in cloud storage"
-                        : "The old comic document %@ was removed",
-                  storePath);
-        },
-        QVariantMap{{"key", storePath}});
-}
-
 // ---- roads -------------------------------------------------------------------------------------
 
 void KXDrawScene::afterFade(const std::function<void()>& block) {
@@ -579,7 +474,7 @@ void KXDrawScene::revertAutosave() {
     if (!comic)
         return;
     if (QFileInfo(comic->data_json()).fileName() != name)
-        removePlainFile(sceneFileIn(Settings::getComicJsonsDirectory(), comic->data_json()));
+        removePlainFile(KXDrawSceneFiles::fileIn(Settings::getComicJsonsDirectory(), comic->data_json()));
     comic->setData_json(QStringLiteral("app/comics/jsons/") + name);
     if (m_drawViewDelegate)
         m_drawViewDelegate->quickSaveData({});
