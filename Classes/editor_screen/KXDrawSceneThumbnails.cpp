@@ -101,7 +101,8 @@ void KXDrawScene::removeJsonFile(const QString& storePath) {
     const auto comic = record();
     if (storePath.isEmpty() || (comic && storePath == comic->data_json()))
         return;
-    KXDrawSceneFiles::removePlainFile(KXDrawSceneFiles::fileIn(Settings::getComicJsonsDirectory(), storePath));
+    KXDrawSceneFiles::removePlainFile(
+        KXDrawSceneFiles::fileIn(Settings::getComicJsonsDirectory(), storePath));
     KXAPIUpload::deleteQiniuFile(
         [storePath](QString, std::optional<KXError> error) {
             KXLog(error ? "The old comic document %@ stays in cloud storage"
