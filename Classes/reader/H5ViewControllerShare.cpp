@@ -141,12 +141,14 @@ void H5ViewController::reportShare() {
     comic->increaseShareCount();
     KXAPI::updateComicStauts(
         QStringLiteral("?m=Api&c=Comic&a=comic_share"), {{"comic_id", QString::number(comic->comicId())}},
-        [](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
-            if (error)
-                return;
-            NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
-            KXUtil::showTostWithMessage(KXLocalizedString("Share success!"));
-        },
+        {[](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
+             if (!error)
+                 NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
+         },
+         [](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
+             if (!error)
+                 KXUtil::showTostWithMessage(KXLocalizedString("Share success!"));
+         }},
         this);
 }
 

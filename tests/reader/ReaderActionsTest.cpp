@@ -1,6 +1,7 @@
 // What a reader does on the reader screen besides reading, against the real page and the test
 // server: following from the page, liking, the menu of one's own comic, gifts, shares and pictures
-// saved to the photo album, and the comment list handing its comments back to the page.
+// saved to the photo album, and the comment list handing its comments back to the page. Answers that
+// come after the screen that asked has gone still reach the app's models.
 #include "ReaderHarness.h"
 
 #include "account/KXAccountManager.h"
@@ -9,13 +10,17 @@
 #include "reader/KXGiftView.h"
 #include "services/AppServices.h"
 #include "support/FakeShareClient.h"
+#include "support/ServerReplies.h"
 #include "ui/ImagePickerController.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationItem.h"
 #include "ui/UiDriver.h"
 #include "uikit/KXCenterButton.h"
 #include "uikit/KXPlainButton.h"
 #include "uikit/KXPopupLoadingView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -75,7 +80,61 @@ class ReaderActionsTest : public ReaderFixture {
 
     QStringList albumFiles() const { return QDir(album.path()).entryList(QDir::Files); }
 
+    // Taps a control at its on-screen point through the window.
+    bool tapThroughWindow(QWidget* root, const QString& name) {
+        QAbstractButton* button = UiDriver::findButton(root, name);
+        if (!button || !button->isEnabled())
+            return false;
+        UiDriver::tapAt(window.get(), window->mapFromGlobal(button->mapToGlobal(button->rect().center())));
+        return true;
+    }
+
+    // The server takes the action's requests at once (its state changes) and answers `ms` later.
+    void holdAnswers(const QString& controller, const QString& action, int ms) {
+        const ApiHandler taken = server.handler(controller, action);
+        ASSERT_TRUE(taken);
+        server.addHandler(controller, action,
+                          [taken, ms](const ApiRequest& request, TestServerState& state, qint64 userId) {
+                              return taken(request, state, userId).delayed(ms);
+                          });
+    }
+    // Waits until the action's request has reached the server; the clock then runs from its arrival,
+    // so that a test can tell that it closed the screen before the answer went out.
+    bool waitForHeld(const QString& controller, const QString& action) {
+        const bool arrived =
+            waitUntil([&] { return !server.requestsFor(controller, action).isEmpty(); }, kWaitMs);
+        sinceHeld.start();
+        return arrived;
+    }
+    bool stillHeld() const { return sinceHeld.elapsed() < kHeldMs; }
+
+    // Waits until the object has been deleted (deferred deletions run as a running event loop would).
+    template <class T> static bool waitUntilGone(const QPointer<T>& object) {
+        return waitUntil(
+            [&object] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return object.isNull();
+            },
+            kWaitMs);
+    }
+
+    // Records the posts of these notifications, in order.
+    void recordPosts(const QStringList& names) {
+        for (const QString& name : names)
+            NotificationCenter::defaultCenter().addObserver(&exits, name,
+                                                            [this, name](const Notification& n) {
+                                                                posted.append({name, n.object});
+                                                            });
+    }
+    qsizetype postsOf(const QString& name) const {
+        return std::count_if(posted.begin(), posted.end(),
+                             [&name](const auto& p) { return p.first == name; });
+    }
+
     QTemporaryDir album;
+    QList<QPair<QString, QVariant>> posted;
+    QElapsedTimer sinceHeld;
+    static constexpr int kHeldMs = 4000; // long enough to close the screen before the answer
 };
 
 TEST_F(ReaderActionsTest, FollowingFromThePageTellsThePageAndTheApp) {
@@ -353,6 +412,83 @@ TEST_F(ReaderActionsTest, ThePagesCommentRequestsOpenTheListOrTheSignIn) {
     reader->didReceiveScriptMessage(pageMessage("JIgetComments"));
     EXPECT_TRUE(recorder.presentedClasses().contains("KXBaseNavigationController"));
     EXPECT_EQ(navigation->topViewController(), reader);
+}
+
+TEST_F(ReaderActionsTest, AGiftAnsweredAfterThePanelClosedStillMovesTheUsersCoins) {
+    signIn();
+    recordPosts({"UserProfileChangedNotificaiton"});
+    holdAnswers("User", "gift_points", kHeldMs);
+    H5ViewController* reader = openStarted(11);
+    ASSERT_TRUE(tapThroughWindow(reader->view(), "toolBarGift"));
+    QPointer<KXGiftView> panel = reader->giftView();
+    ASSERT_TRUE(panel);
+    AnimationClock::advance(KXGiftView::kFadeMs);
+    ASSERT_TRUE(tapThroughWindow(panel, "giftCoin100"));
+    ASSERT_TRUE(tapThroughWindow(panel, "giftCoin10"));
+    ASSERT_TRUE(tapThroughWindow(panel, "giftSend"));
+    ASSERT_TRUE(waitForHeld("User", "gift_points"));
+
+    ASSERT_TRUE(tapThroughWindow(panel, "giftCancel"));
+    AnimationClock::advance(KXGiftView::kFadeMs);
+    ASSERT_TRUE(waitUntilGone(panel));
+    ASSERT_TRUE(stillHeld()) << "the panel must close before the answer";
+    const qsizetype before = postsOf("UserProfileChangedNotificaiton");
+
+    ASSERT_TRUE(waitUntil([&] { return postsOf("UserProfileChangedNotificaiton") > before; }, 2 * kHeldMs));
+    EXPECT_FALSE(server.lastRequest("User", "gift_points")->closedUnanswered);
+    EXPECT_EQ(server.state().row("users", kReaderUserId)->value("coins").toInteger(), 390);
+    EXPECT_EQ(KXAccountManager::sharedManager().currentUserInfo()->detailProfile()->coins, 390);
+    EXPECT_EQ(reader->giftView(), nullptr);
+    NotificationCenter::defaultCenter().removeObserver(&exits);
+}
+
+TEST_F(ReaderActionsTest, LikeFavouriteAndFollowAnsweredAfterTheReaderWasPoppedReachTheModels) {
+    signIn();
+    recordPosts({"ReloadDaily_notification", "UserProfileChangedNotificaiton", "FollowUserNotification"});
+    for (const char* action : {"like", "favorite"})
+        holdAnswers("Comic", action, kHeldMs);
+    holdAnswers("User", "follow", kHeldMs);
+    const std::shared_ptr<JSUserProfile> signedIn = Settings::getUserProfile();
+    const std::shared_ptr<JSUserProfile> account =
+        KXAccountManager::sharedManager().currentUserInfo()->detailProfile();
+    const qint64 favourites = signedIn->favorite_count.value_or(0);
+    const qint64 follows = account->follows_count.value_or(0);
+
+    QPointer<H5ViewController> reader = openStarted(11);
+    const std::shared_ptr<JSComic> comic = reader->data();
+    ASSERT_EQ(comic->likes, 5);
+    ASSERT_TRUE(tapThroughWindow(reader->view(), "toolBarLike"));
+    ASSERT_TRUE(waitForHeld("Comic", "like")); // the first of the three held answers
+    for (const char* item : {"menuFavorite", "menuFollow"}) {
+        ASSERT_TRUE(tapThroughWindow(navigation->navigationBar(), "readerMenu"));
+        AnimationClock::finishAll();
+        ASSERT_TRUE(tapThroughWindow(window.get(), item)) << item;
+        AnimationClock::finishAll();
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !server.requestsFor("Comic", "favorite").isEmpty() &&
+                   !server.requestsFor("User", "follow").isEmpty();
+        },
+        kWaitMs));
+
+    ASSERT_TRUE(tapThroughWindow(navigation->navigationBar(), "readerBack"));
+    AnimationClock::finishAll();
+    ASSERT_TRUE(waitUntilGone(reader));
+    ASSERT_TRUE(stillHeld()) << "the reader must go before the answers";
+    posted.clear();
+
+    ASSERT_TRUE(waitUntil([&] { return postsOf("FollowUserNotification") == 1; }, 2 * kHeldMs));
+    ASSERT_TRUE(waitUntil([&] { return postsOf("ReloadDaily_notification") == 3; }, 2 * kHeldMs));
+    EXPECT_TRUE(posted.contains(qMakePair(QStringLiteral("FollowUserNotification"), QVariant(kAuthorId))));
+    EXPECT_GE(postsOf("UserProfileChangedNotificaiton"), 2); // the favourite and the follow
+    EXPECT_EQ(comic->likes, 6);
+    EXPECT_EQ(comic->has_like, 1);
+    EXPECT_EQ(comic->has_favorite, 1);
+    EXPECT_EQ(comic->has_follow, 1);
+    EXPECT_EQ(signedIn->favorite_count, favourites + 1);
+    EXPECT_EQ(account->follows_count, follows + 1);
+    NotificationCenter::defaultCenter().removeObserver(&exits);
 }
 
 } // namespace
