@@ -93,24 +93,25 @@ void KXComicCollectionDataSource::tapLike(int index) {
     const std::shared_ptr<JSComic> comic = comics.value(index);
     if (!comic || comic->has_like.value_or(0) != 0)
         return;
-    KXFeedActions::like(comic, this, [this, comic](KXFeedActions::LikeOutcome outcome, auto) {
-        if (outcome == KXFeedActions::LikeOutcome::Refused)
-            return;
-        // The reply names the comic, not the index it had: the grid may have been given other comics.
-        if (collectionView) {
-            const qsizetype at = comics.indexOf(comic);
-            auto* cell = at < 0 ? nullptr
-                                : qobject_cast<KXComicCollectionCell*>(
-                                      collectionView->cellForItemAtIndexPath(IndexPath::forItem(int(at), 0)));
-            if (cell) {
-                showPicture(cell->likeView(), QStringLiteral("xin02"));
-                cell->likeLabel()->setText(likeCountText(*comic));
+    KXFeedActions::like(
+        comic, this,
+        [this, comic](KXFeedActions::LikeOutcome outcome, auto) {
+            if (outcome == KXFeedActions::LikeOutcome::Refused)
+                return;
+            // The reply names the comic, not the index it had: the grid may have been given other comics.
+            if (collectionView) {
+                const qsizetype at = comics.indexOf(comic);
+                auto* cell =
+                    at < 0 ? nullptr
+                           : qobject_cast<KXComicCollectionCell*>(
+                                 collectionView->cellForItemAtIndexPath(IndexPath::forItem(int(at), 0)));
+                if (cell) {
+                    showPicture(cell->likeView(), QStringLiteral("xin02"));
+                    cell->likeLabel()->setText(likeCountText(*comic));
+                }
             }
-        }
-        if (outcome == KXFeedActions::LikeOutcome::Liked)
-            NotificationCenter::defaultCenter().post(KXFeedsNotification::ComicBeLiked,
-                                                     QVariant::fromValue(comic));
-    });
+        },
+        KXFeedActions::LikeNotice::ComicBeLiked);
 }
 
 KXContainerCell::KXContainerCell(QWidget* parent)

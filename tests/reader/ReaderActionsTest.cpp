@@ -20,7 +20,6 @@
 #include "uikit/KXPopupLoadingView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -80,42 +79,16 @@ class ReaderActionsTest : public ReaderFixture {
 
     QStringList albumFiles() const { return QDir(album.path()).entryList(QDir::Files); }
 
-    // Taps a control at its on-screen point through the window.
+    // Taps a control (a button by its text or name, another widget by its name) at its on-screen
+    // point through the window.
     bool tapThroughWindow(QWidget* root, const QString& name) {
-        QAbstractButton* button = UiDriver::findButton(root, name);
-        if (!button || !button->isEnabled())
+        QWidget* control = UiDriver::findButton(root, name);
+        if (!control)
+            control = UiDriver::findWidget(root, name);
+        if (!control || !control->isEnabled())
             return false;
-        UiDriver::tapAt(window.get(), window->mapFromGlobal(button->mapToGlobal(button->rect().center())));
+        UiDriver::tapAt(window.get(), window->mapFromGlobal(control->mapToGlobal(control->rect().center())));
         return true;
-    }
-
-    // The server takes the action's requests at once (its state changes) and answers `ms` later.
-    void holdAnswers(const QString& controller, const QString& action, int ms) {
-        const ApiHandler taken = server.handler(controller, action);
-        ASSERT_TRUE(taken);
-        server.addHandler(controller, action,
-                          [taken, ms](const ApiRequest& request, TestServerState& state, qint64 userId) {
-                              return taken(request, state, userId).delayed(ms);
-                          });
-    }
-    // Waits until the action's request has reached the server; the clock then runs from its arrival,
-    // so that a test can tell that it closed the screen before the answer went out.
-    bool waitForHeld(const QString& controller, const QString& action) {
-        const bool arrived =
-            waitUntil([&] { return !server.requestsFor(controller, action).isEmpty(); }, kWaitMs);
-        sinceHeld.start();
-        return arrived;
-    }
-    bool stillHeld() const { return sinceHeld.elapsed() < kHeldMs; }
-
-    // Waits until the object has been deleted (deferred deletions run as a running event loop would).
-    template <class T> static bool waitUntilGone(const QPointer<T>& object) {
-        return waitUntil(
-            [&object] {
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                return object.isNull();
-            },
-            kWaitMs);
     }
 
     // Records the posts of these notifications, in order.
@@ -133,8 +106,8 @@ class ReaderActionsTest : public ReaderFixture {
 
     QTemporaryDir album;
     QList<QPair<QString, QVariant>> posted;
-    QElapsedTimer sinceHeld;
-    static constexpr int kHeldMs = 4000; // long enough to close the screen before the answer
+    // Long enough to close the screen before the answer.
+    TestSupport::HeldAnswers held{server, 4000};
 };
 
 TEST_F(ReaderActionsTest, FollowingFromThePageTellsThePageAndTheApp) {
@@ -417,7 +390,7 @@ TEST_F(ReaderActionsTest, ThePagesCommentRequestsOpenTheListOrTheSignIn) {
 TEST_F(ReaderActionsTest, AGiftAnsweredAfterThePanelClosedStillMovesTheUsersCoins) {
     signIn();
     recordPosts({"UserProfileChangedNotificaiton"});
-    holdAnswers("User", "gift_points", kHeldMs);
+    ASSERT_TRUE(held.hold("User", "gift_points"));
     H5ViewController* reader = openStarted(11);
     ASSERT_TRUE(tapThroughWindow(reader->view(), "toolBarGift"));
     QPointer<KXGiftView> panel = reader->giftView();
@@ -426,15 +399,15 @@ TEST_F(ReaderActionsTest, AGiftAnsweredAfterThePanelClosedStillMovesTheUsersCoin
     ASSERT_TRUE(tapThroughWindow(panel, "giftCoin100"));
     ASSERT_TRUE(tapThroughWindow(panel, "giftCoin10"));
     ASSERT_TRUE(tapThroughWindow(panel, "giftSend"));
-    ASSERT_TRUE(waitForHeld("User", "gift_points"));
+    ASSERT_TRUE(held.arrived("User", "gift_points", kWaitMs));
 
     ASSERT_TRUE(tapThroughWindow(panel, "giftCancel"));
     AnimationClock::advance(KXGiftView::kFadeMs);
-    ASSERT_TRUE(waitUntilGone(panel));
-    ASSERT_TRUE(stillHeld()) << "the panel must close before the answer";
+    ASSERT_TRUE(TestSupport::waitUntilDeleted(panel, kWaitMs));
+    ASSERT_TRUE(held.stillHeld()) << "the panel must close before the answer";
     const qsizetype before = postsOf("UserProfileChangedNotificaiton");
 
-    ASSERT_TRUE(waitUntil([&] { return postsOf("UserProfileChangedNotificaiton") > before; }, 2 * kHeldMs));
+    ASSERT_TRUE(waitUntil([&] { return postsOf("UserProfileChangedNotificaiton") > before; }, 2 * held.ms()));
     EXPECT_FALSE(server.lastRequest("User", "gift_points")->closedUnanswered);
     EXPECT_EQ(server.state().row("users", kReaderUserId)->value("coins").toInteger(), 390);
     EXPECT_EQ(KXAccountManager::sharedManager().currentUserInfo()->detailProfile()->coins, 390);
@@ -445,9 +418,9 @@ TEST_F(ReaderActionsTest, AGiftAnsweredAfterThePanelClosedStillMovesTheUsersCoin
 TEST_F(ReaderActionsTest, LikeFavouriteAndFollowAnsweredAfterTheReaderWasPoppedReachTheModels) {
     signIn();
     recordPosts({"ReloadDaily_notification", "UserProfileChangedNotificaiton", "FollowUserNotification"});
-    for (const char* action : {"like", "favorite"})
-        holdAnswers("Comic", action, kHeldMs);
-    holdAnswers("User", "follow", kHeldMs);
+    for (const auto& [controller, action] :
+         {std::pair{"Comic", "like"}, {"Comic", "favorite"}, {"User", "follow"}})
+        ASSERT_TRUE(held.hold(controller, action)) << action;
     const std::shared_ptr<JSUserProfile> signedIn = Settings::getUserProfile();
     const std::shared_ptr<JSUserProfile> account =
         KXAccountManager::sharedManager().currentUserInfo()->detailProfile();
@@ -458,7 +431,7 @@ TEST_F(ReaderActionsTest, LikeFavouriteAndFollowAnsweredAfterTheReaderWasPoppedR
     const std::shared_ptr<JSComic> comic = reader->data();
     ASSERT_EQ(comic->likes, 5);
     ASSERT_TRUE(tapThroughWindow(reader->view(), "toolBarLike"));
-    ASSERT_TRUE(waitForHeld("Comic", "like")); // the first of the three held answers
+    ASSERT_TRUE(held.arrived("Comic", "like", kWaitMs)); // the first of the three held answers
     for (const char* item : {"menuFavorite", "menuFollow"}) {
         ASSERT_TRUE(tapThroughWindow(navigation->navigationBar(), "readerMenu"));
         AnimationClock::finishAll();
@@ -474,12 +447,12 @@ TEST_F(ReaderActionsTest, LikeFavouriteAndFollowAnsweredAfterTheReaderWasPoppedR
 
     ASSERT_TRUE(tapThroughWindow(navigation->navigationBar(), "readerBack"));
     AnimationClock::finishAll();
-    ASSERT_TRUE(waitUntilGone(reader));
-    ASSERT_TRUE(stillHeld()) << "the reader must go before the answers";
+    ASSERT_TRUE(TestSupport::waitUntilDeleted(reader, kWaitMs));
+    ASSERT_TRUE(held.stillHeld()) << "the reader must go before the answers";
     posted.clear();
 
-    ASSERT_TRUE(waitUntil([&] { return postsOf("FollowUserNotification") == 1; }, 2 * kHeldMs));
-    ASSERT_TRUE(waitUntil([&] { return postsOf("ReloadDaily_notification") == 3; }, 2 * kHeldMs));
+    ASSERT_TRUE(waitUntil([&] { return postsOf("FollowUserNotification") == 1; }, 2 * held.ms()));
+    ASSERT_TRUE(waitUntil([&] { return postsOf("ReloadDaily_notification") == 3; }, 2 * held.ms()));
     EXPECT_TRUE(posted.contains(qMakePair(QStringLiteral("FollowUserNotification"), QVariant(kAuthorId))));
     EXPECT_GE(postsOf("UserProfileChangedNotificaiton"), 2); // the favourite and the follow
     EXPECT_EQ(comic->likes, 6);
@@ -489,6 +462,33 @@ TEST_F(ReaderActionsTest, LikeFavouriteAndFollowAnsweredAfterTheReaderWasPoppedR
     EXPECT_EQ(signedIn->favorite_count, favourites + 1);
     EXPECT_EQ(account->follows_count, follows + 1);
     NotificationCenter::defaultCenter().removeObserver(&exits);
+}
+
+TEST_F(ReaderActionsTest, ACommentAnsweredAfterTheListWasLeftStillCountsOnTheComic) {
+    signIn();
+    ASSERT_TRUE(held.hold("Comic", "comment_add"));
+    H5ViewController* reader = openStarted(11);
+    ASSERT_TRUE(waitUntil([&] { return pageCalls(reader, "JupdateComments").size() == 1; }, kWaitMs));
+    ASSERT_TRUE(tapThroughWindow(reader->view(), "toolBarCommentField"));
+    QPointer<KXCommentsTableViewController> list =
+        dynamic_cast<KXCommentsTableViewController*>(navigation->topViewController());
+    ASSERT_TRUE(list);
+    AnimationClock::finishAll();
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor("Comic", "comment_list").isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(UiDriver::typeText(navigation->view(), "commentInputText", "first!"));
+    ASSERT_TRUE(UiDriver::tap(navigation->view(), "commentSendButton"));
+    ASSERT_TRUE(held.arrived("Comic", "comment_add", kWaitMs));
+
+    ASSERT_TRUE(tapThroughWindow(navigation->navigationBar(), "commentListBack"));
+    AnimationClock::finishAll();
+    ASSERT_TRUE(TestSupport::waitUntilDeleted(list, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return pageCalls(reader, "JupdateComments").size() == 2; }, kWaitMs));
+    ASSERT_TRUE(held.stillHeld()) << "the list must be left before the answer";
+    EXPECT_EQ(reader->data()->comments, 0);
+
+    ASSERT_TRUE(waitUntil([&] { return reader->data()->comments == 1; }, 2 * held.ms()));
+    ASSERT_TRUE(waitUntil([&] { return pageCalls(reader, "JupdateComments").size() == 3; }, kWaitMs));
+    EXPECT_EQ(pageCalls(reader, "JupdateComments").at(2).toArray().at(1), QJsonValue("1"));
 }
 
 } // namespace
