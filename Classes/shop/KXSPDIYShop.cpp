@@ -204,37 +204,43 @@ void KXSPDIYShopTopView::buyMaterialPackage() {
     m_buy->setEnabled(false);
     const qint64 packageId = m_packageId;
     const qint64 category = m_category;
-    QPointer<KXSPDIYShopTopView> self(this);
-    KXAPI::getBeautyShopBuyPackageWithPackage_id(
-        int(packageId),
-        [self, packageId, category](QString message, QString status, std::optional<KXError> error) {
-            if (!self)
-                return;
-            self->m_buying = false;
-            const bool tooFew =
-                (error && error->code == 340) || (!error && status == QStringLiteral("金币不够"));
-            if (tooFew) {
-                KXUtil::clickEvent(QStringLiteral("UM_SPS_BUY_FAIL_NOT_ENOUGH"));
-                KXProgressHUD::showErrorWithMessage(QStringLiteral("你的金币不够哦"));
-                self->m_buy->setEnabled(self->m_packageId == packageId);
-                return;
-            }
-            if (error) {
-                KXProgressHUD::showErrorWithMessage(error->localizedDescription);
-                self->m_buy->setEnabled(self->m_packageId == packageId);
-                return;
-            }
-            if (message != QStringLiteral("操作成功")) {
-                self->m_buy->setEnabled(true);
-                return;
-            }
-            KXUtil::clickEvent(QStringLiteral("UM_SPS_BUY_SUCCESS"));
-            KXProgressHUD::showSuccessWithmessage(status.isEmpty() ? KXLocalizedString("Bought") : status);
+    const auto tooFew = [](const QString& status, const std::optional<KXError>& error) {
+        return (error && error->code == 340) || (!error && status == QStringLiteral("金币不够"));
+    };
+    const auto bought = [tooFew](const QString& message, const QString& status,
+                                 const std::optional<KXError>& error) {
+        return !error && !tooFew(status, error) && message == QStringLiteral("操作成功");
+    };
+    // The shop's lists reload once the server took the purchase (the coins are set by KXAPI), also
+    // when the shop has gone.
+    auto model = [bought](QString message, QString status, std::optional<KXError> error) {
+        if (bought(message, status, error))
             NotificationCenter::defaultCenter().post(KXShopNotification::BuyPackageAfterReloadData);
-            if (self->onBought)
-                self->onBought(category, packageId);
-        },
-        this);
+    };
+    auto screen = [this, tooFew, packageId, category](QString message, QString status,
+                                                      std::optional<KXError> error) {
+        m_buying = false;
+        if (tooFew(status, error)) {
+            KXUtil::clickEvent(QStringLiteral("UM_SPS_BUY_FAIL_NOT_ENOUGH"));
+            KXProgressHUD::showErrorWithMessage(QStringLiteral("你的金币不够哦"));
+            m_buy->setEnabled(m_packageId == packageId);
+            return;
+        }
+        if (error) {
+            KXProgressHUD::showErrorWithMessage(error->localizedDescription);
+            m_buy->setEnabled(m_packageId == packageId);
+            return;
+        }
+        if (message != QStringLiteral("操作成功")) {
+            m_buy->setEnabled(true);
+            return;
+        }
+        KXUtil::clickEvent(QStringLiteral("UM_SPS_BUY_SUCCESS"));
+        KXProgressHUD::showSuccessWithmessage(status.isEmpty() ? KXLocalizedString("Bought") : status);
+        if (onBought)
+            onBought(category, packageId);
+    };
+    KXAPI::getBeautyShopBuyPackageWithPackage_id(int(packageId), {model, screen}, this);
 }
 
 void KXSPDIYShopTopView::resizeEvent(QResizeEvent* event) {

@@ -329,33 +329,34 @@ void KXShopDIYViewController::purchase() {
     // One request at a time: the button takes no taps until the reply.
     m_purchasing = true;
     m_table->reloadData();
-    QPointer<KXShopDIYViewController> self(this);
-    KXAPI::purchaseShopPackage(
-        QString::number(m_packageId),
-        [self](QString, std::optional<KXError> error) {
-            if (!self)
-                return;
-            self->m_purchasing = false;
-            if (error) {
-                KXUtil::showAlertToastWithMessage(
-                    error->code == 340 ? KXLocalizedString("You do not have enough coins or gems.")
-                                       : error->localizedDescription);
-                self->m_table->reloadData();
-                return;
-            }
-            KXProgressHUD::showAlertMessage(KXLocalizedString("Bought"));
-            KXUtil::clickEvent(QStringLiteral("UM_S_CLOTHES_BUY"));
-            auto& center = NotificationCenter::defaultCenter();
-            center.post(KXShopNotification::ItemPurchase);
-            center.post(KXAPINotification::ReloadDaily);
-            center.post(KXShopNotification::UpdateMyPackage);
-            if (self->m_coins)
-                self->m_coins->updateConisConunt();
-            self->m_package->has_buy = 1;
-            self->download();
-            self->requestPackage();
-        },
-        this);
+    // The package is the user's once the server took the purchase (the coins are set by KXAPI), also
+    // when the page has gone: the package is marked bought and the lists of owned packages reload.
+    auto model = [package = m_package](QString, std::optional<KXError> error) {
+        if (error)
+            return;
+        package->has_buy = 1;
+        auto& center = NotificationCenter::defaultCenter();
+        center.post(KXShopNotification::ItemPurchase);
+        center.post(KXAPINotification::ReloadDaily);
+        center.post(KXShopNotification::UpdateMyPackage);
+    };
+    auto screen = [this](QString, std::optional<KXError> error) {
+        m_purchasing = false;
+        if (error) {
+            KXUtil::showAlertToastWithMessage(error->code == 340
+                                                  ? KXLocalizedString("You do not have enough coins or gems.")
+                                                  : error->localizedDescription);
+            m_table->reloadData();
+            return;
+        }
+        KXProgressHUD::showAlertMessage(KXLocalizedString("Bought"));
+        KXUtil::clickEvent(QStringLiteral("UM_S_CLOTHES_BUY"));
+        if (m_coins)
+            m_coins->updateConisConunt();
+        download();
+        requestPackage();
+    };
+    KXAPI::purchaseShopPackage(QString::number(m_packageId), {model, screen}, this);
 }
 
 void KXShopDIYViewController::download() {
