@@ -96,7 +96,7 @@ class LocalHttpLimitsTest : public ::testing::Test {
     static void SetUpTestSuite() {
         docs = AppPaths::documents() + QStringLiteral("/limits-test");
         TestSupport::writeFile(docs + "/mobile/index.html", "<html>reader</html>");
-        TestSupport::writeFile(docs + "/app/fonts/huge.otf", QByteArray(8 * 1024 * 1024, 'f'));
+        TestSupport::writeFile(docs + "/app/fonts/huge.otf", QByteArray(kHugeBytes, 'f'));
     }
 
     // A server of its own with the given limits.
@@ -109,6 +109,7 @@ class LocalHttpLimitsTest : public ::testing::Test {
         return server;
     }
 
+    static constexpr qsizetype kHugeBytes = 8 * 1024 * 1024;
     static inline QString docs;
 };
 
@@ -159,20 +160,31 @@ TEST_F(LocalHttpLimitsTest, AtTheCapTheConnectionIdleLongestMakesRoom) {
     limits.maxConnections = 2;
     const auto server = startServer(limits);
     const quint16 port = server->port();
-    // The first is answered and then sits idle; the second is in the middle of a large answer.
+    // The first is answered and then sits idle; the second is given a large answer after it.
     UnreadingClient idle(port);
-    UnreadingClient busy(port, 4096);
+    UnreadingClient busy(port);
     ASSERT_TRUE(idle.connected() && busy.connected());
     ASSERT_TRUE(idle.send(requestHead(port, "/mobile/index.html")));
     ASSERT_TRUE(waitUntil([&idle] { return idle.readAvailable().contains("200 OK"); }));
     ASSERT_TRUE(busy.send(requestHead(port, "/app/fonts/huge.otf")));
-    ASSERT_TRUE(waitUntil([&busy] { return busy.readAvailable().contains("200 OK"); }));
+    QByteArray answer;
+    ASSERT_TRUE(waitUntil([&busy, &answer] {
+        answer += busy.readAvailable();
+        return answer.contains("200 OK");
+    }));
 
     // A third is served at once, in the idle one's place.
     EXPECT_EQ(get(port, "/mobile/index.html").status, 200);
     EXPECT_TRUE(waitUntil([&idle] { return idle.closedByServer(); }));
-    EXPECT_FALSE(busy.closedByServer());
-    EXPECT_TRUE(waitUntil([&busy] { return !busy.readAvailable().isEmpty(); })); // its answer goes on
+    // The busy one's answer goes on to its end.
+    ASSERT_TRUE(waitUntil(
+        [&busy, &answer] {
+            answer += busy.readAvailable();
+            const auto replies = HttpTestClient::parse(answer);
+            return !replies.isEmpty() && replies[0].body.size() == kHugeBytes;
+        },
+        20000));
+    EXPECT_EQ(HttpTestClient::parse(answer).value(0).body, QByteArray(kHugeBytes, 'f'));
 }
 
 TEST_F(LocalHttpLimitsTest, StalledClientsDoNotShutOutAGoodOne) {
@@ -237,14 +249,17 @@ TEST_F(LocalHttpLimitsTest, HeadsWithBareLineFeedsAreAnsweredAtOnce) {
     for (const QByteArray& head : heads) {
         SCOPED_TRACE(head.toStdString());
         // Waited for 3 s at most: an answer after the deadline would come too late.
-        const auto reply = HttpTestClient::parse(HttpTestClient::exchange(port, head, QHostAddress::LocalHost, 3000)).value(0);
+        const auto reply =
+            HttpTestClient::parse(HttpTestClient::exchange(port, head, QHostAddress::LocalHost, 3000))
+                .value(0);
         EXPECT_EQ(reply.status, 200);
         EXPECT_EQ(reply.body, "<html>reader</html>");
     }
     // Pipelined on one connection, the next head after a bare-LF one is read too.
     const QByteArray two = "GET /mobile/index.html HTTP/1.1\n" + host + "\n\nGET /missing HTTP/1.1\n" + host +
                            "\nConnection: close\n\n";
-    const auto replies = HttpTestClient::parse(HttpTestClient::exchange(port, two, QHostAddress::LocalHost, 3000));
+    const auto replies =
+        HttpTestClient::parse(HttpTestClient::exchange(port, two, QHostAddress::LocalHost, 3000));
     ASSERT_EQ(replies.size(), 2);
     EXPECT_EQ(replies[0].status, 200);
     EXPECT_EQ(replies[1].status, 404);
