@@ -27,13 +27,14 @@ class MeTabCells : public WorksScreens {
         QImage red(320, 200, QImage::Format_RGB32);
         red.fill(Qt::red);
         EXPECT_TRUE(red.save(QDir(Settings::getTitlesDirectory()).filePath(name + ".png")));
-        return server.state().insert("comics", QJsonObject{{"author_id", 1001},
-                                                           {"title", name},
-                                                           {"state", 1},
-                                                           {"group_id", 0},
-                                                           {"title_image", "app/comics/titles/" + name + ".png"},
-                                                           {"data_json", "app/comics/jsons/w.json"},
-                                                           {"last_updated", updated}});
+        return server.state().insert("comics",
+                                     QJsonObject{{"author_id", 1001},
+                                                 {"title", name},
+                                                 {"state", 1},
+                                                 {"group_id", 0},
+                                                 {"title_image", "app/comics/titles/" + name + ".png"},
+                                                 {"data_json", "app/comics/jsons/w.json"},
+                                                 {"last_updated", updated}});
     }
     KXComicManageCollectionCell* cellAt(KXMyViewController* me, int item) {
         return qobject_cast<KXComicManageCollectionCell*>(
@@ -131,15 +132,16 @@ TEST_F(MeTabCells, AReusedCellKeepsItsOwnCoverWhenThePreviousWorksCoverLandsLate
         response.hold = true;
         return response;
     });
-    const QString late = pictures.url(QStringLiteral("/late-%1.png").arg(QCoreApplication::applicationPid()))
-                             .toString();
-    const qint64 remote = server.state().insert("comics", QJsonObject{{"author_id", 1001},
-                                                                      {"title", "Remote cover"},
-                                                                      {"state", 1},
-                                                                      {"group_id", 0},
-                                                                      {"title_image", late},
-                                                                      {"data_json", "app/comics/jsons/w.json"},
-                                                                      {"last_updated", "2026-12-20 10:00:00"}});
+    const QString late =
+        pictures.url(QStringLiteral("/late-%1.png").arg(QCoreApplication::applicationPid())).toString();
+    const qint64 remote =
+        server.state().insert("comics", QJsonObject{{"author_id", 1001},
+                                                    {"title", "Remote cover"},
+                                                    {"state", 1},
+                                                    {"group_id", 0},
+                                                    {"title_image", late},
+                                                    {"data_json", "app/comics/jsons/w.json"},
+                                                    {"last_updated", "2026-12-20 10:00:00"}});
     KXMyViewController* me = openMe(1);
     ASSERT_TRUE(waitFor([&] { return pictures.heldCount() == 1; }));
     KXComicManageCollectionCell* cell = cellAt(me, 0);
@@ -188,7 +190,7 @@ TEST_F(MeTabCells, AnAlertActsOnTheWorkOrSeriesItWasRaisedForWhenThePageReloadsM
         const char* name;
         int segment;
         qint64 id;
-        bool sheet; // a tap and "Unpublish" in the work's sheet, else a long press
+        bool sheet;                     // a tap and "Unpublish" in the work's sheet, else a long press
         std::function<void()> addNewer; // what the server lists first from now on
         const char* action;
         const char* field;
@@ -199,7 +201,9 @@ TEST_F(MeTabCells, AnAlertActsOnTheWorkOrSeriesItWasRaisedForWhenThePageReloadsM
         {"unpublishing a work", 0, published, true,
          [&] { serverComic(1, QStringLiteral("2026-12-31 10:00:00")); }, "publish_remove", "comic_id"},
         {"deleting a series", 1, series, false,
-         [&] { server.state().insert("series", QJsonObject{{"user_id", 1001}, {"name", "Newer"}}); },
+         [&] {
+             server.state().insert("series", QJsonObject{{"user_id", 1001}, {"name", "Newer"}});
+         },
          "group_del", "id"},
     };
     for (const Case& c : cases) {
@@ -300,7 +304,8 @@ TEST_F(MeTabCells, TheWorksListsConfirmAndSheetActOnTheComicTheyWereRaisedFor) {
     // A newer draft, only on this device, comes first once the page is read again.
     int newer = 0;
     const auto addNewer = [&] {
-        storedDraft(0, QStringLiteral("Newer %1").arg(++newer), true)->setData_json("app/comics/jsons/w.json");
+        storedDraft(0, QStringLiteral("Newer %1").arg(++newer), true)
+            ->setData_json("app/comics/jsons/w.json");
         ASSERT_TRUE(KXCoreDataController::mainContext()->save());
         works->fetchDraftDataLocal(true);
     };
