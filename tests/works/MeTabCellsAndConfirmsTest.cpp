@@ -5,6 +5,7 @@
 #include "WorksScreensFixture.h"
 
 #include "core/Bundle.h"
+#include "support/ServerReplies.h"
 #include "support/TestHttpServer.h"
 
 #include <QBuffer>
@@ -208,11 +209,11 @@ TEST_F(MeTabCells, AnAlertActsOnTheWorkOrSeriesItWasRaisedForWhenThePageReloadsM
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const char* list = c.segment == 1 ? "my_groups" : "my_comics";
         if (me->dataType() != c.segment) {
-            const int pages = count(c.segment == 1 ? "my_groups" : "my_comics");
+            const int pages = count(list);
             me->selectSegment(c.segment);
-            ASSERT_TRUE(waitFor([&] { return count(c.segment == 1 ? "my_groups" : "my_comics") > pages; }));
-            TestSupport::settle(50);
+            ASSERT_TRUE(TestSupport::waitForReplies(server, "Comic", list, pages + 1));
             AnimationClock::finishAll();
         }
         const int item = itemOf(c.id);
@@ -229,18 +230,14 @@ TEST_F(MeTabCells, AnAlertActsOnTheWorkOrSeriesItWasRaisedForWhenThePageReloadsM
         ASSERT_TRUE(UiDriver::findButton(window.get(), KXLocalizedString("OK")));
 
         // The page reloads under the open alert: every row moves down by one.
-        const char* list = c.segment == 1 ? "my_groups" : "my_comics";
-        const int pages = count(list);
         c.addNewer();
         me->updateData();
-        ASSERT_TRUE(waitFor([&] { return count(list) == pages + 1; }));
-        TestSupport::settle(50);
-        ASSERT_EQ(itemOf(c.id), item + 1);
+        ASSERT_TRUE(waitFor([&] { return itemOf(c.id) == item + 1; }));
 
         ASSERT_TRUE(answer("OK"));
-        ASSERT_TRUE(waitFor([&] { return count(c.action) == 1; }));
+        ASSERT_TRUE(TestSupport::waitForReplies(server, "Comic", c.action, 1));
         EXPECT_EQ(server.lastRequest("Comic", c.action)->formValue(c.field), QString::number(c.id));
-        TestSupport::settle(100);
+        AnimationClock::finishAll();
     }
     // Each removal or unpublish took its own item out of the list here too.
     EXPECT_EQ(itemOf(series), -1);

@@ -155,7 +155,7 @@ TEST_F(BeautyScreensTest, DeleteRemovesTheCharacterSelectedWhenAskedEvenIfTheLis
     const int lists = requestCount("Spdiy", "character_list");
     list->refreshCharactersData();
     ASSERT_TRUE(waitFor([this, lists] { return requestCount("Spdiy", "character_list") == lists + 1; }));
-    TestSupport::settle(100);
+    ASSERT_TRUE(waitFor([list] { return list->selectedCharacterIndex() == 0; }));
     ASSERT_TRUE(tap(QStringLiteral("OK")));
     ASSERT_TRUE(waitFor([this] { return requestCount("Spdiy", "character_del") == 1; }));
     EXPECT_EQ(server.lastRequest("Spdiy", "character_del")->formValue("character_id"),
