@@ -75,7 +75,7 @@ TEST_F(TopicPage, BothFeedsLoadAndOnlyAShortNextPageEndsAFeed) {
     hot->pullNextPage();
     ASSERT_TRUE(waitFor([&] { return hot->comics().size() == 25; }));
     EXPECT_EQ(sentParameters("Comic", "topic_comic"), "page=2&pagesize=20&topic_id=700&type=hot");
-    EXPECT_EQ(hot->loadedPage(), 1); // a short next page leaves the counter
+    EXPECT_EQ(hot->nextPage(), 2); // a short next page leaves the counter
     EXPECT_EQ(hot->refreshFooter()->state(), LoadMoreControl::State::NoMoreData);
     EXPECT_EQ(latest->refreshFooter()->state(), LoadMoreControl::State::Idle);
 }
@@ -100,7 +100,7 @@ TEST_F(TopicPage, AFailedNextPageShowsTheErrorAndAsksTheSamePageAgain) {
     server.setOverride("Comic", "topic_comic", TestReply::error("error_888", "服务器忙"));
     hot->pullNextPage();
     ASSERT_TRUE(waitFor([] { return ProgressHUD::shared()->status() == QStringLiteral("服务器忙"); }));
-    EXPECT_EQ(hot->loadedPage(), 1);
+    EXPECT_EQ(hot->nextPage(), 2);
     EXPECT_EQ(hot->comics().size(), 20);
     server.clearOverrides();
     hot->pullNextPage();
