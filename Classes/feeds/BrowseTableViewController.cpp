@@ -264,8 +264,8 @@ void BrowseTableViewController::pageArrived(const KXListPaging::Request& request
 
 void BrowseTableViewController::endOfListPull() {
     // The position feed ends silently: its short page switched the footer off already.
-    const auto end = feed() == Feed::Position && m_paging.isAll() ? KXListPaging::EndAction::Nothing
-                                                                   : m_paging.reachEnd();
+    const auto end =
+        feed() == Feed::Position && m_paging.isAll() ? KXListPaging::EndAction::Nothing : m_paging.reachEnd();
     switch (end) {
     case KXListPaging::EndAction::LoadNext:
         loadPage(false);

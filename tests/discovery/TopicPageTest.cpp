@@ -3,6 +3,7 @@
 #include "DiscoveryServer.h"
 
 #include "discovery/KXTopicDetailController.h"
+#include "support/ListGestures.h"
 #include "ui/RefreshControl.h"
 #include "uikit/KXCenterButton.h"
 #include "uikit/KXPlainButton.h"
@@ -106,6 +107,26 @@ TEST_F(TopicPage, AFailedNextPageShowsTheErrorAndAsksTheSamePageAgain) {
     hot->pullNextPage();
     ASSERT_TRUE(waitFor([&] { return hot->comics().size() == 25; }));
     EXPECT_EQ(server.lastRequest("Comic", "topic_comic")->queryValue("page"), "2");
+}
+
+TEST_F(TopicPage, WithoutATopicIdEveryPullEndsAtOnceAndNothingIsAsked) {
+    show(new BaseViewController);
+    auto* page = new KXTopicDetailController; // no topic id
+    navigation->pushViewController(page, false);
+    page->view();
+    AnimationClock::finishAll();
+    EXPECT_FALSE(ProgressHUD::shared()->isVisible()); // no spinner waits for a page that is never asked
+
+    // The feeds' pull-up ends: there is nothing to page through.
+    for (KXBrowseViewController* feed : {page->hotBrowseViewController(), page->newsBrowseViewController()}) {
+        feed->pullNextPage();
+        EXPECT_EQ(feed->refreshFooter()->state(), LoadMoreControl::State::NoMoreData);
+    }
+    // The page's pull-down ends too.
+    TestSupport::pullDown(page->mainScrollView());
+    EXPECT_FALSE(page->mainRefreshControl()->isRefreshing());
+    TestSupport::settle(50);
+    EXPECT_EQ(requestCount("Comic", "topic_comic"), 0);
 }
 
 TEST_F(TopicPage, FollowThenUnfollowPostTheirNotificationsInOrder) {

@@ -29,7 +29,7 @@ TEST(ListPaging, ARefreshThatFailsOrIsDroppedLeavesTheNextPullOnThePageAfterTheR
         ASSERT_TRUE(refresh);
         EXPECT_EQ(refresh->page, 1);
         EXPECT_TRUE(refresh->refresh);
-        EXPECT_EQ(paging.nextPage(), 3); // asking for page 1 moves nothing
+        EXPECT_EQ(paging.nextPage(), 3);    // asking for page 1 moves nothing
         EXPECT_TRUE(paging.take(*refresh)); // the failure: taken, nothing more
         const auto next = paging.startNext();
         ASSERT_TRUE(next);
