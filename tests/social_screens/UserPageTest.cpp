@@ -343,7 +343,10 @@ TEST_F(UserPage, AFailedOrSupersededRefreshLeavesTheNextPullOnThePageAfterTheRow
         }
         if (c.failRefresh)
             server->setOverride("Comic", "user_comics", TestReply::error("error_900", "busy"), 1);
+        const qsizetype before = requestCount("Comic", "user_comics");
         pullDown(list->tableView());
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [this, before] { return requestCount("Comic", "user_comics") == before + 1; }));
         ASSERT_EQ(server->lastRequest("Comic", "user_comics")->queryValue("page"), "1");
         ASSERT_TRUE(waitForEveryWorksReply());
         EXPECT_FALSE(list->refreshHeader()->isRefreshing());
