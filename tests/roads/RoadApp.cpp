@@ -1,6 +1,8 @@
 #include "RoadApp.h"
 
 #include "core/AppConfig.h"
+#include "foundation/Settings.h"
+#include "net/HttpClient.h"
 #include "reader/H5ViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/HomeTabController.h"
@@ -14,6 +16,7 @@
 #include "ui/TabBarController.h"
 #include "ui/UiDriver.h"
 #include "uikit/SubSegmentedControl.h"
+#include "web/CommandServer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,13 +31,20 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <algorithm>
-
 namespace {
 
 // One frame of the clock a turn of the event loop: transitions and delayed calls move as the
 // road waits, without real time passing for them.
 constexpr int kFrameMs = 16;
+
+// Spins the event loop without moving the clock until the condition holds or the time is up.
+bool waitUntilRealTime(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
 
 QString plainText(const QWidget* widget) {
     if (const auto* label = qobject_cast<const QLabel*>(widget))
@@ -92,6 +102,9 @@ RoadApp::RoadApp() {
     AppConfig::setOverride(QStringLiteral("api/export_base"), s.baseUrl() + QStringLiteral("export/"));
     Screen::setSize(Screen::kPhoneSize);
     AnimationClock::setManual(true);
+    // Roads run side by side with other processes that serve a reader page: the local web server
+    // takes a free port rather than the app's fixed one, and the app's own start then finds it running.
+    CommandServer::sharedInstance()->initialize(Settings::getDocumentDirectory(), 0);
 }
 
 RoadApp::~RoadApp() {
@@ -342,17 +355,9 @@ void RoadApp::settle(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         AnimationClock::advance(kFrameMs);
     }
-    // What the app asked the server meanwhile: its answers, and a moment for the app to take them
-    // (a request held on purpose by an override is given up after a while).
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 3000) {
-        const auto sent = server().requests();
-        if (std::all_of(sent.begin(), sent.end(),
-                        [](const RecordedRequest& r) { return r.replyStatus != 0; }))
-            break;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    // What the app asked meanwhile: the answers taken (a request held on purpose by an override is
+    // given up after a while).
+    waitUntilRealTime([] { return HttpRequest::liveCount() == 0; }, 3000);
     TestSupport::settle(100);
 }
 
@@ -369,12 +374,7 @@ bool RoadApp::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
 }
 
 bool RoadApp::waitForReplies(const QString& controller, const QString& action, qsizetype count) {
-    const bool answered = waitUntil([&] {
-        const auto sent = server().requestsFor(controller, action);
-        return sent.size() >= count && sent.last().replyStatus != 0;
-    });
-    settle(200);
-    return answered;
+    return TestSupport::waitForReplies(server(), controller, action, count, 200);
 }
 
 QString RoadApp::screenshot(const QString& name) const {
