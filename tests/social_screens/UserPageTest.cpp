@@ -60,15 +60,7 @@ class UserPage : public SocialScreenTest {
     }
     // Every works-list request answered, and the replies taken.
     bool waitForEveryWorksReply() {
-        const bool answered = TestSupport::waitUntil([this] {
-            for (const RecordedRequest& r : server->requestsFor("Comic", "user_comics"))
-                if (r.replyStatus == 0)
-                    return false;
-            return true;
-        });
-        TestSupport::settle(150);
-        AnimationClock::finishAll();
-        return answered;
+        return waitForReplies("Comic", "user_comics", requestCount("Comic", "user_comics"));
     }
     // The comic ids in the list's rows, each once; the count of rows besides.
     static QSet<qint64> shownComicIds(UserWorksTableViewController* works, qsizetype* rows) {
