@@ -23,7 +23,8 @@ class TagsReceiver : public QObject, public KXTagsPopupViewDelegate {
 };
 
 bool near(QRgb pixel, const QColor& colour, int tolerance = 12) {
-    return qAbs(qRed(pixel) - colour.red()) <= tolerance && qAbs(qGreen(pixel) - colour.green()) <= tolerance &&
+    return qAbs(qRed(pixel) - colour.red()) <= tolerance &&
+           qAbs(qGreen(pixel) - colour.green()) <= tolerance &&
            qAbs(qBlue(pixel) - colour.blue()) <= tolerance;
 }
 
@@ -110,7 +111,11 @@ TEST_F(TagChooser, TapsSelectAndDeselectWithinTheLimitsAndChosenTagsShowWhiteOnR
          {"category:game,category:love,category:original"},
          many,
          {"category:game", "category:love", "category:original"}},
-        {"the catch-all alone selects nothing", "category:manga", {"category:love"}, {"category:love"}, {},
+        {"the catch-all alone selects nothing",
+         "category:manga",
+         {"category:love"},
+         {"category:love"},
+         {},
          {"category:love"}},
         {"custom tags count and stay",
          "foo,category:cos",

@@ -13,8 +13,8 @@
 #include "works/KXCompletionViewController.h"
 
 #include <QLabel>
-#include <algorithm>
 #include <QLineEdit>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,8 +32,9 @@ QStringList formTags(RoadApp& app) {
     for (QLabel* label : row ? row->findChildren<QLabel*>() : QList<QLabel*>())
         if (label->isVisible() && !label->text().isEmpty() && label->text() != QStringLiteral("Tags"))
             shown.append(label);
-    std::sort(shown.begin(), shown.end(),
-              [row](QLabel* a, QLabel* b) { return a->mapTo(row, QPoint()).x() < b->mapTo(row, QPoint()).x(); });
+    std::sort(shown.begin(), shown.end(), [row](QLabel* a, QLabel* b) {
+        return a->mapTo(row, QPoint()).x() < b->mapTo(row, QPoint()).x();
+    });
     QStringList names;
     for (QLabel* label : shown)
         names.append(label->text());
