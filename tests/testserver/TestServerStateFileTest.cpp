@@ -38,7 +38,8 @@ class StateFileTest : public ::testing::Test {
     void SetUp() override {
         data.write("_state/users.json",
                    R"([{"id": 7, "username": "ana", "nickname": "Ana", "password": "s3cret-pass"}])");
-        data.write("_state/likes.json", R"({"next_id": 40, "rows": [{"id": 3, "user_id": 7, "comic_id": 1}]})");
+        data.write("_state/likes.json",
+                   R"({"next_id": 40, "rows": [{"id": 3, "user_id": 7, "comic_id": 1}]})");
         demo.write("user/app/comics/jsons/demo.json", R"({"demo": true})");
         stateFile = kept.filePath(QStringLiteral("state/testserver-state.json"));
     }
@@ -55,7 +56,8 @@ class StateFileTest : public ::testing::Test {
             return TestReply::ok(QJsonObject{{"user", userId}});
         });
         server->addHandler("Probe", "like", [](const ApiRequest&, TestServerState& state, qint64 userId) {
-            return TestReply::ok(QJsonObject{{"id", state.insert("likes", {{"user_id", userId}, {"comic_id", 2}})}});
+            return TestReply::ok(
+                QJsonObject{{"id", state.insert("likes", {{"user_id", userId}, {"comic_id", 2}})}});
         });
         return server;
     }
@@ -79,7 +81,8 @@ TEST_F(StateFileTest, ASecondStartFindsTheSessionsTablesValuesAndFiles) {
         ASSERT_TRUE(first->putUserFile("app/comics/jsons/mine.json", "{\"mine\": 1}"));
         ASSERT_TRUE(first->removeUserFile("app/comics/jsons/demo.json"));
         const RawReply liked = exchange(first->port(), signedGet("Probe", "like", token.toLatin1()));
-        ASSERT_EQ(liked.json().value("data").toObject().value("id").toInteger(), 40) << liked.body.toStdString();
+        ASSERT_EQ(liked.json().value("data").toObject().value("id").toInteger(), 40)
+            << liked.body.toStdString();
         first->stop();
         EXPECT_TRUE(guest != token);
     }
@@ -95,8 +98,8 @@ TEST_F(StateFileTest, ASecondStartFindsTheSessionsTablesValuesAndFiles) {
     // Rows, next ids, hashed passwords and loose values are as they were.
     EXPECT_EQ(second->state().rows("likes").size(), 2);
     EXPECT_EQ(second->state().nextId("likes"), 41);
-    EXPECT_TRUE(TestServerState::checkPassword("s3cret-pass",
-                                               second->state().row("users", 7)->value("password_hash").toString()));
+    EXPECT_TRUE(TestServerState::checkPassword(
+        "s3cret-pass", second->state().row("users", 7)->value("password_hash").toString()));
     EXPECT_EQ(second->state().value("check_code:555").toString(), "123456");
     // The uploaded file is there, the deleted demo file stays deleted.
     EXPECT_EQ(second->userFile("app/comics/jsons/mine.json"), QByteArray("{\"mine\": 1}"));
@@ -115,7 +118,8 @@ TEST_F(StateFileTest, AChangeByARequestIsWrittenWhileTheServerRuns) {
     // Written a moment later, without a stop (a killed server keeps it).
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         const auto read = TestServerStateFile::read(stateFile);
-        const QJsonArray rows = read.contents.value("tables").toObject().value("likes").toObject().value("rows").toArray();
+        const QJsonArray rows =
+            read.contents.value("tables").toObject().value("likes").toObject().value("rows").toArray();
         return rows.size() == 2;
     }));
     // A request that changes nothing leaves the file alone.
@@ -147,7 +151,9 @@ TEST_F(StateFileTest, AKillBetweenWriteAndRenameLeavesTheOldStateWhole) {
     // Whatever the killed write left beside it is no state file and does not disturb the next one.
     newer.remove("padding");
     ASSERT_TRUE(TestServerStateFile::write(stateFile, newer));
-    EXPECT_EQ(TestServerStateFile::read(stateFile).contents.value("values").toObject().value("generation").toInt(), 2);
+    EXPECT_EQ(
+        TestServerStateFile::read(stateFile).contents.value("values").toObject().value("generation").toInt(),
+        2);
 }
 
 TEST_F(StateFileTest, ADamagedFileIsSetAsideAndTheServerStartsFromTheSeeds) {
@@ -199,7 +205,8 @@ TEST_F(StateFileTest, ADamagedFileIsSetAsideAndTheServerStartsFromTheSeeds) {
         EXPECT_TRUE(stateFileMessages.first().contains("starting from the seeds"));
         // At the stop the seeds become the state file.
         server->stop();
-        EXPECT_EQ(TestServerStateFile::read(stateFile).outcome, TestServerStateFile::ReadResult::Outcome::Read);
+        EXPECT_EQ(TestServerStateFile::read(stateFile).outcome,
+                  TestServerStateFile::ReadResult::Outcome::Read);
     }
 }
 
@@ -221,7 +228,8 @@ TEST(TestServerStandaloneState, KeepsItsStateInTheStateFileAcrossASigterm) {
     };
     QByteArray token;
     run([&](quint16 port) {
-        const RawReply installed = exchange(port, post("/secure/?m=Api&c=App&a=install", kInstallBody, auth(kInstallSignature)));
+        const RawReply installed =
+            exchange(port, post("/secure/?m=Api&c=App&a=install", kInstallBody, auth(kInstallSignature)));
         token = installed.json().value("data").toObject().value("install_token").toString().toLatin1();
     });
     ASSERT_FALSE(token.isEmpty());
