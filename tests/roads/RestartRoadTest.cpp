@@ -107,7 +107,8 @@ TEST(RestartRoad, TheUserStaysSignedInAndTheirLikesStayAfterTheServerRestartsFro
     auto* me = app.waitForScreen<KXMyViewController>();
     ASSERT_NE(me, nullptr);
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("Comic"), QStringLiteral("my_comics")));
-    EXPECT_TRUE(lastReplyOf("Comic", "my_comics").startsWith("ok")) << lastReplyOf("Comic", "my_comics").toStdString();
+    EXPECT_TRUE(lastReplyOf("Comic", "my_comics").startsWith("ok"))
+        << lastReplyOf("Comic", "my_comics").toStdString();
     EXPECT_TRUE(app.waitUntil([&] {
         return me->comics() && !me->comics()->isEmpty() && !me->collectionView()->visibleCells().isEmpty();
     })) << app.screenshot(QStringLiteral("restart-me")).toStdString();

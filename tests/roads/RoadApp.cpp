@@ -1,10 +1,13 @@
 #include "RoadApp.h"
 
 #include "core/AppConfig.h"
+#include "foundation/Settings.h"
+#include "net/HttpClient.h"
 #include "reader/H5ViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXIntroView.h"
+#include "support/ServerReplies.h"
 #include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
@@ -12,6 +15,7 @@
 #include "ui/TabBarController.h"
 #include "ui/UiDriver.h"
 #include "uikit/SubSegmentedControl.h"
+#include "web/CommandServer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,13 +30,20 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <algorithm>
-
 namespace {
 
 // One frame of the clock a turn of the event loop: transitions and delayed calls move as the
 // road waits, without real time passing for them.
 constexpr int kFrameMs = 16;
+
+// Spins the event loop without moving the clock until the condition holds or the time is up.
+bool waitUntilRealTime(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
 
 QString plainText(const QWidget* widget) {
     if (const auto* label = qobject_cast<const QLabel*>(widget))
@@ -125,6 +136,9 @@ RoadApp::RoadApp() {
     pointAppAtServer(s);
     Screen::setSize(Screen::kPhoneSize);
     AnimationClock::setManual(true);
+    // Roads run side by side with other processes that serve a reader page: the local web server
+    // takes a free port rather than the app's fixed one, and the app's own start then finds it running.
+    CommandServer::sharedInstance()->initialize(Settings::getDocumentDirectory(), 0);
 }
 
 RoadApp::~RoadApp() {
@@ -379,21 +393,10 @@ void RoadApp::settle(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         AnimationClock::advance(kFrameMs);
     }
-    // What the app asked the server meanwhile: its answers, and a moment for the app to take them
-    // (a request held on purpose by an override is given up after a while).
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 3000) {
-        const auto sent = server().requests();
-        if (std::all_of(sent.begin(), sent.end(),
-                        [](const RecordedRequest& r) { return r.replyStatus != 0; }))
-            break;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    // A moment of real time for what the replies set going (decoding, the web view).
-    timer.restart();
-    while (timer.elapsed() < 100)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // What the app asked meanwhile: the answers taken (a request held on purpose by an override is
+    // given up after a while).
+    waitUntilRealTime([] { return HttpRequest::liveCount() == 0; }, 3000);
+    TestSupport::settle(100);
 }
 
 bool RoadApp::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
@@ -409,12 +412,7 @@ bool RoadApp::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
 }
 
 bool RoadApp::waitForReplies(const QString& controller, const QString& action, qsizetype count) {
-    const bool answered = waitUntil([&] {
-        const auto sent = server().requestsFor(controller, action);
-        return sent.size() >= count && sent.last().replyStatus != 0;
-    });
-    settle(200);
-    return answered;
+    return TestSupport::waitForReplies(server(), controller, action, count, 200);
 }
 
 QString RoadApp::screenshot(const QString& name) const {

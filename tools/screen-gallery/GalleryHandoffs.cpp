@@ -35,7 +35,8 @@ GalleryValues GalleryValues::fromServer(const TestServer& server) {
     values.topicId = firstId(server, QStringLiteral("topics"), &values.topic);
     values.cloudComicId = firstId(server, QStringLiteral("cloud_comics"));
     values.webPage = server.shareBase() + QStringLiteral("shareApp.html");
-    values.ownSeries = server.state().row(QStringLiteral("series"), values.ownSeriesId).value_or(QJsonObject());
+    values.ownSeries =
+        server.state().row(QStringLiteral("series"), values.ownSeriesId).value_or(QJsonObject());
     return values;
 }
 

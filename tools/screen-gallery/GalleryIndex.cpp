@@ -66,7 +66,8 @@ QString html(const QList<GalleryShot>& shots) {
         ".bad{color:#b00}.k{font-weight:bold;margin:4px 0}h3{margin:4px 0;font-size:15px}"
         "ul{margin:2px 0;padding-left:18px;font-size:12px}</style></head><body>\n");
     page += QStringLiteral("<h1>Tessel screens (%1)</h1>\n").arg(shots.size());
-    page += summary(QStringLiteral("Served by a stand-in"), shots, [](const GalleryShot& s) { return s.standIn; });
+    page += summary(QStringLiteral("Served by a stand-in"), shots,
+                    [](const GalleryShot& s) { return s.standIn; });
     page += summary(QStringLiteral("Logged warnings while shown"), shots,
                     [](const GalleryShot& s) { return !s.warnings.isEmpty(); });
     page += summary(QStringLiteral("Had failed calls while shown"), shots,

@@ -36,10 +36,14 @@ const QStringList& tabIdentifiers() {
 enum class Presentation { Pushed, InNavigation, InAppNavigation, AsItIs };
 
 Presentation presentationOf(const QString& identifier) {
-    static const QStringList createFlow{KXScreenIds::kDrawViewController, KXScreenIds::kCharactersViewController,
-                                        KXScreenIds::kSPDIYCharactersViewController, KXScreenIds::kDIYViewController,
-                                        KXScreenIds::kSPDIYViewController, KXScreenIds::kSPDIYShopViewController};
-    static const QStringList signIn{KXScreenIds::kLoginViewControllerScene, KXScreenIds::kRegisterViewController,
+    static const QStringList createFlow{KXScreenIds::kDrawViewController,
+                                        KXScreenIds::kCharactersViewController,
+                                        KXScreenIds::kSPDIYCharactersViewController,
+                                        KXScreenIds::kDIYViewController,
+                                        KXScreenIds::kSPDIYViewController,
+                                        KXScreenIds::kSPDIYShopViewController};
+    static const QStringList signIn{KXScreenIds::kLoginViewControllerScene,
+                                    KXScreenIds::kRegisterViewController,
                                     KXScreenIds::kStartVCRegistViewController};
     if (createFlow.contains(identifier))
         return Presentation::InNavigation;
@@ -52,7 +56,8 @@ Presentation presentationOf(const QString& identifier) {
 
 // The screen a container shows (a navigation's top), else the screen itself.
 ViewController* contentOf(ViewController* screen) {
-    if (auto* navigation = qobject_cast<NavigationController*>(screen); navigation && navigation->topViewController())
+    if (auto* navigation = qobject_cast<NavigationController*>(screen);
+        navigation && navigation->topViewController())
         return navigation->topViewController();
     return screen;
 }
@@ -197,7 +202,8 @@ GalleryShot ScreenGallery::shoot(const QString& storyboard, const QString& ident
     if (identifier == KXScreenIds::kHomeTabController) {
         screen = tabs;
         shot.opened = QStringLiteral("launch");
-    } else if (const int tab = tabIndexOf(identifier); storyboard == KXScreenIds::kMainStoryboard && tab >= 0) {
+    } else if (const int tab = tabIndexOf(identifier);
+               storyboard == KXScreenIds::kMainStoryboard && tab >= 0) {
         tabs->setSelectedIndex(tab);
         screen = contentOf(tabs->selectedViewController());
         shot.opened = QStringLiteral("tab");
@@ -221,7 +227,8 @@ GalleryShot ScreenGallery::shoot(const QString& storyboard, const QString& ident
 
 void ScreenGallery::open(ViewController* screen, GalleryShot& shot) {
     auto* tabs = qobject_cast<TabBarController*>(m_app->window()->rootViewController());
-    const bool container = qobject_cast<NavigationController*>(screen) || qobject_cast<TabBarController*>(screen);
+    const bool container =
+        qobject_cast<NavigationController*>(screen) || qobject_cast<TabBarController*>(screen);
     const Presentation presentation = container ? Presentation::AsItIs : presentationOf(shot.identifier);
     if (presentation != Presentation::Pushed) {
         ViewController* presented = screen;
@@ -247,11 +254,13 @@ void ScreenGallery::open(ViewController* screen, GalleryShot& shot) {
 bool ScreenGallery::waitUntilSettled(ViewController* screen) {
     // A web page loads and lays itself out in real time, beside the clock: its loads are counted.
     auto loading = std::make_shared<int>(0);
-    const QList<QWebEngineView*> webViews =
-        screen && screen->isViewLoaded() ? screen->view()->findChildren<QWebEngineView*>() : QList<QWebEngineView*>();
+    const QList<QWebEngineView*> webViews = screen && screen->isViewLoaded()
+                                                ? screen->view()->findChildren<QWebEngineView*>()
+                                                : QList<QWebEngineView*>();
     for (QWebEngineView* web : webViews) {
         QObject::connect(web, &QWebEngineView::loadStarted, web, [loading] { ++*loading; });
-        QObject::connect(web, &QWebEngineView::loadFinished, web, [loading] { *loading = std::max(0, *loading - 1); });
+        QObject::connect(web, &QWebEngineView::loadFinished, web,
+                         [loading] { *loading = std::max(0, *loading - 1); });
     }
     QElapsedTimer timer;
     timer.start();
@@ -287,7 +296,8 @@ void ScreenGallery::save(GalleryShot& shot) {
 }
 
 void ScreenGallery::closeAll() {
-    auto* tabs = m_app->window() ? qobject_cast<TabBarController*>(m_app->window()->rootViewController()) : nullptr;
+    auto* tabs =
+        m_app->window() ? qobject_cast<TabBarController*>(m_app->window()->rootViewController()) : nullptr;
     if (!tabs)
         return;
     if (tabs->presentedViewController())

@@ -42,9 +42,11 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shoots every screen of the app against the demo data."));
     parser.addHelpOption();
-    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Output folder."), QStringLiteral("DIR"),
-                                       QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../gallery")));
-    const QCommandLineOption onlyOption(QStringLiteral("only"), QStringLiteral("Shoot only this screen (repeatable)."),
+    const QCommandLineOption outOption(
+        QStringLiteral("out"), QStringLiteral("Output folder."), QStringLiteral("DIR"),
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../gallery")));
+    const QCommandLineOption onlyOption(QStringLiteral("only"),
+                                        QStringLiteral("Shoot only this screen (repeatable)."),
                                         QStringLiteral("IDENTIFIER"));
     parser.addOptions({outOption, onlyOption});
     parser.process(app);
@@ -57,7 +59,8 @@ int main(int argc, char** argv) {
     // Last run's pictures go, so a screen that is no longer registered does not linger.
     QDir outDir(out);
     outDir.mkpath(QStringLiteral("."));
-    for (const QString& name : outDir.entryList({QStringLiteral("*.png"), QStringLiteral("index.html")}, QDir::Files))
+    for (const QString& name :
+         outDir.entryList({QStringLiteral("*.png"), QStringLiteral("index.html")}, QDir::Files))
         outDir.remove(name);
     QFile::remove(outDir.filePath(QStringLiteral("app.log")));
     KXLogging::setEchoToStderr(false);
@@ -73,10 +76,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessel-screen-gallery: cannot write %s/index.html\n", qPrintable(out));
         return 1;
     }
-    std::printf("Screens shot: %lld (%s/index.html)\n", static_cast<long long>(shots.size()), qPrintable(out));
+    std::printf("Screens shot: %lld (%s/index.html)\n", static_cast<long long>(shots.size()),
+                qPrintable(out));
     printList("Served by a stand-in", shots, [](const GalleryShot& s) { return s.standIn; });
-    printList("Logged warnings while shown", shots, [](const GalleryShot& s) { return !s.warnings.isEmpty(); });
-    printList("Had failed calls while shown", shots, [](const GalleryShot& s) { return !s.failedCalls.isEmpty(); });
+    printList("Logged warnings while shown", shots,
+              [](const GalleryShot& s) { return !s.warnings.isEmpty(); });
+    printList("Had failed calls while shown", shots,
+              [](const GalleryShot& s) { return !s.failedCalls.isEmpty(); });
     printList("Not shot or not settled", shots, [](const GalleryShot& s) { return !s.problem.isEmpty(); });
     return 0;
 }
