@@ -269,8 +269,10 @@ bool ScreenGallery::waitUntilSettled(ViewController* screen) {
         if (!m_app->waitForReader(reader->comicID(), 30000))
             return false;
     }
-    const int minimumMs = webViews.isEmpty() ? 0 : 2500;
-    int quietRounds = 0;
+    // Quiet for a while: nothing asked, everything answered, no picture or page loading. A web page
+    // draws what it fetched in real time, so it gets longer.
+    const qint64 quietMs = webViews.isEmpty() ? 600 : 2500;
+    qint64 lastBusy = timer.elapsed();
     qsizetype asked = RoadApp::server().requestCount();
     while (timer.elapsed() < 30000) {
         m_app->settle(300);
@@ -280,8 +282,9 @@ bool ScreenGallery::waitUntilSettled(ViewController* screen) {
         const bool quiet = answered && requests.size() == asked && *loading == 0 &&
                            ImageDownloader::shared().transferCount() == 0;
         asked = requests.size();
-        quietRounds = quiet ? quietRounds + 1 : 0;
-        if (quietRounds >= 2 && timer.elapsed() >= minimumMs)
+        if (!quiet)
+            lastBusy = timer.elapsed();
+        else if (timer.elapsed() - lastBusy >= quietMs)
             return true;
     }
     return false;
