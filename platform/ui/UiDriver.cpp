@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -40,12 +41,29 @@ void sendMouse(QWidget* target, QEvent::Type type, const QPoint& local, Qt::Mous
     QCoreApplication::sendEvent(target, &event);
 }
 
+// A real press focuses the first widget from the one under it outwards that takes focus by a
+// click (the application does it only for the system's own events, not for sent ones).
+void focusByClick(QWidget* pressed) {
+    for (QWidget* w = pressed; w; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (w->isWindow())
+            return;
+    }
+}
+
 // Presses at a point. As with a real pointer, the widget under the press gets the moves and
 // the release that follow; the application passes what it ignores on to its parents.
 QWidget* press(QWidget* widget, const QPoint& pos) {
     QWidget* deepest = widget->childAt(pos);
     if (!deepest)
         deepest = widget;
+    QPointer<QWidget> pressed(deepest);
+    focusByClick(deepest);
+    if (!pressed)
+        return nullptr;
     sendMouse(deepest, QEvent::MouseButtonPress, deepest->mapFrom(widget, pos), Qt::LeftButton);
     return deepest;
 }
@@ -162,6 +180,26 @@ bool typeText(QWidget* root, const QString& nameOrPlaceholder, const QString& te
         }
     }
     return false;
+}
+
+bool typeKeys(const QString& text) {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused)
+        return false;
+    for (const QChar c : text) {
+        QPointer<QWidget> target = QApplication::focusWidget();
+        if (!target)
+            return false;
+        const Qt::Key key =
+            c.isLetterOrNumber() && c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &down);
+        if (!target)
+            continue;
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &up);
+    }
+    return true;
 }
 
 bool saveScreenshot(QWidget* widget, const QString& path) {
