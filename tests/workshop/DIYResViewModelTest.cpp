@@ -3,13 +3,12 @@
 // turning and the refusal when clothes have no picture for the new body.
 #include "WorkshopServer.h"
 
-#include "core/Bundle.h"
-#include "materials/KXResManager.h"
 #include "store/KXBinding.h"
 #include "store/KXCategory.h"
 #include "store/KXPackage.h"
 #include "store/KXRes.h"
 #include "store/KXResatom.h"
+#include "support/BuiltInParts.h"
 #include "workshop/KXDIYResViewModel.h"
 
 namespace {
@@ -275,17 +274,8 @@ class BuiltInPackagesTest : public WorkshopTest::ServerFixture {};
 
 TEST_F(BuiltInPackagesTest, TheShippedPackagesDressAndTurnAClassicCharacter) {
     // The first start imports the category list, then the merge brings the packages.
-    ASSERT_GT(KXResManager::importCategory(
-                  Bundle::pathForResource(QStringLiteral("category"), QStringLiteral("json")), context),
-              0);
-    bool merged = false;
-    std::optional<KXError> failure;
-    KXResManager::sharedInstance()->mergePackages({}, [&](std::optional<KXError> error) {
-        failure = error;
-        merged = true;
-    });
-    ASSERT_TRUE(TestSupport::waitUntil([&merged] { return merged; }, 60000));
-    ASSERT_FALSE(failure) << failure->description().toStdString();
+    const auto failure = TestSupport::mergeBuiltInParts(context);
+    ASSERT_FALSE(failure) << failure->toStdString();
 
     for (const char* sex : {"m", "f"}) {
         SCOPED_TRACE(sex);
