@@ -19,20 +19,12 @@
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXUtilUI.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
-
-namespace {
-constexpr double kSortHandleWidth = 60; // the drag handle at each row's right end
-}
 
 GroupTableViewController::GroupTableViewController(QObject* parent) : BaseViewController(parent) {}
 
-GroupTableViewController::~GroupTableViewController() {
-    qApp->removeEventFilter(this);
-}
+GroupTableViewController::~GroupTableViewController() = default;
 
 QString GroupTableViewController::pageName() const {
     return m_type == kSortMode ? QStringLiteral("作品排序") : QStringLiteral("添加到集");
@@ -58,7 +50,6 @@ void GroupTableViewController::viewDidLoad() {
     navigationItem()->setRightBarButtonItem(done);
     if (m_type == kSortMode) {
         setTitle(KXLocalizedString("Drag To Sort"));
-        qApp->installEventFilter(this); // the rows' drag handles
     } else {
         setTitle(KXLocalizedString("Add To Group"));
         m_selected.clear();
@@ -158,7 +149,9 @@ TableViewCell* GroupTableViewController::cellForRowAtIndexPath(TableView* table,
     cell->titleLabel()->setText(comic->title());
     cell->subtitileLabel()->setText(comic->published().toString(QStringLiteral("MM-dd HH:mm")));
     KXUtil::setImageView(cell->fixedImageView(), comic->title_image(), QStringLiteral("LoadingImage"));
+    // In sort mode the "≡" is the row's drag handle.
     cell->groupTag()->setText(m_type == kSortMode ? QStringLiteral("≡") : QString());
+    cell->setReorderHandle(m_type == kSortMode ? cell->groupTag() : nullptr);
     return cell;
 }
 
@@ -193,30 +186,12 @@ void GroupTableViewController::moveRow(int from, int to) {
     m_table->reloadData();
 }
 
-bool GroupTableViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (m_type != kSortMode || !m_table || !isVisible())
-        return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || (widget != m_table && !m_table->isAncestorOf(widget)))
-        return false;
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
-        return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const QPointF local = m_table->mapFromGlobal(mouse->globalPosition());
-    const auto row = m_table->indexPathForRowAtPoint(local + m_table->contentOffset());
-    if (event->type() == QEvent::MouseButtonPress) {
-        m_dragFrom = (row && local.x() >= m_table->width() - kSortHandleWidth) ? row->row : -1;
-        m_table->setScrollEnabled(m_dragFrom < 0);
-        return false;
-    }
-    if (m_dragFrom >= 0) {
-        const int to = row ? row->row : (local.y() < 0 ? 0 : int(m_comics.size()) - 1);
-        const int from = m_dragFrom;
-        m_dragFrom = -1;
-        m_table->setScrollEnabled(true);
-        moveRow(from, to);
-    }
-    return false;
+bool GroupTableViewController::canMoveRowAtIndexPath(TableView*, const IndexPath&) {
+    return m_type == kSortMode;
+}
+
+void GroupTableViewController::moveRowAtIndexPath(TableView*, const IndexPath& from, const IndexPath& to) {
+    moveRow(from.row, to.row);
 }
 
 void GroupTableViewController::onRightBarBtn() {

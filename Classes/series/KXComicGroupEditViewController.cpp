@@ -191,35 +191,34 @@ void KXComicGroupEditViewController::reloadGroupInfo(const QVariant&) {
     reloadGroupId(m_groupId);
 }
 
+// The sheet and the alert keep the comics they were raised for: a reload while one is open moves the rows.
 void KXComicGroupEditViewController::didSelectComicAtIndex(int index, QWidget* cell) {
-    if (index < 0 || index >= m_comics.size())
+    (void)cell;
+    const std::shared_ptr<JSComic> comic = comicAtIndex(index);
+    if (!comic)
         return;
     auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
     QPointer<KXComicGroupEditViewController> self(this);
     sheet->addAction(
-        {KXLocalizedString("Views"), AlertAction::Style::Default, [self, index](const AlertAction&) {
+        {KXLocalizedString("Views"), AlertAction::Style::Default, [self, comic](const AlertAction&) {
              if (self)
-                 self->showH5ViewControllerForIndex(index);
+                 self->showH5ViewControllerForComic(comic);
          }});
     sheet->addAction(
-        {KXLocalizedString("Edit"), AlertAction::Style::Default, [self, index](const AlertAction&) {
+        {KXLocalizedString("Edit"), AlertAction::Style::Default, [self, comic](const AlertAction&) {
              if (self)
-                 self->editComicAtIndex(index);
+                 self->editComic(comic);
          }});
     sheet->addAction(
-        {KXLocalizedString("Delete"), AlertAction::Style::Destructive, [self, index](const AlertAction&) {
+        {KXLocalizedString("Delete"), AlertAction::Style::Destructive, [self, comic](const AlertAction&) {
              if (self)
-                 self->checkDeleteComicAtIndexes({QString::number(index)});
+                 self->checkDeleteComics({comic});
          }});
     sheet->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, {}});
-    (void)cell;
     presentViewController(sheet, true);
 }
 
-void KXComicGroupEditViewController::showH5ViewControllerForIndex(int index) {
-    const auto comic = comicAtIndex(index);
-    if (!comic)
-        return;
+void KXComicGroupEditViewController::showH5ViewControllerForComic(const std::shared_ptr<JSComic>& comic) {
     KXSeriesOpen::reader(this, comic->comicId(), this, true);
     if (m_groupInfo) {
         m_groupInfo->views = m_groupInfo->views.value_or(0) + 1;
@@ -227,19 +226,14 @@ void KXComicGroupEditViewController::showH5ViewControllerForIndex(int index) {
     }
 }
 
-void KXComicGroupEditViewController::editComicAtIndex(int index) {
-    if (!comicAtIndex(index))
-        return;
-    KXSeriesOpen::afterDIYMerge(this, [this, index] {
-        const auto comic = comicAtIndex(index);
-        if (!comic)
-            return;
+void KXComicGroupEditViewController::editComic(const std::shared_ptr<JSComic>& comic) {
+    const qint64 comicId = comic->comicId();
+    const QString document = comic->data_json.value_or(QString());
+    KXSeriesOpen::afterDIYMerge(this, [this, comicId, document] {
         KXProgressHUD::show();
-        const qint64 comicId = comic->comicId();
         QPointer<KXComicGroupEditViewController> self(this);
         KXDownloadManager::sharedInstance().downloadJsonWithJsonPath(
-            comic->data_json.value_or(QString()), QString(), {},
-            [self, comicId](const QString&, std::optional<KXError> error) {
+            document, QString(), {}, [self, comicId](const QString&, std::optional<KXError> error) {
                 if (!self)
                     return;
                 if (error) {
@@ -258,32 +252,44 @@ void KXComicGroupEditViewController::editComicByComicId(qint64 comicId) {
         KXSeriesOpen::comicEditor(this, comicId);
 }
 
+QList<std::shared_ptr<JSComic>> KXComicGroupEditViewController::comicsAtRows(const QStringList& rows) {
+    QList<std::shared_ptr<JSComic>> comics;
+    for (const QString& row : rows) {
+        bool ok = false;
+        const int index = row.toInt(&ok);
+        if (const auto comic = ok ? comicAtIndex(index) : nullptr)
+            comics.append(comic);
+    }
+    return comics;
+}
+
 void KXComicGroupEditViewController::didTapDeleteButton(const QStringList& rows) {
     if (!hasSeries())
         return;
-    checkDeleteComicAtIndexes(rows);
+    checkDeleteComics(comicsAtRows(rows));
 }
 
-void KXComicGroupEditViewController::checkDeleteComicAtIndexes(const QStringList& rows) {
+void KXComicGroupEditViewController::checkDeleteComics(const QList<std::shared_ptr<JSComic>>& comics) {
     auto* alert = new AlertController(KXLocalizedString("Delete the comic?"), QString());
     QPointer<KXComicGroupEditViewController> self(this);
     alert->addAction(
-        {KXLocalizedString("Delete"), AlertAction::Style::Destructive, [self, rows](const AlertAction&) {
+        {KXLocalizedString("Delete"), AlertAction::Style::Destructive, [self, comics](const AlertAction&) {
              if (self)
-                 self->deleteComicAtIndexes(rows);
+                 self->deleteComics(comics);
          }});
     alert->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, {}});
     presentViewController(alert, true);
 }
 
 void KXComicGroupEditViewController::deleteComicAtIndexes(const QStringList& rows) {
-    // Built fresh from the rows of this removal; rows that no longer name a comic are skipped.
+    deleteComics(comicsAtRows(rows));
+}
+
+void KXComicGroupEditViewController::deleteComics(const QList<std::shared_ptr<JSComic>>& comics) {
+    // Built fresh for this removal; comics without a server id are skipped.
     QStringList ids;
     QVariantList numbers;
-    for (const QString& row : rows) {
-        bool ok = false;
-        const int index = row.toInt(&ok);
-        const auto comic = ok ? comicAtIndex(index) : nullptr;
+    for (const auto& comic : comics) {
         if (comic && comic->comicId() > 0 && !numbers.contains(comic->comicId())) {
             ids.append(QString::number(comic->comicId()));
             numbers.append(comic->comicId());

@@ -62,10 +62,14 @@ class KXComicGroupEditViewController : public BaseViewController,
     bool controllerRequestsExitBySender(H5ViewController* controller, QObject* sender,
                                         const QString& mode) override;
 
-    void showH5ViewControllerForIndex(int index);
-    void editComicAtIndex(int index);
+    void showH5ViewControllerForComic(const std::shared_ptr<JSComic>& comic);
+    void editComic(const std::shared_ptr<JSComic>& comic);
     void editComicByComicId(qint64 comicId);
-    void checkDeleteComicAtIndexes(const QStringList& rows);
+    // The question before a removal, then the removal itself, of the given comics.
+    void checkDeleteComics(const QList<std::shared_ptr<JSComic>>& comics);
+    void deleteComics(const QList<std::shared_ptr<JSComic>>& comics);
+    // The comics at list rows given as text (rows that name none are skipped).
+    QList<std::shared_ptr<JSComic>> comicsAtRows(const QStringList& rows);
     void deleteComicAtIndexes(const QStringList& rows);
     void addComicsToGroup();
     void createComicToGroup();

@@ -114,7 +114,13 @@ class KXMyViewController : public BaseViewController,
     void presentLogin();
     void openWork(bool edit);
     void showPublishedSheet();
-    void askToUnpublished(const IndexPath& indexPath);
+    void askToUnpublished(const std::shared_ptr<JSComic>& comic);
+    // The roads behind the alerts, for the item the alert was raised for.
+    void unpublishComic(const std::shared_ptr<JSComic>& comic);
+    void deleteComic(const std::shared_ptr<JSComic>& comic);
+    void deleteGroup(const std::shared_ptr<JSComicGroup>& group);
+    // The listed work with this id (the list is replaced on every reload).
+    std::shared_ptr<JSComic> listedComic(qint64 comicId) const;
     void releaseSelection();
     void stopListControls();
     // A page reply came: the list controls stop and a failure is toasted; true when it succeeded.

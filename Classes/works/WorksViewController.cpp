@@ -310,18 +310,26 @@ void WorksViewController::commitDeleteForRowAtIndexPath(TableView* table, const 
     QString message;
     QString event;
     std::function<void()> action;
+    // The row's comic or series is taken now: a reload while the question is open moves the rows.
+    const int row = indexPath.row;
     if (table == m_draftTable) {
+        if (row < 0 || row >= m_draftComics.size())
+            return;
         message = KXLocalizedString("Delete the comic?");
         event = QStringLiteral("UM_CREATE_DELE");
-        action = [this, indexPath] { deleteComicWithIndexPath(indexPath); };
+        action = [this, comic = m_draftComics.at(row)] { deleteComic(comic); };
     } else if (isSeriesRow(indexPath)) {
+        if (row < 0 || row >= m_groups.size())
+            return;
         message = KXLocalizedString("Delete the group?");
         event = QStringLiteral("UM_CARETE_DELEGROUP");
-        action = [this, indexPath] { deleteGroupWithIndexPath(indexPath); };
+        action = [this, group = m_groups.at(row)] { deleteGroup(group); };
     } else {
+        if (row < 0 || row >= m_publishedComics.size())
+            return;
         message = KXLocalizedString("Unpublish the comic?");
         event = QStringLiteral("UM_CREATE_CANCELPB");
-        action = [this, indexPath] { unpublishComicWithIndexPath(indexPath); };
+        action = [this, comic = m_publishedComics.at(row)] { unpublishComic(comic); };
     }
     QPointer<WorksViewController> self(this);
     KXUtil::showBAlertWith(message, QString(), KXLocalizedString("Cancel"), KXLocalizedString("OK"),
@@ -333,10 +341,9 @@ void WorksViewController::commitDeleteForRowAtIndexPath(TableView* table, const 
                            });
 }
 
-void WorksViewController::deleteComicWithIndexPath(const IndexPath& indexPath) {
-    if (indexPath.row < 0 || indexPath.row >= m_draftComics.size())
-        return;
-    const std::shared_ptr<KXComic> comic = m_draftComics.at(indexPath.row);
+void WorksViewController::deleteComic(const std::shared_ptr<KXComic>& comic) {
+    if (!m_draftComics.contains(comic))
+        return; // gone meanwhile
     const auto removeHere = [this, comic]() {
         const bool local = comic->onlyInLocal();
         m_draftComics.removeAll(comic);
@@ -370,10 +377,9 @@ void WorksViewController::deleteComicWithIndexPath(const IndexPath& indexPath) {
         this);
 }
 
-void WorksViewController::unpublishComicWithIndexPath(const IndexPath& indexPath) {
-    if (indexPath.row < 0 || indexPath.row >= m_publishedComics.size())
-        return;
-    const std::shared_ptr<KXComic> comic = m_publishedComics.at(indexPath.row);
+void WorksViewController::unpublishComic(const std::shared_ptr<KXComic>& comic) {
+    if (!m_publishedComics.contains(comic))
+        return; // gone meanwhile
     QPointer<WorksViewController> self(this);
     KXAPI::updateComicStauts(
         QStringLiteral("?m=Api&c=Comic&a=publish_remove"),
@@ -394,10 +400,9 @@ void WorksViewController::unpublishComicWithIndexPath(const IndexPath& indexPath
         this);
 }
 
-void WorksViewController::deleteGroupWithIndexPath(const IndexPath& indexPath) {
-    if (indexPath.row < 0 || indexPath.row >= m_groups.size())
-        return;
-    const std::shared_ptr<KXGroup> group = m_groups.at(indexPath.row);
+void WorksViewController::deleteGroup(const std::shared_ptr<KXGroup>& group) {
+    if (!m_groups.contains(group))
+        return; // gone meanwhile
     QPointer<WorksViewController> self(this);
     KXAPI::groupOperation(
         QStringLiteral("?m=Api&c=Comic&a=group_del"),

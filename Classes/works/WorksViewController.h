@@ -56,10 +56,12 @@ class WorksViewController : public BaseViewController,
     void fetchPublishDataLocal(bool afterServer);
     void loadUserDraftComicList(bool refresh);
     void loadUserPublishedComicList(bool refresh);
-    void deleteComicWithIndexPath(const IndexPath& indexPath);
-    void unpublishComicWithIndexPath(const IndexPath& indexPath);
-    void deleteGroupWithIndexPath(const IndexPath& indexPath);
-    // The row whose sheet is open; taps on comic rows are ignored while it is held.
+    // The swipe actions, once asked, for the row's comic or series as it was when asked.
+    void deleteComic(const std::shared_ptr<KXComic>& comic);
+    void unpublishComic(const std::shared_ptr<KXComic>& comic);
+    void deleteGroup(const std::shared_ptr<KXGroup>& group);
+    // The row whose sheet is open; taps on comic rows are ignored while it is held. The sheet acts
+    // on the comic the row showed when tapped.
     std::optional<IndexPath> selectedRow() const { return m_selectedRow; }
     KXPopupView* sharePopView() const { return m_sharePopView; }
     // A sheet's button, by its localised title (tag 0 the Draft sheet, 1 the Published sheet).
@@ -156,6 +158,7 @@ class WorksViewController : public BaseViewController,
     std::shared_ptr<KXComic> m_editedComic;
     QPointer<H5ViewController> m_preview;
     std::optional<IndexPath> m_selectedRow;
+    std::shared_ptr<KXComic> m_sheetComic;
     QString m_readerMode;
     QPointer<KXShareManager> m_shareManager;
     QPointer<KXPopupView> m_sharePopView;

@@ -41,9 +41,9 @@ void sendMouse(QWidget* target, QEvent::Type type, const QPoint& local, Qt::Mous
     QCoreApplication::sendEvent(target, &event);
 }
 
-// A real press focuses the first widget from the one under it outwards that takes focus by a
-// click (the application does it only for the system's own events, not for sent ones).
-void focusByClick(QWidget* pressed) {
+// A press from the pointer gives the keyboard focus to the first widget from the pressed one up
+// that takes focus by click, as the application does for real (spontaneous) presses only.
+void giveClickFocus(QWidget* pressed) {
     for (QWidget* w = pressed; w; w = w->parentWidget()) {
         if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
             w->setFocus(Qt::MouseFocusReason);
@@ -60,10 +60,7 @@ QWidget* press(QWidget* widget, const QPoint& pos) {
     QWidget* deepest = widget->childAt(pos);
     if (!deepest)
         deepest = widget;
-    QPointer<QWidget> pressed(deepest);
-    focusByClick(deepest);
-    if (!pressed)
-        return nullptr;
+    giveClickFocus(deepest);
     sendMouse(deepest, QEvent::MouseButtonPress, deepest->mapFrom(widget, pos), Qt::LeftButton);
     return deepest;
 }
