@@ -32,8 +32,8 @@ QImage nightSky(int seed) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, 400);
-    sky.setColorAt(0, QColor::fromHsv((220 + seed * 17) % 360, 160, 60));
-    sky.setColorAt(1, QColor::fromHsv((260 + seed * 17) % 360, 120, 150));
+    sky.setColorAt(0, QColor::fromHsv(220 + (seed % 5) * 8, 160, 60));
+    sky.setColorAt(1, QColor::fromHsv(250 + (seed % 5) * 8, 120, 150));
     p.fillRect(image.rect(), sky);
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 40; ++i) {
@@ -52,8 +52,8 @@ QImage daySky(int seed) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, 300);
-    sky.setColorAt(0, QColor::fromHsv((195 + seed * 9) % 360, 150, 235));
-    sky.setColorAt(1, QColor::fromHsv((195 + seed * 9) % 360, 50, 250));
+    sky.setColorAt(0, QColor::fromHsv(190 + (seed % 5) * 6, 150, 235));
+    sky.setColorAt(1, QColor::fromHsv(190 + (seed % 5) * 6, 50, 250));
     p.fillRect(image.rect(), sky);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 220, 90));
@@ -66,7 +66,7 @@ QImage daySky(int seed) {
         p.drawEllipse(c + QPointF(-30, -6), 26, 16);
     }
     // A meadow with a winding path.
-    p.setBrush(QColor::fromHsv((100 + seed * 13) % 360, 120, 190));
+    p.setBrush(QColor::fromHsv(90 + (seed % 5) * 10, 120, 190));
     QPainterPath meadow;
     meadow.moveTo(0, 400);
     meadow.lineTo(0, 290);
