@@ -334,7 +334,7 @@ bool RoadApp::type(const QString& text) {
         m_failure = QStringLiteral("nothing has the keyboard focus");
         return false;
     }
-    QTest::keyClicks(focus, text);
+    UiDriver::typeKeys(text); // any text, as a keyboard with an input method types it
     settle(50);
     return true;
 }
