@@ -63,7 +63,8 @@ TEST_F(EditorSession, TheSaveAndQuitPopupLiesOverTheWholeChromeUntilItIsCancelle
     tapOnScene(editor, editor->scene()->drawTopBar()->settingsButton());
     ASSERT_TRUE(runUntil(editor, [&] { return popupShown(editor); }));
     for (QWidget* part : parts)
-        EXPECT_TRUE(isWithin(reachedAt(window.get(), part), editor->skView())) << part->objectName().toStdString();
+        EXPECT_TRUE(isWithin(reachedAt(window.get(), part), editor->skView()))
+            << part->objectName().toStdString();
     // "CANCEL" at its place on the screen, which the add-page button and the panel no longer cover.
     const auto popup = editor->scene()->drawPopup();
     tapOnScene(editor, popup->cancelButton());

@@ -33,7 +33,8 @@ class PageElements : public EditorSession {
         const auto source = sourceOf(editor, "CHAR");
         EXPECT_TRUE(runUntil(editor, [&] { return source->prepareDataComplete(); }));
         tapStrip(panelOf(editor), section);
-        EXPECT_TRUE(runUntil(editor, [&] { return source->resourceArr().at(section)->resourcesCount() > 0; }));
+        EXPECT_TRUE(
+            runUntil(editor, [&] { return source->resourceArr().at(section)->resourcesCount() > 0; }));
         tapCell(panelOf(editor), 0);
         std::shared_ptr<KXCharacterEntity> character;
         EXPECT_TRUE(runUntil(editor, [&] {
@@ -54,7 +55,8 @@ class PageElements : public EditorSession {
         const int section = sectionOfPackage(source, 201);
         EXPECT_GT(section, 0);
         tapStrip(panelOf(editor), section);
-        EXPECT_TRUE(runUntil(editor, [&] { return source->resourceArr().at(section)->resourcesCount() > 0; }));
+        EXPECT_TRUE(
+            runUntil(editor, [&] { return source->resourceArr().at(section)->resourcesCount() > 0; }));
         tapCell(panelOf(editor), 0);
         EXPECT_TRUE(runUntil(editor, [&] { return canvas->allDrawEntities().size() == before + 1; }));
         const KXDrawEntityPtr prop = canvas->allDrawEntities().last();
@@ -71,9 +73,12 @@ class PageElements : public EditorSession {
     }
     // Colours as close as drawing on two scales allows.
     static bool near(QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <
+               40;
     }
-    static QColor centreOf(const QImage& image) { return image.pixelColor(image.width() / 2, image.height() / 2); }
+    static QColor centreOf(const QImage& image) {
+        return image.pixelColor(image.width() / 2, image.height() / 2);
+    }
 };
 
 TEST_F(PageElements, TheOutlineAndKnobsOfABeautyCharacterLieAroundIt) {
@@ -82,7 +87,8 @@ TEST_F(PageElements, TheOutlineAndKnobsOfABeautyCharacterLieAroundIt) {
     const auto character = placeCharacter(editor, 1);
     ASSERT_TRUE(character);
     ASSERT_TRUE(character->isSPDIY());
-    runUntil(editor, [] { return false; }, 400); // the fade-in
+    runUntil(
+        editor, [] { return false; }, 400); // the fade-in
     tapOnScene(editor, character);
     ASSERT_EQ(canvas->currentDrawEntity(), character);
     const ShapeNodePtr outline = character->selectedOutline();
@@ -126,7 +132,8 @@ TEST_F(PageElements, APropOverACharacterStacksAlikeInTheEditorTheThumbnailAndThe
     SceneView* view = editor->skView();
     const auto onScreen = [&](const SceneNodePtr& node) {
         const QRectF frame = node->calculateAccumulatedFrame();
-        const QPoint at = view->convertPointFromScene(node->parent()->convertPointToRoot(frame.center())).toPoint();
+        const QPoint at =
+            view->convertPointFromScene(node->parent()->convertPointToRoot(frame.center())).toPoint();
         return view->grab().toImage().pixelColor(at * view->devicePixelRatio());
     };
     EXPECT_TRUE(near(onScreen(prop), propColour)) << onScreen(prop).name().toStdString();

@@ -81,13 +81,15 @@ TEST_F(TextMaterial, ABubbleOrTextBoxOfABoughtPackageTakesTheTypedLineIntoTheSav
         ASSERT_GT(section, 0) << "the package is listed";
         KXMaterialSelectPanel* panel = panelOf(editor);
         tapStrip(panel, section);
-        ASSERT_TRUE(runUntil(editor, [&] { return source->resourceArr().at(section)->resourcesCount() > 0; }));
+        ASSERT_TRUE(
+            runUntil(editor, [&] { return source->resourceArr().at(section)->resourcesCount() > 0; }));
         tapCell(panel, 0);
         ASSERT_TRUE(runUntil(editor, [&] { return bubbles(canvas).size() == 1; }));
         const KXDrawDialogPtr bubble = bubbles(canvas).first();
         EXPECT_EQ(bubble->isFreeSize(), c.freeSize);
         EXPECT_EQ(bubble->getText(), KXLocalizedString("KAMEHAMEHA!"));
-        runUntil(editor, [] { return false; }, 400); // the fade-in
+        runUntil(
+            editor, [] { return false; }, 400); // the fade-in
 
         // A tap on the bubble offers the caption box with its text; the user's line replaces it.
         panel->hide();

@@ -12,8 +12,8 @@ namespace TestSupport {
 
 // Nothing when the packages are in the library; else what went wrong.
 inline std::optional<QString> mergeBuiltInParts(const ManagedObjectContextPtr& context) {
-    if (KXResManager::importCategory(Bundle::pathForResource(QStringLiteral("category"), QStringLiteral("json")),
-                                     context) <= 0)
+    if (KXResManager::importCategory(
+            Bundle::pathForResource(QStringLiteral("category"), QStringLiteral("json")), context) <= 0)
         return QStringLiteral("the category list did not import");
     bool merged = false;
     std::optional<KXError> failure;

@@ -254,7 +254,8 @@ void collect(const QJsonValue& value, QList<QJsonObject>* records) {
 
 bool write(const QString& fixtures, const QString& publicFolder, QString* message) {
     QList<QJsonObject> records;
-    QDirIterator it(QDir(fixtures).filePath(QStringLiteral("Spdiy")), {QStringLiteral("*.json")}, QDir::Files);
+    QDirIterator it(QDir(fixtures).filePath(QStringLiteral("Spdiy")), {QStringLiteral("*.json")},
+                    QDir::Files);
     while (it.hasNext()) {
         QFile file(it.next());
         if (file.open(QIODevice::ReadOnly))
