@@ -75,7 +75,8 @@ bool writeLine(RoadApp& app, DrawViewController* editor, const KXDrawDialogPtr& 
         return *why = app.lastFailure(), false;
     app.settle(300);
     return !functions->isShown() ||
-           (*why = QStringLiteral("the function bar stayed: ") + app.screenshot(QStringLiteral("comic-bar")), false);
+           (*why = QStringLiteral("the function bar stayed: ") + app.screenshot(QStringLiteral("comic-bar")),
+            false);
 }
 
 TEST(ComicRoad, TwoPagesOfFreeAndOwnMaterialAreSavedAndReopenedFromTheMeTabAsTheyWere) {
@@ -87,7 +88,8 @@ TEST(ComicRoad, TwoPagesOfFreeAndOwnMaterialAreSavedAndReopenedFromTheMeTabAsThe
     QString why;
 
     // A free background from the shop, bought for nothing.
-    const qint64 coins = RoadApp::server().state().row("users", RoadApp::kDemoUser)->value("coins").toInteger();
+    const qint64 coins =
+        RoadApp::server().state().row("users", RoadApp::kDemoUser)->value("coins").toInteger();
     ASSERT_TRUE(takeFromShop(app, QString::fromUtf8("背景"), QString::fromUtf8("免费晴天背景"), &why))
         << why.toStdString();
     ASSERT_TRUE(app.waitUntil([&] { return canvas->bgImage().endsWith(QLatin1String("atom_2060.png")); }))
@@ -95,8 +97,8 @@ TEST(ComicRoad, TwoPagesOfFreeAndOwnMaterialAreSavedAndReopenedFromTheMeTabAsThe
     EXPECT_EQ(RoadApp::server().state().row("users", RoadApp::kDemoUser)->value("coins").toInteger(), coins);
 
     // The user's own character, from the character tab.
-    ASSERT_TRUE(tapToolTab(app, editor, 1)) << app.lastFailure().toStdString()
-                                            << app.screenshot(QStringLiteral("comic-char-tab")).toStdString();
+    ASSERT_TRUE(tapToolTab(app, editor, 1))
+        << app.lastFailure().toStdString() << app.screenshot(QStringLiteral("comic-char-tab")).toStdString();
     ASSERT_TRUE(pickFromPanel(app, editor, QStringLiteral("CHAR"), 0, 2, 0, &why)) << why.toStdString();
     ASSERT_TRUE(app.waitUntil([&] {
         for (const auto& entity : canvas->allDrawEntities())
@@ -128,8 +130,8 @@ TEST(ComicRoad, TwoPagesOfFreeAndOwnMaterialAreSavedAndReopenedFromTheMeTabAsThe
     }
 
     // A prop of the sticker package the user owns.
-    ASSERT_TRUE(tapToolTab(app, editor, 2)) << app.lastFailure().toStdString()
-                                            << app.screenshot(QStringLiteral("comic-prop-tab")).toStdString();
+    ASSERT_TRUE(tapToolTab(app, editor, 2))
+        << app.lastFailure().toStdString() << app.screenshot(QStringLiteral("comic-prop-tab")).toStdString();
     const qsizetype withoutProp = canvas->allDrawEntities().size();
     ASSERT_TRUE(pickFromPanel(app, editor, QStringLiteral("PROP"), 201, 0, 0, &why)) << why.toStdString();
     ASSERT_TRUE(app.waitUntil([&] { return canvas->allDrawEntities().size() == withoutProp + 1; }));
@@ -140,7 +142,8 @@ TEST(ComicRoad, TwoPagesOfFreeAndOwnMaterialAreSavedAndReopenedFromTheMeTabAsThe
     ASSERT_TRUE(app.tap(UiDriver::findWidget(app.window(), QStringLiteral("newBlockButton"))))
         << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitUntil([&] { return editor->scene()->drawWizard()->currentBlockIndex() == 1; }));
-    ASSERT_TRUE(app.waitUntil([&] { return !editor->layoutHelper()->popupView()->isVisible(); })); // faded out
+    ASSERT_TRUE(
+        app.waitUntil([&] { return !editor->layoutHelper()->popupView()->isVisible(); })); // faded out
     const auto draft = editor->getComicModel();
     ASSERT_TRUE(draft);
 
@@ -177,7 +180,8 @@ TEST(ComicRoad, TwoPagesOfFreeAndOwnMaterialAreSavedAndReopenedFromTheMeTabAsThe
         cell = me->collectionView()->cellForItemAtIndexPath(IndexPath{1, row});
         if (cell && app.isOnScreen(cell))
             return true;
-        const QPoint middle = me->collectionView()->mapTo(app.window(), me->collectionView()->rect().center());
+        const QPoint middle =
+            me->collectionView()->mapTo(app.window(), me->collectionView()->rect().center());
         app.dragPoints(middle, middle - QPoint(0, 150));
         return false;
     })) << app.screenshot(QStringLiteral("comic-me-tab")).toStdString();
@@ -208,7 +212,8 @@ TEST(ComicRoad, TwoPagesOfFreeAndOwnMaterialAreSavedAndReopenedFromTheMeTabAsThe
     const auto page = canvasOf(reopened);
     ASSERT_TRUE(app.waitUntil([&] {
         const PageKinds shown = kindsOf(page->toPage());
-        return shown.characters == 1 && shown.entities == 1 && shown.lines.size() == 1 && shown.freeLines.size() == 1;
+        return shown.characters == 1 && shown.entities == 1 && shown.lines.size() == 1 &&
+               shown.freeLines.size() == 1;
     })) << app.screenshot(QStringLiteral("comic-first-page")).toStdString();
     const PageKinds shown = kindsOf(page->toPage());
     EXPECT_EQ(shown.lines, QStringList{kBubbleLine});
@@ -225,12 +230,12 @@ TEST(ComicRoad, TwoPagesOfFreeAndOwnMaterialAreSavedAndReopenedFromTheMeTabAsThe
     QJsonValue texts;
     ASSERT_TRUE(app.waitUntil([&] {
         bool done = false;
-        reader->webView()->evaluateJavaScript(
-            "Array.from(document.querySelectorAll('.bubble-text')).map(function (n) { return n.textContent; })",
-            [&](const QJsonValue& value, std::optional<KXError>) {
-                texts = value;
-                done = true;
-            });
+        reader->webView()->evaluateJavaScript("Array.from(document.querySelectorAll('.bubble-text')).map("
+                                              "function (n) { return n.textContent; })",
+                                              [&](const QJsonValue& value, std::optional<KXError>) {
+                                                  texts = value;
+                                                  done = true;
+                                              });
         app.waitUntil([&] { return done; }, 5000);
         return texts.toArray().contains(kBubbleLine) && texts.toArray().contains(kCaption);
     })) << QJsonDocument(texts.toArray()).toJson().toStdString();

@@ -30,7 +30,8 @@ inline KXDrawBlockCanvasPtr canvasOf(DrawViewController* editor) {
 // The window point where the scene shows the middle of a node.
 inline QPoint pointOf(RoadApp& app, DrawViewController* editor, const SceneNodePtr& node) {
     const QRectF frame = node->calculateAccumulatedFrame();
-    const QPointF inScene = node->parent() ? node->parent()->convertPointToRoot(frame.center()) : frame.center();
+    const QPointF inScene =
+        node->parent() ? node->parent()->convertPointToRoot(frame.center()) : frame.center();
     SceneView* view = editor->skView();
     return view->mapTo(app.window(), view->convertPointFromScene(inScene).toPoint());
 }
@@ -99,9 +100,11 @@ inline bool pickFromPanel(RoadApp& app, DrawViewController* editor, const QStrin
     }
     KXMaterialSelectPanel* panel = editor->layoutHelper()->selectPanel();
     if (section >= panel->stripCells().size() || !app.tap(panel->stripCells().at(section)))
-        return *why = QStringLiteral("no strip button for section %1: %2").arg(section).arg(app.lastFailure()),
+        return *why =
+                   QStringLiteral("no strip button for section %1: %2").arg(section).arg(app.lastFailure()),
                false;
-    if (!app.waitUntil([&] { return source->resourceArr().at(section)->resourcesCount() > cellOnPage; }, 15000))
+    if (!app.waitUntil([&] { return source->resourceArr().at(section)->resourcesCount() > cellOnPage; },
+                       15000))
         return *why = QStringLiteral("section %1 of %2 never showed its items").arg(section).arg(kind), false;
     app.settle(200);
     QWidget* grid = panel->gridView();
@@ -131,7 +134,8 @@ inline bool takeFromShop(RoadApp& app, const QString& tab, const QString& packag
                 if (!thumbnail && app.isOnScreen(cell))
                     thumbnail = cell;
     if (!app.tap(thumbnail))
-        return *why = QStringLiteral("no resource of \"%1\" to tap: %2").arg(package, app.lastFailure()), false;
+        return *why = QStringLiteral("no resource of \"%1\" to tap: %2").arg(package, app.lastFailure()),
+               false;
     QWidget* start = nullptr;
     if (!app.waitUntil([&] {
             start = UiDriver::findWidget(app.window(), QStringLiteral("beginEditButton"));
