@@ -112,9 +112,9 @@ inline bool pickFromPanel(RoadApp& app, DrawViewController* editor, const QStrin
     return true;
 }
 
-// From the editor: the shop's button, a tab, the first resource of a package row and "Start
-// creating" in its popup, which buys the package (for nothing when it is free) and goes back to the
-// editor with the resource on the page.
+// From the editor: the shop's button, a tab, the first resource of a package row and, in its popup,
+// "Start creating" or the price, which buys the package (for nothing when it is free) and goes back
+// to the editor with the resource on the page.
 inline bool takeFromShop(RoadApp& app, const QString& tab, const QString& package, QString* why) {
     if (!app.tapText(QString::fromUtf8("素材商店")))
         return *why = app.lastFailure(), false;
@@ -136,12 +136,17 @@ inline bool takeFromShop(RoadApp& app, const QString& tab, const QString& packag
     if (!app.tap(thumbnail))
         return *why = QStringLiteral("no resource of \"%1\" to tap: %2").arg(package, app.lastFailure()),
                false;
+    // "Start creating" for a free or bought package; the price, which buys it, for another.
     QWidget* start = nullptr;
     if (!app.waitUntil([&] {
-            start = UiDriver::findWidget(app.window(), QStringLiteral("beginEditButton"));
-            return start && app.isOnScreen(start);
+            for (const char* name : {"beginEditButton", "purchaseButton"}) {
+                start = UiDriver::findWidget(app.window(), QLatin1String(name));
+                if (start && app.isOnScreen(start))
+                    return true;
+            }
+            return false;
         }))
-        return *why = QStringLiteral("no \"Start creating\" for \"%1\"").arg(package), false;
+        return *why = QStringLiteral("no \"Start creating\" or price for \"%1\"").arg(package), false;
     if (!app.tap(start))
         return *why = app.lastFailure(), false;
     if (!app.waitForScreen<DrawViewController>(15000))
