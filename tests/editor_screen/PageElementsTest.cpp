@@ -148,15 +148,16 @@ TEST_F(PageElements, APropOverACharacterStacksAlikeInTheEditorTheThumbnailAndThe
     EXPECT_EQ(kinds(), (QStringList{"character", "entity"}));
     EXPECT_TRUE(near(centreOf(thumbnail), propColour)) << centreOf(thumbnail).name().toStdString();
 
-    // Selecting the character (a tap on its shoes, beside the prop) brings it to the front: the
-    // written page lists it last, as the reader stacks it.
-    std::shared_ptr<KXPartEntity> shoes;
+    // Selecting the character (a tap on the part of it farthest from the prop) brings it to the
+    // front: the written page lists it last, as the reader stacks it.
+    std::shared_ptr<KXPartEntity> far;
     for (const auto& part : character->parts())
-        if (part->name() == QLatin1String("shoes"))
-            shoes = part;
-    ASSERT_TRUE(shoes);
-    ASSERT_FALSE(propFrame.contains(frameOf(shoes, canvas).center()));
-    tapOnScene(editor, shoes);
+        if (!far || QLineF(frameOf(part, canvas).center(), propFrame.center()).length() >
+                        QLineF(frameOf(far, canvas).center(), propFrame.center()).length())
+            far = part;
+    ASSERT_TRUE(far);
+    ASSERT_FALSE(propFrame.contains(frameOf(far, canvas).center()));
+    tapOnScene(editor, far);
     ASSERT_EQ(canvas->currentDrawEntity(), character);
     EXPECT_FALSE(near(onScreen(prop), propColour));
     EXPECT_EQ(kinds(), (QStringList{"entity", "character"}));

@@ -204,7 +204,7 @@ QPoint placeInBox(const QString& partKey) {
         {"features", {192, 86}},   {"hairs_front", {192, 56}}, {"accessories", {248, 32}},
         {"bodies", {192, 196}},    {"hands", {192, 216}},      {"hands-items", {232, 236}},
         {"tops", {192, 206}},      {"skirts", {192, 276}},     {"pants", {192, 286}},
-        {"shoes", {192, 330}}};
+        {"shoes", {192, 312}}};
     // "tops-m" and "hairs_front-f" sit as their plain parts do; a base picture is named "<part>_<n>".
     QString key = partKey;
     if (!places.contains(key))

@@ -1,6 +1,7 @@
 #include "PublicContent.h"
 
 #include "BeautyParts.h"
+#include "CharacterPictures.h"
 #include "DrawnImages.h"
 #include "MaterialPictures.h"
 #include "Packages.h"
@@ -391,7 +392,8 @@ bool write(const QString& resources, const QString& demoFolder, const QString& f
         if (!writeCloudPackage(draft, publicFolder, message))
             return false;
     if (!writeBuiltInPictures(resources, publicFolder, message) ||
-        !BeautyParts::write(fixtures, publicFolder, message))
+        !BeautyParts::write(fixtures, publicFolder, message) ||
+        !CharacterPictures::write(demoFolder, fixtures, message))
         return false;
 
     QSet<QString> paths;
