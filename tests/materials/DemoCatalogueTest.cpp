@@ -19,7 +19,8 @@ class DemoCatalogue : public MaterialsTest::ServerFixture {
     QList<qint64> mine(int category, int spType) {
         std::optional<QList<qint64>> ids;
         KXAPICloudPackage::getMyPackageListWithCategoryID(
-            category, spType, [&](std::optional<KXAPICloudPackage::Packages> packages, std::optional<KXError>) {
+            category, spType,
+            [&](std::optional<KXAPICloudPackage::Packages> packages, std::optional<KXError>) {
                 QList<qint64> out;
                 for (const auto& package : packages.value_or(KXAPICloudPackage::Packages()))
                     out.append(package->package_id.value_or(0));
@@ -57,8 +58,8 @@ TEST_F(DemoCatalogue, ANewUserGetsTheFreePackagesForNothingEachUnderItsKind) {
         int category, spType;
         QList<qint64> packages;
     };
-    for (const Kind& kind : {Kind{"backgrounds", 1, 0, {206}}, Kind{"bubbles", 3, 1, {207}},
-                             Kind{"free text", 3, 2, {208}}}) {
+    for (const Kind& kind :
+         {Kind{"backgrounds", 1, 0, {206}}, Kind{"bubbles", 3, 1, {207}}, Kind{"free text", 3, 2, {208}}}) {
         SCOPED_TRACE(kind.name);
         EXPECT_EQ(mine(kind.category, kind.spType), kind.packages);
     }
@@ -76,7 +77,8 @@ TEST_F(DemoCatalogue, EveryResourceIsDrawnAtItsSizeAndEveryBubbleNamesItsTextAre
         const auto price = server.state().row("packages", id);
         ASSERT_TRUE(price) << "every package has its price";
         if (price->value("price").toInteger() == 0)
-            freeKinds.insert(package.value("category_id").toInteger() * 10 + package.value("sp_type").toInteger());
+            freeKinds.insert(package.value("category_id").toInteger() * 10 +
+                             package.value("sp_type").toInteger());
         for (const QJsonValue& res : package.value("res_list").toArray()) {
             const QJsonObject atom = res.toObject().value("resatom_list").toArray().first().toObject();
             const QString file = atom.value("filename").toString();
@@ -89,7 +91,8 @@ TEST_F(DemoCatalogue, EveryResourceIsDrawnAtItsSizeAndEveryBubbleNamesItsTextAre
             EXPECT_EQ(picture.size(), QSize(atom.value("bound_x").toInt(), atom.value("bound_y").toInt()));
             if (package.value("category_id").toInteger() == 3) {
                 const QString data = atom.value("data").toString();
-                EXPECT_TRUE((package.value("sp_type").toInteger() == 2 ? textBox : bubble).match(data).hasMatch())
+                EXPECT_TRUE(
+                    (package.value("sp_type").toInteger() == 2 ? textBox : bubble).match(data).hasMatch())
                     << data.toStdString();
             }
             ++resources;

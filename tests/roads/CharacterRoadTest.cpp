@@ -74,7 +74,8 @@ TEST(CharacterRoad, AClassicAndABeautyCharacterAreMadeNamedAndPlacedOnAPage) {
     ASSERT_GE(tops, 0);
     ASSERT_TRUE(tapNamed(app, QStringLiteral("segment%1").arg(tops))) << app.lastFailure().toStdString();
     KXLocalResDataSource* source = builder->viewModel()->dataSourceAtIndex(tops);
-    for (int p = 0; p < source->packagesData.size() && !(source->resourcesData && !source->resourcesData->isEmpty());
+    for (int p = 0;
+         p < source->packagesData.size() && !(source->resourcesData && !source->resourcesData->isEmpty());
          ++p) {
         if (source->resourcesData)
             ASSERT_TRUE(tapNamed(app, QStringLiteral("partCell0"))); // back to the packages
@@ -84,7 +85,8 @@ TEST(CharacterRoad, AClassicAndABeautyCharacterAreMadeNamedAndPlacedOnAPage) {
     ASSERT_TRUE(tapNamed(app, QStringLiteral("partCell%1").arg(source->functionsData.size())));
     const auto girl = builder->scene()->characterEntity();
     ASSERT_TRUE(girl->model().entities.contains(QStringLiteral("tops")));
-    const QString top = KXMaterialRecord::filename(girl->model().entities.value(QStringLiteral("tops")).record);
+    const QString top =
+        KXMaterialRecord::filename(girl->model().entities.value(QStringLiteral("tops")).record);
     ASSERT_TRUE(tapNamed(app, QStringLiteral("diySave"))) << app.lastFailure().toStdString();
     ASSERT_TRUE(nameIt(app, QStringLiteral("Mia"))) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("Comic"), QStringLiteral("character_add")));
@@ -106,7 +108,8 @@ TEST(CharacterRoad, AClassicAndABeautyCharacterAreMadeNamedAndPlacedOnAPage) {
     QPointer<KXSPDIYViewController> beautyBuilder = app.waitForScreen<KXSPDIYViewController>(30000);
     ASSERT_TRUE(beautyBuilder);
     ASSERT_TRUE(app.waitUntil([&] {
-        const auto lady = beautyBuilder->characterScene() ? beautyBuilder->characterScene()->characterEntity() : nullptr;
+        const auto lady =
+            beautyBuilder->characterScene() ? beautyBuilder->characterScene()->characterEntity() : nullptr;
         return lady && !lady->model().entities.isEmpty();
     })) << app.screenshot(QStringLiteral("character-no-lady")).toStdString();
     ASSERT_TRUE(tapNamed(app, QStringLiteral("spdiyTab1"))) << app.lastFailure().toStdString(); // hair
@@ -163,7 +166,8 @@ TEST(CharacterRoad, AClassicAndABeautyCharacterAreMadeNamedAndPlacedOnAPage) {
         const qsizetype before = canvas->allDrawEntities().size();
         app.settle(200);
         QWidget* grid = editor->layoutHelper()->selectPanel()->gridView();
-        app.tapPoint(grid->mapTo(app.window(), editor->layoutHelper()->selectPanel()->cellRect(cellOfItem(item)).center()));
+        app.tapPoint(grid->mapTo(app.window(),
+                                 editor->layoutHelper()->selectPanel()->cellRect(cellOfItem(item)).center()));
         ASSERT_TRUE(app.waitUntil([&] { return canvas->allDrawEntities().size() == before + 1; }, 15000))
             << app.screenshot(QStringLiteral("character-not-placed")).toStdString();
     }
@@ -173,12 +177,15 @@ TEST(CharacterRoad, AClassicAndABeautyCharacterAreMadeNamedAndPlacedOnAPage) {
             placed.append(character);
     ASSERT_EQ(placed.size(), 2);
     EXPECT_FALSE(placed.at(0)->isSPDIY());
-    EXPECT_EQ(KXMaterialRecord::filename(placed.at(0)->model().entities.value(QStringLiteral("tops")).record), top);
+    EXPECT_EQ(KXMaterialRecord::filename(placed.at(0)->model().entities.value(QStringLiteral("tops")).record),
+              top);
     EXPECT_TRUE(placed.at(1)->isSPDIY());
-    EXPECT_TRUE(KXMaterialRecord::filename(placed.at(1)->model().entities.value(QStringLiteral("hairs_front")).record)
-                    .startsWith(QLatin1String("r3011")));
-    ASSERT_TRUE(app.waitUntil([&] { return !placed.at(0)->isPictureMissing() && !placed.at(1)->isPictureMissing(); }))
-        << app.screenshot(QStringLiteral("character-pictures")).toStdString();
+    EXPECT_TRUE(
+        KXMaterialRecord::filename(placed.at(1)->model().entities.value(QStringLiteral("hairs_front")).record)
+            .startsWith(QLatin1String("r3011")));
+    ASSERT_TRUE(app.waitUntil([&] {
+        return !placed.at(0)->isPictureMissing() && !placed.at(1)->isPictureMissing();
+    })) << app.screenshot(QStringLiteral("character-pictures")).toStdString();
 }
 
 } // namespace

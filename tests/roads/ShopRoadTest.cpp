@@ -35,7 +35,9 @@ TEST(ShopRoad, ABubblePackageBoughtWithCoinsIsUsedInTheEditor) {
     ASSERT_TRUE(app.waitUntil([&] { return bubblesOn(canvas) == 1; }))
         << app.screenshot(QStringLiteral("shop-no-bubble")).toStdString();
     EXPECT_EQ(coins(), before - 30);
-    EXPECT_EQ(RoadApp::server().requestsFor(QStringLiteral("CloudPackage"), QStringLiteral("buy_cloud_package")).size(),
+    EXPECT_EQ(RoadApp::server()
+                  .requestsFor(QStringLiteral("CloudPackage"), QStringLiteral("buy_cloud_package"))
+                  .size(),
               1);
 
     // The bubble panel lists the package; its second bubble goes on the page as well.
