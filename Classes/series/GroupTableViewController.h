@@ -5,6 +5,7 @@
 // "user_comics" through the object store.
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 
 #include <QList>
 #include <QPointer>
@@ -35,7 +36,7 @@ class GroupTableViewController : public BaseViewController,
     QList<std::shared_ptr<KXComic>> comics() const { return m_comics; }
     QStringList selectedArray() const { return m_selected; }
     QList<qint64> comicIdSortArray() const { return m_sortIds; }
-    bool isAll() const { return m_isAll; }
+    bool isAll() const { return m_paging.isAll(); }
     TableView* tableView() const { return m_table; }
 
     void loadUserComicList(bool fromStart);
@@ -70,8 +71,7 @@ class GroupTableViewController : public BaseViewController,
     QStringList m_selected;
     QList<std::shared_ptr<KXComic>> m_selectedComics;
     QList<qint64> m_sortIds;
-    bool m_isRefreshAnimating = false;
-    bool m_isAll = false;
+    KXListPaging m_paging{kPageSize};
     bool m_sending = false;
     TableView* m_table = nullptr;
     LoadMoreControl* m_loadMore = nullptr;

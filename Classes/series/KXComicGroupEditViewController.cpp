@@ -64,7 +64,6 @@ void KXComicGroupEditViewController::loadView() {
 
 void KXComicGroupEditViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    m_currentBottomPage = 0;
     m_comics.clear();
     Button* back = editorBarButton(QStringLiteral("G_back"), QStringLiteral("barDismissButton"));
     connect(back, &Button::clicked, this, &KXComicGroupEditViewController::tapDismissBarButton);
@@ -116,7 +115,7 @@ void KXComicGroupEditViewController::reloadGroupId(const QVariant& groupId) {
                 NotificationCenter::defaultCenter().post(KXSeriesNotification::UpdateGroup);
             }
             // The list's first pull came before the record: ask for page 1 now.
-            if (!m_pageLoaded && !m_pageInFlight)
+            if (!m_paging.hasArrived() && !m_paging.isLoading())
                 didPullToNextPage();
         },
         this);
@@ -137,28 +136,28 @@ void KXComicGroupEditViewController::didPullToNextPage() {
         m_view->stopRefreshing(false);
         return;
     }
+    const auto request = m_paging.startNext();
+    if (!request)
+        return; // the page on its way stops the footer
     KXProgressHUD::show();
-    m_pageInFlight = true;
-    const int generation = m_generation;
     KXAPI::getComicsFromGroup(
-        m_groupId, m_currentBottomPage + 1, kPageSize, false,
-        [this, generation](QList<std::shared_ptr<JSComic>> comics, std::optional<KXError> error) {
-            if (generation != m_generation) // the list was emptied since this page was asked for
+        m_groupId, request->page, kPageSize, false,
+        [this, request = *request](QList<std::shared_ptr<JSComic>> comics, std::optional<KXError> error) {
+            if (!m_paging.take(request)) { // the list was emptied since this page was asked for
+                KXProgressHUD::hide();
                 return;
-            m_pageInFlight = false;
-            if (!error)
-                m_pageLoaded = true;
+            }
             if (error) {
                 KXProgressHUD::showErrorWithMessage(error->localizedDescription);
                 m_view->stopRefreshing(false);
                 return;
             }
+            // Only a full page moves the counter on.
+            const bool full = comics.size() >= kPageSize;
+            m_paging.arrived(request, !full, full);
             KXProgressHUD::hide();
             addComicsFromArray(comics);
             KXComic::updateWithComics(comics, KXCoreDataController::mainContext());
-            const bool full = comics.size() >= kPageSize;
-            if (full)
-                ++m_currentBottomPage;
             m_view->scrollToComicListTableView();
             m_view->stopRefreshing(!full);
         },
@@ -171,11 +170,9 @@ void KXComicGroupEditViewController::addComicsFromArray(const QList<std::shared_
 }
 
 void KXComicGroupEditViewController::reloadComicList() {
-    ++m_generation;
-    m_pageInFlight = false;
+    m_paging.reset();
     m_comics.clear();
     m_view->reloadAllComics();
-    m_currentBottomPage = 0;
     didPullToNextPage();
 }
 

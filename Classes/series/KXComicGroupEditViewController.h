@@ -9,6 +9,7 @@
 #include "series/KXComicGroupEditView.h"
 #include "uikit/BaseViewController.h"
 #include "uikit/KXComicGroupEditViewUpdateDelegate.h"
+#include "uikit/KXListPaging.h"
 #include "uikit/KXPopupView.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -37,7 +38,8 @@ class KXComicGroupEditViewController : public BaseViewController,
     qint64 groupId() const { return m_groupId; }
     std::shared_ptr<JSComicGroup> groupInfo() const { return m_groupInfo; }
     QList<std::shared_ptr<JSComic>> comics() const { return m_comics; }
-    int currentBottomPage() const { return m_currentBottomPage; }
+    // The full pages loaded (the next pull asks for the one after).
+    int currentBottomPage() const { return m_paging.nextPage() - 1; }
     KXComicGroupEditView* groupView();
 
     // Data source and delegate of the view.
@@ -90,11 +92,8 @@ class KXComicGroupEditViewController : public BaseViewController,
     qint64 m_groupId = 0;
     std::shared_ptr<JSComicGroup> m_groupInfo;
     QList<std::shared_ptr<JSComic>> m_comics;
-    int m_currentBottomPage = 0;
-    // Page replies of a list emptied since (reloadComicList) are dropped by their generation.
-    int m_generation = 0;
-    bool m_pageInFlight = false;
-    bool m_pageLoaded = false; // a page of the current list has arrived
+    // Page replies of a list emptied since (reloadComicList) are dropped.
+    KXListPaging m_paging{kPageSize};
     KXComicGroupEditView* m_view = nullptr;
     QPointer<KXPopupView> m_popView;
 };

@@ -11,6 +11,7 @@
 #include "ui/CollectionView.h"
 #include "uikit/BaseViewController.h"
 #include "uikit/KXBadgeBarButtonItem.h"
+#include "uikit/KXListPaging.h"
 #include "uikit/KXPopupView.h"
 
 #include <QPointer>
@@ -46,9 +47,9 @@ class KXMyViewController : public BaseViewController,
     QStringList segmentTitles() const;
     const std::optional<QList<std::shared_ptr<JSComic>>>& comics() const { return m_comics; }
     const std::optional<QList<std::shared_ptr<JSComicGroup>>>& groups() const { return m_groups; }
-    qint64 comicPage() const { return m_comicPage; }
-    bool comicsAll() const { return m_comicsAll; }
-    bool groupsAll() const { return m_groupsAll; }
+    qint64 comicPage() const { return m_comicPaging.nextPage(); }
+    bool comicsAll() const { return m_comicPaging.isAll(); }
+    bool groupsAll() const { return m_groupPaging.isAll(); }
     std::optional<IndexPath> pendingSelection() const { return m_selectedIndexPath; }
     // The merge of the built-in packages the editor waits for (made on first use).
     KXPackageMerge& packageMerge();
@@ -137,10 +138,8 @@ class KXMyViewController : public BaseViewController,
     int m_dataType = 0;
     std::optional<QList<std::shared_ptr<JSComic>>> m_comics;
     std::optional<QList<std::shared_ptr<JSComicGroup>>> m_groups;
-    qint64 m_comicPage = 1;
-    qint64 m_groupPage = 1;
-    bool m_comicsAll = false;
-    bool m_groupsAll = false;
+    KXListPaging m_comicPaging{kPageSize};
+    KXListPaging m_groupPaging{kPageSize};
     std::optional<IndexPath> m_selectedIndexPath;
     std::shared_ptr<JSComic> m_selectedModel;
     std::shared_ptr<KXComic> m_editModel;

@@ -88,7 +88,7 @@ void WorksViewController::viewDidLoad() {
                 [this, drafts] { drafts ? loadUserDraftComicList(true) : loadUserPublishedComicList(true); });
         auto* more = new LoadMoreControl(table);
         connect(more, &LoadMoreControl::loadMoreRequested, this, [this, drafts, more] {
-            if (drafts ? m_draftAll : m_publishedAll) {
+            if ((drafts ? m_draftPaging : m_publishedPaging).isAll()) {
                 more->endLoading();
                 KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
                 return;
@@ -147,23 +147,24 @@ void WorksViewController::fetchPublishDataLocal(bool afterServer) {
 }
 
 void WorksViewController::loadUserDraftComicList(bool refresh) {
-    if (m_draftInFlight)
+    // A refresh drops a page still on its way; a next page waits for the one out.
+    const auto request = refresh ? m_draftPaging.startRefresh() : m_draftPaging.startNext();
+    if (!request)
         return;
     const qint64 offset = KXWorksRules::draftOffset(refresh, m_draftComics.size(), m_countOfOnlyInLocal);
-    m_draftInFlight = true;
     QPointer<WorksViewController> self(this);
     KXAPI::getUserComicsData(
-        [self](QJsonValue data, std::optional<KXError> error) {
-            if (!self)
+        [self, request = *request](QJsonValue data, std::optional<KXError> error) {
+            if (!self || !self->m_draftPaging.take(request))
                 return;
-            self->m_draftInFlight = false;
+            const QJsonArray list = data.toObject().value("comic_list").toArray();
+            if (!error)
+                self->m_draftPaging.arrived(request, list.size());
             self->stopListControls(self->m_draftRefresh, self->m_draftMore);
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
             }
-            const QJsonArray list = data.toObject().value("comic_list").toArray();
-            self->m_draftAll = list.size() < kPageSize;
             if (!list.isEmpty()) {
                 KXComic::updateWithData(list, KXCoreDataController::mainContext());
                 self->fetchDraftDataLocal(true);
@@ -178,22 +179,22 @@ void WorksViewController::loadUserDraftComicList(bool refresh) {
 }
 
 void WorksViewController::loadUserPublishedComicList(bool refresh) {
-    if (m_publishedInFlight)
+    const auto request = refresh ? m_publishedPaging.startRefresh() : m_publishedPaging.startNext();
+    if (!request)
         return;
     const qint64 offset = refresh ? 0 : m_publishedComics.size();
-    m_publishedInFlight = true;
     QPointer<WorksViewController> self(this);
     KXAPI::getUserComicsData(
-        [self](QJsonValue data, std::optional<KXError> error) {
-            if (!self)
+        [self, request = *request](QJsonValue data, std::optional<KXError> error) {
+            if (!self || !self->m_publishedPaging.take(request))
                 return;
-            self->m_publishedInFlight = false;
+            const QJsonObject reply = data.toObject();
+            const QJsonArray list = reply.value("comic_list").toArray();
+            if (!error)
+                self->m_publishedPaging.arrived(request, list.size());
             self->stopListControls(self->m_publishedRefresh, self->m_publishedMore);
             if (error)
                 return; // the Published page fails quietly
-            const QJsonObject reply = data.toObject();
-            const QJsonArray list = reply.value("comic_list").toArray();
-            self->m_publishedAll = list.size() < kPageSize;
             self->replaceSeries(reply.value("group_list").toArray());
             if (!list.isEmpty())
                 KXComic::updateWithData(list, KXCoreDataController::mainContext());

@@ -14,6 +14,7 @@
 #include "social/KXShareManager.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 #include "uikit/KXPopupView.h"
 
 #include <QPointer>
@@ -49,8 +50,8 @@ class WorksViewController : public BaseViewController,
     const QList<std::shared_ptr<KXComic>>& publishedComics() const { return m_publishedComics; }
     const QList<std::shared_ptr<KXGroup>>& groups() const { return m_groups; }
     qint64 countOfOnlyInLocal() const { return m_countOfOnlyInLocal; }
-    bool draftAllLoaded() const { return m_draftAll; }
-    bool publishedAllLoaded() const { return m_publishedAll; }
+    bool draftAllLoaded() const { return m_draftPaging.isAll(); }
+    bool publishedAllLoaded() const { return m_publishedPaging.isAll(); }
 
     void fetchDraftDataLocal(bool afterServer);
     void fetchPublishDataLocal(bool afterServer);
@@ -151,10 +152,8 @@ class WorksViewController : public BaseViewController,
     QList<std::shared_ptr<KXComic>> m_publishedComics;
     QList<std::shared_ptr<KXGroup>> m_groups;
     qint64 m_countOfOnlyInLocal = 0;
-    bool m_draftInFlight = false;
-    bool m_publishedInFlight = false;
-    bool m_draftAll = false;
-    bool m_publishedAll = false;
+    KXListPaging m_draftPaging{kPageSize};
+    KXListPaging m_publishedPaging{kPageSize};
     std::shared_ptr<KXComic> m_editedComic;
     QPointer<H5ViewController> m_preview;
     std::optional<IndexPath> m_selectedRow;

@@ -9,6 +9,7 @@
 #include "store/JSComic.h"
 #include "store/JSComicGroup.h"
 #include "store/JSMessage.h"
+#include "support/ListGestures.h"
 #include "ui/Button.h"
 #include "ui/RefreshControl.h"
 #include "ui/TableView.h"
@@ -407,4 +408,41 @@ TEST_F(SeriesEditorTest, TheTrackShowsTheSeriesChangesAndEndsItsControlsOnAFailu
     EXPECT_NE(track->loadMoreControl()->state(), LoadMoreControl::State::Loading);
     EXPECT_EQ(track->data().size(), 2); // kept
     EXPECT_TRUE(recorder->toasts().contains("track down"));
+}
+
+TEST_F(SeriesEditorTest, AFailedTrackRefreshLeavesTheNextPullOnThePageAfterTheRows) {
+    signIn(kEditorOwner);
+    addSeries(kEditorSeries, kEditorOwner, {21});
+    for (int i = 0; i < 45; ++i)
+        server.state().insert("group_track", QJsonObject{{"group_id", kEditorSeries},
+                                                         {"title", QStringLiteral("entry %1").arg(i)},
+                                                         {"content", "added"},
+                                                         {"created", "2016-01-31 23:30:00"},
+                                                         {"sp_type", 1}});
+    KXComicGroupEditViewController* editor = openLoadedEditor();
+    editor->didTapTrackGroupButton();
+    auto* track = qobject_cast<KXComicPathController*>(top());
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(waitForAnswers("group_track", 1));
+    ASSERT_EQ(track->data().size(), 20);
+    TestSupport::scrollToEnd(track->tableView());
+    ASSERT_TRUE(waitForAnswers("group_track", 2));
+    ASSERT_EQ(track->data().size(), 40);
+
+    server.setOverride("Comic", "group_track", TestReply::error("error_888", "track down"), 1);
+    TestSupport::pullDown(track->tableView());
+    ASSERT_TRUE(waitForAnswers("group_track", 3));
+    EXPECT_EQ(requests("group_track").last().queryValue("page"), "1");
+    EXPECT_FALSE(track->refreshControl()->isRefreshing());
+    EXPECT_EQ(track->data().size(), 40);
+
+    // The next pull asks for page 3, and every entry shows once.
+    TestSupport::scrollToEnd(track->tableView());
+    ASSERT_TRUE(waitForAnswers("group_track", 4));
+    EXPECT_EQ(requests("group_track").last().queryValue("page"), "3");
+    QSet<QString> titles;
+    for (const auto& entry : track->data())
+        titles.insert(entry->title.value_or(QString()));
+    EXPECT_EQ(titles.size(), 45);
+    EXPECT_EQ(track->data().size(), 45);
 }
