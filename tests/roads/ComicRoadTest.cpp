@@ -16,11 +16,8 @@
 #include "store/JSComic.h"
 #include "store/KXComic.h"
 #include "ui/TabBar.h"
-#include "web/WebView.h"
 #include "works/KXMyViewController.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
@@ -62,7 +59,9 @@ KXDrawDialogPtr lastBubble(DrawViewController* editor) {
 // A tap on a bubble on the page, then its caption typed into the function bar's text box.
 bool writeLine(RoadApp& app, DrawViewController* editor, const KXDrawDialogPtr& bubble, const QString& line,
                QString* why) {
-    tapNode(app, editor, bubble);
+    if (!app.tapNode(bubble.get()))
+        return *why = app.lastFailure(), false;
+    app.settle(400);
     KXMaterialActionPanel* functions = editor->scene()->drawWizard()->actionPanel();
     if (!functions || !functions->isShown())
         return *why = QStringLiteral("no function bar for the bubble"), false;
@@ -148,11 +147,14 @@ TEST(ComicRoad, TwoPagesOfFreeAndOwnMaterialAreSavedAndReopenedFromTheMeTabAsThe
     ASSERT_TRUE(draft);
 
     // Save and quit through the scene's back button and its popup.
-    tapNode(app, editor, editor->scene()->drawTopBar()->settingsButton());
+    ASSERT_TRUE(app.tapNode(editor->scene()->drawTopBar()->settingsButton().get()))
+        << app.lastFailure().toStdString();
+    app.settle(400);
     const auto popup = editor->scene()->drawPopup();
     ASSERT_TRUE(app.waitUntil([&] { return !popup->isHidden() && popup->closeButton()->alpha() == 1; }))
         << app.screenshot(QStringLiteral("comic-no-popup")).toStdString();
-    tapNode(app, editor, popup->closeButton());
+    ASSERT_TRUE(app.tapNode(popup->closeButton().get())) << app.lastFailure().toStdString();
+    app.settle(400);
     ASSERT_TRUE(app.waitUntil([&] { return !editor; }, 30000))
         << app.screenshot(QStringLiteral("comic-not-saved")).toStdString();
     const KXComicDocument saved = KXComicDocumentFile::open(draft->data_json()).document;
@@ -221,24 +223,19 @@ TEST(ComicRoad, TwoPagesOfFreeAndOwnMaterialAreSavedAndReopenedFromTheMeTabAsThe
     EXPECT_TRUE(page->bgImage().endsWith(QLatin1String("atom_2060.png")));
 
     // The preview draws both lines.
-    tapNode(app, reopened, reopened->scene()->drawTopBar()->tickButton());
+    ASSERT_TRUE(app.tapNode(reopened->scene()->drawTopBar()->tickButton().get()))
+        << app.lastFailure().toStdString();
+    app.settle(400);
     ASSERT_TRUE(app.waitUntil([&] { return app.findText(KXLocalizedString("Comic Preview")); }))
         << app.screenshot(QStringLiteral("comic-no-form")).toStdString();
     ASSERT_TRUE(app.tapText(KXLocalizedString("Comic Preview"))) << app.lastFailure().toStdString();
     H5ViewController* reader = app.waitForReader();
     ASSERT_TRUE(reader) << app.lastFailure().toStdString();
-    QJsonValue texts;
+    QStringList lines;
     ASSERT_TRUE(app.waitUntil([&] {
-        bool done = false;
-        reader->webView()->evaluateJavaScript("Array.from(document.querySelectorAll('.bubble-text')).map("
-                                              "function (n) { return n.textContent; })",
-                                              [&](const QJsonValue& value, std::optional<KXError>) {
-                                                  texts = value;
-                                                  done = true;
-                                              });
-        app.waitUntil([&] { return done; }, 5000);
-        return texts.toArray().contains(kBubbleLine) && texts.toArray().contains(kCaption);
-    })) << QJsonDocument(texts.toArray()).toJson().toStdString();
+        lines = app.readerTexts(reader, QStringLiteral(".bubble-text"));
+        return lines.contains(kBubbleLine) && lines.contains(kCaption);
+    })) << lines.join(QStringLiteral(" | ")).toStdString();
 }
 
 } // namespace

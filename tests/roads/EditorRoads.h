@@ -42,11 +42,6 @@ inline QWidget* toolTab(DrawViewController* editor, int index) {
     return bar ? bar->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(index, 0)) : nullptr;
 }
 
-inline void tapNode(RoadApp& app, DrawViewController* editor, const SceneNodePtr& node) {
-    app.tapPoint(pointOf(app, editor, node));
-    app.settle(400);
-}
-
 // The create button, then "漫画": the editor on a new comic, once the built-in packages are in.
 inline DrawViewController* createComic(RoadApp& app) {
     if (!app.tap(UiDriver::findWidget(app.window(), QStringLiteral("centerMaskBtn"))))

@@ -93,7 +93,8 @@ QList<QPair<QString, QString>> charactersOf(const QString& fixtures) {
         for (auto it = object.begin(); it != object.end(); ++it)
             self(it.value(), self);
     };
-    for (const char* file : {"_state/characters.json", "Comic/character_list_new.json", "Spdiy/character_list.json"}) {
+    for (const char* file :
+         {"_state/characters.json", "Comic/character_list_new.json", "Spdiy/character_list.json"}) {
         QFile in(QDir(fixtures).filePath(QLatin1String(file)));
         if (in.open(QIODevice::ReadOnly)) {
             const QJsonDocument json = QJsonDocument::fromJson(in.readAll());
