@@ -277,8 +277,6 @@ QWidget* RoadApp::widgetAt(const QPoint& windowPoint) const {
 bool RoadApp::isOnScreen(const QWidget* widget) const {
     if (!widget || !window() || !widget->isVisible() || widget->window() != window())
         return false;
-    if (widget->visibleRegion().isEmpty())
-        return false;
     const QPoint centre = centreOf(widget);
     if (!window()->rect().contains(centre))
         return false;
