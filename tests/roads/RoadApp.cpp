@@ -293,6 +293,23 @@ bool RoadApp::tapText(const QString& text) {
     return tap(found);
 }
 
+bool RoadApp::tapBack() {
+    QAbstractButton* leading = nullptr;
+    for (QWidget* bar : onScreen<QWidget>()) {
+        if (bar->objectName() != QStringLiteral("navigationBar"))
+            continue;
+        for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
+            if (isOnScreen(button) && (!leading || centreOf(button).x() < centreOf(leading).x()))
+                leading = button;
+        }
+    }
+    if (!leading) {
+        m_failure = QStringLiteral("no navigation bar with a back control on screen");
+        return false;
+    }
+    return tap(leading);
+}
+
 bool RoadApp::tapSegment(const QString& title) {
     for (SubSegmentedControl* control : window()->findChildren<SubSegmentedControl*>()) {
         const int index = control->sectionTitles().indexOf(title);

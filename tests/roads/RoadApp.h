@@ -98,6 +98,9 @@ class RoadApp {
     void tapPoint(const QPoint& windowPoint);
     // Finds the text on screen and taps it.
     bool tapText(const QString& text);
+    // Taps the leading control of the navigation bar on screen: its back button, or the left item a
+    // screen puts there instead (the reader's close arrow).
+    bool tapBack();
     // Taps the segment with this title of a segmented control on screen (they draw their titles).
     bool tapSegment(const QString& title);
     // Drags between window points.
