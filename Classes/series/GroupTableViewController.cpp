@@ -35,7 +35,7 @@ GroupTableViewController::~GroupTableViewController() {
 }
 
 QString GroupTableViewController::pageName() const {
-    return m_type == kSortMode ? QStringLiteral("作品排序") : QStringLiteral("添加到集");
+    return m_type == kSortMode ? KXLocalizedString("作品排序") : KXLocalizedString("添加到集");
 }
 
 void GroupTableViewController::loadView() {

@@ -50,8 +50,8 @@ TEST(PaintingRoad, AGiftTheCreateMenuAndTheEditorPaintWithoutPainterWarnings) {
 
     // Back on the tabs: the create menu springs open over its veil, and its comic button opens
     // the editor.
-    ASSERT_TRUE(app.tapBack())
-        << app.lastFailure().toStdString() << app.screenshot(QStringLiteral("painting-reader")).toStdString();
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString()
+                               << app.screenshot(QStringLiteral("painting-reader")).toStdString();
     app.settle(1000);
     ASSERT_TRUE(app.tap(named(app, "centerMaskBtn"))) << app.lastFailure().toStdString();
     app.settle(1500);

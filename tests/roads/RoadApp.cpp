@@ -260,6 +260,16 @@ QWidget* RoadApp::findText(const QString& text) const {
     return nullptr;
 }
 
+QStringList RoadApp::textsOnScreen() const {
+    QStringList texts;
+    for (QWidget* w : onScreen<QWidget>()) {
+        const QString text = plainText(w);
+        if (!text.trimmed().isEmpty())
+            texts.append(text);
+    }
+    return texts;
+}
+
 bool RoadApp::tap(QWidget* widget) {
     if (!widget) {
         m_failure = QStringLiteral("nothing to tap");

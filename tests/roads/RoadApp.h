@@ -22,6 +22,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -78,6 +79,8 @@ class RoadApp {
     // The first label or button on screen whose text is `text` (a button's "&" and a leading "‹ "
     // ignored); null when none shows.
     QWidget* findText(const QString& text) const;
+    // The texts of the labels and buttons on screen (empty ones left out), in the window's child order.
+    QStringList textsOnScreen() const;
     // Every widget of the type on screen, in the window's child order.
     template <class W> QList<W*> onScreen() const {
         QList<W*> out;

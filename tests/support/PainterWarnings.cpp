@@ -22,7 +22,8 @@ void guard(QtMsgType type, const QMessageLogContext& context, const QString& mes
 } // namespace
 
 bool isPainterWarning(const QString& message) {
-    return message.contains(QLatin1String("QPainter")) || message.contains(QLatin1String("Painter not active")) ||
+    return message.contains(QLatin1String("QPainter")) ||
+           message.contains(QLatin1String("Painter not active")) ||
            message.contains(QLatin1String("paint device"));
 }
 

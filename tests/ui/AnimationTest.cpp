@@ -1,9 +1,9 @@
 #include "UiTestSupport.h"
 #include "core/NotificationCenter.h"
+#include "support/PainterWarnings.h"
 #include "ui/Fonts.h"
 #include "ui/Keyboard.h"
 #include "ui/ViewAnimation.h"
-#include "support/PainterWarnings.h"
 
 #include <QApplication>
 #include <QLineEdit>
