@@ -29,6 +29,7 @@
 class AppDelegate;
 class H5ViewController;
 class QWidget;
+class SceneNode;
 
 class RoadApp {
   public:
@@ -81,6 +82,9 @@ class RoadApp {
     QWidget* findText(const QString& text) const;
     // The texts of the labels and buttons on screen (empty ones left out), in the window's child order.
     QStringList textsOnScreen() const;
+    // The texts of the elements a CSS selector finds in the reader's page (what the page itself draws:
+    // its tags, counters), in page order; empty when the page has none or does not answer.
+    QStringList readerTexts(H5ViewController* reader, const QString& selector);
     // Every widget of the type on screen, in the window's child order.
     template <class W> QList<W*> onScreen() const {
         QList<W*> out;
@@ -99,6 +103,10 @@ class RoadApp {
     bool tap(QWidget* widget);
     // Taps a point of the window (for what the scene draws: the editor's buttons, elements).
     void tapPoint(const QPoint& windowPoint);
+    // Taps a node a scene draws (a scene button) at its centre through the window. False (with the
+    // reason in lastFailure()) when it or a parent is hidden, no scene view on screen shows its scene,
+    // or a widget covers that point.
+    bool tapNode(const SceneNode* node);
     // Finds the text on screen and taps it.
     bool tapText(const QString& text);
     // Taps the leading control of the navigation bar on screen: its back button, or the left item a
@@ -111,6 +119,8 @@ class RoadApp {
     // Types through the keyboard into the widget with the focus; false when nothing has it.
     bool type(const QString& text);
     bool pressReturn();
+    // A key (with modifiers: Ctrl+A selects all of a field) to the widget with the focus.
+    bool pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // The widget that gets typed keys, or null.
     QWidget* focusWidget() const;
 
