@@ -79,8 +79,9 @@ Lexed lex(const QString& text) {
             blank(i, stop);
             i = stop;
         } else if (c == QLatin1Char('"')) {
-            const bool raw = i > 0 && text.at(i - 1) == QLatin1Char('R') && (i < 2 || !isWordChar(text.at(i - 2)) ||
-                                                                             text.mid(i - 3, 2) == QLatin1String("u8"));
+            const bool raw =
+                i > 0 && text.at(i - 1) == QLatin1Char('R') &&
+                (i < 2 || !isWordChar(text.at(i - 2)) || text.mid(i - 3, 2) == QLatin1String("u8"));
             if (raw) {
                 const qsizetype open = text.indexOf(QLatin1Char('('), i);
                 const QString delimiter = QLatin1Char(')') + text.mid(i + 1, open - i - 1) + QLatin1Char('"');
@@ -98,8 +99,8 @@ Lexed lex(const QString& text) {
             lexed.literals.append({i, j + 1, unescape(QStringView(text).mid(i + 1, j - i - 1))});
             blank(i + 1, j);
             i = j + 1;
-        } else if (c == QLatin1Char('\'') && !(i > 0 && text.at(i - 1).isDigit() && i + 1 < n &&
-                                                text.at(i + 1).isLetterOrNumber())) {
+        } else if (c == QLatin1Char('\'') &&
+                   !(i > 0 && text.at(i - 1).isDigit() && i + 1 < n && text.at(i + 1).isLetterOrNumber())) {
             qsizetype j = i + 1;
             while (j < n && text.at(j) != QLatin1Char('\'') && text.at(j) != QLatin1Char('\n'))
                 j += text.at(j) == QLatin1Char('\\') ? 2 : 1;
@@ -112,9 +113,8 @@ Lexed lex(const QString& text) {
     // Adjacent literals are one literal.
     QList<Literal> joined;
     for (const Literal& literal : std::as_const(lexed.literals)) {
-        if (!joined.isEmpty() && QStringView(code).mid(joined.last().end, literal.start - joined.last().end)
-                                         .trimmed()
-                                         .isEmpty()) {
+        if (!joined.isEmpty() &&
+            QStringView(code).mid(joined.last().end, literal.start - joined.last().end).trimmed().isEmpty()) {
             joined.last().end = literal.end;
             joined.last().value += literal.value;
         } else {
@@ -167,8 +167,8 @@ QList<Span> callSpans(const QString& code, const QString& name) {
 }
 
 const QRegularExpression& wrapper() {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*(?:(?:QStringLiteral|QLatin1String|QString::fromUtf8|QString::fromLatin1|KX_TEXT)\\s*\\(\\s*)?"));
+    static const QRegularExpression re(QStringLiteral("^\\s*(?:(?:QStringLiteral|QLatin1String|QString::"
+                                                      "fromUtf8|QString::fromLatin1|KX_TEXT)\\s*\\(\\s*)?"));
     return re;
 }
 
@@ -239,7 +239,8 @@ QList<int> definitionsOf(const FileText& file, const QString& name) {
                 const QChar c = before.at(p);
                 if (c == QLatin1Char(')') || c == QLatin1Char('}') || c == QLatin1Char(']'))
                     ++depth;
-                else if ((c == QLatin1Char('(') || c == QLatin1Char('{') || c == QLatin1Char('[')) && depth-- == 0)
+                else if ((c == QLatin1Char('(') || c == QLatin1Char('{') || c == QLatin1Char('[')) &&
+                         depth-- == 0)
                     bracket = c;
             }
             if (bracket == QLatin1Char('(') || bracket == QLatin1Char('['))
@@ -247,11 +248,12 @@ QList<int> definitionsOf(const FileText& file, const QString& name) {
             const QString lead = before.trimmed();
             const QChar last = lead.isEmpty() ? QChar() : lead.back();
             const QString lastTwo = lead.right(2);
-            const bool asValue =
-                (last == QLatin1Char('=') && lastTwo != QLatin1String("==") && lastTwo != QLatin1String("!=") &&
-                 lastTwo != QLatin1String("<=") && lastTwo != QLatin1String(">=")) ||
-                last == QLatin1Char('?') || (last == QLatin1Char(':') && lastTwo != QLatin1String("::")) ||
-                last == QLatin1Char('{') || last == QLatin1Char(',');
+            const bool asValue = (last == QLatin1Char('=') && lastTwo != QLatin1String("==") &&
+                                  lastTwo != QLatin1String("!=") && lastTwo != QLatin1String("<=") &&
+                                  lastTwo != QLatin1String(">=")) ||
+                                 last == QLatin1Char('?') ||
+                                 (last == QLatin1Char(':') && lastTwo != QLatin1String("::")) ||
+                                 last == QLatin1Char('{') || last == QLatin1Char(',');
             static const QRegularExpression after(QStringLiteral("^\\)?\\s*([.=!+]?)"));
             const bool followed = !after.match(QStringView(code).mid(l.end, 8)).captured(1).isEmpty();
             if (asValue && !followed)
@@ -284,8 +286,9 @@ QList<Span> argumentSpans(const QString& code, qsizetype open) {
 // the file hand over in that place ("report("Done", …)" for "void report(const char* text, …)").
 QList<int> parameterArguments(const FileText& file, qsizetype position, const QString& name) {
     const QString& code = file.lexed.code;
-    const QRegularExpression parameter(QStringLiteral("(?:char\\s*\\*|QString\\s*&?|QLatin1String)\\s*(?:const\\s*)?") +
-                                       QRegularExpression::escape(name) + QStringLiteral("\\s*[,)]"));
+    const QRegularExpression parameter(
+        QStringLiteral("(?:char\\s*\\*|QString\\s*&?|QLatin1String)\\s*(?:const\\s*)?") +
+        QRegularExpression::escape(name) + QStringLiteral("\\s*[,)]"));
     qsizetype declared = -1;
     for (auto it = parameter.globalMatch(QStringView(code).left(position)); it.hasNext();)
         declared = it.next().capturedStart();
@@ -350,7 +353,8 @@ const QStringList& unshownCalls() {
 Scan scanFiles(const QList<FileText>& files) {
     // Constants ("kName") are looked up in every file when their own file does not set them.
     QHash<QString, QList<std::pair<int, int>>> constants;
-    static const QRegularExpression constant(QStringLiteral("(?<![\\w.>])(k[A-Z]\\w*)\\s*(?:\\[[^\\]]*\\])?\\s*(?:=(?!=)|\\{)"));
+    static const QRegularExpression constant(
+        QStringLiteral("(?<![\\w.>])(k[A-Z]\\w*)\\s*(?:\\[[^\\]]*\\])?\\s*(?:=(?!=)|\\{)"));
     for (int f = 0; f < files.size(); ++f) {
         QSet<QString> names;
         for (auto it = constant.globalMatch(files.at(f).lexed.code); it.hasNext();)
@@ -385,10 +389,12 @@ Scan scanFiles(const QList<FileText>& files) {
         };
         // A sibling (.h beside .cpp) is the next or previous file of the same base name.
         QList<int> near = {f};
-        const QString base = QFileInfo(file.path).path() + QLatin1Char('/') + QFileInfo(file.path).completeBaseName();
+        const QString base =
+            QFileInfo(file.path).path() + QLatin1Char('/') + QFileInfo(file.path).completeBaseName();
         for (int g : {f - 1, f + 1})
             if (g >= 0 && g < files.size() &&
-                QFileInfo(files.at(g).path).path() + QLatin1Char('/') + QFileInfo(files.at(g).path).completeBaseName() ==
+                QFileInfo(files.at(g).path).path() + QLatin1Char('/') +
+                        QFileInfo(files.at(g).path).completeBaseName() ==
                     base)
                 near.append(g);
         bool marked = false;
@@ -433,7 +439,8 @@ Scan scanFiles(const QList<FileText>& files) {
                 // table: such tables mark their texts with KX_TEXT.
                 const QRegularExpression field(
                     QStringLiteral("\\b") + name +
-                    QStringLiteral("\\s*(?:\\[[^\\]]*\\]|\\.(?:at|value)\\s*\\([^()]*\\))?\\s*(?:\\.|->)\\s*\\w+\\b(?!\\s*\\()"));
+                    QStringLiteral("\\s*(?:\\[[^\\]]*\\]|\\.(?:at|value)\\s*\\([^()]*\\))?\\s*(?:\\.|->)\\s*"
+                                   "\\w+\\b(?!\\s*\\()"));
                 const bool row = field.match(argument).hasMatch();
                 // A loop variable stands for the elements of what it runs over.
                 const QRegularExpression loop(QStringLiteral("for\\s*\\([^;)]*\\b") + name +
@@ -455,14 +462,16 @@ Scan scanFiles(const QList<FileText>& files) {
                 resolved = resolved || !found.isEmpty();
             }
             if (!resolved && !marked)
-                scan.unresolved.append({file.text.mid(span.from, span.to - span.from).simplified(), placeOf(file, span.from)});
+                scan.unresolved.append(
+                    {file.text.mid(span.from, span.to - span.from).simplified(), placeOf(file, span.from)});
         }
     }
     for (int f = 0; f < files.size(); ++f) {
         const QList<Literal>& literals = files.at(f).lexed.literals;
         for (int k = 0; k < literals.size(); ++k)
             if (!used.contains({f, k}) && hasChinese(literals.at(k).value))
-                scan.chineseLiterals.append({literals.at(k).value, placeOf(files.at(f), literals.at(k).start)});
+                scan.chineseLiterals.append(
+                    {literals.at(k).value, placeOf(files.at(f), literals.at(k).start)});
     }
     return scan;
 }

@@ -37,7 +37,8 @@ Table readTable(const QString& language) {
         } else if (xml.name() == QLatin1String("source")) {
             source = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation")) {
-            const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+            const bool unfinished =
+                xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
             table[context][source] = {xml.readElementText(), !unfinished};
         }
     }
@@ -53,9 +54,9 @@ const SourceTexts::Scan& appScan() {
 
 // How a key reads to an English user without the English table.
 enum class KeyKind {
-    Words,       // English as it stands ("Cancel", "Sign in")
-    Chinese,     // "注册"
-    Raw,         // upper case with an underscore or of three letters or more: "CANCEL", "·LONG_PRESS_TO_SORT"
+    Words,   // English as it stands ("Cancel", "Sign in")
+    Chinese, // "注册"
+    Raw,     // upper case with an underscore or of three letters or more: "CANCEL", "·LONG_PRESS_TO_SORT"
     RunTogether, // words run together whose Chinese text is words: "ComicRank", "Comment2" (others name
                  // pictures, "exitGuide" → "exitGuide_zh", and keep their name)
 };
@@ -70,14 +71,16 @@ KeyKind kindOf(const QString& key, const QString& chinese) {
         return KeyKind::Raw;
     static const QRegularExpression runTogether(QStringLiteral("^[A-Za-z0-9_%@]+$"));
     static const QRegularExpression joint(QStringLiteral("[a-z][A-Z]|[A-Za-z][0-9]|_"));
-    if (runTogether.match(bare).hasMatch() && joint.match(bare).hasMatch() && SourceTexts::hasChinese(chinese))
+    if (runTogether.match(bare).hasMatch() && joint.match(bare).hasMatch() &&
+        SourceTexts::hasChinese(chinese))
         return KeyKind::RunTogether;
     return KeyKind::Words;
 }
 
 // "%@", "%ld", "%1", "{VALUE}"... in a text, sorted.
 QStringList placeholders(const QString& text) {
-    static const QRegularExpression placeholder(QStringLiteral("%(?:@|l?l?[dfusxz]d?|\\.\\d+f|\\d)|\\{[A-Z]+\\}"));
+    static const QRegularExpression placeholder(
+        QStringLiteral("%(?:@|l?l?[dfusxz]d?|\\.\\d+f|\\d)|\\{[A-Z]+\\}"));
     QStringList found;
     for (auto it = placeholder.globalMatch(text); it.hasNext();)
         found.append(it.next().captured());
@@ -197,16 +200,17 @@ TEST(SourceTexts, ReadsKeysFromCallsMarksAndNames) {
     for (const SourceTexts::Key& key : scan.keys)
         keys.append(key.text);
     keys.sort();
-    EXPECT_EQ(keys, QStringList({"CHAR", "Featured", "Off", "On", "PROP", "Save", QString::fromUtf8("长按排序")}));
+    EXPECT_EQ(keys,
+              QStringList({"CHAR", "Featured", "Off", "On", "PROP", "Save", QString::fromUtf8("长按排序")}));
     // The file holds a KX_TEXT mark, so a name it cannot read is taken for a marked table's.
     EXPECT_TRUE(scan.unresolved.isEmpty());
     ASSERT_EQ(scan.chineseLiterals.size(), 1);
     EXPECT_EQ(scan.chineseLiterals.first().text, QString::fromUtf8("注册"));
     EXPECT_EQ(scan.chineseLiterals.first().place.where(), "a/Screen.cpp:13");
 
-    const SourceTexts::Scan unmarked =
-        SourceTexts::scanText(QStringLiteral("void g(const QString& s) { l->setText(KXLocalizedString(s)); }"),
-                              QStringLiteral("b.cpp"));
+    const SourceTexts::Scan unmarked = SourceTexts::scanText(
+        QStringLiteral("void g(const QString& s) { l->setText(KXLocalizedString(s)); }"),
+        QStringLiteral("b.cpp"));
     ASSERT_EQ(unmarked.unresolved.size(), 1);
     EXPECT_EQ(unmarked.unresolved.first().argument, "s");
 }
@@ -253,7 +257,8 @@ TEST_F(TextKeys, KeysThatAreNoEnglishHaveEnglishTexts) {
     }
     for (auto it = englishTable.cbegin(); it != englishTable.cend(); ++it) {
         EXPECT_FALSE(SourceTexts::hasChinese(it->translation)) << it.key().toStdString();
-        EXPECT_TRUE(chineseTable.contains(it.key())) << it.key().toStdString() << " is only in the English table";
+        EXPECT_TRUE(chineseTable.contains(it.key()))
+            << it.key().toStdString() << " is only in the English table";
     }
 }
 
@@ -278,7 +283,8 @@ TEST_F(TextKeys, AnEnglishUserSeesNoChineseKey) {
             EXPECT_FALSE(SourceTexts::hasChinese(KXLocalizedString(key.text)))
                 << key.place.where().toStdString() << ": " << key.text.toStdString();
     }
-    EXPECT_EQ(KXLocalizedString(QString::fromUtf8("·LONG_PRESS_TO_SORT")), QString::fromUtf8("· Hold and drag to sort"));
+    EXPECT_EQ(KXLocalizedString(QString::fromUtf8("·LONG_PRESS_TO_SORT")),
+              QString::fromUtf8("· Hold and drag to sort"));
 }
 
 TEST_F(TextKeys, EveryKeyCanBeReadFromTheSources) {

@@ -14,7 +14,7 @@ namespace {
 // Kiki has coins to give and no comics of her own, so every comic of the feed takes a gift.
 constexpr qint64 kKiki = 1006;
 
-QWidget* named(RoadApp& app, const char* name) {
+QWidget* shownNamed(RoadApp& app, const char* name) {
     return UiDriver::findWidget(app.window(), QLatin1String(name));
 }
 
@@ -38,24 +38,24 @@ TEST(PaintingRoad, AGiftTheCreateMenuAndTheEditorPaintWithoutPainterWarnings) {
     ASSERT_TRUE(app.tap(cover)) << app.lastFailure().toStdString();
     QPointer<H5ViewController> reader = app.waitForReader();
     ASSERT_TRUE(reader) << app.lastFailure().toStdString();
-    ASSERT_TRUE(app.tap(named(app, "toolBarGift"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(shownNamed(app, "toolBarGift"))) << app.lastFailure().toStdString();
     app.settle(1000);
-    ASSERT_TRUE(app.tap(named(app, "giftCoin1"))) << app.lastFailure().toStdString();
-    ASSERT_TRUE(app.tap(named(app, "giftSend"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(shownNamed(app, "giftCoin1"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(shownNamed(app, "giftSend"))) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("User"), QStringLiteral("gift_points")));
-    ASSERT_TRUE(app.waitUntil([&] { return named(app, "giftThanksImage") != nullptr; }))
+    ASSERT_TRUE(app.waitUntil([&] { return shownNamed(app, "giftThanksImage") != nullptr; }))
         << app.screenshot(QStringLiteral("painting-gift")).toStdString();
     app.settle(4500);
-    EXPECT_EQ(named(app, "giftView"), nullptr) << "the gift panel did not close";
+    EXPECT_EQ(shownNamed(app, "giftView"), nullptr) << "the gift panel did not close";
 
     // Back on the tabs: the create menu springs open over its veil, and its comic button opens
     // the editor.
     ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString()
                                << app.screenshot(QStringLiteral("painting-reader")).toStdString();
     app.settle(1000);
-    ASSERT_TRUE(app.tap(named(app, "centerMaskBtn"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(shownNamed(app, "centerMaskBtn"))) << app.lastFailure().toStdString();
     app.settle(1500);
-    ASSERT_TRUE(app.tap(named(app, "springMenuButton0"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(shownNamed(app, "springMenuButton0"))) << app.lastFailure().toStdString();
     ASSERT_NE(app.waitForScreen<DrawViewController>(60000), nullptr)
         << app.screenshot(QStringLiteral("painting-editor")).toStdString();
     app.settle(2000);

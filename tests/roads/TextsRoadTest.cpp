@@ -44,7 +44,8 @@ TEST(TextsRoad, TheCreateMenuTheEditorAndItsPageOverviewReadInEnglish) {
 
     // The overview opens once the page in edit is saved, under a spinner.
     ASSERT_TRUE(app.tapText(QStringLiteral("1/1"))) << app.lastFailure().toStdString();
-    EXPECT_TRUE(app.waitUntil([&] { return app.findText(QStringLiteral("· Hold and drag to sort")) != nullptr; }, 30000))
+    EXPECT_TRUE(app.waitUntil(
+        [&] { return app.findText(QStringLiteral("· Hold and drag to sort")) != nullptr; }, 30000))
         << app.screenshot(QStringLiteral("texts-overview")).toStdString();
     expectEnglish(app, "the page overview");
 }
