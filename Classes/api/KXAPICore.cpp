@@ -172,7 +172,7 @@ KXError KXAPICore::parseError(const JSResponse& response) {
         code = 118;
     else if (key == QLatin1String("error_303")) {
         code = 888;
-        text = QStringLiteral("密码错误");
+        text = KXLocalizedString("密码错误");
     }
     if (text.isEmpty())
         text = KXLocalizedString("The server could not complete the request.");

@@ -121,7 +121,7 @@ void DrawViewController::setUpNavigationBar() {
     NavigationItem* item = navigationItem();
     item->setHidesBackButton(true);
     auto* shop = new BarButtonItem(
-        QStringLiteral("素材商店"), [this] { pushShopVc(); }, this);
+        KXLocalizedString("素材商店"), [this] { pushShopVc(); }, this);
     shop->setObjectName(QStringLiteral("editorShopButton"));
     item->setRightBarButtonItem(shop);
     if (!item->titleView())

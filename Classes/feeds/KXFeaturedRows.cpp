@@ -1,5 +1,6 @@
 #include "feeds/KXFeaturedRows.h"
 
+#include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "feeds/KXFeedActions.h"
 #include "feeds/KXFeedCells.h"
@@ -68,7 +69,7 @@ CollectionViewCell* KXComicCollectionDataSource::cellForItemAtIndexPath(Collecti
     const auto& comic = comics.value(indexPath.row);
     if (!cell || !comic)
         return cell;
-    cell->titleLabel()->setText(QStringLiteral("《%1》").arg(comic->title.value_or(QString())));
+    cell->titleLabel()->setText(KXLocalizedString("《%1》").arg(comic->title.value_or(QString())));
     cell->nameLabel()->setText(comic->nickname.value_or(QString()));
     cell->commentLabel()->setText(QString::number(comic->comments.value_or(0)));
     cell->likeLabel()->setText(likeCountText(*comic));

@@ -115,7 +115,7 @@ CollectionViewCell* KXSubfieldController::cellForItemAtIndexPath(CollectionView*
     const auto comic = m_comics.value(indexPath.section).value(indexPath.row);
     if (!cell || !comic)
         return cell;
-    cell->titleLabel()->setText(QStringLiteral("《%1》").arg(comic->title.value_or(QString())));
+    cell->titleLabel()->setText(KXLocalizedString("《%1》").arg(comic->title.value_or(QString())));
     cell->nameLabel()->setText(comic->nickname.value_or(QString()));
     cell->commentLabel()->setText(QString::number(comic->comments.value_or(0)));
     cell->likeLabel()->setText(QString::number(comic->likes.value_or(0)));

@@ -64,7 +64,7 @@ class BeautyCell : public QWidget {
         if (package->has_buy.value_or(0) == 0) {
             coins->setText(QStringLiteral("● %1").arg(package->price.value_or(0)));
         } else {
-            coins->setText(QStringLiteral("已购买"));
+            coins->setText(KXLocalizedString("已购买"));
             QPalette palette = coins->palette();
             palette.setColor(QPalette::WindowText, QColor(0x99, 0x99, 0x99));
             coins->setPalette(palette);
@@ -113,9 +113,10 @@ KXSPDIYShopTopView::KXSPDIYShopTopView(QWidget* parent)
       m_left(beautyButton(this, QStringLiteral("‹"), QStringLiteral("beautyLeft"))),
       m_right(beautyButton(this, QStringLiteral("›"), QStringLiteral("beautyRight"))),
       m_price(beautyLabel(this, 12, QColor(0x66, 0x66, 0x66), QStringLiteral("beautyBarPrice"))),
-      m_buy(beautyButton(this, QStringLiteral("购买"), QStringLiteral("beautyBuy"))),
+      m_buy(beautyButton(this, KXLocalizedString("购买"), QStringLiteral("beautyBuy"))),
       m_wallet(beautyLabel(this, 11, QColor(0x99, 0x99, 0x99), QStringLiteral("beautyWallet"))),
-      m_changeClothes(beautyButton(this, QStringLiteral("去换装"), QStringLiteral("beautyChangeClothes"))) {
+      m_changeClothes(
+          beautyButton(this, KXLocalizedString("去换装"), QStringLiteral("beautyChangeClothes"))) {
     m_image->setContentMode(ImageView::ContentMode::ScaleAspectFit);
     m_left->setTitleFont("HelveticaNeue-Light", 28);
     m_right->setTitleFont("HelveticaNeue-Light", 28);
@@ -144,12 +145,12 @@ void KXSPDIYShopTopView::reloadTopViewWithPackage(const std::shared_ptr<JSSPDIYP
     m_buy->setVisible(hasState);
     m_buy->setEnabled(hasState && !bought && !m_buying);
     if (bought) {
-        m_buy->setText(QStringLiteral("已购买"));
+        m_buy->setText(KXLocalizedString("已购买"));
         m_buy->setTitleColor(QColor(0x99, 0x99, 0x99));
         m_buy->setDisabledTitleColor(QColor(0x99, 0x99, 0x99));
         m_buy->setBackgroundColor(Qt::transparent);
     } else {
-        m_buy->setText(QStringLiteral("购买"));
+        m_buy->setText(KXLocalizedString("购买"));
         m_buy->setTitleColor(QColor(0x22, 0x22, 0x22));
         m_buy->setDisabledTitleColor(QColor(0x99, 0x99, 0x99));
         m_buy->setBackgroundColor(QColor(0xff, 0xd6, 0x1a));
@@ -222,7 +223,7 @@ void KXSPDIYShopTopView::buyMaterialPackage() {
         m_buying = false;
         if (tooFew(status, error)) {
             KXUtil::clickEvent(QStringLiteral("UM_SPS_BUY_FAIL_NOT_ENOUGH"));
-            KXProgressHUD::showErrorWithMessage(QStringLiteral("你的金币不够哦"));
+            KXProgressHUD::showErrorWithMessage(KXLocalizedString("你的金币不够哦"));
             m_buy->setEnabled(m_packageId == packageId);
             return;
         }
@@ -372,8 +373,8 @@ void KXSPDIYShopViewController::loadView() {
     m_grid = new KXSPDIYShopCollectionView(root);
     m_back = beautyButton(root, QStringLiteral("‹"), QStringLiteral("beautyBack"));
     m_back->setTitleFont("HelveticaNeue-Light", 28);
-    const QStringList names{QStringLiteral("推荐"), QStringLiteral("发型"), QStringLiteral("脸型"),
-                            QStringLiteral("表情"), QStringLiteral("服装")};
+    const QStringList names{KXLocalizedString("推荐"), KXLocalizedString("发型"), KXLocalizedString("脸型"),
+                            KXLocalizedString("表情"), KXLocalizedString("服装")};
     for (int i = 0; i < names.size(); ++i) {
         KXPlainButton* tab = beautyButton(root, names.at(i), QStringLiteral("beautyTab%1").arg(i));
         tab->setTag(i);

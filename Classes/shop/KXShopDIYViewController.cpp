@@ -31,8 +31,8 @@
 namespace {
 
 const QColor kDetailPink(0xfc, 0x69, 0x70);
-const QString kDetailUseHint = QStringLiteral("已下载，快去创作中给角色换装吧");
-const QString kDetailFinishedHint = QStringLiteral("下载完成，快去创作中给角色换装吧");
+const char* const kDetailUseHint = "已下载，快去创作中给角色换装吧";
+const char* const kDetailFinishedHint = "下载完成，快去创作中给角色换装吧";
 const char* const kWaitsForWifi = "Downloads wait for Wi-Fi. Allow downloads on any network in the settings.";
 
 QLabel* detailLabel(QWidget* parent, double size, const QColor& colour) {
@@ -178,7 +178,7 @@ void KXShopDIYViewController::observeDownloads() {
         if (!isMine(n.object))
             return;
         m_downloaded = JSUserProfile::getPackagesDownloadedList();
-        KXProgressHUD::showAlertMessage(kDetailFinishedHint);
+        KXProgressHUD::showAlertMessage(KXLocalizedString(kDetailFinishedHint));
         m_table->reloadData();
     });
 }
@@ -266,7 +266,7 @@ TableViewCell* KXShopDIYViewController::cellForRowAtIndexPath(TableView* tableVi
     switch (rowState()) {
     case RowState::Downloaded:
         connect(button, &KXPlainButton::clicked, this,
-                [] { KXProgressHUD::showAlertMessage(kDetailUseHint); });
+                [] { KXProgressHUD::showAlertMessage(KXLocalizedString(kDetailUseHint)); });
         break;
     case RowState::Queued:
         button->setText(KXLocalizedString("Waiting"));
@@ -313,7 +313,7 @@ void KXShopDIYViewController::purchase() {
     if (bought &&
         (state == RowState::Queued || state == RowState::Downloading || state == RowState::Downloaded)) {
         KXUtil::clickEvent(QStringLiteral("UM_S_CLOTHES_USE"));
-        KXProgressHUD::showAlertMessage(kDetailUseHint);
+        KXProgressHUD::showAlertMessage(KXLocalizedString(kDetailUseHint));
         return;
     }
     if (bought) {
@@ -323,7 +323,7 @@ void KXShopDIYViewController::purchase() {
     const auto profile = Settings::getUserProfile();
     const qint64 coins = profile ? profile->coins.value_or(0) : 0;
     if (coins < m_package->price.value_or(0)) {
-        KXProgressHUD::showErrorWithMessage(QStringLiteral("你的金币不足"));
+        KXProgressHUD::showErrorWithMessage(KXLocalizedString("你的金币不足"));
         return;
     }
     // One request at a time: the button takes no taps until the reply.

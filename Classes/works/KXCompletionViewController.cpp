@@ -158,7 +158,7 @@ void KXCompletionViewController::managerWillShare(int shareType) {
         const QString base = KXLinks::server().qiniuServer ? KXLinks::server().qiniuServer() : QString();
         image = QUrl(KXUtil::makeURL(cover, base));
     }
-    const QString shareTitle = title.isEmpty() ? QStringLiteral("我的Tessel大作") : title;
+    const QString shareTitle = title.isEmpty() ? KXLocalizedString("我的Tessel大作") : title;
     QPointer<KXCompletionViewController> self(this);
     shareManager()->shareComic(
         m_comic, false, content, QImage(), image, shareTitle, link, 2, shareType, view(), {},

@@ -299,6 +299,16 @@ QWidget* RoadApp::findText(const QString& text) const {
     return nullptr;
 }
 
+QStringList RoadApp::textsOnScreen() const {
+    QStringList texts;
+    for (QWidget* w : onScreen<QWidget>()) {
+        const QString text = plainText(w);
+        if (!text.trimmed().isEmpty())
+            texts.append(text);
+    }
+    return texts;
+}
+
 QStringList RoadApp::readerTexts(H5ViewController* reader, const QString& selector) {
     if (!reader || !reader->webView())
         return {};
@@ -386,6 +396,23 @@ bool RoadApp::tapText(const QString& text) {
         return false;
     }
     return tap(found);
+}
+
+bool RoadApp::tapBack() {
+    QAbstractButton* leading = nullptr;
+    for (QWidget* bar : onScreen<QWidget>()) {
+        if (bar->objectName() != QStringLiteral("navigationBar"))
+            continue;
+        for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
+            if (isOnScreen(button) && (!leading || centreOf(button).x() < centreOf(leading).x()))
+                leading = button;
+        }
+    }
+    if (!leading) {
+        m_failure = QStringLiteral("no navigation bar with a back control on screen");
+        return false;
+    }
+    return tap(leading);
 }
 
 bool RoadApp::tapSegment(const QString& title) {
