@@ -18,7 +18,8 @@ void ScrollDragHandoff::install() {
 }
 
 ScrollView* ScrollDragHandoff::takerFor(QWidget* holder, const QPointF& delta) {
-    if (auto* view = qobject_cast<ScrollView*>(holder); view && (view->isDragging() || view->keepsDrag(delta)))
+    if (auto* view = qobject_cast<ScrollView*>(holder);
+        view && (view->isDragging() || view->keepsDrag(delta)))
         return nullptr;
     const Qt::Orientation axis = std::abs(delta.x()) > std::abs(delta.y()) ? Qt::Horizontal : Qt::Vertical;
     for (QWidget* w = holder; w; w = w->parentWidget()) {
@@ -32,13 +33,15 @@ ScrollView* ScrollDragHandoff::takerFor(QWidget* holder, const QPointF& delta) {
 
 bool ScrollDragHandoff::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
     if (m_sending || GestureRecognizer::isSendingCancellingRelease() || !watched->isWidgetType())
         return false;
     const auto* mouse = static_cast<const QMouseEvent*>(event);
     switch (type) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: // a real pointer's second press of a double click
         pressed(static_cast<QWidget*>(watched), mouse);
         return false;
     case QEvent::MouseMove:

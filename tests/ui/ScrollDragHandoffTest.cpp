@@ -124,6 +124,28 @@ TEST_F(ScrollDragHandoffTest, ADragThatStartsOnAButtonOrACardScrollsTheListAndAT
     EXPECT_EQ(list->contentOffset(), QPointF(0, 0));
 }
 
+TEST_F(ScrollDragHandoffTest, TheSecondPressOfADoubleClickDragsTheListToo) {
+    // A real pointer's second press comes as a double click: a drag that follows it scrolls as well.
+    UiDriver::tapAt(window.get(), centreOf(button));
+    const QPointF start = window->mapToGlobal(QPointF(centreOf(button)));
+    quint64 time = 9'000'000;
+    const auto send = [this, &time](QEvent::Type type, const QPointF& global) {
+        QMouseEvent event(type, button->mapFromGlobal(global), global, global,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        event.setTimestamp(time += 20);
+        QCoreApplication::sendEvent(button, &event);
+    };
+    send(QEvent::MouseButtonDblClick, start);
+    for (int dy : {40, 80, 120})
+        send(QEvent::MouseMove, start - QPointF(0, dy));
+    time += 300;
+    send(QEvent::MouseButtonRelease, start - QPointF(0, 120));
+    AnimationClock::finishAll();
+    EXPECT_EQ(list->contentOffset(), QPointF(0, 120));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ScrollDragHandoffTest, APagerInsideTheListPagesSidewaysAndTheListScrollsUpright) {
     struct Case {
         const char* name;
