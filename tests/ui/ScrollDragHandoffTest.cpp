@@ -1,7 +1,8 @@
-// Drags that start on a scroll view's children, through the window: a button in a list, a horizontal
-// pager inside the list and a button on the pager, a panel with a long press, and a table row that
-// swipes inside a pager. The scroll view that scrolls the pointer's way takes the drag past the slop;
-// a press released within it is still the child's tap.
+// Drags that start on a scroll view's children, through the window: a button in a list (also by the
+// window system's own pointer events and after a double click), a horizontal pager inside the list and a
+// button on the pager, a card with a swipe and a long press, and a table row that swipes inside a pager. The
+// scroll view that scrolls the pointer's way takes the drag past the slop; a press released within it is
+// still the child's tap.
 #include "UiTestSupport.h"
 #include "ui/Button.h"
 #include "ui/GestureRecognizers.h"
@@ -12,6 +13,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 
 namespace {
 
@@ -144,6 +146,24 @@ TEST_F(ScrollDragHandoffTest, TheSecondPressOfADoubleClickDragsTheListToo) {
     AnimationClock::finishAll();
     EXPECT_EQ(list->contentOffset(), QPointF(0, 120));
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ScrollDragHandoffTest, ARealPointerDragsFromTheButtonAndClicksItWithoutMoving) {
+    // Through the window system, as the pointer's events come in the app (the pressed widget keeps them).
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QPoint start = centreOf(button);
+    QWindow* handle = window->windowHandle();
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    for (int dy : {30, 60, 90})
+        QTest::mouseMove(handle, start - QPoint(0, dy), 20);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start - QPoint(0, 90), 300);
+    AnimationClock::finishAll();
+    EXPECT_EQ(list->contentOffset(), QPointF(0, 90));
+    EXPECT_EQ(clicks, 0);
+    list->setContentOffset(QPointF(0, 0));
+    QTest::mouseClick(handle, Qt::LeftButton, {}, centreOf(button), 400);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(list->contentOffset(), QPointF(0, 0));
 }
 
 TEST_F(ScrollDragHandoffTest, APagerInsideTheListPagesSidewaysAndTheListScrollsUpright) {
