@@ -29,7 +29,10 @@
 
 #include <QDateTime>
 
-DrawViewController::DrawViewController(QObject* parent) : BaseViewController(parent) {}
+DrawViewController::DrawViewController(QObject* parent) : BaseViewController(parent) {
+    // The editor takes the whole screen: no tab bar stays over its chrome, whoever pushes it.
+    setHidesBottomBarWhenPushed(true);
+}
 
 DrawViewController::~DrawViewController() {
     if (m_scene)
@@ -75,6 +78,16 @@ void DrawViewController::viewDidLoad() {
     m_layoutHelper->setLayoutVC(this);
     m_layoutHelper->setTitleButton(m_titleButton);
     m_layoutHelper->setViewModel(m_viewModel);
+}
+
+void DrawViewController::setSceneInFront(bool front) {
+    if (!m_skView)
+        return;
+    // The scene was made first, so at the bottom it lies under all of the chrome again.
+    if (front)
+        m_skView->raise();
+    else
+        m_skView->lower();
 }
 
 void DrawViewController::viewWillAppear(bool animated) {

@@ -103,7 +103,9 @@ void KXDIYViewController::viewDidLoad() {
     m_road->setType(m_type);
     m_road->setCharacter(m_character);
     m_road->setCharacterSex(m_characterSex);
-    if (!view()->size().isEmpty())
+    // A view that was never given a size holds the toolkit's default one: the scene waits for the
+    // first real size (the resize), or it would place the character for a canvas it never shows.
+    if (view()->testAttribute(Qt::WA_Resized) && !view()->size().isEmpty())
         build(view()->size());
 }
 

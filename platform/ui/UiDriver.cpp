@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -176,6 +177,26 @@ bool typeText(QWidget* root, const QString& nameOrPlaceholder, const QString& te
         }
     }
     return false;
+}
+
+bool typeKeys(const QString& text) {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused)
+        return false;
+    for (const QChar c : text) {
+        QPointer<QWidget> target = QApplication::focusWidget();
+        if (!target)
+            return false;
+        const Qt::Key key =
+            c.isLetterOrNumber() && c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &down);
+        if (!target)
+            continue;
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &up);
+    }
+    return true;
 }
 
 bool saveScreenshot(QWidget* widget, const QString& path) {

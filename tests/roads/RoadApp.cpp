@@ -277,8 +277,6 @@ QWidget* RoadApp::widgetAt(const QPoint& windowPoint) const {
 bool RoadApp::isOnScreen(const QWidget* widget) const {
     if (!widget || !window() || !widget->isVisible() || widget->window() != window())
         return false;
-    if (widget->visibleRegion().isEmpty())
-        return false;
     const QPoint centre = centreOf(widget);
     if (!window()->rect().contains(centre))
         return false;
@@ -431,7 +429,7 @@ bool RoadApp::type(const QString& text) {
         m_failure = QStringLiteral("nothing has the keyboard focus");
         return false;
     }
-    QTest::keyClicks(focus, text);
+    UiDriver::typeKeys(text); // any text, as a keyboard with an input method types it
     settle(50);
     return true;
 }

@@ -4,14 +4,13 @@
 // editor's part selector opening a segment's grid where it was left.
 #include "WorkshopServer.h"
 
-#include "core/Bundle.h"
 #include "editor_panels/KXResContainerController.h"
-#include "materials/KXResManager.h"
 #include "store/KXBinding.h"
 #include "store/KXCategory.h"
 #include "store/KXPackage.h"
 #include "store/KXRes.h"
 #include "store/KXResatom.h"
+#include "support/BuiltInParts.h"
 #include "ui/ScrollView.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXScrollableSegmentBar.h"
@@ -387,17 +386,8 @@ class BuiltInPackagesTest : public WorkshopTest::ServerFixture {};
 
 TEST_F(BuiltInPackagesTest, TheShippedPackagesDressAndTurnAClassicCharacter) {
     // The first start imports the category list, then the merge brings the packages.
-    ASSERT_GT(KXResManager::importCategory(
-                  Bundle::pathForResource(QStringLiteral("category"), QStringLiteral("json")), context),
-              0);
-    bool merged = false;
-    std::optional<KXError> failure;
-    KXResManager::sharedInstance()->mergePackages({}, [&](std::optional<KXError> error) {
-        failure = error;
-        merged = true;
-    });
-    ASSERT_TRUE(TestSupport::waitUntil([&merged] { return merged; }, 60000));
-    ASSERT_FALSE(failure) << failure->description().toStdString();
+    const auto failure = TestSupport::mergeBuiltInParts(context);
+    ASSERT_FALSE(failure) << failure->toStdString();
 
     for (const char* sex : {"m", "f"}) {
         SCOPED_TRACE(sex);
