@@ -343,5 +343,5 @@ void KXMyGroupViewController::didSelectRowAtIndexPath(TableView* table, const In
     if (m_fetchPending)
         return;
     KXUtil::clickEvent(QStringLiteral("UM_G_SER_TAPCOMIC"));
-    openComic(indexPath.row, false);
+    openComic(m_comics.at(indexPath.row), false);
 }

@@ -206,4 +206,40 @@ bool saveScreenshot(QWidget* widget, const QString& path) {
     return widget->grab().save(path, "PNG");
 }
 
+HeldPointer::HeldPointer(QWidget* widget, const QPoint& pos) : m_widget(widget) {
+    if (!widget) {
+        m_down = false;
+        return;
+    }
+    m_global = widget->mapToGlobal(pos);
+    ++g_time;
+    m_target = press(widget, pos);
+}
+
+HeldPointer::~HeldPointer() {
+    release();
+}
+
+void HeldPointer::moveTo(const QPoint& pos, int steps) {
+    if (!m_down || !m_widget)
+        return;
+    steps = qMax(1, steps);
+    const QPoint from = m_global;
+    const QPoint to = m_widget->mapToGlobal(pos);
+    for (int i = 1; i <= steps && m_target; ++i) {
+        g_time += 16;
+        m_global = from + (to - from) * i / steps;
+        sendMouse(m_target, QEvent::MouseMove, m_target->mapFromGlobal(m_global), Qt::LeftButton);
+    }
+}
+
+void HeldPointer::release() {
+    if (!m_down)
+        return;
+    m_down = false;
+    g_time += 16;
+    if (m_target)
+        sendMouse(m_target, QEvent::MouseButtonRelease, m_target->mapFromGlobal(m_global), Qt::NoButton);
+}
+
 } // namespace UiDriver

@@ -3,10 +3,11 @@
 // or object name, taps points, drags with timed moves, types text, and saves a screen as PNG.
 // Mouse events go through the application (event filters, gestures and propagation included).
 #include <QPoint>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class QAbstractButton;
-class QWidget;
 
 namespace UiDriver {
 
@@ -38,5 +39,25 @@ bool typeText(QWidget* root, const QString& nameOrPlaceholder, const QString& te
 bool typeKeys(const QString& text);
 // Renders the widget (and its children) to a PNG file; false when it could not be written.
 bool saveScreenshot(QWidget* widget, const QString& path);
+
+// A pointer held down across calls, for gestures that need the clock to move while it is down (a row
+// held at a list's edge, a long press): pressed where it is made, moved, and lifted by release() or
+// when it goes. Its events go where a real pointer's would (the widget under the press keeps them).
+class HeldPointer {
+  public:
+    HeldPointer(QWidget* widget, const QPoint& pos);
+    ~HeldPointer();
+    HeldPointer(const HeldPointer&) = delete;
+    HeldPointer& operator=(const HeldPointer&) = delete;
+    // To a point of the widget in `steps` even moves, 16 ms apart.
+    void moveTo(const QPoint& pos, int steps = 1);
+    void release();
+
+  private:
+    QPointer<QWidget> m_widget;
+    QPointer<QWidget> m_target;
+    QPoint m_global;
+    bool m_down = true;
+};
 
 } // namespace UiDriver

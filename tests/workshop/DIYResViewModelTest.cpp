@@ -192,6 +192,31 @@ TEST_F(PartGridOffsetTest, TheClassicBuilderReopensASegmentsGridWhereItWasLeft) 
     EXPECT_EQ(grid->contentOffset().y(), kept);
 }
 
+TEST_F(PartGridOffsetTest, ADragThatStartsOnAPartCellScrollsTheGridAndATapOpensThePackage) {
+    auto* builder = new KXDIYViewController;
+    builder->setType(1);
+    builder->setCharacterSex(QStringLiteral("m"));
+    show(builder);
+    AnimationClock::finishAll();
+    ASSERT_TRUE(tap(QStringLiteral("tab1"))); // clothes: forty dress packages
+    KXPartGridView* grid = builder->panel()->grid();
+    QWidget* cell = UiDriver::findWidget(grid, QStringLiteral("partCell7"));
+    ASSERT_NE(cell, nullptr);
+    const QPoint from = cell->mapTo(window.get(), cell->rect().center());
+    UiDriver::drag(window.get(), from, from - QPoint(0, 90), 100, 5, 300);
+    AnimationClock::finishAll();
+    EXPECT_EQ(grid->contentOffset(), QPointF(0, 90));
+    KXLocalResDataSource* dresses = builder->viewModel()->dataSourceAtIndex(0);
+    ASSERT_NE(dresses, nullptr);
+    EXPECT_FALSE(dresses->resourcesData.has_value()); // no package opened
+    EXPECT_EQ(dresses->contentOffset, QPointF(0, 90));
+
+    cell = UiDriver::findWidget(grid, QStringLiteral("partCell7"));
+    ASSERT_NE(cell, nullptr);
+    UiDriver::tapAt(window.get(), cell->mapTo(window.get(), cell->rect().center()));
+    EXPECT_TRUE(dresses->resourcesData.has_value());
+}
+
 TEST_F(PartGridOffsetTest, TheEditorsPartSelectorReopensAGridWhereItWasLeft) {
     KXResBrowserScreens::registerScreens();
     auto* root = new ViewController;
