@@ -116,8 +116,9 @@ TEST(LaunchTest, FailedSyncIsRetriedEveryFiveSecondsUntilItSucceeds) {
         // only after); the screen stays and waits for its timer.
         ASSERT_TRUE(TestSupport::waitForReplies(LaunchHarness::server(), QStringLiteral("App"),
                                                 QStringLiteral("sync"), attempt, 100));
-        EXPECT_EQ(LaunchHarness::server().lastRequest(QStringLiteral("App"), QStringLiteral("sync"))->replyStatus,
-                  500);
+        EXPECT_EQ(
+            LaunchHarness::server().lastRequest(QStringLiteral("App"), QStringLiteral("sync"))->replyStatus,
+            500);
         EXPECT_EQ(syncCount(), attempt);
         EXPECT_FALSE(reachedTabBar(app));
         AnimationClock::advance(KXLaunchSequence::kRetryMs);
