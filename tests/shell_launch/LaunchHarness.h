@@ -1,8 +1,10 @@
 #pragma once
 // Runs the app's launch in-process against the loopback test server: the hosts point at the
-// server, the animation clock is manual (the 5 s retries move only when a test advances it), and
-// each launch gets a fresh application delegate and window.
+// server, the animation clock is manual (the 5 s retries move only when a test advances it), no
+// server configuration is stored from an earlier test, and each launch gets a fresh application
+// delegate and window.
 #include "account/KXAccountManager.h"
+#include "api/KXServerManager.h"
 #include "core/AppConfig.h"
 #include "core/Preferences.h"
 #include "foundation/Settings.h"
@@ -12,6 +14,7 @@
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
+#include <QFile>
 #include <memory>
 
 class LaunchHarness {
@@ -30,6 +33,9 @@ class LaunchHarness {
         s.clearOverrides();
         s.clearRequests();
         s.resetConfigDocument();
+        // A configuration an earlier launch stored (another environment) would sign this one's user out.
+        KXServerManager::sharedInstance().resetForTesting();
+        QFile::remove(Settings::getAppConfigPath());
         AppConfig::setOverride(QStringLiteral("api/config_host"), s.configHost());
         AppConfig::setOverride(QStringLiteral("api/production_api"), s.apiBase());
         AppConfig::setOverride(QStringLiteral("api/production_queue"), s.baseUrl().chopped(1));
