@@ -1,8 +1,8 @@
 #pragma once
 // Runs the app's launch in-process against the loopback test server: the hosts point at the
-// server, the animation clock is manual (the 5 s retries move only when a test advances it), no
-// server configuration is stored from an earlier test, and each launch gets a fresh application
-// delegate and window.
+// server, the animation clock is manual (the 5 s retries move only when a test advances it), the
+// server starts from its seeded state and no configuration is stored from an earlier test, and each
+// launch gets a fresh application delegate and window.
 #include "account/KXAccountManager.h"
 #include "api/KXServerManager.h"
 #include "core/AppConfig.h"
@@ -30,6 +30,8 @@ class LaunchHarness {
 
     LaunchHarness() {
         TestServer& s = server();
+        // The seeded state: what an earlier test registered or changed is not there.
+        s.reloadState();
         s.clearOverrides();
         s.clearRequests();
         s.resetConfigDocument();

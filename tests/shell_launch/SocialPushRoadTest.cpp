@@ -21,7 +21,6 @@ namespace {
 class SocialPushRoad : public ::testing::Test {
   protected:
     void SetUp() override {
-        server().reloadState();
         LaunchHarness::makeReturningUser(true);
         Settings::setInstallToken(server().signIn(1001));
         Settings::setUserId(1001);
