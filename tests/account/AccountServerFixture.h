@@ -19,6 +19,7 @@
 #include "store/KXModelSchema.h"
 #include "store/KXStoreLinks.h"
 #include "support/FakeShareClient.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 #include "ui/AnimationClock.h"
@@ -118,6 +119,8 @@ class AccountServerTest : public ::testing::Test {
         AppServices::setShareClient(nullptr);
         KXLinks::reset();
         KXCoreDataController::setMainContext(nullptr);
+        // What the app still has open of this test's requests lands here, not in the next test.
+        TestSupport::waitForRequestsDone(*server);
         server->stop();
         AppConfig::clearOverrides();
         Settings::setInstallToken(QString());

@@ -5,6 +5,7 @@
 #include "core/NotificationCenter.h"
 #include "foundation/KXConstants.h"
 #include "foundation/Settings.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 
@@ -29,6 +30,8 @@ class ActionsServerTest : public ::testing::Test {
         Settings::setInstallToken(QString());
     }
     void TearDown() override {
+        // What the app still has open of this test's requests lands here, not in the next test.
+        TestSupport::waitForRequestsDone(*server);
         server->stop();
         AppConfig::clearOverrides();
         Settings::setInstallToken(QString());

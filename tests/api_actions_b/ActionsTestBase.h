@@ -7,6 +7,7 @@
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 #include "store/JSUserProfile.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 
@@ -34,6 +35,8 @@ class ActionsTestBase : public ::testing::Test {
         AppConfig::clearOverrides();
         Settings::removeInstallToken();
         Preferences::standard().remove(QStringLiteral("KeyCountryCode"));
+        // What the app still has open of this test's requests lands here, not in the next test.
+        TestSupport::waitForRequestsDone(server);
         server.stop();
     }
 

@@ -13,6 +13,7 @@
 #include "store/KXCoreDataController.h"
 #include "store/KXModelSchema.h"
 #include "store/KXStoreLinks.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 
@@ -43,6 +44,8 @@ class CharacterStore : public ::testing::Test {
         AppConfig::clearOverrides();
         Settings::removeInstallToken();
         Preferences::standard().remove(QStringLiteral("KeyCountryCode"));
+        // What the app still has open of this test's requests lands here, not in the next test.
+        TestSupport::waitForRequestsDone(server);
         server.stop();
         KXCoreDataController::setMainContext(nullptr);
     }

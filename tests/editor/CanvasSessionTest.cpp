@@ -6,6 +6,7 @@
 #include "editor/KXCanvasPreload.h"
 #include "foundation/KXLinks.h"
 #include "scene/SceneView.h"
+#include "support/ServerReplies.h"
 #include "testserver/TestServer.h"
 #include "ui/AnimationClock.h"
 #include "ui/GestureRecognizers.h"
@@ -30,6 +31,8 @@ class CanvasSession : public CanvasFixture {
     }
     void TearDown() override {
         KXLinks::reset();
+        // What the app still has open of this test's requests lands here, not in the next test.
+        TestSupport::waitForRequestsDone(server);
         server.stop();
         CanvasFixture::TearDown();
     }

@@ -10,6 +10,7 @@
 #include "store/KXCoreDataController.h"
 #include "store/KXModelSchema.h"
 #include "store/StoreCoordinator.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 
@@ -55,6 +56,8 @@ class PanelsFixture : public ::testing::Test {
         AppConfig::clearOverrides();
         KXLinks::reset();
         Settings::removeInstallToken();
+        // What the app still has open of this test's requests lands here, not in the next test.
+        TestSupport::waitForRequestsDone(server);
         server.stop();
     }
 

@@ -12,6 +12,7 @@
 #include "materials/KXMaterialsNotifications.h"
 #include "net/DownloadClient.h"
 #include "net/Reachability.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 #include "ui/AnimationClock.h"
@@ -66,6 +67,8 @@ class ServerFixture : public Fixture {
         AppConfig::clearOverrides();
         Settings::removeInstallToken();
         Preferences::standard().remove(QStringLiteral("KeyCountryCode"));
+        // What the app still has open of this test's requests lands here, not in the next test.
+        TestSupport::waitForRequestsDone(server);
         server.stop();
         Fixture::TearDown();
     }

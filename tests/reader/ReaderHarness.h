@@ -11,6 +11,7 @@
 #include "reader/H5ViewController.h"
 #include "store/JSComic.h"
 #include "store/JSUserProfile.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "support/UrlRecorder.h"
 #include "testserver/TestServer.h"
@@ -173,6 +174,8 @@ class ReaderFixture : public ::testing::Test {
         window.reset();
         AnimationClock::finishAll();
         AnimationClock::setManual(false);
+        // What the app still has open of this test's requests lands here, not in the next test.
+        TestSupport::waitForRequestsDone(server);
         server.stop();
         AppConfig::clearOverrides();
         KXLinks::reset();

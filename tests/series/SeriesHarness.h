@@ -116,6 +116,8 @@ class SeriesTest : public ::testing::Test {
         KXCoreDataController::setMainContext(nullptr);
         AppServices::setShareClient(nullptr);
         AnimationClock::setManual(false);
+        // What the app still has open of this test's requests lands here, not in the next test.
+        TestSupport::waitForRequestsDone(server);
         server.stop();
         AppConfig::clearOverrides();
         KXLinks::reset();

@@ -11,6 +11,7 @@
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 #include "store/JSUserProfile.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 
@@ -77,6 +78,8 @@ class ThemeHelperTest : public ::testing::Test {
         KXLinks::reset();
         AppConfig::clearOverrides();
         Preferences::standard().remove(QStringLiteral("KeyCountryCode"));
+        // What the app still has open of this test's requests lands here, not in the next test.
+        TestSupport::waitForRequestsDone(server);
         server.stop();
     }
 

@@ -7,6 +7,7 @@
 #include "core/NotificationCenter.h"
 #include "foundation/Settings.h"
 #include "social/KXShareManager.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 #include "ui/UiRecorder.h"
@@ -30,6 +31,8 @@ class ShareReports : public ::testing::Test {
         NotificationCenter::defaultCenter().removeObserver(token);
         Settings::removeInstallToken();
         AppConfig::clearOverrides();
+        // What the app still has open of this test's requests lands here, not in the next test.
+        TestSupport::waitForRequestsDone(server);
         server.stop();
     }
     int successToasts() const { return int(recorder.toasts().count(KXLocalizedString("Share success!"))); }

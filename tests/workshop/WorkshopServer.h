@@ -12,6 +12,7 @@
 #include "store/JSUserProfile.h"
 #include "store/KXCoreDataController.h"
 #include "store/KXModelSchema.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 #include "ui/AnimationClock.h"
@@ -68,6 +69,8 @@ class ServerFixture : public ::testing::Test {
         AppConfig::clearOverrides();
         Settings::removeInstallToken();
         Preferences::standard().remove(QStringLiteral("KeyCountryCode"));
+        // What the app still has open of this test's requests lands here, not in the next test.
+        TestSupport::waitForRequestsDone(server);
         server.stop();
         KXCoreDataController::setMainContext(nullptr);
     }
