@@ -17,6 +17,7 @@
 #include "store/KXCoreDataController.h"
 #include "store/KXModelSchema.h"
 #include "support/AnalyticsRecorder.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 #include "ui/ImageView.h"
@@ -49,13 +50,10 @@ TestServer& server() {
     return *s;
 }
 
-// Lets requests an earlier test started reach the server, so they are not counted for this one.
+// Lets the app be done with what an earlier test asked (its answers taken), so none of it is counted
+// for or lands in this one.
 void settleRequests() {
-    qsizetype seen = -1;
-    for (int round = 0; round < 20 && seen != server().requests().size(); ++round) {
-        seen = server().requests().size();
-        TestSupport::waitUntil([]() { return false; }, 100);
-    }
+    TestSupport::waitForRequestsDone(server());
 }
 
 class CreateFlowTest : public ManualClockTest {
