@@ -21,6 +21,7 @@
 #include "ui/UiRecorder.h"
 #include "ui/Window.h"
 #include "uikit/KXProgressHUD.h"
+#include "uikit/ProgressHUD.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -54,11 +55,16 @@ class ServerFixture : public ::testing::Test {
              {Settings::getCharacterJsonsDirectory(), Settings::getResourcesCacheDirectory()})
             QDir(folder).removeRecursively();
         AnimationClock::setManual(true);
+        // The shared spinner: one an earlier test left up (a delete's reload) would cover this test's
+        // screens.
+        ProgressHUD::shared()->dismiss();
         sink = KXLogging::addSink([this](const QString& line) { logLines.append(line); });
         window = std::make_unique<Window>(QSize(375, 667));
     }
     void TearDown() override {
         window.reset();
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         AnimationClock::finishAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         KXProgressHUD::reset();
@@ -69,8 +75,6 @@ class ServerFixture : public ::testing::Test {
         AppConfig::clearOverrides();
         Settings::removeInstallToken();
         Preferences::standard().remove(QStringLiteral("KeyCountryCode"));
-        // What the app still has open of this test's requests lands here, not in the next test.
-        TestSupport::waitForRequestsDone(server);
         server.stop();
         KXCoreDataController::setMainContext(nullptr);
     }
