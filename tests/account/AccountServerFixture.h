@@ -109,7 +109,9 @@ class AccountServerTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        TestSupport::settle(100); // replies still on their way land in this test, not the next
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(*server);
+        TestSupport::settle(100); // and what their completions queued
         expectNoSecretInTheLog();
         KXLogging::removeSink(logSink);
         manager().setDelegate(nullptr);
@@ -119,8 +121,6 @@ class AccountServerTest : public ::testing::Test {
         AppServices::setShareClient(nullptr);
         KXLinks::reset();
         KXCoreDataController::setMainContext(nullptr);
-        // What the app still has open of this test's requests lands here, not in the next test.
-        TestSupport::waitForRequestsDone(*server);
         server->stop();
         AppConfig::clearOverrides();
         Settings::setInstallToken(QString());

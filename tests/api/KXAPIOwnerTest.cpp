@@ -75,11 +75,11 @@ class OwnerTest : public ::testing::Test {
         Settings::removeInstallToken();
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         KXLinks::reset();
         AppConfig::clearOverrides();
         Preferences::standard().remove(QStringLiteral("KeyCountryCode"));
-        // What the app still has open of this test's requests lands here, not in the next test.
-        TestSupport::waitForRequestsDone(server);
         server.stop();
     }
 

@@ -47,7 +47,7 @@ class TestServerRoadTest : public ::testing::Test {
         KXUploadManager::sharedInstance().setTitleTimeoutMs(60000);
     }
     void TearDown() override {
-        // What the app still has open of this test's requests lands here, not in the next test.
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
         TestSupport::waitForRequestsDone(server);
         server.stop();
         AppConfig::clearOverrides();

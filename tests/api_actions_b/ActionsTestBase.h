@@ -31,12 +31,12 @@ class ActionsTestBase : public ::testing::Test {
         KXLinks::account().currentProfile = [this] { return profile; };
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         KXLinks::reset();
         AppConfig::clearOverrides();
         Settings::removeInstallToken();
         Preferences::standard().remove(QStringLiteral("KeyCountryCode"));
-        // What the app still has open of this test's requests lands here, not in the next test.
-        TestSupport::waitForRequestsDone(server);
         server.stop();
     }
 

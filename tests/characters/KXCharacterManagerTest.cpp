@@ -39,13 +39,13 @@ class CharacterStore : public ::testing::Test {
         sink = KXLogging::addSink([this](const QString& line) { log.append(line); });
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         KXLogging::removeSink(sink);
         KXLinks::reset();
         AppConfig::clearOverrides();
         Settings::removeInstallToken();
         Preferences::standard().remove(QStringLiteral("KeyCountryCode"));
-        // What the app still has open of this test's requests lands here, not in the next test.
-        TestSupport::waitForRequestsDone(server);
         server.stop();
         KXCoreDataController::setMainContext(nullptr);
     }

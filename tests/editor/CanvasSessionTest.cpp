@@ -30,9 +30,9 @@ class CanvasSession : public CanvasFixture {
         QDir(Settings::getUserBGDirectory()).removeRecursively();
     }
     void TearDown() override {
-        KXLinks::reset();
-        // What the app still has open of this test's requests lands here, not in the next test.
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
         TestSupport::waitForRequestsDone(server);
+        KXLinks::reset();
         server.stop();
         CanvasFixture::TearDown();
     }

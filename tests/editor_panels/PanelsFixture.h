@@ -51,13 +51,13 @@ class PanelsFixture : public ::testing::Test {
             Preferences::standard().remove(QStringLiteral("Recent_%1").arg(QLatin1String(kind)));
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         QCoreApplication::processEvents();
         KXCoreDataController::setMainContext(nullptr);
         AppConfig::clearOverrides();
         KXLinks::reset();
         Settings::removeInstallToken();
-        // What the app still has open of this test's requests lands here, not in the next test.
-        TestSupport::waitForRequestsDone(server);
         server.stop();
     }
 

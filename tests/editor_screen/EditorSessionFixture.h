@@ -93,13 +93,13 @@ class EditorSession : public ::testing::Test {
     }
     void TearDown() override {
         window.reset();
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         QCoreApplication::processEvents();
         KXCoreDataController::setMainContext(nullptr);
         AppConfig::clearOverrides();
         KXLinks::reset();
         Settings::removeInstallToken();
-        // What the app still has open of this test's requests lands here, not in the next test.
-        TestSupport::waitForRequestsDone(server);
         server.stop();
         AnimationClock::setManual(false);
     }

@@ -57,6 +57,8 @@ class ServerFixture : public Fixture {
         }
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         for (quint64 token : tokens)
             NotificationCenter::defaultCenter().removeObserver(token);
         DownloadClient::shared().cancelAll();
@@ -67,8 +69,6 @@ class ServerFixture : public Fixture {
         AppConfig::clearOverrides();
         Settings::removeInstallToken();
         Preferences::standard().remove(QStringLiteral("KeyCountryCode"));
-        // What the app still has open of this test's requests lands here, not in the next test.
-        TestSupport::waitForRequestsDone(server);
         server.stop();
         Fixture::TearDown();
     }

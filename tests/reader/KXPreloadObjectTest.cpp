@@ -53,7 +53,7 @@ class PreloadTest : public ::testing::Test {
         QDir(Settings::getDocumentCacheDirectory()).removeRecursively();
     }
     void TearDown() override {
-        // What the app still has open of this test's requests lands here, not in the next test.
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
         TestSupport::waitForRequestsDone(server);
         server.stop();
         KXLinks::reset();

@@ -172,10 +172,10 @@ class ReaderFixture : public ::testing::Test {
 
     void TearDown() override {
         window.reset();
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         AnimationClock::finishAll();
         AnimationClock::setManual(false);
-        // What the app still has open of this test's requests lands here, not in the next test.
-        TestSupport::waitForRequestsDone(server);
         server.stop();
         AppConfig::clearOverrides();
         KXLinks::reset();

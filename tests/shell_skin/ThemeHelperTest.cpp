@@ -70,6 +70,8 @@ class ThemeHelperTest : public ::testing::Test {
         sink = KXLogging::addSink([this](const QString& line) { lines.append(line); });
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         KXLogging::removeSink(sink);
         KXThemeHelper::resetRunState();
         Preferences::standard().remove(QStringLiteral("KeyLastUsingTheme"));
@@ -78,8 +80,6 @@ class ThemeHelperTest : public ::testing::Test {
         KXLinks::reset();
         AppConfig::clearOverrides();
         Preferences::standard().remove(QStringLiteral("KeyCountryCode"));
-        // What the app still has open of this test's requests lands here, not in the next test.
-        TestSupport::waitForRequestsDone(server);
         server.stop();
     }
 

@@ -28,11 +28,11 @@ class ShareReports : public ::testing::Test {
                                                                 [this](const Notification&) { ++reloads; });
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         NotificationCenter::defaultCenter().removeObserver(token);
         Settings::removeInstallToken();
         AppConfig::clearOverrides();
-        // What the app still has open of this test's requests lands here, not in the next test.
-        TestSupport::waitForRequestsDone(server);
         server.stop();
     }
     int successToasts() const { return int(recorder.toasts().count(KXLocalizedString("Share success!"))); }
