@@ -137,6 +137,15 @@ class EditorSession : public ::testing::Test {
             },
             timeoutMs);
     }
+    // Ticks the scene and the clock through `ms` of their time, whatever real time that takes (a fade that
+    // must have ended), letting events run between the steps.
+    static void runFor(DrawViewController* editor, int ms) {
+        for (int moved = 0; moved < ms; moved += 50) {
+            editor->scene()->tick(0.05);
+            AnimationClock::advance(50);
+            QCoreApplication::processEvents();
+        }
+    }
     // A finger down and up on the middle of a node of the editor's scene (its top bar, its popup).
     static void tapNode(DrawViewController* editor, const SceneNodePtr& node) {
         const QRectF frame = node->calculateAccumulatedFrame();
