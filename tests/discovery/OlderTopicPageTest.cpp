@@ -414,7 +414,7 @@ TEST_F(OlderTopicPage, TheAddPageChooserLeadsToOwnComicsOrANewComic) {
 
 TEST_F(OlderTopicPage, AFollowAnsweredAfterThePageWasPoppedStillReachesTheTopicAndTheLists) {
     seedTopic(2, 0);
-    TestSupport::HeldAnswers held(server, 3000);
+    TestSupport::HeldAnswers held(server);
     ASSERT_TRUE(held.hold("Comic", "topic_follow"));
     const std::shared_ptr<JSDrawTopic> topic = listedTopic();
     QPointer<KXTopicDetailViewController> page = openPage(topic);
@@ -426,9 +426,9 @@ TEST_F(OlderTopicPage, AFollowAnsweredAfterThePageWasPoppedStillReachesTheTopicA
     navigation->popViewController(false);
     ASSERT_TRUE(TestSupport::waitUntilDeleted(page));
     ASSERT_TRUE(held.stillHeld()) << "the page must go before the answer";
+    held.release();
 
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return postedNames().contains("TopicFollowNotification"); },
-                                       2 * held.ms()));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return postedNames().contains("TopicFollowNotification"); }));
     EXPECT_EQ(postedNames(), (QStringList{"ReloadDaily_notification", "UserProfileChangedNotificaiton",
                                           "TopicFollowNotification"}));
     EXPECT_EQ(posted.last().second.toLongLong(), kOlderTopic);

@@ -428,7 +428,7 @@ TEST_F(BrowseFeed, ALikeAFollowAndACommentAnsweredAfterTheFeedWentStillReachTheM
                                 [](const QJsonObject& r) { return r.value("user_id").toInteger() == 1004; });
     clearComics();
     seedLatest(1, 1003);
-    TestSupport::HeldAnswers held(*server, 3000);
+    TestSupport::HeldAnswers held(*server);
     for (const auto& [controller, action] :
          {std::pair{"Comic", "like"}, {"User", "follow"}, {"Comic", "comment_add"}})
         ASSERT_TRUE(held.hold(controller, action)) << action;
@@ -471,11 +471,10 @@ TEST_F(BrowseFeed, ALikeAFollowAndACommentAnsweredAfterTheFeedWentStillReachTheM
     ASSERT_TRUE(TestSupport::waitUntilDeleted(feed));
     ASSERT_TRUE(held.stillHeld()) << "the feed must go before the answers";
     posted.clear();
+    held.release();
 
-    ASSERT_TRUE(
-        TestSupport::waitUntil([&] { return comic->comments.value_or(0) == comments + 1; }, 2 * held.ms()));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return followPosts.size() == 1 && comic->likes == likes + 1; },
-                                       2 * held.ms()));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return comic->comments.value_or(0) == comments + 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return followPosts.size() == 1 && comic->likes == likes + 1; }));
     EXPECT_EQ(followPosts.first(), 1003);
     EXPECT_EQ(comic->has_like, 1);
     EXPECT_EQ(profile->follows_count, follows + 1);

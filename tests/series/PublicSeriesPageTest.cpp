@@ -177,7 +177,7 @@ TEST_F(PublicSeriesPageTest, ASubscriptionAndAFollowAnsweredAfterThePageWentStil
     addSeries(kSeriesId, kAuthor, {61});
     signIn(1005);
     profile->follows_count = 2;
-    TestSupport::HeldAnswers held(server, 3000);
+    TestSupport::HeldAnswers held(server);
     ASSERT_TRUE(held.hold("Comic", "group_follow"));
     ASSERT_TRUE(held.hold("User", "follow"));
     observe(KXFoundationNotification::FollowUser);
@@ -195,11 +195,11 @@ TEST_F(PublicSeriesPageTest, ASubscriptionAndAFollowAnsweredAfterThePageWentStil
     navigation->popViewController(false);
     ASSERT_TRUE(TestSupport::waitUntilDeleted(page));
     ASSERT_TRUE(held.stillHeld()) << "the page must go before the answers";
+    held.release();
 
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return series->has_follow_group.value_or(0) == 1; }));
     ASSERT_TRUE(
-        TestSupport::waitUntil([&] { return series->has_follow_group.value_or(0) == 1; }, 2 * held.ms()));
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [this] { return posted.contains(KXFoundationNotification::FollowUser); }, 2 * held.ms()));
+        TestSupport::waitUntil([this] { return posted.contains(KXFoundationNotification::FollowUser); }));
     EXPECT_EQ(profile->follows_count, 3);
     EXPECT_EQ(server.state().row("series", kSeriesId)->value("fans").toInteger(), 4);
 }

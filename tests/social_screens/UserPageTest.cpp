@@ -164,7 +164,7 @@ TEST_F(UserPage, FollowingAndUnfollowingAgainTellsNothingOnLeaving) {
 
 TEST_F(UserPage, AFollowAnsweredAfterThePageWasLeftStillCountsAndIsReported) {
     signInAs(1001);
-    TestSupport::HeldAnswers held(*server, 3000);
+    TestSupport::HeldAnswers held(*server);
     ASSERT_TRUE(held.hold("User", "follow"));
     const qint64 following = profile()->follows_count.value_or(0);
     QPointer<SomeoneViewController> page = openUser(1004);
@@ -181,8 +181,9 @@ TEST_F(UserPage, AFollowAnsweredAfterThePageWasLeftStillCountsAndIsReported) {
     ASSERT_TRUE(TestSupport::waitUntilDeleted(page));
     ASSERT_TRUE(held.stillHeld()) << "the page must be left before the answer";
     EXPECT_EQ(followStatusPosts(), 0); // nothing had changed when it was left
+    held.release();
 
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return followStatusPosts() == 1; }, 2 * held.ms()));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return followStatusPosts() == 1; }));
     EXPECT_EQ(profile()->follows_count.value_or(0), following + 1);
     EXPECT_TRUE(postedNames().contains(KXFoundationNotification::UserProfileChanged));
     const auto followPost = std::find_if(posted.begin(), posted.end(), [](const Post& p) {

@@ -229,6 +229,26 @@ TEST_F(SessionTest, ASilentOverrideMakesTheClientTimeOut) {
     EXPECT_EQ(send(get("/secure/?m=Api&c=App&a=sync&version=1", auth(kSyncSignature))).status, 200);
 }
 
+TEST_F(SessionTest, AHeldBackReplyGoesOutWhenReleasedAndTheNextOneIsHeldAgain) {
+    server->setOverride("App", "sync", TestReply::ok(QJsonValue(1), "held").heldBack());
+    HttpRequestInfo info;
+    info.url = QUrl(server->apiBase() + "?m=Api&c=App&a=sync&version=1");
+    info.headers = {{"MAuthorization", auth(kSyncSignature)}};
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        std::optional<HttpResponse> answer;
+        HttpRequest::start(info,
+                           [&](const HttpResponse& response, std::optional<KXError>) { answer = response; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return server->requestCount() == round; }));
+        TestSupport::settle(100);
+        EXPECT_FALSE(answer.has_value());
+        server->releaseHeld();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer->statusCode, 200);
+        EXPECT_TRUE(answer->body.contains(R"("message":"held")"));
+    }
+}
+
 TEST_F(SessionTest, AClientThatGivesUpOnAnAnswerIsSeenClosingItsConnection) {
     const QByteArray sync = get("/secure/?m=Api&c=App&a=sync&version=1", auth(kSyncSignature));
     const struct {
@@ -237,6 +257,7 @@ TEST_F(SessionTest, AClientThatGivesUpOnAnAnswerIsSeenClosingItsConnection) {
     } cases[] = {
         {"silent", TestReply::silence()},
         {"late", TestReply::ok().delayed(400)},
+        {"held back", TestReply::ok().heldBack()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
