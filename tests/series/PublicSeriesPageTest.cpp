@@ -77,13 +77,13 @@ TEST_F(PublicSeriesPageTest, PagesOfTenNewestFirstThenASortStartsAgainAscending)
 TEST_F(PublicSeriesPageTest, APageOfTheOldOrderArrivingAfterASortIsDropped) {
     addSeries(kSeriesId, kAuthor, thirteenComics());
     const QJsonObject late{{"group_comic_list", QJsonArray{QJsonObject{{"id", 99}, {"title", "late"}}}}};
-    server.setOverride("Comic", "group_comics", TestReply::ok(late).delayed(400), 1);
+    server.setOverride("Comic", "group_comics", TestReply::ok(late).heldBack(), 1);
     KXComicGroupViewController* page = openPage();
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !requests("group_comics").isEmpty(); }));
     page->didTapSortButton(); // asks page 1 ascending while the descending page is still on its way
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return requests("group_comics").size() == 2; }));
+    server.releaseHeld(); // the descending page lands after the sort
     ASSERT_TRUE(waitForAnswers("group_comics", 2));
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return requests("group_comics").first().replyStatus != 0; }));
-    TestSupport::settle(100);
     ASSERT_EQ(page->comics().size(), 10);
     EXPECT_EQ(page->comics().first()->comicId(), 41);
     for (const auto& comic : page->comics())
