@@ -228,7 +228,8 @@ TEST_F(OlderTopicPage, TheFollowButtonStaysHiddenWithoutAFeedPageOfComics) {
         // A refusal is seen once the feed took it; the server records it a moment before.
         if (c.failing)
             EXPECT_TRUE(waitFor([&] { return recorder.toasts().contains("服务器忙"); }));
-        TestSupport::settle(100);
+        // Both feeds took their answers: what they could have changed in the header, they did.
+        ASSERT_TRUE(TestSupport::waitForReplies(server, "Comic", "topic_comic", 2));
         EXPECT_FALSE(page->header()->followBtn()->isVisibleTo(page->view()));
         EXPECT_EQ(page->header()->viewsCount()->text(), "7");
         server.clearOverrides();
