@@ -8,7 +8,9 @@
 #include "net/ImageDownloader.h"
 #include "reader/H5ViewController.h"
 #include "shell/KXStandInViewController.h"
+#include "ui/LayoutAudit.h"
 #include "ui/NavigationController.h"
+#include "ui/Screen.h"
 #include "ui/Storyboard.h"
 #include "ui/TabBarController.h"
 #include "ui/UiDriver.h"
@@ -296,6 +298,13 @@ void ScreenGallery::save(GalleryShot& shot) {
         shot.file = name;
     else if (shot.problem.isEmpty())
         shot.problem = QStringLiteral("the window could not be saved");
+    Window* window = m_app->window();
+    const QRect statusBar(0, 0, window->width(), Screen::statusBarHeight());
+    const auto findings = LayoutAudit::audit(
+        window, statusBar,
+        {window->findChild<QWidget*>(QStringLiteral("statusBar"), Qt::FindDirectChildrenOnly)});
+    for (const LayoutAudit::Finding& finding : findings)
+        shot.layoutFaults << LayoutAudit::describe(finding);
 }
 
 void ScreenGallery::closeAll() {
