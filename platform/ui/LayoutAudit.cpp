@@ -91,7 +91,8 @@ QRect lineEditRoom(const QLineEdit* edit) {
     QStyleOptionFrame option;
     option.initFrom(edit);
     option.rect = edit->rect();
-    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
     QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
     room = room.marginsRemoved(edit->textMargins());
     return room.adjusted(2, 0, -2, 0); // the line edit's own side margin
@@ -188,7 +189,8 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
             const QRect room = lineEditRoom(edit);
             const int need = QFontMetrics(edit->font()).horizontalAdvance(text);
             elided = need > room.width() + kSlackX;
-            ink = QRect(room.topLeft(), QSize(std::min(need, room.width()), room.height())).translated(origin);
+            ink =
+                QRect(room.topLeft(), QSize(std::min(need, room.width()), room.height())).translated(origin);
         } else if (auto* button = qobject_cast<QAbstractButton*>(w); button && !qobject_cast<Button*>(w)) {
             text = button->text();
             if (text.isEmpty()) {
@@ -227,6 +229,30 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
         else if (!fitsInside(ink, laid, kSlackX, kSlackY))
             out.append({Finding::Kind::CutText, text, where(w, root), ink});
         texts.append({w, text, visible});
+    }
+    // What a list lays over its rows (a load-more footer, a refresh header) keeps off the rows.
+    for (ScrollView* list : root->findChildren<ScrollView*>()) {
+        if (!shown(list, root) || ignored(list))
+            continue;
+        QList<QRect> rows;
+        for (QWidget* row : list->contentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (shown(row, root))
+                rows << (clipped(row, root, true));
+        for (const Text& t : texts) {
+            const QWidget* overlay = t.widget;
+            while (overlay && overlay->parentWidget() != list)
+                overlay = overlay->parentWidget();
+            if (!overlay || overlay == list->contentView())
+                continue;
+            for (const QRect& row : rows) {
+                const QRect both = row & t.ink;
+                if (both.width() >= 2 && both.height() >= 2) {
+                    out.append({Finding::Kind::Overlap, t.text + QStringLiteral("\" / \"a row"),
+                                where(t.widget, root), both});
+                    break;
+                }
+            }
+        }
     }
     for (qsizetype i = 0; i < texts.size(); ++i) {
         for (qsizetype j = i + 1; j < texts.size(); ++j) {

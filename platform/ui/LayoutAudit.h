@@ -1,10 +1,12 @@
 #pragma once
 // What a user would take for a layout fault in the widgets on show: a text cut by its own frame or
-// by what holds it, a text field's hint elided, two texts drawn over one another, a picture cut by
-// what holds it or drawn past its frame, content under the status bar. For screen and road tests
+// by what holds it, a text field's hint elided, two texts drawn over one another, a text a list lays
+// over its rows (a load-more footer over the first row), a picture cut by what holds it or drawn past
+// its frame, content under the status bar. For screen and road tests
 // and the screen gallery, which walk what a screen shows:
 //
-//     const auto findings = LayoutAudit::audit(window, QRect(0, 0, window->width(), Screen::statusBarHeight()));
+//     const QRect statusBar(0, 0, window->width(), Screen::statusBarHeight());
+//     const auto findings = LayoutAudit::audit(window, statusBar);
 //     EXPECT_TRUE(findings.isEmpty()) << LayoutAudit::describe(findings).toStdString();
 //
 // A list (a ScrollView) scrolling a row partly out of sight cuts nothing: only the clip of what is
