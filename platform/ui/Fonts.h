@@ -16,4 +16,14 @@ QFont boldSystemFont(double pointSize);
 QString familyFor(const QString& name);
 bool isInstalled(const QString& family);
 
+// The widgets that shrink a text to fit (a plain button's title, a label made to fit its width) go
+// down to this share of their size before the text is cut: the installed stand-ins run a little
+// wider than the fonts the screens were drawn for.
+inline constexpr double kMinimumFitScale = 0.7;
+// `font` a pixel at a time smaller until `text` fits `width` or kMinimumFitScale of its size is reached
+// (a font sized in points is returned as it is).
+QFont fitted(const QFont& font, const QString& text, double width);
+// The property a widget that shrinks its text sets (true), so a layout audit measures it shrunk.
+inline constexpr const char* kShrinksToFitProperty = "_tesselShrinksToFit";
+
 } // namespace Fonts

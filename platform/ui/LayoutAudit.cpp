@@ -1,6 +1,7 @@
 #include "ui/LayoutAudit.h"
 
 #include "ui/Button.h"
+#include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/ScrollView.h"
 
@@ -82,8 +83,20 @@ QRect labelTextRect(const QLabel* label) {
         const QSize s = doc.size().toSize();
         return QStyle::alignedRect(label->layoutDirection(), align, s, box);
     }
+    const QString text = label->text();
     const int flags = int(align) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-    return fm.boundingRect(box, flags, label->text());
+    QRect ink = fm.boundingRect(box, flags, text);
+    // Spaces around a one-line text ("  Manga  " padding a segment's title) draw nothing.
+    if (!label->wordWrap() && !text.contains(QLatin1Char('\n'))) {
+        qsizetype first = 0;
+        while (first < text.size() && text.at(first).isSpace())
+            ++first;
+        qsizetype last = text.size();
+        while (last > first && text.at(last - 1).isSpace())
+            --last;
+        ink.adjust(fm.horizontalAdvance(text.left(first)), 0, -fm.horizontalAdvance(text.mid(last)), 0);
+    }
+    return ink;
 }
 
 // The room a line edit gives its text, in its own coordinates.
@@ -197,10 +210,15 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
                 under(w, w->objectName(), seen);
                 continue;
             }
-            const QRect room = w->rect().adjusted(4, 0, -4, 0);
-            const QFontMetrics fm(w->font());
+            // A button that shrinks its title to fit is measured as it draws it; it elides what still
+            // does not fit.
+            const bool shrinks = w->property(Fonts::kShrinksToFitProperty).toBool();
+            const QRect room = shrinks ? w->rect() : w->rect().adjusted(4, 0, -4, 0);
+            const QFontMetrics fm(shrinks ? Fonts::fitted(w->font(), text, room.width() - 1) : w->font());
+            const int need = fm.horizontalAdvance(text);
+            elided = shrinks && need > room.width() - 1;
             ink = QStyle::alignedRect(w->layoutDirection(), Qt::AlignCenter,
-                                      QSize(fm.horizontalAdvance(text), fm.height()), room)
+                                      QSize(shrinks ? std::min(need, room.width()) : need, fm.height()), room)
                       .translated(origin);
         } else if (auto* image = qobject_cast<ImageView*>(w)) {
             if (image->image().isNull())
@@ -211,9 +229,13 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
                 continue;
             if (w->width() < root->width() - 1)
                 under(w, w->objectName(), seen);
-            // Filling crops by design; the other modes show the whole picture.
-            const bool cropped = image->contentMode() != ImageView::ContentMode::ScaleAspectFill &&
-                                 !fitsInside(image->imageRect(), QRectF(w->rect()));
+            // Filling crops by design; the other modes show the whole picture. A mask made for another
+            // size (a circle laid before the view was) cuts it too.
+            const QRect masked = w->mask().boundingRect();
+            const bool staleMask = !w->mask().isEmpty() && (masked & w->rect()) != w->rect();
+            const bool cropped =
+                staleMask || (image->contentMode() != ImageView::ContentMode::ScaleAspectFill &&
+                              !fitsInside(image->imageRect(), QRectF(w->rect())));
             if (cropped || !fitsInside(drawn, QRectF(laid)))
                 out.append({Finding::Kind::CutPicture, w->objectName(), where(w, root), own.toAlignedRect()});
             continue;

@@ -1,13 +1,14 @@
 // The layout audit finds what a user would take for a layout fault, and nothing in a sound layout.
+#include "ui/LayoutAudit.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
-#include "ui/LayoutAudit.h"
 #include "ui/RefreshControl.h"
 #include "ui/ScrollView.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -58,7 +59,8 @@ TEST(LayoutAudit, FindsWhatAUserTakesForAFault) {
              label(box, QStringLiteral("Doujinshi"), QRect(0, 0, 100, 20));
          },
          {Kind::CutText}},
-        {"an elided text", [](QWidget* r) { label(r, QStringLiteral("Copy li…"), QRect(10, 100, 100, 20)); },
+        {"an elided text",
+         [](QWidget* r) { label(r, QStringLiteral("Copy li…"), QRect(10, 100, 100, 20)); },
          {Kind::ElidedText}},
         {"a hint longer than its field",
          [](QWidget* r) {
@@ -92,8 +94,43 @@ TEST(LayoutAudit, FindsWhatAUserTakesForAFault) {
              list->setContentOffset(QPointF(0, 30));
          },
          {}},
-        {"a text under the status bar", [](QWidget* r) { label(r, QStringLiteral("Shop"), QRect(10, 5, 80, 20)); },
+        {"a text under the status bar",
+         [](QWidget* r) { label(r, QStringLiteral("Shop"), QRect(10, 5, 80, 20)); },
          {Kind::UnderStatusBar}},
+        {"a text padded with spaces wider than its label",
+         [](QWidget* r) {
+             QLabel* l = label(r, QStringLiteral("    Manga    "), QRect(10, 100, 60, 20));
+             l->setAlignment(Qt::AlignCenter);
+         },
+         {}},
+        {"a title that shrinks to fit its button",
+         [](QWidget* r) {
+             auto* button = new QPushButton(QStringLiteral("Cloth Shop"), r);
+             button->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 13));
+             button->setProperty(Fonts::kShrinksToFitProperty, true);
+             button->setGeometry(10, 200, 58, 30);
+         },
+         {}},
+        {"a title that does not fit even shrunk",
+         [](QWidget* r) {
+             auto* button = new QPushButton(QStringLiteral("A very long button title"), r);
+             button->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 13));
+             button->setProperty(Fonts::kShrinksToFitProperty, true);
+             button->setGeometry(10, 200, 58, 30);
+         },
+         {Kind::ElidedText}},
+        {"a circle masked before the picture had its size",
+         [](QWidget* r) {
+             auto* image = new ImageView(r);
+             image->setGeometry(10, 100, 100, 30);
+             QImage picture(40, 40, QImage::Format_ARGB32);
+             picture.fill(Qt::green);
+             image->setImage(picture);
+             image->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+             image->setMask(QRegion(0, 0, 100, 30, QRegion::Ellipse));
+             image->resize(40, 40);
+         },
+         {Kind::CutPicture}},
         {"a picture past its holder",
          [](QWidget* r) {
              auto* box = new QWidget(r);
@@ -130,7 +167,8 @@ TEST(LayoutAudit, LoadMoreFooterOfAFilledList) {
     root->show();
     more->setNoMoreData();
     list->setContentSize(QSizeF(375, 180));
-    EXPECT_TRUE(LayoutAudit::audit(root.get()).isEmpty()) << LayoutAudit::describe(LayoutAudit::audit(root.get())).toStdString();
+    EXPECT_TRUE(LayoutAudit::audit(root.get()).isEmpty())
+        << LayoutAudit::describe(LayoutAudit::audit(root.get())).toStdString();
 }
 
 TEST(LayoutAudit, FitsInsideAllowsItsSlack) {
