@@ -232,7 +232,7 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
             // Filling crops by design; the other modes show the whole picture. A mask made for another
             // size (a circle laid before the view was) cuts it too.
             const QRect masked = w->mask().boundingRect();
-            const bool staleMask = !w->mask().isEmpty() && (masked & w->rect()) != w->rect();
+            const bool staleMask = !w->mask().isEmpty() && !fitsInside(QRectF(w->rect()), QRectF(masked));
             const bool cropped =
                 staleMask || (image->contentMode() != ImageView::ContentMode::ScaleAspectFill &&
                               !fitsInside(image->imageRect(), QRectF(w->rect())));

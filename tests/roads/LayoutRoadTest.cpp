@@ -52,6 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {"KXSPDIYShopViewController", "KXSPDIYViewController", "KXLoginViewController",
                      "KXRegisterViewController", "KXCompletionViewController"}},
         ScreenGroup{"SeriesAndTopics",
-                    {"KXComicGroupViewController", "KXTopicDetailController", "KXTopicComicCollectionViewController",
-                     "KXShopBaseViewController"}}),
+                    {"KXComicGroupViewController", "KXTopicDetailController",
+                     "KXTopicComicCollectionViewController", "KXShopBaseViewController"}}),
     [](const ::testing::TestParamInfo<ScreenGroup>& info) { return std::string(info.param.name); });
