@@ -111,6 +111,44 @@ QRect lineEditRoom(const QLineEdit* edit) {
     return room.adjusted(2, 0, -2, 0); // the line edit's own side margin
 }
 
+// Whether the widget paints a background that hides what lies under it (half opaque or more).
+bool fillsBackground(const QWidget* w) {
+    constexpr int kHides = 128;
+    if (auto* button = qobject_cast<const Button*>(w); button && button->backgroundColor().alpha() >= kHides)
+        return true;
+    return w->autoFillBackground() && w->palette().color(w->backgroundRole()).alpha() >= kHides;
+}
+
+// Whether `upper` is painted after `lower` (neither holds the other): the later of their branches
+// under the nearest widget holding both.
+bool paintedAbove(const QWidget* upper, const QWidget* lower) {
+    QList<const QWidget*> lowerPath;
+    for (const QWidget* w = lower; w; w = w->parentWidget())
+        lowerPath << w;
+    const QWidget* upperBranch = upper;
+    for (const QWidget* w = upper->parentWidget(); w; upperBranch = w, w = w->parentWidget()) {
+        const qsizetype at = lowerPath.indexOf(w);
+        if (at <= 0)
+            continue;
+        const QWidget* lowerBranch = lowerPath.at(at - 1);
+        const QObjectList& order = w->children();
+        return order.indexOf(upperBranch) > order.indexOf(lowerBranch);
+    }
+    return false;
+}
+
+// Whether the text widget lies under a filling widget painted above it over the whole area.
+bool covered(const QWidget* text, const QRect& area, const QList<const QWidget*>& fillers,
+             const QWidget* root) {
+    for (const QWidget* cover : fillers) {
+        if (cover == text || cover->isAncestorOf(text) || text->isAncestorOf(cover))
+            continue;
+        if (clipped(cover, root, true).contains(area) && paintedAbove(cover, text))
+            return true;
+    }
+    return false;
+}
+
 struct Text {
     const QWidget* widget;
     QString text;
@@ -276,6 +314,10 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
             }
         }
     }
+    QList<const QWidget*> fillers;
+    for (const QWidget* w : root->findChildren<QWidget*>())
+        if (shown(w, root) && !ignored(w) && fillsBackground(w))
+            fillers << w;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         for (qsizetype j = i + 1; j < texts.size(); ++j) {
             const Text& a = texts[i];
@@ -285,6 +327,8 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
             const QRect both = a.ink & b.ink;
             if (both.width() < 2 || both.height() < 2)
                 continue;
+            if (covered(a.widget, both, fillers, root) || covered(b.widget, both, fillers, root))
+                continue; // one lies under a bar or a floating button, as a list's rows pass under them
             out.append({Finding::Kind::Overlap, a.text + QStringLiteral("\" / \"") + b.text,
                         where(a.widget, root) + QStringLiteral(" | ") + where(b.widget, root), both});
         }

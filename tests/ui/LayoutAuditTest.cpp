@@ -75,6 +75,24 @@ TEST(LayoutAudit, FindsWhatAUserTakesForAFault) {
              label(r, QStringLiteral("A title"), QRect(40, 105, 100, 20));
          },
          {Kind::Overlap}},
+        {"a text passing under a bar that fills its background",
+         [](QWidget* r) {
+             label(r, QStringLiteral("A title"), QRect(40, 105, 100, 20));
+             auto* bar = new QWidget(r);
+             bar->setAutoFillBackground(true);
+             bar->setGeometry(0, 95, 375, 40);
+             label(bar, QStringLiteral("Your place"), QRect(10, 5, 100, 20));
+         },
+         {}},
+        {"a text over a bar that fills its background",
+         [](QWidget* r) {
+             auto* bar = new QWidget(r);
+             bar->setAutoFillBackground(true);
+             bar->setGeometry(0, 95, 375, 40);
+             label(bar, QStringLiteral("Your place"), QRect(10, 5, 100, 20));
+             label(r, QStringLiteral("A title"), QRect(40, 105, 100, 20));
+         },
+         {Kind::Overlap}},
         {"a footer laid over the list's first row",
          [](QWidget* r) {
              ScrollView* list = listOfRows(r);
