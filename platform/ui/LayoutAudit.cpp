@@ -95,6 +95,11 @@ QRect labelTextRect(const QLabel* label) {
         while (last > first && text.at(last - 1).isSpace())
             --last;
         ink.adjust(fm.horizontalAdvance(text.left(first)), 0, -fm.horizontalAdvance(text.mid(last)), 0);
+        // The line's box is as tall as its tallest font (Chinese in a Latin font takes the taller
+        // Chinese line); its strokes are as tall as their tight bounds, about the box's middle.
+        const int strokes = fm.tightBoundingRect(text).height();
+        if (strokes > 0 && strokes < ink.height())
+            ink = QRect(ink.left(), ink.center().y() - strokes / 2, ink.width(), strokes);
     }
     return ink;
 }
