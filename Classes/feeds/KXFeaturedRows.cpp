@@ -70,9 +70,8 @@ CollectionViewCell* KXComicCollectionDataSource::cellForItemAtIndexPath(Collecti
     if (!cell || !comic)
         return cell;
     cell->titleLabel()->setText(KXLocalizedString("《%1》").arg(comic->title.value_or(QString())));
-    cell->nameLabel()->setText(comic->nickname.value_or(QString()));
-    cell->commentLabel()->setText(QString::number(comic->comments.value_or(0)));
-    cell->likeLabel()->setText(likeCountText(*comic));
+    cell->setBottomLine(comic->nickname.value_or(QString()), QString::number(comic->comments.value_or(0)),
+                        likeCountText(*comic));
     cell->likeButton()->setTag(indexPath.row);
     cell->likeButton()->disconnect(this);
     connect(cell->likeButton(), &QAbstractButton::clicked, this,
@@ -108,7 +107,7 @@ void KXComicCollectionDataSource::tapLike(int index) {
                                  collectionView->cellForItemAtIndexPath(IndexPath::forItem(int(at), 0)));
                 if (cell) {
                     showPicture(cell->likeView(), QStringLiteral("xin02"));
-                    cell->likeLabel()->setText(likeCountText(*comic));
+                    cell->setLikeCount(likeCountText(*comic));
                 }
             }
         },
