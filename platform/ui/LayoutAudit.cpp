@@ -3,6 +3,7 @@
 #include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
+#include "ui/Screen.h"
 #include "ui/ScrollView.h"
 
 #include <QAbstractButton>
@@ -151,6 +152,13 @@ bool covered(const QWidget* text, const QRect& area, const QList<const QWidget*>
         if (clipped(cover, root, true).contains(area) && paintedAbove(cover, text))
             return true;
     }
+    return false;
+}
+
+bool overlapsByDesign(const QWidget* w, const QWidget* root) {
+    for (; w && w != root; w = w->parentWidget())
+        if (w->property(kOverlapsByDesign).toBool())
+            return true;
     return false;
 }
 
@@ -332,6 +340,8 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
             const QRect both = a.ink & b.ink;
             if (both.width() < 2 || both.height() < 2)
                 continue;
+            if (overlapsByDesign(a.widget, root) || overlapsByDesign(b.widget, root))
+                continue;
             if (covered(a.widget, both, fillers, root) || covered(b.widget, both, fillers, root))
                 continue; // one lies under a bar or a floating button, as a list's rows pass under them
             out.append({Finding::Kind::Overlap, a.text + QStringLiteral("\" / \"") + b.text,
@@ -339,6 +349,14 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
         }
     }
     return out;
+}
+
+QList<Finding> auditWindow(QWidget* window) {
+    if (!window)
+        return {};
+    const QRect statusBar(0, 0, window->width(), Screen::statusBarHeight());
+    return audit(window, statusBar,
+                 {window->findChild<QWidget*>(QStringLiteral("statusBar"), Qt::FindDirectChildrenOnly)});
 }
 
 } // namespace LayoutAudit

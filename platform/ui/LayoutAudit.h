@@ -5,8 +5,7 @@
 // its frame, content under the status bar. For screen and road tests
 // and the screen gallery, which walk what a screen shows:
 //
-//     const QRect statusBar(0, 0, window->width(), Screen::statusBarHeight());
-//     const auto findings = LayoutAudit::audit(window, statusBar);
+//     const auto findings = LayoutAudit::auditWindow(window);  // or audit(aScreensView)
 //     EXPECT_TRUE(findings.isEmpty()) << LayoutAudit::describe(findings).toStdString();
 //
 // A list (a ScrollView) scrolling a row partly out of sight cuts nothing: only the clip of what is
@@ -23,6 +22,10 @@ class QWidget;
 
 namespace LayoutAudit {
 
+// A widget whose texts may lie over others by design (bullet comments at random places) sets this
+// property (true); texts in it are not reported over one another.
+inline constexpr const char* kOverlapsByDesign = "_tesselOverlapsByDesign";
+
 struct Finding {
     enum class Kind { CutText, ElidedText, Overlap, UnderStatusBar, CutPicture };
     Kind kind;
@@ -34,6 +37,9 @@ struct Finding {
 // Walks the visible widgets under `root`. `statusBar` is the status bar's rect in root coordinates
 // (empty: not checked); the widgets of `ignore` (e.g. the status bar strip itself) are skipped.
 QList<Finding> audit(QWidget* root, const QRect& statusBar = {}, const QList<QWidget*>& ignore = {});
+// A whole window as the user sees it: the status bar (while shown) is checked for content under it,
+// its own strip is skipped.
+QList<Finding> auditWindow(QWidget* window);
 QString describe(const Finding& finding);
 QString describe(const QList<Finding>& findings);
 const char* kindName(Finding::Kind kind);

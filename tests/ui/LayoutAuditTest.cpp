@@ -93,6 +93,16 @@ TEST(LayoutAudit, FindsWhatAUserTakesForAFault) {
              label(r, QStringLiteral("A title"), QRect(40, 105, 100, 20));
          },
          {Kind::Overlap}},
+        {"two bubbles that cross by design",
+         [](QWidget* r) {
+             for (int i = 0; i < 2; ++i) {
+                 auto* bubble = new QWidget(r);
+                 bubble->setProperty(LayoutAudit::kOverlapsByDesign, true);
+                 bubble->setGeometry(40 + 30 * i, 100, 150, 24);
+                 label(bubble, QStringLiteral("Cute cat"), QRect(0, 2, 100, 20));
+             }
+         },
+         {}},
         {"a footer laid over the list's first row",
          [](QWidget* r) {
              ScrollView* list = listOfRows(r);

@@ -10,7 +10,6 @@
 #include "shell/KXStandInViewController.h"
 #include "ui/LayoutAudit.h"
 #include "ui/NavigationController.h"
-#include "ui/Screen.h"
 #include "ui/Storyboard.h"
 #include "ui/TabBarController.h"
 #include "ui/UiDriver.h"
@@ -298,12 +297,7 @@ void ScreenGallery::save(GalleryShot& shot) {
         shot.file = name;
     else if (shot.problem.isEmpty())
         shot.problem = QStringLiteral("the window could not be saved");
-    Window* window = m_app->window();
-    const QRect statusBar(0, 0, window->width(), Screen::statusBarHeight());
-    const auto findings = LayoutAudit::audit(
-        window, statusBar,
-        {window->findChild<QWidget*>(QStringLiteral("statusBar"), Qt::FindDirectChildrenOnly)});
-    for (const LayoutAudit::Finding& finding : findings)
+    for (const LayoutAudit::Finding& finding : LayoutAudit::auditWindow(m_app->window()))
         shot.layoutFaults << LayoutAudit::describe(finding);
 }
 
