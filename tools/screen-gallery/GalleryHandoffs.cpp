@@ -2,6 +2,7 @@
 
 #include "discovery/KXTopicDetailViewController.h"
 #include "feeds/BrowseTableViewController.h"
+#include "profile/SettingMainController.h"
 #include "series/KXComicPathController.h"
 #include "store/JSComicGroup.h"
 #include "store/JSDrawTopic.h"
@@ -88,6 +89,13 @@ QStringList handOff(ViewController* screen, const QString& identifier, const Gal
     if (auto* track = qobject_cast<KXComicPathController*>(screen)) {
         track->setGroupId(JSComicGroup::fromJson(values.ownSeries));
         note("series track", QString::number(values.ownSeriesId));
+    }
+    // The settings screen as the Me tab's Settings button opens it: with the main page.
+    if (auto* settings = qobject_cast<SettingViewController*>(screen); settings && !settings->controller()) {
+        auto* page = new SettingMainController();
+        page->initWithViewController(settings);
+        settings->setController(page);
+        note("settings page", QStringLiteral("the main page"));
     }
     if (auto* feed = qobject_cast<BrowseTableViewController*>(screen)) {
         feed->setTopicString(QStringLiteral("hot"));

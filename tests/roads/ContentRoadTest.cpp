@@ -1,0 +1,75 @@
+// Roads to screens that must show something on the demo data: what the Me tab's Settings button
+// opens, what a refused action tells the user.
+#include "RoadApp.h"
+
+#include "testserver/TestServerState.h"
+#include "ui/TableViewCell.h"
+#include "uikit/ProgressHUD.h"
+#include "uikit/SettingController.h"
+
+#include <QLabel>
+#include <QMap>
+#include <gtest/gtest.h>
+
+TEST(ContentRoad, SettingsButtonOpensTheSettingsPageWithItsRows) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tapText(QStringLiteral("Me"))) << app.lastFailure().toStdString();
+    app.settle(800);
+    ASSERT_TRUE(app.tapText(QStringLiteral("Settings"))) << app.lastFailure().toStdString();
+    auto* settings = app.waitForScreen<SettingViewController>();
+    ASSERT_NE(settings, nullptr) << app.screenshot(QStringLiteral("settings")).toStdString();
+    app.settle(800);
+    QMap<QString, TableViewCell*> rows;
+    for (TableViewCell* cell : settings->tableView()->visibleCells())
+        if (app.isOnScreen(cell))
+            rows.insert(cell->textLabel()->text(), cell);
+    for (const char* row : {"Notification", "General", "Delete Cache", "Download When Cellular",
+                            "Account Association", "About", "Logout"})
+        EXPECT_TRUE(rows.contains(QString::fromUtf8(row)))
+            << row << " " << app.screenshot(QStringLiteral("settings")).toStdString();
+    // A row whose page is not built opens its stand-in, not an empty table.
+    ASSERT_TRUE(rows.contains(QStringLiteral("About")));
+    ASSERT_TRUE(app.tap(rows.value(QStringLiteral("About")))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return app.visibleScreen() != settings; }));
+    EXPECT_FALSE(qobject_cast<SettingViewController*>(app.visibleScreen()));
+}
+
+// Where a feed shows a like button: the tab, the page's segment and the button's name.
+struct LikeFeed {
+    const char* tab;
+    const char* segment;
+    const char* button;
+};
+
+class LostSessionRoad : public ::testing::TestWithParam<LikeFeed> {};
+
+TEST_P(LostSessionRoad, ALikeRefusedForALostSessionSaysSo) {
+    const LikeFeed feed = GetParam();
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    // The server has forgotten the session: every action it must know the user for is refused.
+    RoadApp::server().state().mutate([](TestServerState& state) {
+        for (const QString& token : state.installTokens())
+            state.setSessionUser(token, 0);
+    });
+    ASSERT_TRUE(app.tapText(QString::fromUtf8(feed.tab))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tapSegment(QString::fromUtf8(feed.segment))) << app.lastFailure().toStdString();
+    app.settle(1000);
+    QWidget* like = nullptr;
+    ASSERT_TRUE(app.waitUntil([&] {
+        for (QWidget* w : app.window()->findChildren<QWidget*>(QString::fromUtf8(feed.button)))
+            if (w->isVisible() && w->isEnabled() && app.tap(w))
+                return (like = w) != nullptr;
+        return false;
+    })) << app.lastFailure().toStdString() << app.screenshot(QStringLiteral("lost-session")).toStdString();
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("Comic"), QStringLiteral("like")));
+    EXPECT_TRUE(app.waitUntil([] { return ProgressHUD::shared()->status() == QStringLiteral("请先登录"); }))
+        << ProgressHUD::shared()->status().toStdString() << " "
+        << app.screenshot(QStringLiteral("lost-session-refused")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Feeds, LostSessionRoad,
+                         ::testing::Values(LikeFeed{"Square", "Latest", "favorButton"},
+                                           LikeFeed{"Home", "Following", "likeBtn"}),
+                         [](const auto& info) { return std::string(info.param.segment); });
