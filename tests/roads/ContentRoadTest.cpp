@@ -2,6 +2,7 @@
 // opens, what a refused action tells the user.
 #include "RoadApp.h"
 
+#include "foundation/Settings.h"
 #include "testserver/TestServerState.h"
 #include "ui/TableViewCell.h"
 #include "uikit/ProgressHUD.h"
@@ -33,6 +34,31 @@ TEST(ContentRoad, SettingsButtonOpensTheSettingsPageWithItsRows) {
     ASSERT_TRUE(app.tap(rows.value(QStringLiteral("About")))) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitUntil([&] { return app.visibleScreen() != settings; }));
     EXPECT_FALSE(qobject_cast<SettingViewController*>(app.visibleScreen()));
+}
+
+TEST(ContentRoad, SignOutFromTheSettingsPage) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    const QString token = Settings::getInstallToken();
+    ASSERT_TRUE(app.tapText(QStringLiteral("Me"))) << app.lastFailure().toStdString();
+    app.settle(800);
+    ASSERT_TRUE(app.tapText(QStringLiteral("Settings"))) << app.lastFailure().toStdString();
+    QPointer<SettingViewController> settings = app.waitForScreen<SettingViewController>();
+    ASSERT_TRUE(settings);
+    app.settle(800);
+    TableViewCell* logout = nullptr;
+    for (TableViewCell* cell : settings->tableView()->visibleCells())
+        if (cell->textLabel()->text() == QStringLiteral("Logout"))
+            logout = cell;
+    ASSERT_TRUE(logout && app.tap(logout)) << app.lastFailure().toStdString();
+    app.settle(600);
+    ASSERT_TRUE(app.tapText(QStringLiteral("Sure"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([] { return !Settings::isLogin(); }))
+        << app.screenshot(QStringLiteral("sign-out")).toStdString();
+    // A new anonymous installation: the server's new token, and the settings screen is gone.
+    EXPECT_NE(Settings::getInstallToken(), token);
+    EXPECT_FALSE(Settings::getInstallToken().isEmpty());
+    EXPECT_TRUE(app.waitUntil([&] { return app.visibleScreen() != settings.data(); }));
 }
 
 // Where a feed shows a like button: the tab, the page's segment and the button's name.
