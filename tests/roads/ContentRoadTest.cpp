@@ -2,9 +2,16 @@
 // opens, what a refused action tells the user.
 #include "RoadApp.h"
 
+#include "discovery/KXPositionScreens.h"
+#include "feeds/KXFeaturedRows.h"
+#include "feeds/KXFeedsLogic.h"
 #include "foundation/Settings.h"
+#include "net/ImageDownloader.h"
 #include "testserver/TestServerState.h"
+#include "ui/CollectionView.h"
+#include "ui/ImageView.h"
 #include "ui/TableViewCell.h"
+#include "uikit/KXAppImage.h"
 #include "uikit/ProgressHUD.h"
 #include "uikit/SettingController.h"
 
@@ -59,6 +66,58 @@ TEST(ContentRoad, SignOutFromTheSettingsPage) {
     EXPECT_NE(Settings::getInstallToken(), token);
     EXPECT_FALSE(Settings::getInstallToken().isEmpty());
     EXPECT_TRUE(app.waitUntil([&] { return app.visibleScreen() != settings.data(); }));
+}
+
+// The Featured page's position tiles: a tap opens the position's page, whose pictures are there.
+ImageView* waitForPicture(RoadApp& app, const std::function<QList<ImageView*>()>& views,
+                          const QString& placeholder) {
+    ImageView* shown = nullptr;
+    app.waitUntil([&] {
+        if (ImageDownloader::shared().transferCount() > 0)
+            return false;
+        const QImage stand = KXAppImage::named(placeholder);
+        for (ImageView* view : views())
+            if (!view->image().isNull() && view->image() != stand)
+                return (shown = view) != nullptr;
+        return false;
+    });
+    return shown;
+}
+
+KXActivitySectionCell* positionTiles(RoadApp& app) {
+    KXActivitySectionCell* tiles = nullptr;
+    app.waitUntil([&] {
+        const auto cells = app.window()->findChildren<KXActivitySectionCell*>();
+        for (KXActivitySectionCell* cell : cells)
+            if (cell->isVisible() && !cell->tiles().isEmpty())
+                return (tiles = cell) != nullptr;
+        return false;
+    });
+    return tiles;
+}
+
+bool tapTile(RoadApp& app, KXActivitySectionCell* tiles, int kind) {
+    for (int i = 0; i < tiles->tiles().size(); ++i)
+        if (tiles->tiles().at(i)->category.value_or(QString()) == QString::number(kind))
+            return app.tap(tiles->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(i, 0)));
+    return false;
+}
+
+TEST(ContentRoad, TheComicSpecialOfTheDemoShowsItsBanner) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    KXActivitySectionCell* tiles = positionTiles(app);
+    ASSERT_NE(tiles, nullptr) << app.screenshot(QStringLiteral("featured")).toStdString();
+    ASSERT_TRUE(tapTile(app, tiles, KXFeaturedSections::kHotComics)) << app.lastFailure().toStdString();
+    auto* special = app.waitForScreen<KXTopicComicViewController>();
+    ASSERT_NE(special, nullptr);
+    EXPECT_NE(waitForPicture(app,
+                             [special] {
+                                 return special->view()->findChildren<ImageView*>(QStringLiteral("positionBanner"));
+                             },
+                             QStringLiteral("BannerLoading")),
+              nullptr)
+        << app.screenshot(QStringLiteral("comic-special")).toStdString();
 }
 
 // Where a feed shows a like button: the tab, the page's segment and the button's name.

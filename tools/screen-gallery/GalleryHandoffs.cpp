@@ -38,6 +38,8 @@ GalleryValues GalleryValues::fromServer(const TestServer& server) {
     values.webPage = server.shareBase() + QStringLiteral("shareApp.html");
     values.ownSeries =
         server.state().row(QStringLiteral("series"), values.ownSeriesId).value_or(QJsonObject());
+    if (const auto featured = server.fixtureReply(QStringLiteral("Comic"), QStringLiteral("comic_index_new")))
+        values.positions = featured->value(QStringLiteral("data")).toArray();
     return values;
 }
 
@@ -122,6 +124,15 @@ QStringList handOff(ViewController* screen, const QString& identifier, const Gal
     if (auto* position = dynamic_cast<KXPositionReceiver*>(screen)) {
         position->setCategoryID(positionFor(identifier));
         note(KXPositionReceiver::kValue, positionFor(identifier));
+    }
+    if (auto* special = dynamic_cast<KXPositionBannerReceiver*>(screen)) {
+        QString banner;
+        for (const QJsonValue& position : values.positions)
+            if (QString::number(position.toObject().value(QStringLiteral("id")).toInteger()) ==
+                positionFor(identifier))
+                banner = position.toObject().value(QStringLiteral("banner")).toString();
+        special->setBanner(banner);
+        note(KXPositionBannerReceiver::kValue, banner);
     }
     if (auto* follows = dynamic_cast<KXFollowListReceiver*>(screen)) {
         follows->setType(1);

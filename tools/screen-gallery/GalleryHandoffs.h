@@ -6,6 +6,7 @@
 // starts a new comic, the news page shows a news item by id, the cloud-comic page a cloud comic, the
 // owner's series screens the demo user's own series. Screens their routes make and fill themselves
 // (the series track, a topic's feed) get what those routes set.
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,8 @@ struct GalleryValues {
     qint64 topicId = 0;
     QJsonObject topic;
     QString webPage;
+    // The demo's home positions as the Featured page gets them (their banners).
+    QJsonArray positions;
 
     // The values of the server's demo state (the first row of news, topics and cloud comics, the
     // demo user's series).
