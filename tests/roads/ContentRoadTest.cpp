@@ -120,6 +120,24 @@ TEST(ContentRoad, TheComicSpecialOfTheDemoShowsItsBanner) {
         << app.screenshot(QStringLiteral("comic-special")).toStdString();
 }
 
+TEST(ContentRoad, TheActivitiesOfTheDemoShowTheirPictures) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    KXActivitySectionCell* tiles = positionTiles(app);
+    ASSERT_NE(tiles, nullptr) << app.screenshot(QStringLiteral("featured")).toStdString();
+    ASSERT_TRUE(tapTile(app, tiles, KXFeaturedSections::kActivities)) << app.lastFailure().toStdString();
+    auto* activities = app.waitForScreen<KXTopicActivityViewController>();
+    ASSERT_NE(activities, nullptr);
+    ASSERT_TRUE(app.waitUntil([activities] { return !activities->activities().isEmpty(); }));
+    EXPECT_NE(waitForPicture(app,
+                             [activities] {
+                                 return activities->view()->findChildren<ImageView*>(QStringLiteral("iconView"));
+                             },
+                             QStringLiteral("LoadingImage")),
+              nullptr)
+        << app.screenshot(QStringLiteral("activities")).toStdString();
+}
+
 // Where a feed shows a like button: the tab, the page's segment and the button's name.
 struct LikeFeed {
     const char* tab;
