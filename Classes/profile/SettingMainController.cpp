@@ -65,11 +65,12 @@ void SettingMainController::configureController() {
     const QStringList cacheCells{kRightDetailCell, SwitchCell::kReuseIdentifier};
     const QStringList cacheOperations{kOperationDeleteCache, kOperationNone};
     if (m_signedIn) {
-        m_titles = {{notification, general},
-                    {KXLocalizedString("Want Comment? Go Tessel"), KXLocalizedString("Recommend friends to Tessel")},
-                    cache,
-                    {KXLocalizedString("Account Association"), KXLocalizedString("About"),
-                     KXLocalizedString("Logout")}};
+        m_titles = {
+            {notification, general},
+            {KXLocalizedString("Want Comment? Go Tessel"), KXLocalizedString("Recommend friends to Tessel")},
+            cache,
+            {KXLocalizedString("Account Association"), KXLocalizedString("About"),
+             KXLocalizedString("Logout")}};
         m_identifiers = {{kDefaultCell, kDefaultCell},
                          {kDefaultCell, KXSettingRewardCell::kReuseIdentifier},
                          cacheCells,
@@ -92,12 +93,13 @@ void SettingMainController::configureController() {
     }
     updateItems();
     calculateCacheSize();
-    NotificationCenter::defaultCenter().addObserver(this, SwitchCell::kNotification, [this](const Notification& n) {
-        if (n.userInfo.value(QStringLiteral("controller")).value<QObject*>() != this)
-            return;
-        // The stored flag flips; the switch already shows the user's position.
-        Settings::saveDownloadAnyNetworkStatus(!Settings::downloadAnyNetworkStatus());
-    });
+    NotificationCenter::defaultCenter().addObserver(
+        this, SwitchCell::kNotification, [this](const Notification& n) {
+            if (n.userInfo.value(QStringLiteral("controller")).value<QObject*>() != this)
+                return;
+            // The stored flag flips; the switch already shows the user's position.
+            Settings::saveDownloadAnyNetworkStatus(!Settings::downloadAnyNetworkStatus());
+        });
 }
 
 void SettingMainController::updateItems() {
@@ -130,7 +132,8 @@ void SettingMainController::calculateCacheSize() {
     const QString imageFolder = ImageCache::shared().diskFolder();
     QPointer<SettingMainController> self = this;
     Dispatch::global([self, appFolder, imageFolder] {
-        const QString text = formmatStringWithCacheSize(fileSizeForDir(appFolder) + fileSizeForDir(imageFolder));
+        const QString text =
+            formmatStringWithCacheSize(fileSizeForDir(appFolder) + fileSizeForDir(imageFolder));
         Dispatch::main([self, text] {
             if (!self)
                 return;
@@ -153,7 +156,8 @@ void SettingMainController::didSelectRowAtIndexPath(TableView* tableView, const 
             return;
         }
         if (SettingViewController* screen = viewController(); screen && screen->navigationController())
-            screen->navigationController()->pushViewController(new KXLoginThirdPartyListViewController(), true);
+            screen->navigationController()->pushViewController(new KXLoginThirdPartyListViewController(),
+                                                               true);
         return;
     }
     if (operation == kOperationPush) {
@@ -185,7 +189,8 @@ void SettingMainController::pushScreen(const QString& identifier) {
     SettingViewController* screen = viewController();
     if (!screen || !screen->navigationController())
         return;
-    if (ViewController* page = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, identifier))
+    if (ViewController* page =
+            KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, identifier))
         screen->navigationController()->pushViewController(page, true);
 }
 
@@ -225,7 +230,8 @@ void SettingMainController::deleteCache(TableView* tableView, const IndexPath& i
 
 void SettingMainController::logout() {
     if (Settings::getImportState()) {
-        KXUtil::showAlertToastWithMessage(KXLocalizedString("Packages are still being downloaded, please wait ..."));
+        KXUtil::showAlertToastWithMessage(
+            KXLocalizedString("Packages are still being downloaded, please wait ..."));
         return;
     }
     QPointer<SettingMainController> self = this;
@@ -261,7 +267,8 @@ void SettingMainController::install() {
             NotificationCenter::defaultCenter().post(kLogoutNotification);
             if (!self)
                 return;
-            if (SettingViewController* screen = self->viewController(); screen && screen->navigationController())
+            if (SettingViewController* screen = self->viewController();
+                screen && screen->navigationController())
                 screen->navigationController()->popViewController(true);
         },
         parameters, this);

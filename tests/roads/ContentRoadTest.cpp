@@ -111,12 +111,12 @@ TEST(ContentRoad, TheComicSpecialOfTheDemoShowsItsBanner) {
     ASSERT_TRUE(tapTile(app, tiles, KXFeaturedSections::kHotComics)) << app.lastFailure().toStdString();
     auto* special = app.waitForScreen<KXTopicComicViewController>();
     ASSERT_NE(special, nullptr);
-    EXPECT_NE(waitForPicture(app,
-                             [special] {
-                                 return special->view()->findChildren<ImageView*>(QStringLiteral("positionBanner"));
-                             },
-                             QStringLiteral("BannerLoading")),
-              nullptr)
+    EXPECT_NE(
+        waitForPicture(
+            app,
+            [special] { return special->view()->findChildren<ImageView*>(QStringLiteral("positionBanner")); },
+            QStringLiteral("BannerLoading")),
+        nullptr)
         << app.screenshot(QStringLiteral("comic-special")).toStdString();
 }
 
@@ -129,12 +129,12 @@ TEST(ContentRoad, TheActivitiesOfTheDemoShowTheirPictures) {
     auto* activities = app.waitForScreen<KXTopicActivityViewController>();
     ASSERT_NE(activities, nullptr);
     ASSERT_TRUE(app.waitUntil([activities] { return !activities->activities().isEmpty(); }));
-    EXPECT_NE(waitForPicture(app,
-                             [activities] {
-                                 return activities->view()->findChildren<ImageView*>(QStringLiteral("iconView"));
-                             },
-                             QStringLiteral("LoadingImage")),
-              nullptr)
+    EXPECT_NE(
+        waitForPicture(
+            app,
+            [activities] { return activities->view()->findChildren<ImageView*>(QStringLiteral("iconView")); },
+            QStringLiteral("LoadingImage")),
+        nullptr)
         << app.screenshot(QStringLiteral("activities")).toStdString();
 }
 
@@ -165,7 +165,8 @@ TEST_P(LostSessionRoad, ALikeRefusedForALostSessionSaysSo) {
             if (w->isVisible() && w->isEnabled() && app.tap(w))
                 return (like = w) != nullptr;
         return false;
-    })) << app.lastFailure().toStdString() << app.screenshot(QStringLiteral("lost-session")).toStdString();
+    })) << app.lastFailure().toStdString()
+        << app.screenshot(QStringLiteral("lost-session")).toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("Comic"), QStringLiteral("like")));
     EXPECT_TRUE(app.waitUntil([] { return ProgressHUD::shared()->status() == QStringLiteral("请先登录"); }))
         << ProgressHUD::shared()->status().toStdString() << " "
