@@ -277,8 +277,6 @@ QWidget* RoadApp::widgetAt(const QPoint& windowPoint) const {
 bool RoadApp::isOnScreen(const QWidget* widget) const {
     if (!widget || !window() || !widget->isVisible() || widget->window() != window())
         return false;
-    if (widget->visibleRegion().isEmpty())
-        return false;
     const QPoint centre = centreOf(widget);
     if (!window()->rect().contains(centre))
         return false;
@@ -299,6 +297,16 @@ QWidget* RoadApp::findText(const QString& text) const {
             return w;
     }
     return nullptr;
+}
+
+QStringList RoadApp::textsOnScreen() const {
+    QStringList texts;
+    for (QWidget* w : onScreen<QWidget>()) {
+        const QString text = plainText(w);
+        if (!text.trimmed().isEmpty())
+            texts.append(text);
+    }
+    return texts;
 }
 
 QStringList RoadApp::readerTexts(H5ViewController* reader, const QString& selector) {
@@ -390,6 +398,23 @@ bool RoadApp::tapText(const QString& text) {
     return tap(found);
 }
 
+bool RoadApp::tapBack() {
+    QAbstractButton* leading = nullptr;
+    for (QWidget* bar : onScreen<QWidget>()) {
+        if (bar->objectName() != QStringLiteral("navigationBar"))
+            continue;
+        for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
+            if (isOnScreen(button) && (!leading || centreOf(button).x() < centreOf(leading).x()))
+                leading = button;
+        }
+    }
+    if (!leading) {
+        m_failure = QStringLiteral("no navigation bar with a back control on screen");
+        return false;
+    }
+    return tap(leading);
+}
+
 bool RoadApp::tapSegment(const QString& title) {
     for (SubSegmentedControl* control : window()->findChildren<SubSegmentedControl*>()) {
         const int index = control->sectionTitles().indexOf(title);
@@ -431,7 +456,7 @@ bool RoadApp::type(const QString& text) {
         m_failure = QStringLiteral("nothing has the keyboard focus");
         return false;
     }
-    QTest::keyClicks(focus, text);
+    UiDriver::typeKeys(text); // any text, as a keyboard with an input method types it
     settle(50);
     return true;
 }
