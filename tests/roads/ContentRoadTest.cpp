@@ -4,13 +4,16 @@
 
 #include "discovery/KXPositionScreens.h"
 #include "feeds/KXFeaturedRows.h"
+#include "feeds/KXFeedCells.h"
 #include "feeds/KXFeedsLogic.h"
+#include "feeds/KXSubfieldController.h"
 #include "foundation/Settings.h"
 #include "net/ImageDownloader.h"
 #include "testserver/TestServerState.h"
 #include "ui/CollectionView.h"
 #include "ui/ImageView.h"
 #include "ui/TableViewCell.h"
+#include "uikit/AdView.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/ProgressHUD.h"
 #include "uikit/SettingController.h"
@@ -136,6 +139,37 @@ TEST(ContentRoad, TheActivitiesOfTheDemoShowTheirPictures) {
             QStringLiteral("LoadingImage")),
         nullptr)
         << app.screenshot(QStringLiteral("activities")).toStdString();
+}
+
+// The Featured banner's position slide opens the position's grid: its comics by day, with covers.
+TEST(ContentRoad, TheBannersPositionShowsItsComicsByDay) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    AdView* banner = nullptr;
+    ASSERT_TRUE(app.waitUntil([&] {
+        for (AdView* ad : app.onScreen<AdView>())
+            if (ad->pageControlNumberOfPages() == 4)
+                return (banner = ad) != nullptr;
+        return false;
+    })) << app.screenshot(QStringLiteral("featured")).toStdString();
+    // The demo banner: two comics, a news item, then the editors' picks position.
+    ASSERT_TRUE(app.waitUntil([&] { return banner->pageControlCurrentPage() == 3; }, 30000));
+    ASSERT_TRUE(app.tap(banner)) << app.lastFailure().toStdString();
+    auto* grid = app.waitForScreen<KXSubfieldController>();
+    ASSERT_NE(grid, nullptr) << app.screenshot(QStringLiteral("banner-position")).toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return !grid->comics().isEmpty(); }))
+        << app.screenshot(QStringLiteral("position-grid")).toStdString();
+    EXPECT_NE(waitForPicture(
+                  app,
+                  [grid] {
+                      QList<ImageView*> covers;
+                      for (auto* cell : grid->collectionView()->findChildren<KXComicCollectionCell*>())
+                          covers.append(cell->titleImageView());
+                      return covers;
+                  },
+                  QStringLiteral("LoadingImage")),
+              nullptr)
+        << app.screenshot(QStringLiteral("position-grid")).toStdString();
 }
 
 // Where a feed shows a like button: the tab, the page's segment and the button's name.
