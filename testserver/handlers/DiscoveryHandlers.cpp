@@ -26,14 +26,6 @@ bool isPublishedComic(const QJsonObject& row) {
     return row.value("state").toInteger() == 1;
 }
 
-qint64 comicScore(const QJsonObject& comic, const QString& sort) {
-    if (sort == QLatin1String("likes") || sort == QLatin1String("comments"))
-        return comic.value(sort).toInteger();
-    if (comic.contains("rating"))
-        return qint64(comic.value("rating").toDouble());
-    return comic.value("likes").toInteger() + comic.value("comments").toInteger();
-}
-
 QSet<qint64> followedBy(const TestServerState& state, qint64 viewer) {
     QSet<qint64> ids;
     for (const QJsonObject& f : state.find(QStringLiteral("follows"), [viewer](const QJsonObject& r) {
@@ -184,17 +176,6 @@ TestReply followingRanking(const ApiRequest& request, TestServerState& state, qi
     for (const RankedUser& user : users.mid((requestedPage(request) - 1) * size, size))
         list.append(rankedUserReply(user, places.value(idOf(user.row)), followed));
     return TestReply::ok(QJsonObject{{"follow_list", list}, {"rank", mine}});
-}
-
-QJsonObject rankedComicReply(const TestServerState& state, QJsonObject comic, const QString& sort) {
-    const qint64 id = idOf(comic);
-    comic.insert("comic_id", id);
-    comic.insert("rating", double(comicScore(comic, sort)));
-    if (const auto author = state.row(kUsers, comic.value("author_id").toInteger())) {
-        comic.insert("nickname", author->value("nickname"));
-        comic.insert("avatar", author->value("avatar"));
-    }
-    return comic;
 }
 
 // Published comics (of the given authors, or all) by falling score, and the viewer's best place.

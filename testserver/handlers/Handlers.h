@@ -59,6 +59,28 @@ inline QJsonObject assetsOf(const TestServerState& state, qint64 userId) {
             {"gems", user ? user->value("gems").toInteger() : 0}};
 }
 
+// A comic's points in a ranking by `sort`: its likes or comments, else its own "rating" or its likes
+// plus comments.
+inline qint64 comicScore(const QJsonObject& comic, const QString& sort) {
+    if (sort == QLatin1String("likes") || sort == QLatin1String("comments"))
+        return comic.value(sort).toInteger();
+    if (comic.contains("rating"))
+        return qint64(comic.value("rating").toDouble());
+    return comic.value("likes").toInteger() + comic.value("comments").toInteger();
+}
+
+// A comics row as the rankings list it: its id as "comic_id", its points as "rating", its author's
+// name and picture.
+inline QJsonObject rankedComicReply(const TestServerState& state, QJsonObject comic, const QString& sort) {
+    comic.insert("comic_id", idOf(comic));
+    comic.insert("rating", double(comicScore(comic, sort)));
+    if (const auto author = state.row(kUsers, comic.value("author_id").toInteger())) {
+        comic.insert("nickname", author->value("nickname"));
+        comic.insert("avatar", author->value("avatar"));
+    }
+    return comic;
+}
+
 // The number of works the Me tab lists for a user: the user's comics outside any series, drafts and
 // published. The own-profile replies and the count action carry it as "mycomic_count".
 inline qint64 myWorksCount(const TestServerState& state, qint64 userId) {
