@@ -1,12 +1,17 @@
 #include "GalleryHandoffs.h"
 
+#include "discovery/KXFollowingRankController.h"
 #include "discovery/KXTopicDetailViewController.h"
 #include "feeds/BrowseTableViewController.h"
 #include "profile/SettingMainController.h"
 #include "series/KXComicPathController.h"
+#include "store/JSComic.h"
 #include "store/JSComicGroup.h"
 #include "store/JSDrawTopic.h"
+#include "store/KXCoreDataController.h"
+#include "store/KXGroup.h"
 #include "testserver/TestServer.h"
+#include "testserver/handlers/Handlers.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 
@@ -23,9 +28,20 @@ qint64 firstId(const TestServer& server, const QString& table, QJsonObject* row 
     return rows.first().value(QStringLiteral("id")).toInteger();
 }
 
-// The home positions the lists of one position show: 1 the editors' picks, 2 the series.
+// The home positions the lists of one position show: 1 the editors' picks (hot comics), 2 the series
+// and the activities.
 QString positionFor(const QString& identifier) {
-    return identifier == KXScreenIds::kSerialComicCController ? QStringLiteral("2") : QStringLiteral("1");
+    return identifier == KXScreenIds::kSerialComicCController ||
+                   identifier == KXScreenIds::kTopicActivityViewController
+               ? QStringLiteral("2")
+               : QStringLiteral("1");
+}
+
+QJsonObject positionRow(const GalleryValues& values, const QString& id) {
+    for (const QJsonValue& position : values.positions)
+        if (QString::number(position.toObject().value(QStringLiteral("id")).toInteger()) == id)
+            return position.toObject();
+    return {};
 }
 
 } // namespace
@@ -40,6 +56,19 @@ GalleryValues GalleryValues::fromServer(const TestServer& server) {
         server.state().row(QStringLiteral("series"), values.ownSeriesId).value_or(QJsonObject());
     if (const auto featured = server.fixtureReply(QStringLiteral("Comic"), QStringLiteral("comic_index_new")))
         values.positions = featured->value(QStringLiteral("data")).toArray();
+    if (const auto comic = server.state().row(HandlerSupport::kComics, values.comicId)) {
+        const QString sort = QStringLiteral("rating");
+        values.rankedComic = HandlerSupport::rankedComicReply(server.state(), *comic, sort);
+        const qint64 points = HandlerSupport::comicScore(*comic, sort);
+        values.rankedComicPlace =
+            1 + server.state()
+                    .find(HandlerSupport::kComics,
+                          [&](const QJsonObject& other) {
+                              return other.value(QStringLiteral("state")).toInteger() == 1 &&
+                                     HandlerSupport::comicScore(other, sort) > points;
+                          })
+                    .size();
+    }
     return values;
 }
 
@@ -85,6 +114,10 @@ QStringList handOff(ViewController* screen, const QString& identifier, const Gal
         const bool owner = identifier == KXScreenIds::kMyGroupViewController ||
                            identifier == KXScreenIds::kComicGroupEditViewController;
         const qint64 id = owner ? values.ownSeriesId : values.seriesId;
+        // The owner's pages show a series the store holds, as the Me tab's series list leaves it.
+        if (owner)
+            KXGroup::updateWithGroups({JSComicGroup::fromJson(values.ownSeries)},
+                                      KXCoreDataController::mainContext());
         series->initWithGroupId(id);
         note(KXComicGroupReceiver::kValue, QString::number(id));
     }
@@ -123,16 +156,23 @@ QStringList handOff(ViewController* screen, const QString& identifier, const Gal
     }
     if (auto* position = dynamic_cast<KXPositionReceiver*>(screen)) {
         position->setCategoryID(positionFor(identifier));
+        screen->setTitle(
+            positionRow(values, positionFor(identifier)).value(QStringLiteral("name")).toString());
         note(KXPositionReceiver::kValue, positionFor(identifier));
     }
     if (auto* special = dynamic_cast<KXPositionBannerReceiver*>(screen)) {
-        QString banner;
-        for (const QJsonValue& position : values.positions)
-            if (QString::number(position.toObject().value(QStringLiteral("id")).toInteger()) ==
-                positionFor(identifier))
-                banner = position.toObject().value(QStringLiteral("banner")).toString();
+        const QString banner =
+            positionRow(values, positionFor(identifier)).value(QStringLiteral("banner")).toString();
         special->setBanner(banner);
         note(KXPositionBannerReceiver::kValue, banner);
+    }
+    // The ranking among followed users as the comic ranking opens it from the user's own row.
+    if (auto* ranking = qobject_cast<KXFollowingRankController*>(screen);
+        ranking && !values.rankedComic.isEmpty()) {
+        ranking->setComicRanking(QStringLiteral("rating"), JSComic::fromJson(values.rankedComic),
+                                 values.rankedComicPlace, 100);
+        note("ranking among followed users",
+             QStringLiteral("comic %1, place %2").arg(values.comicId).arg(values.rankedComicPlace));
     }
     if (auto* follows = dynamic_cast<KXFollowListReceiver*>(screen)) {
         follows->setType(1);
