@@ -56,33 +56,34 @@ TEST_P(GalleryRoad, TheScreenOpensWithTypicalDemoContent) {
 
 INSTANTIATE_TEST_SUITE_P(
     DemoData, GalleryRoad,
-    ::testing::Values(
-        HandedScreen{"KXMyGroupViewController", "the own series 9001 with its two comics",
-                     [](ViewController* screen) {
-                         auto* page = qobject_cast<KXMyGroupViewController*>(screen);
-                         return page && page->tableView()->numberOfSections() == 2 &&
-                                page->tableView()->numberOfRowsInSection(1) == 2;
-                     }},
-        HandedScreen{"KXFollowingRankController", "the user's comic over the followed users' comics",
-                     [](ViewController* screen) {
-                         auto* page = qobject_cast<KXFollowingRankController*>(screen);
-                         if (!page || !page->myComic() || page->rowCount() == 0 || !page->headerView()->isVisible())
-                             return false;
-                         for (QLabel* label : page->headerView()->findChildren<QLabel*>())
-                             if (label->text() == QString::fromUtf8("小鹿酱"))
-                                 return true;
-                         return false;
-                     }},
-        HandedScreen{"KXSubfieldController", "the comics of position 1 by day",
-                     [](ViewController* screen) {
-                         auto* page = qobject_cast<KXSubfieldController*>(screen);
-                         return page && !page->comics().isEmpty() && !page->title().isEmpty();
-                     }},
-        HandedScreen{"KXTopicComicViewController", "the comic special's banner and comics",
-                     [](ViewController* screen) {
-                         auto* page = qobject_cast<KXTopicComicViewController*>(screen);
-                         return page && !page->banner().isEmpty() && !page->comics().isEmpty();
-                     }}),
+    ::testing::Values(HandedScreen{"KXMyGroupViewController", "the own series 9001 with its two comics",
+                                   [](ViewController* screen) {
+                                       auto* page = qobject_cast<KXMyGroupViewController*>(screen);
+                                       return page && page->tableView()->numberOfSections() == 2 &&
+                                              page->tableView()->numberOfRowsInSection(1) == 2;
+                                   }},
+                      HandedScreen{"KXFollowingRankController",
+                                   "the user's comic over the followed users' comics",
+                                   [](ViewController* screen) {
+                                       auto* page = qobject_cast<KXFollowingRankController*>(screen);
+                                       if (!page || !page->myComic() || page->rowCount() == 0 ||
+                                           !page->headerView()->isVisible())
+                                           return false;
+                                       for (QLabel* label : page->headerView()->findChildren<QLabel*>())
+                                           if (label->text() == QString::fromUtf8("小鹿酱"))
+                                               return true;
+                                       return false;
+                                   }},
+                      HandedScreen{"KXSubfieldController", "the comics of position 1 by day",
+                                   [](ViewController* screen) {
+                                       auto* page = qobject_cast<KXSubfieldController*>(screen);
+                                       return page && !page->comics().isEmpty() && !page->title().isEmpty();
+                                   }},
+                      HandedScreen{"KXTopicComicViewController", "the comic special's banner and comics",
+                                   [](ViewController* screen) {
+                                       auto* page = qobject_cast<KXTopicComicViewController*>(screen);
+                                       return page && !page->banner().isEmpty() && !page->comics().isEmpty();
+                                   }}),
     [](const auto& info) { return std::string(info.param.identifier); });
 
 } // namespace
