@@ -1,5 +1,6 @@
 // Roads to screens that must show something on the demo data: what the Me tab's Settings button
-// opens, what a refused action tells the user.
+// opens, the Featured page's positions (the comic special, the activities, the banner's position grid)
+// with their pictures, what a refused action tells the user.
 #include "RoadApp.h"
 
 #include "discovery/KXPositionScreens.h"
