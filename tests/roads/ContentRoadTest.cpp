@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMap>
 #include <gtest/gtest.h>
+#include <ostream>
 
 TEST(ContentRoad, SettingsButtonOpensTheSettingsPageWithItsRows) {
     RoadApp app;
@@ -179,6 +180,11 @@ struct LikeFeed {
     const char* segment;
     const char* button;
 };
+
+// Names the case in the test list (CTest lists each road by it).
+void PrintTo(const LikeFeed& feed, std::ostream* out) {
+    *out << feed.tab << " " << feed.segment;
+}
 
 class LostSessionRoad : public ::testing::TestWithParam<LikeFeed> {};
 
