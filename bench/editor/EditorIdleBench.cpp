@@ -61,10 +61,9 @@ class PaintTally : public QObject {
 };
 
 QJsonObject propRecord(const QString& file, int w, int h, int id) {
-    return QJsonObject{{"filename", file},      {"bound_x", w},      {"bound_y", h},
-                       {"data", ""},            {"code", "prop"},    {"db_id", id},
-                       {"res_id", id},          {"category_id", 23}, {"name", "Prop"},
-                       {"publish_type", 0},     {"iscloud", false}};
+    return QJsonObject{{"filename", file}, {"bound_x", w},      {"bound_y", h},    {"data", ""},
+                       {"code", "prop"},   {"db_id", id},       {"res_id", id},    {"category_id", 23},
+                       {"name", "Prop"},   {"publish_type", 0}, {"iscloud", false}};
 }
 
 void writePicture(const QString& relative, int w, int h, QColor a, QColor b) {
@@ -104,18 +103,21 @@ struct EditorOnScreen {
         const struct {
             const char* file;
             int w, h;
-        } pictures[] = {{"bench/round.png", 160, 160}, {"bench/wide.png", 200, 120}, {"bench/tall.png", 120, 200}};
+        } pictures[] = {
+            {"bench/round.png", 160, 160}, {"bench/wide.png", 200, 120}, {"bench/tall.png", 120, 200}};
         writePicture("bench/round.png", 160, 160, Qt::red, Qt::yellow);
         writePicture("bench/wide.png", 200, 120, Qt::blue, Qt::cyan);
         writePicture("bench/tall.png", 120, 200, Qt::darkGreen, Qt::green);
-        writePicture("bench/page.png", 640, verticalPage ? 800 : 400, QColor(250, 240, 200), QColor(180, 200, 250));
+        writePicture("bench/page.png", 640, verticalPage ? 800 : 400, QColor(250, 240, 200),
+                     QColor(180, 200, 250));
         canvas->setBgImage(QDir(Settings::getResourcesDirectory()).filePath("bench/page.png"));
         for (int i = 0; i < 100; ++i) {
             const auto& p = pictures[i % 3];
             const auto element = canvas->addDrawEntityFromData(propRecord(p.file, p.w, p.h, 10 + i));
             if (!element)
                 continue;
-            element->setPosition(canvas->getCenterPosition() + QPointF((i % 10 - 4.5) * 30, (i / 10 - 4.5) * 18));
+            element->setPosition(canvas->getCenterPosition() +
+                                 QPointF((i % 10 - 4.5) * 30, (i / 10 - 4.5) * 18));
             element->setScale(0.3 + (i % 7) * 0.05);
             element->setRotation(i * 0.37);
         }
@@ -169,7 +171,11 @@ void runIdle(benchmark::State& state, bool verticalPage) {
 void BM_IdleEditorPage(benchmark::State& state) {
     runIdle(state, false);
 }
-BENCHMARK(BM_IdleEditorPage)->Iterations(5)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleEditorPage)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PulsingEditorPage(benchmark::State& state) {
     runIdle(state, true);

@@ -35,7 +35,9 @@ class EditorIdle : public EditorSession {
             .toAlignedRect()
             .intersected(view->rect());
     }
-    static bool covers(const QRegion& region, const QRect& rect) { return (QRegion(rect) - region).isEmpty(); }
+    static bool covers(const QRegion& region, const QRect& rect) {
+        return (QRegion(rect) - region).isEmpty();
+    }
 };
 
 TEST_F(EditorIdle, TheScenesTimerRunsOnEverySecondDisplayRefresh) {

@@ -61,7 +61,9 @@ class SceneRepaint : public ::testing::Test {
             .normalized()
             .toAlignedRect();
     }
-    static bool covers(const QRegion& region, const QRect& rect) { return (QRegion(rect) - region).isEmpty(); }
+    static bool covers(const QRegion& region, const QRect& rect) {
+        return (QRegion(rect) - region).isEmpty();
+    }
 
     SceneView view;
     ScenePtr scene = Scene::sceneWithSize({200, 100});
@@ -133,53 +135,56 @@ TEST_P(SceneRepaintChange, RepaintsWhereTheNodeWasAndIsThenStops) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachKind, SceneRepaintChange,
-    ::testing::Values(
-        ChangeCase{"added", [](SceneRepaint& t) { return t.added; },
-                   [](SceneRepaint& t) { t.scene->addChild(t.added); }},
-        ChangeCase{"removed", [](SceneRepaint& t) { return t.sprite; },
-                   [](SceneRepaint& t) { t.sprite->removeFromParent(); }},
-        ChangeCase{"moved", [](SceneRepaint& t) { return t.sprite; },
-                   [](SceneRepaint& t) { t.sprite->setPosition(70, 40); }},
-        ChangeCase{"scaled", [](SceneRepaint& t) { return t.sprite; },
-                   [](SceneRepaint& t) { t.sprite->setScale(1.6); }},
-        ChangeCase{"turned", [](SceneRepaint& t) { return t.sprite; },
-                   [](SceneRepaint& t) { t.sprite->setZRotation(0.7); }},
-        ChangeCase{"faded", [](SceneRepaint& t) { return t.sprite; },
-                   [](SceneRepaint& t) { t.sprite->setAlpha(0.4); }},
-        ChangeCase{"retextured", [](SceneRepaint& t) { return t.sprite; },
-                   [](SceneRepaint& t) { t.sprite->setTexture(plainTexture(Qt::cyan)); }},
-        ChangeCase{"resized", [](SceneRepaint& t) { return t.sprite; },
-                   [](SceneRepaint& t) { t.sprite->setSize({30, 24}); }},
-        ChangeCase{"tinted", [](SceneRepaint& t) { return t.sprite; },
-                   [](SceneRepaint& t) {
-                       t.sprite->setColor(Qt::blue);
-                       t.sprite->setColorBlendFactor(0.5);
-                   }},
-        ChangeCase{"raised", [](SceneRepaint& t) { return t.sprite; },
-                   [](SceneRepaint& t) { t.sprite->setZPosition(3); }},
-        ChangeCase{"reordered", [](SceneRepaint& t) { return t.shape; },
-                   [](SceneRepaint& t) { t.scene->insertChild(t.shape, 0); }},
-        ChangeCase{"hidden", [](SceneRepaint& t) { return t.sprite; },
-                   [](SceneRepaint& t) { t.sprite->setHidden(true); }},
-        ChangeCase{"label text", [](SceneRepaint& t) { return t.label; },
-                   [](SceneRepaint& t) { t.label->setText(QStringLiteral("Hello")); }},
-        ChangeCase{"label colour", [](SceneRepaint& t) { return t.label; },
-                   [](SceneRepaint& t) { t.label->setFontColor(Qt::magenta); }},
-        ChangeCase{"label size", [](SceneRepaint& t) { return t.label; },
-                   [](SceneRepaint& t) { t.label->setFontSize(22); }},
-        ChangeCase{"shape fill", [](SceneRepaint& t) { return t.shape; },
-                   [](SceneRepaint& t) { t.shape->setFillColor(Qt::blue); }},
-        ChangeCase{"shape outline", [](SceneRepaint& t) { return t.shape; },
-                   [](SceneRepaint& t) {
-                       t.shape->setLineWidth(4);
-                       t.shape->setStrokeColor(Qt::red);
-                   }},
-        ChangeCase{"parent moved", [](SceneRepaint& t) { return t.group; },
-                   [](SceneRepaint& t) { t.group->setPosition(30, 25); }},
-        ChangeCase{"mask resized", [](SceneRepaint& t) { return t.crop; },
-                   [](SceneRepaint& t) { t.mask->setSize({28, 28}); }},
-        ChangeCase{"background", [](SceneRepaint& t) { return t.sprite; },
-                   [](SceneRepaint& t) { t.scene->setBackgroundColor(Qt::darkBlue); }, true}),
+    ::testing::Values(ChangeCase{"added", [](SceneRepaint& t) { return t.added; },
+                                 [](SceneRepaint& t) { t.scene->addChild(t.added); }},
+                      ChangeCase{"removed", [](SceneRepaint& t) { return t.sprite; },
+                                 [](SceneRepaint& t) { t.sprite->removeFromParent(); }},
+                      ChangeCase{"moved", [](SceneRepaint& t) { return t.sprite; },
+                                 [](SceneRepaint& t) { t.sprite->setPosition(70, 40); }},
+                      ChangeCase{"scaled", [](SceneRepaint& t) { return t.sprite; },
+                                 [](SceneRepaint& t) { t.sprite->setScale(1.6); }},
+                      ChangeCase{"turned", [](SceneRepaint& t) { return t.sprite; },
+                                 [](SceneRepaint& t) { t.sprite->setZRotation(0.7); }},
+                      ChangeCase{"faded", [](SceneRepaint& t) { return t.sprite; },
+                                 [](SceneRepaint& t) { t.sprite->setAlpha(0.4); }},
+                      ChangeCase{"retextured", [](SceneRepaint& t) { return t.sprite; },
+                                 [](SceneRepaint& t) { t.sprite->setTexture(plainTexture(Qt::cyan)); }},
+                      ChangeCase{"resized", [](SceneRepaint& t) { return t.sprite; },
+                                 [](SceneRepaint& t) {
+                                     t.sprite->setSize({30, 24});
+                                 }},
+                      ChangeCase{"tinted", [](SceneRepaint& t) { return t.sprite; },
+                                 [](SceneRepaint& t) {
+                                     t.sprite->setColor(Qt::blue);
+                                     t.sprite->setColorBlendFactor(0.5);
+                                 }},
+                      ChangeCase{"raised", [](SceneRepaint& t) { return t.sprite; },
+                                 [](SceneRepaint& t) { t.sprite->setZPosition(3); }},
+                      ChangeCase{"reordered", [](SceneRepaint& t) { return t.shape; },
+                                 [](SceneRepaint& t) { t.scene->insertChild(t.shape, 0); }},
+                      ChangeCase{"hidden", [](SceneRepaint& t) { return t.sprite; },
+                                 [](SceneRepaint& t) { t.sprite->setHidden(true); }},
+                      ChangeCase{"label text", [](SceneRepaint& t) { return t.label; },
+                                 [](SceneRepaint& t) { t.label->setText(QStringLiteral("Hello")); }},
+                      ChangeCase{"label colour", [](SceneRepaint& t) { return t.label; },
+                                 [](SceneRepaint& t) { t.label->setFontColor(Qt::magenta); }},
+                      ChangeCase{"label size", [](SceneRepaint& t) { return t.label; },
+                                 [](SceneRepaint& t) { t.label->setFontSize(22); }},
+                      ChangeCase{"shape fill", [](SceneRepaint& t) { return t.shape; },
+                                 [](SceneRepaint& t) { t.shape->setFillColor(Qt::blue); }},
+                      ChangeCase{"shape outline", [](SceneRepaint& t) { return t.shape; },
+                                 [](SceneRepaint& t) {
+                                     t.shape->setLineWidth(4);
+                                     t.shape->setStrokeColor(Qt::red);
+                                 }},
+                      ChangeCase{"parent moved", [](SceneRepaint& t) { return t.group; },
+                                 [](SceneRepaint& t) { t.group->setPosition(30, 25); }},
+                      ChangeCase{"mask resized", [](SceneRepaint& t) { return t.crop; },
+                                 [](SceneRepaint& t) {
+                                     t.mask->setSize({28, 28});
+                                 }},
+                      ChangeCase{"background", [](SceneRepaint& t) { return t.sprite; },
+                                 [](SceneRepaint& t) { t.scene->setBackgroundColor(Qt::darkBlue); }, true}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -319,7 +324,9 @@ TEST(SceneViewOverAWidget, AClearSceneShowsWhatIsBehindWhereANodeLeft) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&behind));
     PaintCounter paints(view);
     paints.take();
-    const auto shown = [&](QPoint at) { return behind.screen()->grabWindow(behind.winId()).toImage().pixelColor(at); };
+    const auto shown = [&](QPoint at) {
+        return behind.screen()->grabWindow(behind.winId()).toImage().pixelColor(at);
+    };
     EXPECT_EQ(shown(QPoint(40, 50)), QColor(Qt::red));
     sprite->setPosition(140, 50);
     view->step(1.0 / 30);
