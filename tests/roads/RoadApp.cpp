@@ -1,6 +1,7 @@
 #include "RoadApp.h"
 
 #include "core/AppConfig.h"
+#include "foundation/Settings.h"
 #include "reader/H5ViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/HomeTabController.h"
@@ -14,6 +15,7 @@
 #include "ui/TabBarController.h"
 #include "ui/UiDriver.h"
 #include "uikit/SubSegmentedControl.h"
+#include "web/CommandServer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -92,6 +94,9 @@ RoadApp::RoadApp() {
     AppConfig::setOverride(QStringLiteral("api/export_base"), s.baseUrl() + QStringLiteral("export/"));
     Screen::setSize(Screen::kPhoneSize);
     AnimationClock::setManual(true);
+    // The reader's local web server on a free port: roads run side by side, and the app's own start
+    // then finds it running on the same Documents folder.
+    CommandServer::sharedInstance()->initialize(Settings::getDocumentDirectory(), 0);
 }
 
 RoadApp::~RoadApp() {
@@ -228,10 +233,18 @@ bool RoadApp::isOnScreen(const QWidget* widget) const {
     const QPoint centre = centreOf(widget);
     if (!window()->rect().contains(centre))
         return false;
-    // What takes a touch at the centre must be the widget or one of its children.
-    for (const QWidget* hit = widgetAt(centre); hit; hit = hit->parentWidget()) {
-        if (hit == widget)
+    // What takes a touch at the centre must be the widget or one of its children; for a widget that
+    // lets touches through (a cover picture, a card's label) what holds it, as the touch goes there.
+    const QWidget* hit = widgetAt(centre);
+    for (const QWidget* w = hit; w; w = w->parentWidget()) {
+        if (w == widget)
             return true;
+    }
+    if (widget->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+        for (const QWidget* holder = widget->parentWidget(); holder; holder = holder->parentWidget()) {
+            if (holder == hit)
+                return true;
+        }
     }
     return false;
 }
@@ -321,7 +334,18 @@ bool RoadApp::type(const QString& text) {
         m_failure = QStringLiteral("nothing has the keyboard focus");
         return false;
     }
-    QTest::keyClicks(focus, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(focus, c.toLatin1());
+            continue;
+        }
+        // What the keyboard test helpers cannot name goes as the text of a key, as an input method
+        // hands it over.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(focus, &press);
+        QApplication::sendEvent(focus, &release);
+    }
     settle(50);
     return true;
 }

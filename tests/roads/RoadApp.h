@@ -71,7 +71,8 @@ class RoadApp {
 
     // ---- what a user sees ----
     // Whether the widget shows on screen at its centre: visible, inside the window and not covered
-    // there by another widget that takes the touch.
+    // there by another widget that takes the touch (a widget that lets touches through counts when
+    // the touch reaches what holds it).
     bool isOnScreen(const QWidget* widget) const;
     // The widget a touch at a window point reaches (the deepest one that takes touches).
     QWidget* widgetAt(const QPoint& windowPoint) const;
