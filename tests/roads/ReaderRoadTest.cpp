@@ -1,6 +1,6 @@
 // Roads in the reader: what a reader does with a comic from the bar under it (like, comment, gift,
 // share), each checked on screen and on the server.
-#include "RoadApp.h"
+#include "RoadPlaces.h"
 
 #include "comments/KXCommentCell.h"
 #include "comments/KXInputField.h"
@@ -21,17 +21,8 @@ namespace {
 
 // The comic the reader roads read: the first of Square's latest feed, by another author.
 H5ViewController* openLatestComic(RoadApp& app) {
-    if (!app.tapText(QStringLiteral("Square")) || !app.tapSegment(QStringLiteral("Latest")))
-        return nullptr;
-    QWidget* cover = nullptr;
-    if (!app.waitUntil([&] {
-            for (QWidget* w : app.onScreen<QWidget>())
-                if (w->objectName() == QStringLiteral("cover"))
-                    return (cover = w) != nullptr;
-            return false;
-        }))
-        return nullptr;
-    if (!app.tap(cover))
+    const RoadPlaces::ComicTarget cover = RoadPlaces::squareLatestCover(app);
+    if (!cover.widget || !app.tap(cover.widget))
         return nullptr;
     return app.waitForReader();
 }
@@ -72,8 +63,9 @@ TEST_F(ReaderRoad, ALikeCountsOnScreenAndOnTheServer) {
     ASSERT_TRUE(app.tap(toolBar->likeButton())) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("Comic"), QStringLiteral("like")));
     EXPECT_EQ(comicRow(comicId).value("likes").toInteger(), before + 1);
-    EXPECT_TRUE(app.waitUntil([&] { return toolBar->likeButton()->currentTitle() == QString::number(before + 1); }))
-        << toolBar->likeButton()->currentTitle().toStdString();
+    EXPECT_TRUE(app.waitUntil([&] {
+        return toolBar->likeButton()->currentTitle() == QString::number(before + 1);
+    })) << toolBar->likeButton()->currentTitle().toStdString();
     EXPECT_FALSE(toolBar->likeButton()->isEnabled());
 }
 
@@ -110,7 +102,8 @@ TEST_F(ReaderRoad, AGiftMovesCoinsFromTheReaderToTheAuthor) {
     KXGiftView* gift = nullptr;
     ASSERT_TRUE(app.waitUntil([&] { return (gift = app.window()->findChild<KXGiftView*>()) != nullptr; }));
     app.settle(1000);
-    ASSERT_TRUE(app.tap(UiDriver::findWidget(gift, QStringLiteral("giftCoin10")))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(UiDriver::findWidget(gift, QStringLiteral("giftCoin10"))))
+        << app.lastFailure().toStdString();
     EXPECT_EQ(gift->amount(), 10);
     ASSERT_TRUE(app.tap(gift->giftButton())) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("User"), QStringLiteral("gift_points")));

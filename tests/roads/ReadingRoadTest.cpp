@@ -1,10 +1,8 @@
 // Roads to a comic: from a feed, a ranking, a search or a user page to the reader page showing it.
 // Each road goes where a user goes, taps the part of a row a user taps (a cover, a title, a count)
 // at its on-screen point, and checks that the reader drew the comic that row shows.
-#include "RoadApp.h"
+#include "RoadPlaces.h"
 
-#include "feeds/KXFollowingCells.h"
-#include "feeds/KXSubscriptionController.h"
 #include "reader/H5ViewController.h"
 #include "ui/ImageView.h"
 #include "ui/UiDriver.h"
@@ -14,11 +12,7 @@
 
 namespace {
 
-// What a road taps and the comic it should open.
-struct ComicTarget {
-    QPointer<QWidget> widget;
-    qint64 comicId = 0;
-};
+using RoadPlaces::ComicTarget;
 
 struct ReadingRoadCase {
     const char* name;
@@ -27,37 +21,15 @@ struct ReadingRoadCase {
     std::function<ComicTarget(RoadApp&)> reach;
 };
 
-// The first new-comic row of the Home tab's Following page, and the part of it `part` picks.
+// A part of the first new-comic row of the Following page.
 ComicTarget followingRow(RoadApp& app, const std::function<QWidget*(KXNewComicCell*)>& part) {
-    if (!app.tapSegment(QStringLiteral("Following")))
-        return {};
-    KXNewComicCell* cell = nullptr;
-    if (!app.waitUntil([&] {
-            const auto cells = app.onScreen<KXNewComicCell>();
-            return !cells.isEmpty() && (cell = cells.first()) != nullptr;
-        }))
-        return {};
-    auto* page = qobject_cast<KXSubscriptionController*>(ViewController::controllerForView(cell));
-    const auto row = page ? page->tableView()->indexPathForCell(cell) : std::nullopt;
-    if (!row)
-        return {};
-    return {part(cell), page->data().value(row->row)->comicId()};
+    qint64 comicId = 0;
+    KXNewComicCell* cell = RoadPlaces::followingRow(app, &comicId);
+    return cell ? ComicTarget{part(cell), comicId} : ComicTarget{};
 }
 
-const ReadingRoadCase kRoads[] = {
-    {"SquareLatest",
-     [](RoadApp& app) -> ComicTarget {
-         if (!app.tapText(QStringLiteral("Square")) || !app.tapSegment(QStringLiteral("Latest")))
-             return {};
-         QWidget* cover = nullptr;
-         app.waitUntil([&] {
-             for (QWidget* w : app.onScreen<QWidget>())
-                 if (w->objectName() == QStringLiteral("cover"))
-                     return (cover = w) != nullptr;
-             return false;
-         });
-         return {cover, 0};
-     }},
+const ReadingRoadCase kReadingRoads[] = {
+    {"SquareLatest", RoadPlaces::squareLatestCover},
     {"FollowingCover",
      [](RoadApp& app) { return followingRow(app, [](KXNewComicCell* c) { return c->titleImageView(); }); }},
     {"FollowingTitle",
@@ -85,7 +57,7 @@ TEST_P(ReadingRoad, OpensTheComicTheRowShows) {
     EXPECT_GT(reader->comicID(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, ReadingRoad, testing::ValuesIn(kRoads),
+INSTANTIATE_TEST_SUITE_P(Roads, ReadingRoad, testing::ValuesIn(kReadingRoads),
                          [](const testing::TestParamInfo<ReadingRoadCase>& info) {
                              return std::string(info.param.name);
                          });

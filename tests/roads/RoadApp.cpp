@@ -3,9 +3,11 @@
 #include "core/AppConfig.h"
 #include "foundation/Settings.h"
 #include "reader/H5ViewController.h"
+#include "services/AppServices.h"
 #include "shell/AppDelegate.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXIntroView.h"
+#include "support/FakeShareClient.h"
 #include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "ui/AnimationClock.h"
@@ -14,6 +16,7 @@
 #include "ui/Screen.h"
 #include "ui/TabBarController.h"
 #include "ui/UiDriver.h"
+#include "uikit/ProgressHUD.h"
 #include "uikit/SubSegmentedControl.h"
 #include "web/CommandServer.h"
 
@@ -94,6 +97,8 @@ RoadApp::RoadApp() {
     AppConfig::setOverride(QStringLiteral("api/export_base"), s.baseUrl() + QStringLiteral("export/"));
     Screen::setSize(Screen::kPhoneSize);
     AnimationClock::setManual(true);
+    m_share = std::make_shared<FakeShareClient>();
+    AppServices::setShareClient(m_share);
     // The reader's local web server on a free port: roads run side by side, and the app's own start
     // then finds it running on the same Documents folder.
     CommandServer::sharedInstance()->initialize(Settings::getDocumentDirectory(), 0);
@@ -103,6 +108,7 @@ RoadApp::~RoadApp() {
     m_delegate.reset();
     AnimationClock::finishAll();
     AnimationClock::setManual(false);
+    AppServices::setShareClient(nullptr);
 }
 
 void RoadApp::launchFresh() {
@@ -258,6 +264,11 @@ QWidget* RoadApp::findText(const QString& text) const {
             return w;
     }
     return nullptr;
+}
+
+QString RoadApp::toast() const {
+    ProgressHUD* hud = ProgressHUD::shared();
+    return hud && hud->isVisible() ? hud->status() : QString();
 }
 
 bool RoadApp::tap(QWidget* widget) {

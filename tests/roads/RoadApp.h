@@ -26,6 +26,7 @@
 #include <memory>
 
 class AppDelegate;
+class FakeShareClient;
 class H5ViewController;
 class QWidget;
 
@@ -55,6 +56,9 @@ class RoadApp {
     bool relaunch();
 
     Window* window() const;
+    // The phone's social apps: every share a road makes reaches them and succeeds (a road may set
+    // shareError), recorded in order.
+    FakeShareClient& shareClient() const { return *m_share; }
     // The screen the user sees: the top of the presentation chain, through tab bars and
     // navigation stacks.
     ViewController* visibleScreen() const;
@@ -79,6 +83,8 @@ class RoadApp {
     // The first label or button on screen whose text is `text` (a button's "&" and a leading "‹ "
     // ignored); null when none shows.
     QWidget* findText(const QString& text) const;
+    // The text of the toast or progress box showing now; empty when none shows.
+    QString toast() const;
     // Every widget of the type on screen, in the window's child order.
     template <class W> QList<W*> onScreen() const {
         QList<W*> out;
@@ -127,5 +133,6 @@ class RoadApp {
     QPoint centreOf(const QWidget* widget) const;
 
     std::unique_ptr<AppDelegate> m_delegate;
+    std::shared_ptr<FakeShareClient> m_share;
     QString m_failure;
 };
