@@ -3,6 +3,7 @@
 // at its on-screen point, and checks that the reader drew the comic that row shows.
 #include "RoadPlaces.h"
 
+#include "feeds/KXFeaturedRows.h"
 #include "reader/H5ViewController.h"
 #include "ui/ImageView.h"
 #include "ui/UiDriver.h"
@@ -29,6 +30,17 @@ ComicTarget followingRow(RoadApp& app, const std::function<QWidget*(KXNewComicCe
 }
 
 const ReadingRoadCase kReadingRoads[] = {
+    {"Featured",
+     [](RoadApp& app) -> ComicTarget {
+         KXRecommendComicCell* cell = nullptr;
+         app.waitUntil([&] {
+             const auto cells = app.onScreen<KXRecommendComicCell>();
+             return !cells.isEmpty() && (cell = cells.first()) != nullptr;
+         });
+         if (!cell)
+             return {};
+         return {cell->comicImageView(), RoadPlaces::comicTitled(cell->titleLabel()->text())};
+     }},
     {"SquareLatest", RoadPlaces::squareLatestCover},
     {"FollowingCover",
      [](RoadApp& app) { return followingRow(app, [](KXNewComicCell* c) { return c->titleImageView(); }); }},

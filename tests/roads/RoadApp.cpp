@@ -2,6 +2,7 @@
 
 #include "core/AppConfig.h"
 #include "foundation/Settings.h"
+#include "net/HttpClient.h"
 #include "reader/H5ViewController.h"
 #include "services/AppServices.h"
 #include "shell/AppDelegate.h"
@@ -33,13 +34,20 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <algorithm>
-
 namespace {
 
 // One frame of the clock a turn of the event loop: transitions and delayed calls move as the
 // road waits, without real time passing for them.
 constexpr int kFrameMs = 16;
+
+// Spins the event loop without moving the clock until the condition holds or the time is up.
+bool waitUntilRealTime(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
 
 QString plainText(const QWidget* widget) {
     if (const auto* label = qobject_cast<const QLabel*>(widget))
@@ -99,8 +107,8 @@ RoadApp::RoadApp() {
     AnimationClock::setManual(true);
     m_share = std::make_shared<FakeShareClient>();
     AppServices::setShareClient(m_share);
-    // The reader's local web server on a free port: roads run side by side, and the app's own start
-    // then finds it running on the same Documents folder.
+    // Roads run side by side with other processes that serve a reader page: the local web server
+    // takes a free port rather than the app's fixed one, and the app's own start then finds it running.
     CommandServer::sharedInstance()->initialize(Settings::getDocumentDirectory(), 0);
 }
 
@@ -377,17 +385,9 @@ void RoadApp::settle(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         AnimationClock::advance(kFrameMs);
     }
-    // What the app asked the server meanwhile: its answers, and a moment for the app to take them
-    // (a request held on purpose by an override is given up after a while).
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 3000) {
-        const auto sent = server().requests();
-        if (std::all_of(sent.begin(), sent.end(),
-                        [](const RecordedRequest& r) { return r.replyStatus != 0; }))
-            break;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    // What the app asked meanwhile: the answers taken (a request held on purpose by an override is
+    // given up after a while).
+    waitUntilRealTime([] { return HttpRequest::liveCount() == 0; }, 3000);
     TestSupport::settle(100);
 }
 
@@ -404,12 +404,7 @@ bool RoadApp::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
 }
 
 bool RoadApp::waitForReplies(const QString& controller, const QString& action, qsizetype count) {
-    const bool answered = waitUntil([&] {
-        const auto sent = server().requestsFor(controller, action);
-        return sent.size() >= count && sent.last().replyStatus != 0;
-    });
-    settle(200);
-    return answered;
+    return TestSupport::waitForReplies(server(), controller, action, count, 200);
 }
 
 QString RoadApp::screenshot(const QString& name) const {

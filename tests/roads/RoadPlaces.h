@@ -58,6 +58,13 @@ inline KXNewComicCell* followingRow(RoadApp& app, qint64* comicId) {
     return cell;
 }
 
+// The comic of the server's state with this title (a row shows its comic's title), 0 when none.
+inline qint64 comicTitled(const QString& title) {
+    const auto found = RoadApp::server().state().findFirst(
+        QStringLiteral("comics"), [&title](const QJsonObject& r) { return r.value("title").toString() == title; });
+    return found ? found->value("id").toInteger() : 0;
+}
+
 // A row of the server's state, empty when there is none.
 inline QJsonObject stateRow(const QString& table, qint64 id) {
     return RoadApp::server().state().row(table, id).value_or(QJsonObject());
