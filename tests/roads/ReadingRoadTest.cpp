@@ -3,10 +3,13 @@
 // at its on-screen point, and checks that the reader drew the comic that row shows.
 #include "RoadPlaces.h"
 
+#include "discovery/KXRankCells.h"
 #include "feeds/KXFeaturedRows.h"
 #include "reader/H5ViewController.h"
 #include "ui/ImageView.h"
+#include "ui/SearchBar.h"
 #include "ui/UiDriver.h"
+#include "uikit/FixedImageCell.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -42,6 +45,72 @@ const ReadingRoadCase kReadingRoads[] = {
          return {cell->comicImageView(), RoadPlaces::comicTitled(cell->titleLabel()->text())};
      }},
     {"SquareLatest", RoadPlaces::squareLatestCover},
+    {"Topic",
+     [](RoadApp& app) -> ComicTarget {
+         KXBrowseViewCell* card = RoadPlaces::topicComicCard(app);
+         if (!card)
+             return {};
+         return {card->bodyView()->coverImageView(), card->comic()->comicId()};
+     }},
+    {"ComicRanking",
+     [](RoadApp& app) -> ComicTarget {
+         if (!app.tap(UiDriver::findWidget(app.window(), QStringLiteral("homeRankButton"))))
+             return {};
+         KXRankMenuCell* comics = nullptr;
+         if (!app.waitUntil([&] {
+                 const auto cards = app.onScreen<KXRankMenuCell>();
+                 return !cards.isEmpty() && (comics = cards.first()) != nullptr;
+             }) ||
+             !app.tap(comics))
+             return {};
+         // The first comic of another author (a tap on an own comic opens the ranking among followed users).
+         KXComicRankCell* row = nullptr;
+         app.waitUntil([&] {
+             for (KXComicRankCell* cell : app.onScreen<KXComicRankCell>()) {
+                 const qint64 id = RoadPlaces::comicTitled(cell->titleLabel()->text());
+                 if (RoadPlaces::stateRow(QStringLiteral("comics"), id).value("author_id").toInteger() !=
+                     RoadApp::kDemoUser)
+                     return (row = cell) != nullptr;
+             }
+             return false;
+         });
+         return row ? ComicTarget{row->titleView(), RoadPlaces::comicTitled(row->titleLabel()->text())}
+                    : ComicTarget{};
+     }},
+    {"Search",
+     [](RoadApp& app) -> ComicTarget {
+         if (!app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("searchButton"))))
+             return {};
+         auto* bar = app.waitUntil([&] { return app.window()->findChild<SearchBar*>() != nullptr; })
+                         ? app.window()->findChild<SearchBar*>()
+                         : nullptr;
+         if (!bar || !app.tap(bar->textField()) || !app.type(QStringLiteral("露营")) || !app.pressReturn())
+             return {};
+         FixedImageCell* found = nullptr;
+         app.waitUntil([&] {
+             const auto rows = app.onScreen<FixedImageCell>();
+             return !rows.isEmpty() && (found = rows.first()) != nullptr;
+         });
+         return found ? ComicTarget{found->fixedImageView(), RoadPlaces::comicTitled(found->titleLabel()->text())}
+                      : ComicTarget{};
+     }},
+    {"UserPage",
+     [](RoadApp& app) -> ComicTarget {
+         qint64 comicId = 0;
+         KXNewComicCell* row = RoadPlaces::followingRow(app, &comicId);
+         if (!row || !app.tap(row->authorBtn()))
+             return {};
+         // The works list: the first comic row (a series row carries its badge).
+         FixedImageCell* work = nullptr;
+         app.waitUntil([&] {
+             for (FixedImageCell* cell : app.onScreen<FixedImageCell>())
+                 if (cell->groupTag()->isHidden())
+                     return (work = cell) != nullptr;
+             return false;
+         });
+         return work ? ComicTarget{work->fixedImageView(), RoadPlaces::comicTitled(work->titleLabel()->text())}
+                     : ComicTarget{};
+     }},
     {"FollowingCover",
      [](RoadApp& app) { return followingRow(app, [](KXNewComicCell* c) { return c->titleImageView(); }); }},
     {"FollowingTitle",

@@ -4,6 +4,8 @@
 // in the app's lastFailure().
 #include "RoadApp.h"
 
+#include "discovery/KXTopicListController.h"
+#include "feeds/KXBrowseViewCell.h"
 #include "feeds/KXFollowingCells.h"
 #include "feeds/KXSubscriptionController.h"
 #include "ui/TableView.h"
@@ -56,6 +58,28 @@ inline KXNewComicCell* followingRow(RoadApp& app, qint64* comicId) {
         return nullptr;
     *comicId = page->data().value(row->row)->comicId();
     return cell;
+}
+
+// The first comic card of a drawing topic's page: Square, its Topic list, the first topic.
+inline KXBrowseViewCell* topicComicCard(RoadApp& app) {
+    if (!app.tapText(QStringLiteral("Square")) || !app.tapSegment(QStringLiteral("Topic")))
+        return nullptr;
+    KXDrawTopicTableViewCell* topic = nullptr;
+    if (!app.waitUntil([&] {
+            const auto cells = app.onScreen<KXDrawTopicTableViewCell>();
+            return !cells.isEmpty() && (topic = cells.first()) != nullptr;
+        }) ||
+        !app.tap(topic->titleLabel()))
+        return nullptr;
+    // The first card whose cover shows (the card itself reaches below the screen's bottom bar).
+    KXBrowseViewCell* card = nullptr;
+    app.waitUntil([&] {
+        for (KXBrowseViewCell* c : app.window()->findChildren<KXBrowseViewCell*>())
+            if (c->comic() && app.isOnScreen(c->bodyView()->coverImageView()))
+                return (card = c) != nullptr;
+        return false;
+    });
+    return card;
 }
 
 // The comic of the server's state with this title (a row shows its comic's title), 0 when none.

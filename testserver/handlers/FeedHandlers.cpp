@@ -4,7 +4,11 @@
 // getCloudComicListByDay: the rows whose "pos_id" is the position, in id order; a position without such rows
 // answers its fixture on page 1). Only published rows (state 1) are listed, except by the position feeds,
 // whose rows the test writes as it wants them shown.
+// The Featured page's sections (comic_index_new) and banner (featured_news) are laid out by their fixtures,
+// which name comics, series, topics and news by id; every one of them is sent as the state holds it, so
+// the Featured page shows the counts and marks the other screens show (an id the state lacks is left out).
 #include "testserver/TestServer.h"
+#include "testserver/handlers/ComicRows.h"
 #include "testserver/handlers/Handlers.h"
 
 #include <QJsonArray>
@@ -137,9 +141,76 @@ TestReply positionComics(const TestServer& server, const ApiRequest& request, Te
     return TestReply::ok(QJsonObject{{"comics", feedPage(state, rows, request, userId)}});
 }
 
+// The state's rows for the fixture's entries (by "id"), each through `reply`; the fixture's own fields
+// of an entry that the row lacks (a banner picture) are kept.
+QJsonArray fromState(const QJsonArray& entries, const QString& table,
+                     const std::function<QJsonObject(const QJsonObject&)>& reply, const TestServerState& state) {
+    QJsonArray out;
+    for (const QJsonValue& entry : entries) {
+        const QJsonObject fixture = entry.toObject();
+        const auto row = state.row(table, idOf(fixture));
+        if (!row)
+            continue;
+        QJsonObject item = reply(*row);
+        for (auto it = fixture.begin(); it != fixture.end(); ++it)
+            if (!item.contains(it.key()))
+                item.insert(it.key(), it.value());
+        out.append(item);
+    }
+    return out;
+}
+
+TestReply featuredSections(const TestServer& server, const ApiRequest& request, TestServerState& state,
+                           qint64 viewer) {
+    const auto fixture = server.fixtureReply(request.controller, request.action);
+    if (!fixture)
+        return contentNotFound();
+    const auto comic = [&](const QJsonObject& row) { return ComicRows::comicReply(state, row, viewer); };
+    const auto series = [&](const QJsonObject& row) { return ComicRows::seriesReply(state, row); };
+    const auto topic = [&](const QJsonObject& row) { return topicReply(state, row, viewer); };
+    QJsonArray sections;
+    for (const QJsonValue& value : fixture->value("data").toArray()) {
+        QJsonObject section = value.toObject();
+        if (section.contains("comics"))
+            section.insert("comics", fromState(section.value("comics").toArray(), kComics, comic, state));
+        if (section.contains("groups"))
+            section.insert("groups",
+                           fromState(section.value("groups").toArray(), ComicRows::kSeries, series, state));
+        if (section.contains("topics"))
+            section.insert("topics", fromState(section.value("topics").toArray(), QStringLiteral("topics"),
+                                               topic, state));
+        sections.append(section);
+    }
+    return TestReply::ok(sections, fixture->value("message").toString());
+}
+
+TestReply featuredBanner(const TestServer& server, const ApiRequest& request, TestServerState& state,
+                         qint64 viewer) {
+    const auto fixture = server.fixtureReply(request.controller, request.action);
+    if (!fixture)
+        return contentNotFound();
+    QJsonObject data = fixture->value("data").toObject();
+    const auto comic = [&](const QJsonObject& row) { return ComicRows::comicReply(state, row, viewer); };
+    // A news item as the news page shows it from the banner: its title and body.
+    const auto news = [](const QJsonObject& row) {
+        return QJsonObject{{"id", row.value("id")}, {"title", row.value("title")}, {"body", row.value("body")}};
+    };
+    data.insert("comics", fromState(data.value("comics").toArray(), kComics, comic, state));
+    data.insert("news", fromState(data.value("news").toArray(), QStringLiteral("news"), news, state));
+    return TestReply::ok(data, fixture->value("message").toString());
+}
+
 } // namespace
 
 void registerFeedHandlers(TestServer& server) {
+    server.addHandler("Comic", "comic_index_new",
+                      [&server](const ApiRequest& request, TestServerState& state, qint64 viewer) {
+                          return featuredSections(server, request, state, viewer);
+                      });
+    server.addHandler("App", "featured_news",
+                      [&server](const ApiRequest& request, TestServerState& state, qint64 viewer) {
+                          return featuredBanner(server, request, state, viewer);
+                      });
     server.addHandler("Comic", "comic_follows_new", followsNew);
     server.addHandler("Comic", "comic_follows", follows);
     server.addHandler("Comic", "comic_list",
