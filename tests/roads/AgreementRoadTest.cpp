@@ -64,7 +64,8 @@ TEST(AgreementRoad, TheReaderAndTheAuthorsPageAgreeOnFollowing) {
     qint64 comicId = 0;
     QPointer<KXNewComicCell> row = RoadPlaces::followingRow(app, &comicId);
     ASSERT_TRUE(row) << app.lastFailure().toStdString();
-    const qint64 author = RoadPlaces::stateRow(QStringLiteral("comics"), comicId).value("author_id").toInteger();
+    const qint64 author =
+        RoadPlaces::stateRow(QStringLiteral("comics"), comicId).value("author_id").toInteger();
     ASSERT_EQ(followersOf(author) > 0, true);
     const QString unfollow = KXLocalizedString("Unfollow");
 
@@ -82,7 +83,8 @@ TEST(AgreementRoad, TheReaderAndTheAuthorsPageAgreeOnFollowing) {
     app.tapPoint(QPoint(app.window()->width() / 2, 120));
     app.settle();
     ASSERT_TRUE(app.tap(UiDriver::findWidget(app.window(), QStringLiteral("readerBack"))))
-        << app.lastFailure().toStdString() << app.screenshot(QStringLiteral("agree-reader-back")).toStdString();
+        << app.lastFailure().toStdString()
+        << app.screenshot(QStringLiteral("agree-reader-back")).toStdString();
     app.settle();
     ASSERT_TRUE(app.waitUntil([&] {
         const auto cells = app.onScreen<KXNewComicCell>();
@@ -154,7 +156,8 @@ TEST(AgreementRoad, UserListsCountWorksAndFollowersAsTheUsersPagesShowThem) {
         return false;
     })) << app.screenshot(QStringLiteral("agree-followers")).toStdString();
     const QList<qint64> said = numbersIn(follower->subtitleLabel()->text());
-    EXPECT_EQ(said, (QList<qint64>{publishedComicsOf(1003)})) << follower->subtitleLabel()->text().toStdString();
+    EXPECT_EQ(said, (QList<qint64>{publishedComicsOf(1003)}))
+        << follower->subtitleLabel()->text().toStdString();
     ASSERT_TRUE(app.tap(follower)) << app.lastFailure().toStdString();
     auto* theirs = app.waitForScreen<SomeoneViewController>();
     ASSERT_TRUE(theirs && theirs != page);

@@ -91,7 +91,8 @@ const ReadingRoadCase kReadingRoads[] = {
              const auto rows = app.onScreen<FixedImageCell>();
              return !rows.isEmpty() && (found = rows.first()) != nullptr;
          });
-         return found ? ComicTarget{found->fixedImageView(), RoadPlaces::comicTitled(found->titleLabel()->text())}
+         return found ? ComicTarget{found->fixedImageView(),
+                                    RoadPlaces::comicTitled(found->titleLabel()->text())}
                       : ComicTarget{};
      }},
     {"UserPage",
@@ -108,8 +109,9 @@ const ReadingRoadCase kReadingRoads[] = {
                      return (work = cell) != nullptr;
              return false;
          });
-         return work ? ComicTarget{work->fixedImageView(), RoadPlaces::comicTitled(work->titleLabel()->text())}
-                     : ComicTarget{};
+         return work
+                    ? ComicTarget{work->fixedImageView(), RoadPlaces::comicTitled(work->titleLabel()->text())}
+                    : ComicTarget{};
      }},
     {"FollowingCover",
      [](RoadApp& app) { return followingRow(app, [](KXNewComicCell* c) { return c->titleImageView(); }); }},

@@ -84,8 +84,10 @@ inline KXBrowseViewCell* topicComicCard(RoadApp& app) {
 
 // The comic of the server's state with this title (a row shows its comic's title), 0 when none.
 inline qint64 comicTitled(const QString& title) {
-    const auto found = RoadApp::server().state().findFirst(
-        QStringLiteral("comics"), [&title](const QJsonObject& r) { return r.value("title").toString() == title; });
+    const auto found =
+        RoadApp::server().state().findFirst(QStringLiteral("comics"), [&title](const QJsonObject& r) {
+            return r.value("title").toString() == title;
+        });
     return found ? found->value("id").toInteger() : 0;
 }
 

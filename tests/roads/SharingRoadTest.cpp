@@ -56,17 +56,20 @@ TEST_P(SharingRoad, ThePlatformGetsTheComicAndTheServerCountsIt) {
     QAbstractButton* platform = nullptr;
     ASSERT_TRUE(app.waitUntil([&] {
         for (QAbstractButton* b : app.onScreen<QAbstractButton>())
-            if (b->objectName().startsWith(QStringLiteral("share_")) && b->objectName() != QStringLiteral("share_0"))
+            if (b->objectName().startsWith(QStringLiteral("share_")) &&
+                b->objectName() != QStringLiteral("share_0"))
                 return (platform = b) != nullptr;
         return false;
-    })) << "no share panel " << app.screenshot(QString::fromLatin1(GetParam().name)).toStdString();
+    })) << "no share panel "
+        << app.screenshot(QString::fromLatin1(GetParam().name)).toStdString();
     app.settle();
     ASSERT_TRUE(app.tap(platform)) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("Comic"), QStringLiteral("comic_share")));
     ASSERT_EQ(app.shareClient().shares.size(), 1);
     EXPECT_TRUE(app.shareClient().shares.first().content.text.contains(comic.value("title").toString()))
         << app.shareClient().shares.first().content.text.toStdString();
-    const auto reported = RoadApp::server().requestsFor(QStringLiteral("Comic"), QStringLiteral("comic_share"));
+    const auto reported =
+        RoadApp::server().requestsFor(QStringLiteral("Comic"), QStringLiteral("comic_share"));
     ASSERT_EQ(reported.size(), 1);
     EXPECT_EQ(reported.first().formValue(QStringLiteral("comic_id")), QString::number(share.comicId));
     EXPECT_TRUE(app.waitUntil([&] { return app.toast() == QStringLiteral("Share success!"); }))

@@ -467,16 +467,17 @@ void registerDiscoveryHandlers(TestServer& server) {
                           return topicFollow(request, state, viewer, false);
                       });
     server.addHandler("Comic", "topic_comic", topicComics);
+    server.setSignedKeys("Comic", "topic_comic", {"topic_id", "page", "pagesize", "type"});
     server.addHandler("Comic", "my_comic_notopic", comicsWithoutTopic);
     server.addHandler("Comic", "tag_comics", tagComics);
     server.addHandler("Comic", "pos_comics",
                       [&server](const ApiRequest& request, TestServerState& state, qint64 viewer) {
                           return positionList(server, request, state, viewer, kComics, "id", "comics");
                       });
-    server.addHandler("Comic", "pos_news",
-                      [&server](const ApiRequest& request, TestServerState& state, qint64 viewer) {
-                          return positionList(server, request, state, viewer, kPositionNews, "pos_id", "news");
-                      });
+    server.addHandler(
+        "Comic", "pos_news", [&server](const ApiRequest& request, TestServerState& state, qint64 viewer) {
+            return positionList(server, request, state, viewer, kPositionNews, "pos_id", "news");
+        });
     server.addHandler("User", "hot_list_rank", hotRank);
     server.addHandler("User", "hot_list", hotList);
 }

@@ -144,7 +144,8 @@ TestReply positionComics(const TestServer& server, const ApiRequest& request, Te
 // The state's rows for the fixture's entries (by "id"), each through `reply`; the fixture's own fields
 // of an entry that the row lacks (a banner picture) are kept.
 QJsonArray fromState(const QJsonArray& entries, const QString& table,
-                     const std::function<QJsonObject(const QJsonObject&)>& reply, const TestServerState& state) {
+                     const std::function<QJsonObject(const QJsonObject&)>& reply,
+                     const TestServerState& state) {
     QJsonArray out;
     for (const QJsonValue& entry : entries) {
         const QJsonObject fixture = entry.toObject();
@@ -193,7 +194,8 @@ TestReply featuredBanner(const TestServer& server, const ApiRequest& request, Te
     const auto comic = [&](const QJsonObject& row) { return ComicRows::comicReply(state, row, viewer); };
     // A news item as the news page shows it from the banner: its title and body.
     const auto news = [](const QJsonObject& row) {
-        return QJsonObject{{"id", row.value("id")}, {"title", row.value("title")}, {"body", row.value("body")}};
+        return QJsonObject{
+            {"id", row.value("id")}, {"title", row.value("title")}, {"body", row.value("body")}};
     };
     data.insert("comics", fromState(data.value("comics").toArray(), kComics, comic, state));
     data.insert("news", fromState(data.value("news").toArray(), QStringLiteral("news"), news, state));
