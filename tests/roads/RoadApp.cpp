@@ -11,6 +11,7 @@
 #include "support/FakeShareClient.h"
 #include "support/ServerReplies.h"
 #include "support/TestHome.h"
+#include "support/UrlRecorder.h"
 #include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
@@ -103,8 +104,10 @@ RoadApp::RoadApp() {
     AppConfig::setOverride(QStringLiteral("api/overseas_base"), s.apiBase());
     AppConfig::setOverride(QStringLiteral("api/upload_url"), s.uploadUrl());
     AppConfig::setOverride(QStringLiteral("api/export_base"), s.baseUrl() + QStringLiteral("export/"));
+    AppConfig::setOverride(QStringLiteral("app/websiteUrl"), s.baseUrl() + QStringLiteral("site/"));
     Screen::setSize(Screen::kPhoneSize);
     AnimationClock::setManual(true);
+    m_browser = std::make_unique<UrlRecorder>(QStringList{QStringLiteral("http"), QStringLiteral("https")});
     m_share = std::make_shared<FakeShareClient>();
     AppServices::setShareClient(m_share);
     // Roads run side by side with other processes that serve a reader page: the local web server
@@ -272,6 +275,10 @@ QWidget* RoadApp::findText(const QString& text) const {
             return w;
     }
     return nullptr;
+}
+
+QList<QUrl> RoadApp::openedInBrowser() const {
+    return m_browser->urls;
 }
 
 QString RoadApp::toast() const {

@@ -20,8 +20,10 @@
 #include "ui/Window.h"
 
 #include <QPoint>
+#include <QList>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
@@ -29,6 +31,7 @@ class AppDelegate;
 class FakeShareClient;
 class H5ViewController;
 class QWidget;
+class UrlRecorder;
 
 class RoadApp {
   public:
@@ -59,6 +62,8 @@ class RoadApp {
     // The phone's social apps: every share a road makes reaches them and succeeds (a road may set
     // shareError), recorded in order.
     FakeShareClient& shareClient() const { return *m_share; }
+    // The system's browser: the web addresses the app hands over (it opens "http" pages there).
+    QList<QUrl> openedInBrowser() const;
     // The screen the user sees: the top of the presentation chain, through tab bars and
     // navigation stacks.
     ViewController* visibleScreen() const;
@@ -134,5 +139,6 @@ class RoadApp {
 
     std::unique_ptr<AppDelegate> m_delegate;
     std::shared_ptr<FakeShareClient> m_share;
+    std::unique_ptr<UrlRecorder> m_browser;
     QString m_failure;
 };
