@@ -31,15 +31,6 @@ QJsonObject comicRow(qint64 comicId) {
     return RoadApp::server().state().row(QStringLiteral("comics"), comicId).value_or(QJsonObject());
 }
 
-qint64 coinsOf(qint64 userId) {
-    return RoadApp::server()
-        .state()
-        .row(QStringLiteral("users"), userId)
-        .value_or(QJsonObject())
-        .value("coins")
-        .toInteger();
-}
-
 class ReaderRoad : public testing::Test {
   protected:
     void SetUp() override {
@@ -96,8 +87,8 @@ TEST_F(ReaderRoad, ACommentTypedAndSentShowsInTheList) {
 
 TEST_F(ReaderRoad, AGiftMovesCoinsFromTheReaderToTheAuthor) {
     const qint64 author = comicRow(comicId).value("author_id").toInteger();
-    const qint64 mine = coinsOf(RoadApp::kDemoUser);
-    const qint64 theirs = coinsOf(author);
+    const qint64 mine = RoadPlaces::coinsOf(RoadApp::kDemoUser);
+    const qint64 theirs = RoadPlaces::coinsOf(author);
     ASSERT_TRUE(app.tap(toolBar->giftButton())) << app.lastFailure().toStdString();
     KXGiftView* gift = nullptr;
     ASSERT_TRUE(app.waitUntil([&] { return (gift = app.window()->findChild<KXGiftView*>()) != nullptr; }));
@@ -107,8 +98,8 @@ TEST_F(ReaderRoad, AGiftMovesCoinsFromTheReaderToTheAuthor) {
     EXPECT_EQ(gift->amount(), 10);
     ASSERT_TRUE(app.tap(gift->giftButton())) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("User"), QStringLiteral("gift_points")));
-    EXPECT_EQ(coinsOf(RoadApp::kDemoUser), mine - 10);
-    EXPECT_EQ(coinsOf(author), theirs + 10);
+    EXPECT_EQ(RoadPlaces::coinsOf(RoadApp::kDemoUser), mine - 10);
+    EXPECT_EQ(RoadPlaces::coinsOf(author), theirs + 10);
 }
 
 } // namespace

@@ -96,4 +96,9 @@ inline QJsonObject stateRow(const QString& table, qint64 id) {
     return RoadApp::server().state().row(table, id).value_or(QJsonObject());
 }
 
+// A user's coins as the server holds them.
+inline qint64 coinsOf(qint64 userId) {
+    return stateRow(QStringLiteral("users"), userId).value("coins").toInteger();
+}
+
 } // namespace RoadPlaces
