@@ -83,9 +83,10 @@ void setupBar(ViewController* screen) {
             screen->navigationController()->popViewController(true);
     }));
     screen->navigationItem()->setRightBarButtonItem(imageItem("RuleButton", "rankRule", [screen] {
-        KXDiscoveryRoutes::openWebPage(
-            screen, ServiceKeys::websiteUrl() + KXUtil::getSystemLanguageSite(QStringLiteral("mrankedrule.html")),
-            KXLocalizedString("Ranking Rule"));
+        KXDiscoveryRoutes::openWebPage(screen,
+                                       ServiceKeys::websiteUrl() +
+                                           KXUtil::getSystemLanguageSite(QStringLiteral("mrankedrule.html")),
+                                       KXLocalizedString("Ranking Rule"));
     }));
 }
 

@@ -15,6 +15,7 @@
 #include "uikit/KXCenterButton.h"
 #include "uikit/KXLeftImageViewCell.h"
 #include "uikit/KXPlainButton.h"
+#include "works/KXWorksCells.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +169,31 @@ TEST(AgreementRoad, UserListsCountWorksAndFollowersAsTheUsersPagesShowThem) {
         return works && works->comics() && (listed = works->comics()->size()) == said.value(0, -1);
     });
     EXPECT_EQ(listed, said.value(0, -1)) << app.screenshot(QStringLiteral("agree-works")).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST(AgreementRoad, TheMeTabShowsTheLevelTitleWithTheLevelAsUserPagesDo) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tapText(QStringLiteral("Me"))) << app.lastFailure().toStdString();
+    KXMyLevelCollectionCell* header = nullptr;
+    ASSERT_TRUE(app.waitUntil([&] {
+        const auto cells = app.onScreen<KXMyLevelCollectionCell>();
+        return !cells.isEmpty() && (header = cells.first()) != nullptr &&
+               !header->levelNameLabel()->text().isEmpty();
+    })) << app.screenshot(QStringLiteral("agree-me")).toStdString();
+    const QJsonObject me = RoadPlaces::stateRow(QStringLiteral("users"), RoadApp::kDemoUser);
+    EXPECT_EQ(header->levelNameLabel()->text().toStdString(),
+              me.value("level_name").toString().toStdString());
+    // The level's title follows its "Lv" pill on one line ("Lv4 新星画手", as a user's page reads), so it
+    // is not taken for the user's name, which the comics and comments show.
+    const QRect pill = header->levelButton()->geometry();
+    const QRect title = header->levelNameLabel()->geometry();
+    EXPECT_GE(title.left(), pill.right()) << app.screenshot(QStringLiteral("agree-me")).toStdString();
+    EXPECT_NEAR(title.center().y(), pill.center().y(), 3);
 }
 
 } // namespace

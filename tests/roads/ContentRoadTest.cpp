@@ -59,8 +59,10 @@ TEST(ContentRoad, TheBannersNewsItemShowsItsStory) {
     ASSERT_FALSE(held.isEmpty()) << "news " << news->newsId() << " is not on the server";
     EXPECT_EQ(news->title(), held.value("title").toString());
     QString shown;
-    EXPECT_TRUE(app.waitUntil([&] { return (shown = pageText(app, news->webView())).contains(QStringLiteral("十二月画画挑战")); }))
-        << shown.toStdString() << app.screenshot(QStringLiteral("content-banner")).toStdString();
+    EXPECT_TRUE(app.waitUntil([&] {
+        return (shown = pageText(app, news->webView())).contains(QStringLiteral("十二月画画挑战"));
+    })) << shown.toStdString()
+        << app.screenshot(QStringLiteral("content-banner")).toStdString();
     // The details came: the bar with the like count shows under the story.
     EXPECT_TRUE(app.waitUntil([&] { return news->newsInfo() && news->barView(); }));
 }
@@ -76,7 +78,8 @@ TEST(ContentRoad, TheRankingsRuleButtonOpensTheRulePage) {
         return !cards.isEmpty() && (comics = cards.first()) != nullptr;
     }));
     ASSERT_TRUE(app.tap(comics)) << app.lastFailure().toStdString();
-    ASSERT_TRUE(app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("rankRule")))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("rankRule"))))
+        << app.lastFailure().toStdString();
     auto* page = app.waitForScreen<KXWebViewController>();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->title(), KXLocalizedString("Ranking Rule"));

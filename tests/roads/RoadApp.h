@@ -19,8 +19,8 @@
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
-#include <QPoint>
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
