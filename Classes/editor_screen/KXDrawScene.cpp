@@ -203,6 +203,7 @@ void KXDrawScene::onTopBarTitleTouched() {
     }
     if (m_drawWizard->waitForUserAction()) {
         m_continuePublish = false;
+        m_formEntries.reset();
         showTitleView({});
     }
 }
@@ -210,6 +211,7 @@ void KXDrawScene::onTopBarTitleTouched() {
 void KXDrawScene::onTopBarEditTouched() {
     if (m_drawWizard->waitForUserAction() && !m_drawWizard->isBlockInEdit()) {
         m_continuePublish = false;
+        m_formEntries.reset();
         showTitleView({});
     }
 }
@@ -282,6 +284,7 @@ void KXDrawScene::setDefaultTitle() {
 
 void KXDrawScene::onTopBarTickTouched() {
     m_drawWizard->hideUIComponentsWhenPreView();
+    m_formEntries.reset(); // the form opens from the record
     if (m_drawWizard->isBlockInEdit()) {
         m_drawWizard->prepareForShot();
         const std::weak_ptr<KXDrawScene> weak = std::static_pointer_cast<KXDrawScene>(shared_from_this());
@@ -326,8 +329,9 @@ void KXDrawScene::onPopupSaveTouched() {
 
 void KXDrawScene::showTitleView(const std::function<void()>& block) {
     const auto comic = record();
-    auto* form = new KXComicInfoEditTableController(comic ? comic->title() : QString(),
-                                                    KXTagsPopupView::defaultTags(), m_selectedTags);
+    const QString title = m_formEntries ? m_formEntries->title : comic ? comic->title() : QString();
+    auto* form = new KXComicInfoEditTableController(title, KXTagsPopupView::defaultTags(),
+                                                    m_formEntries ? m_formEntries->tags : m_selectedTags);
     form->setDelegate(m_formHost);
     form->setReadyToPublish(m_continuePublish);
     if (m_drawViewDelegate)
@@ -346,6 +350,7 @@ void KXDrawScene::comicInfoEditEndingWithTitle(const QString& title, const QStri
         comic->setTags(tags);
     }
     m_selectedTags = tags;
+    m_formEntries.reset();
     if (m_drawViewDelegate) {
         m_drawViewDelegate->clearPreview();
         m_drawViewDelegate->quickSaveData({});
@@ -354,7 +359,8 @@ void KXDrawScene::comicInfoEditEndingWithTitle(const QString& title, const QStri
         preparePublish(false);
 }
 
-void KXDrawScene::comicInfoEditWillPreviewComic() {
+void KXDrawScene::comicInfoEditWillPreviewComic(const QString& title, const QString& tags) {
+    m_formEntries = FormEntries{title, tags};
     if (m_drawViewDelegate)
         m_drawViewDelegate->quickPreview();
 }
@@ -492,6 +498,7 @@ void KXDrawScene::reset() {
     m_counter = 0;
     m_touched = false;
     m_autoSaved = false;
+    m_formEntries.reset();
     if (!m_originalJson.isEmpty())
         removePlainFile(QDir(Settings::getTempDirectory()).filePath(QFileInfo(m_originalJson).fileName()));
     m_originalJson.clear();

@@ -5,6 +5,8 @@
 #include "net/HttpClient.h"
 #include "reader/H5ViewController.h"
 #include "services/AppServices.h"
+#include "scene/SceneNode.h"
+#include "scene/SceneView.h"
 #include "shell/AppDelegate.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXIntroView.h"
@@ -21,6 +23,7 @@
 #include "uikit/ProgressHUD.h"
 #include "uikit/SubSegmentedControl.h"
 #include "web/CommandServer.h"
+#include "web/WebView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -286,6 +289,26 @@ QString RoadApp::toast() const {
     return hud && hud->isVisible() ? hud->status() : QString();
 }
 
+QStringList RoadApp::readerTexts(H5ViewController* reader, const QString& selector) {
+    if (!reader || !reader->webView())
+        return {};
+    const QString script =
+        QStringLiteral("Array.prototype.map.call(document.querySelectorAll(%1), function (e) {"
+                       " return e.textContent; })")
+            .arg(QString::fromUtf8(QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact))
+                     .mid(1)
+                     .chopped(1));
+    auto answer = std::make_shared<std::optional<QJsonValue>>();
+    reader->webView()->evaluateJavaScript(
+        script, [answer](const QJsonValue& result, std::optional<KXError>) { *answer = result; });
+    waitUntil([answer] { return answer->has_value(); }, 5000);
+    QStringList texts;
+    if (answer->has_value())
+        for (const QJsonValue v : (**answer).toArray())
+            texts.append(v.toString());
+    return texts;
+}
+
 bool RoadApp::tap(QWidget* widget) {
     if (!widget) {
         m_failure = QStringLiteral("nothing to tap");
@@ -308,6 +331,42 @@ bool RoadApp::tap(QWidget* widget) {
 void RoadApp::tapPoint(const QPoint& windowPoint) {
     UiDriver::tapAt(window(), windowPoint);
     settle(100);
+}
+
+bool RoadApp::tapNode(const SceneNode* node) {
+    if (!node || !node->scene()) {
+        m_failure = QStringLiteral("no scene node to tap");
+        return false;
+    }
+    for (const SceneNode* n = node; n; n = n->parent()) {
+        if (n->isHidden() || n->alpha() <= 0) {
+            m_failure = QStringLiteral("the scene node \"%1\" is hidden").arg(node->name());
+            return false;
+        }
+    }
+    for (SceneView* view : window()->findChildren<SceneView*>()) {
+        if (view->scene().get() != node->scene() || !view->isVisible())
+            continue;
+        const QRectF frame = node->calculateAccumulatedFrame();
+        const QPointF inScene =
+            node->parent() ? node->parent()->convertPointToRoot(frame.center()) : frame.center();
+        const QPoint point = view->mapTo(window(), view->convertPointFromScene(inScene).toPoint());
+        if (!view->rect().contains(view->mapFrom(window(), point)) || !window()->rect().contains(point)) {
+            m_failure = QStringLiteral("the scene node \"%1\" lies outside its view").arg(node->name());
+            return false;
+        }
+        if (widgetAt(point) != view) {
+            const QWidget* hit = widgetAt(point);
+            m_failure = QStringLiteral("the scene node \"%1\" is covered by a %2 \"%3\"")
+                            .arg(node->name(), QString::fromLatin1(hit->metaObject()->className()),
+                                 hit->objectName());
+            return false;
+        }
+        tapPoint(point);
+        return true;
+    }
+    m_failure = QStringLiteral("no scene view on screen shows the node \"%1\"").arg(node->name());
+    return false;
 }
 
 bool RoadApp::tapText(const QString& text) {
@@ -377,12 +436,16 @@ bool RoadApp::type(const QString& text) {
 }
 
 bool RoadApp::pressReturn() {
+    return pressKey(Qt::Key_Return);
+}
+
+bool RoadApp::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QWidget* focus = focusWidget();
     if (!focus) {
         m_failure = QStringLiteral("nothing has the keyboard focus");
         return false;
     }
-    QTest::keyClick(focus, Qt::Key_Return);
+    QTest::keyClick(focus, key, modifiers);
     settle(100);
     return true;
 }

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -32,6 +33,7 @@ class FakeShareClient;
 class H5ViewController;
 class QWidget;
 class UrlRecorder;
+class SceneNode;
 
 class RoadApp {
   public:
@@ -90,6 +92,9 @@ class RoadApp {
     QWidget* findText(const QString& text) const;
     // The text of the toast or progress box showing now; empty when none shows.
     QString toast() const;
+    // The texts of the elements a CSS selector finds in the reader's page (what the page itself draws:
+    // its tags, counters), in page order; empty when the page has none or does not answer.
+    QStringList readerTexts(H5ViewController* reader, const QString& selector);
     // Every widget of the type on screen, in the window's child order.
     template <class W> QList<W*> onScreen() const {
         QList<W*> out;
@@ -108,6 +113,10 @@ class RoadApp {
     bool tap(QWidget* widget);
     // Taps a point of the window (for what the scene draws: the editor's buttons, elements).
     void tapPoint(const QPoint& windowPoint);
+    // Taps a node a scene draws (a scene button) at its centre through the window. False (with the
+    // reason in lastFailure()) when it or a parent is hidden, no scene view on screen shows its scene,
+    // or a widget covers that point.
+    bool tapNode(const SceneNode* node);
     // Finds the text on screen and taps it.
     bool tapText(const QString& text);
     // Taps the segment with this title of a segmented control on screen (they draw their titles).
@@ -117,6 +126,8 @@ class RoadApp {
     // Types through the keyboard into the widget with the focus; false when nothing has it.
     bool type(const QString& text);
     bool pressReturn();
+    // A key (with modifiers: Ctrl+A selects all of a field) to the widget with the focus.
+    bool pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // The widget that gets typed keys, or null.
     QWidget* focusWidget() const;
 
