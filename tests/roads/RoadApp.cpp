@@ -12,7 +12,6 @@
 #include "shell/KXIntroView.h"
 #include "support/FakeShareClient.h"
 #include "support/ServerReplies.h"
-#include "support/TestHome.h"
 #include "support/UrlRecorder.h"
 #include "ui/AnimationClock.h"
 #include "ui/Button.h"
@@ -83,22 +82,26 @@ QJsonObject demoUserRow(qint64 userId) {
     return {};
 }
 
-} // namespace
-
-TestServer& RoadApp::server() {
-    static TestServer* s = [] {
-        auto* created = new TestServer();
-        created->start();
-        return created;
-    }();
-    return *s;
+// The process's server, never destroyed at exit (the app's last requests may still be on their way).
+std::unique_ptr<TestServer>& roadServer() {
+    static auto* server = new std::unique_ptr<TestServer>();
+    return *server;
 }
 
-RoadApp::RoadApp() {
-    TestServer& s = server();
-    s.clearOverrides();
-    s.clearRequests();
-    s.resetConfigDocument();
+TestServer::Options& roadServerOptions() {
+    static TestServer::Options options;
+    return options;
+}
+
+// A new server from the options; the old one stops first (and writes what it keeps).
+bool startRoadServer() {
+    roadServer().reset();
+    roadServer() = std::make_unique<TestServer>(roadServerOptions());
+    return roadServer()->start();
+}
+
+// The app's hosts: every one at the server.
+void pointAppAtServer(const TestServer& s) {
     AppConfig::setOverride(QStringLiteral("api/config_host"), s.configHost());
     AppConfig::setOverride(QStringLiteral("api/production_api"), s.apiBase());
     AppConfig::setOverride(QStringLiteral("api/production_queue"), s.baseUrl().chopped(1));
@@ -108,6 +111,37 @@ RoadApp::RoadApp() {
     AppConfig::setOverride(QStringLiteral("api/upload_url"), s.uploadUrl());
     AppConfig::setOverride(QStringLiteral("api/export_base"), s.baseUrl() + QStringLiteral("export/"));
     AppConfig::setOverride(QStringLiteral("app/websiteUrl"), s.baseUrl() + QStringLiteral("site/"));
+}
+
+} // namespace
+
+TestServer& RoadApp::server() {
+    if (!roadServer())
+        startRoadServer();
+    return *roadServer();
+}
+
+bool RoadApp::keepServerIn(const QString& folder) {
+    const QDir dir(folder);
+    roadServerOptions().stateFile = dir.filePath(QStringLiteral("state.json"));
+    roadServerOptions().filesDir = dir.filePath(QStringLiteral("files"));
+    const bool started = startRoadServer();
+    pointAppAtServer(server());
+    return started;
+}
+
+bool RoadApp::restartServer() {
+    const bool started = startRoadServer();
+    pointAppAtServer(server());
+    return started;
+}
+
+RoadApp::RoadApp() {
+    TestServer& s = server();
+    s.clearOverrides();
+    s.clearRequests();
+    s.resetConfigDocument();
+    pointAppAtServer(s);
     Screen::setSize(Screen::kPhoneSize);
     AnimationClock::setManual(true);
     m_browser = std::make_unique<UrlRecorder>(QStringList{QStringLiteral("http"), QStringLiteral("https")});
@@ -184,9 +218,13 @@ bool RoadApp::launchSignedIn(qint64 userId) {
     return true;
 }
 
-bool RoadApp::relaunch() {
+void RoadApp::quit() {
     m_delegate.reset();
     settle(100);
+}
+
+bool RoadApp::relaunch() {
+    quit();
     launchFresh();
     return waitUntil([this] { return qobject_cast<HomeTabController*>(window()->rootViewController()); },
                      15000);

@@ -15,6 +15,8 @@
 // Ownership: RoadApp owns the application delegate (and through it the window); the test server is
 // one per process and outlives every RoadApp. Screens found by the helpers belong to the app: hold
 // them in QPointer when a road goes on after a transition.
+//
+// tools/screen-gallery runs the app through this class too: keep it free of GoogleTest.
 #include "testserver/TestServer.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -43,6 +45,13 @@ class RoadApp {
     static constexpr const char* kDemoPassword = "deer-2026";
 
     static TestServer& server();
+    // From now on the server keeps its state and the users' uploaded files in `folder`, as
+    // `scripts/run` does for a kept home (the server starts again there: from the state kept in the
+    // folder, or seeded from the demo data when the folder is new). False when it did not start.
+    static bool keepServerIn(const QString& folder);
+    // Stops the server and starts it again from what it kept, on a new port, as a second
+    // `scripts/run` does; the app's host settings follow. Quit the app first.
+    static bool restartServer();
 
     RoadApp();
     ~RoadApp();
@@ -59,6 +68,8 @@ class RoadApp {
     // Quits the app (the delegate and its window go) and starts it again on the same home, as a
     // user who closes and reopens the app; true once the tab bar shows again.
     bool relaunch();
+    // Quits the app: the delegate and its window go.
+    void quit();
 
     Window* window() const;
     // The phone's social apps: every share a road makes reaches them and succeeds (a road may set

@@ -2,7 +2,7 @@
 // Waiting for the loopback test server's answers, for tests that run a client against it. Only tests that
 // link the test server include this.
 #include "net/HttpClient.h"
-#include "support/TestHome.h"
+#include "support/TestWaits.h"
 #include "testserver/TestServer.h"
 
 #include <QUrlQuery>
