@@ -25,8 +25,8 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
-#include <QUrl>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <memory>
 

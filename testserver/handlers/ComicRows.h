@@ -65,6 +65,27 @@ inline QJsonObject comicReply(const TestServerState& state, QJsonObject row, qin
     return row;
 }
 
+// A fixture's envelope whose "data"."comics" name comics by id: each as the state holds it for the viewer
+// (a demo position's fixed list).
+inline QJsonObject withComicsFromState(QJsonObject envelope, const TestServerState& state, qint64 viewer) {
+    QJsonObject data = envelope.value("data").toObject();
+    if (!data.contains("comics"))
+        return envelope;
+    // A fixture names a comic by "id" or, as some lists send it, "comic_id".
+    QJsonArray named;
+    for (const QJsonValue& entry : data.value("comics").toArray()) {
+        QJsonObject comic = entry.toObject();
+        if (!comic.contains("id"))
+            comic.insert("id", comic.value("comic_id"));
+        named.append(comic);
+    }
+    data.insert("comics", fromState(
+                              named, kComics,
+                              [&](const QJsonObject& row) { return comicReply(state, row, viewer); }, state));
+    envelope.insert("data", data);
+    return envelope;
+}
+
 inline QJsonObject seriesReply(const TestServerState& state, QJsonObject row) {
     row.insert("group_id", row.value("id"));
     row.insert("count", row.value("comic_ids").toArray().size());

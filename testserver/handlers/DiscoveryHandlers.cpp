@@ -354,7 +354,7 @@ TestReply positionList(const TestServer& server, const ApiRequest& request, cons
     if (rows.isEmpty()) {
         const auto fixture = server.fixtureReply(request.controller, request.action);
         if (fixture && number(request, "page") <= 1)
-            return TestReply::json(*fixture);
+            return TestReply::json(ComicRows::withComicsFromState(*fixture, state, viewer));
     }
     const qint64 size = requestedPageSize(request);
     QJsonArray list;

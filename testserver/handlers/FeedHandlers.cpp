@@ -2,11 +2,11 @@
 // authors' feed (comic_follows_new with the row's "type", default 1; comic_follows), the latest
 // list (comic_list), a home position's comics by day (pos_comics_day and
 // getCloudComicListByDay: the rows whose "pos_id" is the position, in id order; a position without such rows
-// answers its fixture on page 1). Only published rows (state 1) are listed, except by the position feeds,
-// whose rows the test writes as it wants them shown.
+// answers its fixture on page 1, its comics (not its cloud comics) as the state holds them). Only published
+// rows (state 1) are listed, except by the position feeds, whose rows the test writes as it wants them shown.
 // The Featured page's sections (comic_index_new) and banner (featured_news) are laid out by their fixtures,
-// which name comics, series, topics and news by id; every one of them is sent as the state holds it, so
-// the Featured page shows the counts and marks the other screens show (an id the state lacks is left out).
+// which name comics, series, topics and news by id; every one of them is sent as the state holds it, so the
+// Featured page shows the counts and marks the other screens show (an id the state lacks is left out).
 #include "testserver/TestServer.h"
 #include "testserver/handlers/ComicRows.h"
 #include "testserver/handlers/Handlers.h"
@@ -123,9 +123,10 @@ TestReply latest(const TestServer& server, const ApiRequest& request, TestServer
     return TestReply::ok(data);
 }
 
-// A position without rows of its own answers its fixture on the first page (the demo's positions).
+// A position without rows of its own answers its fixture on the first page (the demo's positions); the
+// comics it names are sent as the state holds them.
 TestReply positionComics(const TestServer& server, const ApiRequest& request, TestServerState& state,
-                         qint64 userId, const char* key) {
+                         qint64 userId, const char* key, bool cloud) {
     const QString position = request.value(QLatin1String(key));
     if (position.isEmpty())
         return badParameter();
@@ -136,29 +137,10 @@ TestReply positionComics(const TestServer& server, const ApiRequest& request, Te
     if (rows.isEmpty()) {
         const auto fixture = server.fixtureReply(request.controller, request.action);
         if (fixture && number(request, "page") <= 1)
-            return TestReply::json(*fixture);
+            return TestReply::json(cloud ? *fixture
+                                         : ComicRows::withComicsFromState(*fixture, state, userId));
     }
     return TestReply::ok(QJsonObject{{"comics", feedPage(state, rows, request, userId)}});
-}
-
-// The state's rows for the fixture's entries (by "id"), each through `reply`; the fixture's own fields
-// of an entry that the row lacks (a banner picture) are kept.
-QJsonArray fromState(const QJsonArray& entries, const QString& table,
-                     const std::function<QJsonObject(const QJsonObject&)>& reply,
-                     const TestServerState& state) {
-    QJsonArray out;
-    for (const QJsonValue& entry : entries) {
-        const QJsonObject fixture = entry.toObject();
-        const auto row = state.row(table, idOf(fixture));
-        if (!row)
-            continue;
-        QJsonObject item = reply(*row);
-        for (auto it = fixture.begin(); it != fixture.end(); ++it)
-            if (!item.contains(it.key()))
-                item.insert(it.key(), it.value());
-        out.append(item);
-    }
-    return out;
 }
 
 TestReply featuredSections(const TestServer& server, const ApiRequest& request, TestServerState& state,
@@ -221,10 +203,10 @@ void registerFeedHandlers(TestServer& server) {
                       });
     server.addHandler("Comic", "pos_comics_day",
                       [&server](const ApiRequest& request, TestServerState& state, qint64 userId) {
-                          return positionComics(server, request, state, userId, "id");
+                          return positionComics(server, request, state, userId, "id", false);
                       });
     server.addHandler("Comic", "getCloudComicListByDay",
                       [&server](const ApiRequest& request, TestServerState& state, qint64 userId) {
-                          return positionComics(server, request, state, userId, "pos_id");
+                          return positionComics(server, request, state, userId, "pos_id", true);
                       });
 }

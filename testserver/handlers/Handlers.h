@@ -5,9 +5,11 @@
 #include "testserver/TestServerState.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QString>
+#include <functional>
 
 class TestServer;
 
@@ -112,6 +114,26 @@ inline QJsonObject topicReply(const TestServerState& state, QJsonObject topic, q
                               .has_value();
     topic.insert("has_follow", followed ? 1 : 0);
     return topic;
+}
+
+// The state's rows for the fixture's entries (by "id"), each through `reply`; the fixture's own fields
+// of an entry that the row lacks (a banner picture) are kept.
+inline QJsonArray fromState(const QJsonArray& entries, const QString& table,
+                            const std::function<QJsonObject(const QJsonObject&)>& reply,
+                            const TestServerState& state) {
+    QJsonArray out;
+    for (const QJsonValue& entry : entries) {
+        const QJsonObject fixture = entry.toObject();
+        const auto row = state.row(table, idOf(fixture));
+        if (!row)
+            continue;
+        QJsonObject item = reply(*row);
+        for (auto it = fixture.begin(); it != fixture.end(); ++it)
+            if (!item.contains(it.key()))
+                item.insert(it.key(), it.value());
+        out.append(item);
+    }
+    return out;
 }
 
 // Social accounts: {name, username, user_id, token}; one user per platform account.
