@@ -166,7 +166,7 @@ void KXDrawScene::hideTopBarControls() {
 void KXDrawScene::onTopBarSettingsTouched() {
     m_drawWizard->hideUIComponentsWhenSetting();
     if (!m_drawWizard->isBlockInEdit()) {
-        m_drawPopup->show(false);
+        showPopup();
         m_drawPopup->disableQuitButton();
         return;
     }
@@ -181,7 +181,7 @@ void KXDrawScene::onTopBarSettingsTouched() {
             const auto self = weak.lock();
             if (!self)
                 return;
-            self->m_drawPopup->show(false);
+            self->showPopup();
             if (self->m_drawWizard->isBlockInEdit())
                 self->m_drawPopup->enableQuitButton();
             else
@@ -216,8 +216,16 @@ void KXDrawScene::onTopBarEditTouched() {
     }
 }
 
+void KXDrawScene::showPopup() {
+    if (m_drawViewDelegate)
+        m_drawViewDelegate->setSceneInFront(true);
+    m_drawPopup->show(false);
+}
+
 void KXDrawScene::onPopupCancelTouched() {
     m_drawPopup->hide(false);
+    if (m_drawViewDelegate)
+        m_drawViewDelegate->setSceneInFront(false);
     if (m_drawWizard->isBlockInEdit())
         m_drawWizard->setWaitForUserAction(true);
 }
@@ -368,6 +376,8 @@ void KXDrawScene::comicInfoEditWillPreviewComic(const QString& title, const QStr
 void KXDrawScene::preparePublish(bool flag) {
     hideTopBarControls();
     m_drawPopup->hide(true);
+    if (m_drawViewDelegate)
+        m_drawViewDelegate->setSceneInFront(false);
     m_drawWizard->prepareForShot();
     m_drawWizard->setWaitForUserAction(false);
     publish(flag, [weak = std::weak_ptr<KXDrawScene>(

@@ -113,6 +113,8 @@ class KXDrawScene : public Scene,
   private:
     void setDefaultTitle();
     void hideTopBarControls();
+    // Brings the scene over the screen's chrome, then drops the popup in.
+    void showPopup();
     void afterFade(const std::function<void()>& block);
     // Stores the page in edit and sends the comic (the screen is there to ask).
     void sendChanges(bool publish, const std::function<void(bool)>& completion);

@@ -151,10 +151,10 @@ void H5ViewController::viewWillAppear(bool animated) {
     back->setObjectName(QStringLiteral("readerBack"));
     navigationItem()->setLeftBarButtonItem(back);
     if (isPublished()) {
-        BarButtonItem* more = KXReaderRoutes::barButton(QStringLiteral("H5_menu"), KXLocalizedString("More"),
+        BarButtonItem* menu = KXReaderRoutes::barButton(QStringLiteral("H5_menu"), KXLocalizedString("More"),
                                                         [this]() { onRightBarButton(); });
-        more->setObjectName(QStringLiteral("readerMore"));
-        navigationItem()->setRightBarButtonItem(more);
+        menu->setObjectName(QStringLiteral("readerMenu"));
+        navigationItem()->setRightBarButtonItem(menu);
     } else if (exitDelegate()) {
         // A draft's preview publishes through the screen that opened it; alone it has nothing to do.
         auto* publish = new BarButtonItem(KXLocalizedString("PUBLISH"));

@@ -74,7 +74,7 @@ TEST(AgreementRoad, TheReaderAndTheAuthorsPageAgreeOnFollowing) {
     ASSERT_TRUE(app.tap(row->titleImageView())) << app.lastFailure().toStdString();
     QPointer<H5ViewController> reader = app.waitForReader(comicId);
     ASSERT_TRUE(reader) << app.lastFailure().toStdString();
-    ASSERT_TRUE(app.tap(UiDriver::findWidget(app.window(), QStringLiteral("readerMore"))))
+    ASSERT_TRUE(app.tap(UiDriver::findWidget(app.window(), QStringLiteral("readerMenu"))))
         << app.lastFailure().toStdString();
     auto* follow = qobject_cast<Button*>(RoadPlaces::waitForNamed(app, QStringLiteral("menuFollow")));
     ASSERT_TRUE(follow) << app.screenshot(QStringLiteral("agree-reader-menu")).toStdString();

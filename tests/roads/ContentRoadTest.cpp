@@ -107,7 +107,7 @@ TEST(ContentRoad, AClothesPackageTheUserCannotPayForSaysSo) {
     app.settle();
     ASSERT_TRUE(app.tap(buy)) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("Spdiy"), QStringLiteral("package_buy")));
-    EXPECT_TRUE(app.waitUntil([&] { return app.toast() == QStringLiteral("你的金币不够哦"); }))
+    EXPECT_TRUE(app.waitUntil([&] { return app.toast() == KXLocalizedString("你的金币不够哦"); }))
         << app.toast().toStdString() << app.screenshot(QStringLiteral("content-clothes")).toStdString();
     EXPECT_EQ(RoadPlaces::coinsOf(RoadApp::kDemoUser), coins);
 }

@@ -51,7 +51,7 @@ TEST(PublishRoad, ATitledAndTaggedComicIsPublishedFromThePreviewAndReadFromSquar
     // A new comic: one page with a colour background.
     ROAD_ASSERT(app.tap(named(app, "centerMaskBtn")));
     app.settle(800);
-    ROAD_ASSERT(app.tapText(QStringLiteral("漫画")));
+    ROAD_ASSERT(app.tapText(QStringLiteral("Comic")));
     const QPointer<DrawViewController> editor = app.waitForScreen<DrawViewController>(20000);
     ASSERT_TRUE(editor) << app.screenshot(QStringLiteral("publish-no-editor")).toStdString();
     app.settle(1000);
@@ -140,7 +140,7 @@ TEST(PublishRoad, ATitledAndTaggedComicIsPublishedFromThePreviewAndReadFromSquar
     }
     ASSERT_TRUE(coverShows()) << app.screenshot(QStringLiteral("publish-square-latest")).toStdString();
     EXPECT_EQ(row->comic()->tags.value_or(QString()), "category:game,category:love");
-    EXPECT_EQ(row->bodyView()->comicTitleLabel()->text(), QStringLiteral("《%1》").arg(title));
+    EXPECT_EQ(row->bodyView()->comicTitleLabel()->text(), QStringLiteral("“%1”").arg(title));
     ROAD_ASSERT(app.tap(row->bodyView()->coverImageView()));
     H5ViewController* reader = app.waitForReader(comicId);
     ASSERT_TRUE(reader) << app.lastFailure().toStdString();

@@ -286,8 +286,6 @@ QWidget* RoadApp::widgetAt(const QPoint& windowPoint) const {
 bool RoadApp::isOnScreen(const QWidget* widget) const {
     if (!widget || !window() || !widget->isVisible() || widget->window() != window())
         return false;
-    if (widget->visibleRegion().isEmpty())
-        return false;
     const QPoint centre = centreOf(widget);
     if (!window()->rect().contains(centre))
         return false;
@@ -325,6 +323,16 @@ QList<QUrl> RoadApp::openedInBrowser() const {
 QString RoadApp::toast() const {
     ProgressHUD* hud = ProgressHUD::shared();
     return hud && hud->isVisible() ? hud->status() : QString();
+}
+
+QStringList RoadApp::textsOnScreen() const {
+    QStringList texts;
+    for (QWidget* w : onScreen<QWidget>()) {
+        const QString text = plainText(w);
+        if (!text.trimmed().isEmpty())
+            texts.append(text);
+    }
+    return texts;
 }
 
 QStringList RoadApp::readerTexts(H5ViewController* reader, const QString& selector) {
@@ -416,6 +424,23 @@ bool RoadApp::tapText(const QString& text) {
     return tap(found);
 }
 
+bool RoadApp::tapBack() {
+    QAbstractButton* leading = nullptr;
+    for (QWidget* bar : onScreen<QWidget>()) {
+        if (bar->objectName() != QStringLiteral("navigationBar"))
+            continue;
+        for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
+            if (isOnScreen(button) && (!leading || centreOf(button).x() < centreOf(leading).x()))
+                leading = button;
+        }
+    }
+    if (!leading) {
+        m_failure = QStringLiteral("no navigation bar with a back control on screen");
+        return false;
+    }
+    return tap(leading);
+}
+
 bool RoadApp::tapSegment(const QString& title) {
     for (SubSegmentedControl* control : window()->findChildren<SubSegmentedControl*>()) {
         const int index = control->sectionTitles().indexOf(title);
@@ -457,18 +482,7 @@ bool RoadApp::type(const QString& text) {
         m_failure = QStringLiteral("nothing has the keyboard focus");
         return false;
     }
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(focus, c.toLatin1());
-            continue;
-        }
-        // What the keyboard test helpers cannot name goes as the text of a key, as an input method
-        // hands it over.
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(focus, &press);
-        QApplication::sendEvent(focus, &release);
-    }
+    UiDriver::typeKeys(text); // any text, as a keyboard with an input method types it
     settle(50);
     return true;
 }

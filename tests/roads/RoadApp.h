@@ -103,6 +103,8 @@ class RoadApp {
     QWidget* findText(const QString& text) const;
     // The text of the toast or progress box showing now; empty when none shows.
     QString toast() const;
+    // The texts of the labels and buttons on screen (empty ones left out), in the window's child order.
+    QStringList textsOnScreen() const;
     // The texts of the elements a CSS selector finds in the reader's page (what the page itself draws:
     // its tags, counters), in page order; empty when the page has none or does not answer.
     QStringList readerTexts(H5ViewController* reader, const QString& selector);
@@ -130,6 +132,9 @@ class RoadApp {
     bool tapNode(const SceneNode* node);
     // Finds the text on screen and taps it.
     bool tapText(const QString& text);
+    // Taps the leading control of the navigation bar on screen: its back button, or the left item a
+    // screen puts there instead (the reader's close arrow).
+    bool tapBack();
     // Taps the segment with this title of a segmented control on screen (they draw their titles).
     bool tapSegment(const QString& title);
     // Drags between window points.

@@ -3,6 +3,7 @@
 // which the screen gallery shares): no GoogleTest here.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <functional>
 
 namespace TestSupport {
@@ -17,6 +18,19 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 50
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// Waits until the object has been deleted, running deferred deletions as a running event loop would
+// (the tests spin the loop from its top level, where deleteLater would otherwise wait for ever).
+template <class T> bool waitUntilDeleted(const QPointer<T>& object, int timeoutMs = 5000) {
+    return waitUntil(
+        [&object] {
+            // What was posted before the deletion runs first, as in a running loop.
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return object.isNull();
+        },
+        timeoutMs);
 }
 
 // Spins the event loop for a while, so that anything that should not happen has had its chance.
