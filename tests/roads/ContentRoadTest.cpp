@@ -1,10 +1,12 @@
-// Roads to pages that must not come up blank or silent: a banner's news item, the ranking rules,
+// Roads to pages that must not come up blank or silent: the Featured banner's pictures, the ranking rules,
 // a purchase the user cannot pay for, a search that finds nothing. Each checks what the user is
 // shown, or for a page the app hands to the browser, that its address answers with the page.
 #include "RoadPlaces.h"
 
 #include "core/Localization.h"
 #include "discovery/KXRankCells.h"
+#include "feeds/KXFeedCells.h"
+#include "feeds/KXSubfieldController.h"
 #include "reader/KXWebViewController.h"
 #include "services/ServiceKeys.h"
 #include "ui/SearchBar.h"
@@ -43,29 +45,86 @@ std::pair<int, QString> fetch(RoadApp& app, const QUrl& url) {
     return {status, body};
 }
 
-TEST(ContentRoad, TheBannersNewsItemShowsItsStory) {
+// A picture of the Featured banner and what its tap must show.
+struct BannerCase {
+    const char* name;
+    int picture;
+    std::function<void(RoadApp&)> shows;
+};
+
+// The reader on this comic.
+std::function<void(RoadApp&)> readerOn(qint64 comicId) {
+    return [comicId](RoadApp& app) {
+        EXPECT_TRUE(app.waitForReader(comicId)) << app.lastFailure().toStdString();
+    };
+}
+
+const BannerCase kBannerPictures[] = {
+    {"FirstComic", 0, readerOn(5002)},
+    {"SecondComic", 1, readerOn(5003)},
+    {"News", 2,
+     [](RoadApp& app) {
+         auto* news = app.waitForScreen<KXWebViewController>();
+         ASSERT_TRUE(news);
+         const QJsonObject held = RoadPlaces::stateRow(QStringLiteral("news"), news->newsId());
+         ASSERT_FALSE(held.isEmpty()) << "news " << news->newsId() << " is not on the server";
+         EXPECT_EQ(news->title(), held.value("title").toString());
+         QString shown;
+         EXPECT_TRUE(app.waitUntil([&] {
+             return (shown = pageText(app, news->webView())).contains(QStringLiteral("十二月画画挑战"));
+         })) << shown.toStdString();
+         // The details came: the bar with the like count shows under the story.
+         EXPECT_TRUE(app.waitUntil([&] { return news->newsInfo() && news->barView(); }));
+     }},
+    {"Position", 3,
+     [](RoadApp& app) {
+         // The position's comics, each one the server holds; the first opens in the reader.
+         ASSERT_TRUE(app.waitForScreen<KXSubfieldController>());
+         KXComicCollectionCell* first = nullptr;
+         ASSERT_TRUE(app.waitUntil([&] {
+             const auto cells = app.onScreen<KXComicCollectionCell>();
+             return !cells.isEmpty() && !(first = cells.first())->titleLabel()->text().isEmpty();
+         }));
+         // The grid quotes the title: “…”.
+         QString title = first->titleLabel()->text();
+         if (title.startsWith(QChar(0x201C)) && title.endsWith(QChar(0x201D)))
+             title = title.mid(1, title.size() - 2);
+         const qint64 comicId = RoadPlaces::comicTitled(title);
+         ASSERT_NE(comicId, 0) << title.toStdString();
+         ASSERT_TRUE(app.tap(first)) << app.lastFailure().toStdString();
+         EXPECT_TRUE(app.waitForReader(comicId)) << app.lastFailure().toStdString();
+     }},
+};
+
+void PrintTo(const BannerCase& banner, std::ostream* out) {
+    *out << banner.name;
+}
+
+class BannerRoad : public testing::TestWithParam<BannerCase> {};
+
+TEST_P(BannerRoad, APictureOpensWhatItShows) {
     RoadApp app;
     ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
-    // The banner turns by itself: the third picture is the news item.
+    // The banner turns by itself; the picture is tapped once it stands in the middle.
     AdView* banner = nullptr;
-    ASSERT_TRUE(app.waitUntil([&] {
-        banner = app.window()->findChild<AdView*>();
-        return banner && banner->imageLinkURL().size() > 2 && banner->centerImageIndex() == 2;
-    }));
+    const int picture = GetParam().picture;
+    ASSERT_TRUE(app.waitUntil(
+        [&] {
+            banner = app.window()->findChild<AdView*>();
+            return banner && banner->imageLinkURL().size() == 4 && int(banner->centerImageIndex()) == picture;
+        },
+        20000));
     ASSERT_TRUE(app.tap(banner->centerImageView())) << app.lastFailure().toStdString();
-    auto* news = app.waitForScreen<KXWebViewController>();
-    ASSERT_TRUE(news) << app.screenshot(QStringLiteral("content-banner")).toStdString();
-    const QJsonObject held = RoadPlaces::stateRow(QStringLiteral("news"), news->newsId());
-    ASSERT_FALSE(held.isEmpty()) << "news " << news->newsId() << " is not on the server";
-    EXPECT_EQ(news->title(), held.value("title").toString());
-    QString shown;
-    EXPECT_TRUE(app.waitUntil([&] {
-        return (shown = pageText(app, news->webView())).contains(QStringLiteral("十二月画画挑战"));
-    })) << shown.toStdString()
-        << app.screenshot(QStringLiteral("content-banner")).toStdString();
-    // The details came: the bar with the like count shows under the story.
-    EXPECT_TRUE(app.waitUntil([&] { return news->newsInfo() && news->barView(); }));
+    GetParam().shows(app);
+    if (HasFailure())
+        ADD_FAILURE()
+            << app.screenshot(QStringLiteral("banner-") + QLatin1String(GetParam().name)).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, BannerRoad, testing::ValuesIn(kBannerPictures),
+                         [](const testing::TestParamInfo<BannerCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ContentRoad, TheRankingsRuleButtonOpensTheRulePage) {
     RoadApp app;
