@@ -33,12 +33,12 @@ bool tapNamed(RoadApp& app, const QString& name) {
     return app.tap(found);
 }
 
-// The create button, then "Characters" and a kind in the chooser.
+// The create button, then "角色" and a kind in the chooser.
 bool openWorkshop(RoadApp& app, const QString& kind) {
     if (!app.tap(UiDriver::findWidget(app.window(), QStringLiteral("centerMaskBtn"))))
         return false;
     app.settle(1000);
-    if (!app.tapText(QStringLiteral("Characters")))
+    if (!app.tapText(KXLocalizedString("角色")))
         return false;
     app.settle(1000);
     return tapNamed(app, kind);

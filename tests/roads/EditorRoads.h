@@ -4,8 +4,8 @@
 // the scene shows them). Each helper returns false with the reason in the app's lastFailure() or in
 // `why` when a step could not be done.
 #include "RoadApp.h"
-
 #include "core/Localization.h"
+
 #include "editor/KXDrawBlockCanvas.h"
 #include "editor_panels/KXMaterialDataSource.h"
 #include "editor_panels/KXMaterialSections.h"
@@ -43,12 +43,12 @@ inline QWidget* toolTab(DrawViewController* editor, int index) {
     return bar ? bar->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(index, 0)) : nullptr;
 }
 
-// The create button, then "Comic": the editor on a new comic, once the built-in packages are in.
+// The create button, then "漫画": the editor on a new comic, once the built-in packages are in.
 inline DrawViewController* createComic(RoadApp& app) {
     if (!app.tap(UiDriver::findWidget(app.window(), QStringLiteral("centerMaskBtn"))))
         return nullptr;
     app.settle(1000);
-    if (!app.tapText(QStringLiteral("Comic")))
+    if (!app.tapText(KXLocalizedString("漫画")))
         return nullptr;
     DrawViewController* editor = app.waitForScreen<DrawViewController>(60000);
     if (editor)
@@ -108,22 +108,22 @@ inline bool pickFromPanel(RoadApp& app, DrawViewController* editor, const QStrin
     return true;
 }
 
-// From the editor: the shop's button, a tab (its table key: "对话"), the first resource of a package row and,
-// in its popup, "Start creating" or the price, which buys the package (for nothing when it is free) and goes
-// back to the editor with the resource on the page.
+// From the editor: the shop's button, a tab, the first resource of a package row and, in its popup,
+// "Start creating" or the price, which buys the package (for nothing when it is free) and goes back
+// to the editor with the resource on the page.
 inline bool takeFromShop(RoadApp& app, const QString& tab, const QString& package, QString* why) {
     if (!app.tapText(KXLocalizedString("素材商店")))
         return *why = app.lastFailure(), false;
     app.settle(1500);
-    // The tabs run past the screen's edge: the strip is dragged along until the tab shows.
-    const QString tabTitle = KXLocalizedString(tab);
-    if (QWidget* first = app.findText(KXLocalizedString("我的"))) {
-        const int y = first->mapTo(app.window(), first->rect().center()).y();
-        const int width = app.window()->width();
-        for (int i = 0; i < 3 && !app.findText(tabTitle); ++i)
-            app.dragPoints(QPoint(width * 4 / 5, y), QPoint(width / 5, y));
+    // Longer titles push the later tabs past the window's edge: swipe the strip as a user would.
+    if (!app.findText(KXLocalizedString(tab))) {
+        if (QWidget* mine = app.findText(KXLocalizedString("我的"))) {
+            const int y = app.centreOf(mine).y();
+            app.dragPoints(QPoint(330, y), QPoint(40, y));
+            app.settle(400);
+        }
     }
-    if (!app.tapText(tabTitle))
+    if (!app.tapText(KXLocalizedString(tab)))
         return *why = app.lastFailure() + QLatin1Char(' ') + app.screenshot(QStringLiteral("shop-tabs")),
                false;
     QWidget* title = nullptr;
