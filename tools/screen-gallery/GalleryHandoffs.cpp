@@ -11,7 +11,7 @@
 #include "store/KXCoreDataController.h"
 #include "store/KXGroup.h"
 #include "testserver/TestServer.h"
-#include "testserver/handlers/Handlers.h"
+#include "testserver/handlers/ComicRows.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 
@@ -58,7 +58,9 @@ GalleryValues GalleryValues::fromServer(const TestServer& server) {
         values.positions = featured->value(QStringLiteral("data")).toArray();
     if (const auto comic = server.state().row(HandlerSupport::kComics, values.comicId)) {
         const QString sort = QStringLiteral("rating");
-        values.rankedComic = HandlerSupport::rankedComicReply(server.state(), *comic, sort);
+        // Seen by its author, the demo user.
+        values.rankedComic = ComicRows::rankedComicReply(
+            server.state(), *comic, sort, comic->value(QStringLiteral("author_id")).toInteger());
         const qint64 points = HandlerSupport::comicScore(*comic, sort);
         values.rankedComicPlace =
             1 + server.state()
@@ -156,8 +158,10 @@ QStringList handOff(ViewController* screen, const QString& identifier, const Gal
     }
     if (auto* position = dynamic_cast<KXPositionReceiver*>(screen)) {
         position->setCategoryID(positionFor(identifier));
-        screen->setTitle(
-            positionRow(values, positionFor(identifier)).value(QStringLiteral("name")).toString());
+        // The series list's position is the one the state's series carry, no Featured section.
+        if (identifier != KXScreenIds::kSerialComicCController)
+            screen->setTitle(
+                positionRow(values, positionFor(identifier)).value(QStringLiteral("name")).toString());
         note(KXPositionReceiver::kValue, positionFor(identifier));
     }
     if (auto* special = dynamic_cast<KXPositionBannerReceiver*>(screen)) {
