@@ -38,8 +38,8 @@ QString optionValue(const QStringList& arguments, const QString& name, bool* pre
 int main(int argc, char** argv) {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    // The reader's web view and the widgets share one GL context.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts here: the GL context the web engine shares with the window is
+    // made when the first web view loads the engine (web/WebEngineSetup.h), not before the first frame.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessel"));
     const QStringList arguments = QApplication::arguments();
