@@ -1,6 +1,6 @@
 // Pictures read by their own format: the decoder of the data's kind and no other image plugin.
-#include "core/AppPaths.h"
 #include "core/ImageRead.h"
+#include "core/AppPaths.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -60,7 +60,8 @@ TEST(ImageReadTest, ReadsPicturesWhateverTheirNameAndRefusesOtherData) {
     EXPECT_EQ(ImageRead::fromFile(written("photo.png", encoded("JPEG"))).size(), QSize(7, 5));
     // Data of no known kind is left to Qt's own probing.
     EXPECT_EQ(ImageRead::fromFile(written("picture.bmp", encoded("BMP"))).size(), QSize(7, 5));
-    EXPECT_TRUE(ImageRead::fromFile(written("broken.png", QByteArray("\x89PNG\r\n\x1a\nnot really"))).isNull());
+    EXPECT_TRUE(
+        ImageRead::fromFile(written("broken.png", QByteArray("\x89PNG\r\n\x1a\nnot really"))).isNull());
     EXPECT_TRUE(ImageRead::fromFile(written("empty.png", QByteArray())).isNull());
     EXPECT_TRUE(ImageRead::fromFile(AppPaths::tmp() + "/missing.png").isNull());
 

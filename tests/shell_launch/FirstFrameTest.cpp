@@ -1,9 +1,10 @@
 // The start of the app as a process, as bench/startup times it: `tessel --quit-after-first-frame`
 // on a returning signed-in user's home signs in against the test server, paints the tab bar, says
 // so and quits; and the launch to that first frame neither loads nor links the web engine, which
-// waits for the first web view.
+// waits for the first web view, nor starts the network monitor, which waits for its first reader.
 #include "LaunchHarness.h"
 
+#include "net/Reachability.h"
 #include "shell/HomeTabController.h"
 #include "support/TestWaits.h"
 #include "testserver/TestServerAppHome.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -65,7 +67,7 @@ bool webEngineMapped() {
 }
 
 // A process of its own, so that no earlier test of this binary has made a web view.
-TEST(FirstFrameTest, TheLaunchToTheFirstFrameNeitherLoadsNorLinksTheWebEngine) {
+TEST(FirstFrameTest, TheLaunchToTheFirstFrameLeavesTheWebEngineAndTheNetworkMonitorAlone) {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kChildMark), QStringLiteral("1"));
@@ -78,7 +80,7 @@ TEST(FirstFrameTest, TheLaunchToTheFirstFrameNeitherLoadsNorLinksTheWebEngine) {
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
-TEST(FirstFrameChild, LaunchesToThePaintedTabBarWithoutTheWebEngine) {
+TEST(FirstFrameChild, LaunchesToThePaintedTabBarWithoutTheWebEngineOrTheNetworkMonitor) {
     if (qEnvironmentVariableIsEmpty(kChildMark))
         GTEST_SKIP() << "runs as a child process only";
     ASSERT_FALSE(webEngineMapped()) << "the test binary itself links the web engine";
@@ -93,6 +95,10 @@ TEST(FirstFrameChild, LaunchesToThePaintedTabBarWithoutTheWebEngine) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return counter.paints > 0; }, 15000));
     EXPECT_FALSE(WebEngineSetup::isLoaded());
     EXPECT_FALSE(webEngineMapped());
+    // Becoming active asks a running monitor to look again; it makes none.
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 15000));
+    EXPECT_EQ(Reachability::running(), nullptr);
 }
 
 } // namespace
