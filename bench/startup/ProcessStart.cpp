@@ -22,12 +22,13 @@ struct Mark {
     const char* counter;
     const char* line;
 };
+// Named in order, as the counters are printed by name.
 const Mark kMarks[] = {
-    {"store open ms", "AppDelegate didFinishLaunchingWithOptions() managed object context"},
-    {"start screen ms", "KXUtil prepare mobile h5 dir"},
-    {"reader files ms", "KXUtil prepare document cache dir"},
-    {"sync asked ms", "App&a=sync"},
-    {"tab bar loaded ms", "HomeTabController viewDidLoad"},
+    {"2 store open ms", "AppDelegate didFinishLaunchingWithOptions() managed object context"},
+    {"3 start screen ms", "KXUtil prepare mobile h5 dir"},
+    {"4 reader app ms", "KXUtil prepare document cache dir"},
+    {"5 sync answered ms", "KXAPI sync() success"},
+    {"6 tab bar made ms", "HomeTabController viewDidLoad"},
 };
 
 struct Run {
@@ -39,6 +40,12 @@ struct Run {
     QList<QPair<const char*, double>> marks;
     QByteArray log;
 };
+
+// The program timed: the build's, or $TESSEL_BENCH_APP (another build of it, to compare).
+QString appPath() {
+    const QString chosen = qEnvironmentVariable("TESSEL_BENCH_APP");
+    return chosen.isEmpty() ? QStringLiteral(TESSEL_APP_EXE) : chosen;
+}
 
 // Milliseconds since the epoch of a log line's stamp ("yyyy-MM-dd HH:mm:ss.zzz "), or -1.
 qint64 stampOf(const QByteArray& line) {
@@ -55,8 +62,7 @@ Run spawn(const QString& home) {
     const qint64 spawnedAt = QDateTime::currentMSecsSinceEpoch();
     QElapsedTimer timer;
     timer.start();
-    app.start(QStringLiteral(TESSEL_APP_EXE),
-              {QStringLiteral("--home"), home, QStringLiteral("--quit-after-first-frame")});
+    app.start(appPath(), {QStringLiteral("--home"), home, QStringLiteral("--quit-after-first-frame")});
     static const QRegularExpression result(QStringLiteral("first frame of the tab bar (\\d+) ms after main, "
                                                           "(\\d+) ms CPU"));
     QRegularExpressionMatch found;
@@ -104,8 +110,7 @@ struct ReturningHome {
         }
         const Run first = spawn(dir.path());
         if (!first.ok)
-            failure = QStringLiteral("the first start failed: ") + first.failure +
-                      QString::fromUtf8(first.log.right(3000));
+            failure = QStringLiteral("the first start failed: ") + first.failure;
     }
 };
 
@@ -129,7 +134,7 @@ void processStart(benchmark::State& state, TestServer* server) {
                 file.write(run.log + "----\n");
         }
         state.SetIterationTime(run.wallMs / 1000);
-        state.counters["before main ms"] = run.wallMs - run.afterMainMs;
+        state.counters["1 before main ms"] = run.wallMs - run.afterMainMs;
         state.counters["CPU ms"] = run.cpuMs;
         for (const auto& [name, ms] : run.marks)
             state.counters[name] = ms;
