@@ -6,6 +6,7 @@
 
 #include "net/Reachability.h"
 #include "shell/HomeTabController.h"
+#include "support/PaintCounter.h"
 #include "support/TestWaits.h"
 #include "testserver/TestServerAppHome.h"
 #include "ui/TabBar.h"
@@ -49,18 +50,6 @@ TEST(FirstFrameTest, TheAppSignsAReturningUserInPaintsTheTabBarAndQuits) {
     EXPECT_EQ(count("install"), installsBefore);
 }
 
-// Paints of one widget.
-class PaintCounter : public QObject {
-  public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
-
 bool webEngineMapped() {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
@@ -90,9 +79,9 @@ TEST(FirstFrameChild, LaunchesToThePaintedTabBarWithoutTheWebEngineOrTheNetworkM
     HomeTabController* tabs = nullptr;
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return (tabs = qobject_cast<HomeTabController*>(app.root())) != nullptr; }, 15000));
-    PaintCounter counter(tabs->tabBar());
+    PaintCounter paints(tabs->tabBar());
     tabs->tabBar()->update();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return counter.paints > 0; }, 15000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return paints.take() > 0; }, 15000));
     EXPECT_FALSE(WebEngineSetup::isLoaded());
     EXPECT_FALSE(webEngineMapped());
     // Becoming active asks a running monitor to look again; it makes none.
