@@ -1,14 +1,19 @@
 // Roads to pages the Home tab opens, as they take the screen: a ranking opened from the ranking menu
-// takes the tab bar's place until the user goes back to the menu.
+// takes the tab bar's place until the user goes back to the menu; a home position's grid of comics
+// lies on white.
 #include "RoadPlaces.h"
 
 #include "discovery/KXRankCells.h"
 #include "discovery/KXRankings.h"
+#include "feeds/KXFeedCells.h"
+#include "feeds/KXSubfieldController.h"
 #include "shell/HomeTabController.h"
 #include "ui/TabBar.h"
 #include "ui/TableView.h"
 #include "ui/UiDriver.h"
+#include "uikit/AdView.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -74,5 +79,44 @@ INSTANTIATE_TEST_SUITE_P(Roads, RankingRoad, testing::ValuesIn(kRankings),
                          [](const testing::TestParamInfo<RankingCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The colour the window shows at a point.
+QColor shownAt(RoadApp& app, const QPoint& windowPoint) {
+    return app.window()->grab().toImage().pixelColor(windowPoint);
+}
+
+TEST(HomePagesRoad, APositionsComicsLieOnWhite) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    // The Featured banner's fourth picture is a position; it opens once it stands in the middle.
+    AdView* banner = nullptr;
+    ASSERT_TRUE(app.waitUntil(
+        [&] {
+            banner = app.window()->findChild<AdView*>();
+            return banner && banner->imageLinkURL().size() == 4 && banner->centerImageIndex() == 3;
+        },
+        20000));
+    ASSERT_TRUE(app.tap(banner->centerImageView())) << app.lastFailure().toStdString();
+    auto* grid = app.waitForScreen<KXSubfieldController>();
+    ASSERT_TRUE(grid);
+    // The first comic, as the window shows it (the grid gives each day a section of its own).
+    QRect first;
+    ASSERT_TRUE(app.waitUntil([&] {
+        for (KXComicCollectionCell* cell : app.onScreen<KXComicCollectionCell>()) {
+            const QRect shown(app.centreOf(cell) - QPoint(cell->width() / 2, cell->height() / 2), cell->size());
+            if (first.isNull() || std::pair(shown.top(), shown.left()) < std::pair(first.top(), first.left()))
+                first = shown;
+        }
+        return !first.isNull();
+    })) << app.screenshot(QStringLiteral("position-grid")).toStdString();
+    app.settle();
+    // The grid's margin beside the first comic and the room right of it.
+    ASSERT_GT(first.left(), 1);
+    const int y = first.center().y();
+    for (const QPoint& point : {QPoint(first.left() - 2, y), QPoint(first.right() + 4, y)})
+        EXPECT_EQ(shownAt(app, point).name(), QStringLiteral("#ffffff"))
+            << point.x() << "," << point.y() << " "
+            << app.screenshot(QStringLiteral("position-grid")).toStdString();
+}
 
 } // namespace
