@@ -226,7 +226,7 @@ TEST(ComicRoad, TwoPagesOfFreeAndOwnMaterialAreSavedAndReopenedFromTheMeTabAsThe
         << app.screenshot(QStringLiteral("comic-reopened")).toStdString();
     auto* tabs = qobject_cast<HomeTabController*>(app.window()->rootViewController());
     ASSERT_TRUE(tabs);
-    EXPECT_FALSE(app.isOnScreen(tabs->tabBar()));
+    EXPECT_FALSE(app.isOnScreen(tabs->tabBar()->buttonAt(0))); // its middle lies under the create button
     // It opens where the user left, on the second page; the overview leads back to the first.
     ASSERT_TRUE(app.tap(UiDriver::findWidget(app.window(), QStringLiteral("editorOverviewButton"))))
         << app.lastFailure().toStdString();
