@@ -335,7 +335,8 @@ bool DrawViewController::deleteAndReset() {
             // next start lists the given-up comic as a draft again.
             KXError error;
             if (!context->save(&error))
-                KXLog("The given-up draft could not be removed from the store: %@", error.localizedDescription);
+                KXLog("The given-up draft could not be removed from the store: %@",
+                      error.localizedDescription);
         }
     }
     m_data = nullptr;

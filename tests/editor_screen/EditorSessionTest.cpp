@@ -170,7 +170,8 @@ TEST_F(EditorFlow, TheBackButtonAsksOnlyWhenTheComicChanged) {
         const auto canvas = wizard(editor)->getBlockCanvas();
         ASSERT_FALSE(canvas->allDrawEntities().isEmpty());
         const SceneNodePtr entity = canvas->allDrawEntities().first();
-        const QPointF from = entity->parent()->convertPointToRoot(entity->calculateAccumulatedFrame().center());
+        const QPointF from =
+            entity->parent()->convertPointToRoot(entity->calculateAccumulatedFrame().center());
         editor->scene()->beginTouch(1, from);
         for (int step = 1; step <= 4; ++step)
             editor->scene()->moveTouch(1, from + QPointF(10 * step, 0));

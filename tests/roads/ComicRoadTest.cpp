@@ -94,8 +94,9 @@ TEST(ComicRoad, ANewComicLeftUntouchedClosesAtOnceAndLeavesNoDraft) {
     ASSERT_TRUE(draft);
     // Back at once (as soon as the button has slid in): no question, "Nothing changed!", and the new
     // comic is given up.
-    ASSERT_TRUE(app.waitUntil([&] { return app.tapNode(editor->scene()->drawTopBar()->settingsButton().get()); }))
-        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] {
+        return app.tapNode(editor->scene()->drawTopBar()->settingsButton().get());
+    })) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitUntil([&] { return !editor; }, 5000))
         << app.screenshot(QStringLiteral("untouched-editor-stays")).toStdString();
     EXPECT_EQ(app.toast(), KXLocalizedString("Nothing changed!"));
@@ -104,10 +105,11 @@ TEST(ComicRoad, ANewComicLeftUntouchedClosesAtOnceAndLeavesNoDraft) {
     EXPECT_EQ(Settings::getOnlyInLocalDraftCount(), localDrafts);
 
     // Nor does it come back with the next start, which reads the store's file afresh.
-    const auto nextStart = KXCoreDataController::sharedInstance().persistentStoreCoordinator()->newContext(
-        ContextKind::Main);
-    EXPECT_EQ(nextStart->count(FetchRequest(KXComic::entityName(), Predicate::equal(QStringLiteral("state"), 0))),
-              drafts);
+    const auto nextStart =
+        KXCoreDataController::sharedInstance().persistentStoreCoordinator()->newContext(ContextKind::Main);
+    EXPECT_EQ(
+        nextStart->count(FetchRequest(KXComic::entityName(), Predicate::equal(QStringLiteral("state"), 0))),
+        drafts);
 }
 
 TEST(ComicRoad, TwoPagesOfFreeAndOwnMaterialAreSavedAndReopenedFromTheMeTabAsTheyWere) {

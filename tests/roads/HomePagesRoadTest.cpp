@@ -103,7 +103,8 @@ TEST(HomePagesRoad, APositionsComicsLieOnWhite) {
     QRect first;
     ASSERT_TRUE(app.waitUntil([&] {
         for (KXComicCollectionCell* cell : app.onScreen<KXComicCollectionCell>()) {
-            const QRect shown(app.centreOf(cell) - QPoint(cell->width() / 2, cell->height() / 2), cell->size());
+            const QRect shown(app.centreOf(cell) - QPoint(cell->width() / 2, cell->height() / 2),
+                              cell->size());
             if (first.isNull() || std::pair(shown.top(), shown.left()) < std::pair(first.top(), first.left()))
                 first = shown;
         }

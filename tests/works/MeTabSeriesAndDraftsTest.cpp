@@ -235,7 +235,7 @@ TEST_F(WorksScreens, TheDraftGridLiesOnWhite) {
     const QImage shown = window->grab().toImage();
     // The inset beside and above the first draft, and the empty grid below the drafts.
     const QPoint bottom = view->mapTo(window.get(), QPoint(view->width() / 2, view->height() - 5));
-    for (const QPoint& point : {QPoint(cell.left() - 4, cell.center().y()), QPoint(cell.center().x(), cell.top() - 4),
-                                bottom})
+    for (const QPoint& point :
+         {QPoint(cell.left() - 4, cell.center().y()), QPoint(cell.center().x(), cell.top() - 4), bottom})
         EXPECT_EQ(shown.pixelColor(point).name(), QStringLiteral("#ffffff")) << point.x() << "," << point.y();
 }
