@@ -18,11 +18,11 @@
 #include "ui/UiDriver.h"
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXScreenIds.h"
+#include "web/WebView.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMutex>
-#include <QWebEngineView>
 #include <cstdio>
 
 namespace {
@@ -277,12 +277,11 @@ void ScreenGallery::open(ViewController* screen, GalleryShot& shot) {
 bool ScreenGallery::waitUntilSettled(ViewController* screen) {
     // A web page loads and lays itself out in real time, beside the clock: its loads are counted.
     auto loading = std::make_shared<int>(0);
-    const QList<QWebEngineView*> webViews = screen && screen->isViewLoaded()
-                                                ? screen->view()->findChildren<QWebEngineView*>()
-                                                : QList<QWebEngineView*>();
-    for (QWebEngineView* web : webViews) {
-        QObject::connect(web, &QWebEngineView::loadStarted, web, [loading] { ++*loading; });
-        QObject::connect(web, &QWebEngineView::loadFinished, web,
+    const QList<WebView*> webViews =
+        screen && screen->isViewLoaded() ? screen->view()->findChildren<WebView*>() : QList<WebView*>();
+    for (WebView* web : webViews) {
+        QObject::connect(web, &WebView::loadStarted, web, [loading] { ++*loading; });
+        QObject::connect(web, &WebView::loadFinished, web,
                          [loading] { *loading = std::max(0, *loading - 1); });
     }
     QElapsedTimer timer;
