@@ -121,9 +121,8 @@ CollectionViewCell* KXSubfieldController::cellForItemAtIndexPath(CollectionView*
     if (!cell || !comic)
         return cell;
     cell->titleLabel()->setText(KXLocalizedString("《%1》").arg(comic->title.value_or(QString())));
-    cell->nameLabel()->setText(comic->nickname.value_or(QString()));
-    cell->commentLabel()->setText(QString::number(comic->comments.value_or(0)));
-    cell->likeLabel()->setText(QString::number(comic->likes.value_or(0)));
+    cell->setBottomLine(comic->nickname.value_or(QString()), QString::number(comic->comments.value_or(0)),
+                        QString::number(comic->likes.value_or(0)));
     showPicture(cell->likeView(),
                 comic->has_like.value_or(0) != 0 ? QStringLiteral("xin02") : QStringLiteral("xin01"));
     cell->likeButton()->disconnect(this);
@@ -186,7 +185,7 @@ void KXSubfieldController::tapLike(const IndexPath& indexPath) {
                 if (auto* cell = qobject_cast<KXComicCollectionCell*>(
                         m_collection->cellForItemAtIndexPath(IndexPath::forItem(int(at), s)))) {
                     showPicture(cell->likeView(), QStringLiteral("xin02"));
-                    cell->likeLabel()->setText(QString::number(comic->likes.value_or(0)));
+                    cell->setLikeCount(QString::number(comic->likes.value_or(0)));
                 }
             }
         },
