@@ -17,6 +17,7 @@
 #include "uikit/KXUtilUI.h"
 
 #include <QLabel>
+#include <QPalette>
 
 using namespace KXFeedViews;
 
@@ -31,6 +32,10 @@ void KXSubfieldController::viewDidLoad() {
     m_collection = new CollectionView(view());
     m_collection->setObjectName(QStringLiteral("subfieldGrid"));
     fill(view(), m_collection);
+    m_collection->setAutoFillBackground(true);
+    QPalette palette = m_collection->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    m_collection->setPalette(palette);
     m_collection->setItemSize(collectionItemSize());
     m_collection->setMinimumInteritemSpacing(5);
     m_collection->setMinimumLineSpacing(8);

@@ -203,6 +203,22 @@ TEST_F(OlderScreens, ThePhoneFormVerifiesACodeAndGivesTheReportsBack) {
               QStringLiteral("13900000555"));
 }
 
+TEST_F(OlderScreens, ThePhoneStepGivesWayToTheCodeStepAtOnce) {
+    auto* page = present(KXAssociationViewController::initUSMarket());
+    KXAssociateButton* phone = page->buttonForPlatform(KXSNSPlatformName::Phone);
+    ASSERT_NE(phone, nullptr);
+    UiDriver::tapAt(phone, phone->rect().center());
+    AnimationClock::finishAll();
+    auto* form = qobject_cast<KXAssociationAlterViewController*>(top());
+    ASSERT_NE(form, nullptr);
+    // The manager says the code is on its way; before the event loop turns again, only the code's
+    // field and button are there to type into and tap.
+    form->willAuthForPlatformName(&manager(), KXSNSPlatformName::Phone);
+    ASSERT_NE(form->verifyCodeInput(), nullptr);
+    EXPECT_EQ(UiDriver::findButton(form->view(), "alterSubmit"), form->submitButton());
+    EXPECT_EQ(UiDriver::findWidget(form->view(), "alterEntry"), nullptr);
+}
+
 TEST_F(OlderScreens, TheSettingsTableOpensTheBindingFormAndStartsBinds) {
     auto* screen = qobject_cast<SettingViewController*>(
         Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)

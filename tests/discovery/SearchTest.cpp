@@ -129,7 +129,10 @@ TEST_F(Search, ALateReplyToAnOlderKeywordShowsNothing) {
     type(search, "cat");
     type(search, "dog");
     ASSERT_TRUE(waitFor([&] { return search->comicResults().size() == 2; }));
-    TestSupport::waitUntil([] { return false; }, 600); // the late reply arrives meanwhile
+    // The late reply arrives and the app is done with it.
+    ASSERT_TRUE(
+        waitFor([&] { return server.requestsFor("Comic", "comic_search_new").first().replyStatus != 0; }));
+    ASSERT_TRUE(TestSupport::waitForRequestsDone(server));
     ASSERT_EQ(search->comicResults().size(), 2);
     for (const auto& comic : search->comicResults())
         EXPECT_TRUE(comic->title.value_or("").startsWith("dog"));
