@@ -291,18 +291,24 @@
     return firstPainted || Promise.resolve();
   }
 
+  // Steps of an open as performance marks ("tessel-…"), for whoever measures the page.
+  function mark(name) {
+    if (window.performance && performance.mark) performance.mark('tessel-' + name);
+  }
+
   // Told once, when the first page has its pictures and has been on screen for a frame.
   function reportComplete() {
     if (state.completed) return;
     state.completed = true;
+    mark('complete');
     document.documentElement.dataset.complete = 'true';
     post('JIcomplete');
   }
   function afterPaint(then) {
     var done = false;
-    var once = function () { if (!done) { done = true; then(); } };
-    window.requestAnimationFrame(function () { window.requestAnimationFrame(once); });
-    window.setTimeout(once, 200); // a page out of sight gets no frames
+    var once = function (how) { if (!done) { done = true; mark(how); then(); } };
+    window.requestAnimationFrame(function () { window.requestAnimationFrame(function () { once('frame'); }); });
+    window.setTimeout(function () { once('frame-timeout'); }, 200); // a page out of sight gets no frames
   }
 
   function showStatus(message) {
@@ -352,6 +358,7 @@
   function start() {
     if (state.started || broken || !ui.pages) return;
     state.started = true;
+    mark('start');
     var fetched = prefetch();
     if (!fetched) {
       showStatus(t('cannotShow'));
@@ -360,10 +367,14 @@
     }
     fetched
       .then(function (document_) {
+        mark('document');
         showStatus('');
         var first = drawPages(document_);
         if (published) post('JIgetComments');
-        return first.then(function () { afterPaint(reportComplete); });
+        return first.then(function () {
+          mark('first-page');
+          afterPaint(reportComplete);
+        });
       })
       .catch(function () {
         showStatus(t('cannotShow'));
