@@ -31,12 +31,14 @@ void spinUntil(const std::function<bool()>& done) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
+bool g_readerOpened = false; // a reader has drawn its page in this process: it prepared a spare
+
 // Before each open the app is left idle, as a reader between two comics leaves it: what the last
-// open started in the background (the old page going) has ended.
+// open started in the background (the next page's renderer, the old one going) has ended.
 void settle() {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 300)
+    while (timer.elapsed() < 300 || (g_readerOpened && !WebView::isSparePageReady() && timer.elapsed() < 10000))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
@@ -120,6 +122,7 @@ Steps openReader(NavigationController* navigation, qint64 comicId, H5ViewControl
         *shown = reader;
     if (steps->complete < 0)
         return *steps;
+    g_readerOpened = true;
 
     const QJsonObject marks = QJsonDocument::fromJson(evaluateText(reader, kMarks).toUtf8()).object();
     const double origin = marks.value("origin").toDouble();

@@ -17,6 +17,11 @@ WebPage::WebPage(QWebEngineProfile* profile, WebView* view) : QWebEnginePage(pro
             });
 }
 
+void WebPage::adopt(WebView* view) {
+    setParent(view);
+    m_view = view;
+}
+
 void WebPage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg) {
     WebUIDelegate* delegate = m_view ? m_view->uiDelegate() : nullptr;
     if (!delegate)

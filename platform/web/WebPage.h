@@ -9,7 +9,10 @@ class WebView;
 class WebPage : public QWebEnginePage {
     Q_OBJECT
   public:
+    // A page without a view yet (a spare, made ahead of need) has no delegates and no owner.
     WebPage(QWebEngineProfile* profile, WebView* view);
+    // The view takes the page: its child from now on, and its delegates answer.
+    void adopt(WebView* view);
 
   protected:
     void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;

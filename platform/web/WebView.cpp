@@ -48,6 +48,15 @@ QString wrapForEvaluation(const QString& script) {
         .arg(quoted);
 }
 
+QPointer<WebPage> g_sparePage;
+bool g_spareReady = false; // its renderer is up: the script it was given came back
+
+// The engine goes in a routine of the application's end; a page it finds still there warns of
+// trouble. Routines run last added first, so this one, added after the engine started, runs before.
+void dropSparePage() {
+    delete g_sparePage.data();
+}
+
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
            a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
@@ -62,7 +71,14 @@ WebView::WebView(const WebViewConfiguration& configuration, QWidget* parent)
     WebEngineSetup::prepare();
 
     m_profile = sharedProfile();
-    m_page = new WebPage(m_profile, this);
+    if (g_sparePage) {
+        // Taken even while its renderer still starts: starting another would only compete with it.
+        m_page = g_sparePage;
+        g_sparePage = nullptr;
+        m_page->adopt(this);
+    } else {
+        m_page = new WebPage(m_profile, this);
+    }
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled,
                                      m_configuration.javaScriptEnabled);
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
@@ -125,6 +141,30 @@ QWebEngineProfile* WebView::sharedProfile() {
         profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     }
     return profile;
+}
+
+void WebView::prepareSparePage() {
+    if (g_sparePage)
+        return;
+    WebEngineSetup::prepare();
+    QWebEngineProfile* profile = sharedProfile();
+    static const bool dropped = (qAddPostRoutine(dropSparePage), true);
+    (void)dropped;
+    g_sparePage = new WebPage(profile, nullptr);
+    g_spareReady = false;
+    // A script run in the page's first, empty document starts its renderer without a navigation.
+    g_sparePage->runJavaScript(QStringLiteral("0"), [page = QPointer<WebPage>(g_sparePage)](const QVariant&) {
+        if (page && page == g_sparePage)
+            g_spareReady = true;
+    });
+}
+
+QWebEnginePage* WebView::sparePage() {
+    return g_sparePage;
+}
+
+bool WebView::isSparePageReady() {
+    return g_sparePage && g_spareReady;
 }
 
 void WebView::setUIDelegate(WebUIDelegate* delegate) {

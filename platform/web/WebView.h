@@ -1,7 +1,8 @@
 #pragma once
-// A web view on Qt WebEngine, made fresh for each page: the process's off-the-record profile, user
-// scripts, named message handlers reached as window.webkit.messageHandlers.<name>.postMessage(body),
-// script evaluation with a completion, and the app's delegates for dialogs and navigation.
+// A web view on Qt WebEngine, made fresh for each page (on the spare page made ahead, when there is
+// one): the process's off-the-record profile, user scripts, named message handlers reached as
+// window.webkit.messageHandlers.<name>.postMessage(body), script evaluation with a completion, and
+// the app's delegates for dialogs and navigation.
 #include "core/KXError.h"
 #include "web/WebDelegates.h"
 #include "web/WebViewConfiguration.h"
@@ -13,6 +14,7 @@
 #include <optional>
 
 class QWebChannel;
+class QWebEnginePage;
 class QWebEngineProfile;
 class ScriptBridge;
 class WebPage;
@@ -52,6 +54,14 @@ class WebView : public QWebEngineView {
 
     // The off-the-record profile every web view of the process uses.
     static QWebEngineProfile* sharedProfile();
+    // Makes a page ahead of need, its renderer process started (a script run in its first, empty
+    // document: no navigation, nothing in its history), which the next web view made takes, ready
+    // or still starting, instead of starting a renderer of its own: that start is most of a page's
+    // load. One spare at a time; it starts the engine when it is not running yet. The spare, or
+    // null; whether its renderer is up.
+    static void prepareSparePage();
+    static QWebEnginePage* sparePage();
+    static bool isSparePageReady();
 
   private:
     friend class WebPage;
