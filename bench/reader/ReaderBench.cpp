@@ -187,10 +187,9 @@ QJsonObject runChild(const QString& kind) {
 }
 
 QJsonObject stepsJson(const ReaderOpen::Steps& s) {
-    return QJsonObject{{"filled", s.filled},       {"loaded", s.loaded},
-                       {"started", s.started},     {"document", s.document},
-                       {"firstPage", s.firstPage}, {"painted", s.painted},
-                       {"complete", s.complete},   {"paintTimedOut", s.paintTimedOut}};
+    return QJsonObject{{"filled", s.filled},   {"loaded", s.loaded},     {"warmed", s.warmed},
+                       {"started", s.started}, {"document", s.document}, {"firstPage", s.firstPage},
+                       {"painted", s.painted}, {"complete", s.complete}, {"paintTimedOut", s.paintTimedOut}};
 }
 
 ReaderOpen::Steps stepsFrom(const QJsonObject& o) {
@@ -198,6 +197,7 @@ ReaderOpen::Steps stepsFrom(const QJsonObject& o) {
     const auto v = [&](const char* key) { return o.value(QLatin1String(key)).toDouble(-1); };
     s.filled = v("filled");
     s.loaded = v("loaded");
+    s.warmed = v("warmed");
     s.started = v("started");
     s.document = v("document");
     s.firstPage = v("firstPage");
@@ -275,12 +275,13 @@ void printSteps(const char* name, const QVector<ReaderOpen::Steps>& opens) {
     int timedOut = 0;
     for (const ReaderOpen::Steps& s : opens)
         timedOut += s.paintTimedOut ? 1 : 0;
-    std::printf(
-        "%-6s %3d %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f%s\n", name, int(opens.size()),
-        med(&ReaderOpen::Steps::filled), med(&ReaderOpen::Steps::loaded), med(&ReaderOpen::Steps::started),
-        med(&ReaderOpen::Steps::document), med(&ReaderOpen::Steps::firstPage),
-        med(&ReaderOpen::Steps::painted), med(&ReaderOpen::Steps::complete),
-        timedOut ? qPrintable(QStringLiteral("  (%1 painted by the fallback timer)").arg(timedOut)) : "");
+    std::printf("%-6s %3d %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f%s\n", name, int(opens.size()),
+                med(&ReaderOpen::Steps::filled), med(&ReaderOpen::Steps::loaded),
+                med(&ReaderOpen::Steps::warmed), med(&ReaderOpen::Steps::started),
+                med(&ReaderOpen::Steps::document), med(&ReaderOpen::Steps::firstPage),
+                med(&ReaderOpen::Steps::painted), med(&ReaderOpen::Steps::complete),
+                timedOut ? qPrintable(QStringLiteral("  (%1 painted by the fallback timer)").arg(timedOut))
+                         : "");
 }
 
 void printRatio(const char* name, const QVector<ReaderOpen::Steps>& reader, const QVector<double>& bare,
@@ -298,11 +299,13 @@ void printRatio(const char* name, const QVector<ReaderOpen::Steps>& reader, cons
 }
 
 void printSummary(double inProcessFirst) {
-    std::printf("\nreader open, medians in ms after the push (filled: template filled and web view made; "
-                "loaded: page load finished; started: Jstart ran; document: document arrived; first: first "
-                "page's pictures settled; painted: the frame after; complete: JIcomplete at the screen)\n");
-    std::printf("%-6s %3s %8s %8s %8s %8s %8s %8s %8s\n", "", "n", "filled", "loaded", "started", "document",
-                "first", "painted", "complete");
+    std::printf(
+        "\nreader open, medians in ms after the push (filled: template filled and web view made; "
+        "loaded: page load finished; warmed: the pictures asked for after the load all came; started: "
+        "Jstart ran; document: document arrived; first: first page's pictures settled; painted: the "
+        "frame after; complete: JIcomplete at the screen)\n");
+    std::printf("%-6s %3s %8s %8s %8s %8s %8s %8s %8s %8s\n", "", "n", "filled", "loaded", "warmed",
+                "started", "document", "first", "painted", "complete");
     if (!g_firstReader.isEmpty())
         printSteps("first", g_firstReader);
     if (!g_warmReader.isEmpty())

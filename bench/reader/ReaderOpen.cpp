@@ -133,6 +133,7 @@ Steps openReader(NavigationController* navigation, qint64 comicId, H5ViewControl
     if (qEnvironmentVariableIsSet("READER_BENCH_TRACE"))
         std::printf("an open, in ms after the page's time origin (%.0f ms after the push)\n%s\n", origin - pushedAt,
                     qPrintable(evaluateText(reader, kTrace)));
+    steps->warmed = at("pictures");
     steps->started = at("start");
     steps->document = at("document");
     steps->firstPage = at("first-page");

@@ -4,7 +4,8 @@
 // A reader open runs from the push of the screen to "JIcomplete" reaching it (pageDrawn). Its steps
 // in between: the template filled (the comic fetched, its web view made: comicShown), the page
 // loaded (the engine's load finished), the page started ("Jstart()" ran), the document drawn, the
-// first page's pictures settled, and the frame after them. The page's own steps come from its
+// first page's pictures settled, and the frame after them; besides, when the pictures the page asks
+// for after its load had all come (before or after the start). The page's own steps come from its
 // performance marks ("tessel-…"), set on the wall clock, so each is told in milliseconds after the
 // push. A bare open is a plain QWebEngineView made and loading a static page until its load
 // finished: the floor the engine sets for a page of that size.
@@ -20,6 +21,7 @@ namespace ReaderOpen {
 struct Steps {
     double filled = -1;    // the template filled, the web view made
     double loaded = -1;    // the page's load finished
+    double warmed = -1;    // every picture asked for ahead (after the load) loaded or failed
     double started = -1;   // Jstart() ran in the page
     double document = -1;  // the document arrived and the pages are being drawn
     double firstPage = -1; // the first page's pictures loaded or failed

@@ -320,7 +320,6 @@
   // The document is asked for as soon as the page knows its address, and its pictures after it, so
   // that they are on their way while the app waits to start the page; Jstart draws.
   var prefetched = null;
-  var warming = [];
   function prefetch() {
     if (prefetched || broken) return prefetched;
     var address = setting('dataPath', '');
@@ -340,19 +339,16 @@
   function warmPictures(document_) {
     if (state.started) return;
     var blocks = document_ && Array.isArray(document_.blocks) ? document_.blocks : [];
+    var waits = [];
     blocks.forEach(function (block) {
       var scene = TesselDraw.pageScene(block, sources);
       if (!scene || !scene.items) return;
       scene.items.forEach(function (item) {
         if (item.kind !== 'image') return;
-        var img = new Image();
-        img.crossOrigin = 'anonymous';
-        var at = 0;
-        img.onerror = function () { at += 1; if (at < item.urls.length) img.src = item.urls[at]; };
-        img.src = item.urls[0];
-        warming.push(img);
+        waits.push(new Promise(function (resolve) { TesselDraw.warmPicture(item.urls, resolve); }));
       });
     });
+    Promise.all(waits).then(function () { mark('pictures'); });
   }
 
   function start() {
