@@ -266,22 +266,24 @@ void BM_PlainJpegEncode(benchmark::State& state) {
 }
 
 void printSteps(const char* name, const QVector<ReaderOpen::Steps>& opens) {
-    const auto med = [&](double ReaderOpen::Steps::*step) {
+    QString line = QStringLiteral("%1 %2").arg(QLatin1String(name), -6).arg(opens.size(), 3);
+    // A step no open reached before its page was complete (the pictures asked for ahead) shows "-".
+    for (double ReaderOpen::Steps::*step :
+         {&ReaderOpen::Steps::filled, &ReaderOpen::Steps::loaded, &ReaderOpen::Steps::warmed,
+          &ReaderOpen::Steps::started, &ReaderOpen::Steps::document, &ReaderOpen::Steps::firstPage,
+          &ReaderOpen::Steps::painted, &ReaderOpen::Steps::complete}) {
         QVector<double> values;
         for (const ReaderOpen::Steps& s : opens)
             values.append(s.*step);
-        return ReaderOpen::median(values);
-    };
+        const double m = ReaderOpen::median(values);
+        line += QStringLiteral(" %1").arg(m < 0 ? QStringLiteral("-") : QString::number(m, 'f', 0), 8);
+    }
     int timedOut = 0;
     for (const ReaderOpen::Steps& s : opens)
         timedOut += s.paintTimedOut ? 1 : 0;
-    std::printf("%-6s %3d %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f%s\n", name, int(opens.size()),
-                med(&ReaderOpen::Steps::filled), med(&ReaderOpen::Steps::loaded),
-                med(&ReaderOpen::Steps::warmed), med(&ReaderOpen::Steps::started),
-                med(&ReaderOpen::Steps::document), med(&ReaderOpen::Steps::firstPage),
-                med(&ReaderOpen::Steps::painted), med(&ReaderOpen::Steps::complete),
-                timedOut ? qPrintable(QStringLiteral("  (%1 painted by the fallback timer)").arg(timedOut))
-                         : "");
+    if (timedOut)
+        line += QStringLiteral("  (%1 painted by the fallback timer)").arg(timedOut);
+    std::printf("%s\n", qPrintable(line));
 }
 
 void printRatio(const char* name, const QVector<ReaderOpen::Steps>& reader, const QVector<double>& bare,

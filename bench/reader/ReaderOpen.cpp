@@ -38,7 +38,8 @@ bool g_readerOpened = false; // a reader has drawn its page in this process: it 
 void settle() {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 300 || (g_readerOpened && !WebView::isSparePageReady() && timer.elapsed() < 10000))
+    while (timer.elapsed() < 300 ||
+           (g_readerOpened && !WebView::isSparePageReady() && timer.elapsed() < 10000))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
@@ -131,8 +132,8 @@ Steps openReader(NavigationController* navigation, qint64 comicId, H5ViewControl
         return value.isDouble() ? origin + value.toDouble() - pushedAt : -1.0;
     };
     if (qEnvironmentVariableIsSet("READER_BENCH_TRACE"))
-        std::printf("an open, in ms after the page's time origin (%.0f ms after the push)\n%s\n", origin - pushedAt,
-                    qPrintable(evaluateText(reader, kTrace)));
+        std::printf("an open, in ms after the page's time origin (%.0f ms after the push)\n%s\n",
+                    origin - pushedAt, qPrintable(evaluateText(reader, kTrace)));
     steps->warmed = at("pictures");
     steps->started = at("start");
     steps->document = at("document");
