@@ -15,6 +15,8 @@
 //   Files are answered to any origin (Access-Control-Allow-Origin: *), as the reader page reads them
 //   from another origin.
 //   <base>shareApp.html, shareTopic.html, <base>?json_id= / group_id= / news_id=   share pages
+//   <base>site/<page>.html                           the product's web site (<dataDir>/_site): the
+//                                                   ranking rules, the terms
 //
 // An API action is answered, in this order, by a per-test override, by a registered handler, or by
 // its fixture file; without any of them by an error envelope with the key "error_900".

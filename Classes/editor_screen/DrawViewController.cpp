@@ -58,7 +58,7 @@ void DrawViewController::viewDidLoad() {
     m_skView = new SceneView(root);
     m_skView->setObjectName(QStringLiteral("drawSceneView"));
     m_skView->setGeometry(8, 0, int(w), std::max(viewHeight, int(KXDrawTopBar::getTopHeight() + w / 1.6f)));
-    m_skView->setFrameInterval(2);
+    m_skView->setFrameInterval(2 * 1000 / 60); // every second display refresh
 
     m_titleButton = new Button(Button::Type::Custom);
     m_titleButton->setObjectName(QStringLiteral("editorOverviewButton"));

@@ -142,6 +142,7 @@ KXRecommendComicCell::KXRecommendComicCell(QWidget* parent)
       m_image(new ImageView(m_background)), m_title(label(m_background, light(14), QColor("#2b2b2b"))) {
     setReuseIdentifier(kReuseIdentifier);
     m_background->setBorder(0.5, QColor("#E2E2E2"));
+    m_background->setPassesTouches(true); // a tap on the tile selects it
     m_image->setContentMode(ImageView::ContentMode::ScaleToFill);
 }
 
@@ -213,6 +214,7 @@ KXComicNewCollectionViewCell::KXComicNewCollectionViewCell(QWidget* parent)
       m_intro(label(m_background, light(11), QColor("#939393"))) {
     setReuseIdentifier(kReuseIdentifier);
     m_background->setBorder(0.5, QColor("#E2E2E2"));
+    m_background->setPassesTouches(true); // a tap on the tile selects it
     m_image->setContentMode(ImageView::ContentMode::ScaleToFill);
 }
 

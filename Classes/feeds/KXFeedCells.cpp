@@ -22,6 +22,7 @@ KXComicCollectionCell::KXComicCollectionCell(QWidget* parent)
     setReuseIdentifier(kReuseIdentifier);
     m_likeButton->setObjectName(QStringLiteral("likeButton"));
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_container->setPassesTouches(true); // a tap beside the like button selects the comic
     m_titleImage->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     m_titleImage->setAttribute(Qt::WA_TransparentForMouseEvents);
     showPicture(m_commentIcon, QStringLiteral("comment_icon"));

@@ -5,7 +5,9 @@
 // Each open is measured beside a bare QWebEngineView loading the drawn page saved without its
 // scripts (the same size, the same pictures from the same servers): warm opens one after the
 // other in this process, first opens (the engine starting) each in a process of its own
-// (`--first-open=reader|bare`). Then one 640 × 400 page exported: the page call until the JPEG is
+// (`--first-open=reader|bare`). The bare view links the engine into this program, so its libraries
+// load with it: these first opens leave their loading out (the app loads them with its first web
+// view; bench/startup counts them). Then one 640 × 400 page exported: the page call until the JPEG is
 // decoded natively, beside a plain QImage JPEG encode of a picture that size.
 // Goals: a warm open under 250 ms, a first open under 500 ms, the export under 150 ms.
 #include "ReaderOpen.h"
@@ -21,6 +23,7 @@
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 #include "web/CommandServer.h"
+#include "web/WebEngineSetup.h"
 #include "web/WebView.h"
 
 #include <QApplication>
@@ -380,6 +383,7 @@ int main(int argc, char** argv) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    WebEngineSetup::prepare(); // the bare view's engine as the app's: software drawing offscreen
     // Our own options: a child process's first open.
     QString firstOpenKind, staticPageFile;
     int kept = 1;

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWidget>
 #include <algorithm>
@@ -105,11 +104,10 @@ Steps openReader(NavigationController* navigation, qint64 comicId, H5ViewControl
     auto* reader = new H5ViewController();
     QObject::connect(reader, &H5ViewController::comicShown, reader, [reader, steps, timer]() {
         steps->filled = elapsedMs(*timer);
-        QObject::connect(reader->webView()->page(), &QWebEnginePage::loadFinished, reader,
-                         [steps, timer](bool) {
-                             if (steps->loaded < 0)
-                                 steps->loaded = elapsedMs(*timer);
-                         });
+        QObject::connect(reader->webView(), &WebView::loadFinished, reader, [steps, timer](bool) {
+            if (steps->loaded < 0)
+                steps->loaded = elapsedMs(*timer);
+        });
     });
     QObject::connect(reader, &H5ViewController::pageDrawn, reader, [steps, timer]() {
         if (steps->complete < 0)

@@ -44,7 +44,8 @@ const Picture kPictures[] = {
     {"creation_clothes_shop_press", 75, 75},
     {"KXSPDIY_main_new", 44, 23},
     {"creation_xscsx", 44, 23},
-    // intro
+    // start screen and intro
+    {"StartBackground", 375, 667},
     {"S_BG_01", 375, 667},
     {"S_BG_02", 375, 667},
     {"S_BG_03", 375, 667},
@@ -309,12 +310,18 @@ const char* const kScreenPictures[] = {
 };
 
 // Pictures that fill their whole frame: a see-through pixel would show what lies beneath.
-const char* const kOpaque[] = {"NavBar",           "shop_search_background",
-                               "C_centerNav",      "TabBar",
-                               "S_BG_01",          "S_BG_02",
-                               "S_BG_03",          "S_BG_04",
-                               "BG_Starry",        "testImage",
-                               "D_Gift_Background"};
+const char* const kOpaque[] = {"NavBar",
+                               "shop_search_background",
+                               "C_centerNav",
+                               "TabBar",
+                               "S_BG_01",
+                               "S_BG_02",
+                               "S_BG_03",
+                               "S_BG_04",
+                               "BG_Starry",
+                               "testImage",
+                               "D_Gift_Background",
+                               "StartBackground"};
 
 // A look and the other look of the same control: they must be told apart on screen.
 const std::pair<const char*, const char*> kStatePairs[] = {

@@ -10,8 +10,10 @@
 #include "store/KXCoreDataController.h"
 #include "store/Predicate.h"
 #include "support/TestHome.h"
+#include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/UiRecorder.h"
+#include "uikit/KXAppImage.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,31 @@ TEST(LaunchTest, FailedSyncIsRetriedEveryFiveSecondsUntilItSucceeds) {
     AnimationClock::advance(KXLaunchSequence::kRetryMs * 3);
     TestSupport::waitUntil([] { return false; }, 100);
     EXPECT_EQ(syncCount(), 4); // three retries, then no more
+}
+
+// While the app gets ready the start screen shows its artwork, the version and the spinner over it,
+// not the bare grey of a screen.
+TEST(LaunchTest, TheStartScreenShowsItsArtworkUnderTheVersionAndTheSpinner) {
+    StartViewController start;
+    QWidget* view = start.view();
+    view->resize(375, 667);
+    view->show();
+    QCoreApplication::processEvents();
+    auto* artwork = view->findChild<ImageView*>(QStringLiteral("startBackground"));
+    ASSERT_NE(artwork, nullptr);
+    const QImage picture = KXAppImage::named(QStringLiteral("StartBackground"));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(artwork->image(), picture);
+    EXPECT_EQ(artwork->geometry(), view->rect());
+    // The version and the spinner show, stacked over it.
+    for (QWidget* shown : {static_cast<QWidget*>(start.versionLabel()), start.syncActivityView()}) {
+        EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
+        EXPECT_GT(view->children().indexOf(shown), view->children().indexOf(artwork))
+            << shown->objectName().toStdString();
+    }
+    const QImage drawn = view->grab().toImage();
+    const QRgb corner = picture.scaled(view->size(), Qt::KeepAspectRatioByExpanding).pixel(4, 4);
+    EXPECT_EQ(drawn.pixel(4, 4), corner);
 }
 
 TEST(LaunchTest, StagingConfigurationShowsItsLabel) {

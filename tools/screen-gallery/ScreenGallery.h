@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <memory>
 
+class DrawViewController;
 class RoadApp;
 class ViewController;
 
@@ -58,6 +59,8 @@ class ScreenGallery {
     // Until the server answered everything, the pictures came and nothing new was asked for a while.
     bool waitUntilSettled(ViewController* screen);
     void save(GalleryShot& shot);
+    // Leaves the editor through its own back button without saving.
+    void leaveEditor(DrawViewController* editor, GalleryShot& shot);
     // Back to the Home tab with nothing pushed or presented.
     void closeAll();
 

@@ -35,7 +35,6 @@ int main(int argc, char** argv) {
     qputenv("TESSEL_SECRETS", "file");
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tessel-screen-gallery"));
 
