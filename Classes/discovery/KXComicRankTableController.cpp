@@ -137,8 +137,7 @@ TableViewCell* KXComicRankTableController::cellForRowAtIndexPath(TableView* tabl
         if (m_percentage < 0)
             m_percentage =
                 qint64(comic->rating.value_or(0)) != 0 ? beatenPercentage(row, kComicPopulation) : 0;
-        cell->percentageLabel()->setText(KXRankingParts::beatenLine(m_percentage));
-        cell->percentageLabel()->show();
+        cell->setPercentageText(KXRankingParts::beatenLine(m_percentage));
         cell->authorLabel()->hide();
         cell->flashWithColor(QColor(0xee, 0xdf, 0xf3));
     } else {

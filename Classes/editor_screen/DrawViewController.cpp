@@ -329,8 +329,15 @@ bool DrawViewController::deleteAndReset() {
         m_scene->reset();
     if (m_isNewManga && kept) {
         Settings::OnlyInLocalDraftCountMinus();
-        if (const ManagedObjectContextPtr context = managedObjectContext())
+        if (const ManagedObjectContextPtr context = managedObjectContext()) {
             context->deleteObject(kept);
+            // The record was stored when the comic started: unless the removal is stored too, the
+            // next start lists the given-up comic as a draft again.
+            KXError error;
+            if (!context->save(&error))
+                KXLog("The given-up draft could not be removed from the store: %@",
+                      error.localizedDescription);
+        }
     }
     m_data = nullptr;
     m_preview = nullptr;

@@ -10,6 +10,7 @@
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 #include "store/JSUserProfile.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 
@@ -74,6 +75,8 @@ class OwnerTest : public ::testing::Test {
         Settings::removeInstallToken();
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         KXLinks::reset();
         AppConfig::clearOverrides();
         Preferences::standard().remove(QStringLiteral("KeyCountryCode"));

@@ -415,3 +415,21 @@ TEST(AppPictures, EachIntroPageIsItsOwnPicture) {
 }
 
 } // namespace
+
+// The app's mark is drawn whole on its canvas at every size it ships in: nothing of it reaches the
+// canvas's edge (the square mark's third tile ran off its right edge).
+TEST(AppPictures, TheMarkIsDrawnWholeOnItsCanvas) {
+    for (const char* name : {"fontLogo", "login_logo", "tessel_title"}) {
+        SCOPED_TRACE(name);
+        const QImage image =
+            KXAppImage::named(QString::fromLatin1(name)).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(image.isNull());
+        int atTheEdge = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool edge = x == 0 || y == 0 || x == image.width() - 1 || y == image.height() - 1;
+                atTheEdge += edge && qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+            }
+        EXPECT_EQ(atTheEdge, 0);
+    }
+}

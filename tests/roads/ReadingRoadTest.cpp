@@ -42,7 +42,7 @@ const ReadingRoadCase kReadingRoads[] = {
          });
          if (!cell)
              return {};
-         return {cell->comicImageView(), RoadPlaces::comicTitled(cell->titleLabel()->text())};
+         return {cell->comicImageView(), RoadPlaces::comicTitled(cell->title())};
      }},
     {"SquareLatest", RoadPlaces::squareLatestCover},
     {"Topic",

@@ -5,12 +5,14 @@
 #include "foundation/KXFoundationNotifications.h"
 
 #include "core/Localization.h"
+#include "series/KXComicGroupView.h"
 #include "series/KXComicGroupViewController.h"
 #include "series/KXSeriesLists.h"
 #include "series/KXSeriesNotifications.h"
 #include "store/JSComic.h"
 #include "store/JSComicGroup.h"
 #include "ui/Button.h"
+#include "ui/LayoutAudit.h"
 #include "ui/RefreshControl.h"
 
 #include <QAbstractButton>
@@ -309,4 +311,20 @@ TEST_F(PublicSeriesPageTest, AShareThatWentThroughIsReportedACancelledOneIsNot) 
     EXPECT_TRUE(weibo.text.startsWith(QStringLiteral("《Series %1》").arg(kSeriesId)));
     EXPECT_TRUE(weibo.text.contains(" @TesselAPP " + weibo.url.toString()));
     EXPECT_TRUE(weibo.url.toString().contains(QStringLiteral("group_id=%1").arg(kSeriesId)));
+}
+
+// The header's counts are laid out for the numbers that came (they kept the width of "0" and showed
+// their middle digit), and the icons before the counts and the sort title are not cut at their left.
+TEST_F(PublicSeriesPageTest, TheHeadersCountsAndIconsShowWhole) {
+    addSeries(kSeriesId, kAuthor, thirteenComics(), {{"views", 64000}});
+    KXComicGroupViewController* page = openPage();
+    ASSERT_TRUE(waitForAnswers("group_info", 1));
+    ASSERT_TRUE(waitForAnswers("group_comics", 1));
+    AnimationClock::finishAll();
+    KXComicGroupHeaderView* header = page->groupView()->headerView();
+    EXPECT_EQ(header->watchCountButton()->titleLabel()->text(), QStringLiteral("64000"));
+    page->groupView()->bodyView()->scrollToComicListPage();
+    AnimationClock::finishAll();
+    const QList<LayoutAudit::Finding> findings = LayoutAudit::audit(page->view());
+    EXPECT_TRUE(findings.isEmpty()) << LayoutAudit::describe(findings).toStdString();
 }

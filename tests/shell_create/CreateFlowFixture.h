@@ -17,6 +17,7 @@
 #include "store/KXCoreDataController.h"
 #include "store/KXModelSchema.h"
 #include "support/AnalyticsRecorder.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 #include "ui/ImageView.h"
@@ -40,31 +41,24 @@ const QString kOut = QStringLiteral("new_spdiy_out");
 const QString kIn = QStringLiteral("new_spdiy_in");
 const QString kPlay = QStringLiteral("newMehhodWhenTouchCenterItem");
 
-TestServer& server() {
-    static TestServer* s = [] {
-        auto* created = new TestServer();
-        created->start();
-        return created;
-    }();
-    return *s;
+// The running test's own server: a request an earlier test let go (its screen closed with it on the
+// way) reaches that test's stopped server, never this one's request list.
+TestServer*& runningServer() {
+    static TestServer* running = nullptr;
+    return running;
 }
-
-// Lets requests an earlier test started reach the server, so they are not counted for this one.
-void settleRequests() {
-    qsizetype seen = -1;
-    for (int round = 0; round < 20 && seen != server().requests().size(); ++round) {
-        seen = server().requests().size();
-        TestSupport::waitUntil([]() { return false; }, 100);
-    }
+TestServer& server() {
+    return *runningServer();
 }
 
 class CreateFlowTest : public ManualClockTest {
   protected:
     void SetUp() override {
         ManualClockTest::SetUp();
+        ownServer = std::make_unique<TestServer>();
+        runningServer() = ownServer.get();
+        ASSERT_TRUE(ownServer->start()) << ownServer->errorString().toStdString();
         TestServer& s = server();
-        settleRequests();
-        s.clearRequests();
         AppConfig::setOverride(QStringLiteral("api/production_api"), s.apiBase());
         AppConfig::setOverride(QStringLiteral("api/domestic_base"), s.apiBase());
         AppConfig::setOverride(QStringLiteral("api/overseas_base"), s.apiBase());
@@ -87,9 +81,9 @@ class CreateFlowTest : public ManualClockTest {
     }
     void TearDown() override {
         window.reset();
-        // The centre button's count goes out without an owner: let its answer arrive, so no request
-        // of this test is still in flight when the process ends.
-        settleRequests();
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server());
+        ownServer->stop();
         ManualClockTest::TearDown();
         KXResArchive::waitForQueue();
         QCoreApplication::processEvents();
@@ -136,6 +130,7 @@ class CreateFlowTest : public ManualClockTest {
     }
     int indexIn(QWidget* child) const { return int(tabs->view()->children().indexOf(child)); }
 
+    std::unique_ptr<TestServer> ownServer;
     PictureFolder pictures;
     std::unique_ptr<Window> window;
     HomeTabController* tabs = nullptr;

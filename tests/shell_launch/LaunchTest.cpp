@@ -9,6 +9,7 @@
 #include "shell/StartViewController.h"
 #include "store/KXCoreDataController.h"
 #include "store/Predicate.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -113,13 +114,13 @@ TEST(LaunchTest, FailedSyncIsRetriedEveryFiveSecondsUntilItSucceeds) {
     app.launch();
     for (int attempt = 1; attempt <= 3; ++attempt) {
         ASSERT_TRUE(TestSupport::waitUntil([&] { return syncCount() == attempt; }, 10000)) << attempt;
-        // The failure arrives; the screen stays and waits for its timer.
-        ASSERT_TRUE(TestSupport::waitUntil([&] {
-            const auto last =
-                LaunchHarness::server().lastRequest(QStringLiteral("App"), QStringLiteral("sync"));
-            return last && last->replyStatus == 500;
-        }));
-        TestSupport::waitUntil([] { return false; }, 100);
+        // The failure arrives and the app takes it (its retry timer starts then, so the clock is moved
+        // only after); the screen stays and waits for its timer.
+        ASSERT_TRUE(TestSupport::waitForReplies(LaunchHarness::server(), QStringLiteral("App"),
+                                                QStringLiteral("sync"), attempt, 100));
+        EXPECT_EQ(
+            LaunchHarness::server().lastRequest(QStringLiteral("App"), QStringLiteral("sync"))->replyStatus,
+            500);
         EXPECT_EQ(syncCount(), attempt);
         EXPECT_FALSE(reachedTabBar(app));
         AnimationClock::advance(KXLaunchSequence::kRetryMs);

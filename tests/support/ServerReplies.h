@@ -39,6 +39,19 @@ inline bool waitForReplies(const TestServer& server, const QString& controller, 
     return answered;
 }
 
+// Waits until the app is done with its requests to this server (their completions ran, or were dropped
+// with their owners), for a fixture's TearDown before it stops the server: a reply the app took later
+// would land in the next test, in its counters, stores and notifications. False when some were still
+// open at the bound.
+inline bool waitForRequestsDone(const TestServer& server, int timeoutMs = 5000) {
+    const int port = server.port();
+    return waitUntil(
+        [port] {
+            return HttpRequest::liveCount([port](const QUrl& url) { return url.port() == port; }) == 0;
+        },
+        timeoutMs);
+}
+
 // A reply the server holds: the action's own handler takes the request at once (its state changes as
 // it would) and the answer goes out `ms` later, for tests that close a screen before it arrives.
 // HeldAnswers::arrived starts the clock when the request has reached the server, and stillHeld tells

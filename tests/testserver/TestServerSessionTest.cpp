@@ -217,9 +217,10 @@ TEST_F(SessionTest, ASilentOverrideMakesTheClientTimeOut) {
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->code, NetError::TimedOut);
     EXPECT_EQ(status, 0);
-    // The request was received and recorded although it was never answered.
+    // The request was received and recorded although it was never answered (the server's thread may
+    // record it after the client gave up).
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return server->lastRequest("App", "sync").has_value(); }));
     const auto recorded = server->lastRequest("App", "sync");
-    ASSERT_TRUE(recorded.has_value());
     EXPECT_TRUE(recorded->signatureValid);
     EXPECT_EQ(recorded->replyStatus, 0);
 

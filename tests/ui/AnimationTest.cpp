@@ -6,6 +6,7 @@
 #include "ui/ViewAnimation.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -153,13 +154,14 @@ TEST(Fonts, HouseNamesMapToInstalledFonts) {
         QFont::Weight weight;
     };
     const Case cases[] = {
-        {"HelveticaNeue-Light", "DejaVu Sans", QFont::Light},
-        {"HelveticaNeue-Medium", "DejaVu Sans", QFont::Medium},
-        {"HelveticaNeue-Bold", "DejaVu Sans", QFont::Bold},
-        {"HelveticaNeue", "DejaVu Sans", QFont::Normal},
+        {"HelveticaNeue-Light", "Liberation Sans", QFont::Light},
+        {"HelveticaNeue-Medium", "Liberation Sans", QFont::Medium},
+        {"HelveticaNeue-Bold", "Liberation Sans", QFont::Bold},
+        {"HelveticaNeue", "Liberation Sans", QFont::Normal},
+        {"Arial", "Liberation Sans", QFont::Normal},
         {"PingFangSC-Regular", "Noto Sans CJK SC", QFont::Normal},
         {"NotoSansCJKsc-Bold", "Noto Sans CJK SC", QFont::Bold},
-        {"NoSuchFont-Whatever", "DejaVu Sans", QFont::Normal},
+        {"NoSuchFont-Whatever", "Liberation Sans", QFont::Normal},
     };
     for (const Case& c : cases) {
         const QFont f = Fonts::font(QString::fromLatin1(c.name), 12);
@@ -167,7 +169,27 @@ TEST(Fonts, HouseNamesMapToInstalledFonts) {
         EXPECT_EQ(f.weight(), c.weight) << c.name;
         EXPECT_EQ(f.pixelSize(), 12);
     }
-    EXPECT_TRUE(Fonts::isInstalled("DejaVu Sans"));
+    EXPECT_TRUE(Fonts::isInstalled("Liberation Sans"));
     EXPECT_TRUE(Fonts::isInstalled("Noto Sans CJK SC"));
     EXPECT_EQ(Fonts::familyFor("DejaVu Sans Mono"), "DejaVu Sans Mono"); // an installed family as it is
+}
+
+// The screens give a text the room Helvetica needs for it (a share button's 48 points for
+// "Facebook" under its picture): the Latin house family runs as wide as Helvetica, not wider.
+TEST(Fonts, HouseTextsTakeHelveticasWidths) {
+    struct Case {
+        const char* font;
+        int size;
+        const char* text;
+        double helvetica; // the sum of Helvetica's advance widths at that size
+    };
+    const Case cases[] = {
+        {"HelveticaNeue-Light", 11, "Facebook", 48.3},
+        {"HelveticaNeue-Light", 13, "Followed", 52.0},
+        {"HelveticaNeue", 13, "Doujinshi", 53.5},
+    };
+    for (const Case& c : cases) {
+        const QFontMetricsF metrics(Fonts::font(QString::fromLatin1(c.font), c.size));
+        EXPECT_NEAR(metrics.horizontalAdvance(QString::fromLatin1(c.text)), c.helvetica, 0.5) << c.text;
+    }
 }

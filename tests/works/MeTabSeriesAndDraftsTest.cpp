@@ -221,3 +221,21 @@ TEST_F(WorksScreens, TheMeTabTakesASeriesStatusPushIntoItsListAndTheStoredSeries
         EXPECT_EQ(KXGroup::getGroupById(groupId, context)->status(), c.expected);
     }
 }
+
+TEST_F(WorksScreens, TheDraftGridLiesOnWhite) {
+    storedDraft(0, "First", true);
+    storedDraft(0, "Second", true);
+    auto* grid = open<KXDraftCollectionController>(KXWorksScreens::kDraftCollectionController);
+    ASSERT_TRUE(waitFor([&] { return grid->draftComics().size() >= 2; }));
+    AnimationClock::finishAll();
+    CollectionView* view = grid->collectionView();
+    QWidget* first = view->cellForItemAtIndexPath(IndexPath{0, 0});
+    ASSERT_TRUE(first);
+    const QRect cell(first->mapTo(window.get(), QPoint()), first->size());
+    const QImage shown = window->grab().toImage();
+    // The inset beside and above the first draft, and the empty grid below the drafts.
+    const QPoint bottom = view->mapTo(window.get(), QPoint(view->width() / 2, view->height() - 5));
+    for (const QPoint& point :
+         {QPoint(cell.left() - 4, cell.center().y()), QPoint(cell.center().x(), cell.top() - 4), bottom})
+        EXPECT_EQ(shown.pixelColor(point).name(), QStringLiteral("#ffffff")) << point.x() << "," << point.y();
+}

@@ -12,6 +12,7 @@
 #include "net/ImageDownloader.h"
 #include "reader/H5ViewController.h"
 #include "shell/KXStandInViewController.h"
+#include "ui/LayoutAudit.h"
 #include "ui/NavigationController.h"
 #include "ui/Storyboard.h"
 #include "ui/TabBarController.h"
@@ -318,6 +319,8 @@ void ScreenGallery::save(GalleryShot& shot) {
         shot.file = name;
     else if (shot.problem.isEmpty())
         shot.problem = QStringLiteral("the window could not be saved");
+    for (const LayoutAudit::Finding& finding : LayoutAudit::auditWindow(m_app->window()))
+        shot.layoutFaults << LayoutAudit::describe(finding);
 }
 
 void ScreenGallery::closeAll() {

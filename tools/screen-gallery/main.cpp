@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
               [](const GalleryShot& s) { return !s.warnings.isEmpty(); });
     printList("Had failed calls while shown", shots,
               [](const GalleryShot& s) { return !s.failedCalls.isEmpty(); });
+    printList("Layout faults", shots, [](const GalleryShot& s) { return !s.layoutFaults.isEmpty(); });
     printList("Not shot or not settled", shots, [](const GalleryShot& s) { return !s.problem.isEmpty(); });
     return 0;
 }
