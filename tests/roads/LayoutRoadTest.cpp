@@ -133,7 +133,8 @@ TEST(LayoutRoadTaps, TheFeedsShowTheirRowsAndFootersApart) {
 }
 
 // In the reader: the menu's titles ("Copy link", "Save image") and the share panel's ("Facebook") show
-// whole, and the comment list keeps its footer off its rows and its commenters' names whole.
+// whole, and the comment list keeps its footer off its rows and its commenters' names whole. The app
+// quits with the comment list open (its input bar, focused, used to be laid out while being destroyed).
 TEST(LayoutRoadTaps, TheReadersMenuSharePanelAndCommentsShowTheirTextsWhole) {
     RoadApp app;
     ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
@@ -163,8 +164,6 @@ TEST(LayoutRoadTaps, TheReadersMenuSharePanelAndCommentsShowTheirTextsWhole) {
         << app.screenshot(QStringLiteral("layout-comments")).toStdString();
     app.settle(1500);
     EXPECT_EQ(faults(app), "") << "the comment list";
-    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
-    app.settle(1000);
 }
 
 // The create menu's titles show whole ("Clo…hop").

@@ -25,7 +25,8 @@ constexpr qint64 kReturningUser = 1001;
 const char* const kChildMark = "TESSEL_LAUNCH_ENGINE_CHILD";
 
 TEST(FirstFrameTest, TheAppSignsAReturningUserInPaintsTheTabBarAndQuits) {
-    TestServer& server = LaunchHarness::server();
+    TestServer server;
+    ASSERT_TRUE(server.start()) << server.errorString().toStdString();
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     TestServerAppHome::signIn(server, home.path(), kReturningUser);

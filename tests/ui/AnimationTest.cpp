@@ -9,7 +9,9 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 
 using namespace ViewAnimation;
 
@@ -145,6 +147,40 @@ TEST_F(UiFixture, KeyboardFollowsTextFocus) {
     EXPECT_EQ(names, QStringList(
                          {Keyboard::kWillShow, Keyboard::kDidShow, Keyboard::kWillHide, Keyboard::kDidHide}));
     EXPECT_TRUE(keyboard->frame().isEmpty());
+}
+
+// A screen that lays its input bar out again when the keyboard hides (the comment list does) must not
+// be called while that bar is being destroyed with the focus in it: quitting the app with the comment
+// list open reordered the children of a view in the middle of deleting them.
+TEST_F(UiFixture, AnInputDestroyedWithTheFocusHidesTheKeyboardAfterwards) {
+    Keyboard* keyboard = Keyboard::instance();
+    window->makeKeyAndVisible();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    auto* host = new QWidget(window.get());
+    host->setGeometry(0, 0, 375, 667);
+    new QPushButton(QStringLiteral("Before"), host);
+    auto* bar = new QWidget(host);
+    auto* edit = new QTextEdit(bar);
+    new QPushButton(QStringLiteral("After"), host);
+    host->show();
+    QPointer<QWidget> watched = bar;
+    int hides = 0;
+    QObject owner;
+    NotificationCenter::defaultCenter().addObserver(&owner, Keyboard::kWillHide, [&](const Notification&) {
+        ++hides;
+        if (watched) {
+            watched->raise();
+            watched->setGeometry(0, 600, 375, 50);
+        }
+    });
+    edit->setFocus();
+    ASSERT_TRUE(keyboard->isVisible());
+    delete host;
+    EXPECT_EQ(hides, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hides, 1);
+    EXPECT_FALSE(keyboard->isVisible());
 }
 
 TEST(Fonts, HouseNamesMapToInstalledFonts) {
