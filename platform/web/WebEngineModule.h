@@ -70,14 +70,21 @@ class WebEngineView {
     virtual void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
 };
 
+// The spare page a view takes instead of making its own (WebView::prepareSparePage).
+enum class WebEngineSparePage { None, Starting, Ready };
+
 // What the module hands over through its one exported function, kWebEngineModuleEntry.
 struct WebEngineModule {
     int version = 0; // kWebEngineModuleVersion of the build that made it; another is refused
-    // A view for the client, its channel publishing `channelObject` as `channelName`.
+    // A view for the client, its channel publishing `channelObject` as `channelName`; on the spare
+    // page when there is one.
     WebEngineView* (*createView)(WebEngineViewClient* client, QObject* channelObject,
                                  const QString& channelName, QWidget* parent) = nullptr;
+    // Makes the spare page unless there is one, and says how it is.
+    void (*prepareSparePage)() = nullptr;
+    WebEngineSparePage (*sparePage)() = nullptr;
 };
 
-inline constexpr int kWebEngineModuleVersion = 1;
+inline constexpr int kWebEngineModuleVersion = 2;
 inline constexpr const char* kWebEngineModuleEntry = "tesselWebEngineModule";
 using WebEngineModuleEntry = const WebEngineModule* (*)();

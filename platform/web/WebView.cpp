@@ -98,6 +98,19 @@ WebView::~WebView() {
     m_engine.reset(); // its page calls back into this view until it is gone
 }
 
+void WebView::prepareSparePage() {
+    if (const WebEngineModule* module = WebEngineSetup::module())
+        module->prepareSparePage();
+}
+
+bool WebView::hasSparePage() {
+    return WebEngineSetup::isLoaded() && WebEngineSetup::module()->sparePage() != WebEngineSparePage::None;
+}
+
+bool WebView::isSparePageReady() {
+    return WebEngineSetup::isLoaded() && WebEngineSetup::module()->sparePage() == WebEngineSparePage::Ready;
+}
+
 void WebView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_engine)

@@ -1,7 +1,7 @@
 #pragma once
-// A web view, made fresh for each page: the engine's view (WebEngineModule.h, loaded with the first
-// web view) as its one child, user scripts, named message handlers reached as
-// window.webkit.messageHandlers.<name>.postMessage(body), script evaluation with a completion, and
+// A web view, made fresh for each page (its page may be the spare made ahead): the engine's view
+// (WebEngineModule.h, loaded with the first web view) as its one child, user scripts, named message handlers
+// reached as window.webkit.messageHandlers.<name>.postMessage(body), script evaluation with a completion, and
 // the app's delegates for dialogs and navigation. When the engine cannot be loaded the view stays
 // empty, and every load fails and every evaluation reports an error.
 #include "core/KXError.h"
@@ -60,6 +60,15 @@ class WebView : public QWidget, private WebEngineViewClient {
     // The engine's own view (a QWebEngineView) for code that links the engine itself, such as a
     // benchmark beside a bare view; null when the engine could not be loaded.
     QWidget* engineView() const { return m_engine ? m_engine->widget() : nullptr; }
+
+    // Makes a page ahead of need, its renderer process started (no navigation: nothing of it reaches
+    // a delegate or the history), which the next web view made takes, ready or still starting,
+    // instead of starting a renderer of its own: that start is most of a page's load. One spare at a
+    // time; the first loads the engine. Whether there is one (not yet taken), and whether its
+    // renderer is up; neither loads the engine.
+    static void prepareSparePage();
+    static bool hasSparePage();
+    static bool isSparePageReady();
 
   signals:
     // The engine view's own signals: every load it starts and ends, refused navigations included.

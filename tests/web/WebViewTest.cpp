@@ -78,9 +78,11 @@ class WebViewTest : public ::testing::Test {
         view = nullptr;
     }
 
+    virtual WebView* makeView() { return new WebView(configuration); }
+
     // Makes the view from the configuration and loads the page; true once it has loaded.
     bool open(const QUrl& url) {
-        view = new WebView(configuration);
+        view = makeView();
         view->resize(375, 667);
         view->show();
         bool finished = false;
@@ -115,7 +117,36 @@ class WebViewTest : public ::testing::Test {
     WebView* view = nullptr;
 };
 
-TEST_F(WebViewTest, MessagesOfEveryBodyKindReachTheirHandlers) {
+// How a view's page began: made with the view, or the spare page made ahead, its renderer up or
+// still starting when the view takes it. Whichever, the view behaves the same.
+enum class PageStart { Fresh, SpareReady, SpareStarting };
+
+class WebViewPageStartTest : public WebViewTest, public ::testing::WithParamInterface<PageStart> {
+  protected:
+    WebView* makeView() override {
+        if (GetParam() == PageStart::SpareReady) {
+            WebView::prepareSparePage();
+            EXPECT_TRUE(waitUntil([]() { return WebView::isSparePageReady(); }, kWaitMs));
+        } else if (GetParam() == PageStart::SpareStarting) {
+            WebView::prepareSparePage(); // taken at once
+            EXPECT_FALSE(WebView::isSparePageReady());
+        }
+        EXPECT_EQ(WebView::hasSparePage(), GetParam() != PageStart::Fresh);
+        auto* made = new WebView(configuration);
+        EXPECT_FALSE(WebView::hasSparePage()); // taken
+        return made;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(PageStarts, WebViewPageStartTest,
+                         ::testing::Values(PageStart::Fresh, PageStart::SpareReady, PageStart::SpareStarting),
+                         [](const ::testing::TestParamInfo<PageStart>& info) {
+                             return std::string(info.param == PageStart::Fresh        ? "Fresh"
+                                                : info.param == PageStart::SpareReady ? "SpareReady"
+                                                                                      : "SpareStarting");
+                         });
+
+TEST_P(WebViewPageStartTest, MessagesOfEveryBodyKindReachTheirHandlers) {
     ASSERT_TRUE(open(server->url("/mobile/bridge.html")));
     ASSERT_TRUE(waitUntil([this]() { return recorder->has("early"); }, kWaitMs));
     EXPECT_EQ(recorder->find("early")->body.toObject().value("data").toString(),
@@ -170,7 +201,7 @@ TEST_F(WebViewTest, AHandlerMayCloseItsWebView) {
     EXPECT_TRUE(waitUntil([this]() { return recorder->has("early"); }, kWaitMs));
 }
 
-TEST_F(WebViewTest, UserScriptsRunAtDocumentStartInTheirFrames) {
+TEST_P(WebViewPageStartTest, UserScriptsRunAtDocumentStartInTheirFrames) {
     configuration.userContentController->addUserScript({"window.injectedAtStart = location.pathname;"});
     // A user script may post at once: the handlers exist before it runs.
     configuration.userContentController->addUserScript(
@@ -391,16 +422,18 @@ class NavigationRecorder : public WebNavigationDelegate {
     std::optional<URLCredential> credential;
 };
 
-TEST_F(WebViewTest, NavigationIsReportedAndDecidedByTheApp) {
+TEST_P(WebViewPageStartTest, NavigationIsReportedAndDecidedByTheApp) {
     NavigationRecorder navigation;
     navigation.refusedPath = QStringLiteral("/mobile/other.html");
-    view = new WebView(configuration);
+    view = makeView();
     view->setNavigationDelegate(&navigation);
     view->load(server->url("/mobile/bridge.html"));
     ASSERT_TRUE(waitUntil([&navigation]() { return navigation.events.contains("finish"); }, kWaitMs));
-    EXPECT_EQ(navigation.events.first(), "start");
+    // Only the view's own page: nothing of a spare's start, and nothing to go back to.
+    EXPECT_EQ(navigation.events, (QStringList{"start", "finish"}));
     ASSERT_FALSE(navigation.actions.isEmpty());
     EXPECT_EQ(navigation.actions.first().url, server->url("/mobile/bridge.html"));
+    EXPECT_EQ(evaluate("history.length").result, QJsonValue(1));
     EXPECT_EQ(navigation.actions.first().type, NavigationAction::Type::Typed);
     EXPECT_TRUE(navigation.actions.first().isMainFrame);
     ASSERT_TRUE(waitUntil([&navigation]() { return navigation.hasAction("/mobile/frame.html"); }, kWaitMs));

@@ -7,7 +7,12 @@
 
 class EnginePage : public QWebEnginePage {
   public:
+    // A page made ahead of need (a spare) has no client and no owner until a view takes it.
     EnginePage(QWebEngineProfile* profile, WebEngineViewClient* client, QObject* parent);
+    void attach(WebEngineViewClient* client, QObject* owner) {
+        setParent(owner);
+        m_client = client;
+    }
     // From now on nothing reaches the client (it is being destroyed).
     void detach() { m_client = nullptr; }
 

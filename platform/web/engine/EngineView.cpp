@@ -1,6 +1,6 @@
-// The web engine module's views: a QWebEngineView with an EnginePage on the process's one
-// off-the-record profile, user scripts and a web channel, behind the WebEngineView interface
-// (web/WebEngineModule.h). The module's one export hands them out.
+// The web engine module's views: a QWebEngineView with an EnginePage (the spare one made ahead, when
+// there is one) on the process's one off-the-record profile, user scripts and a web channel, behind
+// the WebEngineView interface (web/WebEngineModule.h). The module's one export hands them out.
 #include "EnginePage.h"
 #include "web/WebEngineModule.h"
 
@@ -29,12 +29,70 @@ QWebEngineProfile* sharedProfile() {
     return profile;
 }
 
+// What the engine itself does when it is loaded before the application: the scene graph of its
+// views draws with OpenGL unless another hardware interface was asked for.
+void chooseGraphics() {
+    static const bool chosen = [] {
+        const auto api = QQuickWindow::graphicsApi();
+        if (api != QSGRendererInterface::OpenGL && api != QSGRendererInterface::Vulkan &&
+            api != QSGRendererInterface::Metal && api != QSGRendererInterface::Direct3D11)
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        return true;
+    }();
+    (void)chosen;
+}
+
+// The spare page: made ahead of need, its renderer started by a script run in its first, empty
+// document (a navigation to about:blank instead raced the view's own first load, which then never
+// came); the next view takes it, ready or still starting, since starting another renderer would only
+// compete with it.
+QPointer<EnginePage> g_spare;
+bool g_spareReady = false;
+
+// The engine goes in a routine of the application's end and warns of pages still there; routines
+// run last added first, and this one is added after the engine started.
+void dropSparePage() {
+    delete g_spare.data();
+}
+
+void prepareSparePage() {
+    if (g_spare)
+        return;
+    chooseGraphics();
+    QWebEngineProfile* profile = sharedProfile();
+    static const bool routine = (qAddPostRoutine(dropSparePage), true);
+    (void)routine;
+    g_spare = new EnginePage(profile, nullptr, nullptr);
+    g_spareReady = false;
+    g_spare->runJavaScript(QStringLiteral("0"), QWebEngineScript::MainWorld,
+                           [page = QPointer<EnginePage>(g_spare)](const QVariant&) {
+                               if (page && page == g_spare)
+                                   g_spareReady = true;
+                           });
+}
+
+WebEngineSparePage sparePage() {
+    if (!g_spare)
+        return WebEngineSparePage::None;
+    return g_spareReady ? WebEngineSparePage::Ready : WebEngineSparePage::Starting;
+}
+
+EnginePage* takeSparePage(WebEngineViewClient* client, QObject* owner) {
+    EnginePage* page = g_spare;
+    g_spare = nullptr;
+    if (page)
+        page->attach(client, owner);
+    return page;
+}
+
 class EngineView final : public QWebEngineView, public WebEngineView {
   public:
     EngineView(WebEngineViewClient* client, QObject* channelObject, const QString& channelName,
                QWidget* parent)
         : QWebEngineView(parent), m_client(client) {
-        m_page = new EnginePage(sharedProfile(), client, this);
+        m_page = takeSparePage(client, this);
+        if (!m_page)
+            m_page = new EnginePage(sharedProfile(), client, this);
         m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         m_channel = new QWebChannel(this);
         m_channel->registerObject(channelName, channelObject);
@@ -92,20 +150,11 @@ class EngineView final : public QWebEngineView, public WebEngineView {
 
 WebEngineView* createView(WebEngineViewClient* client, QObject* channelObject, const QString& channelName,
                           QWidget* parent) {
-    // What the engine itself does when it is loaded before the application: the scene graph of its
-    // views draws with OpenGL unless another hardware interface was asked for.
-    static const bool graphicsChosen = [] {
-        const auto api = QQuickWindow::graphicsApi();
-        if (api != QSGRendererInterface::OpenGL && api != QSGRendererInterface::Vulkan &&
-            api != QSGRendererInterface::Metal && api != QSGRendererInterface::Direct3D11)
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-        return true;
-    }();
-    (void)graphicsChosen;
+    chooseGraphics();
     return new EngineView(client, channelObject, channelName, parent);
 }
 
-const WebEngineModule kModule{kWebEngineModuleVersion, &createView};
+const WebEngineModule kModule{kWebEngineModuleVersion, &createView, &prepareSparePage, &sparePage};
 
 } // namespace
 
