@@ -4,6 +4,7 @@
 #include "discovery/KXDiscoveryScreens.h"
 #include "editor_screen/DrawViewController.h"
 #include "feeds/KXFeedsScreens.h"
+#include "mall_orders/KXMallOrderScreens.h"
 #include "profile/KXProfileScreens.h"
 #include "reader/KXReaderScreens.h"
 #include "series/KXSeriesScreens.h"
@@ -123,6 +124,9 @@ void registerAll() {
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));
     });
+    standIn(KXScreenIds::kMallStoryboard, KXScreenIds::kMItemDetailViewController,
+            QStringLiteral("Item detail"));
+    KXMallOrderScreens::registerScreens();
 
     // Real screens of the subsystems that are in the app.
     KXAccountScreens::registerScreens();

@@ -9,6 +9,7 @@
 #include "DemoContent.h"
 #include "DrawnImages.h"
 #include "EditorSounds.h"
+#include "MallOrderPictures.h"
 #include "Packages.h"
 #include "PublicContent.h"
 #include "ScreenPictures.h"
@@ -125,6 +126,8 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot write the editor's sounds"));
     if (!SocialPictures::writeAll(out))
         return fail(QStringLiteral("cannot write the social screens' pictures"));
+    if (!MallOrderPictures::writeAll(out))
+        return fail(QStringLiteral("cannot write the mall order screens' pictures"));
     if (options.contains("--demo")) {
         const QString demo = options.value("--demo");
         const QString fixtures = options.value("--fixtures");
