@@ -52,10 +52,12 @@ void KXAddressEditTableController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     m_titles = {KXLocalizedString("Recipient:"), KXLocalizedString("Area:"), KXLocalizedString("Address:"),
                 KXLocalizedString("Postcode:")};
-    m_keys = {QStringLiteral("name"), QStringLiteral("area"), QStringLiteral("rev_addr"), QStringLiteral("postCode")};
+    m_keys = {QStringLiteral("name"), QStringLiteral("area"), QStringLiteral("rev_addr"),
+              QStringLiteral("postCode")};
     if (!m_address)
         m_address = std::make_shared<JSAddress>();
-    navigationItem()->setLeftBarButtonItem(KXMallOrderLook::backItem(this, QStringLiteral("addressEditBack")));
+    navigationItem()->setLeftBarButtonItem(
+        KXMallOrderLook::backItem(this, QStringLiteral("addressEditBack")));
     m_done = new BarButtonItem(KXLocalizedString("Done"), [this] { done(); });
     m_done->setObjectName(QStringLiteral("addressEditDone"));
     navigationItem()->setRightBarButtonItem(m_done);
@@ -148,7 +150,8 @@ void KXAddressEditTableController::done() {
         KXUtil::showAlertToastWithMessage(KXLocalizedString(*failed));
         return;
     }
-    const KXAddressRules::Request request = KXAddressRules::saveRequest(*m_address, editorUserId(), m_editMode);
+    const KXAddressRules::Request request =
+        KXAddressRules::saveRequest(*m_address, editorUserId(), m_editMode);
     const bool edit = m_editMode;
     const auto model = [](std::shared_ptr<JSResponse>, std::optional<KXError>) { KXProgressHUD::hide(); };
     const auto screen = [this, edit](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
@@ -167,7 +170,8 @@ void KXAddressEditTableController::done() {
     KXProgressHUD::showActivityWithMessage(QString());
     // The HUD goes whatever becomes of the editor; the rest only while it is there.
     QPointer<KXAddressEditTableController> guard(this);
-    const auto both = [model, screen, guard](std::shared_ptr<JSResponse> reply, std::optional<KXError> error) {
+    const auto both = [model, screen, guard](std::shared_ptr<JSResponse> reply,
+                                             std::optional<KXError> error) {
         model(reply, error);
         if (guard)
             screen(reply, error);
@@ -190,8 +194,8 @@ int KXAddressEditTableController::numberOfRowsInSection(TableView*, int) {
 
 TableViewCell* KXAddressEditTableController::cellForRowAtIndexPath(TableView* tableView,
                                                                    const IndexPath& indexPath) {
-    auto* cell =
-        static_cast<KXTextEditCell*>(tableView->dequeueReusableCellWithIdentifier(KXTextEditCell::kReuseIdentifier));
+    auto* cell = static_cast<KXTextEditCell*>(
+        tableView->dequeueReusableCellWithIdentifier(KXTextEditCell::kReuseIdentifier));
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     cell->setDelegate(nullptr);
     cell->titleLabel()->setText(m_titles.value(indexPath.row));
@@ -206,7 +210,8 @@ TableViewCell* KXAddressEditTableController::cellForRowAtIndexPath(TableView* ta
     return cell;
 }
 
-double KXAddressEditTableController::heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+double KXAddressEditTableController::heightForRowAtIndexPath(TableView* tableView,
+                                                             const IndexPath& indexPath) {
     return KXTextEditCell::heightFor(KXAddressViewModel(m_address).valueForKey(m_keys.value(indexPath.row)),
                                      tableView->width());
 }

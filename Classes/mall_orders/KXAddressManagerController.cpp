@@ -43,12 +43,14 @@ void KXAddressManagerController::viewDidLoad() {
     m_table->setObjectName(QStringLiteral("addressTable"));
     KXMallOrderLook::fill(m_table, KXMallOrderLook::background());
     m_table->registerCell(KXAddressCell::kReuseIdentifier, [] { return new KXAddressCell(); });
-    m_table->registerCell(kDefaultCell, [] { return new TableViewCell(TableViewCell::Style::Default, kDefaultCell); });
+    m_table->registerCell(kDefaultCell,
+                          [] { return new TableViewCell(TableViewCell::Style::Default, kDefaultCell); });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     layout->addWidget(m_table);
 
-    navigationItem()->setLeftBarButtonItem(KXMallOrderLook::backItem(this, QStringLiteral("addressListBack")));
+    navigationItem()->setLeftBarButtonItem(
+        KXMallOrderLook::backItem(this, QStringLiteral("addressListBack")));
     m_done = new BarButtonItem(KXLocalizedString("Done"), [this] { done(); });
     m_done->setObjectName(QStringLiteral("addressListDone"));
     m_done->setEnabled(false);
@@ -92,7 +94,8 @@ void KXAddressManagerController::getAddressList(bool reload) {
         return;
     }
     KXAPI::getAddressListWithParameter(
-        {{QStringLiteral("user_id"), QString::number(*user)}, {QStringLiteral("page_id"), QString::number(request->page)}},
+        {{QStringLiteral("user_id"), QString::number(*user)},
+         {QStringLiteral("page_id"), QString::number(request->page)}},
         {QStringLiteral("user_id"), QStringLiteral("page_id")},
         [this, request = *request](QList<std::shared_ptr<JSAddress>> page, std::optional<KXError> error) {
             if (!m_paging.take(request))
@@ -197,14 +200,16 @@ int KXAddressManagerController::numberOfRowsInSection(TableView*, int section) {
     return section == kAddSection ? 1 : int(m_addresses.size());
 }
 
-TableViewCell* KXAddressManagerController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* KXAddressManagerController::cellForRowAtIndexPath(TableView* tableView,
+                                                                 const IndexPath& indexPath) {
     if (indexPath.section == kAddSection) {
         TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(kDefaultCell);
         cell->textLabel()->setText(KXLocalizedString("Add New Address"));
         cell->setObjectName(QStringLiteral("addNewAddressRow"));
         return cell;
     }
-    auto* cell = static_cast<KXAddressCell*>(tableView->dequeueReusableCellWithIdentifier(KXAddressCell::kReuseIdentifier));
+    auto* cell = static_cast<KXAddressCell*>(
+        tableView->dequeueReusableCellWithIdentifier(KXAddressCell::kReuseIdentifier));
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     const std::shared_ptr<JSAddress> address = m_addresses.value(indexPath.row);
     const KXAddressViewModel model(address);

@@ -17,7 +17,9 @@
 class BarButtonItem;
 class JSAddress;
 
-class KXAddressManagerController : public BaseViewController, public TableViewDataSource, public TableViewDelegate {
+class KXAddressManagerController : public BaseViewController,
+                                   public TableViewDataSource,
+                                   public TableViewDelegate {
     Q_OBJECT
   public:
     static constexpr int kPageSize = 10;

@@ -5,11 +5,13 @@
 #include <QStringList>
 
 bool KXAddressViewModel::isPlaceholderName(const QString& name) {
-    static const QStringList placeholders{QStringLiteral("市辖区"), QStringLiteral("市辖县"), QStringLiteral("县")};
+    static const QStringList placeholders{QStringLiteral("市辖区"), QStringLiteral("市辖县"),
+                                          QStringLiteral("县")};
     return placeholders.contains(name);
 }
 
-QString KXAddressViewModel::areaText(const std::optional<QString>& province, const std::optional<QString>& city,
+QString KXAddressViewModel::areaText(const std::optional<QString>& province,
+                                     const std::optional<QString>& city,
                                      const std::optional<QString>& district) {
     QString text = province.value_or(QString());
     for (const auto& name : {city, district})
@@ -38,8 +40,8 @@ QString KXAddressViewModel::addressStr() const {
     if (!m_address)
         return {};
     const JSAddress& a = *m_address;
-    return a.prov_name.value_or(QString()) + a.city_name.value_or(QString()) + a.area_name.value_or(QString()) +
-           a.rev_addr.value_or(QString());
+    return a.prov_name.value_or(QString()) + a.city_name.value_or(QString()) +
+           a.area_name.value_or(QString()) + a.rev_addr.value_or(QString());
 }
 
 QString KXAddressViewModel::area() const {

@@ -13,7 +13,9 @@
 class JSOrder;
 class KXPlainButton;
 
-class KXExchangeRecordController : public BaseViewController, public TableViewDataSource, public TableViewDelegate {
+class KXExchangeRecordController : public BaseViewController,
+                                   public TableViewDataSource,
+                                   public TableViewDelegate {
     Q_OBJECT
   public:
     static constexpr int kPageSize = 10;

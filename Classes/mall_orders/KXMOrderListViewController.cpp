@@ -35,7 +35,8 @@ qint64 heldCoins() {
 }
 
 void tips(const QString& message) {
-    KXUtil::showAlertWithCancel(KXLocalizedString(message), KXLocalizedString("Tips"), KXLocalizedString("OK"));
+    KXUtil::showAlertWithCancel(KXLocalizedString(message), KXLocalizedString("Tips"),
+                                KXLocalizedString("OK"));
 }
 
 } // namespace
@@ -220,7 +221,8 @@ int KXMOrderListViewController::numberOfRowsInSection(TableView*, int) {
     return 1;
 }
 
-TableViewCell* KXMOrderListViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* KXMOrderListViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                                 const IndexPath& indexPath) {
     const int section = indexPath.section;
     if (section == 0) {
         auto* cell = static_cast<KXMItemSampleCell*>(
@@ -305,8 +307,9 @@ double KXMOrderListViewController::heightForRowAtIndexPath(TableView* tableView,
     if (section == priceSection())
         return 60;
     if (addressSection() && section == *addressSection())
-        return KXMOrderAddressCell::heightFor(
-            m_address ? m_address->addressStr() : KXLocalizedString("Please fill address"), tableView->width());
+        return KXMOrderAddressCell::heightFor(m_address ? m_address->addressStr()
+                                                        : KXLocalizedString("Please fill address"),
+                                              tableView->width());
     if (section == remarkSection())
         return KXMOrderInputCell::heightFor(m_remark, tableView->width());
     return 50;

@@ -35,7 +35,8 @@ KXAddressCell::KXAddressCell(QWidget* parent) : TableViewCell(Style::Default, kR
 
 void KXAddressCell::setChosen(bool chosen) {
     m_chosen = chosen;
-    m_mark->setImage(KXMallOrderLook::picture(chosen ? QStringLiteral("Selected") : QStringLiteral("Unselect")));
+    m_mark->setImage(
+        KXMallOrderLook::picture(chosen ? QStringLiteral("Selected") : QStringLiteral("Unselect")));
 }
 
 double KXAddressCell::heightFor(const QString& address, double width) {

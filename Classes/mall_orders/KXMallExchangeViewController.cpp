@@ -39,7 +39,8 @@ void KXMallExchangeViewController::viewDidLoad() {
 
     QVariantMap related;
     if (m_item && m_item->item_id && m_item->item_type)
-        related = {{QStringLiteral("item_id"), *m_item->item_id}, {QStringLiteral("type_id"), *m_item->item_type}};
+        related = {{QStringLiteral("item_id"), *m_item->item_id},
+                   {QStringLiteral("type_id"), *m_item->item_type}};
     KXAPI::getMallRelativeItemsWithParameter(
         related,
         [this](QList<std::shared_ptr<JSMItem>> items, std::optional<KXError> error) {

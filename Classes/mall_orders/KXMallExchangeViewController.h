@@ -13,7 +13,9 @@ class JSMItem;
 class JSOrder;
 class JSOrderBackInfo;
 
-class KXMallExchangeViewController : public BaseViewController, public TableViewDataSource, public TableViewDelegate {
+class KXMallExchangeViewController : public BaseViewController,
+                                     public TableViewDataSource,
+                                     public TableViewDelegate {
     Q_OBJECT
   public:
     explicit KXMallExchangeViewController(QObject* parent = nullptr);

@@ -58,7 +58,8 @@ void textRowChanged(TableViewCell* cell, QObject* delegate, const QString& text)
         return;
     // Only a row whose height changes is measured and made again.
     TableViewDelegate* rows = table->delegate();
-    if (!rows || qAbs(rows->heightForRowAtIndexPath(table, *row) - table->rectForRowAtIndexPath(*row).height()) < 0.5)
+    if (!rows ||
+        qAbs(rows->heightForRowAtIndexPath(table, *row) - table->rectForRowAtIndexPath(*row).height()) < 0.5)
         return;
     table->reloadSections({row->section});
     // The row was made again at its new height: the user goes on typing at the end of its text.
@@ -69,7 +70,8 @@ void textRowChanged(TableViewCell* cell, QObject* delegate, const QString& text)
         }
 }
 
-KXMItemSampleCell::KXMItemSampleCell(QWidget* parent) : TableViewCell(Style::Default, kReuseIdentifier, parent) {
+KXMItemSampleCell::KXMItemSampleCell(QWidget* parent)
+    : TableViewCell(Style::Default, kReuseIdentifier, parent) {
     m_icon = new ImageView(contentView());
     m_icon->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     m_info = KXMallOrderLook::label(17, KXMallOrderLook::grey(), contentView());
@@ -152,7 +154,8 @@ void KXMOrderAddressCell::layoutSubviews() {
     m_post->setGeometry(x, 36 + h + 4, w, 20);
 }
 
-KXMTextFieldCell::KXMTextFieldCell(QWidget* parent) : TableViewCell(Style::Default, kReuseIdentifier, parent) {
+KXMTextFieldCell::KXMTextFieldCell(QWidget* parent)
+    : TableViewCell(Style::Default, kReuseIdentifier, parent) {
     m_title = KXMallOrderLook::label(15, KXMallOrderLook::dark(), contentView());
     m_field = new KXTextField(contentView());
     m_field->setObjectName(QStringLiteral("phoneField"));
@@ -169,7 +172,8 @@ void KXMTextFieldCell::layoutSubviews() {
     m_field->setGeometry(115, (area.height() - 30) / 2, area.width() - 125, 30);
 }
 
-KXMOrderInputCell::KXMOrderInputCell(QWidget* parent) : TableViewCell(Style::Default, kReuseIdentifier, parent) {
+KXMOrderInputCell::KXMOrderInputCell(QWidget* parent)
+    : TableViewCell(Style::Default, kReuseIdentifier, parent) {
     m_title = KXMallOrderLook::label(15, KXMallOrderLook::dark(), contentView());
     m_text = new KXCellTextView(contentView());
     m_text->setObjectName(QStringLiteral("remarkView"));
@@ -198,7 +202,8 @@ void KXMOrderInputCell::layoutSubviews() {
     m_text->setGeometry(115, 10, area.width() - 125, area.height() - 20);
 }
 
-KXMOrderLabelCell::KXMOrderLabelCell(QWidget* parent) : TableViewCell(Style::Default, kReuseIdentifier, parent) {
+KXMOrderLabelCell::KXMOrderLabelCell(QWidget* parent)
+    : TableViewCell(Style::Default, kReuseIdentifier, parent) {
     m_title = KXMallOrderLook::label(15, KXMallOrderLook::dark(), contentView());
     m_spend = KXMallOrderLook::label(15, KXMallOrderLook::brand(), contentView());
     m_spend->setObjectName(QStringLiteral("spendLabel"));

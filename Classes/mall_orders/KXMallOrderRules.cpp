@@ -87,7 +87,8 @@ QString currencyText(std::optional<qint64> payType) {
 }
 
 QString paidText(const JSOrder& order) {
-    return QStringLiteral("%1: %2").arg(currencyText(order.pay_type), QString::number(order.pay_num.value_or(0)));
+    return QStringLiteral("%1: %2").arg(currencyText(order.pay_type),
+                                        QString::number(order.pay_num.value_or(0)));
 }
 
 QString dateText(const JSOrder& order) {

@@ -42,7 +42,8 @@ void KXExchangeRecordCell::layoutSubviews() {
     m_gold->setGeometry(x, 54, w, 20);
 }
 
-KXMulityLableCell::KXMulityLableCell(QWidget* parent) : TableViewCell(Style::Default, kReuseIdentifier, parent) {}
+KXMulityLableCell::KXMulityLableCell(QWidget* parent)
+    : TableViewCell(Style::Default, kReuseIdentifier, parent) {}
 
 int KXMulityLableCell::titleColumnWidth(const QStringList& titles) {
     QString longest;

@@ -24,15 +24,18 @@ const QString kOrderDetailPage = QStringLiteral("订单详情");
 
 } // namespace
 
-KXOrderDetailControllerController::KXOrderDetailControllerController(QObject* parent) : BaseViewController(parent) {}
+KXOrderDetailControllerController::KXOrderDetailControllerController(QObject* parent)
+    : BaseViewController(parent) {}
 
 void KXOrderDetailControllerController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setTitle(KXLocalizedString("Order Detail"));
     m_headerTitles = {KXLocalizedString("Order Info"), KXLocalizedString("Item Info"),
                       KXLocalizedString("Delivery Info")};
-    navigationItem()->setLeftBarButtonItem(KXMallOrderLook::backItem(this, QStringLiteral("orderDetailBack")));
-    navigationItem()->setRightBarButtonItem(KXMallOrderLook::homeItem(this, QStringLiteral("orderDetailHome")));
+    navigationItem()->setLeftBarButtonItem(
+        KXMallOrderLook::backItem(this, QStringLiteral("orderDetailBack")));
+    navigationItem()->setRightBarButtonItem(
+        KXMallOrderLook::homeItem(this, QStringLiteral("orderDetailHome")));
     auto* layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
     m_table = new TableView(TableView::Style::Plain, view());
@@ -60,7 +63,8 @@ void KXOrderDetailControllerController::viewWillDisappear(bool animated) {
 
 QStringList KXOrderDetailControllerController::titlesOf(int section) const {
     if (section == 0)
-        return {KXLocalizedString("Order Status"), KXLocalizedString("Order Num"), KXLocalizedString("Exchange Date")};
+        return {KXLocalizedString("Order Status"), KXLocalizedString("Order Num"),
+                KXLocalizedString("Exchange Date")};
     if (section == 2)
         return {KXLocalizedString("Delivery Model"), KXLocalizedString("Consignee"),
                 KXLocalizedString("Delivery Destination"), KXLocalizedString("Telephone")};
@@ -132,7 +136,8 @@ QWidget* KXOrderDetailControllerController::viewForHeaderInSection(TableView*, i
     return header;
 }
 
-void KXOrderDetailControllerController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+void KXOrderDetailControllerController::didSelectRowAtIndexPath(TableView* tableView,
+                                                                const IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, false);
     if (indexPath.section == 1)
         openItem();
@@ -142,8 +147,8 @@ void KXOrderDetailControllerController::openItem() {
     NavigationController* navigation = navigationController();
     if (!m_order || !m_order->item_id || !navigation)
         return;
-    ViewController* detail =
-        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMallStoryboard, KXScreenIds::kMItemDetailViewController);
+    ViewController* detail = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMallStoryboard,
+                                                                     KXScreenIds::kMItemDetailViewController);
     if (!detail)
         return;
     const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile();

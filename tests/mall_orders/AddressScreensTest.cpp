@@ -36,13 +36,15 @@ class AddressScreens : public MallOrderFixture {
                                                {"area_name", "天河区"}});
     }
     KXAddressManagerController* openList(qsizetype repliesBefore = 0) {
-        auto* list = push(qobject_cast<KXAddressManagerController*>(make(KXScreenIds::kAddressManagerController)));
+        auto* list =
+            push(qobject_cast<KXAddressManagerController*>(make(KXScreenIds::kAddressManagerController)));
         EXPECT_TRUE(waitForReplies("ShopItem", "exg_info", repliesBefore + 1));
         return list;
     }
     // The text view of the editor's row.
     KXCellTextView* editorField(KXAddressEditTableController* editor, int row) {
-        auto* cell = qobject_cast<KXTextEditCell*>(editor->tableView()->cellForRowAtIndexPath(IndexPath::forRow(row, 0)));
+        auto* cell = qobject_cast<KXTextEditCell*>(
+            editor->tableView()->cellForRowAtIndexPath(IndexPath::forRow(row, 0)));
         return cell ? cell->textView() : nullptr;
     }
     // Taps the picker's row in a column through the window.
@@ -89,10 +91,9 @@ TEST_F(AddressScreens, TenAddressesAskForTheNextPageAndAShorterPageEndsTheList) 
 TEST_F(AddressScreens, ATappedAddressIsHandedToTheFormByDone) {
     signInAs(1001); // address 51
     std::optional<KXAddressViewModel> chosen;
-    NotificationCenter::defaultCenter().addObserver(&observer, KXMallOrderNotification::SelectAddress,
-                                                    [&](const Notification& note) {
-                                                        chosen = note.object.value<KXAddressViewModel>();
-                                                    });
+    NotificationCenter::defaultCenter().addObserver(
+        &observer, KXMallOrderNotification::SelectAddress,
+        [&](const Notification& note) { chosen = note.object.value<KXAddressViewModel>(); });
     KXAddressManagerController* list = openList();
     // The bar makes its buttons again when an item changes: each look finds the button anew.
     const auto done = [this] { return barButton(QStringLiteral("addressListDone")); };
@@ -102,8 +103,8 @@ TEST_F(AddressScreens, ATappedAddressIsHandedToTheFormByDone) {
     EXPECT_FALSE(chosen.has_value());
 
     ASSERT_TRUE(tapRow(list->tableView(), KXAddressManagerController::kAddressSection, 0));
-    auto* cell = qobject_cast<KXAddressCell*>(
-        list->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, KXAddressManagerController::kAddressSection)));
+    auto* cell = qobject_cast<KXAddressCell*>(list->tableView()->cellForRowAtIndexPath(
+        IndexPath::forRow(0, KXAddressManagerController::kAddressSection)));
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(cell->isChosen());
     EXPECT_EQ(cell->addressLabel()->text(), QStringLiteral("上海市市辖区徐汇区漕溪北路 88 号"));
@@ -124,8 +125,9 @@ TEST_F(AddressScreens, DeletingTheChosenAddressDisablesDoneAndAnotherLeavesIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         signInAs(1003);
-        server->state().removeWhere(QStringLiteral("addresses"),
-                                    [](const QJsonObject& r) { return r.value("user_id").toInteger() == 1003; });
+        server->state().removeWhere(QStringLiteral("addresses"), [](const QJsonObject& r) {
+            return r.value("user_id").toInteger() == 1003;
+        });
         addAddresses(1003, 2);
         const qsizetype before = requestCount("ShopItem", "exg_info");
         KXAddressManagerController* list = openList(before);
@@ -199,7 +201,8 @@ TEST_F(AddressScreens, AnAddressIsAddedThroughTheThreeRegionLevelsAndTheListStar
 
 TEST_F(AddressScreens, TheEditorRefusesBlanksAndACityWithoutItsDistrict) {
     signInAs(1003);
-    auto* editor = push(qobject_cast<KXAddressEditTableController*>(make(KXScreenIds::kAddressEditTableController)));
+    auto* editor =
+        push(qobject_cast<KXAddressEditTableController*>(make(KXScreenIds::kAddressEditTableController)));
     ASSERT_TRUE(typeInto(editorField(editor, 0), QStringLiteral("   ")));
     ASSERT_TRUE(tap(barButton(QStringLiteral("addressEditDone"))));
     EXPECT_EQ(recorder->toasts().value(0), KXLocalizedString("Please enter the recipient."));
@@ -221,6 +224,41 @@ TEST_F(AddressScreens, TheEditorRefusesBlanksAndACityWithoutItsDistrict) {
     ASSERT_TRUE(tap(barButton(QStringLiteral("addressEditDone"))));
     EXPECT_EQ(recorder->toasts().last(), KXLocalizedString("Please pick your area."));
     EXPECT_EQ(requestCount("ShopItem", "save_addr"), 0);
+}
+
+TEST_F(AddressScreens, DoneIsDisabledWhileTheChangeRunsSoItIsSentOnce) {
+    signInAs(1001);
+    KXAddressManagerController* list = openList();
+    auto* cell = qobject_cast<KXAddressCell*>(list->tableView()->cellForRowAtIndexPath(
+        IndexPath::forRow(0, KXAddressManagerController::kAddressSection)));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(tap(cell->editButton()));
+    auto* editor = qobject_cast<KXAddressEditTableController*>(top());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isEditMode());
+    EXPECT_EQ(editor->title(), KXLocalizedString("Address Editing"));
+    EXPECT_EQ(editorField(editor, KXAddressEditTableController::kAreaRow)->toPlainText(),
+              QStringLiteral("上海市徐汇区"));
+    ASSERT_TRUE(typeInto(editorField(editor, 2), QStringLiteral("9")));
+
+    server->setOverride(QStringLiteral("ShopItem"), QStringLiteral("edit_addr"), TestReply::ok().heldBack());
+    ASSERT_TRUE(tap(barButton(QStringLiteral("addressEditDone"))));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return requestCount("ShopItem", "edit_addr") == 1; }));
+    EXPECT_FALSE(barButton(QStringLiteral("addressEditDone"))->isEnabled());
+    EXPECT_EQ(ProgressHUD::shared()->form(), ProgressHUD::Form::Spinner);
+    tap(barButton(QStringLiteral("addressEditDone")));
+    settle(100);
+    EXPECT_EQ(requestCount("ShopItem", "edit_addr"), 1);
+    EXPECT_EQ(formKeys("edit_addr").mid(0, 2), (QStringList{"user_id", "add_id"}));
+    EXPECT_EQ(server->lastRequest("ShopItem", "edit_addr")->formValue("rev_add"),
+              QStringLiteral("漕溪北路 88 号9"));
+    // The list's own address is not touched by the editor.
+    EXPECT_EQ(list->addressList().first()->rev_addr.value_or(QString()), QStringLiteral("漕溪北路 88 号"));
+
+    server->releaseHeld();
+    ASSERT_TRUE(waitForReplies("ShopItem", "edit_addr", 1));
+    EXPECT_EQ(top(), list);
+    EXPECT_TRUE(list->needToRefresh());
 }
 
 } // namespace

@@ -47,7 +47,8 @@ class MallOrderFixture : public AccountScreenFixture {
         markSignedIn();
     }
     ViewController* make(const QString& identifier) {
-        return Storyboard::storyboardWithName(KXScreenIds::kMallStoryboard).instantiateViewController(identifier);
+        return Storyboard::storyboardWithName(KXScreenIds::kMallStoryboard)
+            .instantiateViewController(identifier);
     }
     template <class S> S* push(S* screen) {
         navigation->pushViewController(screen, false);

@@ -1,10 +1,10 @@
 // The rules and texts of the mall's order screens without widgets: an address's texts, the order
 // form's checks, phone rule and request, the region columns, the address editor's checks and request,
 // and the exchange records' texts.
+#include "core/Localization.h"
 #include "mall_orders/KXAddressViewModel.h"
 #include "mall_orders/KXAreaPicker.h"
 #include "mall_orders/KXMallOrderRules.h"
-#include "core/Localization.h"
 #include "store/JSAddress.h"
 #include "store/JSCity.h"
 #include "store/JSMItem.h"
@@ -83,7 +83,8 @@ TEST(MallOrderRules, TheChecksComeInOrderAndTheFirstFailureSpeaks) {
         {"more than is left", 4, good(1, 1, 7, 10), 1000, phone,
          "The exchange count is large than item count in mall!"},
         {"a price equal to the coins", 2, good(1, 160, 0, 10), 320, phone, nullptr},
-        {"one coin more", 2, good(1, 160, 0, 10), 319, phone, "Your coins are less than the price of the order!"},
+        {"one coin more", 2, good(1, 160, 0, 10), 319, phone,
+         "Your coins are less than the price of the order!"},
         {"an empty phone", 1, good(1, 10, 0, 10), 320, QString(), "PhoneNumber can not be empty!"},
         {"a 10-digit phone", 1, good(1, 10, 0, 10), 320, QStringLiteral("1380000000"),
          "Please input correct phoneNumber!"},
@@ -104,7 +105,7 @@ TEST(MallOrderRules, ThePhoneTakesDigitsOnlyAndElevenAtMost) {
         const char *before, *after, *kept;
     } cases[] = {
         {"138", "1381", "1381"},
-        {"555", "55512a", "555"},       // a paste holding a letter is refused whole
+        {"555", "55512a", "555"}, // a paste holding a letter is refused whole
         {"", "12a", ""},
         {"13800000001", "138000000012", "13800000001"}, // a twelfth digit is cut
         {"", "1380000000123", "13800000001"},           // a long paste keeps its first eleven
@@ -125,21 +126,22 @@ TEST(MallOrderRules, AnOrderCarriesItsKeysInOrderAndAnAddressOnlyForShippedGoods
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->message, QStringLiteral("Please fill address"));
 
-    const auto withAddress =
-        KXOrderRules::orderRequest(1001, shipped, QStringLiteral("13800000001"), 51, 2, QStringLiteral("快"), &refusal);
+    const auto withAddress = KXOrderRules::orderRequest(1001, shipped, QStringLiteral("13800000001"), 51, 2,
+                                                        QStringLiteral("快"), &refusal);
     ASSERT_TRUE(withAddress.has_value());
     EXPECT_FALSE(refusal.has_value());
-    EXPECT_EQ(withAddress->keys, (QStringList{"user_id", "item_id", "exg_type", "user_phone", "addr_id", "item_num",
-                                              "remark"}));
+    EXPECT_EQ(withAddress->keys,
+              (QStringList{"user_id", "item_id", "exg_type", "user_phone", "addr_id", "item_num", "remark"}));
     EXPECT_EQ(withAddress->parameters.value("exg_type").toString(), QStringLiteral("1"));
     EXPECT_EQ(withAddress->parameters.value("addr_id").toString(), QStringLiteral("51"));
     EXPECT_EQ(withAddress->parameters.value("item_num").toInt(), 2);
 
-    const auto gift = KXOrderRules::orderRequest(1001, good(4, 50, 0, 10), QStringLiteral("13800000001"), 51, 1,
-                                                 QString(), &refusal);
+    const auto gift = KXOrderRules::orderRequest(1001, good(4, 50, 0, 10), QStringLiteral("13800000001"), 51,
+                                                 1, QString(), &refusal);
     ASSERT_TRUE(gift.has_value());
     EXPECT_FALSE(gift->parameters.contains("addr_id"));
-    EXPECT_EQ(gift->keys, (QStringList{"user_id", "item_id", "exg_type", "user_phone", "item_num", "remark"}));
+    EXPECT_EQ(gift->keys,
+              (QStringList{"user_id", "item_id", "exg_type", "user_phone", "item_num", "remark"}));
     EXPECT_EQ(gift->parameters.value("remark").toString(), QString());
 
     JSMItem nameless = shipped;
@@ -191,7 +193,8 @@ TEST(MallAreaPicker, ARegionSetsItsLevelAndClearsTheLevelsBelow) {
     EXPECT_FALSE(address.city_id || address.city_name || address.area_id || address.area_name);
     KXAddressRules::takeRegion(address, *region(440100, "广州市", 2));
     KXAddressRules::takeRegion(address, *region(440106, "天河区", 3));
-    EXPECT_EQ(KXAddressViewModel(std::make_shared<JSAddress>(address)).area(), QStringLiteral("广东省广州市天河区"));
+    EXPECT_EQ(KXAddressViewModel(std::make_shared<JSAddress>(address)).area(),
+              QStringLiteral("广东省广州市天河区"));
     KXAddressRules::takeRegion(address, *region(441900, "东莞市", 2));
     EXPECT_FALSE(address.area_id || address.area_name);
 }
@@ -199,11 +202,14 @@ TEST(MallAreaPicker, ARegionSetsItsLevelAndClearsTheLevelsBelow) {
 TEST(MallAreaPicker, TheEditorChecksInOrderAndSendsItsKeys) {
     JSAddress address;
     address.rev_name = QStringLiteral("   ");
-    EXPECT_EQ(KXAddressRules::check(address).value_or(QString()), QStringLiteral("Please enter the recipient."));
+    EXPECT_EQ(KXAddressRules::check(address).value_or(QString()),
+              QStringLiteral("Please enter the recipient."));
     address.rev_name = QStringLiteral("阿卡西");
-    EXPECT_EQ(KXAddressRules::check(address).value_or(QString()), QStringLiteral("Please enter the address."));
+    EXPECT_EQ(KXAddressRules::check(address).value_or(QString()),
+              QStringLiteral("Please enter the address."));
     address.rev_addr = QStringLiteral("朝阳路 1 号");
-    EXPECT_EQ(KXAddressRules::check(address).value_or(QString()), QStringLiteral("Please enter the post code."));
+    EXPECT_EQ(KXAddressRules::check(address).value_or(QString()),
+              QStringLiteral("Please enter the post code."));
     address.pos_num = QStringLiteral("100020");
     address.prov_id = 110000;
     address.city_id = 110100;
@@ -213,7 +219,8 @@ TEST(MallAreaPicker, TheEditorChecksInOrderAndSendsItsKeys) {
 
     address.add_id = 9;
     const auto saved = KXAddressRules::saveRequest(address, 1003, false);
-    EXPECT_EQ(saved.keys, (QStringList{"user_id", "rev_name", "rev_add", "pos_num", "prov_id", "city_id", "area_id"}));
+    EXPECT_EQ(saved.keys,
+              (QStringList{"user_id", "rev_name", "rev_add", "pos_num", "prov_id", "city_id", "area_id"}));
     EXPECT_FALSE(saved.parameters.contains("add_id"));
     EXPECT_EQ(saved.parameters.value("rev_add").toString(), QStringLiteral("朝阳路 1 号"));
     const auto edited = KXAddressRules::saveRequest(address, 1003, true);
@@ -242,11 +249,13 @@ TEST(MallOrderTexts, CurrencyStateDateAndDestination) {
     const QByteArray zone = qgetenv("TZ");
     qputenv("TZ", "UTC");
     tzset();
-    order.exg_date = QString::number(QDateTime(QDate(2026, 12, 29), QTime(10, 0), Qt::UTC).toSecsSinceEpoch());
+    order.exg_date =
+        QString::number(QDateTime(QDate(2026, 12, 29), QTime(10, 0), Qt::UTC).toSecsSinceEpoch());
     EXPECT_EQ(KXOrderTexts::dateText(order), QStringLiteral("2026-12-29"));
     qputenv("TZ", "Asia/Shanghai");
     tzset();
-    order.exg_date = QString::number(QDateTime(QDate(2026, 12, 31), QTime(20, 0), Qt::UTC).toSecsSinceEpoch());
+    order.exg_date =
+        QString::number(QDateTime(QDate(2026, 12, 31), QTime(20, 0), Qt::UTC).toSecsSinceEpoch());
     EXPECT_EQ(KXOrderTexts::dateText(order), QStringLiteral("2027-01-01"));
     if (zone.isEmpty())
         qunsetenv("TZ");

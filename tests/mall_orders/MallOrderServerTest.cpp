@@ -45,14 +45,21 @@ class MallOrderServer : public AccountServerTest {
             out << r->city_name.value_or(QString()) + QString::number(r->city_level.value_or(0));
         return out;
     }
-    qint64 exchanged(qint64 item) { return server->state().row("mall", item)->value("item_exnum").toInteger(); }
+    qint64 exchanged(qint64 item) {
+        return server->state().row("mall", item)->value("item_exnum").toInteger();
+    }
 };
 
 TEST_F(MallOrderServer, AnOrderCountsTheExchangedPiecesUpAndWaitsInStateZero) {
     const qint64 before = exchanged(402); // 88 of 300
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    const auto placed = order({{"user_id", "1001"}, {"item_id", 402}, {"exg_type", "1"},
-                               {"user_phone", "13800000001"}, {"addr_id", "51"}, {"item_num", 2}, {"remark", ""}});
+    const auto placed = order({{"user_id", "1001"},
+                               {"item_id", 402},
+                               {"exg_type", "1"},
+                               {"user_phone", "13800000001"},
+                               {"addr_id", "51"},
+                               {"item_num", 2},
+                               {"remark", ""}});
     ASSERT_FALSE(placed.second.has_value());
     EXPECT_EQ(placed.first->left_gold.value_or(-1), 80);
     EXPECT_EQ(exchanged(402), before + 2);
@@ -69,15 +76,23 @@ TEST_F(MallOrderServer, AnOrderCountsTheExchangedPiecesUpAndWaitsInStateZero) {
 
     // What is left is item_totalnum - item_exnum.
     server->state().update("mall", 404, {{"item_exnum", 49}}); // 1 of 50 left
-    const auto tooMany = order({{"user_id", "1001"}, {"item_id", 404}, {"exg_type", "1"}, {"user_phone", "1"},
-                                {"addr_id", "51"}, {"item_num", 2}});
+    const auto tooMany = order({{"user_id", "1001"},
+                                {"item_id", 404},
+                                {"exg_type", "1"},
+                                {"user_phone", "1"},
+                                {"addr_id", "51"},
+                                {"item_num", 2}});
     EXPECT_TRUE(tooMany.second.has_value());
     EXPECT_EQ(exchanged(404), 49);
 }
 
 TEST_F(MallOrderServer, OnlyShippedGoodsTakeAnAddressAndOnlyTheSessionsUserOrders) {
-    server->state().insert("mall", QJsonObject{{"id", 490}, {"item_name", "话费充值卡"}, {"item_gold", 10},
-                                               {"item_type", 4}, {"item_exnum", 0}, {"item_totalnum", 5}});
+    server->state().insert("mall", QJsonObject{{"id", 490},
+                                               {"item_name", "话费充值卡"},
+                                               {"item_gold", 10},
+                                               {"item_type", 4},
+                                               {"item_exnum", 0},
+                                               {"item_totalnum", 5}});
     const struct {
         const char* name;
         QVariantMap parameters;
@@ -102,14 +117,16 @@ TEST_F(MallOrderServer, TheRegionTableHasThreeLevelsAndACityWithoutDistricts) {
     EXPECT_EQ(names(regions({{"user_id", "1001"}})),
               (QStringList{"北京市1", "上海市1", "广东省1", "浙江省1"}));
     EXPECT_EQ(names(regions({{"user_id", "1001"}, {"city_code", 310000}})), QStringList{"市辖区2"});
-    EXPECT_EQ(names(regions({{"user_id", "1001"}, {"city_code", 310100}})), (QStringList{"徐汇区3", "浦东新区3"}));
+    EXPECT_EQ(names(regions({{"user_id", "1001"}, {"city_code", 310100}})),
+              (QStringList{"徐汇区3", "浦东新区3"}));
     EXPECT_TRUE(regions({{"user_id", "1001"}, {"city_code", 441900}}).isEmpty());
 }
 
 TEST_F(MallOrderServer, RecordsAndAddressesComeTenAPage) {
     for (int i = 0; i < 10; ++i) {
         server->state().insert("orders", QJsonObject{{"order_id", QString::number(i)}, {"user_id", 1001}});
-        server->state().insert("addresses", QJsonObject{{"user_id", 1001}, {"rev_name", "x"}, {"rev_addr", "y"}});
+        server->state().insert("addresses",
+                               QJsonObject{{"user_id", 1001}, {"rev_name", "x"}, {"rev_addr", "y"}});
     }
     const auto records = [](int page) {
         qsizetype count = -1;
@@ -121,7 +138,8 @@ TEST_F(MallOrderServer, RecordsAndAddressesComeTenAPage) {
     const auto addresses = [](int page) {
         qsizetype count = -1;
         KXAPI::getAddressListWithParameter({{"user_id", "1001"}, {"page_id", QString::number(page)}},
-                                           {"user_id", "page_id"}, [&](auto list, auto) { count = list.size(); });
+                                           {"user_id", "page_id"},
+                                           [&](auto list, auto) { count = list.size(); });
         EXPECT_TRUE(TestSupport::waitUntil([&] { return count >= 0; }));
         return count;
     };

@@ -44,8 +44,8 @@ class OrderForm : public MallOrderFixture {
         return push(qobject_cast<KXMOrderListViewController*>(screen));
     }
     template <class Cell> Cell* row(KXMOrderListViewController* form, int section) {
-        form->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(0, section), TableView::ScrollPosition::Middle,
-                                                  false);
+        form->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(0, section),
+                                                  TableView::ScrollPosition::Middle, false);
         settle();
         return qobject_cast<Cell*>(form->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, section)));
     }
@@ -133,15 +133,18 @@ TEST_F(OrderForm, ADoubleTapSendsOneOrderAndTheResultTakesTheFormsPlace) {
     addOne(form, 2);
     ASSERT_TRUE(typePhone(form, QStringLiteral("13800000001")));
     chooseAddress(51);
-    EXPECT_EQ(row<KXMOrderAddressCell>(form, *form->addressSection())->nameLabel()->text(), QStringLiteral("小鹿酱"));
-    server->setOverride(QStringLiteral("ShopItem"), QStringLiteral("exg_item"),
-                        TestReply::ok(QJsonObject{{"left_gold", 80}, {"order_id", "M20261214777"}}).heldBack());
+    EXPECT_EQ(row<KXMOrderAddressCell>(form, *form->addressSection())->nameLabel()->text(),
+              QStringLiteral("小鹿酱"));
+    server->setOverride(
+        QStringLiteral("ShopItem"), QStringLiteral("exg_item"),
+        TestReply::ok(QJsonObject{{"left_gold", 80}, {"order_id", "M20261214777"}}).heldBack());
     ASSERT_TRUE(submit(form));
     EXPECT_EQ(alertMessage(), KXLocalizedString("This exchange will spend") + QStringLiteral("240") +
                                   KXLocalizedString("coins"));
     ASSERT_TRUE(tapAlertButton(KXLocalizedString("OK")));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return requestCount("ShopItem", "exg_item") == 1; }));
     EXPECT_FALSE(form->submitButton()->isEnabled());
+    EXPECT_EQ(ProgressHUD::shared()->form(), ProgressHUD::Form::Spinner);
     tap(form->submitButton());
     EXPECT_EQ(qobject_cast<AlertController*>(navigation->topmostPresentedViewController()), nullptr);
     settle(100);
@@ -155,11 +158,13 @@ TEST_F(OrderForm, ADoubleTapSendsOneOrderAndTheResultTakesTheFormsPlace) {
     ASSERT_TRUE(waitForReplies("ShopItem", "exg_item", 1));
     auto* result = qobject_cast<KXMallExchangeViewController*>(top());
     ASSERT_NE(result, nullptr);
+    EXPECT_NE(ProgressHUD::shared()->form(), ProgressHUD::Form::Spinner);
     EXPECT_EQ(navigation->viewControllers(), (QList<ViewController*>{home, result}));
     ASSERT_TRUE(waitForReplies("ShopItem", "order_info", 1));
     EXPECT_TRUE(UiDriver::showsText(result->view(), KXLocalizedString("Retain") + QStringLiteral("80") +
                                                         KXLocalizedString("coins")));
-    EXPECT_TRUE(UiDriver::showsText(result->view(), KXLocalizedString("Order Num:") + QStringLiteral("M20261214777")));
+    EXPECT_TRUE(UiDriver::showsText(result->view(),
+                                    KXLocalizedString("Order Num:") + QStringLiteral("M20261214777")));
     EXPECT_TRUE(UiDriver::showsText(result->view(), KXLocalizedString("Quantity:x") + QStringLiteral("2")));
     // The order kept locally is not touched: the held coins stay as they were.
     EXPECT_EQ(profile()->coins.value_or(0), 320);
@@ -168,13 +173,13 @@ TEST_F(OrderForm, ADoubleTapSendsOneOrderAndTheResultTakesTheFormsPlace) {
 TEST_F(OrderForm, AGoodThatIsNotShippedHasNoAddressRowAndSendsNoAddress) {
     signInAs(1001);
     server->state().insert(QStringLiteral("mall"), QJsonObject{{"id", 490},
-                                                              {"item_id", 490},
-                                                              {"item_name", "话费充值卡"},
-                                                              {"item_gold", 100},
-                                                              {"item_type", 4},
-                                                              {"item_exnum", 0},
-                                                              {"item_totalnum", 5},
-                                                              {"item_url", "app/mall/490.jpg"}});
+                                                               {"item_id", 490},
+                                                               {"item_name", "话费充值卡"},
+                                                               {"item_gold", 100},
+                                                               {"item_type", 4},
+                                                               {"item_exnum", 0},
+                                                               {"item_totalnum", 5},
+                                                               {"item_url", "app/mall/490.jpg"}});
     KXMOrderListViewController* form = openForm(490);
     EXPECT_EQ(form->tableView()->numberOfSections(), 5);
     EXPECT_FALSE(form->addressSection().has_value());

@@ -50,7 +50,8 @@ TEST_F(Records, PagesOfTenUntilAnEmptyPageWhichIsToldOnce) {
     ASSERT_TRUE(waitForReplies("ShopItem", "exg_record", 1));
     EXPECT_EQ(formKeys("exg_record"), (QStringList{"user_id", "page_id"}));
     ASSERT_EQ(records->recordArray().size(), 10);
-    EXPECT_EQ(records->recordArray().first()->order_id.value_or(QString()), QStringLiteral("T12")); // newest first
+    EXPECT_EQ(records->recordArray().first()->order_id.value_or(QString()),
+              QStringLiteral("T12")); // newest first
     TestSupport::scrollToEnd(records->tableView());
     ASSERT_TRUE(waitForReplies("ShopItem", "exg_record", 2));
     EXPECT_EQ(server->lastRequest("ShopItem", "exg_record")->formValue("page_id"), "2");
@@ -71,7 +72,8 @@ TEST_F(Records, ARecordOpensItsDetailAndTheDetailItsGood) {
     KXExchangeRecordController* records = openRecords();
     ASSERT_TRUE(waitForReplies("ShopItem", "exg_record", 1));
     ASSERT_EQ(records->recordArray().size(), 1);
-    auto* cell = qobject_cast<KXExchangeRecordCell*>(records->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
+    auto* cell = qobject_cast<KXExchangeRecordCell*>(
+        records->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->goldLabel()->text(), KXLocalizedString("coins") + QStringLiteral(": 120"));
     EXPECT_EQ(cell->detailLabel()->text(), QStringLiteral("x1"));
@@ -102,10 +104,12 @@ TEST_F(Records, TheTitleColumnIsAsWideAsTheLongestTitleAndLongValuesWrap) {
     const QStringList titles{QStringLiteral("Consignee"), QStringLiteral("Delivery Destination")};
     EXPECT_EQ(KXMulityLableCell::titleColumnWidth(titles),
               KXMulityLableCell::titleColumnWidth({QStringLiteral("Delivery Destination")}));
-    EXPECT_GT(KXMulityLableCell::titleColumnWidth(titles), KXMulityLableCell::titleColumnWidth({titles.first()}));
+    EXPECT_GT(KXMulityLableCell::titleColumnWidth(titles),
+              KXMulityLableCell::titleColumnWidth({titles.first()}));
     const double shortHeight = cell.setUpLabelsWithDictionary({{titles[0], "a"}, {titles[1], "b"}}, titles);
     const double longHeight = cell.setUpLabelsWithDictionary(
-        {{titles[0], "a"}, {titles[1], QString(200, QLatin1Char('x')).replace(QLatin1String("xxxxx"), "xxxx ")}},
+        {{titles[0], "a"},
+         {titles[1], QString(200, QLatin1Char('x')).replace(QLatin1String("xxxxx"), "xxxx ")}},
         titles);
     EXPECT_GT(longHeight, shortHeight);
     EXPECT_EQ(cell.setUpLabelsWithDictionary({}, {}), 15);

@@ -49,11 +49,14 @@ std::shared_ptr<JSMItem> stickers() {
 }
 
 // Pushes a screen of "Mall" on the mall's navigation (as the mall's own screens lead to it).
-template <class S> S* pushOnMall(RoadApp& app, const QString& identifier, const std::function<void(ViewController*)>& hand = {}) {
+template <class S>
+S* pushOnMall(RoadApp& app, const QString& identifier,
+              const std::function<void(ViewController*)>& hand = {}) {
     auto* mall = app.visibleScreen() ? app.visibleScreen()->navigationController() : nullptr;
     if (!mall)
         return nullptr;
-    ViewController* screen = Storyboard::storyboardWithName(KXScreenIds::kMallStoryboard).instantiateViewController(identifier);
+    ViewController* screen =
+        Storyboard::storyboardWithName(KXScreenIds::kMallStoryboard).instantiateViewController(identifier);
     if (hand)
         hand(screen);
     mall->pushViewController(screen, true);
@@ -78,7 +81,8 @@ bool pick(RoadApp& app, KXAddressEditTableController* editor, int column, const 
         for (int i = 0; i < list->count(); ++i)
             if (list->item(i)->text() == title) {
                 list->scrollToItem(list->item(i));
-                app.tapPoint(list->viewport()->mapTo(app.window(), list->visualItemRect(list->item(i)).center()));
+                app.tapPoint(
+                    list->viewport()->mapTo(app.window(), list->visualItemRect(list->item(i)).center()));
                 app.settle(100);
                 return true;
             }
@@ -102,17 +106,20 @@ TEST(MallOrderRoad, AGoodIsOrderedToANewAddressAndFoundInTheRecords) {
 
     // A type-11 push opens the mall; the form comes up with the good, as the item detail opens it.
     NotificationCenter::defaultCenter().post(KXMessageNotification::JumpToMall, QVariantMap{});
-    ASSERT_TRUE(app.waitUntil([&] { return app.visibleScreen() && app.visibleScreen()->navigationController() &&
-                                           app.visibleScreen()->title() == QStringLiteral("Mall"); }))
-        << app.screenshot(QStringLiteral("mall-not-open")).toStdString();
-    auto* form = pushOnMall<KXMOrderListViewController>(app, KXScreenIds::kMOrderListViewController, [](ViewController* s) {
-        KXScreenHandoff::handOff(s, &KXMallOrderReceiver::setItemModel, stickers());
-        KXScreenHandoff::handOff(s, &KXUserReceiver::setUserId, RoadApp::kDemoUser);
-    });
+    ASSERT_TRUE(app.waitUntil([&] {
+        return app.visibleScreen() && app.visibleScreen()->navigationController() &&
+               app.visibleScreen()->title() == QStringLiteral("Mall");
+    })) << app.screenshot(QStringLiteral("mall-not-open")).toStdString();
+    auto* form = pushOnMall<KXMOrderListViewController>(
+        app, KXScreenIds::kMOrderListViewController, [](ViewController* s) {
+            KXScreenHandoff::handOff(s, &KXMallOrderReceiver::setItemModel, stickers());
+            KXScreenHandoff::handOff(s, &KXUserReceiver::setUserId, RoadApp::kDemoUser);
+        });
     ASSERT_NE(form, nullptr);
 
     // The address row → the list → "Add New Address".
-    ASSERT_TRUE(app.tap(rowOf(form->tableView(), *form->addressSection(), 0))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(rowOf(form->tableView(), *form->addressSection(), 0)))
+        << app.lastFailure().toStdString();
     auto* list = app.waitForScreen<KXAddressManagerController>();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("exg_info"), 1));
@@ -120,7 +127,8 @@ TEST(MallOrderRoad, AGoodIsOrderedToANewAddressAndFoundInTheRecords) {
     auto* editor = app.waitForScreen<KXAddressEditTableController>();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(typeInRow(app, editor, 0, QStringLiteral("阿卡西"))) << app.lastFailure().toStdString();
-    ASSERT_TRUE(typeInRow(app, editor, 2, QStringLiteral("天府大道 7 号"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(typeInRow(app, editor, 2, QStringLiteral("天府大道 7 号")))
+        << app.lastFailure().toStdString();
     ASSERT_TRUE(typeInRow(app, editor, 3, QStringLiteral("200030"))) << app.lastFailure().toStdString();
 
     // The area: province, city, district, each level asked of city_info.
@@ -138,7 +146,8 @@ TEST(MallOrderRoad, AGoodIsOrderedToANewAddressAndFoundInTheRecords) {
         auto* area = rowOf(editor->tableView(), 0, KXAddressEditTableController::kAreaRow);
         return area && area->findChild<KXCellTextView*>()->toPlainText() == QStringLiteral("上海市浦东新区");
     })) << app.screenshot(QStringLiteral("mall-area")).toStdString();
-    ASSERT_TRUE(app.tap(barButton(app, QStringLiteral("addressEditDone")))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(barButton(app, QStringLiteral("addressEditDone"))))
+        << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("save_addr"), 1));
 
     // Back on the list, which starts again: the new address is chosen and handed to the form.
@@ -147,14 +156,17 @@ TEST(MallOrderRoad, AGoodIsOrderedToANewAddressAndFoundInTheRecords) {
     ASSERT_EQ(list->addressList().size(), 2);
     ASSERT_TRUE(app.tap(rowOf(list->tableView(), KXAddressManagerController::kAddressSection, 1)))
         << app.lastFailure().toStdString();
-    ASSERT_TRUE(app.tap(barButton(app, QStringLiteral("addressListDone")))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(barButton(app, QStringLiteral("addressListDone"))))
+        << app.lastFailure().toStdString();
     ASSERT_EQ(app.waitForScreen<KXMOrderListViewController>(), form);
     ASSERT_TRUE(form->addressViewModel().has_value());
-    ASSERT_TRUE(app.waitUntil([&] { return app.findText(QStringLiteral("上海市市辖区浦东新区天府大道 7 号")) != nullptr; }))
-        << app.screenshot(QStringLiteral("mall-form-address")).toStdString();
+    ASSERT_TRUE(app.waitUntil([&] {
+        return app.findText(QStringLiteral("上海市市辖区浦东新区天府大道 7 号")) != nullptr;
+    })) << app.screenshot(QStringLiteral("mall-form-address")).toStdString();
 
     // One piece, the phone, Submit, OK: one order, its keys in order; a second tap changes nothing.
-    auto* quantity = qobject_cast<KXMOrderExchangeCell*>(rowOf(form->tableView(), form->quantitySection(), 0));
+    auto* quantity =
+        qobject_cast<KXMOrderExchangeCell*>(rowOf(form->tableView(), form->quantitySection(), 0));
     ASSERT_TRUE(quantity && app.tap(quantity->addBtn())) << app.lastFailure().toStdString();
     auto* phone = qobject_cast<KXMTextFieldCell*>(rowOf(form->tableView(), form->phoneSection(), 0));
     ASSERT_TRUE(phone && app.tap(phone->textfiled())) << app.lastFailure().toStdString();
@@ -166,17 +178,20 @@ TEST(MallOrderRoad, AGoodIsOrderedToANewAddressAndFoundInTheRecords) {
     QStringList keys;
     for (const auto& pair : sent->form)
         keys << pair.first;
-    EXPECT_EQ(keys, (QStringList{"user_id", "item_id", "exg_type", "user_phone", "addr_id", "item_num", "remark"}));
+    EXPECT_EQ(keys,
+              (QStringList{"user_id", "item_id", "exg_type", "user_phone", "addr_id", "item_num", "remark"}));
     auto* result = app.waitForScreen<KXMallExchangeViewController>();
     ASSERT_NE(result, nullptr) << app.screenshot(QStringLiteral("mall-no-result")).toStdString();
     EXPECT_EQ(count("exg_item"), 1);
     const QString orderId = result->backInfo()->order_id.value_or(QString());
-    EXPECT_TRUE(app.findText(QStringLiteral("Retain200coins"))) << app.textsOnScreen().join('|').toStdString();
+    EXPECT_TRUE(app.findText(QStringLiteral("Retain200coins")))
+        << app.textsOnScreen().join('|').toStdString();
     EXPECT_TRUE(app.findText(QStringLiteral("Order Num:") + orderId));
 
     // Back leaves the result for the screen before the form.
     ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
-    ASSERT_TRUE(app.waitUntil([&] { return app.visibleScreen() && app.visibleScreen()->title() == QStringLiteral("Mall"); }));
+    ASSERT_TRUE(app.waitUntil(
+        [&] { return app.visibleScreen() && app.visibleScreen()->title() == QStringLiteral("Mall"); }));
 
     // The records list the order first; its detail says it is being processed, dated today.
     auto* records = pushOnMall<KXExchangeRecordController>(app, KXScreenIds::kExchangeRecordController);
@@ -186,7 +201,8 @@ TEST(MallOrderRoad, AGoodIsOrderedToANewAddressAndFoundInTheRecords) {
     ASSERT_TRUE(app.tap(rowOf(records->tableView(), 0, 0))) << app.lastFailure().toStdString();
     auto* detail = app.waitForScreen<KXOrderDetailControllerController>();
     ASSERT_NE(detail, nullptr);
-    EXPECT_TRUE(app.findText(QStringLiteral("Being processed"))) << app.textsOnScreen().join('|').toStdString();
+    EXPECT_TRUE(app.findText(QStringLiteral("Being processed")))
+        << app.textsOnScreen().join('|').toStdString();
     EXPECT_TRUE(app.findText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd"))));
     app.screenshot(QStringLiteral("mall-order-detail"));
 }

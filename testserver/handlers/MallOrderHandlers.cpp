@@ -152,7 +152,8 @@ TestReply orderInfo(const ApiRequest& request, TestServerState& state, qint64 us
 TestReply exchangeRecord(const ApiRequest& request, TestServerState& state, qint64 userId) {
     if (auto refusal = refused(request, userId))
         return *refusal;
-    QList<QJsonObject> orders = state.find(kOrders, [userId](const QJsonObject& r) { return ownedBy(r, userId); });
+    QList<QJsonObject> orders =
+        state.find(kOrders, [userId](const QJsonObject& r) { return ownedBy(r, userId); });
     std::reverse(orders.begin(), orders.end()); // newest first
     return TestReply::ok(page(orders, request, orderReply));
 }
@@ -224,10 +225,12 @@ TestReply cityInfo(const ApiRequest& request, TestServerState& state, qint64 use
     const qint64 parent = number(request, "city_code");
     QJsonArray list;
     for (const QJsonObject& r : state.find(kCities, [&](const QJsonObject& r) {
-             return top ? r.value("city_level").toInteger() == 1 : r.value("parent_code").toInteger() == parent;
+             return top ? r.value("city_level").toInteger() == 1
+                        : r.value("parent_code").toInteger() == parent;
          }))
-        list.append(QJsonObject{
-            {"city_code", r.value("city_code")}, {"city_name", r.value("city_name")}, {"city_level", r.value("city_level")}});
+        list.append(QJsonObject{{"city_code", r.value("city_code")},
+                                {"city_name", r.value("city_name")},
+                                {"city_level", r.value("city_level")}});
     return TestReply::ok(list);
 }
 
