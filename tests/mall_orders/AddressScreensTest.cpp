@@ -12,6 +12,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/PickerView.h"
 #include "uikit/KXPickerView.h"
+#include "uikit/KXPlainButton.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -5,6 +5,7 @@
 #include "RoadApp.h"
 
 #include "account/KXTextField.h"
+#include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "mall_orders/KXAddressEditTableController.h"
 #include "mall_orders/KXAddressManagerController.h"
@@ -16,6 +17,7 @@
 #include "social/KXMessageManager.h"
 #include "store/JSMItem.h"
 #include "store/JSOrder.h"
+#include "store/JSOrderBackInfo.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/PickerView.h"
@@ -123,7 +125,7 @@ TEST(MallOrderRoad, AGoodIsOrderedToANewAddressAndFoundInTheRecords) {
     auto* list = app.waitForScreen<KXAddressManagerController>();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("exg_info"), 1));
-    ASSERT_TRUE(app.tapText(QStringLiteral("Add New Address"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tapText(KXLocalizedString("Add New Address"))) << app.lastFailure().toStdString();
     auto* editor = app.waitForScreen<KXAddressEditTableController>();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(typeInRow(app, editor, 0, QStringLiteral("阿卡西"))) << app.lastFailure().toStdString();
@@ -172,7 +174,7 @@ TEST(MallOrderRoad, AGoodIsOrderedToANewAddressAndFoundInTheRecords) {
     ASSERT_TRUE(phone && app.tap(phone->textfiled())) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.type(QStringLiteral("13800000001")));
     ASSERT_TRUE(app.tap(form->submitButton())) << app.lastFailure().toStdString();
-    ASSERT_TRUE(app.tapText(QStringLiteral("OK"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tapText(KXLocalizedString("OK"))) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("exg_item"), 1));
     const auto sent = server.lastRequest(QStringLiteral("ShopItem"), QStringLiteral("exg_item"));
     QStringList keys;
@@ -184,9 +186,10 @@ TEST(MallOrderRoad, AGoodIsOrderedToANewAddressAndFoundInTheRecords) {
     ASSERT_NE(result, nullptr) << app.screenshot(QStringLiteral("mall-no-result")).toStdString();
     EXPECT_EQ(count("exg_item"), 1);
     const QString orderId = result->backInfo()->order_id.value_or(QString());
-    EXPECT_TRUE(app.findText(QStringLiteral("Retain200coins")))
+    EXPECT_TRUE(
+        app.findText(KXLocalizedString("Retain") + QStringLiteral("200") + KXLocalizedString("coins")))
         << app.textsOnScreen().join('|').toStdString();
-    EXPECT_TRUE(app.findText(QStringLiteral("Order Num:") + orderId));
+    EXPECT_TRUE(app.findText(KXLocalizedString("Order Num:") + orderId));
 
     // Back leaves the result for the screen before the form.
     ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
@@ -201,7 +204,7 @@ TEST(MallOrderRoad, AGoodIsOrderedToANewAddressAndFoundInTheRecords) {
     ASSERT_TRUE(app.tap(rowOf(records->tableView(), 0, 0))) << app.lastFailure().toStdString();
     auto* detail = app.waitForScreen<KXOrderDetailControllerController>();
     ASSERT_NE(detail, nullptr);
-    EXPECT_TRUE(app.findText(QStringLiteral("Being processed")))
+    EXPECT_TRUE(app.findText(KXLocalizedString("Being processed")))
         << app.textsOnScreen().join('|').toStdString();
     EXPECT_TRUE(app.findText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd"))));
     app.screenshot(QStringLiteral("mall-order-detail"));
