@@ -18,7 +18,7 @@ constexpr int kEditWidth = 50;
 KXAddressCell::KXAddressCell(QWidget* parent) : TableViewCell(Style::Default, kReuseIdentifier, parent) {
     m_mark = new ImageView(contentView());
     m_mark->setObjectName(QStringLiteral("addressMark"));
-    m_mark->setContentMode(ImageView::ContentMode::Center);
+    m_mark->setContentMode(ImageView::ContentMode::ScaleAspectFit);
     m_name = KXMallOrderLook::label(15, KXMallOrderLook::dark(), contentView());
     m_name->setObjectName(QStringLiteral("addressName"));
     m_address = KXMallOrderLook::label(13, KXMallOrderLook::grey(), contentView());

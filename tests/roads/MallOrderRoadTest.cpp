@@ -137,8 +137,10 @@ TEST(MallOrderRoad, AGoodIsOrderedToANewAddressAndFoundInTheRecords) {
     ASSERT_TRUE(app.tap(rowOf(editor->tableView(), 0, KXAddressEditTableController::kAreaRow)))
         << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("city_info"), 1));
+    app.settle(); // the picker slides up
     ASSERT_TRUE(pick(app, editor, 0, QStringLiteral("上海市")));
-    ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("city_info"), 2));
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("city_info"), 2))
+        << app.screenshot(QStringLiteral("mall-no-cities")).toStdString();
     ASSERT_TRUE(pick(app, editor, 1, QStringLiteral("市辖区")));
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("city_info"), 3));
     ASSERT_TRUE(pick(app, editor, 2, QStringLiteral("浦东新区")));
