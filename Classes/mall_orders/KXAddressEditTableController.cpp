@@ -21,8 +21,6 @@
 
 namespace {
 
-const QString kEditPage = QStringLiteral("地址编辑");
-
 std::optional<qint64> editorUserId() {
     const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile();
     return profile ? profile->user_id : std::nullopt;
@@ -76,12 +74,12 @@ void KXAddressEditTableController::viewDidLoad() {
 
 void KXAddressEditTableController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    KXUtil::beginLogPageView(kEditPage);
+    KXUtil::beginLogPageView(QStringLiteral("地址编辑"));
 }
 
 void KXAddressEditTableController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    KXUtil::endLogPageView(kEditPage);
+    KXUtil::endLogPageView(QStringLiteral("地址编辑"));
 }
 
 void KXAddressEditTableController::getCityInfoWith(const std::shared_ptr<JSCity>& parent) {
@@ -147,7 +145,7 @@ void KXAddressEditTableController::done() {
     if (m_saving)
         return;
     if (const auto failed = KXAddressRules::check(*m_address)) {
-        KXUtil::showAlertToastWithMessage(KXLocalizedString(*failed));
+        KXUtil::showAlertToastWithMessage(*failed);
         return;
     }
     const KXAddressRules::Request request =

@@ -23,7 +23,6 @@
 
 namespace {
 
-const QString kAddressListPage = QStringLiteral("地址管理");
 const QString kDefaultCell = QStringLiteral("DefaultCell");
 
 std::optional<qint64> listUserId() {
@@ -75,12 +74,12 @@ void KXAddressManagerController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     if (m_needToRefresh)
         getAddressList(true);
-    KXUtil::beginLogPageView(kAddressListPage);
+    KXUtil::beginLogPageView(QStringLiteral("地址管理"));
 }
 
 void KXAddressManagerController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    KXUtil::endLogPageView(kAddressListPage);
+    KXUtil::endLogPageView(QStringLiteral("地址管理"));
 }
 
 void KXAddressManagerController::getAddressList(bool reload) {

@@ -1,5 +1,6 @@
 #include "mall_orders/KXAreaPicker.h"
 
+#include "core/Localization.h"
 #include "store/JSAddress.h"
 #include "store/JSCity.h"
 
@@ -96,13 +97,13 @@ void takeRegion(JSAddress& address, const JSCity& region) {
 
 std::optional<QString> check(const JSAddress& address) {
     if (blank(address.rev_name))
-        return QStringLiteral("Please enter the recipient.");
+        return KXLocalizedString("Please enter the recipient.");
     if (blank(address.rev_addr))
-        return QStringLiteral("Please enter the address.");
+        return KXLocalizedString("Please enter the address.");
     if (blank(address.pos_num))
-        return QStringLiteral("Please enter the post code.");
+        return KXLocalizedString("Please enter the post code.");
     if (!address.prov_id || !address.city_id || !address.area_id)
-        return QStringLiteral("Please pick your area.");
+        return KXLocalizedString("Please pick your area.");
     return std::nullopt;
 }
 

@@ -41,7 +41,7 @@ namespace KXAddressRules {
 // city_name and clears the district; a district sets area_id and area_name.
 void takeRegion(JSAddress& address, const JSCity& region);
 // The editor's checks in order (recipient, street address, post code, all three regions): the message
-// of the first that fails.
+// of the first that fails, localised.
 std::optional<QString> check(const JSAddress& address);
 
 struct Request {

@@ -23,8 +23,6 @@
 
 namespace {
 
-const QString kRecordsPage = QStringLiteral("兑换记录");
-
 std::optional<qint64> signedInUser() {
     const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile();
     if (!Settings::isLogin() || !profile || !profile->user_id)
@@ -93,12 +91,12 @@ void KXExchangeRecordController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(false, animated);
-    KXUtil::beginLogPageView(kRecordsPage);
+    KXUtil::beginLogPageView(QStringLiteral("兑换记录"));
 }
 
 void KXExchangeRecordController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    KXUtil::endLogPageView(kRecordsPage);
+    KXUtil::endLogPageView(QStringLiteral("兑换记录"));
 }
 
 void KXExchangeRecordController::loadRecords(bool refresh) {

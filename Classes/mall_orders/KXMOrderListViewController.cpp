@@ -27,16 +27,13 @@
 
 namespace {
 
-const QString kOrderFormPage = QStringLiteral("订单填写");
-
 qint64 heldCoins() {
     const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile();
     return profile ? profile->coins.value_or(0) : 0;
 }
 
 void tips(const QString& message) {
-    KXUtil::showAlertWithCancel(KXLocalizedString(message), KXLocalizedString("Tips"),
-                                KXLocalizedString("OK"));
+    KXUtil::showAlertWithCancel(message, KXLocalizedString("Tips"), KXLocalizedString("OK"));
 }
 
 } // namespace
@@ -114,12 +111,12 @@ void KXMOrderListViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(false, animated);
-    KXUtil::beginLogPageView(kOrderFormPage);
+    KXUtil::beginLogPageView(QStringLiteral("订单填写"));
 }
 
 void KXMOrderListViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    KXUtil::endLogPageView(kOrderFormPage);
+    KXUtil::endLogPageView(QStringLiteral("订单填写"));
 }
 
 void KXMOrderListViewController::addExchange() {

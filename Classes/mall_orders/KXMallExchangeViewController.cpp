@@ -21,12 +21,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kResultPage = QStringLiteral("兑换成功");
-
-} // namespace
-
 KXMallExchangeViewController::KXMallExchangeViewController(QObject* parent) : BaseViewController(parent) {}
 
 void KXMallExchangeViewController::viewDidLoad() {
@@ -84,12 +78,12 @@ void KXMallExchangeViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(false, animated);
-    KXUtil::beginLogPageView(kResultPage);
+    KXUtil::beginLogPageView(QStringLiteral("兑换成功"));
 }
 
 void KXMallExchangeViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    KXUtil::endLogPageView(kResultPage);
+    KXUtil::endLogPageView(QStringLiteral("兑换成功"));
 }
 
 void KXMallExchangeViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender) {

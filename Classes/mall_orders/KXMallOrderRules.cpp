@@ -21,15 +21,15 @@ qint64 price(qint64 quantity, const JSMItem& item) {
 
 std::optional<QString> checkOrder(qint64 quantity, const JSMItem& item, qint64 coins, const QString& phone) {
     if (quantity == 0)
-        return QStringLiteral("The exchange count can not be zero!");
+        return KXLocalizedString("The exchange count can not be zero!");
     if (quantity > item.item_totalnum.value_or(0) - item.item_exnum.value_or(0))
-        return QStringLiteral("The exchange count is large than item count in mall!");
+        return KXLocalizedString("The exchange count is large than item count in mall!");
     if (price(quantity, item) > coins)
-        return QStringLiteral("Your coins are less than the price of the order!");
+        return KXLocalizedString("Your coins are less than the price of the order!");
     if (phone.isEmpty())
-        return QStringLiteral("PhoneNumber can not be empty!");
+        return KXLocalizedString("PhoneNumber can not be empty!");
     if (phone.size() != kPhoneLength)
-        return QStringLiteral("Please input correct phoneNumber!");
+        return KXLocalizedString("Please input correct phoneNumber!");
     return std::nullopt;
 }
 
@@ -51,7 +51,7 @@ std::optional<Request> orderRequest(qint64 userId, const JSMItem& item, const QS
     const bool shipped = isShipped(item);
     if (shipped && !addressId) {
         if (refusal)
-            *refusal = Refusal{QStringLiteral("Please fill address")};
+            *refusal = Refusal{KXLocalizedString("Please fill address")};
         return std::nullopt;
     }
     Request request;
@@ -84,6 +84,17 @@ QString currencyText(std::optional<qint64> payType) {
     default:
         return QString(QChar(0xFFE5));
     }
+}
+
+QString statusText(const JSOrder& order) {
+    // The texts JSOrder names the states by.
+    static const char* const states[] = {KX_TEXT("Being processed"), KX_TEXT("Delivered"),
+                                         KX_TEXT("Received"), KX_TEXT("Completed")};
+    const QString english = order.statusText();
+    for (const char* state : states)
+        if (english == QLatin1String(state))
+            return KXLocalizedString(state);
+    return KXLocalizedString(english);
 }
 
 QString paidText(const JSOrder& order) {

@@ -1,7 +1,7 @@
 #pragma once
 // The rules and texts of the mall's order screens, without widgets: the order form's checks, its phone
 // field rule and the order it sends; the exchange records' texts (currency, state, date, destination).
-// Messages are the English localisation keys; the screens look them up.
+// Messages come localised.
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -47,6 +47,8 @@ std::optional<Request> orderRequest(qint64 userId, const JSMItem& item, const QS
 
 namespace KXOrderTexts {
 
+// The order's state, localised: 0 "Being processed", 1 "Delivered", 2 "Received", else "Completed".
+QString statusText(const JSOrder& order);
 // 1 the localised "coins", 2 the localised "gems", anything else "￥".
 QString currencyText(std::optional<qint64> payType);
 // "<currency>: <pay_num>".

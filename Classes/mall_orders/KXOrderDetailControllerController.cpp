@@ -18,12 +18,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kOrderDetailPage = QStringLiteral("订单详情");
-
-} // namespace
-
 KXOrderDetailControllerController::KXOrderDetailControllerController(QObject* parent)
     : BaseViewController(parent) {}
 
@@ -53,12 +47,12 @@ void KXOrderDetailControllerController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(false, animated);
-    KXUtil::beginLogPageView(kOrderDetailPage);
+    KXUtil::beginLogPageView(QStringLiteral("订单详情"));
 }
 
 void KXOrderDetailControllerController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    KXUtil::endLogPageView(kOrderDetailPage);
+    KXUtil::endLogPageView(QStringLiteral("订单详情"));
 }
 
 QStringList KXOrderDetailControllerController::titlesOf(int section) const {
@@ -78,7 +72,7 @@ QMap<QString, QString> KXOrderDetailControllerController::valuesOf(int section) 
         return values;
     const JSOrder& o = *m_order;
     const QStringList texts =
-        section == 0 ? QStringList{KXLocalizedString(o.statusText()), o.order_id.value_or(QString()),
+        section == 0 ? QStringList{KXOrderTexts::statusText(o), o.order_id.value_or(QString()),
                                    KXOrderTexts::dateText(o)}
                      : QStringList{o.pos_type.value_or(QStringLiteral(" ")), o.item_rev.value_or(QString()),
                                    KXOrderTexts::destinationText(o), o.item_tel.value_or(QString())};

@@ -779,5 +779,13 @@
         <source>Upload successfull!</source>
         <translation>Upload successful!</translation>
     </message>
+    <message>
+        <source>OrderFill</source>
+        <translation>Order Form</translation>
+    </message>
+    <message>
+        <source>goldCoin</source>
+        <translation> coins</translation>
+    </message>
 </context>
 </TS>

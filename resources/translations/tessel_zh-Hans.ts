@@ -2847,6 +2847,226 @@
         <source>Oops</source>
         <translation>出错了</translation>
     </message>
+    <message>
+        <source>Add New Address</source>
+        <translation>新增收货地址</translation>
+    </message>
+    <message>
+        <source>Address Editing</source>
+        <translation>编辑收货地址</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>收货地址：</translation>
+    </message>
+    <message>
+        <source>Area:</source>
+        <translation>所在地区：</translation>
+    </message>
+    <message>
+        <source>Being processed</source>
+        <translation>处理中</translation>
+    </message>
+    <message>
+        <source>CellPhone:</source>
+        <translation>手机号码：</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Consignee</source>
+        <translation>收货人</translation>
+    </message>
+    <message>
+        <source>Continue to Exchange&gt;&gt;</source>
+        <translation>继续兑换&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Delete failed</source>
+        <translation>删除失败</translation>
+    </message>
+    <message>
+        <source>Delete the address?</source>
+        <translation>确定删除该地址吗？</translation>
+    </message>
+    <message>
+        <source>Delivered</source>
+        <translation>已发货</translation>
+    </message>
+    <message>
+        <source>Delivery Destination</source>
+        <translation>收货地址</translation>
+    </message>
+    <message>
+        <source>Delivery Info</source>
+        <translation>配送信息</translation>
+    </message>
+    <message>
+        <source>Delivery Model</source>
+        <translation>配送方式</translation>
+    </message>
+    <message>
+        <source>Exchange Date</source>
+        <translation>兑换日期</translation>
+    </message>
+    <message>
+        <source>Exchange Record</source>
+        <translation>兑换记录</translation>
+    </message>
+    <message>
+        <source>ExchangeCount:</source>
+        <translation>兑换数量：</translation>
+    </message>
+    <message>
+        <source>Fail to summit order,please check order information!</source>
+        <translation>订单提交失败，请检查订单信息！</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>Information will sent to this phone</source>
+        <translation>兑换信息将发送到此手机</translation>
+    </message>
+    <message>
+        <source>Item Info</source>
+        <translation>商品信息</translation>
+    </message>
+    <message>
+        <source>Maybe you would like</source>
+        <translation>猜你喜欢</translation>
+    </message>
+    <message>
+        <source>Order Detail</source>
+        <translation>订单详情</translation>
+    </message>
+    <message>
+        <source>Order Info</source>
+        <translation>订单信息</translation>
+    </message>
+    <message>
+        <source>Order Num</source>
+        <translation>订单号</translation>
+    </message>
+    <message>
+        <source>Order Num:</source>
+        <translation>订单号：</translation>
+    </message>
+    <message>
+        <source>Order Status</source>
+        <translation>订单状态</translation>
+    </message>
+    <message>
+        <source>OrderFill</source>
+        <translation>填写订单</translation>
+    </message>
+    <message>
+        <source>PhoneNumber can not be empty!</source>
+        <translation>手机号码不能为空！</translation>
+    </message>
+    <message>
+        <source>Please enter the address.</source>
+        <translation>请填写详细地址。</translation>
+    </message>
+    <message>
+        <source>Please enter the post code.</source>
+        <translation>请填写邮政编码。</translation>
+    </message>
+    <message>
+        <source>Please enter the recipient.</source>
+        <translation>请填写收货人。</translation>
+    </message>
+    <message>
+        <source>Please fill address</source>
+        <translation>请填写收货地址</translation>
+    </message>
+    <message>
+        <source>Please input correct phoneNumber!</source>
+        <translation>请输入正确的手机号码！</translation>
+    </message>
+    <message>
+        <source>Please pick your area.</source>
+        <translation>请选择所在地区。</translation>
+    </message>
+    <message>
+        <source>Postcode:</source>
+        <translation>邮政编码：</translation>
+    </message>
+    <message>
+        <source>Quantity:x</source>
+        <translation>数量：x</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>已收货</translation>
+    </message>
+    <message>
+        <source>Recipient:</source>
+        <translation>收货人：</translation>
+    </message>
+    <message>
+        <source>Retain</source>
+        <translation>剩余</translation>
+    </message>
+    <message>
+        <source>Say something to us</source>
+        <translation>给我们留言</translation>
+    </message>
+    <message>
+        <source>Selecting Address</source>
+        <translation>选择收货地址</translation>
+    </message>
+    <message>
+        <source>Submit Order</source>
+        <translation>提交订单</translation>
+    </message>
+    <message>
+        <source>Sure to submit order ?</source>
+        <translation>确定提交订单吗？</translation>
+    </message>
+    <message>
+        <source>Telephone</source>
+        <translation>联系电话</translation>
+    </message>
+    <message>
+        <source>The exchange count can not be zero!</source>
+        <translation>兑换数量不能为零！</translation>
+    </message>
+    <message>
+        <source>The exchange count is large than item count in mall!</source>
+        <translation>兑换数量超过了商城库存！</translation>
+    </message>
+    <message>
+        <source>This exchange will spend</source>
+        <translation>本次兑换将花费</translation>
+    </message>
+    <message>
+        <source>TotalPrice:</source>
+        <translation>总价：</translation>
+    </message>
+    <message>
+        <source>Your coins are less than the price of the order!</source>
+        <translation>你的金币不足以支付本订单！</translation>
+    </message>
+    <message>
+        <source>Your order have submitted succeed!</source>
+        <translation>你的订单已提交成功！</translation>
+    </message>
+    <message>
+        <source>gems</source>
+        <translation>钻石</translation>
+    </message>
+    <message>
+        <source>goldCoin</source>
+        <translation>金币</translation>
+    </message>
+    <message>
+        <source>remarks:</source>
+        <translation>备注：</translation>
+    </message>
 </context>
 <context>
     <name>HomeTabController</name>

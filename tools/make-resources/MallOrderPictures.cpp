@@ -14,8 +14,7 @@ namespace {
 const QColor kBrand(0xfc, 0x69, 0x70);
 
 QImage canvas(int side) {
-    QImage image(side * 2, side * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
@@ -31,7 +30,7 @@ void tick(QPainter& p, double side, const QColor& colour) {
     p.drawPath(path);
 }
 
-// A filled brand circle with a white tick.
+// A filled brand circle with a white tick: the mark of a submitted order.
 QImage chosen(int side) {
     QImage image = canvas(side);
     QPainter p(&image);
@@ -40,16 +39,6 @@ QImage chosen(int side) {
     p.setBrush(kBrand);
     p.drawEllipse(QRectF(1, 1, side - 2, side - 2));
     tick(p, side, Qt::white);
-    return image;
-}
-
-QImage unchosen(int side) {
-    QImage image = canvas(side);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0xb4, 0xb4, 0xb4), 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(1.5, 1.5, side - 3, side - 3));
     return image;
 }
 
@@ -75,8 +64,6 @@ QImage home(int side) {
 bool writeAll(const QString& folder) {
     const QDir out(folder);
     const QList<std::pair<QString, QImage>> pictures{
-        {"Selected", chosen(22)},
-        {"Unselect", unchosen(22)},
         {"huidaozhuye", home(24)},
         {"OrderSucceed", chosen(40)},
     };

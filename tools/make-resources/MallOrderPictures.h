@@ -1,6 +1,6 @@
 #pragma once
-// The pictures of the mall's order screens, drawn in code: the chosen and unchosen marks of the address
-// list, the go-home button of the mall's bars and the mark of a submitted order.
+// The pictures of the mall's order screens, drawn in code: the go-home button of the mall's bars and
+// the mark of a submitted order (the address list's marks "Selected" and "Unselect" are the app's own).
 #include <QString>
 
 namespace MallOrderPictures {
