@@ -160,7 +160,7 @@ const QList<DemoCase>& demoCases() {
          }},
         {"gem exchange",
          [](Done d) {
-             KXAPI::getAccountExchangeInfo([d](auto m, auto e) { d(e, has(m)); },
+             KXAPI::getAccountExchangeInfo([d](auto m, auto, auto e) { d(e, has(m)); },
                                            {{"user_id", 1001}, {"gem_num", 1}});
          }},
         {"new avatar",
