@@ -5,6 +5,7 @@
 #include "editor_screen/DrawViewController.h"
 #include "feeds/KXFeedsScreens.h"
 #include "games/KXAbilityTestScreens.h"
+#include "mall/KXWalletScreens.h"
 #include "profile/KXProfileScreens.h"
 #include "reader/KXReaderScreens.h"
 #include "series/KXSeriesScreens.h"
@@ -81,6 +82,8 @@ void registerAll() {
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController, QStringLiteral("Reader"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kWebViewController, QStringLiteral("News"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kGameViewController, QStringLiteral("Game house"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kMyTaskTableViewController,
+            QStringLiteral("My Tasks"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCharactersViewController,
             QStringLiteral("Characters"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYCharactersViewController,
@@ -122,6 +125,7 @@ void registerAll() {
     KXFeedsScreens::registerScreens();
     KXEditorScreens::registerScreens();
     KXAbilityTestScreens::registerScreens();
+    KXWalletScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));
     });

@@ -171,7 +171,8 @@ QImage diamond(int side) {
     return image;
 }
 
-// The gold page's poster, 375 × 667: a warm sky with coins, and its caption near the top.
+// The gold page's poster, 375 × 667: a warm sky with coins, and its caption below the top 100 points,
+// which a page under a navigation bar does not show.
 QImage poster(const QString& caption, bool chinese) {
     QImage image(375, 667, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
@@ -183,18 +184,18 @@ QImage poster(const QString& caption, bool chinese) {
     sky.setColorAt(1, QColor(0x3a, 0x1f, 0x5c));
     p.fillRect(image.rect(), sky);
     const QImage oneCoin = coin(60);
-    const QPointF spots[] = {{40, 120}, {300, 90}, {250, 200}, {70, 260}, {320, 300}, {150, 170}};
+    const QPointF spots[] = {{30, 190}, {290, 170}, {250, 290}, {60, 320}, {300, 380}, {150, 240}};
     for (const QPointF& spot : spots)
         p.drawImage(spot, oneCoin);
-    p.drawImage(QPointF(127, 330), coin(120));
+    p.drawImage(QPointF(137, 250), coin(100));
     QFont font(chinese ? QStringLiteral("Noto Sans CJK SC") : QStringLiteral("DejaVu Sans"));
     font.setPixelSize(34);
     font.setBold(true);
     p.setFont(font);
     p.setPen(QColor(0, 0, 0, 90));
-    p.drawText(QRectF(0, 32, 375, 50), Qt::AlignCenter, caption);
+    p.drawText(QRectF(0, 102, 375, 50), Qt::AlignCenter, caption);
     p.setPen(QColor(252, 247, 84));
-    p.drawText(QRectF(0, 30, 375, 50), Qt::AlignCenter, caption);
+    p.drawText(QRectF(0, 100, 375, 50), Qt::AlignCenter, caption);
     return image;
 }
 
