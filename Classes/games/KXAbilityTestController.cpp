@@ -214,7 +214,8 @@ void KXAbilityTestController::goNextQuestion(bool finished) {
             if (!self || !option)
                 return;
             option->configureViewWithImage(self->getOptionImageWithQuestionIndex(index, option->tag()),
-                                           KXAbilityTestTexts::option(index, option->tag()), self->m_itemType);
+                                           KXAbilityTestTexts::option(index, option->tag()),
+                                           self->m_itemType);
             TransitionInOut::transitionIn(option, kInPlace);
         });
     }
@@ -240,7 +241,8 @@ void KXAbilityTestController::uploadTestAnswers() {
     const std::shared_ptr<JSUserProfile> profile =
         KXAccountManager::sharedManager().currentUserInfo()->detailProfile();
     const auto failed = [] {
-        KXUtil::showTostWithMessage(KXLocalizedString("There seem to be an issue with your internet connection."));
+        KXUtil::showTostWithMessage(
+            KXLocalizedString("There seem to be an issue with your internet connection."));
     };
     if (!profile || !profile->user_id) {
         failed();
@@ -248,7 +250,8 @@ void KXAbilityTestController::uploadTestAnswers() {
     }
     QPointer<KXAbilityTestController> self(this);
     KXAPI::commitTestWithParameters(
-        {{QStringLiteral("user_id"), *profile->user_id}, {QStringLiteral("test_answer"), m_steps.testAnswer()}},
+        {{QStringLiteral("user_id"), *profile->user_id},
+         {QStringLiteral("test_answer"), m_steps.testAnswer()}},
         [self, failed](QList<std::shared_ptr<JSUserProperty>> properties, std::optional<KXError> error) {
             // The chart draws six scores: a shorter list is as good as no answer.
             if (error || properties.size() < 6) {
@@ -306,8 +309,9 @@ void KXAbilityTestController::managerWillShare(int shareType) {
         return;
     QPointer<KXAbilityTestController> self(this);
     m_shareManager->shareContent(
-        KXLocalizedString("Only one of my best friends to see the truth!Click to see!"), getAbilityGraphImage(),
-        QUrl(), KXLocalizedString("After evaluation through Tessel, I turned out to be such a person..."),
+        KXLocalizedString("Only one of my best friends to see the truth!Click to see!"),
+        getAbilityGraphImage(), QUrl(),
+        KXLocalizedString("After evaluation through Tessel, I turned out to be such a person..."),
         KXConstants::storePageURL(), 2, shareType, view(),
         [self](int platform, int state, const QVariantMap&, std::optional<KXError>, bool) {
             if (!self || (state != KXShareManager::Success && state != KXShareManager::Failure))

@@ -77,9 +77,9 @@ void KXAbilityTestItem::configureSubviews(qint64) {
 void KXAbilityTestItem::updateViewsFrame(qint64) {
     m_picture->setGeometry(KXAbilityTestLayout::pictureFrame().toRect());
     // The text sized to fit the item's width (a long option takes a second line).
-    const QRect bounds = m_label->fontMetrics().boundingRect(
-        QRect(0, 0, int(KXAbilityTestLayout::kItemSide), 200), Qt::AlignCenter | Qt::TextWordWrap,
-        m_label->text());
+    const QRect bounds =
+        m_label->fontMetrics().boundingRect(QRect(0, 0, int(KXAbilityTestLayout::kItemSide), 200),
+                                            Qt::AlignCenter | Qt::TextWordWrap, m_label->text());
     const QRectF text = KXAbilityTestLayout::textFrame(QSizeF(bounds.width() + 2, bounds.height()));
     m_label->setGeometry(text.toRect());
     m_indicator->setGeometry(KXAbilityTestLayout::indicatorFrame(text).toRect());

@@ -7,9 +7,9 @@ namespace {
 // The questions and their options. The texts are keys of the localisation table, which holds each
 // Chinese text as itself and words it in English.
 const char* const kQuizQuestions[KXAbilityTestTexts::kQuestionCount] = {
-    KX_TEXT("1.前方出现一对情侣,你认为他们是?"), KX_TEXT("2.如果河神送你一个道具,你会要?"),
-    KX_TEXT("3.一天晚上月黑风高,草丛中突然跳出:"),  KX_TEXT("4.以下哪个人会给你安全感:"),
-    KX_TEXT("5.一天你午睡醒来,发现自己穿越到了:"),  KX_TEXT("6.前方出现坏人,你会大喊:"),
+    KX_TEXT("1.前方出现一对情侣,你认为他们是?"),   KX_TEXT("2.如果河神送你一个道具,你会要?"),
+    KX_TEXT("3.一天晚上月黑风高,草丛中突然跳出:"), KX_TEXT("4.以下哪个人会给你安全感:"),
+    KX_TEXT("5.一天你午睡醒来,发现自己穿越到了:"), KX_TEXT("6.前方出现坏人,你会大喊:"),
 };
 
 const char* const kQuizOptions[KXAbilityTestTexts::kQuestionCount][KXAbilityTestTexts::kOptionCount] = {

@@ -279,7 +279,8 @@ TEST_F(AbilityTest, TheSharedPictureIsTheChartAndTheResultIsToldHalfASecondLater
     }
     const ShareContent content = share->shares.first().content;
     EXPECT_EQ(content.text, QStringLiteral("Only one of my best friends to see the truth!Click to see!"));
-    EXPECT_EQ(content.title, QStringLiteral("After evaluation through Tessel, I turned out to be such a person..."));
+    EXPECT_EQ(content.title,
+              QStringLiteral("After evaluation through Tessel, I turned out to be such a person..."));
     const double scale = quiz->view()->devicePixelRatioF();
     EXPECT_EQ(content.image.size(), QSize(qRound(290 * scale), qRound(290 * scale)));
 }
