@@ -59,8 +59,9 @@ KXAccountTableViewCell::KXAccountTableViewCell(QWidget* parent)
 void KXAccountTableViewCell::setTier(qint64 gems, qint64 coins) {
     const QString text = KXWalletLayout::diamondText(gems);
     const auto [from, length] = KXWalletLayout::diamondAccentRange(text);
-    m_diamond->setText(QStringLiteral("<span style=\"color:#fc6970\">%1</span>%2")
-                           .arg(text.mid(from, length).toHtmlEscaped(), text.mid(from + length).toHtmlEscaped()));
+    m_diamond->setText(
+        QStringLiteral("<span style=\"color:#fc6970\">%1</span>%2")
+            .arg(text.mid(from, length).toHtmlEscaped(), text.mid(from + length).toHtmlEscaped()));
     m_gold->setText(KXWalletLayout::coinText(coins));
 }
 

@@ -1,6 +1,5 @@
 #include "mall/KXGoldViews.h"
 
-#include "core/Localization.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
@@ -18,8 +17,8 @@ KXMyGoldBGView* KXMyGoldBGView::instanceBGView(QWidget* parent) {
     return new KXMyGoldBGView(parent);
 }
 
-void KXMyGoldBGView::setPosterImageViewWithImageName(const QString& key) {
-    m_poster->setImage(KXAppImage::named(KXLocalizedString(key)));
+void KXMyGoldBGView::setPosterImageViewWithImageName(const QString& name) {
+    m_poster->setImage(KXAppImage::named(name));
 }
 
 void KXMyGoldBGView::resizeEvent(QResizeEvent* event) {
@@ -42,8 +41,10 @@ Button* goldUseButton(QWidget* parent, const QString& name) {
 } // namespace
 
 KXGoldUseView::KXGoldUseView(QWidget* parent)
-    : QWidget(parent), m_goldUseLabel(new QLabel(this)), m_gift(goldUseButton(this, QStringLiteral("onGift"))),
-      m_shop(goldUseButton(this, QStringLiteral("onShop"))), m_game(goldUseButton(this, QStringLiteral("onGame"))) {
+    : QWidget(parent), m_goldUseLabel(new QLabel(this)),
+      m_gift(goldUseButton(this, QStringLiteral("onGift"))),
+      m_shop(goldUseButton(this, QStringLiteral("onShop"))),
+      m_game(goldUseButton(this, QStringLiteral("onGame"))) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -76,10 +77,10 @@ QLabel* KXGoldUseView::playGameLabel() const {
 
 void KXGoldUseView::setLabelTextWithGoldUseText(const QString& goldUse, const QString& exchange,
                                                 const QString& buyMaterial, const QString& playGame) {
-    m_goldUseLabel->setText(KXLocalizedString(goldUse));
-    m_gift->setTitle(KXLocalizedString(exchange));
-    m_shop->setTitle(KXLocalizedString(buyMaterial));
-    m_game->setTitle(KXLocalizedString(playGame));
+    m_goldUseLabel->setText(goldUse);
+    m_gift->setTitle(exchange);
+    m_shop->setTitle(buyMaterial);
+    m_game->setTitle(playGame);
 }
 
 void KXGoldUseView::onGift() {

@@ -1,8 +1,8 @@
 #pragma once
-// The gold page's two views: the poster behind the page (KXMyGoldBGView, its picture named by the
-// localised value of a key, so each language has its own) and the uses of coins (KXGoldUseView: a
-// heading and three buttons, redeem gifts, buy material and play games, whose taps go to the
-// delegate, a QObject implementing KXGoldUseViewProtocol, held weakly).
+// The gold page's two views: the poster behind the page (KXMyGoldBGView; the page names the picture by
+// the localised value of a key, so each language has its own) and the uses of coins (KXGoldUseView: a
+// heading and three buttons, redeem gifts, buy material and play games, with the texts the page gives,
+// localised; taps go to the delegate, a QObject implementing KXGoldUseViewProtocol, held weakly).
 #include <QPointer>
 #include <QWidget>
 
@@ -23,7 +23,7 @@ class KXMyGoldBGView : public QWidget {
   public:
     static KXMyGoldBGView* instanceBGView(QWidget* parent = nullptr);
     ImageView* posterImageView() const { return m_poster; }
-    void setPosterImageViewWithImageName(const QString& key);
+    void setPosterImageViewWithImageName(const QString& name);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -39,8 +39,8 @@ class KXGoldUseView : public QWidget {
     static KXGoldUseView* instanceGoldUseView(QWidget* parent = nullptr);
 
     void setDelegate(QObject* delegate) { m_delegate = delegate; }
-    void setLabelTextWithGoldUseText(const QString& goldUse, const QString& exchange, const QString& buyMaterial,
-                                     const QString& playGame);
+    void setLabelTextWithGoldUseText(const QString& goldUse, const QString& exchange,
+                                     const QString& buyMaterial, const QString& playGame);
     QLabel* goldUseLabel() const { return m_goldUseLabel; }
     QLabel* exchangeLabel() const;
     QLabel* buyMaterialLabel() const;

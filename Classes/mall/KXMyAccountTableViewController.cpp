@@ -55,7 +55,8 @@ class KXAccountTableFill : public QObject {
 
 } // namespace
 
-KXMyAccountTableViewController::KXMyAccountTableViewController(QObject* parent) : BaseViewController(parent) {}
+KXMyAccountTableViewController::KXMyAccountTableViewController(QObject* parent)
+    : BaseViewController(parent) {}
 
 KXMyAccountTableViewController::~KXMyAccountTableViewController() {
     NotificationCenter::defaultCenter().removeObserver(this);
@@ -72,7 +73,8 @@ void KXMyAccountTableViewController::viewDidLoad() {
     m_table->setGeometry(view()->rect());
     new KXAccountTableFill(m_table, view());
     m_table->registerCell(KXAccountFirstCell::kReuseIdentifier, [] { return new KXAccountFirstCell(); });
-    m_table->registerCell(KXAccountTableViewCell::kReuseIdentifier, [] { return new KXAccountTableViewCell(); });
+    m_table->registerCell(KXAccountTableViewCell::kReuseIdentifier,
+                          [] { return new KXAccountTableViewCell(); });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->setTableFooterView(new QWidget());
@@ -160,10 +162,11 @@ TableViewCell* KXMyAccountTableViewController::cellForRowAtIndexPath(TableView* 
                                                                      const IndexPath& indexPath) {
     const auto profile = walletProfile();
     if (indexPath.section == 0) {
-        auto* cell =
-            static_cast<KXAccountFirstCell*>(tableView->dequeueReusableCellWithIdentifier(KXAccountFirstCell::kReuseIdentifier));
+        auto* cell = static_cast<KXAccountFirstCell*>(
+            tableView->dequeueReusableCellWithIdentifier(KXAccountFirstCell::kReuseIdentifier));
         const bool coins = indexPath.row == 0;
-        cell->iconView()->setImage(KXAppImage::named(coins ? QStringLiteral("myTask_Gold") : QStringLiteral("Diamond")));
+        cell->iconView()->setImage(
+            KXAppImage::named(coins ? QStringLiteral("myTask_Gold") : QStringLiteral("Diamond")));
         cell->titleLabel()->setText(KXWalletLayout::balanceText(
             coins ? KXLocalizedString("MyCoins") : KXLocalizedString("MyDiamonds"),
             coins ? profile->coins.value_or(0) : profile->gems.value_or(0)));
@@ -230,8 +233,8 @@ void KXMyAccountTableViewController::confirmExchange() {
 }
 
 void KXMyAccountTableViewController::showShortage() {
-    auto* alert =
-        new AlertController(KXLocalizedString("Your diamonds are not enough to exchange, want more diamonds ?"), QString());
+    auto* alert = new AlertController(
+        KXLocalizedString("Your diamonds are not enough to exchange, want more diamonds ?"), QString());
     QPointer<KXMyAccountTableViewController> self(this);
     alert->addAction({KXLocalizedString("OK"), AlertAction::Style::Default, [self](const AlertAction&) {
                           if (self)

@@ -55,7 +55,7 @@ void KXMyGoldViewController::viewDidLoad() {
     setTitle(KXLocalizedString("Gold"));
     QWidget* page = view();
     m_background = KXMyGoldBGView::instanceBGView(page);
-    m_background->setPosterImageViewWithImageName(QStringLiteral("myGold_dazibao"));
+    m_background->setPosterImageViewWithImageName(KXLocalizedString("myGold_dazibao"));
     // The count as it is now; later changes of the balance do not show here.
     const auto profile = KXAccountManager::sharedManager().currentUserInfo()->detailProfile();
     m_goldNumLabel = new QLabel(page);
@@ -70,8 +70,9 @@ void KXMyGoldViewController::viewDidLoad() {
     m_coin->setImage(KXAppImage::named(QStringLiteral("dashang-jinbi03")));
     m_goldUse = KXGoldUseView::instanceGoldUseView(page);
     m_goldUse->setDelegate(this);
-    m_goldUse->setLabelTextWithGoldUseText(KX_TEXT("Coins can be used"), KX_TEXT("RedeemGift"),
-                                           KX_TEXT("BuyMaterial"), KX_TEXT("PlayGame"));
+    m_goldUse->setLabelTextWithGoldUseText(KXLocalizedString("Coins can be used"),
+                                           KXLocalizedString("RedeemGift"), KXLocalizedString("BuyMaterial"),
+                                           KXLocalizedString("PlayGame"));
     layoutSubviews();
 }
 

@@ -21,7 +21,8 @@ void fetchBalances(qint64 userId) {
            std::optional<KXError> error) {
             if (error || !balance || !balance->coin_num || !balance->gem_num)
                 return;
-            takeBalances({{QStringLiteral("coins"), *balance->coin_num}, {QStringLiteral("gems"), *balance->gem_num}});
+            takeBalances(
+                {{QStringLiteral("coins"), *balance->coin_num}, {QStringLiteral("gems"), *balance->gem_num}});
         },
         {{QStringLiteral("user_id"), userId}});
 }
@@ -49,9 +50,9 @@ void exchange(qint64 userId, qint64 gemNum, std::function<void(std::optional<KXE
         if (done)
             done(error);
     };
-    KXAPI::getAccountExchangeInfo(
-        KXSplit<KXPairCompletion<QJsonValue, QJsonValue>>(model, screen),
-        {{QStringLiteral("user_id"), userId}, {QStringLiteral("gem_num"), gemNum}}, owner);
+    KXAPI::getAccountExchangeInfo(KXSplit<KXPairCompletion<QJsonValue, QJsonValue>>(model, screen),
+                                  {{QStringLiteral("user_id"), userId}, {QStringLiteral("gem_num"), gemNum}},
+                                  owner);
 }
 
 } // namespace KXWalletExchange

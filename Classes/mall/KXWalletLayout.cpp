@@ -23,7 +23,7 @@ QRectF goldUseFrame(const QSizeF& view, double scale) {
 }
 
 QString balanceText(const QString& title, qint64 value) {
-    return QStringLiteral("%1：%2").arg(title).arg(value);
+    return KXLocalizedString("%1：%2").arg(title).arg(value);
 }
 
 QString diamondText(qint64 gems) {
@@ -35,7 +35,7 @@ QPair<int, int> diamondAccentRange(const QString& text) {
 }
 
 QString coinText(qint64 coins) {
-    return QStringLiteral("%1金币").arg(coins);
+    return KXLocalizedString("%1金币").arg(coins);
 }
 
 QString confirmMessage(qint64 gems) {

@@ -21,12 +21,12 @@ QRectF coinFrame(const QRectF& goldLabel);
 // The uses of coins: the full width from scale × height + 40 down to the bottom.
 QRectF goldUseFrame(const QSizeF& view, double scale);
 
-// "%@：%@" with the full-width colon: "My coins：320".
+// "%1：%2" with the full-width colon (a key: English reads "My coins: 320").
 QString balanceText(const QString& title, qint64 value);
 // A tier's "× 5 = " and the part of it in the brand colour (all but the last two characters).
 QString diamondText(qint64 gems);
 QPair<int, int> diamondAccentRange(const QString& diamondText);
-// A tier's "100金币".
+// A tier's "100金币" (a key: English reads "100 coins").
 QString coinText(qint64 coins);
 // The confirmation's message: "Exchange will spend 5 diamond" (localised words).
 QString confirmMessage(qint64 gems);

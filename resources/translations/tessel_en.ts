@@ -784,6 +784,14 @@
         <translation>Play games</translation>
     </message>
     <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1金币</source>
+        <translation>%1 coins</translation>
+    </message>
+    <message>
         <source>myGold_dazibao</source>
         <translation>myGold_dazibao</translation>
     </message>

@@ -1760,6 +1760,14 @@
         <translation>玩游戏</translation>
     </message>
     <message>
+        <source>%1：%2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1金币</source>
+        <translation>%1金币</translation>
+    </message>
+    <message>
         <source>myGold_dazibao</source>
         <translation>myGold_dazibao_zh</translation>
     </message>

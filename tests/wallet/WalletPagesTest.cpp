@@ -40,7 +40,8 @@ class WalletPages : public SocialScreenTest {
         QCoreApplication::processEvents();
     }
     KXMyAccountTableViewController* openAccount() {
-        auto* page = qobject_cast<KXMyAccountTableViewController*>(make(KXScreenIds::kMyAccountTableViewController));
+        auto* page =
+            qobject_cast<KXMyAccountTableViewController*>(make(KXScreenIds::kMyAccountTableViewController));
         EXPECT_NE(page, nullptr);
         if (!page)
             return nullptr;
@@ -51,7 +52,8 @@ class WalletPages : public SocialScreenTest {
     QStringList balanceRows(KXMyAccountTableViewController* page) {
         QStringList rows;
         for (int row = 0; row < 2; ++row)
-            if (auto* cell = qobject_cast<KXAccountFirstCell*>(page->tableView()->cellForRowAtIndexPath({0, row})))
+            if (auto* cell =
+                    qobject_cast<KXAccountFirstCell*>(page->tableView()->cellForRowAtIndexPath({0, row})))
                 rows << cell->titleLabel()->text();
         return rows;
     }
@@ -76,7 +78,9 @@ class WalletPages : public SocialScreenTest {
             parts << key + QLatin1Char('=') + value;
         return parts.join(QLatin1Char('&'));
     }
-    WZRewardHUD* rewardHud() const { return window->findChild<WZRewardHUD*>(QString(), Qt::FindDirectChildrenOnly); }
+    WZRewardHUD* rewardHud() const {
+        return window->findChild<WZRewardHUD*>(QString(), Qt::FindDirectChildrenOnly);
+    }
     QString coins(qint64 n) const { return KXWalletLayout::balanceText(KXLocalizedString("MyCoins"), n); }
     QString gems(qint64 n) const { return KXWalletLayout::balanceText(KXLocalizedString("MyDiamonds"), n); }
 };
@@ -89,7 +93,7 @@ TEST_F(WalletPages, TheAccountPageListsTheBalancesAndTheServersTiers) {
     EXPECT_EQ(sentForm("my_account"), "user_id=1001");
     EXPECT_EQ(page->title(), KXLocalizedString("MyAccount"));
     EXPECT_EQ(balanceRows(page), (QStringList{coins(320), gems(12)}));
-    EXPECT_EQ(coins(320), QString::fromUtf8("MyCoins：320"));
+    EXPECT_EQ(coins(320), QString::fromUtf8("MyCoins：320")) << "the full-width colon";
     ASSERT_EQ(page->dataArray().size(), 3);
     ASSERT_EQ(page->tableView()->numberOfRowsInSection(1), 3);
     KXAccountTableViewCell* five = tierCell(page, 1);
@@ -133,7 +137,8 @@ TEST_F(WalletPages, EnoughDiamondsExchangeAtTheServersRateAndTheProfileTakesItsB
     EXPECT_EQ(profile()->coins.value_or(0), 870);
     EXPECT_EQ(profile()->gems.value_or(-1), 0);
     EXPECT_EQ(balanceRows(page), (QStringList{coins(870), gems(0)}));
-    EXPECT_EQ(postedNames().count(QStringLiteral("UserProfileChangedNotificaiton")), 1) << postedNames().join(',').toStdString();
+    EXPECT_EQ(postedNames().count(QStringLiteral("UserProfileChangedNotificaiton")), 1)
+        << postedNames().join(',').toStdString();
     // The login record was stored with the new balances.
     manager().reset();
     EXPECT_EQ(profile()->coins.value_or(0), 870);
@@ -185,14 +190,16 @@ TEST_F(WalletPages, ARefusedExchangeToastsAndChangesNothing) {
     setBalances(320, 5);
     KXMyAccountTableViewController* page = openAccount();
     ASSERT_NE(page, nullptr);
-    server->setOverride("User", "exg_coin", TestReply::error(QStringLiteral("error_340"), QStringLiteral("宝石不足")));
+    server->setOverride("User", "exg_coin",
+                        TestReply::error(QStringLiteral("error_340"), QStringLiteral("宝石不足")));
     posted.clear();
     tapOn(tierCell(page, 1)->exchangeBtn());
     AnimationClock::finishAll();
     tapAlertButton(QStringLiteral("OK"));
     ASSERT_TRUE(waitForReplies("User", "exg_coin", 1));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return recorder->toasts().contains(QString::fromUtf8("宝石不足")); }))
-        << recorder->toasts().join('\n').toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        return recorder->toasts().contains(QString::fromUtf8("宝石不足"));
+    })) << recorder->toasts().join('\n').toStdString();
     EXPECT_EQ(rewardHud(), nullptr);
     EXPECT_EQ(profile()->coins.value_or(0), 320);
     EXPECT_EQ(profile()->gems.value_or(-1), 5);
