@@ -284,3 +284,48 @@ TEST_F(AbilityTest, TheSharedPictureIsTheChartAndTheResultIsToldHalfASecondLater
     const double scale = quiz->view()->devicePixelRatioF();
     EXPECT_EQ(content.image.size(), QSize(qRound(290 * scale), qRound(290 * scale)));
 }
+
+// The test server's scoring table (testserver/handlers/WalletHandlers.cpp): an answer gives 2 points
+// to its trait and 1 to the trait across the chart; anything but six answers of 1 to 4 is refused and
+// the kept scores stay.
+TEST_F(AbilityTest, TheServerScoresSixAnswersByItsTableAndRefusesOthers) {
+    const struct {
+        const char* answers;
+        QList<qint64> scores; // empty: refused
+    } cases[] = {
+        {"1,1,1,1,1,1", {5, 1, 3, 4, 2, 3}},
+        {"4,4,4,4,4,4", {3, 4, 3, 3, 2, 3}},
+        {"1,3,2,1,4,3", {10, 0, 0, 8, 0, 0}},
+        {"4,4,4,4,4", {}},
+        {"4,4,4,4,4,4,4", {}},
+        {"0,1,1,1,1,1", {}},
+        {"5,1,1,1,1,1", {}},
+        {"a,1,1,1,1,1", {}},
+        {"", {}},
+    };
+    QList<qint64> kept;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers);
+        bool done = false;
+        QList<qint64> got;
+        std::optional<KXError> failure;
+        KXAPI::commitTestWithParameters({{"test_answer", QString::fromLatin1(c.answers)}, {"user_id", 1001}},
+                                        [&](QList<std::shared_ptr<JSUserProperty>> list, std::optional<KXError> e) {
+                                            got = scoresOf(list);
+                                            failure = e;
+                                            done = true;
+                                        });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }));
+        if (c.scores.isEmpty()) {
+            EXPECT_TRUE(failure.has_value());
+        } else {
+            EXPECT_FALSE(failure.has_value());
+            EXPECT_EQ(got, c.scores);
+            kept = c.scores;
+        }
+        QList<qint64> stored;
+        for (const QJsonValue& p : serverUser(1001).value("user_property").toArray())
+            stored << p.toObject().value("p_score").toInteger();
+        EXPECT_EQ(stored, kept);
+    }
+}
