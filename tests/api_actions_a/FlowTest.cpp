@@ -349,7 +349,7 @@ TEST_F(Flows, OnlyOwnedDecorationsAreWorn) {
         int n = 0;
         std::optional<KXError> error;
         KXAPI::putOnDecorate(
-            [&](QJsonValue, QJsonValue, std::optional<KXError> e) {
+            [&](QJsonValue, std::optional<KXError> e) {
                 ++n;
                 error = e;
             },

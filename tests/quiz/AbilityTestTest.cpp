@@ -309,12 +309,13 @@ TEST_F(AbilityTest, TheServerScoresSixAnswersByItsTableAndRefusesOthers) {
         bool done = false;
         QList<qint64> got;
         std::optional<KXError> failure;
-        KXAPI::commitTestWithParameters({{"test_answer", QString::fromLatin1(c.answers)}, {"user_id", 1001}},
-                                        [&](QList<std::shared_ptr<JSUserProperty>> list, std::optional<KXError> e) {
-                                            got = scoresOf(list);
-                                            failure = e;
-                                            done = true;
-                                        });
+        KXAPI::commitTestWithParameters(
+            {{"test_answer", QString::fromLatin1(c.answers)}, {"user_id", 1001}},
+            [&](QList<std::shared_ptr<JSUserProperty>> list, std::optional<KXError> e) {
+                got = scoresOf(list);
+                failure = e;
+                done = true;
+            });
         ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }));
         if (c.scores.isEmpty()) {
             EXPECT_TRUE(failure.has_value());

@@ -3,11 +3,11 @@
 // scored by the demo server, which keeps the six traits on the user, and the chart's picture shared.
 #include "RoadApp.h"
 
+#include "core/Localization.h"
 #include "games/KXAbilityTestController.h"
 #include "games/KXAbilityTestSteps.h"
 #include "support/FakeShareClient.h"
 #include "testserver/TestServer.h"
-#include "core/Localization.h"
 #include "ui/Button.h"
 #include "uikit/KXAbilityGraph.h"
 #include "uikit/KXPopupView.h"
@@ -34,7 +34,8 @@ TEST(QuizRoad, TheQuizIsAnsweredScoredKeptAndShared) {
     const int picks[] = {0, 1, 2, 3, 0, 1};
     for (int pick : picks) {
         ASSERT_TRUE(app.tap(quiz->testItems().at(pick)))
-            << app.lastFailure().toStdString() << app.screenshot(QStringLiteral("quiz-question")).toStdString();
+            << app.lastFailure().toStdString()
+            << app.screenshot(QStringLiteral("quiz-question")).toStdString();
         app.settle(2100);
     }
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("User"), QStringLiteral("commit_test")));
