@@ -278,7 +278,7 @@ const QList<DemoCase>& demoCases() {
          [](Done d) { KXAPI::getMyTaskInfoWithCompletion([d](auto v, auto e) { d(e, has(v)); }); }},
         {"quiz",
          [](Done d) {
-             KXAPI::commitTestWithParameters({{"test_answer", "1,3,2,4"}, {"user_id", 1001}},
+             KXAPI::commitTestWithParameters({{"test_answer", "1,3,2,4,1,2"}, {"user_id", 1001}},
                                              [d](auto l, auto e) { d(e, has(l)); });
          }},
         {"series follow",
