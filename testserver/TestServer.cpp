@@ -260,6 +260,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerReaderHandlers(*this);
     registerCloudShopHandlers(*this);
     registerDiscoveryHandlers(*this);
+    registerWalletHandlers(*this);
 }
 
 TestServer::~TestServer() {

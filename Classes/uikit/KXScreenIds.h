@@ -81,6 +81,16 @@ inline const QString kComicPathController = QStringLiteral("KXComicPathControlle
 inline const QString kNewComicControllerController = QStringLiteral("KXNewComicControllerController");
 inline const QString kSerialComicTableController = QStringLiteral("KXSerialComicTableController");
 
+// The personality quiz (presented by the own profile's "AbilityTestSegue") and the wallet pages (the
+// gold page and the account page, reached by no screen yet); the task page the account page's
+// "AccountToTask" opens.
+inline const QString kAbilityTestController = QStringLiteral("KXAbilityTestController");
+inline const QString kSegueAbilityTestSegue = QStringLiteral("AbilityTestSegue");
+inline const QString kMyGoldViewController = QStringLiteral("KXMyGoldViewController");
+inline const QString kMyAccountTableViewController = QStringLiteral("KXMyAccountTableViewController");
+inline const QString kMyTaskTableViewController = QStringLiteral("KXMyTaskTableViewController");
+inline const QString kSegueAccountToTask = QStringLiteral("AccountToTask");
+
 // Social: the message centre, the follower and following lists (another user's page is above); the
 // screens they open of subsystems that arrive later (user search).
 inline const QString kMessageListViewController = QStringLiteral("MessageListViewController");

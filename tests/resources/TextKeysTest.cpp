@@ -128,6 +128,8 @@ const Site kUnshownChinese[] = {
     {"Classes/series/KXComicGroupViewController.h", "用户集"},
     {"Classes/shell/StartViewController.h", "启动页"},
     {"Classes/shop/KXShopBaseViewController.cpp", "素材商店"},
+    {"Classes/mall/KXMyGoldViewController.cpp", "我的金币"},
+    {"Classes/mall/KXMyAccountTableViewController.cpp", "我的账户"},
     {"Classes/social/FollowListViewController.cpp", "我的关注"},
     {"Classes/social/KXMessageTableController.cpp", "信息"},
     {"Classes/social/SomeoneViewController.cpp", "用户信息"},

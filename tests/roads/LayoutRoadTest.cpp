@@ -111,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenGroup{"MallOrders",
                     {"KXMOrderListViewController", "KXAddressManagerController",
                      "KXAddressEditTableController", "KXExchangeRecordController",
-                     "KXMallExchangeViewController"}}),
+                     "KXMallExchangeViewController"}},
+        ScreenGroup{"QuizAndWallet",
+                    {"KXAbilityTestController", "KXMyGoldViewController", "KXMyAccountTableViewController"}}),
     [](const ::testing::TestParamInfo<ScreenGroup>& info) { return std::string(info.param.name); });
 
 // The feeds with their load-more footers under their last rows, never over the first.
