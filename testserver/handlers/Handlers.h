@@ -24,9 +24,14 @@ void registerReaderHandlers(TestServer& server);      // news, cloud comics, gif
 void registerFeedHandlers(TestServer& server);        // comic feeds paged from the comics table
 void registerCloudShopHandlers(TestServer& server);   // material and beauty shop lists from the state
 void registerDiscoveryHandlers(TestServer& server);   // rankings, search, topics, positions, hot authors
+void registerGameHandlers(TestServer& server);        // card draw, horoscope, destined person
 
 // Small pieces the handler files share.
 namespace HandlerSupport {
+
+// Today's card-game counters of a user ("lty_free_time", "lty_pay_time", "lty_nxt_coin";
+// GameHandlers.cpp), which the own profile carries.
+QJsonObject cardGameCounters(TestServerState& state, qint64 userId);
 
 // Server time in the form the replies use.
 inline QString now() {

@@ -9,6 +9,7 @@
 #include "DemoContent.h"
 #include "DrawnImages.h"
 #include "EditorSounds.h"
+#include "GamePictures.h"
 #include "Packages.h"
 #include "PublicContent.h"
 #include "ScreenPictures.h"
@@ -125,6 +126,10 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot write the editor's sounds"));
     if (!SocialPictures::writeAll(out))
         return fail(QStringLiteral("cannot write the social screens' pictures"));
+    if (!GamePictures::writeAll(out))
+        return fail(QStringLiteral("cannot write the game house's pictures"));
+    if (!EditorSounds::writeGameSounds(out))
+        return fail(QStringLiteral("cannot write the game house's sounds"));
     if (options.contains("--demo")) {
         const QString demo = options.value("--demo");
         const QString fixtures = options.value("--fixtures");
