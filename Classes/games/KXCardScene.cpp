@@ -284,16 +284,16 @@ void KXCardScene::countUpStep() {
 void KXCardScene::callsAPI() {
     KXUtil::clickEvent(QStringLiteral("UM_JOIN_DRAW"));
     const std::weak_ptr<KXCardScene> weak = sharedAs<KXCardScene>();
-    KXAPI::getCardGameDrawWithParameter(
-        {}, [weak](std::shared_ptr<JSResponse> response, std::shared_ptr<JSAchievement>,
-                   std::optional<KXError> error) {
-            const auto self = weak.lock();
-            if (!self || !self->m_uiHolder)
-                return;
-            if (error)
-                return self->drawReplied({}, true, error->localizedDescription);
-            self->drawReplied(response && response->data ? *response->data : QJsonValue(), false, {});
-        });
+    KXAPI::getCardGameDrawWithParameter({}, [weak](std::shared_ptr<JSResponse> response,
+                                                   std::shared_ptr<JSAchievement>,
+                                                   std::optional<KXError> error) {
+        const auto self = weak.lock();
+        if (!self || !self->m_uiHolder)
+            return;
+        if (error)
+            return self->drawReplied({}, true, error->localizedDescription);
+        self->drawReplied(response && response->data ? *response->data : QJsonValue(), false, {});
+    });
 }
 
 void KXCardScene::drawReplied(const QJsonValue& data, bool failed, const QString& message) {
@@ -338,7 +338,8 @@ void KXCardScene::updateUserProfile() {
     const qint64 prize = m_result.value(QStringLiteral("number")).toInteger();
     const QJsonObject assets = m_result.value(QStringLiteral("asset")).toObject();
     const qint64 balance = assets.value(QStringLiteral("coins")).toVariant().toLongLong();
-    KXUtil::clickEvent(QStringLiteral("UM_JOIN_DRAWANY"), {{QStringLiteral("value"), QString::number(prize)}});
+    KXUtil::clickEvent(QStringLiteral("UM_JOIN_DRAWANY"),
+                       {{QStringLiteral("value"), QString::number(prize)}});
     m_myLabel->setText(QString::number(balance - prize));
     m_profileCoins = double(balance - prize);
     if (m_result.value(QStringLiteral("isFreeGame")).toBool())
@@ -433,10 +434,10 @@ void KXCardScene::dropEmitter() {
 
 void KXCardScene::startAnimation() {
     m_state = 10;
-    for (const auto& node : {std::static_pointer_cast<SceneNode>(m_playButton),
-                             std::static_pointer_cast<SceneNode>(m_titleLabel),
-                             std::static_pointer_cast<SceneNode>(m_tipsLabel),
-                             std::static_pointer_cast<SceneNode>(m_helpLabel)})
+    for (const auto& node :
+         {std::static_pointer_cast<SceneNode>(m_playButton),
+          std::static_pointer_cast<SceneNode>(m_titleLabel), std::static_pointer_cast<SceneNode>(m_tipsLabel),
+          std::static_pointer_cast<SceneNode>(m_helpLabel)})
         node->setHidden(true);
     startShine();
     m_emblemSpeed = -0.1;

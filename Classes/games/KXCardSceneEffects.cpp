@@ -35,7 +35,8 @@ void KXCardScene::transitionIn(const std::shared_ptr<SceneNode>& node, bool fly)
 void KXCardScene::transitionOut(const std::shared_ptr<SceneNode>& node) {
     if (!node)
         return;
-    node->runAction(SceneAction::sequence({SceneAction::fadeOutWithDuration(kTransition), SceneAction::hide()}));
+    node->runAction(
+        SceneAction::sequence({SceneAction::fadeOutWithDuration(kTransition), SceneAction::hide()}));
 }
 
 QString KXCardScene::faceText(const std::shared_ptr<SpriteNode>& card) {

@@ -208,7 +208,8 @@ void KXCardScene::updateCommonUI() {
     const QRectF nickname = m_nicknameLabel->frame();
     m_nicknameLabel->setPosition(W - 8 - nickname.width() / 2 - avatar.width() - 8,
                                  m_myLabel->position().y() - coinHalfHeight - nickname.height() / 2 - 4);
-    m_coinSprite->setPosition(m_myLabel->position().x() - coinHalfWidth - m_coinSprite->size().width() / 2 - 8,
+    m_coinSprite->setPosition(m_myLabel->position().x() - coinHalfWidth - m_coinSprite->size().width() / 2 -
+                                  8,
                               m_myLabel->position().y() + 5);
 }
 
@@ -221,7 +222,8 @@ void KXCardScene::setupgameKindButton() {
     m_cardButton =
         KXDrawSpriteButton::initWithImageNamedNormal(QStringLiteral("G_card"), QStringLiteral("G_card_s"));
     m_cardButton->setName(QStringLiteral("G_card"));
-    for (const auto& [button, frame] : {std::pair{m_horoButton, menu.horoscope}, {m_cardButton, menu.cardGame}}) {
+    for (const auto& [button, frame] :
+         {std::pair{m_horoButton, menu.horoscope}, {m_cardButton, menu.cardGame}}) {
         button->setSize(frame.size());
         button->setPosition(frame.center());
         button->setZPosition(2000);

@@ -72,9 +72,9 @@ void KXGameViewController::setChooseView() {
     m_chooseBtView = new KXBirthdayChooseView(m_skView);
     const double scale = m_chooseBtView->getScale();
     const QSizeF size = m_chooseBtView->size();
-    m_chooseBtView->move(centred(QPointF(view()->width() / 2.0, m_skView->height() - size.height() * 0.5 - 5),
-                                 size)
-                             .topLeft());
+    m_chooseBtView->move(
+        centred(QPointF(view()->width() / 2.0, m_skView->height() - size.height() * 0.5 - 5), size)
+            .topLeft());
     Q_UNUSED(scale)
     QObject::connect(m_chooseBtView->chooseBtn(), &QAbstractButton::clicked, this,
                      [this]() { tapShowHoroView(); });
@@ -108,8 +108,9 @@ void KXGameViewController::getHoroInfo() {
                 return;
             if (error || !horoscope) {
                 // Leave the spin: show why and go back to the menu.
-                KXUtil::showTostWithMessage(error ? error->localizedDescription
-                                                  : KXLocalizedString("There is an error, please try again later."));
+                KXUtil::showTostWithMessage(
+                    error ? error->localizedDescription
+                          : KXLocalizedString("There is an error, please try again later."));
                 self->m_scene->stopAnimation();
                 self->quit();
                 return;
@@ -193,7 +194,7 @@ void KXGameViewController::updateBomImageView() {
     KXUtil::setAvatarImageView(m_fateManIcon, m_horo->destine_avatar.value_or(QString()),
                                QStringLiteral("LoadingAvatar"));
     m_titleButton->setTitle(m_horo->has_unlock.value_or(0) != 0 ? KXLocalizedString("HAVE A LOOK")
-                                                                 : KXLocalizedString("SEE TODAY PERSON"));
+                                                                : KXLocalizedString("SEE TODAY PERSON"));
 }
 
 void KXGameViewController::tapToSomeOne(bool fromButton) {

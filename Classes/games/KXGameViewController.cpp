@@ -46,7 +46,8 @@ void KXGameViewController::viewWillAppear(bool animated) {
     if (m_horoscopeView && m_bomImageView && m_scene) {
         m_scene->setGameKindHolderState(true);
         m_scene->setContentHolderState(true);
-        for (QWidget* widget : {static_cast<QWidget*>(m_horoscopeView), static_cast<QWidget*>(m_bomImageView)})
+        for (QWidget* widget :
+             {static_cast<QWidget*>(m_horoscopeView), static_cast<QWidget*>(m_bomImageView)})
             widget->raise();
     }
 }

@@ -75,7 +75,8 @@ void KXHoroscopeView::commentInit() {
     setIcon(QStringLiteral("H_shuangzi"));
 
     const QRectF name(kCenterX - 50, icon.bottom() + 12, 100, 20);
-    m_horoNameLabel = makeLabel(name, QStringLiteral("双子座"), QStringLiteral("#ffffff"), 16, Qt::AlignHCenter);
+    m_horoNameLabel =
+        makeLabel(name, QStringLiteral("双子座"), QStringLiteral("#ffffff"), 16, Qt::AlignHCenter);
 
     m_mainStar = new KXStarView(5, true, m_scale, this);
     place(m_mainStar, QRectF(kCenterX - 67.5, name.bottom() + 6, 135, 22));
@@ -111,10 +112,12 @@ void KXHoroscopeView::commentInit() {
 void KXHoroscopeView::layoutDontLine() {
     const double top = 345.18 + 20 + 6;
     const double right = 24 + 280;
-    const double width = QFontMetricsF(m_unfitLabel->font()).horizontalAdvance(m_unfitLabel->text()) / m_scale + 1;
+    const double width =
+        QFontMetricsF(m_unfitLabel->font()).horizontalAdvance(m_unfitLabel->text()) / m_scale + 1;
     const QRectF dont(right - width, top, width, 20);
     place(m_unfitLabel, dont);
-    const double headingWidth = QFontMetricsF(m_unfitdo->font()).horizontalAdvance(m_unfitdo->text()) / m_scale + 1;
+    const double headingWidth =
+        QFontMetricsF(m_unfitdo->font()).horizontalAdvance(m_unfitdo->text()) / m_scale + 1;
     place(m_unfitdo, QRectF(dont.left(), top - 9 - 20, headingWidth, 20));
 }
 
@@ -132,8 +135,8 @@ void KXHoroscopeView::updateHoroscopeWith(const std::shared_ptr<JSHoroscope>& ho
     m_unfitLabel->setText(horoscope->unsuitable.value_or(QString()));
     layoutDontLine();
     const auto profile = userProfile();
-    const QString image =
-        ConstellationManager::shareManager().constellationImageBy(profile ? profile->birthday.value_or(QString()) : QString());
+    const QString image = ConstellationManager::shareManager().constellationImageBy(
+        profile ? profile->birthday.value_or(QString()) : QString());
     if (!image.isEmpty())
         setIcon(image);
 }

@@ -19,7 +19,8 @@ QStringList& log() {
 
 } // namespace
 
-std::unique_ptr<SceneMusicPlayer> SceneMusicPlayer::withResource(const QString& name, const QString& extension) {
+std::unique_ptr<SceneMusicPlayer> SceneMusicPlayer::withResource(const QString& name,
+                                                                 const QString& extension) {
     std::unique_ptr<SceneMusicPlayer> player(new SceneMusicPlayer());
     player->m_name = name;
     player->m_extension = extension;

@@ -17,9 +17,10 @@ class CardGameTest : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         signIn();
-        for (const QString& name : {KXFoundationNotification::UserProfileChanged, KXAPINotification::ReloadDaily})
-            NotificationCenter::defaultCenter().addObserver(&observer, name,
-                                                            [this, name](const Notification&) { posted << name; });
+        for (const QString& name :
+             {KXFoundationNotification::UserProfileChanged, KXAPINotification::ReloadDaily})
+            NotificationCenter::defaultCenter().addObserver(
+                &observer, name, [this, name](const Notification&) { posted << name; });
     }
     // Opens the game house and the card game in it.
     void openCardGame() {
@@ -66,7 +67,8 @@ TEST_F(CardGameTest, PlayTextsAndButtonFollowTheGamesLeft) {
         EXPECT_EQ(tapNode(scene()->playButton()), c.button_shown) << "the play button is on show";
         if (c.button_shown) {
             EXPECT_EQ(scene()->state(), 1);
-            ASSERT_TRUE(TestSupport::waitUntil([this] { return scene()->hasResult() || scene()->state() == 0; }));
+            ASSERT_TRUE(
+                TestSupport::waitUntil([this] { return scene()->hasResult() || scene()->state() == 0; }));
         }
         game->dismissViewController(false);
         AnimationClock::finishAll();
@@ -108,7 +110,8 @@ TEST_F(CardGameTest, AFreeGameOfTwentyOnTheSecondCardRevealsCountsUpAndSaves) {
     EXPECT_EQ(scene()->state(), 4);
     EXPECT_TRUE(scene()->resultCard(2)->isHidden());
     EXPECT_EQ(KXCardScene::faceText(scene()->bigCard()), "20");
-    QStringList small{KXCardScene::faceText(scene()->resultCard(1)), KXCardScene::faceText(scene()->resultCard(3)),
+    QStringList small{KXCardScene::faceText(scene()->resultCard(1)),
+                      KXCardScene::faceText(scene()->resultCard(3)),
                       KXCardScene::faceText(scene()->resultCard(4))};
     small.sort();
     EXPECT_EQ(small, QStringList({"1", "1", "100"}));
@@ -222,7 +225,8 @@ TEST_F(CardGameTest, AReplyAfterTheSpinMovesOnAtOnce) {
 }
 
 TEST_F(CardGameTest, ADrawWithoutNumberOrAssetIsAFailure) {
-    for (const QJsonObject& data : {QJsonObject{{"asset", QJsonObject{{"coins", 1}}}}, QJsonObject{{"number", 20}}}) {
+    for (const QJsonObject& data :
+         {QJsonObject{{"asset", QJsonObject{{"coins", 1}}}}, QJsonObject{{"number", 20}}}) {
         server->setOverride("User", "card_game_draw", TestReply::ok(data));
         openCardGame();
         ASSERT_TRUE(tapNode(scene()->playButton()));
@@ -238,11 +242,12 @@ TEST_F(CardGameTest, APaidGameWithTooFewCoinsIsRefused) {
     server->state().update("users", 1001, {{"coins", 5}});
     profile()->lty_free_time = 0;
     server->state().removeWhere("game_days", [](const QJsonObject&) { return true; });
-    server->state().insert("game_days", QJsonObject{{"user_id", 1001},
-                                                    {"day", QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd")},
-                                                    {"free_used", 1},
-                                                    {"paid_used", 0},
-                                                    {"draws", 1}});
+    server->state().insert("game_days",
+                           QJsonObject{{"user_id", 1001},
+                                       {"day", QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd")},
+                                       {"free_used", 1},
+                                       {"paid_used", 0},
+                                       {"draws", 1}});
     openCardGame();
     ASSERT_TRUE(tapNode(scene()->playButton()));
     ASSERT_TRUE(TestSupport::waitUntil([this] { return scene()->state() == 0; }));

@@ -45,8 +45,8 @@ TEST(CardRules, MenuButtonsAtPhoneWidthAndCappedFrom600) {
 
 TEST(CardRules, DealtFacesAreTheOtherFacesInAnyOrder) {
     Random::seed(7);
-    const QMap<qint64, QList<qint64>> left{{20, {1, 1, 100}}, {100, {1, 1, 20}}, {1, {1, 20, 100}},
-                                           {0, {1, 1, 20, 100}}, {5, {1, 1, 20, 100}}};
+    const QMap<qint64, QList<qint64>> left{
+        {20, {1, 1, 100}}, {100, {1, 1, 20}}, {1, {1, 20, 100}}, {0, {1, 1, 20, 100}}, {5, {1, 1, 20, 100}}};
     for (auto it = left.begin(); it != left.end(); ++it) {
         QList<qint64> dealt = KXCardRules::facesToDeal(it.key());
         std::sort(dealt.begin(), dealt.end());
@@ -103,7 +103,7 @@ TEST(BirthdayPick, PreparedFromTheStoredBirthdayOrTheDefault) {
         const char* birthday;
         const char* text;
     };
-    const Case cases[] = {{"", "2000-3-15"},       {"3-8", "2000-3-8"},       {"1995-7-9", "1995-7-9"},
+    const Case cases[] = {{"", "2000-3-15"},        {"3-8", "2000-3-8"},   {"1995-7-9", "1995-7-9"},
                           {"1900-5-5", "2000-5-5"}, {"junk", "2000-3-15"}, {"2001-2-31", "2001-2-28"}};
     for (const Case& c : cases)
         EXPECT_EQ(KXBirthdayPick::fromBirthday(QString::fromLatin1(c.birthday)).birthdayText(), c.text)

@@ -31,7 +31,7 @@ QJsonObject dayRow(TestServerState& s, qint64 uid) {
     };
     if (const auto row = s.findFirst(kGameDays, match))
         return *row;
-    QJsonObject row{{"user_id", uid}, {"day", day},   {"free_used", 0}, {"paid_used", 0},
+    QJsonObject row{{"user_id", uid}, {"day", day},    {"free_used", 0}, {"paid_used", 0},
                     {"looked", 0},    {"unlocked", 0}, {"draws", 0}};
     row.insert(QStringLiteral("id"), s.insert(kGameDays, row));
     return row;
@@ -46,9 +46,8 @@ QList<qint64> prizes(const TestServerState& s) {
 
 qint64 totalDraws(const TestServerState& s, qint64 uid) {
     qint64 total = 0;
-    for (const QJsonObject& r : s.find(kGameDays, [uid](const QJsonObject& r) {
-             return r.value("user_id").toInteger() == uid;
-         }))
+    for (const QJsonObject& r :
+         s.find(kGameDays, [uid](const QJsonObject& r) { return r.value("user_id").toInteger() == uid; }))
         total += r.value("draws").toInteger();
     return total;
 }
@@ -81,7 +80,8 @@ TestReply draw(TestServerState& s, qint64 uid) {
         const QList<qint64> list = prizes(st);
         const qint64 prize = list.at(int(totalDraws(st, uid) % list.size()));
         st.update(kUsers, uid, {{"coins", coins - price + prize}});
-        day.insert(free ? "free_used" : "paid_used", day.value(free ? "free_used" : "paid_used").toInteger() + 1);
+        day.insert(free ? "free_used" : "paid_used",
+                   day.value(free ? "free_used" : "paid_used").toInteger() + 1);
         day.insert("draws", day.value("draws").toInteger() + 1);
         st.update(kGameDays, idOf(day), day);
         QJsonObject data = counters(day);
@@ -109,7 +109,8 @@ std::optional<QJsonObject> destined(const TestServerState& s, qint64 uid) {
 // A luck value 0 to 5 in halves, fixed for the user, the day and the field.
 double luck(qint64 uid, const char* field) {
     const QByteArray seed = QCryptographicHash::hash(
-        QStringLiteral("%1/%2/%3").arg(uid).arg(today(), QLatin1String(field)).toUtf8(), QCryptographicHash::Sha1);
+        QStringLiteral("%1/%2/%3").arg(uid).arg(today(), QLatin1String(field)).toUtf8(),
+        QCryptographicHash::Sha1);
     return (quint8(seed.at(0)) % 11) / 2.0;
 }
 
@@ -151,7 +152,8 @@ void registerGameHandlers(TestServer& server) {
             return notSignedIn();
         QJsonObject day;
         s.mutate([&](TestServerState& st) { day = dayRow(st, uid); });
-        return TestReply::ok(QJsonObject{{"has_look", day.value("looked").toInteger()}}, QStringLiteral("操作成功"));
+        return TestReply::ok(QJsonObject{{"has_look", day.value("looked").toInteger()}},
+                             QStringLiteral("操作成功"));
     });
     server.addHandler("User", "user_luck", [](const ApiRequest&, TestServerState& s, qint64 uid) {
         if (uid == 0 || !s.row(kUsers, uid))

@@ -288,8 +288,8 @@ bool writeAll(const QString& folder) {
                              QColor(0xf0, 0xa0, 0x30)};
     for (int i = 0; i < 4; ++i)
         pictures.append({QStringLiteral("cg_card_%1").arg(i + 1), cardBack(70, 110, cards[i])});
-    const char* signs[12] = {"capricorn", "aquarius", "pisces", "aries",   "taurus",  "gemini",
-                             "cancer",    "leo",      "virgo",  "libra",   "scorpio", "sagittarius"};
+    const char* signs[12] = {"capricorn", "aquarius", "pisces", "aries", "taurus",  "gemini",
+                             "cancer",    "leo",      "virgo",  "libra", "scorpio", "sagittarius"};
     for (int i = 0; i < 12; ++i)
         pictures.append({QStringLiteral("H_%1").arg(QLatin1String(signs[i])), signPicture(i)});
     for (const auto& [name, image] : pictures)
