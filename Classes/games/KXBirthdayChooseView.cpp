@@ -8,6 +8,7 @@
 #include "foundation/KXFoundationNotifications.h"
 #include "store/JSUserProfile.h"
 #include "ui/Button.h"
+#include "ui/DatePickerView.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
@@ -78,9 +79,10 @@ void KXBirthdayChooseView::commentInit() {
     m_maskView = new QWidget(m_bgView);
     m_maskView->setStyleSheet(QStringLiteral("background: rgba(67, 34, 120, 128);"));
     place(m_maskView, QRectF(40, 135 - 13.5, 271, 27));
-    // The wheel goes here.
-    m_pickerView = new QWidget(m_bgView);
+    m_pickerView = new DatePickerView(m_bgView);
     place(m_pickerView, QRectF(0, 90, kDesignWidth, 90));
+    m_pickerView->setDate(m_pick.date());
+    connect(m_pickerView, &DatePickerView::dateChanged, this, [this](QDate date) { m_pick.setDate(date); });
 
     m_chooseBtn = new Button(Button::Type::Custom, m_bgView);
     m_chooseBtn->setImage(KXAppImage::named(QStringLiteral("H_lookforturn")));
@@ -100,10 +102,6 @@ void KXBirthdayChooseView::commentInit() {
         m_title->setText(KXLocalizedString("Young, welcome to the world of Tessel,please tell Tessel"));
         m_subtitle->setText(QStringLiteral("%1?").arg(KXLocalizedString("Your birthday is")));
     }
-}
-
-void KXBirthdayChooseView::pickerDidSelect(int row, int component) {
-    m_pick.select(KXBirthdayPick::Column(component), row);
 }
 
 void KXBirthdayChooseView::saveConstellation() {

@@ -1,6 +1,7 @@
 #pragma once
 // The birthday panel of the game house: greets the user and shows the stored birthday, or offers
-// a year, month and day wheel (1 January 1900 to today) when none is stored. Designed at 351 × 245
+// a year, month and day wheel (the platform's DatePickerView, 1 January 1900 to today) when none
+// is stored. Designed at 351 × 245
 // points and drawn at getScale() for the screen's width (0.8, 1.0, 1.05, 1.15). The host adds its
 // own action to chooseBtn() and, when birthdayLabel() is hidden, asks saveConstellation() to store
 // the pick (user_edit, then the profile). The pick's arithmetic is KXBirthdayPick.
@@ -10,6 +11,7 @@
 #include <memory>
 
 class Button;
+class DatePickerView;
 class ImageView;
 class JSUserProfile;
 class QLabel;
@@ -23,12 +25,10 @@ class KXBirthdayChooseView : public QWidget {
 
     Button* chooseBtn() const { return m_chooseBtn; }
     QLabel* birthdayLabel() const { return m_birthdayLabel; }
-    QWidget* pickerView() const { return m_pickerView; }
+    DatePickerView* pickerView() const { return m_pickerView; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* subtitleLabel() const { return m_subtitle; }
     const KXBirthdayPick& pick() const { return m_pick; }
-    // One column changed, as the wheel reports it.
-    void pickerDidSelect(int row, int component);
     void saveConstellation();
     static double getScale();
     std::shared_ptr<JSUserProfile> userProfile() const;
@@ -44,6 +44,6 @@ class KXBirthdayChooseView : public QWidget {
     QLabel* m_subtitle = nullptr;
     QLabel* m_birthdayLabel = nullptr;
     QWidget* m_maskView = nullptr;
-    QWidget* m_pickerView = nullptr;
+    DatePickerView* m_pickerView = nullptr;
     Button* m_chooseBtn = nullptr;
 };

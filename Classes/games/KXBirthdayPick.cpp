@@ -1,5 +1,7 @@
 #include "games/KXBirthdayPick.h"
 
+#include "ui/DateWheel.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -21,7 +23,9 @@ KXBirthdayPick KXBirthdayPick::fromBirthday(const QString& birthday) {
         pick.monthSelected = 3;
     if (pick.daySelected < 1)
         pick.daySelected = 15;
-    pick.daySelected = std::min<qint64>(pick.daySelected, pick.daysInMonth());
+    pick.daySelected =
+        std::min<qint64>(pick.daySelected, DateWheel::daysInMonth(int(kFirstYear + pick.yearSelected),
+                                                                  int(pick.monthSelected)));
     return pick;
 }
 
@@ -29,28 +33,12 @@ bool KXBirthdayPick::isKnownBirthday(const QString& birthday) {
     return birthday.split(QLatin1Char('-')).size() == 3 && birthday.size() >= 7;
 }
 
-int KXBirthdayPick::daysInMonth() const {
-    return QDate(int(kFirstYear + yearSelected), int(monthSelected), 1).daysInMonth();
-}
-
-int KXBirthdayPick::yearRows(const QDate& today) {
-    return today.year() - kFirstYear + 1;
-}
-
-void KXBirthdayPick::select(Column column, int row) {
-    switch (column) {
-    case Year:
-        yearSelected = std::max(0, row);
-        break;
-    case Month:
-        monthSelected = std::clamp(row + 1, 1, 12);
-        break;
-    case Day:
-        daySelected = std::max(1, row + 1);
-        break;
-    }
-    // A day past the month's end becomes the month's last day.
-    daySelected = std::min<qint64>(daySelected, daysInMonth());
+void KXBirthdayPick::setDate(const QDate& date) {
+    if (!date.isValid())
+        return;
+    yearSelected = date.year() - kFirstYear;
+    monthSelected = date.month();
+    daySelected = date.day();
 }
 
 QDate KXBirthdayPick::date() const {

@@ -1,8 +1,8 @@
 #pragma once
 // The birthday panel's pick, apart from its widgets: the year (as its row from 1900), the month
 // and the day, prepared from the profile's birthday text ("2000-3-15", or "3-15") with the
-// default 15 March 2000, changed one column at a time with the day clamped to the month's length,
-// and written back as the birthday text and the save parameters.
+// default 15 March 2000 and the day kept inside its month (DateWheel's calendar arithmetic), taken
+// from the date wheel, and written back as the birthday text and the save parameters.
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
@@ -17,13 +17,9 @@ struct KXBirthdayPick {
     // Whether the text is a whole stored birthday (three parts, at least 7 characters).
     static bool isKnownBirthday(const QString& birthday);
 
-    enum Column { Year = 0, Month = 1, Day = 2 };
-    void select(Column column, int row);
+    // The wheel's date; an invalid one changes nothing.
+    void setDate(const QDate& date);
     QDate date() const;
-    // The days of the picked month (the day column's rows).
-    int daysInMonth() const;
-    // The rows of the year column: 1900 up to the given year.
-    static int yearRows(const QDate& today);
     // "2000-3-15".
     QString birthdayText() const;
     // "month_id", "date_id", "year_id".

@@ -113,21 +113,15 @@ TEST(BirthdayPick, PreparedFromTheStoredBirthdayOrTheDefault) {
     EXPECT_FALSE(KXBirthdayPick::isKnownBirthday("1-1-1"));
 }
 
-TEST(BirthdayPick, ADayPastTheMonthsEndBecomesItsLastDay) {
+TEST(BirthdayPick, TakesTheWheelsDateAndWritesTheSaveParameters) {
     KXBirthdayPick pick = KXBirthdayPick::fromBirthday({});
-    pick.select(KXBirthdayPick::Year, 101); // 2001
-    pick.select(KXBirthdayPick::Day, 30);   // 31
-    EXPECT_EQ(pick.birthdayText(), "2001-3-31");
-    pick.select(KXBirthdayPick::Month, 1); // February
-    EXPECT_EQ(pick.birthdayText(), "2001-2-28");
-    KXBirthdayPick leap = KXBirthdayPick::fromBirthday({});
-    leap.select(KXBirthdayPick::Day, 30);
-    leap.select(KXBirthdayPick::Month, 1);
-    EXPECT_EQ(leap.birthdayText(), "2000-2-29");
-    EXPECT_EQ(leap.saveParameters().value("year_id"), "2000");
-    EXPECT_EQ(leap.saveParameters().value("month_id"), "2");
-    EXPECT_EQ(leap.saveParameters().value("date_id"), "29");
-    EXPECT_EQ(KXBirthdayPick::yearRows(QDate(2026, 12, 14)), 127);
+    pick.setDate(QDate(2000, 2, 29));
+    EXPECT_EQ(pick.birthdayText(), "2000-2-29");
+    EXPECT_EQ(pick.saveParameters().value("year_id"), "2000");
+    EXPECT_EQ(pick.saveParameters().value("month_id"), "2");
+    EXPECT_EQ(pick.saveParameters().value("date_id"), "29");
+    pick.setDate(QDate());
+    EXPECT_EQ(pick.birthdayText(), "2000-2-29") << "an invalid date changes nothing";
 }
 
 } // namespace

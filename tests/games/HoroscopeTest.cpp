@@ -8,6 +8,7 @@
 #include "games/KXStarView.h"
 #include "social/SomeoneViewController.h"
 #include "store/JSHoroscope.h"
+#include "ui/DatePickerView.h"
 #include "ui/NavigationController.h"
 
 #include <QLabel>
@@ -34,14 +35,12 @@ class HoroscopeTest : public GameFixture {
                                            {"day", QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd")},
                                            {"looked", 1}});
     }
-    void replyLuck(const QJsonObject& data) {
-        server->setOverride("User", "user_luck", TestReply::ok(data));
-    }
+    void replyLuck(const QJsonObject& data) { server->setOverride("User", "user_luck", TestReply::ok(data)); }
     QJsonObject luck(double summary, double small) const {
-        return {{"summary", summary},   {"love", small},          {"health", small},
-                {"treasure", small},    {"cause", small},         {"narrate", "今天适合画画"},
-                {"suitable", "画画"},   {"unsuitable", "熬夜"},   {"constellation", "双鱼座"},
-                {"has_unlock", 0},      {"destine_id", 0},        {"destine_nickname", ""},
+        return {{"summary", summary},   {"love", small},        {"health", small},
+                {"treasure", small},    {"cause", small},       {"narrate", "今天适合画画"},
+                {"suitable", "画画"},   {"unsuitable", "熬夜"}, {"constellation", "双鱼座"},
+                {"has_unlock", 0},      {"destine_id", 0},      {"destine_nickname", ""},
                 {"destine_avatar", ""}, {"has_follow", 0}};
     }
 };
@@ -51,7 +50,8 @@ TEST_F(HoroscopeTest, CardAndPanelScaleWithTheScreensWidth) {
         int width;
         double card, panel;
     };
-    for (const Case c : {Case{320, 0.8, 0.8}, Case{375, 1.0, 1.0}, Case{414, 1.1, 1.05}, Case{768, 1.5, 1.15}}) {
+    for (const Case c :
+         {Case{320, 0.8, 0.8}, Case{375, 1.0, 1.0}, Case{414, 1.1, 1.05}, Case{768, 1.5, 1.15}}) {
         Screen::setSize(QSize(c.width, 1024));
         EXPECT_DOUBLE_EQ(KXHoroscopeView::getScale(), c.card) << c.width;
         EXPECT_DOUBLE_EQ(KXBirthdayChooseView::getScale(), c.panel) << c.width;
@@ -94,6 +94,29 @@ TEST_F(HoroscopeTest, WithoutABirthdayThePanelSavesThePickThenTheSpinFetchesTheC
     EXPECT_EQ(card->horoNameLabel()->text(), "双鱼座");
     ASSERT_TRUE(game->titleButton());
     EXPECT_EQ(game->titleButton()->currentTitle(), KXLocalizedString("SEE TODAY PERSON"));
+}
+
+TEST_F(HoroscopeTest, TheWheelKeepsThePickedDayInsideItsMonth) {
+    profile()->birthday = QString();
+    openHoroscope();
+    KXBirthdayChooseView* panel = game->chooseBtView();
+    ASSERT_TRUE(panel);
+    PickerView* wheels = panel->pickerView()->pickerView();
+    EXPECT_EQ(panel->pickerView()->date(), QDate(2000, 3, 15)) << "the default pick is on show";
+    wheels->pickRow(2001 - 1900, 0);
+    wheels->pickRow(30, 2);
+    EXPECT_EQ(panel->pick().birthdayText(), "2001-3-31");
+    wheels->pickRow(1, 1);
+    EXPECT_EQ(panel->pick().birthdayText(), "2001-2-28");
+    wheels->pickRow(2, 1);
+    wheels->pickRow(30, 2);
+    wheels->pickRow(2000 - 1900, 0);
+    wheels->pickRow(1, 1);
+    EXPECT_EQ(panel->pick().birthdayText(), "2000-2-29");
+    tapWidget(panel->chooseBtn());
+    ASSERT_TRUE(waitForReplies("User", "user_edit", 1));
+    EXPECT_EQ(server->lastRequest("User", "user_edit")->body, "month_id=2&date_id=29&version=1&year_id=2000");
+    EXPECT_EQ(profile()->birthday, "2000-2-29");
 }
 
 TEST_F(HoroscopeTest, AUserWhoLookedTodayGetsTheCardAtOnce) {
@@ -146,7 +169,8 @@ TEST_F(HoroscopeTest, TheDestinedPersonIsUnlockedThenFollowedAndVisited) {
     tapWidget(game->titleButton());
     ASSERT_TRUE(waitForReplies("User", "follow", 1));
     AnimationClock::finishAll();
-    EXPECT_EQ(server->lastRequest("User", "follow")->body, QStringLiteral("following_id=%1&version=1").arg(id));
+    EXPECT_EQ(server->lastRequest("User", "follow")->body,
+              QStringLiteral("following_id=%1&version=1").arg(id));
     auto* navigation = qobject_cast<NavigationController*>(game->presentedViewController());
     ASSERT_TRUE(navigation);
     EXPECT_TRUE(qobject_cast<SomeoneViewController*>(navigation->topViewController()));
