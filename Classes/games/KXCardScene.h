@@ -10,10 +10,14 @@
 // 10 busy while the host loads the horoscope.
 #include "games/KXGameScene.h"
 
+#include "core/KXError.h"
+
 #include <QJsonObject>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class EmitterNode;
 class ImageLoad;
@@ -85,6 +89,11 @@ class KXCardScene : public KXGameScene {
     std::shared_ptr<SceneNode> contentHolder() const { return m_contentHolder; }
     std::shared_ptr<SceneNode> gameKindHolder() const { return m_gameKindHolder; }
     std::shared_ptr<KXDrawAnimatedSprite> shine() const { return m_shineSprite; }
+    // Where draws come from: the server's card_game_draw unless replaced (benchmarks replace it to
+    // play without a server). The source calls done once with the reply's data or an error.
+    using DrawDone = std::function<void(const QJsonValue& data, std::optional<KXError> error)>;
+    using DrawSource = std::function<void(DrawDone done)>;
+    static void setDrawSource(DrawSource source);
     // The face a card shows ("big-label" or "sml-label"), empty when it has none.
     static QString faceText(const std::shared_ptr<SpriteNode>& card);
 
