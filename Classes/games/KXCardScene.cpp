@@ -281,18 +281,36 @@ void KXCardScene::countUpStep() {
 
 // --- The draw -----------------------------------------------------------------------------
 
+namespace {
+
+KXCardScene::DrawSource& drawSource() {
+    static KXCardScene::DrawSource source;
+    return source;
+}
+
+} // namespace
+
+void KXCardScene::setDrawSource(DrawSource source) {
+    drawSource() = std::move(source);
+}
+
 void KXCardScene::callsAPI() {
     KXUtil::clickEvent(QStringLiteral("UM_JOIN_DRAW"));
     const std::weak_ptr<KXCardScene> weak = sharedAs<KXCardScene>();
-    KXAPI::getCardGameDrawWithParameter({}, [weak](std::shared_ptr<JSResponse> response,
-                                                   std::shared_ptr<JSAchievement>,
-                                                   std::optional<KXError> error) {
+    const DrawDone done = [weak](const QJsonValue& data, std::optional<KXError> error) {
         const auto self = weak.lock();
         if (!self || !self->m_uiHolder)
             return;
         if (error)
             return self->drawReplied({}, true, error->localizedDescription);
-        self->drawReplied(response && response->data ? *response->data : QJsonValue(), false, {});
+        self->drawReplied(data, false, {});
+    };
+    if (drawSource())
+        return drawSource()(done);
+    KXAPI::getCardGameDrawWithParameter({}, [done](std::shared_ptr<JSResponse> response,
+                                                   std::shared_ptr<JSAchievement>,
+                                                   std::optional<KXError> error) {
+        done(response && response->data ? *response->data : QJsonValue(), error);
     });
 }
 
@@ -389,6 +407,10 @@ void KXCardScene::reset() {
     m_hasResult = false;
     m_cardPicked = 0;
     m_winning = 0;
+    // The places first: the play button flies in to its place rather than 50 points below it.
+    const double tableY = m_tableSprite->position().y();
+    m_titleLabel->setPosition(center().x(), tableY + 55);
+    m_playButton->setPosition(center().x(), m_titleLabel->position().y() - 10);
     applyPlayTexts(true);
     stopShine();
     m_emblemSpeed = 0.003;
@@ -397,9 +419,6 @@ void KXCardScene::reset() {
     m_alldone = 0;
     m_profileCoins = 0;
     fadeOutEmitter();
-    const double tableY = m_tableSprite->position().y();
-    m_titleLabel->setPosition(center().x(), tableY + 55);
-    m_playButton->setPosition(center().x(), m_titleLabel->position().y() - 10);
     m_helpLabel->setPosition(center().x(), m_playButton->position().y() - m_playButton->size().height() / 2 -
                                                m_helpLabel->frame().height() / 2 - 64);
     transitionOut(m_resultCardSprite);

@@ -61,6 +61,7 @@ void KXCardScene::setupGame() {
     m_contentHolder->addChild(m_emblemSprite);
 
     m_tableSprite = SpriteNode::spriteNodeWithImageNamed(QStringLiteral("cg_table"));
+    m_tableSprite->setName(QStringLiteral("cg_table"));
     m_tableSprite->setPosition(cx, m_tableSprite->size().height() / 2);
     m_contentHolder->addChild(m_tableSprite);
     const double tableY = m_tableSprite->position().y();

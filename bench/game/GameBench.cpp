@@ -89,8 +89,8 @@ void BM_CardGameFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(frames);
     state.counters["frames_per_game"] = double(frames) / double(state.iterations());
-    state.counters["ms_per_frame"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate |
-                                                                           benchmark::Counter::kInvert);
+    state.counters["ms_per_frame"] =
+        benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["games_not_back_to_idle"] = grown;
     state.counters["idle_nodes"] = idle;
     KXCardScene::setDrawSource({});

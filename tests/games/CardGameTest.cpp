@@ -40,6 +40,11 @@ class CardGameTest : public GameFixture {
         step(10); // the cards fly in
     }
     QString coinText() const { return scene()->coinLabel()->text(); }
+    // Where the idle play button stands: 10 points below the title, which stands 55 above the table.
+    double playButtonHome() const {
+        const auto table = scene()->contentHolder()->childNodeWithName("cg_table");
+        return table ? table->position().y() + 55 - 10 : -1;
+    }
 
     QStringList posted;
 };
@@ -132,6 +137,9 @@ TEST_F(CardGameTest, AFreeGameOfTwentyOnTheSecondCardRevealsCountsUpAndSaves) {
     EXPECT_EQ(serverCoins(), before + 20);
     EXPECT_EQ(profile()->coins, before + 20);
     EXPECT_EQ(scene()->playButtonLabel()->text(), "10") << "the next game is a paid one";
+    step(10); // the idle texts and the play button fly in
+    EXPECT_FALSE(scene()->playButton()->isHidden());
+    EXPECT_DOUBLE_EQ(scene()->playButton()->position().y(), playButtonHome());
 }
 
 TEST_F(CardGameTest, TheCoinHitFollowsThePrize) {

@@ -50,17 +50,18 @@ TEST(GameRoad, AFreeAndAPaidCardGame) {
 
     ASSERT_TRUE(app.tapNode(app.findNode("G_card"))) << app.lastFailure().toStdString();
     app.settle(300);
+    app.screenshot("game-card-idle");
     EXPECT_EQ(game->scene()->playButtonLabel()->text(), "Free");
-    ASSERT_TRUE(playOnce(app, game, 2)) << app.lastFailure().toStdString()
-                                        << app.screenshot("game-free").toStdString();
+    ASSERT_TRUE(playOnce(app, game, 2))
+        << app.lastFailure().toStdString() << app.screenshot("game-free").toStdString();
     // The server's first prize is 20 coins; the counter ends on the new balance.
     EXPECT_EQ(coins(), before + 20);
     EXPECT_EQ(game->scene()->coinLabel()->text(), QString::number(before + 20));
     EXPECT_EQ(game->scene()->playButtonLabel()->text(), "10") << "the next game costs 10 coins";
 
     app.settle(800);
-    ASSERT_TRUE(playOnce(app, game, 3)) << app.lastFailure().toStdString()
-                                        << app.screenshot("game-paid").toStdString();
+    ASSERT_TRUE(playOnce(app, game, 3))
+        << app.lastFailure().toStdString() << app.screenshot("game-paid").toStdString();
     EXPECT_EQ(coins(), before + 20 - 10) << "a paid game without a prize";
     EXPECT_EQ(RoadApp::server().requestsFor("User", "card_game_draw").size(), 2);
     app.screenshot("game-after-two");
