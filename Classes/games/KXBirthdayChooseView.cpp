@@ -93,7 +93,8 @@ void KXBirthdayChooseView::commentInit() {
         const QStringList parts = birthday.split(QLatin1Char('-'));
         m_pickerView->hide();
         m_maskView->hide();
-        m_birthdayLabel->setText(QStringLiteral("%1年%2月%3日").arg(parts.at(0), parts.at(1), parts.at(2)));
+        m_birthdayLabel->setText(
+            KXLocalizedString("%1年%2月%3日").arg(parts.at(0), parts.at(1), parts.at(2)));
         m_birthdayLabel->show();
         m_title->setText(KXLocalizedString("Young, welcome to the world of Tessel"));
         m_subtitle->setText(KXLocalizedString("Your birthday is"));

@@ -2,6 +2,7 @@
 
 #include "account/KXAccountManager.h"
 #include "account/KXUserInfo.h"
+#include "core/Localization.h"
 #include "foundation/ConstellationManager.h"
 #include "games/KXStarView.h"
 #include "store/JSHoroscope.h"
@@ -76,13 +77,13 @@ void KXHoroscopeView::commentInit() {
 
     const QRectF name(kCenterX - 50, icon.bottom() + 12, 100, 20);
     m_horoNameLabel =
-        makeLabel(name, QStringLiteral("双子座"), QStringLiteral("#ffffff"), 16, Qt::AlignHCenter);
+        makeLabel(name, KXLocalizedString("双子座"), QStringLiteral("#ffffff"), 16, Qt::AlignHCenter);
 
     m_mainStar = new KXStarView(5, true, m_scale, this);
     place(m_mainStar, QRectF(kCenterX - 67.5, name.bottom() + 6, 135, 22));
 
-    const QString captions[4] = {QStringLiteral("爱情"), QStringLiteral("健康"), QStringLiteral("财富"),
-                                 QStringLiteral("事业")};
+    const QString captions[4] = {KXLocalizedString("爱情"), KXLocalizedString("健康"),
+                                 KXLocalizedString("财富"), KXLocalizedString("事业")};
     KXStarView** rows[4] = {&m_loveStar, &m_healthStar, &m_moneyStar, &m_careerStar};
     for (int i = 0; i < 4; ++i) {
         const QRectF caption(i % 2 == 0 ? 24 : 182.5, name.bottom() + (i < 2 ? 44 : 88), 35, 20);
@@ -100,11 +101,11 @@ void KXHoroscopeView::commentInit() {
     place(m_descView, QRectF(kCenterX - 104.25, 284.97 - 30, 208.5, 60));
 
     const QRectF fitdo(24, 355.18 - 10, 60, 20);
-    m_fitdo = makeLabel(fitdo, QStringLiteral("宜:"), kInk, 14, Qt::AlignLeft);
-    m_fitLabel = makeLabel(QRectF(24, fitdo.bottom() + 6, 100, 20), QStringLiteral("看Tessel娘"), kInk, 14,
+    m_fitdo = makeLabel(fitdo, KXLocalizedString("宜:"), kInk, 14, Qt::AlignLeft);
+    m_fitLabel = makeLabel(QRectF(24, fitdo.bottom() + 6, 100, 20), KXLocalizedString("看Tessel娘"), kInk, 14,
                            Qt::AlignLeft);
-    m_unfitLabel = makeLabel(QRectF(), QStringLiteral("不看Tessel娘"), kInk, 14, Qt::AlignRight);
-    m_unfitdo = makeLabel(QRectF(), QStringLiteral("忌:"), kInk, 14, Qt::AlignLeft);
+    m_unfitLabel = makeLabel(QRectF(), KXLocalizedString("不看Tessel娘"), kInk, 14, Qt::AlignRight);
+    m_unfitdo = makeLabel(QRectF(), KXLocalizedString("忌:"), kInk, 14, Qt::AlignLeft);
 }
 
 // The "don't" text ends 280 points right of the "do" text's left edge and is as wide as its

@@ -2,6 +2,8 @@
 // the scene stepped frame by frame.
 #include "GameFixture.h"
 
+#include "support/AnalyticsRecorder.h"
+
 #include "api/KXAPINotifications.h"
 #include "core/Localization.h"
 #include "editor/KXDrawSpriteButton.h"
@@ -83,8 +85,15 @@ TEST_F(CardGameTest, PlayTextsAndButtonFollowTheGamesLeft) {
 TEST_F(CardGameTest, AFreeGameOfTwentyOnTheSecondCardRevealsCountsUpAndSaves) {
     setPrizes({20});
     const qint64 before = serverCoins();
+    AnalyticsRecorder analytics;
     openCardGame();
     playUntilChoosing();
+    EXPECT_EQ(analytics.names(),
+              QStringList({"UM_D_TOUCHCARD", "UM_JOIN_DRAW", "UM_JOIN_DRAWANY", "UM_FIRST_DRAW"}));
+    for (const AnalyticsRecord& record : analytics.records())
+        if (record.name == "UM_JOIN_DRAWANY")
+            EXPECT_EQ(record.attributes.value("value"), "20");
+    EXPECT_TRUE(analytics.names("pageBegin").contains(KXCardScene::kSceneName));
     ASSERT_TRUE(server->lastRequest("User", "card_game_draw"));
     EXPECT_EQ(server->lastRequest("User", "card_game_draw")->method, "GET");
     EXPECT_EQ(sounds("mysterious.mp3"), 1);
