@@ -300,6 +300,40 @@ TEST_F(CardGameTest, QuitFromTheCardGameGoesToTheMenuThenOut) {
     EXPECT_EQ(home->presentedViewController(), nullptr);
 }
 
+TEST_F(CardGameTest, TheHeaderAvatarLoadsFromTheUserFilesOrAnAbsoluteAddress) {
+    const QString path = profile()->avatar.value_or(QString());
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_FALSE(path.startsWith("http"));
+    const QString base = server->userFilesBase();
+    struct Case {
+        QString avatar;
+        bool loads;
+    };
+    // An https address is absolute as an http one is: asked for as it stands (nothing listens on
+    // port 1, so it fails), never glued onto the user file base.
+    const QString https = QStringLiteral("https://127.0.0.1:1/avatar_https.jpg");
+    for (const Case& c : {Case{path, true}, Case{base + path, true}, Case{https, false}}) {
+        profile()->avatar = c.avatar;
+        recorder = std::make_unique<UiRecorder>();
+        open();
+        const SceneTexturePtr placeholder = scene()->avatarSprite()->texture();
+        const bool changed = TestSupport::waitUntil([&] {
+            return scene()->avatarSprite()->texture() != placeholder || !recorder->toasts().isEmpty();
+        });
+        ASSERT_TRUE(changed) << c.avatar.toStdString();
+        EXPECT_EQ(scene()->avatarSprite()->texture() != placeholder, c.loads) << c.avatar.toStdString();
+        EXPECT_EQ(
+            recorder->toasts().contains(KXLocalizedString("There is an error, please try again later.")),
+            !c.loads)
+            << c.avatar.toStdString();
+        EXPECT_EQ(scene()->avatarSprite()->size(), QSizeF(40, 40));
+        game->dismissViewController(false);
+        AnimationClock::finishAll();
+    }
+    for (const RecordedRequest& request : server->requests())
+        EXPECT_FALSE(request.path.contains("avatar_https")) << request.path.toStdString();
+}
+
 TEST_F(CardGameTest, TheSceneIsBackToItsIdleNodesAfterEachGame) {
     setPrizes({100, 0, 20});
     openCardGame();

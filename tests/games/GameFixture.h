@@ -24,6 +24,8 @@ class GameFixture : public AccountScreenFixture {
         AccountServerTest::SetUp();
         setUpScreens();
         MainStoryboard::registerAll();
+        // Avatars given as paths come from this server's user files, as in the app.
+        KXLinks::server().qiniuServer = [this] { return server->userFilesBase(); };
         SceneView::setManualStepping(true);
         Random::seed(43);
         Settings::setSettingsSFX(true);
