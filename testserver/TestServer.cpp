@@ -261,6 +261,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerCloudShopHandlers(*this);
     registerDiscoveryHandlers(*this);
     registerWalletHandlers(*this);
+    registerGameHandlers(*this);
 }
 
 TestServer::~TestServer() {

@@ -7,6 +7,7 @@
 #include "mall_orders/KXMallOrderScreens.h"
 #include "games/KXAbilityTestScreens.h"
 #include "mall/KXWalletScreens.h"
+#include "games/KXGameScreens.h"
 #include "profile/KXProfileScreens.h"
 #include "reader/KXReaderScreens.h"
 #include "series/KXSeriesScreens.h"
@@ -82,7 +83,6 @@ void registerAll() {
                                        [] { return new KXMeStandInViewController(); });
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController, QStringLiteral("Reader"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kWebViewController, QStringLiteral("News"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kGameViewController, QStringLiteral("Game house"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kMyTaskTableViewController,
             QStringLiteral("My Tasks"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCharactersViewController,
@@ -127,6 +127,7 @@ void registerAll() {
     KXEditorScreens::registerScreens();
     KXAbilityTestScreens::registerScreens();
     KXWalletScreens::registerScreens();
+    KXGameScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));
     });
