@@ -9,6 +9,7 @@
 #include "games/KXBirthdayChooseView.h"
 #include "games/KXGameScene.h"
 #include "games/KXHoroscopeView.h"
+#include "scene/SceneView.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "uikit/BaseViewController.h"
@@ -20,7 +21,6 @@
 class ClockTimer;
 class JSHoroscope;
 class KXCardScene;
-class SceneView;
 
 class KXGameExitDelegate {
   public:
@@ -34,7 +34,7 @@ class KXGameViewController : public BaseViewController, public KXGameViewDelegat
     explicit KXGameViewController(QObject* parent = nullptr);
     ~KXGameViewController() override;
 
-    SceneView* skView() const { return m_skView; }
+    SceneView* skView() const { return m_skView.data(); }
     std::shared_ptr<KXCardScene> scene() const { return m_scene; }
     KXBirthdayChooseView* chooseBtView() const { return m_chooseBtView; }
     KXHoroscopeView* horoscopeView() const { return m_horoscopeView; }
@@ -83,7 +83,7 @@ class KXGameViewController : public BaseViewController, public KXGameViewDelegat
     void gotoSomoViewController();
     static QString userIdText();
 
-    SceneView* m_skView = nullptr;
+    QPointer<SceneView> m_skView; // the view, which the window may delete before this controller
     bool m_tabVisible = true;
     QPointer<KXBirthdayChooseView> m_chooseBtView;
     QPointer<KXHoroscopeView> m_horoscopeView;
