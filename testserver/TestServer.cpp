@@ -5,6 +5,7 @@
 #include "testserver/TestServerStateFile.h"
 #include "testserver/TestServerWorker.h"
 #include "testserver/handlers/Handlers.h"
+#include "testserver/handlers/TaskState.h"
 
 #include <QDebug>
 #include <QDir>
@@ -259,6 +260,8 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerReaderHandlers(*this);
     registerCloudShopHandlers(*this);
     registerDiscoveryHandlers(*this);
+    // Last: it wraps actions the files above registered.
+    registerTaskHandlers(*this);
 }
 
 TestServer::~TestServer() {
