@@ -6,6 +6,7 @@
 #include "feeds/KXFeedsScreens.h"
 #include "profile/KXProfileScreens.h"
 #include "reader/KXReaderScreens.h"
+#include "rewards/KXRewardsScreens.h"
 #include "series/KXSeriesScreens.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXCreateViewController.h"
@@ -120,6 +121,7 @@ void registerAll() {
     KXProfileScreens::registerScreens();
     KXFeedsScreens::registerScreens();
     KXEditorScreens::registerScreens();
+    KXRewardsScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));
     });

@@ -29,11 +29,14 @@ class TaskHandlers : public ::testing::Test {
     // kind -> status of the user's list.
     QMap<int, int> statuses(qint64 userId) {
         QMap<int, int> out;
-        for (const QJsonValue& t : call("Task", "my_task", userId).value("data").toObject().value("task_info").toArray())
+        for (const QJsonValue& t :
+             call("Task", "my_task", userId).value("data").toObject().value("task_info").toArray())
             out.insert(t.toObject().value("type_id").toInt(), t.toObject().value("status").toInt());
         return out;
     }
-    int status(qint64 userId, int kind) { return TaskState::task(server.state(), userId, kind).value("status").toInt(); }
+    int status(qint64 userId, int kind) {
+        return TaskState::task(server.state(), userId, kind).value("status").toInt();
+    }
     qint64 coins(qint64 userId) { return server.state().row("users", userId)->value("coins").toInteger(); }
 
     TestServer server;
@@ -68,14 +71,18 @@ TEST_F(TaskHandlers, ClaimsPayOnceAndOnlyDoneTasks) {
     const QJsonObject claimed = call("Task", "task_receive", 1001, {{"type_id", "8"}, {"version", "1"}});
     ASSERT_TRUE(ok(claimed));
     EXPECT_EQ(coins(1001), before + 10);
-    EXPECT_EQ(claimed.value("data").toObject().value("assets").toObject().value("coins").toInteger(), before + 10);
+    EXPECT_EQ(claimed.value("data").toObject().value("assets").toObject().value("coins").toInteger(),
+              before + 10);
     EXPECT_EQ(status(1001, TaskState::Comment), 2);
-    const QJsonObject asset = call("Task", "my_task", 1001).value("data").toObject().value("asset_info").toObject();
+    const QJsonObject asset =
+        call("Task", "my_task", 1001).value("data").toObject().value("asset_info").toObject();
     EXPECT_EQ(asset.value("surplus_coin").toInteger(), asset.value("total_coin").toInteger() - 10);
 
-    EXPECT_FALSE(ok(call("Task", "task_receive", 1001, {{"type_id", "8"}, {"version", "1"}}))) << "claimed twice";
+    EXPECT_FALSE(ok(call("Task", "task_receive", 1001, {{"type_id", "8"}, {"version", "1"}})))
+        << "claimed twice";
     EXPECT_FALSE(ok(call("Task", "task_receive", 1001, {{"type_id", "6"}, {"version", "1"}}))) << "not done";
-    EXPECT_FALSE(ok(call("Task", "task_receive", 1001, {{"type_id", "99"}, {"version", "1"}}))) << "no such kind";
+    EXPECT_FALSE(ok(call("Task", "task_receive", 1001, {{"type_id", "99"}, {"version", "1"}})))
+        << "no such kind";
     EXPECT_FALSE(ok(call("Task", "task_receive", 1001, {{"type_id", "x"}, {"version", "1"}})));
     EXPECT_EQ(coins(1001), before + 10);
 }
@@ -106,8 +113,9 @@ TEST_F(TaskHandlers, TheSignInPaysOncePerServerDayAndLeavesARecord) {
     EXPECT_EQ(day, 4); // three days in a row in the seed
     EXPECT_EQ(coins(1001), before + 20);
     EXPECT_EQ(status(1001, TaskState::SignIn), 2);
-    EXPECT_EQ(first.value("data").toObject().value("alerts").toArray().at(0).toObject().value("type").toString(),
-              "day_sign");
+    EXPECT_EQ(
+        first.value("data").toObject().value("alerts").toArray().at(0).toObject().value("type").toString(),
+        "day_sign");
     const QJsonObject again = call("App", "get_sevenday_sign", 1001, {{"user_id", "1001"}});
     EXPECT_EQ(again.value("data").toObject().value("day_num").toInteger(), 4);
     EXPECT_FALSE(again.value("data").toObject().contains("alerts"));
@@ -117,8 +125,13 @@ TEST_F(TaskHandlers, TheSignInPaysOncePerServerDayAndLeavesARecord) {
     const QString today = TaskState::serverDate(server.state()).toString(Qt::ISODate);
     const auto records = [this](const QString& from, const QString& to, const QString& order) {
         return call("User", "achievement_list", 1001,
-                    {{"from", from}, {"order", order}, {"page", "1"}, {"pagesize", "60"}, {"sort", "created"},
-                     {"to", to}, {"type", "_sign"}})
+                    {{"from", from},
+                     {"order", order},
+                     {"page", "1"},
+                     {"pagesize", "60"},
+                     {"sort", "created"},
+                     {"to", to},
+                     {"type", "_sign"}})
             .value("data")
             .toArray();
     };
@@ -126,10 +139,12 @@ TEST_F(TaskHandlers, TheSignInPaysOncePerServerDayAndLeavesARecord) {
     ASSERT_EQ(all.size(), 4);
     EXPECT_EQ(all.at(0).toObject().value("data").toString(), "1");
     EXPECT_EQ(all.at(3).toObject().value("data").toString(), "4");
-    EXPECT_EQ(records("2026-12-01 00:00:00", today + " 23:59:59", "DESC").at(0).toObject().value("data").toString(),
-              "4");
+    EXPECT_EQ(
+        records("2026-12-01 00:00:00", today + " 23:59:59", "DESC").at(0).toObject().value("data").toString(),
+        "4");
     EXPECT_TRUE(records("2026-11-01 00:00:00", "2026-11-30 23:59:59", "ASC").isEmpty());
-    EXPECT_TRUE(call("User", "achievement_list", 1002, {{"type", "_sign"}}).value("data").toArray().isEmpty());
+    EXPECT_TRUE(
+        call("User", "achievement_list", 1002, {{"type", "_sign"}}).value("data").toArray().isEmpty());
 }
 
 TEST_F(TaskHandlers, FeedTaskStatesComeFromTheSameRows) {
@@ -159,7 +174,10 @@ TEST_F(TaskHandlers, ActionsThatWentThroughCompleteTheirTasks) {
         {"Comic", "like", {{"comic_id", "5002"}}, {TaskState::Like}},
         {"User", "user_edit", {{"nickname", "Deer"}, {"version", "1"}}, {TaskState::Nickname}},
         {"User", "user_edit", {{"intro", "Hello"}, {"version", "1"}}, {TaskState::Introduction}},
-        {"User", "user_edit_avatar", {{"avatar", "app/users/avatars/a.jpg"}, {"version", "1"}}, {TaskState::Avatar}},
+        {"User",
+         "user_edit_avatar",
+         {{"avatar", "app/users/avatars/a.jpg"}, {"version", "1"}},
+         {TaskState::Avatar}},
         {"App", "shareApp", {{"version", "1"}}, {TaskState::Recommend}},
     };
     for (const Case& c : cases) {

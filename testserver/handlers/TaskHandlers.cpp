@@ -25,18 +25,25 @@ struct TaskKind {
 
 // The names are the server's own; the app compares two of them ("每日签到", "向朋友推荐Tessel").
 const TaskKind kTaskKinds[] = {
-    {TaskState::Avatar, "设置头像", 20},          {TaskState::Nickname, "设置昵称", 20},
-    {TaskState::FirstComic, "发布第一篇漫画", 30}, {TaskState::Introduction, "填写个人签名", 20},
-    {TaskState::SignIn, "每日签到", 10},          {TaskState::Publish, "发布一篇漫画", 15},
-    {TaskState::Share, "分享一篇漫画", 20},       {TaskState::Comment, "评论一篇漫画", 10},
-    {TaskState::Follow, "关注一位画手", 5},       {TaskState::Like, "为一篇漫画点赞", 5},
-    {TaskState::Recommend, "向朋友推荐Tessel", 20}, {TaskState::GameHouse, "游戏屋", 0},
+    {TaskState::Avatar, "设置头像", 20},
+    {TaskState::Nickname, "设置昵称", 20},
+    {TaskState::FirstComic, "发布第一篇漫画", 30},
+    {TaskState::Introduction, "填写个人签名", 20},
+    {TaskState::SignIn, "每日签到", 10},
+    {TaskState::Publish, "发布一篇漫画", 15},
+    {TaskState::Share, "分享一篇漫画", 20},
+    {TaskState::Comment, "评论一篇漫画", 10},
+    {TaskState::Follow, "关注一位画手", 5},
+    {TaskState::Like, "为一篇漫画点赞", 5},
+    {TaskState::Recommend, "向朋友推荐Tessel", 20},
+    {TaskState::GameHouse, "游戏屋", 0},
 };
 
 // User/my_task's task types and their kinds.
 const QPair<const char*, int> kFeedTaskTypes[] = {
-    {"day_sign", TaskState::SignIn},  {"comic_publish", TaskState::Publish}, {"comic_share", TaskState::Share},
-    {"follow_by", TaskState::Follow}, {"comment_by", TaskState::Comment},    {"like_comic_by", TaskState::Like},
+    {"day_sign", TaskState::SignIn},    {"comic_publish", TaskState::Publish},
+    {"comic_share", TaskState::Share},  {"follow_by", TaskState::Follow},
+    {"comment_by", TaskState::Comment}, {"like_comic_by", TaskState::Like},
     {"shareApp", TaskState::Recommend}};
 
 // The sign-in's coins by the day of the run (1 to 7).
@@ -70,7 +77,8 @@ void completeAfter(TestServer& server, const QString& controller, const QString&
     server.addHandler(controller, action,
                       [&server, inner, kinds, controller, action](const ApiRequest& request,
                                                                   TestServerState& state, qint64 userId) {
-                          TestReply reply = TestReply::error(QStringLiteral("error_900"), QStringLiteral("未知操作"));
+                          TestReply reply =
+                              TestReply::error(QStringLiteral("error_900"), QStringLiteral("未知操作"));
                           if (inner)
                               reply = inner(request, state, userId);
                           else if (const auto fixture = server.fixtureReply(controller, action))
@@ -169,8 +177,8 @@ TestReply signIn(TestServerState& state, qint64 userId) {
     state.mutate([&](TestServerState& s) {
         TaskState::ensure(s, userId);
         const QString today = TaskState::serverDate(s).toString(Qt::ISODate);
-        QJsonObject row =
-            s.row(kSignins, userId).value_or(QJsonObject{{"id", userId}, {"user_id", userId}, {"day_num", 0}});
+        QJsonObject row = s.row(kSignins, userId)
+                              .value_or(QJsonObject{{"id", userId}, {"user_id", userId}, {"day_num", 0}});
         if (row.value("last_day").toString() != today) {
             const int days = row.value("day_num").toInt() % 7 + 1;
             row.insert(QStringLiteral("day_num"), days);
@@ -224,15 +232,18 @@ TestReply signRecords(const ApiRequest& request, const TestServerState& state, q
         return idValue(r.value("user_id")) == userId && r.value("type").toString().contains(type) &&
                (from.isEmpty() || created >= from) && (to.isEmpty() || created <= to);
     });
-    const bool descending = request.value(QStringLiteral("order")).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
-    std::stable_sort(records.begin(), records.end(), [descending](const QJsonObject& a, const QJsonObject& b) {
-        const QString ca = a.value("created").toString();
-        const QString cb = b.value("created").toString();
-        return descending ? ca > cb : ca < cb;
-    });
-    const qint64 page = qMax<qint64>(1, request.value(QStringLiteral("page"), QStringLiteral("1")).toLongLong());
-    const qint64 size =
-        std::clamp<qint64>(request.value(QStringLiteral("pagesize"), QStringLiteral("20")).toLongLong(), 1, 200);
+    const bool descending =
+        request.value(QStringLiteral("order")).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+    std::stable_sort(records.begin(), records.end(),
+                     [descending](const QJsonObject& a, const QJsonObject& b) {
+                         const QString ca = a.value("created").toString();
+                         const QString cb = b.value("created").toString();
+                         return descending ? ca > cb : ca < cb;
+                     });
+    const qint64 page =
+        qMax<qint64>(1, request.value(QStringLiteral("page"), QStringLiteral("1")).toLongLong());
+    const qint64 size = std::clamp<qint64>(
+        request.value(QStringLiteral("pagesize"), QStringLiteral("20")).toLongLong(), 1, 200);
     QJsonArray list;
     for (qint64 i = (page - 1) * size; i < records.size() && i < page * size; ++i)
         list.append(records.at(i));
@@ -305,7 +316,9 @@ bool complete(TestServerState& state, qint64 userId, int kind) {
         if (row.isEmpty() || row.value("status").toInt() != 0)
             return;
         s.update(kTasks, idValue(row.value("id")),
-                 {{"status", 1}, {"count", row.value("count").toInt() + 1}, {"mtime", QDateTime::currentSecsSinceEpoch()}});
+                 {{"status", 1},
+                  {"count", row.value("count").toInt() + 1},
+                  {"mtime", QDateTime::currentSecsSinceEpoch()}});
         changed = true;
     });
     return changed;
@@ -332,8 +345,9 @@ void registerTaskHandlers(TestServer& server) {
         TaskState::complete(s, uid, TaskState::GameHouse);
         return TestReply::ok();
     });
-    server.addHandler("User", "my_task",
-                      [](const ApiRequest&, TestServerState& s, qint64 uid) { return feedTaskStates(s, uid); });
+    server.addHandler("User", "my_task", [](const ApiRequest&, TestServerState& s, qint64 uid) {
+        return feedTaskStates(s, uid);
+    });
     server.addHandler("App", "get_sevenday_sign",
                       [](const ApiRequest&, TestServerState& s, qint64 uid) { return signIn(s, uid); });
     server.addHandler("User", "achievement_list", signRecords);
@@ -345,11 +359,13 @@ void registerTaskHandlers(TestServer& server) {
                    : QList<int>{};
     });
     completeAfter(server, "Comic", "comic_share", [](const ApiRequest&) { return always(TaskState::Share); });
-    completeAfter(server, "Comic", "comment_add", [](const ApiRequest&) { return always(TaskState::Comment); });
+    completeAfter(server, "Comic", "comment_add",
+                  [](const ApiRequest&) { return always(TaskState::Comment); });
     completeAfter(server, "Comic", "like", [](const ApiRequest&) { return always(TaskState::Like); });
     completeAfter(server, "User", "follow", [](const ApiRequest&) { return always(TaskState::Follow); });
     completeAfter(server, "App", "shareApp", [](const ApiRequest&) { return always(TaskState::Recommend); });
-    completeAfter(server, "User", "user_edit_avatar", [](const ApiRequest&) { return always(TaskState::Avatar); });
+    completeAfter(server, "User", "user_edit_avatar",
+                  [](const ApiRequest&) { return always(TaskState::Avatar); });
     completeAfter(server, "User", "user_edit", [](const ApiRequest& r) {
         QList<int> kinds;
         if (!r.value(QStringLiteral("nickname")).trimmed().isEmpty())
