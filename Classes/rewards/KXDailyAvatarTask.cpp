@@ -24,10 +24,11 @@ void KXDailyViewController::onAvatar() {
     // No camera on the desktop: the album alone.
     if (ImagePickerController::isCameraDeviceAvailable(ImagePickerController::CameraDevice::Front))
         sheet->addAction({KXLocalizedString("Take Photo"), AlertAction::Style::Default, {}});
-    sheet->addAction({KXLocalizedString("Select From Album"), AlertAction::Style::Default, [self](const AlertAction&) {
-                          if (self)
-                              self->openAlbum();
-                      }});
+    sheet->addAction(
+        {KXLocalizedString("Select From Album"), AlertAction::Style::Default, [self](const AlertAction&) {
+             if (self)
+                 self->openAlbum();
+         }});
     sheet->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, {}});
     presentViewController(sheet, true);
 }
@@ -87,24 +88,26 @@ void KXDailyViewController::uploadAvatar(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG", 90);
     QPointer<KXDailyViewController> self(this);
-    KXUploadManager::uploadUserAvatarWith(jpeg, [self](const QJsonObject& reply, std::optional<KXError> error) {
-        if (!self)
-            return;
-        if (error) {
-            KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            return;
-        }
-        self->loadData();
-        self->m_imagePath = reply.value(QStringLiteral("key")).toString();
-        self->updateAvatarWith(self->m_imagePath);
-    });
+    KXUploadManager::uploadUserAvatarWith(
+        jpeg, [self](const QJsonObject& reply, std::optional<KXError> error) {
+            if (!self)
+                return;
+            if (error) {
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                return;
+            }
+            self->loadData();
+            self->m_imagePath = reply.value(QStringLiteral("key")).toString();
+            self->updateAvatarWith(self->m_imagePath);
+        });
 }
 
 void KXDailyViewController::updateAvatarWith(const QString& key) {
     QPointer<KXDailyViewController> self(this);
     KXAPI::updateUserAvatarWithParameter(
         {{QStringLiteral("avatar"), key}, {QStringLiteral("version"), 1}},
-        [self, key](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement> reward, std::optional<KXError> error) {
+        [self, key](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement> reward,
+                    std::optional<KXError> error) {
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
@@ -117,7 +120,8 @@ void KXDailyViewController::updateAvatarWith(const QString& key) {
             self->m_imagePath.clear();
             self->loadData();
             QWidget* host = self->view();
-            KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(host, QRectF(host->rect()).center(), 0);
+            KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
+                host, QRectF(host->rect()).center(), 0);
             KXUtil::clickEvent(QStringLiteral("UM_D_TASK_U_AVATAR"));
         },
         this);

@@ -46,14 +46,16 @@ QString colouredNumber(qint64 number, const QColor& color) {
 
 KXDailyTopCell::KXDailyTopCell(QWidget* parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent),
-      m_gameHouse(door(contentView(), QStringLiteral("D_GameHouse"), KXLocalizedString("Game house"), kGameHouseTag)),
+      m_gameHouse(
+          door(contentView(), QStringLiteral("D_GameHouse"), KXLocalizedString("Game house"), kGameHouseTag)),
       m_mall(door(contentView(), QStringLiteral("D_Mall"), KXLocalizedString("Coin mall"), kMallTag)),
       m_redDot(new QLabel(contentView())) {
     setSelectionStyle(SelectionStyle::None);
     m_gameHouse->setObjectName(QStringLiteral("gameHouseDoor"));
     m_mall->setObjectName(QStringLiteral("mallDoor"));
     m_redDot->setObjectName(QStringLiteral("redBtn"));
-    static_cast<QLabel*>(m_redDot)->setPixmap(QPixmap::fromImage(KXAppImage::named(QStringLiteral("D_RedDot"))));
+    static_cast<QLabel*>(m_redDot)->setPixmap(
+        QPixmap::fromImage(KXAppImage::named(QStringLiteral("D_RedDot"))));
     m_redDot->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_redDot->hide();
     for (Button* button : {m_gameHouse, m_mall})
@@ -91,8 +93,10 @@ void KXDailyTopCell::didLcickBtn(Button* button) {
 KXDailyMoneyCell::KXDailyMoneyCell(QWidget* parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent),
       m_moneyTitle(dailyLabel(contentView(), 12, QColor(0x7e, 0x7e, 0x7e), Qt::AlignLeft | Qt::AlignVCenter)),
-      m_money(dailyLabel(contentView(), 20, QColor(1.0 * 255, 0.5412 * 255, 0), Qt::AlignLeft | Qt::AlignVCenter)),
-      m_countTitle(dailyLabel(contentView(), 12, QColor(0x7e, 0x7e, 0x7e), Qt::AlignRight | Qt::AlignVCenter)),
+      m_money(dailyLabel(contentView(), 20, QColor(1.0 * 255, 0.5412 * 255, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter)),
+      m_countTitle(
+          dailyLabel(contentView(), 12, QColor(0x7e, 0x7e, 0x7e), Qt::AlignRight | Qt::AlignVCenter)),
       m_count(dailyLabel(contentView(), 16, QColor::fromRgbF(0.3165f, 0.3165f, 0.3165f),
                          Qt::AlignRight | Qt::AlignVCenter)) {
     setSelectionStyle(SelectionStyle::None);
@@ -127,8 +131,8 @@ void KXDailyMoneyCell::layoutSubviews() {
 }
 
 KXTodayCollectionReusableView::KXTodayCollectionReusableView(QWidget* parent)
-    : QWidget(parent),
-      m_title(dailyLabel(this, 14, QColor::fromRgbF(0.1333f, 0.1333f, 0.1333f), Qt::AlignLeft | Qt::AlignVCenter)),
+    : QWidget(parent), m_title(dailyLabel(this, 14, QColor::fromRgbF(0.1333f, 0.1333f, 0.1333f),
+                                          Qt::AlignLeft | Qt::AlignVCenter)),
       m_line(new QWidget(this)) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();

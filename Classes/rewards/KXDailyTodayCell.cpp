@@ -61,8 +61,8 @@ KXTodayCollectionViewCell::KXTodayCollectionViewCell(QWidget* parent)
 void KXTodayCollectionViewCell::layoutCellSubviewData(const KXTask& task, int index,
                                                       std::function<void(Button*, QPointF)> completeBlock) {
     m_name->setText(task.name.value_or(QString()));
-    m_coins->setText(KXLocalizedString("%@个金币").replace(QLatin1String("%@"),
-                                                          QString::number(task.reward_num.value_or(0))));
+    m_coins->setText(KXLocalizedString("%@个金币")
+                         .replace(QLatin1String("%@"), QString::number(task.reward_num.value_or(0))));
     m_icon->setImage(KXAppImage::named(QStringLiteral("creation_%1").arg(index + 1)));
 
     // Every line starts from the same button.
@@ -80,8 +80,8 @@ void KXTodayCollectionViewCell::layoutCellSubviewData(const KXTask& task, int in
 
     const KXDailyTaskRules::LineLook look = KXDailyTaskRules::lineLook(task, Settings::isLogin());
     m_button->setEnabled(look.enabled);
-    m_button->setBackgroundColor(look.background == KXDailyTaskRules::Background::Brand ? kBrand
-                                                                                         : QColor(Qt::transparent));
+    m_button->setBackgroundColor(
+        look.background == KXDailyTaskRules::Background::Brand ? kBrand : QColor(Qt::transparent));
     if (!look.title.isEmpty()) {
         m_button->setTitle(KXLocalizedString(look.title));
         m_button->setTitle(KXLocalizedString(look.title), Button::Disabled);
@@ -117,7 +117,8 @@ void KXTodayCollectionViewCell::didClickReqeustBtn() {
 }
 
 KXDailyTodayCell::KXDailyTodayCell(QWidget* parent)
-    : TableViewCell(Style::Default, kReuseIdentifier, parent), m_table(new TableView(TableView::Style::Plain, contentView())) {
+    : TableViewCell(Style::Default, kReuseIdentifier, parent),
+      m_table(new TableView(TableView::Style::Plain, contentView())) {
     setSelectionStyle(SelectionStyle::None);
     m_table->setObjectName(QStringLiteral("todayTasks"));
     m_table->setScrollEnabled(false);

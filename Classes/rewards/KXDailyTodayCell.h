@@ -29,7 +29,8 @@ class KXTodayCollectionViewCell : public TableViewCell {
     QLabel* addMoneyLabel() const { return m_coins; }
     Button* reqeustBtn() const { return m_button; }
     // Shows the task on line `index` and sets the block the button calls.
-    void layoutCellSubviewData(const KXTask& task, int index, std::function<void(Button*, QPointF)> completeBlock);
+    void layoutCellSubviewData(const KXTask& task, int index,
+                               std::function<void(Button*, QPointF)> completeBlock);
 
   protected:
     void layoutSubviews() override;

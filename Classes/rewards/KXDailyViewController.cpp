@@ -93,7 +93,8 @@ void KXDailyViewController::loadData() {
     QPointer<KXDailyViewController> self(this);
     KXAPI::getTaskDataWith(
         {},
-        [self](std::shared_ptr<KXAsset> asset, QList<std::shared_ptr<KXTask>> tasks, std::optional<KXError> error) {
+        [self](std::shared_ptr<KXAsset> asset, QList<std::shared_ptr<KXTask>> tasks,
+               std::optional<KXError> error) {
             if (!self)
                 return;
             if (error) {
@@ -134,10 +135,12 @@ int KXDailyViewController::numberOfRowsInSection(TableView*, int) {
     return m_rowCount;
 }
 
-TableViewCell* KXDailyViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* KXDailyViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                            const IndexPath& indexPath) {
     const int row = indexPath.row;
     if (row == TopRow) {
-        auto* cell = static_cast<KXDailyTopCell*>(tableView->dequeueReusableCellWithIdentifier(KXDailyTopCell::kReuseIdentifier));
+        auto* cell = static_cast<KXDailyTopCell*>(
+            tableView->dequeueReusableCellWithIdentifier(KXDailyTopCell::kReuseIdentifier));
         cell->setTask(m_top);
         QPointer<KXDailyViewController> self(this);
         cell->setCallBack([self](Button* door) {
@@ -147,8 +150,8 @@ TableViewCell* KXDailyViewController::cellForRowAtIndexPath(TableView* tableView
         return cell;
     }
     if (row == MoneyRow) {
-        auto* cell =
-            static_cast<KXDailyMoneyCell*>(tableView->dequeueReusableCellWithIdentifier(KXDailyMoneyCell::kReuseIdentifier));
+        auto* cell = static_cast<KXDailyMoneyCell*>(
+            tableView->dequeueReusableCellWithIdentifier(KXDailyMoneyCell::kReuseIdentifier));
         if (m_asset)
             cell->setAsset(m_asset);
         cell->setIsLogin(m_isLogin);
@@ -160,15 +163,16 @@ TableViewCell* KXDailyViewController::cellForRowAtIndexPath(TableView* tableView
         cell->setDelegate(this);
         return cell;
     }
-    auto* cell =
-        static_cast<KXDailyTodayCell*>(tableView->dequeueReusableCellWithIdentifier(KXDailyTodayCell::kReuseIdentifier));
+    auto* cell = static_cast<KXDailyTodayCell*>(
+        tableView->dequeueReusableCellWithIdentifier(KXDailyTodayCell::kReuseIdentifier));
     cell->setIsLogin(m_isLogin);
     cell->setTask(m_today);
     QPointer<KXDailyViewController> self(this);
-    cell->setDidTodayCellBtn([self](std::shared_ptr<KXTask> task, QPointF, std::function<void(bool)> claimed) {
-        if (self)
-            self->todayTapped(task, std::move(claimed));
-    });
+    cell->setDidTodayCellBtn(
+        [self](std::shared_ptr<KXTask> task, QPointF, std::function<void(bool)> claimed) {
+            if (self)
+                self->todayTapped(task, std::move(claimed));
+        });
     return cell;
 }
 
@@ -199,8 +203,8 @@ void KXDailyViewController::doorTapped(Button* door) {
             presentLogin();
             return;
         }
-        if (ViewController* game =
-                KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kGameViewController))
+        if (ViewController* game = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                           KXScreenIds::kGameViewController))
             presentViewController(game, true);
         return;
     }
@@ -221,7 +225,8 @@ void KXDailyViewController::changeRedBtnStatu() {
 
 // ---- today's tasks ------------------------------------------------------------------------------
 
-void KXDailyViewController::todayTapped(const std::shared_ptr<KXTask>& task, std::function<void(bool)> claimed) {
+void KXDailyViewController::todayTapped(const std::shared_ptr<KXTask>& task,
+                                        std::function<void(bool)> claimed) {
     if (!Settings::isLogin()) {
         presentLogin();
         return;
@@ -243,7 +248,8 @@ void KXDailyViewController::todayTapped(const std::shared_ptr<KXTask>& task, std
         KXUtil::clickEvent(event);
 }
 
-void KXDailyViewController::upMoneyDataWith(const QVariantMap& parameters, std::function<void(bool)> claimed) {
+void KXDailyViewController::upMoneyDataWith(const QVariantMap& parameters,
+                                            std::function<void(bool)> claimed) {
     QPointer<KXDailyViewController> self(this);
     KXAPI::upTaskMoneyDataWithParams(
         parameters,
@@ -291,8 +297,8 @@ void KXDailyViewController::didFinshNewManTask(qint64 kind) {
     case 3: {
         KXUtil::clickEvent(QStringLiteral("UM_CREATE_START"));
         KXUtil::clickEvent(QStringLiteral("UM_D_TASK_PUBLISH"));
-        ViewController* editor =
-            KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawViewController);
+        ViewController* editor = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                         KXScreenIds::kDrawViewController);
         if (!editor || !navigationController())
             break;
         KXScreenHandoff::handOff(editor, &KXCreateDirectlyReceiver::setCreateDirectly, true);
@@ -323,19 +329,26 @@ void KXDailyViewController::getMoneyWithItemNumber(qint64 kind) {
 }
 
 void KXDailyViewController::openModifyInfo(const QString& type, const QString& title) {
-    ViewController* page = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, kModifyInfoViewController);
+    ViewController* page =
+        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, kModifyInfoViewController);
     if (!page || !navigationController())
         return;
     KXScreenHandoff::handOff(page, &KXModifyInfoTypeReceiver::setType, type);
-    auto* label = new QLabel(title);
-    label->setObjectName(QStringLiteral("modifyInfoTitle"));
-    label->resize(20, 30);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(Fonts::boldSystemFont(17));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
-    page->navigationItem()->setTitleView(label);
+    if (type == KXLocalizedString("QRCode")) {
+        // The share page's title is a label of its own.
+        auto* label = new QLabel(title);
+        label->setObjectName(QStringLiteral("modifyInfoTitle"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(Fonts::boldSystemFont(17));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(palette);
+        label->adjustSize();
+        label->resize(qMax(20, label->width()), 30);
+        page->navigationItem()->setTitleView(label);
+    } else {
+        page->setTitle(title);
+    }
     page->setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(page, true);
 }

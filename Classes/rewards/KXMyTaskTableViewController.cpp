@@ -67,8 +67,9 @@ KXSignDaysTableViewCell::KXSignDaysTableViewCell(QWidget* parent)
 
 void KXSignDaysTableViewCell::setCellSignDaysWith(qint64 days) {
     m_progress->setProgress(double(days) / kSignDaysInRun);
-    m_label->setText(QStringLiteral("%1 %2 %3")
-                         .arg(KXLocalizedString("Consecutive sign"), QString::number(days), KXLocalizedString("day")));
+    m_label->setText(
+        QStringLiteral("%1 %2 %3")
+            .arg(KXLocalizedString("Consecutive sign"), QString::number(days), KXLocalizedString("day")));
 }
 
 void KXSignDaysTableViewCell::layoutSubviews() {
@@ -81,8 +82,10 @@ void KXSignDaysTableViewCell::layoutSubviews() {
 
 KXTodayTaskTableViewCell::KXTodayTaskTableViewCell(QWidget* parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent), m_image(new ImageView(contentView())),
-      m_title(taskPageLabel(contentView(), 14, QColor(0x33, 0x33, 0x33))), m_goldImage(new ImageView(contentView())),
-      m_gold(taskPageLabel(contentView(), 13, QColor(0xff, 0x8a, 0x00))), m_finish(new ImageView(contentView())) {
+      m_title(taskPageLabel(contentView(), 14, QColor(0x33, 0x33, 0x33))),
+      m_goldImage(new ImageView(contentView())),
+      m_gold(taskPageLabel(contentView(), 13, QColor(0xff, 0x8a, 0x00))),
+      m_finish(new ImageView(contentView())) {
     setSelectionStyle(SelectionStyle::None);
     m_goldImage->setImage(KXAppImage::named(QStringLiteral("creation_gold_small")));
     m_finish->setObjectName(QStringLiteral("finishImageView"));
@@ -90,8 +93,9 @@ KXTodayTaskTableViewCell::KXTodayTaskTableViewCell(QWidget* parent)
     m_finish->hide();
 }
 
-void KXTodayTaskTableViewCell::setCellWithImageNameAndTitleAndGoldNum(const QString& image, const QString& title,
-                                                                     const QString& gold) {
+void KXTodayTaskTableViewCell::setCellWithImageNameAndTitleAndGoldNum(const QString& image,
+                                                                      const QString& title,
+                                                                      const QString& gold) {
     m_image->setImage(KXAppImage::named(image));
     m_title->setText(title);
     m_gold->setText(gold);
@@ -116,7 +120,8 @@ KXBenefitTableViewCell::KXBenefitTableViewCell(QWidget* parent)
     m_level->setContentMode(ImageView::ContentMode::ScaleAspectFit);
 }
 
-void KXBenefitTableViewCell::setCellWithGoldImageNameAndLevelImageName(const QString& gold, const QString& level) {
+void KXBenefitTableViewCell::setCellWithGoldImageNameAndLevelImageName(const QString& gold,
+                                                                       const QString& level) {
     // Each language may have its own pictures: the names go through the translation table first.
     m_gold->setImage(KXAppImage::named(KXLocalizedString(gold)));
     m_level->setImage(KXAppImage::named(KXLocalizedString(level)));
@@ -141,9 +146,12 @@ void KXMyTaskTableViewController::viewDidLoad() {
     m_table = new TableView(TableView::Style::Grouped, view());
     m_table->setObjectName(QStringLiteral("myTaskTable"));
     m_table->setAllowsSelection(false);
-    m_table->registerCell(KXSignDaysTableViewCell::kReuseIdentifier, [] { return new KXSignDaysTableViewCell(); });
-    m_table->registerCell(KXTodayTaskTableViewCell::kReuseIdentifier, [] { return new KXTodayTaskTableViewCell(); });
-    m_table->registerCell(KXBenefitTableViewCell::kReuseIdentifier, [] { return new KXBenefitTableViewCell(); });
+    m_table->registerCell(KXSignDaysTableViewCell::kReuseIdentifier,
+                          [] { return new KXSignDaysTableViewCell(); });
+    m_table->registerCell(KXTodayTaskTableViewCell::kReuseIdentifier,
+                          [] { return new KXTodayTaskTableViewCell(); });
+    m_table->registerCell(KXBenefitTableViewCell::kReuseIdentifier,
+                          [] { return new KXBenefitTableViewCell(); });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     auto* layout = new QVBoxLayout(view());
@@ -212,7 +220,8 @@ void KXMyTaskTableViewController::getDayTaskFromNet() {
 void KXMyTaskTableViewController::getSignData() {
     m_signData.clear();
     const QDate today = QDate::currentDate();
-    const QString from = QStringLiteral("%1-%2-01 00:00:00").arg(today.year()).arg(today.month(), 2, 10, QLatin1Char('0'));
+    const QString from =
+        QStringLiteral("%1-%2-01 00:00:00").arg(today.year()).arg(today.month(), 2, 10, QLatin1Char('0'));
     const QString to = KXUtil::getDateString(QDateTime::currentDateTime());
     const QVariantMap parameters{{QStringLiteral("order"), QStringLiteral("ASC")},
                                  {QStringLiteral("page"), QStringLiteral("1")},
@@ -259,7 +268,8 @@ void KXMyTaskTableViewController::daySign() {
     if (!record)
         return;
     QWidget* host = tabBarController() ? tabBarController()->view() : view();
-    KXRewardAnimationObject::initWithAchievement(record)->showAnimationInView(host, QRectF(host->rect()).center(), 0);
+    KXRewardAnimationObject::initWithAchievement(record)->showAnimationInView(
+        host, QRectF(host->rect()).center(), 0);
     QVariantMap tasks = Settings::getMyTaskData().value_or(QVariantMap{});
     tasks.insert(QStringLiteral("day_sign"), QStringLiteral("1"));
     Settings::saveMyTaskDirectly(tasks);
@@ -275,7 +285,8 @@ int KXMyTaskTableViewController::numberOfRowsInSection(TableView*, int section) 
     return section == 1 ? 7 : 1;
 }
 
-TableViewCell* KXMyTaskTableViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* KXMyTaskTableViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                                  const IndexPath& indexPath) {
     if (indexPath.section == 0) {
         auto* cell = static_cast<KXSignDaysTableViewCell*>(
             tableView->dequeueReusableCellWithIdentifier(KXSignDaysTableViewCell::kReuseIdentifier));
@@ -293,7 +304,8 @@ TableViewCell* KXMyTaskTableViewController::cellForRowAtIndexPath(TableView* tab
     }
     auto* cell = static_cast<KXBenefitTableViewCell*>(
         tableView->dequeueReusableCellWithIdentifier(KXBenefitTableViewCell::kReuseIdentifier));
-    cell->setCellWithGoldImageNameAndLevelImageName(QStringLiteral("myTask_Fast01"), QStringLiteral("myTask_Fast02"));
+    cell->setCellWithGoldImageNameAndLevelImageName(QStringLiteral("myTask_Fast01"),
+                                                    QStringLiteral("myTask_Fast02"));
     return cell;
 }
 

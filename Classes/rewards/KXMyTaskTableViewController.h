@@ -43,7 +43,8 @@ class KXTodayTaskTableViewCell : public TableViewCell {
     QLabel* taskLabel() const { return m_title; }
     QLabel* goldNumLabel() const { return m_gold; }
     ImageView* finishImageView() const { return m_finish; }
-    void setCellWithImageNameAndTitleAndGoldNum(const QString& image, const QString& title, const QString& gold);
+    void setCellWithImageNameAndTitleAndGoldNum(const QString& image, const QString& title,
+                                                const QString& gold);
 
   protected:
     void layoutSubviews() override;
@@ -71,7 +72,9 @@ class KXBenefitTableViewCell : public TableViewCell {
     ImageView* m_level;
 };
 
-class KXMyTaskTableViewController : public BaseViewController, public TableViewDataSource, public TableViewDelegate {
+class KXMyTaskTableViewController : public BaseViewController,
+                                    public TableViewDataSource,
+                                    public TableViewDelegate {
     Q_OBJECT
   public:
     static inline const QString kPageName = QStringLiteral("我的任务");

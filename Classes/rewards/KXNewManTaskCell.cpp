@@ -39,7 +39,8 @@ class RoundedTile : public QWidget {
 
 KXNewManTaskView::KXNewManTaskView(const std::shared_ptr<KXTask>& task, QWidget* parent)
     : QWidget(parent), m_task(task), m_background(new Button(Button::Type::Custom, this)),
-      m_title(new Button(Button::Type::Custom, m_background)), m_coin(new Button(Button::Type::Custom, m_background)) {
+      m_title(new Button(Button::Type::Custom, m_background)),
+      m_coin(new Button(Button::Type::Custom, m_background)) {
     resize(kTileSize);
     auto* clip = new RoundedTile(this);
     clip->setGeometry(rect());
@@ -50,7 +51,8 @@ KXNewManTaskView::KXNewManTaskView(const std::shared_ptr<KXTask>& task, QWidget*
     m_background->setGeometry(0, 0, 130, 84);
     const qint64 kind = task ? KXDailyTaskRules::kindOf(*task) : 0;
     m_background->setImage(KXAppImage::named(QStringLiteral("D_NewManTask_B_%1").arg(kind)));
-    m_background->setImage(KXAppImage::named(QStringLiteral("D_NewManTask_B_%1_s").arg(kind)), Button::Highlighted);
+    m_background->setImage(KXAppImage::named(QStringLiteral("D_NewManTask_B_%1_s").arg(kind)),
+                           Button::Highlighted);
 
     m_title->setObjectName(QStringLiteral("titleButton"));
     m_title->setTag(int(kind));
@@ -161,7 +163,8 @@ KXNewManTaskCell::KXNewManTaskCell(const QList<std::shared_ptr<KXTask>>& tasks, 
         connect(tile->backgroundImageButton(), &QAbstractButton::clicked, this,
                 [this, tile] { tapTheItemWith(tile); });
     }
-    m_scroll->setContentSize(QSizeF(kTileStep * m_taskData.size() + kTileLeft, KXNewManTaskView::kTileSize.height()));
+    m_scroll->setContentSize(
+        QSizeF(kTileStep * m_taskData.size() + kTileLeft, KXNewManTaskView::kTileSize.height()));
 }
 
 QList<KXNewManTaskView*> KXNewManTaskCell::tiles() const {

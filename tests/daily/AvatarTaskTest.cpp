@@ -47,7 +47,8 @@ class AvatarTask : public DailyScreenTest {
         ImagePickerController* picker = nullptr;
         TestSupport::waitUntil([&] {
             AnimationClock::finishAll();
-            return (picker = qobject_cast<ImagePickerController*>(navigation->presentedViewController())) != nullptr;
+            return (picker = qobject_cast<ImagePickerController*>(navigation->presentedViewController())) !=
+                   nullptr;
         });
         if (!picker)
             return nullptr;

@@ -72,7 +72,8 @@ TEST(DailyRules, LineLooksByKindStatusAndName) {
     };
     for (const Case& c : cases) {
         const LineLook look = lineLook(*task(c.kind, c.status, c.name), c.signedIn);
-        const std::string what = QStringLiteral("kind %1 status %2 %3").arg(c.kind).arg(c.status).arg(c.name).toStdString();
+        const std::string what =
+            QStringLiteral("kind %1 status %2 %3").arg(c.kind).arg(c.status).arg(c.name).toStdString();
         EXPECT_EQ(look.title, c.title) << what;
         EXPECT_EQ(look.enabled, c.enabled) << what;
         EXPECT_EQ(look.background, c.background) << what;
@@ -107,8 +108,8 @@ TEST(DailyRules, HeightsAndTheCoinsStartByScreenWidth) {
 }
 
 TEST(DailyRules, OnlyACropThatRoundsToSquareIsAnAvatar) {
-    const QList<QPair<double, int>> ratios = {{1.0, 3},  {1.4, 3},  {0.6, 3}, {0.8, 2},
-                                              {1.6, 1},  {1.5, -1}, {0.5, 3}, {2.0, -1}};
+    const QList<QPair<double, int>> ratios = {{1.0, 3}, {1.4, 3},  {0.6, 3}, {0.8, 2},
+                                              {1.6, 1}, {1.5, -1}, {0.5, 3}, {2.0, -1}};
     for (const auto& [ratio, shape] : ratios)
         EXPECT_EQ(findLayoutType(600 * ratio, 600), shape) << ratio;
     EXPECT_EQ(findLayoutType(600, 400), -1);

@@ -30,7 +30,9 @@
 #include <QJsonArray>
 
 // A screen the tab opens: it keeps what it was handed.
-class DailyRecordedScreen : public ViewController, public KXModifyInfoTypeReceiver, public KXCreateDirectlyReceiver {
+class DailyRecordedScreen : public ViewController,
+                            public KXModifyInfoTypeReceiver,
+                            public KXCreateDirectlyReceiver {
     Q_OBJECT
   public:
     explicit DailyRecordedScreen(const QString& identifier) { setProperty("identifier", identifier); }
@@ -74,8 +76,9 @@ class DailyScreenTest : public AccountScreenFixture {
         Screen::setSize(size);
         window = std::make_unique<Window>(size);
         recorder = std::make_unique<UiRecorder>();
-        auto* tab = qobject_cast<KXDailyViewController*>(Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
-                                                             .instantiateViewController(KXScreenIds::kDailyViewController));
+        auto* tab = qobject_cast<KXDailyViewController*>(
+            Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
+                .instantiateViewController(KXScreenIds::kDailyViewController));
         EXPECT_NE(tab, nullptr);
         navigation = new KXBaseNavigationController(tab);
         window->setRootViewController(navigation);
@@ -95,7 +98,8 @@ class DailyScreenTest : public AccountScreenFixture {
         return server->requestsFor(QLatin1String(controller), QLatin1String(action)).size();
     }
     bool waitForAnswers(const char* controller, const char* action, qsizetype count) {
-        return TestSupport::waitForReplies(*server, QLatin1String(controller), QLatin1String(action), count, 0);
+        return TestSupport::waitForReplies(*server, QLatin1String(controller), QLatin1String(action), count,
+                                           0);
     }
 
     // Taps a widget at its centre through the window.
@@ -159,9 +163,8 @@ class DailyScreenTest : public AccountScreenFixture {
                                     {"user_id", "1001"},
                                     {"count", 0},
                                     {"mtime", 0}});
-        QJsonObject assets = asset.isEmpty()
-                                 ? QJsonObject{{"my_coin", 320}, {"total_coin", 85}, {"surplus_coin", 40}}
-                                 : asset;
+        QJsonObject assets =
+            asset.isEmpty() ? QJsonObject{{"my_coin", 320}, {"total_coin", 85}, {"surplus_coin", 40}} : asset;
         return TestReply::ok(QJsonObject{{"asset_info", assets}, {"task_info", list}});
     }
 

@@ -31,16 +31,11 @@ class DailyTab : public DailyScreenTest, public ::testing::WithParamInterface<in
 };
 
 const QList<DailyScreenTest::TaskRow> kMixedReply = {
-    {1, 1, QStringLiteral("设置头像"), 20},
-    {4, 0, QStringLiteral("填写个人签名"), 20},
-    {2, 2, QStringLiteral("设置昵称"), 20},
-    {5, 0, QStringLiteral("每日签到")},
-    {6, 0, QStringLiteral("发布一篇漫画"), 15},
-    {7, 2, QStringLiteral("分享一篇漫画"), 20},
-    {8, 1, QStringLiteral("评论一篇漫画"), 10},
-    {9, 0, QStringLiteral("关注一位画手"), 5},
-    {10, 1, QStringLiteral("为一篇漫画点赞"), 5},
-    {11, 0, QStringLiteral("向朋友推荐Tessel"), 20},
+    {1, 1, QStringLiteral("设置头像"), 20},       {4, 0, QStringLiteral("填写个人签名"), 20},
+    {2, 2, QStringLiteral("设置昵称"), 20},       {5, 0, QStringLiteral("每日签到")},
+    {6, 0, QStringLiteral("发布一篇漫画"), 15},   {7, 2, QStringLiteral("分享一篇漫画"), 20},
+    {8, 1, QStringLiteral("评论一篇漫画"), 10},   {9, 0, QStringLiteral("关注一位画手"), 5},
+    {10, 1, QStringLiteral("为一篇漫画点赞"), 5}, {11, 0, QStringLiteral("向朋友推荐Tessel"), 20},
     {12, 0, QStringLiteral("游戏屋"), 0},
 };
 
@@ -74,8 +69,9 @@ TEST_P(DailyTab, AReplyMakesTheRowsTilesLinesAndTheRedDot) {
               width() == 320 ? 360 : 480);
 
     // Only claimed newcomer tasks: three rows; the game-house row done hides the dot.
-    server->setOverride("Task", "my_task",
-                        taskReply({{1, 2, "a"}, {2, 2, "b"}, {5, 0, QStringLiteral("每日签到")}, {12, 1, "g"}}));
+    server->setOverride(
+        "Task", "my_task",
+        taskReply({{1, 2, "a"}, {2, 2, "b"}, {5, 0, QStringLiteral("每日签到")}, {12, 1, "g"}}));
     NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
     ASSERT_TRUE(waitForAnswers("Task", "my_task", requestCount("Task", "my_task")));
     settleAll();
@@ -194,7 +190,8 @@ TEST_P(DailyTab, DoorsOpenTheGameHouseAfterItsReportAndTheMallWithoutSignIn) {
     tapThroughWindow(rowCell<KXDailyTopCell>(tab, 0)->mallButton());
     auto* mall = qobject_cast<NavigationController*>(navigation->presentedViewController());
     ASSERT_NE(mall, nullptr) << "the mall needs no sign-in";
-    EXPECT_EQ(qobject_cast<DailyRecordedScreen*>(mall->topViewController())->identifier(), KXScreenIds::kMallNavigation);
+    EXPECT_EQ(qobject_cast<DailyRecordedScreen*>(mall->topViewController())->identifier(),
+              KXScreenIds::kMallNavigation);
     EXPECT_TRUE(analytics.names().contains("UM_D_OPEN_MALL"));
     navigation->dismissViewController(false);
     settleAll();

@@ -47,7 +47,8 @@ class MyTasks : public DailyScreenTest {
 };
 
 TEST_F(MyTasks, AnEarlierDaysRecordMarksNothingUntilTheServerAnswers) {
-    Settings::saveMyTaskDirectly({{"comic_publish", "1"}, {"day_sign", "1"}, {"time", "2020-01-01 08:00:00"}});
+    Settings::saveMyTaskDirectly(
+        {{"comic_publish", "1"}, {"day_sign", "1"}, {"time", "2020-01-01 08:00:00"}});
     server->setOverride("User", "my_task", TestReply::ok(QJsonObject{{"comic_publish", "1"}}).heldBack());
     KXMyTaskTableViewController* page = presentAlone();
     ASSERT_NE(page, nullptr);
@@ -84,7 +85,8 @@ TEST_F(MyTasks, TheBarFillsAtSevenDaysAndTheMonthsRecordsAreAskedOnlyWhileNoneAr
         Settings::clearTaskSignDays();
         const qsizetype asked = requestCount("User", "achievement_list");
         KXMyTaskTableViewController* page = presentAlone();
-        auto* cell = qobject_cast<KXSignDaysTableViewCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
+        auto* cell = qobject_cast<KXSignDaysTableViewCell*>(
+            page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
         ASSERT_NE(cell, nullptr);
         EXPECT_DOUBLE_EQ(cell->signDayProgress()->progress(), 1.0) << days;
         EXPECT_TRUE(cell->signDayLabel()->text().contains(QString::number(days))) << days;

@@ -22,9 +22,10 @@ qint64 coinsOnServer() {
 }
 
 int statusOnServer(int kind) {
-    const auto row = RoadApp::server().state().findFirst(QStringLiteral("tasks"), [kind](const QJsonObject& r) {
-        return r.value("user_id").toInteger() == RoadApp::kDemoUser && r.value("type_id").toInt() == kind;
-    });
+    const auto row =
+        RoadApp::server().state().findFirst(QStringLiteral("tasks"), [kind](const QJsonObject& r) {
+            return r.value("user_id").toInteger() == RoadApp::kDemoUser && r.value("type_id").toInt() == kind;
+        });
     return row ? row->value("status").toInt() : -1;
 }
 
@@ -82,10 +83,12 @@ TEST(DailyRoad, TheDemoUserSignsInClaimsAndOpensTheTasksAndDoors) {
             line = lineOf(app, QString::fromUtf8(name));
             return line && line->reqeustBtn()->isEnabled();
         })) << name;
-        ASSERT_TRUE(reveal(app, line->reqeustBtn())) << app.screenshot(QStringLiteral("daily-no-line")).toStdString();
+        ASSERT_TRUE(reveal(app, line->reqeustBtn()))
+            << app.screenshot(QStringLiteral("daily-no-line")).toStdString();
         ASSERT_TRUE(app.tap(line->reqeustBtn())) << app.lastFailure().toStdString();
         ASSERT_TRUE(app.waitUntil([&] { return coinsOnServer() > was; })) << name;
-        ASSERT_TRUE(app.waitUntil([&] { return !app.window()->findChildren<HoveringCoin*>().isEmpty(); })) << name;
+        ASSERT_TRUE(app.waitUntil([&] { return !app.window()->findChildren<HoveringCoin*>().isEmpty(); }))
+            << name;
         app.settle(2500);
     }
     EXPECT_EQ(statusOnServer(8), 2);
@@ -128,7 +131,8 @@ TEST(DailyRoad, TheDemoUserSignsInClaimsAndOpensTheTasksAndDoors) {
     EXPECT_EQ(statusOnServer(12), 1);
     tab->dismissViewController(false);
     app.settle();
-    ASSERT_TRUE(app.tap(app.window()->findChild<KXDailyTopCell*>()->mallButton())) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(app.window()->findChild<KXDailyTopCell*>()->mallButton()))
+        << app.lastFailure().toStdString();
     app.settle();
     ASSERT_NE(app.visibleScreen(), tab) << "the mall opens without a sign-in";
     EXPECT_NE(qobject_cast<NavigationController*>(app.visibleScreen()->navigationController()), nullptr);
