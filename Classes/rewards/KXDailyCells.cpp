@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kDoorMargin = 10;
-constexpr int kDoorHeight = 76;
+constexpr int kDoorHeight = 80;
 constexpr int kRedDotSide = 10;
 
 QLabel* dailyLabel(QWidget* parent, double size, const QColor& color, Qt::Alignment alignment) {
@@ -77,9 +77,16 @@ void KXDailyTopCell::layoutSubviews() {
     const int doorWidth = (width - 3 * kDoorMargin) / 2;
     m_gameHouse->setGeometry(kDoorMargin, kDoorMargin, doorWidth, kDoorHeight);
     m_mall->setGeometry(2 * kDoorMargin + doorWidth, kDoorMargin, doorWidth, kDoorHeight);
-    for (Button* button : {m_gameHouse, m_mall})
+    for (Button* button : {m_gameHouse, m_mall}) {
+        // The picture fits the door, whatever the screen's width.
+        const QImage picture = KXAppImage::named(button == m_gameHouse ? QStringLiteral("D_GameHouse")
+                                                                       : QStringLiteral("D_Mall"));
+        if (!picture.isNull())
+            button->setImage(
+                picture.scaled(QSize(doorWidth, kDoorHeight), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         if (auto* name = button->findChild<QLabel*>(QStringLiteral("doorTitle")))
             name->setGeometry(0, 0, doorWidth - 12, kDoorHeight - 8);
+    }
     const double left = KXDailyTaskRules::redDotLeft(Screen::size().width());
     m_redDot->setGeometry(int(left), kDoorMargin + 6, kRedDotSide, kRedDotSide);
     m_redDot->raise();

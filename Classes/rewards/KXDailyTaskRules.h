@@ -35,7 +35,7 @@ Sorted sortTasks(const QList<std::shared_ptr<KXTask>>& tasks);
 
 // ---- rows ----
 inline constexpr double kNewcomerRowHeight = 150;
-inline constexpr double kTopRowHeight = 96;
+inline constexpr double kTopRowHeight = 100;
 inline constexpr double kMoneyRowHeight = 64;
 int rowCount(bool hasNewcomerTasks);
 bool narrowScreen(double screenWidth); // at most 320 points

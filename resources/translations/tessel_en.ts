@@ -136,6 +136,14 @@
         <translation>QR code</translation>
     </message>
     <message>
+        <source>Consecutive sign</source>
+        <translation>Signed in</translation>
+    </message>
+    <message>
+        <source>day</source>
+        <translation>days in a row</translation>
+    </message>
+    <message>
         <source>myTask_Fast01</source>
         <translation>myTask_Fast01</translation>
     </message>
