@@ -255,11 +255,13 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerSeriesHandlers(*this);
     registerCharacterHandlers(*this);
     registerShopHandlers(*this);
+    registerMallOrderHandlers(*this);
     registerFeedHandlers(*this);
     registerAccountLinkHandlers(*this);
     registerReaderHandlers(*this);
     registerCloudShopHandlers(*this);
     registerDiscoveryHandlers(*this);
+    registerWalletHandlers(*this);
     // Last: it wraps actions the files above registered.
     registerTaskHandlers(*this);
 }
