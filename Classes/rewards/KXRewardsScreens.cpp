@@ -17,8 +17,7 @@ void registerScreens() {
                                        [] { return new KXMyTaskTableViewController(); });
     // The older screens' ways to a task page lead here (none of them is reached today).
     const QList<QPair<QString, QString>> segues{{kSegueMytask, KXScreenIds::kMyViewController},
-                                                {kSegueAvatarToTask, kAvaterDecorateViewController},
-                                                {kSegueAccountToTask, kMyAccountTableViewController}};
+                                                {kSegueAvatarToTask, kAvaterDecorateViewController}};
     for (const auto& [segue, source] : segues)
         Storyboard::registerSegue(KXScreenIds::kMainStoryboard, segue, kMyTaskTableViewController,
                                   StoryboardSegue::Kind::Show, source);

@@ -1,18 +1,18 @@
 #pragma once
 // The task screens' registration in the "Main" storyboard: the Daily tab under
-// "KXDailyViewController", replacing the shell's stand-in, and the My Tasks page with the three
-// segues that lead to it (from the older Me page, the avatar decorations and the wallet's account page).
+// "KXDailyViewController", replacing the shell's stand-in, and the My Tasks page with the segues that
+// lead to it from the older Me page and the avatar decorations (the wallet registers its "AccountToTask").
+#include "uikit/KXScreenIds.h"
+
 #include <QString>
 
 namespace KXRewardsScreens {
 
-inline const QString kMyTaskTableViewController = QStringLiteral("KXMyTaskTableViewController");
+inline const QString kMyTaskTableViewController = KXScreenIds::kMyTaskTableViewController;
 inline const QString kSegueMytask = QStringLiteral("MytaskSegue");
 inline const QString kSegueAvatarToTask = QStringLiteral("AvatarToTaskSegue");
-inline const QString kSegueAccountToTask = QStringLiteral("AccountToTask");
-// The sources of the last two, built by the profile and the wallet.
+// The source of the avatar decorations' segue, built by the profile.
 inline const QString kAvaterDecorateViewController = QStringLiteral("KXAvaterDecorateViewController");
-inline const QString kMyAccountTableViewController = QStringLiteral("KXMyAccountTableViewController");
 
 void registerScreens();
 
