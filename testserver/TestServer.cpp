@@ -262,6 +262,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerCloudShopHandlers(*this);
     registerDiscoveryHandlers(*this);
     registerWalletHandlers(*this);
+    registerGameHandlers(*this);
     // Last: it wraps actions the files above registered.
     registerTaskHandlers(*this);
 }

@@ -26,9 +26,14 @@ void registerFeedHandlers(TestServer& server);        // comic feeds paged from 
 void registerCloudShopHandlers(TestServer& server);   // material and beauty shop lists from the state
 void registerDiscoveryHandlers(TestServer& server);   // rankings, search, topics, positions, hot authors
 void registerWalletHandlers(TestServer& server);      // my_account, exg_coin, the quiz's commit_test
+void registerGameHandlers(TestServer& server);        // card draw, horoscope, destined person
 
 // Small pieces the handler files share.
 namespace HandlerSupport {
+
+// Today's card-game counters of a user ("lty_free_time", "lty_pay_time", "lty_nxt_coin";
+// GameHandlers.cpp), which the own profile carries.
+QJsonObject cardGameCounters(TestServerState& state, qint64 userId);
 
 // Server time in the form the replies use.
 inline QString now() {
