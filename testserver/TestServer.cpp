@@ -5,6 +5,7 @@
 #include "testserver/TestServerStateFile.h"
 #include "testserver/TestServerWorker.h"
 #include "testserver/handlers/Handlers.h"
+#include "testserver/handlers/TaskState.h"
 
 #include <QDebug>
 #include <QDir>
@@ -262,6 +263,8 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerDiscoveryHandlers(*this);
     registerWalletHandlers(*this);
     registerGameHandlers(*this);
+    // Last: it wraps actions the files above registered.
+    registerTaskHandlers(*this);
 }
 
 TestServer::~TestServer() {

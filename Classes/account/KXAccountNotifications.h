@@ -14,6 +14,10 @@ inline const QString ShowDailyGiftView = QStringLiteral("ShowDailyGiftViewNotifa
 // No object, no userInfo.
 inline const QString Login = QStringLiteral("LoginNotification");
 
+// The user signed out. Posted by the settings page's sign-out; the Daily tab reloads on it. No
+// object, no userInfo.
+inline const QString Logout = QStringLiteral("LogoutNotification");
+
 // The intro animation reached its end or was skipped; whoever shows it removes it. Posted by
 // KXAnimeView. No object, no userInfo.
 inline const QString AnimationOver = QStringLiteral("AnimationOverNotification");

@@ -107,10 +107,21 @@ void BrowseTableViewController::viewDidAppear(bool animated) {
     }
 }
 
+void BrowseTableViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    askStripOnce();
+}
+
 void BrowseTableViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
     cancelDownloadJsonTask();
     closeCommentInput();
+}
+
+void BrowseTableViewController::viewDidDisappear(bool animated) {
+    BaseViewController::viewDidDisappear(animated);
+    // The next appearance may ask again.
+    m_stripAsked = false;
 }
 
 void BrowseTableViewController::didAppear() {

@@ -117,8 +117,10 @@ class BrowseTableViewController : public BaseViewController,
 
   protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
   private:
     void pageArrived(const KXListPaging::Request& request, const QList<std::shared_ptr<JSComic>>& comics,
@@ -134,6 +136,8 @@ class BrowseTableViewController : public BaseViewController,
     void closeCommentInput();
     void loadFeatureComicAndNews();
     void judgeNeedToShowHeadView();
+    // The strip asks User/my_task at most once per appearance of the feed.
+    void askStripOnce();
     void jumpToReadManga();
     void cancelDownloadJsonTask();
     void setInfiniteScrolling(bool on);
@@ -165,6 +169,8 @@ class BrowseTableViewController : public BaseViewController,
     std::shared_ptr<JSComic> m_selectedModel;
     bool m_jumpToH5 = false;
     QPointer<KXBrowseSectionView> m_headView;
+    QJsonObject m_stripStates;
+    bool m_stripAsked = false;
     bool m_haveClickHidden = false;
 
     std::shared_ptr<JSComic> m_commentComic;

@@ -241,6 +241,20 @@ void BrowseTableViewController::scrollViewDidEndDecelerating(ScrollView*) {
 
 // The task strip above the rows.
 
+void BrowseTableViewController::askStripOnce() {
+    if (m_stripAsked || !m_headView)
+        return;
+    m_stripAsked = true;
+    const QPointer<BrowseTableViewController> self(this);
+    KXBrowseSectionView::getDayTaskFromNet(this, [self](const QJsonObject& states) {
+        if (!self || states.isEmpty())
+            return;
+        self->m_stripStates = states;
+        if (self->m_headView)
+            self->m_headView->refreshTaskView(states);
+    });
+}
+
 double BrowseTableViewController::heightForHeaderInSection(TableView*, int section) {
     if (section != 0 || !m_showSection || m_haveClickHidden)
         return 0;
@@ -250,11 +264,14 @@ double BrowseTableViewController::heightForHeaderInSection(TableView*, int secti
 QWidget* BrowseTableViewController::viewForHeaderInSection(TableView*, int section) {
     if (section != 0 || !m_showSection || m_haveClickHidden)
         return nullptr;
-    // The table takes the header; a fresh strip each time keeps the table's ownership simple.
+    // The table takes the header; a fresh strip each time keeps the table's ownership simple. It
+    // shows the answer the host already has and asks the server once per appearance of the feed.
     auto* strip = new KXBrowseSectionView(QRect(0, 0, view()->width(), KXBrowseSectionView::kHeight));
     connect(strip->cancelTaskBtn(), &QAbstractButton::clicked, this,
             &BrowseTableViewController::hiddenTaskView);
     m_headView = strip;
-    strip->reloadSubView();
+    if (!m_stripStates.isEmpty())
+        strip->refreshTaskView(m_stripStates);
+    askStripOnce();
     return strip;
 }

@@ -2,9 +2,7 @@
 
 #include "api/KXAPI.h"
 #include "core/Localization.h"
-#include "core/NotificationCenter.h"
 #include "feeds/KXFeedViews.h"
-#include "foundation/KXFoundationNotifications.h"
 #include "ui/Button.h"
 
 #include <QLabel>
@@ -60,15 +58,20 @@ KXBrowseSectionView::KXBrowseSectionView(const QRect& frame, QWidget* parent)
 
 void KXBrowseSectionView::reloadSubView() {
     const QPointer<KXBrowseSectionView> self(this);
+    getDayTaskFromNet(this, [self](const QJsonObject& states) {
+        if (self)
+            self->refreshTaskView(states);
+    });
+}
+
+void KXBrowseSectionView::getDayTaskFromNet(const QObject* owner,
+                                            std::function<void(const QJsonObject&)> arrived) {
     KXAPI::getMyTaskInfoWithCompletion(
-        [self](QJsonValue data, std::optional<KXError> error) {
-            if (error || !data.isObject())
-                return;
-            NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
-            if (self)
-                self->refreshTaskView(data.toObject());
+        [arrived](QJsonValue data, std::optional<KXError> error) {
+            if (!error && data.isObject() && arrived)
+                arrived(data.toObject());
         },
-        this);
+        owner);
 }
 
 void KXBrowseSectionView::refreshTaskView(const QJsonObject& states) {

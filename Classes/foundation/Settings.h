@@ -187,6 +187,7 @@ class Settings {
     static QString getDailyTaskDate();
     static void saveDailyTaskDate(const QString& date);
     static qint64 getTaskSignDays();
+    static bool hasTaskSignDays(); // whether "taskSignDays" holds anything
     static void saveTaskSignDays(qint64 days);
     static void clearTaskSignDays();
     static QVariant getTaskSignDate();

@@ -179,6 +179,9 @@ void Settings::saveDailyTaskDate(const QString& date) {
 qint64 Settings::getTaskSignDays() {
     return prefs().integerValue(key(SettingsKey::TaskSignDays));
 }
+bool Settings::hasTaskSignDays() {
+    return prefs().value(key(SettingsKey::TaskSignDays)).isValid();
+}
 void Settings::saveTaskSignDays(qint64 days) {
     write(key(SettingsKey::TaskSignDays), days);
 }

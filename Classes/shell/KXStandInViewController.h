@@ -6,7 +6,8 @@
 // property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType",
 // "createDirectly", "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString",
 // "bindType", "userId", "groupEditDelegate", "comicModel", "type", "userID", "listType", "content",
-// "categoryID", "itemId") for tests to read; a draft record handed to the editor is kept as comicRecord().
+// "categoryID", "itemId", "modifyType") for tests to read; a draft record handed to the editor is kept as
+// comicRecord().
 #include "uikit/BaseViewController.h"
 #include "uikit/KXMallHandoff.h"
 #include "uikit/KXScreenHandoff.h"
@@ -32,7 +33,8 @@ class KXStandInViewController : public BaseViewController,
                                 public KXSearchListTypeReceiver,
                                 public KXNewsContentReceiver,
                                 public KXPositionReceiver,
-                                public KXMallItemIdReceiver {
+                                public KXMallItemIdReceiver,
+                                public KXModifyInfoTypeReceiver {
     Q_OBJECT
   public:
     explicit KXStandInViewController(const QString& title, QObject* parent = nullptr);
@@ -63,6 +65,7 @@ class KXStandInViewController : public BaseViewController,
     void onComicModelUpdated(const std::shared_ptr<KXComic>& comic) override { m_comicRecord = comic; }
     std::shared_ptr<KXComic> comicRecord() const { return m_comicRecord; }
     void setType(int type) override { setProperty("type", type); }
+    void setType(const QString& type) override { setProperty("modifyType", type); }
     void setUserID(std::optional<qint64> userId) override {
         setProperty("userID", userId ? QVariant(*userId) : QVariant());
     }

@@ -10,6 +10,7 @@
 #include "mall_orders/KXMallOrderScreens.h"
 #include "profile/KXProfileScreens.h"
 #include "reader/KXReaderScreens.h"
+#include "rewards/KXRewardsScreens.h"
 #include "series/KXSeriesScreens.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXCreateViewController.h"
@@ -125,6 +126,7 @@ void registerAll() {
     KXProfileScreens::registerScreens();
     KXFeedsScreens::registerScreens();
     KXEditorScreens::registerScreens();
+    KXRewardsScreens::registerScreens();
     KXAbilityTestScreens::registerScreens();
     KXWalletScreens::registerScreens();
     KXGameScreens::registerScreens();

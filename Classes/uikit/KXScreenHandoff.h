@@ -178,6 +178,15 @@ class KXSearchListTypeReceiver {
     virtual void setListType(const QString& listType) = 0;
 };
 
+// The profile text editor, which is also the share-the-app page: the localised "Nickname",
+// "Introduction" or "QRCode" chooses what it edits or shows.
+class KXModifyInfoTypeReceiver {
+  public:
+    static constexpr const char* kValue = "profile editor type";
+    virtual ~KXModifyInfoTypeReceiver() = default;
+    virtual void setType(const QString& type) = 0;
+};
+
 namespace KXScreenHandoff {
 
 // How a miss names the screen: its storyboard identifier, else its class; "no screen" for null.

@@ -120,6 +120,78 @@
         <translation>Daily comics</translation>
     </message>
     <message>
+        <source>为一篇漫画点赞</source>
+        <translation>Like a comic</translation>
+    </message>
+    <message>
+        <source>15金币</source>
+        <translation>15 coins</translation>
+    </message>
+    <message>
+        <source>%@个金币</source>
+        <translation>%@ coins</translation>
+    </message>
+    <message>
+        <source>签到</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
+        <source>已分享</source>
+        <translation>Shared</translation>
+    </message>
+    <message>
+        <source>领取</source>
+        <translation>Claim</translation>
+    </message>
+    <message>
+        <source>分享</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>未完成</source>
+        <translation>To do</translation>
+    </message>
+    <message>
+        <source>新手任务</source>
+        <translation>Newcomer tasks</translation>
+    </message>
+    <message>
+        <source>修改昵称</source>
+        <translation>Modify Nickname</translation>
+    </message>
+    <message>
+        <source>编辑签名</source>
+        <translation>Edit Introduction</translation>
+    </message>
+    <message>
+        <source>网速不给力喔,请稍后重新加载</source>
+        <translation>The network is slow, please reload later</translation>
+    </message>
+    <message>
+        <source>PLEASE CROP YOUR PHOTO!</source>
+        <translation>Please crop your photo!</translation>
+    </message>
+    <message>
+        <source>QRCode</source>
+        <translation>QR code</translation>
+    </message>
+    <message>
+        <source>Consecutive sign</source>
+        <translation>Signed in</translation>
+    </message>
+    <message>
+        <source>day</source>
+        <translation>days in a row</translation>
+    </message>
+    <message>
+        <source>myTask_Fast01</source>
+        <translation>myTask_Fast01</translation>
+    </message>
+    <message>
+        <source>myTask_Fast02</source>
+        <translation>myTask_Fast02</translation>
+    </message>
+    <message>
         <source>Hot Long</source>
         <translation>Hot comics</translation>
     </message>

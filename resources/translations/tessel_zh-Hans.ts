@@ -784,6 +784,138 @@
         <translation>日常</translation>
     </message>
     <message>
+        <source>Game house</source>
+        <translation>游戏屋</translation>
+    </message>
+    <message>
+        <source>Coin mall</source>
+        <translation>金币商城</translation>
+    </message>
+    <message>
+        <source>My coins</source>
+        <translation>我的金币</translation>
+    </message>
+    <message>
+        <source>Coins left to claim today</source>
+        <translation>今日待领金币</translation>
+    </message>
+    <message>
+        <source>Today&apos;s task</source>
+        <translation>今日任务</translation>
+    </message>
+    <message>
+        <source>为一篇漫画点赞</source>
+        <translation>为一篇漫画点赞</translation>
+    </message>
+    <message>
+        <source>15金币</source>
+        <translation>15金币</translation>
+    </message>
+    <message>
+        <source>%@个金币</source>
+        <translation>%@个金币</translation>
+    </message>
+    <message>
+        <source>签到</source>
+        <translation>签到</translation>
+    </message>
+    <message>
+        <source>已分享</source>
+        <translation>已分享</translation>
+    </message>
+    <message>
+        <source>领取</source>
+        <translation>领取</translation>
+    </message>
+    <message>
+        <source>分享</source>
+        <translation>分享</translation>
+    </message>
+    <message>
+        <source>未完成</source>
+        <translation>未完成</translation>
+    </message>
+    <message>
+        <source>新手任务</source>
+        <translation>新手任务</translation>
+    </message>
+    <message>
+        <source>QRCode</source>
+        <translation>二维码</translation>
+    </message>
+    <message>
+        <source>Nickname</source>
+        <translation>昵称</translation>
+    </message>
+    <message>
+        <source>Introduction</source>
+        <translation>签名</translation>
+    </message>
+    <message>
+        <source>修改昵称</source>
+        <translation>修改昵称</translation>
+    </message>
+    <message>
+        <source>编辑签名</source>
+        <translation>编辑签名</translation>
+    </message>
+    <message>
+        <source>网速不给力喔,请稍后重新加载</source>
+        <translation>网速不给力喔,请稍后重新加载</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>Consecutive sign</source>
+        <translation>已连续签到</translation>
+    </message>
+    <message>
+        <source>day</source>
+        <translation>天</translation>
+    </message>
+    <message>
+        <source>Daily attendance</source>
+        <translation>每日签到</translation>
+    </message>
+    <message>
+        <source>Publish one work</source>
+        <translation>发布一篇作品</translation>
+    </message>
+    <message>
+        <source>Sharing time</source>
+        <translation>分享一次</translation>
+    </message>
+    <message>
+        <source>Follow a user</source>
+        <translation>关注一位用户</translation>
+    </message>
+    <message>
+        <source>Tucao once</source>
+        <translation>吐槽一次</translation>
+    </message>
+    <message>
+        <source>Point praise</source>
+        <translation>点赞一次</translation>
+    </message>
+    <message>
+        <source>Recommend friends</source>
+        <translation>推荐给朋友</translation>
+    </message>
+    <message>
+        <source>Benefits do the task</source>
+        <translation>做任务的好处</translation>
+    </message>
+    <message>
+        <source>myTask_Fast01</source>
+        <translation>myTask_Fast01</translation>
+    </message>
+    <message>
+        <source>myTask_Fast02</source>
+        <translation>myTask_Fast02</translation>
+    </message>
+    <message>
         <source>Manga</source>
         <translation>漫画</translation>
     </message>

@@ -107,7 +107,7 @@ const QList<DemoCase>& demoCases() {
          [](Done d) { KXAPI::getTaskDataWith({}, [d](auto a, auto t, auto e) { d(e, has(a) && has(t)); }); }},
         {"task claim",
          [](Done d) {
-             KXAPI::upTaskMoneyDataWithParams({{"type_id", 3}, {"version", 1}}, [d](auto e) { d(e, true); });
+             KXAPI::upTaskMoneyDataWithParams({{"type_id", 8}, {"version", 1}}, [d](auto e) { d(e, true); });
          }},
         {"game house", [](Done d) { KXAPI::getDailyTopCellStatuscompletion([d](auto e) { d(e, true); }); }},
         {"message counters",

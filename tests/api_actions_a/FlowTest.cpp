@@ -202,7 +202,7 @@ TEST_F(Flows, DoneTaskIsClaimedOnce) {
     ASSERT_TRUE(waitFor(calls));
     std::shared_ptr<KXTask> followTask;
     for (const auto& t : tasks)
-        if (t->type_id.value_or(0) == 3)
+        if (t->type_id.value_or(0) == 9)
             followTask = t;
     ASSERT_NE(followTask, nullptr);
     EXPECT_EQ(followTask->status.value_or(-1), 1);
@@ -218,10 +218,10 @@ TEST_F(Flows, DoneTaskIsClaimedOnce) {
         EXPECT_TRUE(waitFor(n));
         return error;
     };
-    EXPECT_FALSE(claim(3).has_value());
+    EXPECT_FALSE(claim(9).has_value());
     EXPECT_EQ(server->state().row("users", 1001)->value("coins").toInteger(),
               coinsBefore + followTask->reward_num.value_or(0));
-    EXPECT_TRUE(claim(3).has_value()) << "a claimed task cannot be claimed again";
+    EXPECT_TRUE(claim(9).has_value()) << "a claimed task cannot be claimed again";
     EXPECT_TRUE(claim(2).has_value()) << "an open task cannot be claimed";
     EXPECT_EQ(server->state().row("users", 1001)->value("coins").toInteger(),
               coinsBefore + followTask->reward_num.value_or(0));

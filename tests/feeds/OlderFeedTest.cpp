@@ -206,16 +206,51 @@ TEST_F(OlderFeed, TheTaskStripNamesTheFirstOpenTaskAndStaysAwayOnceCancelled) {
 }
 
 TEST_F(OlderFeed, TheDemoServersTaskStatesReachTheStrip) {
-    // The demo reply (task type to state, "0" for open) names the first open task, as the app shows it.
+    // The server's task states (type to "0" or "1"; the demo user has not published today) name the
+    // first open task, as the app shows it.
     signInAs(1001);
     Settings::saveDailyTaskDate(QString());
     BrowseTableViewController* feed = showFeed([](BrowseTableViewController* f) { f->setShowSection(true); });
     ASSERT_TRUE(TestSupport::waitUntil(
         [feed] { return feed->headView() && !feed->headView()->taskLabel()->text().isEmpty(); }));
     EXPECT_EQ(feed->headView()->taskLabel()->text(),
-              KXLocalizedString("Daily Task:") + KXLocalizedString("Today have not commented comic yet"));
+              KXLocalizedString("Daily Task:") + KXLocalizedString("Today have not published comic yet"));
     EXPECT_FALSE(feed->headView()->taskView()->isHidden());
     EXPECT_NEAR(feed->tableView()->layout().rectForHeader(0).height(), 32, 1e-9);
+}
+
+TEST_F(OlderFeed, TheStripAsksOncePerAppearanceAndPostsNoProfileChange) {
+    // A table that builds its header again (a reload, a profile change that reloads it) must not ask
+    // User/my_task again: each answer used to post a profile change, which could reload it again.
+    signInAs(1001);
+    Settings::saveDailyTaskDate(QString());
+    BrowseTableViewController* feed = showFeed([](BrowseTableViewController* f) { f->setShowSection(true); });
+    ASSERT_TRUE(waitForAnswers("User", "my_task", 1));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [feed] { return feed->headView() && !feed->headView()->taskLabel()->text().isEmpty(); }));
+    const QString shown = feed->headView()->taskLabel()->text();
+    for (int i = 0; i < 3; ++i) {
+        feed->tableView()->reloadData();
+        NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
+    }
+    TestSupport::waitForRequestsDone(*server);
+    TestSupport::settle(50);
+    EXPECT_EQ(requestCount("User", "my_task"), 1);
+    EXPECT_EQ(posted.count(KXFoundationNotification::UserProfileChanged), 3) << "only the test's own posts";
+    // A strip made again shows the answer it already has.
+    ASSERT_NE(feed->headView(), nullptr);
+    EXPECT_EQ(feed->headView()->taskLabel()->text(), shown);
+
+    // The feed goes away and comes back: one more question.
+    navigation->pushViewController(new RecordedScreen(QStringLiteral("other")), false);
+    AnimationClock::finishAll();
+    navigation->popViewController(false);
+    AnimationClock::finishAll();
+    feed->tableView()->reloadData();
+    ASSERT_TRUE(waitForAnswers("User", "my_task", 2));
+    TestSupport::waitForRequestsDone(*server);
+    TestSupport::settle(50);
+    EXPECT_EQ(requestCount("User", "my_task"), 2);
 }
 
 TEST_F(OlderFeed, TheCommentTargetIsClearedOnEveryCloseAndAFailedCommentIsKept) {

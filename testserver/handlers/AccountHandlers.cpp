@@ -1,11 +1,10 @@
-// State for the user, follow, task, sign-in day and notification actions. The acting user is always
-// the session's user; a "user_id" parameter only names whose page or list is read.
+// State for the user, follow and notification actions (tasks and the sign-in day: TaskHandlers.cpp). The
+// acting user is always the session's user; a "user_id" parameter only names whose page or list is read.
 #include "testserver/TestServer.h"
 #include "testserver/handlers/Handlers.h"
 
 #include <algorithm>
 
-#include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
@@ -18,13 +17,7 @@ using HandlerSupport::kUsers;
 using HandlerSupport::notSignedIn;
 
 const QString kFollows = QStringLiteral("follows");
-const QString kTasks = QStringLiteral("tasks");
-const QString kSignins = QStringLiteral("signins");
 const QString kNotifications = QStringLiteral("notifications");
-
-// Task types the follow and sign-in handlers complete.
-constexpr qint64 kSignTask = 1;
-constexpr qint64 kFollowTask = 3;
 
 qint64 idValue(const QJsonValue& value) {
     if (value.isString())
@@ -78,18 +71,6 @@ QJsonObject listedUser(const TestServerState& state, qint64 id, qint64 viewer) {
     return u;
 }
 
-// Marks the user's task of a type done (status 1) when it is still open; true when it changed.
-bool completeTask(TestServerState& state, qint64 userId, qint64 typeId) {
-    const auto task = state.findFirst(kTasks, [userId, typeId](const QJsonObject& r) {
-        return idValue(r.value("user_id")) == userId && idValue(r.value("type_id")) == typeId;
-    });
-    if (!task || task->value("status").toInt() != 0)
-        return false;
-    state.update(kTasks, idValue(task->value("id")),
-                 {{"status", 1}, {"count", task->value("count").toInt() + 1}});
-    return true;
-}
-
 TestReply followReply(const ApiRequest& request, TestServerState& state, qint64 userId, bool follow) {
     if (userId == 0)
         return notSignedIn();
@@ -103,15 +84,6 @@ TestReply followReply(const ApiRequest& request, TestServerState& state, qint64 
         if (follow) {
             if (!isFollowing(s, userId, target))
                 s.insert(kFollows, {{"user_id", userId}, {"following_id", target}});
-            if (completeTask(s, userId, kFollowTask)) {
-                data.insert(QStringLiteral("alerts"),
-                            QJsonArray{QJsonObject{{"id", 3000 + target},
-                                                   {"type", "follow"},
-                                                   {"message", QStringLiteral("关注画手任务完成")},
-                                                   {"coins", 0},
-                                                   {"gems", 0},
-                                                   {"state", 1}}});
-            }
         } else {
             s.removeWhere(kFollows, [userId, target](const QJsonObject& r) {
                 return idValue(r.value("user_id")) == userId && idValue(r.value("following_id")) == target;
@@ -287,78 +259,6 @@ void registerAccountHandlers(TestServer& server) {
             return TestReply::error(QStringLiteral("error_900"), QStringLiteral("头像不能为空"));
         s.update(kUsers, uid, {{"avatar", avatar}});
         return TestReply::ok(QJsonObject{{"avatar", avatar}}, QStringLiteral("修改成功"));
-    });
-    server.addHandler("Task", "my_task", [](const ApiRequest&, TestServerState& s, qint64 uid) {
-        if (uid == 0)
-            return notSignedIn();
-        QJsonArray tasks;
-        for (QJsonObject t :
-             s.find(kTasks, [uid](const QJsonObject& r) { return idValue(r.value("user_id")) == uid; })) {
-            t.insert(QStringLiteral("user_id"), QString::number(uid));
-            tasks.append(t);
-        }
-        const QJsonObject a = assetsOf(s, uid);
-        return TestReply::ok(QJsonObject{{"asset_info", QJsonObject{{"my_coin", a.value("coins")},
-                                                                    {"coins", a.value("coins")},
-                                                                    {"gems", a.value("gems")}}},
-                                         {"task_info", tasks}});
-    });
-    server.addHandler("Task", "task_receive", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
-        if (uid == 0)
-            return notSignedIn();
-        const qint64 typeId = r.value(QStringLiteral("type_id")).toLongLong();
-        TestReply reply = TestReply::error(QStringLiteral("error_900"), QStringLiteral("任务未完成"));
-        s.mutate([&](TestServerState& st) {
-            const auto task = st.findFirst(kTasks, [uid, typeId](const QJsonObject& t) {
-                return idValue(t.value("user_id")) == uid && idValue(t.value("type_id")) == typeId;
-            });
-            if (!task)
-                return;
-            const int status = task->value("status").toInt();
-            if (status == 2) {
-                reply = TestReply::error(QStringLiteral("error_900"), QStringLiteral("已领取"));
-                return;
-            }
-            if (status != 1)
-                return;
-            st.update(kTasks, idValue(task->value("id")), {{"status", 2}});
-            const QJsonObject user = st.row(kUsers, uid).value_or(QJsonObject{});
-            const qint64 coins = user.value("coins").toInteger() + task->value("reward_num").toInteger();
-            st.update(kUsers, uid, {{"coins", coins}});
-            reply = TestReply::ok(QJsonObject{{"assets", assetsOf(st, uid)}}, QStringLiteral("领取成功"));
-        });
-        return reply;
-    });
-    server.addHandler("App", "get_sevenday_sign", [](const ApiRequest&, TestServerState& s, qint64 uid) {
-        if (uid == 0)
-            return notSignedIn();
-        QJsonObject data;
-        s.mutate([&](TestServerState& st) {
-            const QString today = QDate::currentDate().toString(Qt::ISODate);
-            QJsonObject row =
-                st.row(kSignins, uid).value_or(QJsonObject{{"id", uid}, {"user_id", uid}, {"day_num", 0}});
-            const bool signedToday = row.value("last_day").toString() == today;
-            if (!signedToday) {
-                const int days = row.value("day_num").toInt() % 7 + 1;
-                row.insert(QStringLiteral("day_num"), days);
-                row.insert(QStringLiteral("last_day"), today);
-                if (st.row(kSignins, uid))
-                    st.replace(kSignins, uid, row);
-                else
-                    st.insert(kSignins, row);
-                completeTask(st, uid, kSignTask);
-            }
-            data.insert(QStringLiteral("day_num"), row.value("day_num"));
-            data.insert(QStringLiteral("sign_today"), 1);
-            data.insert(QStringLiteral("awardlist"), QJsonObject{{"dayone", 10},
-                                                                 {"daytwo", 10},
-                                                                 {"daythree", 20},
-                                                                 {"dayfour", 20},
-                                                                 {"dayfive", 30},
-                                                                 {"daysix", 30},
-                                                                 {"dayseven", 100}});
-        });
-        return TestReply::ok(data);
     });
     server.addHandler("Notification", "notification_page",
                       [](const ApiRequest&, TestServerState& s, qint64 uid) {

@@ -14,7 +14,7 @@
 class TestServer;
 
 void registerCoreHandlers(TestServer& server);      // install, sign-in sessions, upload tokens, file removal
-void registerAccountHandlers(TestServer& server);   // user, follow, task, notification state
+void registerAccountHandlers(TestServer& server);   // user, follow, notification state
 void registerComicHandlers(TestServer& server);     // comic edit, comments, likes, the user's works
 void registerSeriesHandlers(TestServer& server);    // series, their order, follows, shares and track
 void registerCharacterHandlers(TestServer& server); // classic and beauty characters of a user
