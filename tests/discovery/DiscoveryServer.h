@@ -83,6 +83,20 @@ class Fixture : public MaterialsTest::ScreenFixture {
                 parts.append(key + QLatin1Char('=') + value);
         return parts.join(QLatin1Char('&'));
     }
+    // The parameters of every request of an action, each as sentParameters gives them, sorted: for
+    // requests sent at once, which arrive in either order.
+    QStringList sentParametersOfEach(const QString& controller, const QString& action) const {
+        QStringList sent;
+        for (const auto& request : server.requestsFor(controller, action)) {
+            QStringList parts;
+            for (const auto& [key, value] : request.method == "POST" ? request.form : request.query)
+                if (key != QLatin1String("m") && key != QLatin1String("c") && key != QLatin1String("a"))
+                    parts.append(key + QLatin1Char('=') + value);
+            sent.append(parts.join(QLatin1Char('&')));
+        }
+        sent.sort();
+        return sent;
+    }
     QStringList postedNames() const {
         QStringList names;
         for (const auto& p : posted)

@@ -62,11 +62,10 @@ TEST_F(TopicPage, BothFeedsLoadAndOnlyAShortNextPageEndsAFeed) {
     KXBrowseViewController* hot = page->hotBrowseViewController();
     KXBrowseViewController* latest = page->newsBrowseViewController();
     ASSERT_TRUE(waitFor([&] { return hot->comics().size() == 20 && latest->comics().size() == 20; }));
-    const auto requests = server.requestsFor("Comic", "topic_comic");
-    ASSERT_EQ(requests.size(), 2);
-    EXPECT_EQ(requests.at(0).queryValue("type"), "hot");
-    EXPECT_EQ(requests.at(1).queryValue("type"), "latest");
-    EXPECT_EQ(sentParameters("Comic", "topic_comic"), "page=1&pagesize=20&topic_id=700&type=latest");
+    // Both feeds ask at once, so their requests may arrive in either order.
+    EXPECT_EQ(sentParametersOfEach("Comic", "topic_comic"),
+              (QStringList{"page=1&pagesize=20&topic_id=700&type=hot",
+                           "page=1&pagesize=20&topic_id=700&type=latest"}));
     EXPECT_EQ(page->title(), "画猫");
     ASSERT_NE(page->topic(), nullptr);
     EXPECT_EQ(page->infoView()->titleLabel()->text(), "画猫");
