@@ -254,6 +254,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerSeriesHandlers(*this);
     registerCharacterHandlers(*this);
     registerShopHandlers(*this);
+    registerMallHandlers(*this);
     registerFeedHandlers(*this);
     registerAccountLinkHandlers(*this);
     registerReaderHandlers(*this);

@@ -24,6 +24,7 @@ void registerReaderHandlers(TestServer& server);      // news, cloud comics, gif
 void registerFeedHandlers(TestServer& server);        // comic feeds paged from the comics table
 void registerCloudShopHandlers(TestServer& server);   // material and beauty shop lists from the state
 void registerDiscoveryHandlers(TestServer& server);   // rankings, search, topics, positions, hot authors
+void registerMallHandlers(TestServer& server); // the mall's home, goods by type, a good and its neighbours
 
 // Small pieces the handler files share.
 namespace HandlerSupport {

@@ -1,5 +1,6 @@
 // Handlers for coins and gems, purchases (cloud packages, beauty packages, shop items), coin-mall
-// exchanges, orders and delivery addresses. See testserver/TestServer.h for how to add one.
+// exchanges, orders and delivery addresses (browsing the mall is MallHandlers.cpp). See
+// testserver/TestServer.h for how to add one.
 // Balances live on the user rows; the acting user is always the session's.
 #include "testserver/TestServer.h"
 #include "testserver/handlers/Handlers.h"
@@ -265,15 +266,6 @@ TestReply changeAddress(const ApiRequest& request, TestServerState& state, qint6
     return TestReply::ok(QJsonObject(), QStringLiteral("修改成功"));
 }
 
-// The fixture's home page with the signed-in user's balance.
-TestReply mallHome(const TestServer* server, TestServerState& state, qint64 userId) {
-    QJsonObject envelope = server->fixtureReply("ShopItem", "main_page").value_or(QJsonObject());
-    QJsonObject data = envelope.value("data").toObject();
-    data.insert("user_gold", userId ? assetsOf(state, userId).value("coins").toInteger() : 0);
-    envelope.insert("data", data);
-    return TestReply::json(envelope);
-}
-
 } // namespace
 
 void registerShopHandlers(TestServer& server) {
@@ -287,8 +279,4 @@ void registerShopHandlers(TestServer& server) {
     server.addHandler("ShopItem", "save_addr", saveAddress);
     server.addHandler("ShopItem", "edit_addr", changeAddress);
     server.addHandler("ShopItem", "del_addr", changeAddress);
-    const TestServer* s = &server;
-    server.addHandler("ShopItem", "main_page", [s](const ApiRequest&, TestServerState& state, qint64 userId) {
-        return mallHome(s, state, userId);
-    });
 }
