@@ -6,7 +6,8 @@
 // property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType",
 // "createDirectly", "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString",
 // "bindType", "userId", "groupEditDelegate", "comicModel", "type", "userID", "listType", "content",
-// "categoryID") for tests to read; a draft record handed to the editor is kept as comicRecord().
+// "categoryID"; a mall good's "item_id", "userId" and "leftTime") for tests to read; a draft record handed
+// to the editor is kept as comicRecord(), a mall good as mallItem().
 #include "uikit/BaseViewController.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -30,7 +31,8 @@ class KXStandInViewController : public BaseViewController,
                                 public KXFollowListReceiver,
                                 public KXSearchListTypeReceiver,
                                 public KXNewsContentReceiver,
-                                public KXPositionReceiver {
+                                public KXPositionReceiver,
+                                public KXMallItemReceiver {
     Q_OBJECT
   public:
     explicit KXStandInViewController(const QString& title, QObject* parent = nullptr);
@@ -67,10 +69,13 @@ class KXStandInViewController : public BaseViewController,
     void setListType(const QString& listType) override { setProperty("listType", listType); }
     void setContent(const QVariantMap& content) override { setProperty("content", content); }
     void setCategoryID(const QString& categoryId) override { setProperty("categoryID", categoryId); }
+    void setMallItem(const KXMallItemHandoff& handoff) override;
+    KXMallItemHandoff mallItem() const { return m_mallItem; }
 
   protected:
     void viewDidLoad() override;
 
   private:
     std::shared_ptr<KXComic> m_comicRecord;
+    KXMallItemHandoff m_mallItem;
 };

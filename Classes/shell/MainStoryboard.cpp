@@ -4,6 +4,7 @@
 #include "discovery/KXDiscoveryScreens.h"
 #include "editor_screen/DrawViewController.h"
 #include "feeds/KXFeedsScreens.h"
+#include "mall/KXMallScreens.h"
 #include "profile/KXProfileScreens.h"
 #include "reader/KXReaderScreens.h"
 #include "series/KXSeriesScreens.h"
@@ -98,6 +99,8 @@ void registerAll() {
         standIn(KXScreenIds::kMainStoryboard, identifier, title);
     for (const auto& [identifier, title] : KXProfileScreens::standIns())
         standIn(KXScreenIds::kMainStoryboard, identifier, title);
+    for (const auto& [identifier, title] : KXMallScreens::standIns())
+        standIn(KXScreenIds::kMallStoryboard, identifier, title);
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSearchResultsController, QStringLiteral("Search"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kRankListController, QStringLiteral("Rankings"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawTopicTableViewController,
@@ -120,9 +123,7 @@ void registerAll() {
     KXProfileScreens::registerScreens();
     KXFeedsScreens::registerScreens();
     KXEditorScreens::registerScreens();
-    Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
-        return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));
-    });
+    KXMallScreens::registerScreens();
 
     // Real screens of the subsystems that are in the app.
     KXAccountScreens::registerScreens();

@@ -98,6 +98,13 @@ inline const QString kBindingViewController = QStringLiteral("BindingViewControl
 
 // Screens of "Mall".
 inline const QString kMallNavigation = QStringLiteral("MallNavigation");
+// The mall's home, the goods of one type and a good's detail.
+inline const QString kMallViewController = QStringLiteral("KXMallViewController");
+inline const QString kMallClassifyController = QStringLiteral("KXMallClassifyController");
+inline const QString kMItemDetailViewController = QStringLiteral("KXMItemDetailViewController");
+// What they open: the order form and the exchange records.
+inline const QString kMOrderListViewController = QStringLiteral("KXMOrderListViewController");
+inline const QString kExchangeRecordController = QStringLiteral("KXExchangeRecordController");
 
 // Segues of "Main".
 // The start screen gives way to the root tab bar.
@@ -125,5 +132,11 @@ inline const QString kSegueSearchResultsSegue = QStringLiteral("SearchResultsSeg
 inline const QString kSegueTopicDetail = QStringLiteral("TopicDetail");
 inline const QString kSegueTopicCollectionSegue = QStringLiteral("TopicCollectionSegue");
 inline const QString kSegueTopicToDraw = QStringLiteral("TopicToDraw");
+
+// Segues of "Mall": the home to the goods of one type (the type id travels with it), a list to a good's
+// detail, the detail to the order form.
+inline const QString kSegueClassifySegue = QStringLiteral("ClassifySegue");
+inline const QString kSegueMallMItemDetailSegue = QStringLiteral("MallMItemDetailSegue");
+inline const QString kSegueOrderListSugue = QStringLiteral("OrderListSugue");
 
 } // namespace KXScreenIds
