@@ -32,10 +32,12 @@ KXMItemDetailTableViewCell::KXMItemDetailTableViewCell(QWidget* parent)
     m_gold->setGeometry(5, w + 65, w / 5, 15);
     m_price = label(contentView(), light(12), grey());
     m_price->setObjectName(QStringLiteral("mallItemPrice"));
-    m_price->setGeometry(m_gold->geometry().right() + 1 + 5, w + 65, w / 5, 15);
     m_count = label(contentView(), light(12), grey());
     m_count->setObjectName(QStringLiteral("mallItemCount"));
     m_count->setGeometry(w * 4 / 5 - 5, w + 65, w / 5, 15);
+    // The market price takes the room up to the count, so that a long price is not cut.
+    const int priceLeft = m_gold->geometry().right() + 1 + 5;
+    m_price->setGeometry(priceLeft, w + 65, m_count->x() - 5 - priceLeft, 15);
 }
 
 void KXMItemDetailTableViewCell::fillCellWithModel(const std::shared_ptr<JSMItem>& item) {

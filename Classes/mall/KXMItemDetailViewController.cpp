@@ -62,6 +62,10 @@ void KXMItemDetailViewController::setMallItem(const KXMallItemHandoff& handoff) 
     m_leftTime = handoff.leftTime.value_or(0);
 }
 
+KXMallDescription* KXMItemDetailViewController::description() const {
+    return m_description.data();
+}
+
 bool KXMItemDetailViewController::isCountingDown() const {
     return m_timer && m_timer->isActive();
 }

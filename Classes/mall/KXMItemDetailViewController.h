@@ -45,7 +45,7 @@ class KXMItemDetailViewController : public BaseViewController,
     qint64 leftTime() const { return m_leftTime; }
     QList<std::shared_ptr<JSMItem>> dataRelative() const { return m_relative; }
     TableView* tableView() const { return m_table; }
-    KXMallDescription* description() const { return m_description; }
+    KXMallDescription* description() const;
     QWidget* exchangeBar() const { return m_bar; }
     Button* exchangeButton() const { return m_button; }
     QLabel* timeLabel() const { return m_timeLabel; }
@@ -90,7 +90,7 @@ class KXMItemDetailViewController : public BaseViewController,
     bool m_leftTimeHanded = false;
     QList<std::shared_ptr<JSMItem>> m_relative;
     TableView* m_table = nullptr;
-    KXMallDescription* m_description = nullptr;
+    QPointer<KXMallDescription> m_description;
     QWidget* m_bar = nullptr;
     Button* m_button = nullptr;
     QLabel* m_timeLabel = nullptr;

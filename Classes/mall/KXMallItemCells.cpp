@@ -94,8 +94,8 @@ void KXMItemCollectionCell::resizeEvent(QResizeEvent* event) {
     m_second->setGeometry(5, w + 62, w - 10, 16);
     // The progress row sits its constraint above the bottom; without progress the row is empty.
     const int rowTop = height() - int(m_progressBottom) - 14;
-    m_third->setGeometry(5, rowTop, w / 2, 14);
-    m_progress->setGeometry(w / 2, rowTop, w / 2 - 5, 14);
+    m_third->setGeometry(5, rowTop, w * 3 / 5 - 5, 14);
+    m_progress->setGeometry(w * 3 / 5, rowTop, w * 2 / 5 - 5, 14);
 }
 
 // ---- KXMItemFullCollectionCell ---------------------------------------------------------------------

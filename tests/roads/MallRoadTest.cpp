@@ -3,6 +3,7 @@
 // goods and to a good's detail, goes back, and leaves the mall by its go-home button.
 #include "RoadApp.h"
 
+#include "mall/KXMItemDetailParts.h"
 #include "mall/KXMItemDetailViewController.h"
 #include "mall/KXMallClassifyController.h"
 #include "mall/KXMallNavigationController.h"
@@ -28,10 +29,13 @@ TEST(MallRoad, AMallPushOpensTheMallWhereTheUserBrowsesToAGoodAndGoesHome) {
     EXPECT_TRUE(qobject_cast<KXMallNavigationController*>(home->navigationController()));
     app.screenshot("mall-road-home");
 
-    // Down to the strip of types, then the general goods.
-    app.dragPoints(QPoint(187, 560), QPoint(187, 180), 400, 10);
-    app.settle();
-    QWidget* cargo = UiDriver::findWidget(app.window(), "mallTypeButton2");
+    // Down to the strip of types in short drags, then the general goods.
+    QWidget* cargo = nullptr;
+    for (int drag = 0; drag < 12 && !(cargo && app.isOnScreen(cargo)); ++drag) {
+        app.dragPoints(QPoint(187, 560), QPoint(187, 500), 1000, 10);
+        app.settle(300);
+        cargo = UiDriver::findWidget(app.window(), "mallTypeButton2");
+    }
     ASSERT_TRUE(app.tap(cargo)) << app.lastFailure().toStdString()
                                 << app.screenshot("mall-road-strip").toStdString();
     QPointer<KXMallClassifyController> type = app.waitForScreen<KXMallClassifyController>();
@@ -53,6 +57,9 @@ TEST(MallRoad, AMallPushOpensTheMallWhereTheUserBrowsesToAGoodAndGoesHome) {
     ASSERT_TRUE(name);
     EXPECT_EQ(name->text(), QString::fromUtf8("漫画笔记本"));
     EXPECT_TRUE(app.isOnScreen(detail->exchangeButton()));
+    // The description, server HTML, is laid out by the app's web view and its row takes its height.
+    EXPECT_TRUE(app.waitUntil(
+        [&detail] { return detail->description() && detail->description()->height() > 1; }, 30000));
     app.screenshot("mall-road-detail");
 
     ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
