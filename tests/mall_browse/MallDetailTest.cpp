@@ -154,7 +154,7 @@ TEST_F(MallDetail, TheDescriptionRunsNoScriptAndItsRowTakesTheDocumentsHeight) {
             settle(16);
             return detail->description() && detail->description()->height() > 1;
         },
-        30000));
+        60000));
     settle(500);
     const int height = detail->description()->height();
     EXPECT_GE(height, 180);

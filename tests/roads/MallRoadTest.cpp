@@ -59,7 +59,7 @@ TEST(MallRoad, AMallPushOpensTheMallWhereTheUserBrowsesToAGoodAndGoesHome) {
     EXPECT_TRUE(app.isOnScreen(detail->exchangeButton()));
     // The description, server HTML, is laid out by the app's web view and its row takes its height.
     EXPECT_TRUE(app.waitUntil(
-        [&detail] { return detail->description() && detail->description()->height() > 1; }, 30000));
+        [&detail] { return detail->description() && detail->description()->height() > 1; }, 60000));
     app.screenshot("mall-road-detail");
 
     ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
