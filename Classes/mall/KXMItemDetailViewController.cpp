@@ -36,10 +36,10 @@ class DescriptionCell : public TableViewCell {
     }
 };
 
-QLabel* sectionTitle(const char* text) {
+QLabel* sectionTitle(const QString& text) {
     QLabel* title = label(nullptr, light(15), accent());
     paintBackground(title, pageGrey());
-    title->setText(KXLocalizedString(text));
+    title->setText(text);
     title->setIndent(10);
     return title;
 }
@@ -342,12 +342,12 @@ double KXMItemDetailViewController::heightForFooterInSection(TableView*, int sec
 }
 
 QWidget* KXMItemDetailViewController::viewForHeaderInSection(TableView*, int section) {
-    return section == RecommendSection ? sectionTitle("Recomment") : nullptr;
+    return section == RecommendSection ? sectionTitle(KXLocalizedString("Recomment")) : nullptr;
 }
 
 QWidget* KXMItemDetailViewController::viewForFooterInSection(TableView*, int section) {
     if (section == ItemSection)
-        return sectionTitle("ItemInfo");
+        return sectionTitle(KXLocalizedString("ItemInfo"));
     if (section == DescriptionSection) {
         auto* gap = new QWidget();
         paintBackground(gap, pageGrey());

@@ -17,11 +17,11 @@ TEST_F(Fixture, TheMallServesOnlyTheSessionsUser) {
         good = e;
         ++done;
     });
-    KXAPI::getMallClassifyItemsWithParameter({{"can_buy", 0}, {"page_id", 1}, {"type_id", "3"}, {"user_id", 1002}},
-                                             [&](auto, auto e) {
-                                                 page = e;
-                                                 ++done;
-                                             });
+    KXAPI::getMallClassifyItemsWithParameter(
+        {{"can_buy", 0}, {"page_id", 1}, {"type_id", "3"}, {"user_id", 1002}}, [&](auto, auto e) {
+            page = e;
+            ++done;
+        });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return done == 3; }));
     EXPECT_TRUE(home.has_value());
     EXPECT_TRUE(good.has_value());
