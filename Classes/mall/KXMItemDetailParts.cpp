@@ -34,7 +34,9 @@ KXMItemDetailTableViewCell::KXMItemDetailTableViewCell(QWidget* parent)
     m_price->setObjectName(QStringLiteral("mallItemPrice"));
     m_count = label(contentView(), light(12), grey());
     m_count->setObjectName(QStringLiteral("mallItemCount"));
-    m_count->setGeometry(w * 4 / 5 - 5, w + 65, w / 5, 15);
+    // Right-aligned with room to the left, so that "Only remain" with its number is not cut.
+    m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_count->setGeometry(w * 3 / 5 - 5, w + 65, w * 2 / 5, 15);
     // The market price takes the room up to the count, so that a long price is not cut.
     const int priceLeft = m_gold->geometry().right() + 1 + 5;
     m_price->setGeometry(priceLeft, w + 65, m_count->x() - 5 - priceLeft, 15);
