@@ -125,6 +125,29 @@ TEST_F(MallHome, TenClockSecondsLowerTheHeaderAndWhatTheDetailAndTheLimitedTypeA
     EXPECT_EQ(analytics.names(), QStringList({"UM_MALL_LIMITEDEXG"}));
 }
 
+TEST_F(MallHome, AHeaderScrolledAwayStopsAndComesBackWithTheHomesSeconds) {
+    limitEndsIn(3725);
+    KXMallViewController* home = openHome();
+    ASSERT_TRUE(home);
+    QPointer<KXMItemCollectionHeaderView> shown = header(home);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isCountingDown());
+    CollectionView* grid = home->myCollectionView();
+    grid->setContentOffset(QPointF(0, 900)); // the user scrolled down to the latest goods
+    settle();
+    EXPECT_FALSE(header(home));
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->isCountingDown()); // it stopped as it left
+    const qint64 before = shown->leftTime();
+    seconds(5);
+    EXPECT_EQ(shown->leftTime(), before);
+    grid->setContentOffset(QPointF(0, -40));
+    settle();
+    ASSERT_TRUE(header(home));
+    EXPECT_EQ(header(home)->leftTime(), home->leftTime());
+    EXPECT_TRUE(header(home)->isCountingDown());
+}
+
 TEST_F(MallHome, AnotherTypeFromTheStripIsHandedNoSeconds) {
     limitEndsIn(3725);
     KXMallViewController* home = openHome();
