@@ -255,11 +255,13 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerCharacterHandlers(*this);
     registerShopHandlers(*this);
     registerMallHandlers(*this);
+    registerMallOrderHandlers(*this);
     registerFeedHandlers(*this);
     registerAccountLinkHandlers(*this);
     registerReaderHandlers(*this);
     registerCloudShopHandlers(*this);
     registerDiscoveryHandlers(*this);
+    registerWalletHandlers(*this);
 }
 
 TestServer::~TestServer() {

@@ -1,7 +1,6 @@
 #include "api/KXAPIMall.h"
 
 #include "api/KXAPICore.h"
-#include "api/KXAPIRows.h"
 #include "core/KXLog.h"
 #include "store/JSAddress.h"
 #include "store/JSCity.h"

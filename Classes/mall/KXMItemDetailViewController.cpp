@@ -258,9 +258,12 @@ void KXMItemDetailViewController::userLoginSuccessWith(const QString&) {
 
 void KXMItemDetailViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender) {
     BaseViewController::prepareForSegue(segue, sender);
-    if (segue.identifier() == KXScreenIds::kSegueOrderListSugue)
-        KXScreenHandoff::handOff(segue.destinationViewController(), &KXMallItemReceiver::setMallItem,
-                                 KXMallItemHandoff{m_item, 0, KXMallBar::currentUserId(), std::nullopt});
+    if (segue.identifier() == KXScreenIds::kSegueOrderListSugue) {
+        KXScreenHandoff::handOff(segue.destinationViewController(), &KXMallOrderReceiver::setItemModel,
+                                 m_item);
+        KXScreenHandoff::handOff(segue.destinationViewController(), &KXUserReceiver::setUserId,
+                                 KXMallBar::currentUserId());
+    }
 }
 
 void KXMItemDetailViewController::openRelative(const QString& position) {

@@ -4,10 +4,12 @@
 // for the limited exchange, the "Time To End" countdown on a 1 s clock timer. It is opened with the
 // good a list showed (or only its id), the user and the remaining seconds (KXMallItemReceiver); it
 // fetches the full record, and the bar is rebuilt from it when it arrives. The button leads to the
-// order form after the sign-in gate; a recommended good opens its own detail.
+// order form after the sign-in gate (KXMallOrderReceiver and KXUserReceiver hand it the record and the
+// user); a recommended good opens its own detail.
 #include "account/KXLoginViewController.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXMallHandoff.h"
 #include "uikit/KXScreenHandoff.h"
 
 #include <QPointer>
@@ -24,7 +26,9 @@ class KXMItemDetailViewController : public BaseViewController,
                                     public TableViewDataSource,
                                     public TableViewDelegate,
                                     public KXLoginViewControllerProtocol,
-                                    public KXMallItemReceiver {
+                                    public KXMallItemReceiver,
+                                    public KXMallItemIdReceiver,
+                                    public KXUserReceiver {
     Q_OBJECT
   public:
     static constexpr int kExchangeButtonTag = 5000;
@@ -35,8 +39,9 @@ class KXMItemDetailViewController : public BaseViewController,
 
     void setMallItem(const KXMallItemHandoff& handoff) override;
     void setItemModel(const std::shared_ptr<JSMItem>& item) { m_item = item; }
-    void setUserId(qint64 userId) { m_userId = userId; }
-    void setItemId(qint64 itemId) { m_itemId = itemId; }
+    // An order's good is opened by its id alone (KXMallItemIdReceiver) for the user (KXUserReceiver).
+    void setUserId(qint64 userId) override { m_userId = userId; }
+    void setItemId(qint64 itemId) override { m_itemId = itemId; }
     void setLeftTime(qint64 seconds) { m_leftTime = seconds; }
 
     std::shared_ptr<JSMItem> itemModel() const { return m_item; }

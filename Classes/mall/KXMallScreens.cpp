@@ -9,11 +9,6 @@
 
 namespace KXMallScreens {
 
-QList<QPair<QString, QString>> standIns() {
-    return {{KXScreenIds::kMOrderListViewController, QStringLiteral("Order")},
-            {KXScreenIds::kExchangeRecordController, QStringLiteral("Exchange records")}};
-}
-
 void registerScreens() {
     const QString mall = KXScreenIds::kMallStoryboard;
     Storyboard::registerViewController(mall, KXScreenIds::kMallNavigation, [mall] {

@@ -6,9 +6,10 @@
 // property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType",
 // "createDirectly", "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString",
 // "bindType", "userId", "groupEditDelegate", "comicModel", "type", "userID", "listType", "content",
-// "categoryID"; a mall good's "item_id", "userId" and "leftTime") for tests to read; a draft record handed
-// to the editor is kept as comicRecord(), a mall good as mallItem().
+// "categoryID", "itemId"; a mall good's "item_id", "userId" and "leftTime") for tests to read; a draft
+// record handed to the editor is kept as comicRecord(), a mall good as mallItem().
 #include "uikit/BaseViewController.h"
+#include "uikit/KXMallHandoff.h"
 #include "uikit/KXScreenHandoff.h"
 
 #include <QVariant>
@@ -32,6 +33,7 @@ class KXStandInViewController : public BaseViewController,
                                 public KXSearchListTypeReceiver,
                                 public KXNewsContentReceiver,
                                 public KXPositionReceiver,
+                                public KXMallItemIdReceiver,
                                 public KXMallItemReceiver {
     Q_OBJECT
   public:
@@ -69,6 +71,7 @@ class KXStandInViewController : public BaseViewController,
     void setListType(const QString& listType) override { setProperty("listType", listType); }
     void setContent(const QVariantMap& content) override { setProperty("content", content); }
     void setCategoryID(const QString& categoryId) override { setProperty("categoryID", categoryId); }
+    void setItemId(qint64 itemId) override { setProperty("itemId", itemId); }
     void setMallItem(const KXMallItemHandoff& handoff) override;
     KXMallItemHandoff mallItem() const { return m_mallItem; }
 

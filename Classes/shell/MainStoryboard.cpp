@@ -4,7 +4,10 @@
 #include "discovery/KXDiscoveryScreens.h"
 #include "editor_screen/DrawViewController.h"
 #include "feeds/KXFeedsScreens.h"
+#include "games/KXAbilityTestScreens.h"
 #include "mall/KXMallScreens.h"
+#include "mall/KXWalletScreens.h"
+#include "mall_orders/KXMallOrderScreens.h"
 #include "profile/KXProfileScreens.h"
 #include "reader/KXReaderScreens.h"
 #include "series/KXSeriesScreens.h"
@@ -81,6 +84,8 @@ void registerAll() {
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController, QStringLiteral("Reader"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kWebViewController, QStringLiteral("News"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kGameViewController, QStringLiteral("Game house"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kMyTaskTableViewController,
+            QStringLiteral("My Tasks"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCharactersViewController,
             QStringLiteral("Characters"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYCharactersViewController,
@@ -99,8 +104,6 @@ void registerAll() {
         standIn(KXScreenIds::kMainStoryboard, identifier, title);
     for (const auto& [identifier, title] : KXProfileScreens::standIns())
         standIn(KXScreenIds::kMainStoryboard, identifier, title);
-    for (const auto& [identifier, title] : KXMallScreens::standIns())
-        standIn(KXScreenIds::kMallStoryboard, identifier, title);
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSearchResultsController, QStringLiteral("Search"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kRankListController, QStringLiteral("Rankings"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawTopicTableViewController,
@@ -123,7 +126,10 @@ void registerAll() {
     KXProfileScreens::registerScreens();
     KXFeedsScreens::registerScreens();
     KXEditorScreens::registerScreens();
+    KXAbilityTestScreens::registerScreens();
+    KXWalletScreens::registerScreens();
     KXMallScreens::registerScreens();
+    KXMallOrderScreens::registerScreens();
 
     // Real screens of the subsystems that are in the app.
     KXAccountScreens::registerScreens();

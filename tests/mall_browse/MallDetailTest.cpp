@@ -8,7 +8,7 @@
 #include "mall/KXMItemDetailParts.h"
 #include "mall/KXMItemDetailViewController.h"
 #include "mall/KXMallStripCells.h"
-#include "shell/KXStandInViewController.h"
+#include "mall_orders/KXMOrderListViewController.h"
 #include "support/UrlRecorder.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
@@ -219,14 +219,13 @@ TEST_F(MallDetail, TheButtonAsksASignedOutUserToSignInElseOpensTheOrderFormWithT
 
     signedIn = true;
     ASSERT_TRUE(tapNamed("mallExchangeButton"));
-    auto* form = topAs<KXStandInViewController>();
+    auto* form = topAs<KXMOrderListViewController>();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->storyboardIdentifier(), KXScreenIds::kMOrderListViewController);
-    ASSERT_TRUE(form->mallItem().item);
-    EXPECT_EQ(form->mallItem().item->item_id.value_or(0), id);
-    EXPECT_EQ(form->mallItem().item->item_desc.value_or(QString()),
-              "&lt;p&gt;说明&lt;/p&gt;"); // the full record
-    EXPECT_EQ(form->mallItem().userId, 1001);
+    ASSERT_TRUE(form->itemModel());
+    EXPECT_EQ(form->itemModel()->item_id.value_or(0), id);
+    // The full record, not the one the list handed over.
+    EXPECT_EQ(form->itemModel()->item_desc.value_or(QString()), "&lt;p&gt;说明&lt;/p&gt;");
 }
 
 TEST_F(MallDetail, ARecommendedGoodOpensItsOwnDetailWithThisScreensSeconds) {

@@ -2,7 +2,7 @@
 // The mall's browsing screens against the test server: the material library's server fixture (store,
 // test server with its drawn and demo files, Wi-Fi), user 1001 signed in with its profile, a phone-sized
 // window on a manual clock, recorders of toasts, pushes and analytics, and the "Mall" storyboard as the
-// app registers it (the order form and the exchange records are its stand-ins). Screens show in a mall
+// app registers it (with the mall orders' screens). Screens show in a mall
 // navigation presented over a plain host, as the tab bar presents the mall; taps go through the window
 // at the control's on-screen centre.
 #include "materials/MaterialsScreenFixture.h"

@@ -14,6 +14,7 @@
 #include "store/KXGroup.h"
 #include "testserver/TestServer.h"
 #include "testserver/handlers/ComicRows.h"
+#include "uikit/KXMallHandoff.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 
@@ -63,6 +64,7 @@ GalleryValues GalleryValues::fromServer(const TestServer& server) {
         values.mallGood = goods.first();
         values.mallGood.insert(QStringLiteral("left_time"), 3600);
     }
+    values.mallItem = server.state().row(QStringLiteral("mall"), values.mallItemId).value_or(QJsonObject());
     if (const auto featured = server.fixtureReply(QStringLiteral("Comic"), QStringLiteral("comic_index_new")))
         values.positions = featured->value(QStringLiteral("data")).toArray();
     if (const auto comic = server.state().row(HandlerSupport::kComics, values.comicId)) {
@@ -205,6 +207,14 @@ QStringList handOff(ViewController* screen, const QString& identifier, const Gal
         type->setType(0);
         type->setLeftTime(3600);
         note("mall type", QStringLiteral("1, an hour left"));
+    }
+    if (auto* order = dynamic_cast<KXMallOrderReceiver*>(screen); order && !values.mallItem.isEmpty()) {
+        order->setItemModel(JSMItem::fromJson(values.mallItem));
+        // The buyer is the signed-in user, not the other user the user receivers show.
+        if (auto* user = dynamic_cast<KXUserReceiver*>(screen))
+            user->setUserId(values.buyerId);
+        note(KXMallOrderReceiver::kValue,
+             QStringLiteral("good %1 for user %2").arg(values.mallItemId).arg(values.buyerId));
     }
     if (auto* search = dynamic_cast<KXSearchListTypeReceiver*>(screen)) {
         search->setListType(QStringLiteral("user"));
