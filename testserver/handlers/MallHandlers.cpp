@@ -18,10 +18,10 @@ using namespace HandlerSupport;
 
 const QString kMallGoods = QStringLiteral("mall");
 const QString kMallTypes = QStringLiteral("mall_types");
-constexpr qint64 kPageSize = 6;
-constexpr qint64 kRelativeCount = 4;
+constexpr qint64 kMallGoodsPageSize = 6;
+constexpr qint64 kMallRelativeCount = 4;
 // A good outside the limited exchange without an end of its own stays a year.
-constexpr qint64 kOpenSeconds = 365LL * 24 * 3600;
+constexpr qint64 kMallOpenSeconds = 365LL * 24 * 3600;
 
 TestReply mallGoodNotFound() {
     return TestReply::error(QStringLiteral("error_900"), QStringLiteral("商品不存在"));
@@ -50,7 +50,7 @@ qint64 leftTimeOf(const TestServerState& state, const QJsonObject& row) {
     if (row.contains(QStringLiteral("ends")))
         return std::max<qint64>(0, row.value(QStringLiteral("ends")).toInteger() -
                                        QDateTime::currentSecsSinceEpoch());
-    return row.value(QStringLiteral("item_type")).toInteger() == 1 ? limitLeftTime(state) : kOpenSeconds;
+    return row.value(QStringLiteral("item_type")).toInteger() == 1 ? limitLeftTime(state) : kMallOpenSeconds;
 }
 
 // A good as the client reads it.
@@ -68,7 +68,7 @@ QJsonArray replies(const TestServerState& state, const QList<QJsonObject>& rows)
     return list;
 }
 
-QList<QJsonObject> marked(const TestServerState& state, const char* mark) {
+QList<QJsonObject> markedGoods(const TestServerState& state, const char* mark) {
     return state.find(kMallGoods,
                       [mark](const QJsonObject& r) { return r.value(QLatin1String(mark)).toInt() == 1; });
 }
@@ -85,10 +85,10 @@ TestReply mainPage(const ApiRequest& request, TestServerState& state, qint64 use
     }
     const auto limited =
         state.find(kMallGoods, [](const QJsonObject& r) { return r.value("item_type").toInteger() == 1; });
-    QList<QJsonObject> latest = marked(state, "latest");
+    QList<QJsonObject> latest = markedGoods(state, "latest");
     std::reverse(latest.begin(), latest.end()); // newest first
     return TestReply::ok(QJsonObject{{"limit_list", replies(state, limited)},
-                                     {"recom_list", replies(state, marked(state, "recom"))},
+                                     {"recom_list", replies(state, markedGoods(state, "recom"))},
                                      {"latest_list", replies(state, latest)},
                                      {"item_types", types},
                                      {"left_time", limitLeftTime(state)},
@@ -113,7 +113,7 @@ TestReply shopItem(const ApiRequest& request, TestServerState& state, qint64 use
     const auto goods = state.find(kMallGoods, [&](const QJsonObject& r) {
         return r.value("item_type").toInteger() == type && (!canBuy || canExchange(state, r, coins));
     });
-    return TestReply::ok(replies(state, goods.mid((page - 1) * kPageSize, kPageSize)));
+    return TestReply::ok(replies(state, goods.mid((page - 1) * kMallGoodsPageSize, kMallGoodsPageSize)));
 }
 
 TestReply showItem(const ApiRequest& request, TestServerState& state, qint64 userId) {
@@ -131,7 +131,7 @@ TestReply relativeItem(const ApiRequest& request, TestServerState& state, qint64
     const auto goods = state.find(kMallGoods, [&](const QJsonObject& r) {
         return r.value("item_type").toInteger() == type && idOf(r) != itemId;
     });
-    return TestReply::ok(replies(state, goods.mid(0, kRelativeCount)));
+    return TestReply::ok(replies(state, goods.mid(0, kMallRelativeCount)));
 }
 
 } // namespace
