@@ -255,6 +255,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerSeriesHandlers(*this);
     registerCharacterHandlers(*this);
     registerShopHandlers(*this);
+    registerMallHandlers(*this);
     registerMallOrderHandlers(*this);
     registerFeedHandlers(*this);
     registerAccountLinkHandlers(*this);

@@ -2,6 +2,7 @@
 
 #include "core/Digest.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -206,6 +207,57 @@ QString minifyJSONString(const QString& json) {
         return json;
     pieces.append(rest);
     return pieces.join(QString());
+}
+
+namespace {
+
+QString entityValue(const QString& name) {
+    static const QHash<QString, QString> named{{"lt", "<"},
+                                               {"gt", ">"},
+                                               {"amp", "&"},
+                                               {"quot", "\""},
+                                               {"apos", "'"},
+                                               {"nbsp", QString(QChar(0xa0))},
+                                               {"copy", QString(QChar(0xa9))},
+                                               {"reg", QString(QChar(0xae))},
+                                               {"hellip", QString(QChar(0x2026))},
+                                               {"mdash", QString(QChar(0x2014))},
+                                               {"ndash", QString(QChar(0x2013))},
+                                               {"ldquo", QString(QChar(0x201c))},
+                                               {"rdquo", QString(QChar(0x201d))},
+                                               {"lsquo", QString(QChar(0x2018))},
+                                               {"rsquo", QString(QChar(0x2019))}};
+    if (name.startsWith(QLatin1Char('#'))) {
+        bool ok = false;
+        const uint code =
+            name.size() > 1 && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X'))
+                ? name.mid(2).toUInt(&ok, 16)
+                : name.mid(1).toUInt(&ok, 10);
+        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return {};
+        const char32_t c = code;
+        return QString::fromUcs4(&c, 1);
+    }
+    return named.value(name);
+}
+
+} // namespace
+
+QString decodeHTMLEntities(const QString& text) {
+    static const QRegularExpression entity(
+        QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z]{2,8});"));
+    QString out;
+    out.reserve(text.size());
+    qsizetype last = 0;
+    for (auto it = entity.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString value = entityValue(match.captured(1));
+        out += QStringView(text).mid(last, match.capturedStart() - last);
+        out += value.isEmpty() ? match.captured(0) : value;
+        last = match.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    return out;
 }
 
 } // namespace KXString

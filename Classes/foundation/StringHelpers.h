@@ -30,6 +30,9 @@ QString unescapeUnicodeString(const QString& text);
 QString stringEscapedForJavascript(const QString& text);
 // Comments and whitespace outside string literals removed from a JSON text (JSON.minify).
 QString minifyJSONString(const QString& text);
+// HTML character references decoded ("&amp;" → "&", "&#60;", "&#x3c;" and the common named ones);
+// an unknown or invalid reference stays as written.
+QString decodeHTMLEntities(const QString& text);
 
 } // namespace KXString
 

@@ -1,5 +1,6 @@
 #include "shell/KXStandInViewController.h"
 
+#include "store/JSMItem.h"
 #include "ui/Fonts.h"
 
 #include <QLabel>
@@ -18,4 +19,11 @@ void KXStandInViewController::viewDidLoad() {
     label->setAlignment(Qt::AlignCenter);
     label->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 18));
     layout->addWidget(label);
+}
+
+void KXStandInViewController::setMallItem(const KXMallItemHandoff& handoff) {
+    m_mallItem = handoff;
+    setProperty("item_id", handoff.item ? handoff.item->item_id.value_or(0) : handoff.itemId);
+    setProperty("userId", handoff.userId);
+    setProperty("leftTime", handoff.leftTime ? QVariant(*handoff.leftTime) : QVariant());
 }

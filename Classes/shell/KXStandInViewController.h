@@ -6,8 +6,8 @@
 // property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType",
 // "createDirectly", "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString",
 // "bindType", "userId", "groupEditDelegate", "comicModel", "type", "userID", "listType", "content",
-// "categoryID", "itemId", "modifyType") for tests to read; a draft record handed to the editor is kept as
-// comicRecord().
+// "categoryID", "itemId", "modifyType"; a mall good's "item_id", "userId" and "leftTime") for tests to
+// read; a draft record handed to the editor is kept as comicRecord(), a mall good as mallItem().
 #include "uikit/BaseViewController.h"
 #include "uikit/KXMallHandoff.h"
 #include "uikit/KXScreenHandoff.h"
@@ -34,7 +34,8 @@ class KXStandInViewController : public BaseViewController,
                                 public KXNewsContentReceiver,
                                 public KXPositionReceiver,
                                 public KXMallItemIdReceiver,
-                                public KXModifyInfoTypeReceiver {
+                                public KXModifyInfoTypeReceiver,
+                                public KXMallItemReceiver {
     Q_OBJECT
   public:
     explicit KXStandInViewController(const QString& title, QObject* parent = nullptr);
@@ -73,10 +74,13 @@ class KXStandInViewController : public BaseViewController,
     void setContent(const QVariantMap& content) override { setProperty("content", content); }
     void setCategoryID(const QString& categoryId) override { setProperty("categoryID", categoryId); }
     void setItemId(qint64 itemId) override { setProperty("itemId", itemId); }
+    void setMallItem(const KXMallItemHandoff& handoff) override;
+    KXMallItemHandoff mallItem() const { return m_mallItem; }
 
   protected:
     void viewDidLoad() override;
 
   private:
     std::shared_ptr<KXComic> m_comicRecord;
+    KXMallItemHandoff m_mallItem;
 };

@@ -6,6 +6,7 @@
 #include "feeds/KXFeedsScreens.h"
 #include "games/KXAbilityTestScreens.h"
 #include "games/KXGameScreens.h"
+#include "mall/KXMallScreens.h"
 #include "mall/KXWalletScreens.h"
 #include "mall_orders/KXMallOrderScreens.h"
 #include "profile/KXProfileScreens.h"
@@ -130,11 +131,7 @@ void registerAll() {
     KXAbilityTestScreens::registerScreens();
     KXWalletScreens::registerScreens();
     KXGameScreens::registerScreens();
-    Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
-        return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));
-    });
-    standIn(KXScreenIds::kMallStoryboard, KXScreenIds::kMItemDetailViewController,
-            QStringLiteral("Item detail"));
+    KXMallScreens::registerScreens();
     KXMallOrderScreens::registerScreens();
 
     // Real screens of the subsystems that are in the app.

@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+class JSMItem;
 class KXComic;
 
 // The reader: the comic to show and its mode ("published" or "draft").
@@ -185,6 +186,22 @@ class KXModifyInfoTypeReceiver {
     static constexpr const char* kValue = "profile editor type";
     virtual ~KXModifyInfoTypeReceiver() = default;
     virtual void setType(const QString& type) = 0;
+};
+
+// A mall good's screens (its detail, the order form): the good as a list showed it (null when only its
+// id is known), its id, the signed-in user's id, and the limited exchange's remaining seconds when
+// the opener counts them.
+struct KXMallItemHandoff {
+    std::shared_ptr<JSMItem> item;
+    qint64 itemId = 0;
+    qint64 userId = 0;
+    std::optional<qint64> leftTime;
+};
+class KXMallItemReceiver {
+  public:
+    static constexpr const char* kValue = "mall item";
+    virtual ~KXMallItemReceiver() = default;
+    virtual void setMallItem(const KXMallItemHandoff& handoff) = 0;
 };
 
 namespace KXScreenHandoff {

@@ -108,6 +108,9 @@ inline const QString kBindingViewController = QStringLiteral("BindingViewControl
 
 // Screens of "Mall".
 inline const QString kMallNavigation = QStringLiteral("MallNavigation");
+// The mall's home and the goods of one type.
+inline const QString kMallViewController = QStringLiteral("KXMallViewController");
+inline const QString kMallClassifyController = QStringLiteral("KXMallClassifyController");
 // The mall's ordering screens: the order form and its result, the delivery addresses and their editor,
 // the exchange records and the order detail; and the item detail the order screens open.
 inline const QString kMOrderListViewController = QStringLiteral("KXMOrderListViewController");
@@ -152,5 +155,11 @@ inline const QString kSegueSearchResultsSegue = QStringLiteral("SearchResultsSeg
 inline const QString kSegueTopicDetail = QStringLiteral("TopicDetail");
 inline const QString kSegueTopicCollectionSegue = QStringLiteral("TopicCollectionSegue");
 inline const QString kSegueTopicToDraw = QStringLiteral("TopicToDraw");
+
+// Segues of "Mall": the home to the goods of one type (the type id travels with it), a list to a good's
+// detail, the detail to the order form.
+inline const QString kSegueClassifySegue = QStringLiteral("ClassifySegue");
+inline const QString kSegueMallMItemDetailSegue = QStringLiteral("MallMItemDetailSegue");
+inline const QString kSegueOrderListSugue = QStringLiteral("OrderListSugue");
 
 } // namespace KXScreenIds

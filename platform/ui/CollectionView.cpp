@@ -212,6 +212,15 @@ void CollectionView::willDisplay(const Element& element, QWidget* view) {
     }
 }
 
+void CollectionView::didEndDisplaying(const Element& element, QWidget* view) {
+    if (element.kind == Cell)
+        return;
+    auto* supplementary = qobject_cast<ReusableView*>(view);
+    if (CollectionViewDelegate* d = delegate(); d && supplementary)
+        d->didEndDisplayingSupplementaryView(
+            this, supplementary, element.kind == Header ? kSectionHeader : kSectionFooter, element.indexPath);
+}
+
 QList<IndexPath> CollectionView::indexPathsForVisibleItems() const {
     QList<IndexPath> list;
     if (m_customLayout) {

@@ -62,6 +62,11 @@ class CollectionViewDelegate : public ScrollViewDelegate {
     virtual void willDisplayCell(CollectionView* view, CollectionViewCell* cell, const IndexPath& indexPath) {
         (void)view, (void)cell, (void)indexPath;
     }
+    // A section header or footer left the visible rect (or the grid reloaded), before it is pooled.
+    virtual void didEndDisplayingSupplementaryView(CollectionView* view, ReusableView* supplementary,
+                                                   const QString& kind, const IndexPath& indexPath) {
+        (void)view, (void)supplementary, (void)kind, (void)indexPath;
+    }
     virtual void didSelectItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) {
         (void)view, (void)indexPath;
     }
@@ -171,6 +176,7 @@ class CollectionView : public ReusingScrollView {
     QList<Element> elementsInRect(const QRectF& rect) const override;
     QWidget* viewForElement(const Element& element) override;
     void willDisplay(const Element& element, QWidget* view) override;
+    void didEndDisplaying(const Element& element, QWidget* view) override;
     void resizeEvent(QResizeEvent* event) override;
     void layoutContent() override;
 

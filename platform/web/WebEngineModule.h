@@ -9,6 +9,7 @@
 // app exists twice. A WebView (web/WebView.h) is the WebEngineViewClient of the view the module makes
 // for it; the view is a QWebEngineView, a child widget of the WebView, on the process's one
 // off-the-record profile.
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -46,6 +47,8 @@ class WebEngineViewClient {
     // The view's own load signals, as the engine gives them.
     virtual void engineLoadStarted() = 0;
     virtual void engineLoadFinished(bool ok) = 0;
+    // The laid-out document's size changed (in CSS pixels).
+    virtual void engineContentsSizeChanged(const QSizeF& size) = 0;
 };
 
 // A web view of the engine: its widget and what the app does with its page.
@@ -65,6 +68,8 @@ class WebEngineView {
     virtual QUrl url() const = 0;
     virtual void setZoomFactor(qreal factor) = 0;
     virtual qreal zoomFactor() const = 0;
+    // The laid-out document's size; known without running a script of the page (its scripts may be off).
+    virtual QSizeF contentsSize() const = 0;
     // Runs the script in the main world; `done` gets its value (also when the view is gone by then:
     // the caller guards its own objects).
     virtual void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
@@ -85,6 +90,6 @@ struct WebEngineModule {
     WebEngineSparePage (*sparePage)() = nullptr;
 };
 
-inline constexpr int kWebEngineModuleVersion = 2;
+inline constexpr int kWebEngineModuleVersion = 3;
 inline constexpr const char* kWebEngineModuleEntry = "tesselWebEngineModule";
 using WebEngineModuleEntry = const WebEngineModule* (*)();

@@ -135,6 +135,10 @@ WebNavigationDelegate* WebView::navigationDelegate() const {
     return m_navigationDelegateToken.expired() ? nullptr : m_navigationDelegate;
 }
 
+QSizeF WebView::contentsSize() const {
+    return m_engine ? m_engine->contentsSize() : QSizeF();
+}
+
 void WebView::load(const QUrl& url) {
     if (m_engine)
         m_engine->load(url);

@@ -48,6 +48,9 @@ class WebView : public QWidget, private WebEngineViewClient {
     QUrl url() const;
     void setZoomFactor(qreal factor);
     qreal zoomFactor() const;
+    // The laid-out document's size in CSS pixels, from the engine (no script of the page runs, so it is
+    // known with scripts off); empty before a document is laid out or without an engine.
+    QSizeF contentsSize() const;
 
     // Runs the script in the page's own world; the completion gets the script's value as JSON
     // (null for undefined or a function) or the error the script threw. Dropped when the view is gone.
@@ -74,6 +77,8 @@ class WebView : public QWidget, private WebEngineViewClient {
     // The engine view's own signals: every load it starts and ends, refused navigations included.
     void loadStarted();
     void loadFinished(bool ok);
+    // The laid-out document grew or shrank (its images arrived, the view's width changed).
+    void contentsSizeChanged(const QSizeF& size);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -91,6 +96,7 @@ class WebView : public QWidget, private WebEngineViewClient {
                         const QString& errorText) override;
     void engineLoadStarted() override { emit loadStarted(); }
     void engineLoadFinished(bool ok) override { emit loadFinished(ok); }
+    void engineContentsSizeChanged(const QSizeF& size) override { emit contentsSizeChanged(size); }
 
     void receiveScriptMessage(const QString& name, const QJsonValue& body);
     // The page's channel exists only in documents of trusted origins: it is set or taken away

@@ -1059,5 +1059,21 @@
         <source>goldCoin</source>
         <translation> coins</translation>
     </message>
+    <message>
+        <source>exchangeNum</source>
+        <translation> exchanged</translation>
+    </message>
+    <message>
+        <source>ItemDetail</source>
+        <translation>Item Detail</translation>
+    </message>
+    <message>
+        <source>ExchangeNow</source>
+        <translation>Exchange Now</translation>
+    </message>
+    <message>
+        <source>ItemInfo</source>
+        <translation>Item Info</translation>
+    </message>
 </context>
 </TS>

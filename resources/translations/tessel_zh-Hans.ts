@@ -3499,6 +3499,102 @@
         <source>remarks:</source>
         <translation>备注：</translation>
     </message>
+    <message>
+        <source>price:</source>
+        <translation>原价：</translation>
+    </message>
+    <message>
+        <source>Yuan</source>
+        <translation>元</translation>
+    </message>
+    <message>
+        <source>exchangeNum</source>
+        <translation>人已兑换</translation>
+    </message>
+    <message>
+        <source>Come From</source>
+        <translation>来自：</translation>
+    </message>
+    <message>
+        <source>Only remain</source>
+        <translation>仅剩</translation>
+    </message>
+    <message>
+        <source>unit</source>
+        <translation>件</translation>
+    </message>
+    <message>
+        <source>Exchanged</source>
+        <translation>已兑换</translation>
+    </message>
+    <message>
+        <source>Countdown: {HH}Hor {MM}Min {SS}Sec</source>
+        <translation>倒计时：{HH}时{MM}分{SS}秒</translation>
+    </message>
+    <message>
+        <source>Time To End</source>
+        <translation>距结束</translation>
+    </message>
+    <message>
+        <source>Limit Exchange</source>
+        <translation>限时兑换</translation>
+    </message>
+    <message>
+        <source>Master Edit</source>
+        <translation>大师定制</translation>
+    </message>
+    <message>
+        <source>Tessel Cargo</source>
+        <translation>Tessel 百货</translation>
+    </message>
+    <message>
+        <source>Gift Exchange</source>
+        <translation>礼券兑换</translation>
+    </message>
+    <message>
+        <source>Luky Lottery</source>
+        <translation>幸运抽奖</translation>
+    </message>
+    <message>
+        <source>Mall</source>
+        <translation>商城</translation>
+    </message>
+    <message>
+        <source>My Coins:</source>
+        <translation>我的金币：</translation>
+    </message>
+    <message>
+        <source>Exchange Record&gt;&gt;</source>
+        <translation>兑换记录&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>See I Can Exchange</source>
+        <translation>只看我能兑换</translation>
+    </message>
+    <message>
+        <source>ItemDetail</source>
+        <translation>商品详情</translation>
+    </message>
+    <message>
+        <source>ExchangeNow</source>
+        <translation>立即兑换</translation>
+    </message>
+    <message>
+        <source>Lucky draw</source>
+        <translation>抽奖</translation>
+    </message>
+    <message>
+        <source>Recomment</source>
+        <translation>推荐</translation>
+    </message>
+    <message>
+        <source>ItemInfo</source>
+        <translation>商品信息</translation>
+    </message>
+    <message>
+        <source>Mall activities and exchange product have nothing to do with the equipment manufacturer.</source>
+        <translation>商城活动及兑换商品与设备制造商无关。</translation>
+    </message>
 </context>
 <context>
     <name>HomeTabController</name>

@@ -276,7 +276,7 @@ TEST_F(ActionTableTest, ShopsMallAndPackages) {
                                                              .arg(lists.value("data.limit_list").size())
                                                              .arg(lists.value("data.recom_list").size())
                                                              .arg(lists.value("data.latest_list").size())
-                                                             .arg(data.value("limit_left_time").toInt());
+                                                             .arg(data.value("left_time").toInt());
                                                      });
                                                  });
          },
@@ -286,7 +286,7 @@ TEST_F(ActionTableTest, ShopsMallAndPackages) {
          {{"user_id", "1001"}},
          {},
          ActionsTestBase::okEnvelope(
-             QJsonObject{{"limit_list", QJsonArray{QJsonObject{{"item_id", 401}}}}, {"limit_left_time", 60}}),
+             QJsonObject{{"limit_list", QJsonArray{QJsonObject{{"item_id", 401}}}}, {"left_time", 60}}),
          0,
          "1 0 0 60"},
         {"an item shown without data succeeds with no item",

@@ -2,10 +2,10 @@
 // out, pages of ten until an empty page, a record's detail with its texts and the item it opens.
 #include "MallOrderFixture.h"
 
+#include "mall/KXMItemDetailViewController.h"
 #include "mall_orders/KXExchangeRecordController.h"
 #include "mall_orders/KXMallRecordCells.h"
 #include "mall_orders/KXOrderDetailControllerController.h"
-#include "shell/KXStandInViewController.h"
 #include "store/JSOrder.h"
 
 #include <QDateTime>
@@ -92,11 +92,11 @@ TEST_F(Records, ARecordOpensItsDetailAndTheDetailItsGood) {
     EXPECT_TRUE(UiDriver::showsText(detail->view(), KXLocalizedString("Delivery Info")));
 
     ASSERT_TRUE(tapRow(detail->tableView(), 1, 0));
-    auto* item = qobject_cast<KXStandInViewController*>(top());
+    auto* item = qobject_cast<KXMItemDetailViewController*>(top());
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->storyboardIdentifier(), KXScreenIds::kMItemDetailViewController);
-    EXPECT_EQ(item->property("itemId").toLongLong(), 402);
-    EXPECT_EQ(item->property("userId").toLongLong(), 1001);
+    EXPECT_EQ(item->itemId(), 402);
+    EXPECT_EQ(item->userId(), 1001);
 }
 
 TEST_F(Records, TheTitleColumnIsAsWideAsTheLongestTitleAndLongValuesWrap) {

@@ -8,6 +8,7 @@
 #include "scene/SceneNode.h"
 #include "scene/SceneView.h"
 #include "services/AppServices.h"
+#include "services/PushRelay.h"
 #include "shell/AppDelegate.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXIntroView.h"
@@ -37,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <future>
 
 namespace {
 
@@ -539,6 +541,20 @@ bool RoadApp::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
         AnimationClock::advance(kFrameMs);
     }
     return true;
+}
+
+bool RoadApp::push(const QByteArray& payload) {
+    // The relay answers on this thread: the blocking send runs on another one meanwhile.
+    const QString name = PushRelay::serverName();
+    std::future<bool> sent =
+        std::async(std::launch::async, [name, payload] { return PushRelay::send(name, payload); });
+    waitUntil([&sent] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000);
+    const bool accepted =
+        sent.valid() && sent.wait_for(std::chrono::seconds(5)) == std::future_status::ready && sent.get();
+    if (!accepted)
+        m_failure = QStringLiteral("the push payload was not accepted");
+    settle();
+    return accepted;
 }
 
 bool RoadApp::waitForReplies(const QString& controller, const QString& action, qsizetype count) {

@@ -140,6 +140,9 @@ class RoadApp {
     // Taps the leading control of the navigation bar on screen: its back button, or the left item a
     // screen puts there instead (the reader's close arrow).
     bool tapBack();
+    // Hands the running app a push payload as a second `tessel --push PAYLOAD` does (through the push
+    // relay's local socket, sent from another thread while the app runs); true when it was accepted.
+    bool push(const QByteArray& payload);
     // Taps the segment with this title of a segmented control on screen (they draw their titles).
     bool tapSegment(const QString& title);
     // Drags between window points.

@@ -136,11 +136,12 @@ TEST(DrawnPublicFiles, EveryPictureAndArchiveTheFixturesNameIsServedAsARealFile)
     for (const QString& path : std::as_const(pictures)) {
         SCOPED_TRACE(path.toStdString());
         // What the app reads from the image host (users' uploads, banners, category, position, topic
-        // and news pictures, cloud comics' covers) is a user file; everything else is public.
+        // and news pictures, cloud comics' covers, the mall's goods) is a user file; everything else is
+        // public.
         bool upload = false;
         for (const char* folder :
              {"app/users/", "app/comics/", "app/characters/", "app/features/", "app/categories/", "app/pos/",
-              "app/topics/", "app/news/", "app/cloud/titles/"})
+              "app/topics/", "app/news/", "app/cloud/titles/", "app/mall/"})
             upload = upload || path.startsWith(QLatin1String(folder));
         const auto bytes = upload ? server.userFile(path) : server.publicFile(path);
         ASSERT_TRUE(bytes.has_value());

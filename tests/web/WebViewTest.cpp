@@ -569,6 +569,27 @@ TEST_F(WebViewTest, TheEngineModuleGivesEachWebViewAViewThatFillsIt) {
     EXPECT_EQ(view->engineView()->geometry(), view->rect());
 }
 
+// The laid-out document's size comes from the engine, so it is known (and reported) with the page's scripts
+// off; a script of such a page never runs.
+TEST_F(WebViewTest, TheContentsSizeIsKnownWithScriptsOff) {
+    configuration.javaScriptEnabled = false;
+    view = new WebView(configuration);
+    view->resize(320, 1);
+    view->show();
+    QList<QSizeF> reported;
+    QObject::connect(view, &WebView::contentsSizeChanged, view,
+                     [&reported](const QSizeF& size) { reported << size; });
+    bool finished = false;
+    QObject::connect(view, &WebView::loadFinished, view, [&finished](bool) { finished = true; });
+    view->setHtml(
+        QStringLiteral("<body style=\"margin:0\"><div style=\"height:240px\">a</div>"
+                       "<script>document.body.innerHTML='<div style=\\'height:2000px\\'></div>'</script>"
+                       "</body>"));
+    ASSERT_TRUE(waitUntil([&]() { return finished && view->contentsSize().height() >= 240; }, kWaitMs));
+    EXPECT_EQ(view->contentsSize().height(), 240); // the script did not replace the body
+    EXPECT_TRUE(waitUntil([&]() { return !reported.isEmpty() && reported.last().height() == 240; }, kWaitMs));
+}
+
 const char* const kMissingEngineMark = "TESSEL_WEB_TEST_MISSING_ENGINE";
 
 // In a process of its own, since a process loads the engine once.

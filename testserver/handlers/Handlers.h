@@ -27,6 +27,7 @@ void registerCloudShopHandlers(TestServer& server);   // material and beauty sho
 void registerDiscoveryHandlers(TestServer& server);   // rankings, search, topics, positions, hot authors
 void registerWalletHandlers(TestServer& server);      // my_account, exg_coin, the quiz's commit_test
 void registerGameHandlers(TestServer& server);        // card draw, horoscope, destined person
+void registerMallHandlers(TestServer& server); // the mall's home, goods by type, a good and its neighbours
 
 // Small pieces the handler files share.
 namespace HandlerSupport {

@@ -1,6 +1,6 @@
-// Handlers for coins and gems, purchases (cloud packages, beauty packages, shop items) and the coin
-// mall's home (its orders and addresses: MallOrderHandlers.cpp). See testserver/TestServer.h for how
-// to add one.
+// Handlers for coins and gems and purchases (cloud packages, beauty packages, shop items); the coin
+// mall's browsing is MallHandlers.cpp, its orders and addresses MallOrderHandlers.cpp. See
+// testserver/TestServer.h for how to add one.
 // Balances live on the user rows; the acting user is always the session's.
 #include "testserver/TestServer.h"
 #include "testserver/handlers/Handlers.h"
@@ -115,23 +115,10 @@ TestReply buyItem(const ApiRequest& request, TestServerState& state, qint64 user
     return TestReply::ok(QJsonObject{{"assets", assetsOf(state, userId)}}, QStringLiteral("购买成功"));
 }
 
-// The fixture's home page with the signed-in user's balance.
-TestReply mallHome(const TestServer* server, TestServerState& state, qint64 userId) {
-    QJsonObject envelope = server->fixtureReply("ShopItem", "main_page").value_or(QJsonObject());
-    QJsonObject data = envelope.value("data").toObject();
-    data.insert("user_gold", userId ? assetsOf(state, userId).value("coins").toInteger() : 0);
-    envelope.insert("data", data);
-    return TestReply::json(envelope);
-}
-
 } // namespace
 
 void registerShopHandlers(TestServer& server) {
     server.addHandler("CloudPackage", "buy_cloud_package", buyCloudPackage);
     server.addHandler("Spdiy", "package_buy", buyBeautyPackage);
     server.addHandler("Item", "item_buy", buyItem);
-    const TestServer* s = &server;
-    server.addHandler("ShopItem", "main_page", [s](const ApiRequest&, TestServerState& state, qint64 userId) {
-        return mallHome(s, state, userId);
-    });
 }

@@ -2,15 +2,17 @@
 // Writes the app resources that are made, not written by hand: the built-in material packages,
 // the category list, the reader application archive (packed from the reader's sources), the drawn
 // particle images and the app's full-width pictures (bars, intro pages, backgrounds), the pictures of
-// the account screens and the reward presentation (ScreenPictures.h), the editor's sounds
-// (EditorSounds.h), the quiz's and the wallet's pictures (QuizWalletPictures.h); with --demo, also what the
-// test server serves as cloud storage: the demo documents (DemoContent.h), the cloud material packages and
+// the account screens and the reward presentation (ScreenPictures.h) and of the coin mall
+// (MallPictures.h), the editor's sounds (EditorSounds.h), the quiz's and the wallet's pictures
+// (QuizWalletPictures.h); with --demo, also what the test server serves as cloud storage: the demo documents
+// (DemoContent.h), the cloud material packages and
 // every picture its fixtures name (PublicContent.h).
 #include "DemoContent.h"
 #include "DrawnImages.h"
 #include "EditorSounds.h"
 #include "GamePictures.h"
 #include "MallOrderPictures.h"
+#include "MallPictures.h"
 #include "Packages.h"
 #include "PublicContent.h"
 #include "QuizWalletPictures.h"
@@ -128,6 +130,8 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot write the editor's sounds"));
     if (!SocialPictures::writeAll(out))
         return fail(QStringLiteral("cannot write the social screens' pictures"));
+    if (!MallPictures::writeAll(out))
+        return fail(QStringLiteral("cannot write the mall's pictures"));
     if (!MallOrderPictures::writeAll(out))
         return fail(QStringLiteral("cannot write the mall order screens' pictures"));
     if (!QuizWalletPictures::writeAll(out))

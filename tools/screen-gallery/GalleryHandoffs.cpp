@@ -3,6 +3,7 @@
 #include "discovery/KXFollowingRankController.h"
 #include "discovery/KXTopicDetailViewController.h"
 #include "feeds/BrowseTableViewController.h"
+#include "mall/KXMallClassifyController.h"
 #include "profile/SettingMainController.h"
 #include "series/KXComicPathController.h"
 #include "store/JSComic.h"
@@ -56,6 +57,13 @@ GalleryValues GalleryValues::fromServer(const TestServer& server) {
     values.webPage = server.shareBase() + QStringLiteral("shareApp.html");
     values.ownSeries =
         server.state().row(QStringLiteral("series"), values.ownSeriesId).value_or(QJsonObject());
+    const QList<QJsonObject> goods = server.state().find(QStringLiteral("mall"), [](const QJsonObject& good) {
+        return good.value(QStringLiteral("item_type")).toInteger() == 1;
+    });
+    if (!goods.isEmpty()) {
+        values.mallGood = goods.first();
+        values.mallGood.insert(QStringLiteral("left_time"), 3600);
+    }
     values.mallItem = server.state().row(QStringLiteral("mall"), values.mallItemId).value_or(QJsonObject());
     if (const auto featured = server.fixtureReply(QStringLiteral("Comic"), QStringLiteral("comic_index_new")))
         values.positions = featured->value(QStringLiteral("data")).toArray();
@@ -185,6 +193,20 @@ QStringList handOff(ViewController* screen, const QString& identifier, const Gal
         follows->setType(1);
         follows->setUserID(values.userId);
         note(KXFollowListReceiver::kValue, QStringLiteral("followers of %1").arg(values.userId));
+    }
+    // The mall's pages as the home opens them: a good of the limited exchange for the signed-in demo user,
+    // with an hour left; the limited exchange's own page.
+    if (auto* good = dynamic_cast<KXMallItemReceiver*>(screen); good && !values.mallGood.isEmpty()) {
+        good->setMallItem({JSMItem::fromJson(values.mallGood), 0, 1001, 3600});
+        note(KXMallItemReceiver::kValue,
+             QString::number(values.mallGood.value(QStringLiteral("item_id")).toInteger()));
+    }
+    if (auto* type = qobject_cast<KXMallClassifyController*>(screen)) {
+        type->setTypeId(QStringLiteral("1"));
+        type->setMyCoins(320);
+        type->setType(0);
+        type->setLeftTime(3600);
+        note("mall type", QStringLiteral("1, an hour left"));
     }
     if (auto* order = dynamic_cast<KXMallOrderReceiver*>(screen); order && !values.mallItem.isEmpty()) {
         order->setItemModel(JSMItem::fromJson(values.mallItem));

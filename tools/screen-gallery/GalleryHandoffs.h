@@ -6,7 +6,8 @@
 // starts a new comic, the news page shows a news item by id, the cloud-comic page a cloud comic, the
 // owner's series screens the demo user's own series (in the store, as the Me tab's series list puts
 // it there). Screens their routes make and fill themselves (the series track, a topic's feed, the
-// ranking among followed users) get what those routes set; a position's screens get its title.
+// ranking among followed users) get what those routes set; a position's screens get its title. The
+// mall's pages get the demo's first good of the limited exchange, its type page the limited exchange.
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -29,6 +30,8 @@ struct GalleryValues {
     QString webPage;
     // The demo's home positions as the Featured page gets them (their names and banners).
     QJsonArray positions;
+    // A mall good of the limited exchange (its detail's and the order form's), as the home lists it.
+    QJsonObject mallGood;
     // The demo user's comic 5001 as the comic ranking lists it (with its points), and its place there.
     QJsonObject rankedComic;
     qint64 rankedComicPlace = 0;

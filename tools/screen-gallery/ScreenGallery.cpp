@@ -8,6 +8,7 @@
 #include "editor_screen/DrawViewController.h"
 #include "editor_screen/KXDrawScene.h"
 #include "foundation/Settings.h"
+#include "mall/KXMallNavigationController.h"
 #include "materials/KXPackageMerge.h"
 #include "net/ImageDownloader.h"
 #include "reader/H5ViewController.h"
@@ -254,6 +255,12 @@ void ScreenGallery::open(ViewController* screen, GalleryShot& shot) {
     const bool container =
         qobject_cast<NavigationController*>(screen) || qobject_cast<TabBarController*>(screen);
     const Presentation presentation = container ? Presentation::AsItIs : presentationOf(shot.identifier);
+    // The mall's pages live in the mall's own stack, presented over the tab bar.
+    if (!container && shot.storyboard == KXScreenIds::kMallStoryboard) {
+        tabs->presentViewController(new KXMallNavigationController(screen), true);
+        shot.opened = QStringLiteral("presented");
+        return;
+    }
     if (presentation != Presentation::Pushed) {
         ViewController* presented = screen;
         if (presentation == Presentation::InNavigation)

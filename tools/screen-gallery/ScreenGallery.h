@@ -4,11 +4,12 @@
 // a 375×667 window, the manual animation clock), the demo user signs in through the sign-in screens,
 // the built-in character packages are merged (as a first use of Create does), and each screen is opened with
 // a typical hand-off (GalleryHandoffs.h) the way its routes open it: a tab is selected, the editor, the
-// workshop, the sign-in screens, the game and the mall are presented, any other screen is pushed on the Home
-// tab. The start screen, which would start the launch over, is shot as laid out. A screen is shot once the
-// server answered what it asked, its pictures came and (the reader) its page drew the comic; what Qt warned
-// of, hand-offs it missed, server calls that failed while it showed and the layout faults of its shot
-// (texts cut or over one another, content under the status bar: ui/LayoutAudit.h) are kept with it.
+// workshop, the sign-in screens, the game and the mall are presented (the mall's pages in its own stack),
+// any other screen is pushed on the Home tab. The start screen, which would start the launch over, is shot as
+// laid out. A screen is shot once the server answered what it asked, its pictures came and (the reader) its
+// page drew the comic; what Qt warned of, hand-offs it missed, server calls that failed while it showed and
+// the layout faults of its shot (texts cut or over one another, content under the status bar:
+// ui/LayoutAudit.h) are kept with it.
 //
 //     ScreenGallery gallery(outDir);
 //     gallery.run();                 // or run({"H5ViewController"})

@@ -104,6 +104,10 @@ class EngineView final : public QWebEngineView, public WebEngineView {
             if (m_client)
                 m_client->engineLoadFinished(ok);
         });
+        connect(m_page, &QWebEnginePage::contentsSizeChanged, this, [this](const QSizeF& size) {
+            if (m_client)
+                m_client->engineContentsSizeChanged(size);
+        });
         setPage(m_page);
     }
     ~EngineView() override {
@@ -138,6 +142,7 @@ class EngineView final : public QWebEngineView, public WebEngineView {
     QUrl url() const override { return QWebEngineView::url(); }
     void setZoomFactor(qreal factor) override { QWebEngineView::setZoomFactor(factor); }
     qreal zoomFactor() const override { return QWebEngineView::zoomFactor(); }
+    QSizeF contentsSize() const override { return m_page->contentsSize(); }
     void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) override {
         m_page->runJavaScript(script, QWebEngineScript::MainWorld, std::move(done));
     }

@@ -1,0 +1,11 @@
+#include "mall/KXMallNavigationController.h"
+
+void KXMallNavigationController::weNeedGoHome() {
+    if (auto* delegate = dynamic_cast<KXMallNavigationDelegate*>(m_mallDelegate.data()))
+        delegate->letUsGoHome();
+    dismissViewController(true);
+}
+
+KXMallNavigationController* KXMallNavigationController::of(ViewController* page) {
+    return page ? qobject_cast<KXMallNavigationController*>(page->navigationController()) : nullptr;
+}
