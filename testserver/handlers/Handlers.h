@@ -24,6 +24,7 @@ void registerReaderHandlers(TestServer& server);      // news, cloud comics, gif
 void registerFeedHandlers(TestServer& server);        // comic feeds paged from the comics table
 void registerCloudShopHandlers(TestServer& server);   // material and beauty shop lists from the state
 void registerDiscoveryHandlers(TestServer& server);   // rankings, search, topics, positions, hot authors
+void registerSettingsHandlers(TestServer& server);    // decorations, favourites list, feedback
 
 // Small pieces the handler files share.
 namespace HandlerSupport {
