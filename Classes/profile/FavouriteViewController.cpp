@@ -39,7 +39,8 @@ FavouriteViewController::FavouriteViewController(QObject* parent) : BaseViewCont
 bool FavouriteViewController::pulledPastEnd(double offsetY, double visibleHeight, double bottomInset,
                                             double contentHeight) {
     // Single precision, as the list's own arithmetic.
-    return float(offsetY) + float(visibleHeight) - float(bottomInset) > float(contentHeight) + float(kPullDistance);
+    return float(offsetY) + float(visibleHeight) - float(bottomInset) >
+           float(contentHeight) + float(kPullDistance);
 }
 
 void FavouriteViewController::viewDidLoad() {
@@ -107,8 +108,8 @@ void FavouriteViewController::loadFavouriteComicList(std::optional<KXListPaging:
                                  {QStringLiteral("pagesize"), QString::number(kPageSize)}};
     QPointer<FavouriteViewController> self = this;
     KXAPI::getFavouriteComicsData(
-        [self, request = *request](QList<std::shared_ptr<JSComic>> comics, QList<std::shared_ptr<JSComic>> cloud,
-                                   std::optional<KXError> error) {
+        [self, request = *request](QList<std::shared_ptr<JSComic>> comics,
+                                   QList<std::shared_ptr<JSComic>> cloud, std::optional<KXError> error) {
             if (!self || !self->m_paging.take(request))
                 return;
             if (error) {
@@ -132,9 +133,9 @@ void FavouriteViewController::reloadData() {
     if (m_table)
         m_table->reloadData();
     if (m_refresh) {
-        m_refresh->setTitles(QStringLiteral("%1 %2").arg(KXLocalizedString("Last Update:"),
-                                                         QDateTime::currentDateTime().toString(
-                                                             QStringLiteral("MMM d, h:mm ap"))),
+        m_refresh->setTitles(QStringLiteral("%1 %2").arg(
+                                 KXLocalizedString("Last Update:"),
+                                 QDateTime::currentDateTime().toString(QStringLiteral("MMM d, h:mm ap"))),
                              QString(), QString());
         m_refresh->endRefreshing();
     }
@@ -146,7 +147,8 @@ int FavouriteViewController::numberOfRowsInSection(TableView*, int) {
     return m_comics->isEmpty() ? 1 : int(m_comics->size());
 }
 
-TableViewCell* FavouriteViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+TableViewCell* FavouriteViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                              const IndexPath& indexPath) {
     if (!m_comics || m_comics->isEmpty()) {
         auto* empty = qobject_cast<KXEmptyTableViewCell*>(
             tableView->dequeueReusableCellWithIdentifier(KXEmptyTableViewCell::kReuseIdentifier));
@@ -154,7 +156,8 @@ TableViewCell* FavouriteViewController::cellForRowAtIndexPath(TableView* tableVi
             empty->setWhichTestTag(kEmptyTag);
         return empty;
     }
-    auto* cell = qobject_cast<FixedImageCell*>(tableView->dequeueReusableCellWithIdentifier(FixedImageCell::kReuseIdentifier));
+    auto* cell = qobject_cast<FixedImageCell*>(
+        tableView->dequeueReusableCellWithIdentifier(FixedImageCell::kReuseIdentifier));
     const std::shared_ptr<JSComic> comic = m_comics->value(indexPath.row);
     if (!cell || !comic)
         return cell;
@@ -178,7 +181,8 @@ bool FavouriteViewController::canEditRowAtIndexPath(TableView*, const IndexPath&
     return m_comics && !m_comics->isEmpty();
 }
 
-QString FavouriteViewController::titleForDeleteConfirmationButtonForRowAtIndexPath(TableView*, const IndexPath&) {
+QString FavouriteViewController::titleForDeleteConfirmationButtonForRowAtIndexPath(TableView*,
+                                                                                   const IndexPath&) {
     return KXLocalizedString("Unfavorite");
 }
 
@@ -195,7 +199,8 @@ void FavouriteViewController::removeComicFromFavorites(const IndexPath& indexPat
         m_table->reloadData();
     QPointer<FavouriteViewController> self = this;
     KXAPI::updateComicStauts(
-        QStringLiteral("favorite_remove"), {{QStringLiteral("comic_id"), QString::number(comic->comicId())}},
+        QStringLiteral("?m=Api&c=Comic&a=favorite_remove"),
+        {{QStringLiteral("comic_id"), QString::number(comic->comicId())}},
         {[comic](auto, auto, std::optional<KXError> error) {
              if (error)
                  return;
@@ -231,8 +236,8 @@ void FavouriteViewController::didSelectRowAtIndexPath(TableView* tableView, cons
         jumpToReadManga();
         return;
     }
-    ViewController* page =
-        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kNetCloudViewController);
+    ViewController* page = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                   KXScreenIds::kNetCloudViewController);
     m_selectedIndexPath.reset();
     if (!page || !navigationController())
         return;

@@ -19,7 +19,9 @@
 class JSComic;
 class RefreshControl;
 
-class FavouriteViewController : public BaseViewController, public TableViewDataSource, public TableViewDelegate {
+class FavouriteViewController : public BaseViewController,
+                                public TableViewDataSource,
+                                public TableViewDelegate {
     Q_OBJECT
   public:
     static constexpr int kPageSize = 10;
@@ -49,7 +51,7 @@ class FavouriteViewController : public BaseViewController, public TableViewDataS
     double heightForHeaderInSection(TableView* tableView, int section) override;
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     QString titleForDeleteConfirmationButtonForRowAtIndexPath(TableView* tableView,
-                                                             const IndexPath& indexPath) override;
+                                                              const IndexPath& indexPath) override;
     void scrollViewDidEndDragging(ScrollView* scrollView, bool decelerate) override;
 
     void prepareForSegue(StoryboardSegue& segue, QObject* sender) override;

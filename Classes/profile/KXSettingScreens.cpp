@@ -68,9 +68,11 @@ void KXAboutViewController::viewDidLoad() {
     m_privacyBtn->setObjectName(QStringLiteral("privacyBtn"));
     m_privacyBtn->setTitle(KXLocalizedString("Terms & Privacy"));
     connect(m_privacyBtn, &Button::clicked, this, [this] { onPrivacy(); });
-    m_copyrightLabel = centredLabel(view(), QStringLiteral("copyrightLabel"), 12, QColor(QStringLiteral("#7e7e7e")));
+    m_copyrightLabel =
+        centredLabel(view(), QStringLiteral("copyrightLabel"), 12, QColor(QStringLiteral("#7e7e7e")));
     m_copyrightLabel->setText(QStringLiteral("Copyright © Tessel"));
-    m_reservedLabel = centredLabel(view(), QStringLiteral("reservedLabel"), 12, QColor(QStringLiteral("#7e7e7e")));
+    m_reservedLabel =
+        centredLabel(view(), QStringLiteral("reservedLabel"), 12, QColor(QStringLiteral("#7e7e7e")));
     m_reservedLabel->setText(QStringLiteral("All Rights Reserved"));
     const int width = view()->width();
     const int height = view()->height();
@@ -93,8 +95,8 @@ void KXAboutViewController::viewWillDisappear(bool animated) {
 void KXAboutViewController::onPrivacy() {
     if (!navigationController())
         return;
-    ViewController* page =
-        KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kWebViewController);
+    ViewController* page = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                   KXScreenIds::kWebViewController);
     if (!page)
         return;
     KXScreenHandoff::handOff(page, &KXWebPageReceiver::setUrlString, termsUrl());

@@ -83,8 +83,8 @@ void GeneralController::didSelectRowAtIndexPath(TableView* tableView, const Inde
         sheet->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, {}});
         screen->presentViewController(sheet, true);
     } else if (itemOfItems(m_keys, indexPath) == kKeyFaqs && screen->navigationController()) {
-        ViewController* page =
-            KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard, KXScreenIds::kWebViewController);
+        ViewController* page = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMainStoryboard,
+                                                                       KXScreenIds::kWebViewController);
         if (!page)
             return;
         KXScreenHandoff::handOff(page, &KXWebPageReceiver::setUrlString, faqUrl());
@@ -127,7 +127,8 @@ void NotificationController::configureController() {
 }
 
 void NotificationController::updateItems() {
-    m_items = {{profileFlag(QStringLiteral("comment_notify"))}, {profileFlag(QStringLiteral("notify_sound_enabled"))}};
+    m_items = {{profileFlag(QStringLiteral("comment_notify"))},
+               {profileFlag(QStringLiteral("notify_sound_enabled"))}};
 }
 
 void PrivacyController::configureController() {
@@ -163,10 +164,12 @@ namespace SettingPages {
 void registerPages() {
     SettingController::registerPageClass(QStringLiteral("SettingController"),
                                          [] { return new SettingMainController(); });
-    SettingController::registerPageClass(QStringLiteral("GeneralController"), [] { return new GeneralController(); });
+    SettingController::registerPageClass(QStringLiteral("GeneralController"),
+                                         [] { return new GeneralController(); });
     SettingController::registerPageClass(QStringLiteral("NotificationController"),
                                          [] { return new NotificationController(); });
-    SettingController::registerPageClass(QStringLiteral("PrivacyController"), [] { return new PrivacyController(); });
+    SettingController::registerPageClass(QStringLiteral("PrivacyController"),
+                                         [] { return new PrivacyController(); });
     SettingController::registerPageClass(QStringLiteral("CreationModeController"),
                                          [] { return new CreationModeController(); });
 }

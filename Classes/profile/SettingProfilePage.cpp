@@ -33,7 +33,8 @@ void SettingProfilePage::updateUserInfo(std::function<void(bool)> done) {
         m_pramas, this);
 }
 
-void SettingProfilePage::handleProfileSwitch(const Notification& notification, std::function<void()> accepted) {
+void SettingProfilePage::handleProfileSwitch(const Notification& notification,
+                                             std::function<void()> accepted) {
     const IndexPath indexPath = notification.userInfo.value(QStringLiteral("indexPath")).value<IndexPath>();
     const QString key = itemOfItems(m_keys, indexPath);
     const int status = notification.userInfo.value(QStringLiteral("status")).toInt();

@@ -11,11 +11,11 @@
 
 namespace ChatBubbleLayout {
 
-inline constexpr double kMargin = 10;      // list edge to avatar, avatar to bubble
-inline constexpr double kAvatarSize = 34;  // square, at the right (outgoing)
-inline constexpr double kPaddingX = 12;    // text inside the bubble
+inline constexpr double kMargin = 10;     // list edge to avatar, avatar to bubble
+inline constexpr double kAvatarSize = 34; // square, at the right (outgoing)
+inline constexpr double kPaddingX = 12;   // text inside the bubble
 inline constexpr double kPaddingY = 8;
-inline constexpr double kRowSpacing = 12;  // between rows, and above the first
+inline constexpr double kRowSpacing = 12;      // between rows, and above the first
 inline constexpr double kMaxBubbleShare = 0.7; // of the list's width
 
 struct RowFrame {

@@ -101,7 +101,8 @@ void ChatBubbleViewController::reloadMessages() {
     for (int row = 0; row < numberOfMessages(); ++row) {
         const QString text = messageTextAt(row);
         texts << text;
-        sizes << metrics.boundingRect(QRectF(0, 0, wrap, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere, text).size();
+        sizes << metrics.boundingRect(QRectF(0, 0, wrap, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere, text)
+                     .size();
     }
     const QList<ChatBubbleLayout::RowFrame> rows = ChatBubbleLayout::rowFrames(sizes, width);
     const QImage avatarImage = avatarImageForOutgoingMessage();

@@ -80,8 +80,9 @@ TEST_F(SettingPages, WithoutASignedInProfileTheSwitchesShowOffAndAFlipIsStillSen
     EXPECT_FALSE(switchOn(page, QStringLiteral("Allow Be Followed")));
     flipSwitch(page, QStringLiteral("Allow Be Followed"));
     ASSERT_TRUE(waitForRequests("User", "user_edit", 1));
-    EXPECT_EQ(server->lastRequest(QStringLiteral("User"), QStringLiteral("user_edit"))->formValue("allow_favorite"),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        server->lastRequest(QStringLiteral("User"), QStringLiteral("user_edit"))->formValue("allow_favorite"),
+        QStringLiteral("1"));
 }
 
 TEST_F(SettingPages, TheSoundSwitchMirrorsTheTakenValueIntoThePreference) {
@@ -131,7 +132,8 @@ TEST_F(SettingPages, TheLocaleSheetSavesAChangeAndLeavingTellsOnlyARealOne) {
     ASSERT_TRUE(UiDriver::tap(alert()->view(), QStringLiteral("China")));
     AnimationClock::finishAll();
     EXPECT_EQ(Settings::getContentLocale(), QStringLiteral("zh-cn"));
-    EXPECT_EQ(row(page, QStringLiteral("Content Locale"))->detailTextLabel()->text(), QStringLiteral("China"));
+    EXPECT_EQ(row(page, QStringLiteral("Content Locale"))->detailTextLabel()->text(),
+              QStringLiteral("China"));
     // The same locale again changes nothing; back to the first one leaves nothing to tell.
     general->actionSheetClickedButtonAtIndex(1);
     EXPECT_TRUE(general->localeChanged());

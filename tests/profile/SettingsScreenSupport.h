@@ -10,8 +10,8 @@
 #include "support/ServerReplies.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationBar.h"
-#include "ui/NavigationItem.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/UiDriver.h"
@@ -40,9 +40,11 @@ class SettingsScreenTest : public AccountScreenFixture {
         setUpScreens();
         Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kSettingViewController,
                                            [] { return new SettingViewController(); });
-        for (const QString& id : {KXScreenIds::kWebViewController, KXScreenIds::kH5ViewController,
-                                  KXScreenIds::kNetCloudViewController, KXProfileScreens::kModifyInfoViewController})
-            Storyboard::registerViewController(KXScreenIds::kMainStoryboard, id, [] { return new RecordingPage(); });
+        for (const QString& id :
+             {KXScreenIds::kWebViewController, KXScreenIds::kH5ViewController,
+              KXScreenIds::kNetCloudViewController, KXProfileScreens::kModifyInfoViewController})
+            Storyboard::registerViewController(KXScreenIds::kMainStoryboard, id,
+                                               [] { return new RecordingPage(); });
         KXProfileScreens::registerScreens();
         window = std::make_unique<Window>(Screen::kPhoneSize);
         root = new ViewController();
@@ -50,10 +52,10 @@ class SettingsScreenTest : public AccountScreenFixture {
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
         recorder = std::make_unique<UiRecorder>();
-        for (const QString& name : {KXFoundationNotification::UserProfileChanged,
-                                    SettingMainController::kLogoutNotification,
-                                    QStringLiteral("ContentLocaleChangedNotification"),
-                                    QStringLiteral("DanMaKuSwitchOffNotification")})
+        for (const QString& name :
+             {KXFoundationNotification::UserProfileChanged, SettingMainController::kLogoutNotification,
+              QStringLiteral("ContentLocaleChangedNotification"),
+              QStringLiteral("DanMaKuSwitchOffNotification")})
             NotificationCenter::defaultCenter().addObserver(&observer, name,
                                                             [this, name](const auto&) { posted << name; });
     }
@@ -71,7 +73,9 @@ class SettingsScreenTest : public AccountScreenFixture {
 
     // A settings screen for the page of that class, pushed and shown.
     SettingViewController* pushPage(const QString& className) {
-        auto* screen = new SettingViewController();
+        auto* screen = qobject_cast<SettingViewController*>(
+            Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard)
+                .instantiateViewController(KXScreenIds::kSettingViewController));
         if (SettingController* page = SettingController::makePage(className)) {
             page->initWithViewController(screen);
             screen->setController(page);
@@ -108,7 +112,8 @@ class SettingsScreenTest : public AccountScreenFixture {
     ViewController* top() const { return navigation->topViewController(); }
     AlertController* alert() const { return qobject_cast<AlertController*>(window->topmostViewController()); }
     bool waitForRequests(const char* controller, const char* action, qsizetype count) {
-        return TestSupport::waitForReplies(*server, QLatin1String(controller), QLatin1String(action), count, 0);
+        return TestSupport::waitForReplies(*server, QLatin1String(controller), QLatin1String(action), count,
+                                           0);
     }
     qsizetype requestCount(const char* controller, const char* action) const {
         return server->requestsFor(QLatin1String(controller), QLatin1String(action)).size();

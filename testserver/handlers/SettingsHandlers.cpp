@@ -55,10 +55,11 @@ TestReply pendantList(const ApiRequest& r, TestServerState& s, qint64 uid) {
         }
     }
     const auto user = s.row(kUsers, uid);
-    return TestReply::ok(QJsonObject{{"recom_list", recommended},
-                                     {"nor_list", normal},
-                                     {"wear_p_id", user ? user->value("wear_p_id").toInteger() : 0},
-                                     {"wear_p_url", user ? user->value("wear_p_url").toString() : QString()}});
+    return TestReply::ok(
+        QJsonObject{{"recom_list", recommended},
+                    {"nor_list", normal},
+                    {"wear_p_id", user ? user->value("wear_p_id").toInteger() : 0},
+                    {"wear_p_url", user ? user->value("wear_p_url").toString() : QString()}});
 }
 
 // Wears a decoration, buying it first at its price when the user does not own it.
@@ -73,8 +74,8 @@ TestReply putPendant(const ApiRequest& r, TestServerState& s, qint64 uid) {
     s.mutate([&](TestServerState& st) {
         const QJsonObject user = *st.row(kUsers, uid);
         if (!ownsPendant(st, uid, pendantId)) {
-            const QString balance = pendant->value("pay_type").toInt() == 2 ? QStringLiteral("gems")
-                                                                            : QStringLiteral("coins");
+            const QString balance =
+                pendant->value("pay_type").toInt() == 2 ? QStringLiteral("gems") : QStringLiteral("coins");
             const qint64 price = pendant->value("pay_price").toInteger();
             if (user.value(balance).toInteger() < price) {
                 reply = TestReply::error(QStringLiteral("error_340"), balance == QLatin1String("gems")
@@ -105,11 +106,12 @@ TestReply offPendant(const ApiRequest& r, TestServerState& s, qint64 uid) {
 // A cloud comic as the favourites list reads it.
 QJsonObject cloudFavoriteOf(const QJsonObject& row) {
     const QJsonArray content = row.value("content").toArray();
-    return {{"comic_id", row.value("id")},
-            {"title", row.value("title")},
-            {"title_image", content.isEmpty() ? row.value("cover") : content.first().toObject().value("image")},
-            {"created", row.value("created").toString(now())},
-            {"has_favorite", 1}};
+    return {
+        {"comic_id", row.value("id")},
+        {"title", row.value("title")},
+        {"title_image", content.isEmpty() ? row.value("cover") : content.first().toObject().value("image")},
+        {"created", row.value("created").toString(now())},
+        {"has_favorite", 1}};
 }
 
 // The user's favourite comics, newest first, `pagesize` a page; the favourite cloud comics ride
@@ -130,8 +132,8 @@ TestReply favoriteList(const ApiRequest& r, TestServerState& s, qint64 uid) {
             comics.append(comicReply(s, *comic, uid));
     QJsonArray cloud;
     if (page == 1)
-        for (const QJsonObject& f :
-             s.find(kCloudFavorites, [uid](const QJsonObject& m) { return idValue(m.value("user_id")) == uid; }))
+        for (const QJsonObject& f : s.find(
+                 kCloudFavorites, [uid](const QJsonObject& m) { return idValue(m.value("user_id")) == uid; }))
             if (const auto comic = s.row(kCloudComics, idValue(f.value("item_id"))))
                 cloud.append(cloudFavoriteOf(*comic));
     return TestReply::ok(QJsonObject{{"comics", comics}, {"cloud_comics", cloud}});
