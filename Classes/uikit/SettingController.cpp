@@ -37,6 +37,12 @@ SettingController* SettingController::makePage(const QString& className) {
     return factory ? factory() : nullptr;
 }
 
+QStringList SettingController::pageClassNames() {
+    QStringList names = pageClasses().keys();
+    names.sort();
+    return names;
+}
+
 QString SettingController::pageClassForStem(const QString& stem) {
     return QString(stem).remove(QLatin1Char(' ')) + QStringLiteral("Controller");
 }

@@ -67,6 +67,8 @@ class SettingController : public QObject {
     static void registerPageClass(const QString& className, PageFactory factory);
     // A new page of that class; null when no class of that name is registered.
     static SettingController* makePage(const QString& className);
+    // Every registered class name, sorted (for tools that show every page).
+    static QStringList pageClassNames();
     // The class a Push row's stem names: the stem without blanks, then "Controller".
     static QString pageClassForStem(const QString& stem);
 

@@ -1,6 +1,7 @@
 // Roads of the settings area and the favourites list through the whole app, from the Me tab.
 #include "RoadApp.h"
 
+#include "core/NotificationCenter.h"
 #include "foundation/Settings.h"
 #include "profile/FavouriteViewController.h"
 #include "profile/KXSettingScreens.h"
@@ -93,6 +94,10 @@ TEST(SettingsRoad, NotificationsCacheFeedbackAndSignOutFromTheMeTab) {
     ASSERT_TRUE(app.waitUntil([&] { return !settings; }));
     EXPECT_TRUE(app.waitUntil([&] { return app.findText(QStringLiteral("Login")) != nullptr; }))
         << app.screenshot(QStringLiteral("settings-signed-out")).toStdString();
+
+    // Whoever posts "pushModVc" has the Me tab open the settings page.
+    NotificationCenter::defaultCenter().post(QStringLiteral("pushModVc"));
+    EXPECT_NE(app.waitForScreen<SettingViewController>(), nullptr);
 }
 
 TEST(SettingsRoad, FavouritesAreListedPagedRemovedBySwipeAndOpened) {
