@@ -1,6 +1,7 @@
 #include "profile/KXProfileScreens.h"
 
 #include "profile/FavouriteViewController.h"
+#include "profile/KXAvaterDecorateViewController.h"
 #include "profile/KXSettingScreens.h"
 #include "profile/SettingPages.h"
 #include "ui/Storyboard.h"
@@ -9,7 +10,9 @@
 namespace KXProfileScreens {
 
 QList<QPair<QString, QString>> standIns() {
-    return {{kModifyInfoViewController, QStringLiteral("QR code")}};
+    return {{kModifyInfoViewController, QStringLiteral("QR code")},
+            {kMyTaskTableViewController, QStringLiteral("My Tasks")},
+            {kMyGoldViewController, QStringLiteral("Gold")}};
 }
 
 void registerScreens() {
@@ -22,6 +25,14 @@ void registerScreens() {
                                        [] { return new FavouriteViewController; });
     Storyboard::registerSegue(main, QStringLiteral("showMangaScreen"), KXScreenIds::kH5ViewController,
                               StoryboardSegue::Kind::Show, kFavouriteViewController);
+    Storyboard::registerViewController(main, kAvaterDecorateViewController,
+                                       [] { return new KXAvaterDecorateViewController; });
+    Storyboard::registerSegue(main, kSegueDecorate, kAvaterDecorateViewController,
+                              StoryboardSegue::Kind::Show, kMyInfoViewController);
+    Storyboard::registerSegue(main, KXAvaterDecorateViewController::kSegueTask, kMyTaskTableViewController,
+                              StoryboardSegue::Kind::Show, kAvaterDecorateViewController);
+    Storyboard::registerSegue(main, KXAvaterDecorateViewController::kSegueGold, kMyGoldViewController,
+                              StoryboardSegue::Kind::Show, kAvaterDecorateViewController);
     Storyboard::registerSegue(main, kSegueAbout, kAboutViewController, StoryboardSegue::Kind::Show,
                               KXScreenIds::kSettingViewController);
     Storyboard::registerSegue(main, kSegueMeToModify, kModifyInfoViewController, StoryboardSegue::Kind::Show,

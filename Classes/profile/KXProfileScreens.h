@@ -1,8 +1,9 @@
 #pragma once
 // The settings screens' identifiers and segues in the "Main" storyboard, and their registration:
 // the about page, the feedback chat, the favourites list, the decorations and the settings page
-// models (by class name). The QR-code page the recommend row opens is another subsystem's screen,
-// a stand-in the shell registers under its identifier until it is built.
+// models (by class name). The QR-code page the recommend row opens and the task and gold pages the
+// decorations offer are other subsystems' screens, stand-ins the shell registers under their
+// identifiers until they are built.
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -11,10 +12,16 @@ namespace KXProfileScreens {
 
 inline const QString kAboutViewController = QStringLiteral("KXAboutViewController");
 inline const QString kFavouriteViewController = QStringLiteral("FavouriteViewController");
+inline const QString kAvaterDecorateViewController = QStringLiteral("KXAvaterDecorateViewController");
+// Other subsystems' screens the settings area opens by identifier.
+inline const QString kMyInfoViewController = QStringLiteral("MyInfoViewController");
+inline const QString kMyTaskTableViewController = QStringLiteral("KXMyTaskTableViewController");
+inline const QString kMyGoldViewController = QStringLiteral("KXMyGoldViewController");
 inline const QString kModifyInfoViewController = QStringLiteral("ModifyInfoViewController");
 
 inline const QString kSegueAbout = QStringLiteral("AboutSegue");
 inline const QString kSegueMeToModify = QStringLiteral("MeToModifySegue");
+inline const QString kSegueDecorate = QStringLiteral("DecorateSegue");
 
 // The screens that stand in until they are built: (identifier, title).
 QList<QPair<QString, QString>> standIns();

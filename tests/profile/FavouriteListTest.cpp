@@ -14,7 +14,8 @@ class FavouriteList : public SettingsScreenTest {
     void SetUp() override {
         SettingsScreenTest::SetUp();
         server->state().removeWhere(QStringLiteral("favorites"), [](const QJsonObject&) { return true; });
-        server->state().removeWhere(QStringLiteral("cloud_favorites"), [](const QJsonObject&) { return true; });
+        server->state().removeWhere(QStringLiteral("cloud_favorites"),
+                                    [](const QJsonObject&) { return true; });
         signInDemoUser();
     }
     // n favourite comics of the user (oldest first), each a published comic of its own.
@@ -29,7 +30,8 @@ class FavouriteList : public SettingsScreenTest {
                             {"title_image", "app/comics/titles/c5001_9f2e41.jpg"},
                             {"published", "2026-11-03 10:00:00"},
                             {"state", 1}});
-            server->state().insert(QStringLiteral("favorites"), QJsonObject{{"user_id", 1001}, {"comic_id", id}});
+            server->state().insert(QStringLiteral("favorites"),
+                                   QJsonObject{{"user_id", 1001}, {"comic_id", id}});
             ids << id;
         }
         return ids;
@@ -59,7 +61,8 @@ class FavouriteList : public SettingsScreenTest {
 
 TEST_F(FavouriteList, TenComicsPageOnAndNinePlusCloudComicsEndTheList) {
     favourites(19);
-    server->state().insert(QStringLiteral("cloud_favorites"), QJsonObject{{"user_id", 1001}, {"item_id", 6101}});
+    server->state().insert(QStringLiteral("cloud_favorites"),
+                           QJsonObject{{"user_id", 1001}, {"item_id", 6101}});
     open();
     ASSERT_TRUE(waitForPages(1));
     ASSERT_TRUE(list->comics().has_value());
@@ -95,12 +98,14 @@ TEST_F(FavouriteList, ASwipeRemovesTheComicAtOnceAndARefusalPutsItBack) {
     AnimationClock::finishAll();
     EXPECT_EQ(list->comics()->size(), 2);
     ASSERT_TRUE(waitForRequests("Comic", "favorite_remove", 1));
-    EXPECT_EQ(server->lastRequest(QStringLiteral("Comic"), QStringLiteral("favorite_remove"))->formValue("comic_id"),
+    EXPECT_EQ(server->lastRequest(QStringLiteral("Comic"), QStringLiteral("favorite_remove"))
+                  ->formValue("comic_id"),
               QString::number(ids.last()));
     EXPECT_EQ(profile()->favorite_count.value_or(0), 2);
     EXPECT_EQ(posted, QStringList{KXFoundationNotification::UserProfileChanged});
 
-    server->setOverride(QStringLiteral("Comic"), QStringLiteral("favorite_remove"), TestReply::raw(500, "down"));
+    server->setOverride(QStringLiteral("Comic"), QStringLiteral("favorite_remove"),
+                        TestReply::raw(500, "down"));
     const qint64 kept = list->comics()->at(1)->comicId();
     ASSERT_TRUE(list->tableView()->showDeleteConfirmation(IndexPath{0, 1}));
     ASSERT_TRUE(UiDriver::tap(list->tableView(), QStringLiteral("deleteConfirmationButton")));
@@ -125,7 +130,8 @@ TEST_F(FavouriteList, AnEmptyListShowsOneRowThatCannotBeSwiped) {
 
 TEST_F(FavouriteList, ATapOpensTheReaderOrTheCloudComicPage) {
     const QList<qint64> ids = favourites(1);
-    server->state().insert(QStringLiteral("cloud_favorites"), QJsonObject{{"user_id", 1001}, {"item_id", 6101}});
+    server->state().insert(QStringLiteral("cloud_favorites"),
+                           QJsonObject{{"user_id", 1001}, {"item_id", 6101}});
     open();
     ASSERT_TRUE(waitForPages(1));
     ASSERT_EQ(list->comics()->size(), 2);

@@ -22,15 +22,18 @@ class SettingMainPage : public SettingsScreenTest {
 
 TEST_F(SettingMainPage, AGuestSeesThreeSectionsAndAMemberNine) {
     SettingViewController* guest = pushPage(QStringLiteral("SettingController"));
-    EXPECT_EQ(titles(guest), (QStringList{"Notification", "General", "Delete Cache", "Download When Cellular", "About"}));
+    EXPECT_EQ(titles(guest),
+              (QStringList{"Notification", "General", "Delete Cache", "Download When Cellular", "About"}));
     navigation->popViewController(false);
     signInDemoUser();
     SettingViewController* member = pushPage(QStringLiteral("SettingController"));
     EXPECT_EQ(member->title(), QStringLiteral("Setting"));
-    EXPECT_EQ(titles(member),
-              (QStringList{"Notification", "General", "Want Comment? Go Tessel", "Recommend friends to Tessel",
-                           "Delete Cache", "Download When Cellular", "Account Association", "About", "Logout"}));
-    auto* reward = qobject_cast<KXSettingRewardCell*>(row(member, QStringLiteral("Recommend friends to Tessel")));
+    EXPECT_EQ(
+        titles(member),
+        (QStringList{"Notification", "General", "Want Comment? Go Tessel", "Recommend friends to Tessel",
+                     "Delete Cache", "Download When Cellular", "Account Association", "About", "Logout"}));
+    auto* reward =
+        qobject_cast<KXSettingRewardCell*>(row(member, QStringLiteral("Recommend friends to Tessel")));
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->coinCountLabel()->text(), QStringLiteral("+20"));
     EXPECT_EQ(row(member, QStringLiteral("Download When Cellular"))->accessoryType(),
@@ -64,14 +67,17 @@ TEST_F(SettingMainPage, ClearingRemovesTheFolderOnceAndASecondTapWhileDeletingSt
     SettingViewController* page = pushPage(QStringLiteral("SettingController"));
     auto* main = qobject_cast<SettingMainController*>(page->controller());
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(TestSupport::waitUntil([main] { return main->deleteCacheItemString() != QStringLiteral(" "); }));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([main] { return main->deleteCacheItemString() != QStringLiteral(" "); }));
     EXPECT_TRUE(main->deleteCacheItemString().endsWith(QStringLiteral("MB")));
     TestSupport::settle(50);
-    EXPECT_EQ(row(page, QStringLiteral("Delete Cache"))->detailTextLabel()->text(), main->deleteCacheItemString());
+    EXPECT_EQ(row(page, QStringLiteral("Delete Cache"))->detailTextLabel()->text(),
+              main->deleteCacheItemString());
 
     tapRow(page, QStringLiteral("Delete Cache"));
     EXPECT_TRUE(main->deletingCache());
-    EXPECT_EQ(row(page, QStringLiteral("Delete Cache"))->detailTextLabel()->text(), QStringLiteral("Deleting.."));
+    EXPECT_EQ(row(page, QStringLiteral("Delete Cache"))->detailTextLabel()->text(),
+              QStringLiteral("Deleting.."));
     tapRow(page, QStringLiteral("Delete Cache"));
     ASSERT_TRUE(TestSupport::waitUntil([main] { return !main->deletingCache(); }));
     TestSupport::settle(100);
@@ -128,7 +134,8 @@ TEST_F(SettingMainPage, SignOutWhilePackagesImportIsRefused) {
     tapRow(page, QStringLiteral("Logout"));
     Settings::setImportState(false);
     EXPECT_EQ(alert(), nullptr);
-    EXPECT_EQ(recorder->toasts(), QStringList{QStringLiteral("Packages are still being downloaded, please wait ...")});
+    EXPECT_EQ(recorder->toasts(),
+              QStringList{QStringLiteral("Packages are still being downloaded, please wait ...")});
     EXPECT_EQ(requestCount("App", "install"), 0);
 }
 
@@ -141,7 +148,8 @@ TEST_F(SettingMainPage, TheAccountRowOpensTheAssociationListAndTheFeedbackRowThe
     navigation->popViewController(false);
     AnimationClock::finishAll();
     tapRow(page, QStringLiteral("Want Comment? Go Tessel"));
-    EXPECT_EQ(QString::fromLatin1(top()->metaObject()->className()), QStringLiteral("FeedBackViewController"));
+    EXPECT_EQ(QString::fromLatin1(top()->metaObject()->className()),
+              QStringLiteral("FeedBackViewController"));
     navigation->popViewController(false);
     AnimationClock::finishAll();
     tapRow(page, QStringLiteral("About"));

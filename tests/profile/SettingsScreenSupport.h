@@ -42,7 +42,8 @@ class SettingsScreenTest : public AccountScreenFixture {
                                            [] { return new SettingViewController(); });
         for (const QString& id :
              {KXScreenIds::kWebViewController, KXScreenIds::kH5ViewController,
-              KXScreenIds::kNetCloudViewController, KXProfileScreens::kModifyInfoViewController})
+              KXScreenIds::kNetCloudViewController, KXProfileScreens::kModifyInfoViewController,
+              KXProfileScreens::kMyTaskTableViewController, KXProfileScreens::kMyGoldViewController})
             Storyboard::registerViewController(KXScreenIds::kMainStoryboard, id,
                                                [] { return new RecordingPage(); });
         KXProfileScreens::registerScreens();

@@ -48,23 +48,33 @@ TEST(SettingsRoad, NotificationsCacheFeedbackAndSignOutFromTheMeTab) {
     ASSERT_TRUE(settings) << app.lastFailure().toStdString();
 
     // Notifications: the switch is sent to the server.
-    ASSERT_TRUE(app.tap(settingsRow(app, settings, QStringLiteral("Notification")))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(settingsRow(app, settings, QStringLiteral("Notification"))))
+        << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitUntil([&] { return app.visibleScreen() != settings.data(); }));
     auto* notification = qobject_cast<SettingViewController*>(app.visibleScreen());
     ASSERT_NE(notification, nullptr);
     app.settle(600);
-    auto* comment = qobject_cast<SwitchCell*>(settingsRow(app, notification, QStringLiteral("Notify New Comment")));
+    auto* comment =
+        qobject_cast<SwitchCell*>(settingsRow(app, notification, QStringLiteral("Notify New Comment")));
     ASSERT_NE(comment, nullptr) << app.screenshot(QStringLiteral("settings-notification")).toStdString();
-    const qsizetype edits = RoadApp::server().requestsFor(QStringLiteral("User"), QStringLiteral("user_edit")).size();
+    const qsizetype edits =
+        RoadApp::server().requestsFor(QStringLiteral("User"), QStringLiteral("user_edit")).size();
     ASSERT_TRUE(app.tap(comment->switchControl())) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("User"), QStringLiteral("user_edit"), edits + 1));
-    EXPECT_EQ(RoadApp::server().state().row(QStringLiteral("users"), RoadApp::kDemoUser)->value("comment_notify").toVariant().toInt(), 1);
+    EXPECT_EQ(RoadApp::server()
+                  .state()
+                  .row(QStringLiteral("users"), RoadApp::kDemoUser)
+                  ->value("comment_notify")
+                  .toVariant()
+                  .toInt(),
+              1);
     ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitUntil([&] { return app.visibleScreen() == settings.data(); }));
     app.settle(600);
 
     // The cache is cleared with a toast.
-    ASSERT_TRUE(app.tap(settingsRow(app, settings, QStringLiteral("Delete Cache")))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(settingsRow(app, settings, QStringLiteral("Delete Cache"))))
+        << app.lastFailure().toStdString();
     EXPECT_TRUE(app.waitUntil([&] { return app.toast() == QStringLiteral("Delete Cache Successful"); }))
         << app.toast().toStdString();
     app.settle(2500);
@@ -87,7 +97,8 @@ TEST(SettingsRoad, NotificationsCacheFeedbackAndSignOutFromTheMeTab) {
     app.settle(600);
 
     // Sign-out: a new install, the page gone, the Me tab offers sign-in again.
-    ASSERT_TRUE(app.tap(settingsRow(app, settings, QStringLiteral("Logout")))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(settingsRow(app, settings, QStringLiteral("Logout"))))
+        << app.lastFailure().toStdString();
     app.settle(600);
     ASSERT_TRUE(app.tapText(QStringLiteral("Sure"))) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitUntil([] { return !Settings::isLogin(); }));
@@ -103,8 +114,9 @@ TEST(SettingsRoad, NotificationsCacheFeedbackAndSignOutFromTheMeTab) {
 TEST(SettingsRoad, FavouritesAreListedPagedRemovedBySwipeAndOpened) {
     RoadApp app;
     TestServerState& state = RoadApp::server().state();
-    state.removeWhere(QStringLiteral("favorites"),
-                      [](const QJsonObject& f) { return f.value("user_id").toInteger() == RoadApp::kDemoUser; });
+    state.removeWhere(QStringLiteral("favorites"), [](const QJsonObject& f) {
+        return f.value("user_id").toInteger() == RoadApp::kDemoUser;
+    });
     QList<qint64> ids;
     for (int i = 0; i < 12; ++i) {
         const qint64 id = state.insert(QStringLiteral("comics"),
@@ -114,7 +126,8 @@ TEST(SettingsRoad, FavouritesAreListedPagedRemovedBySwipeAndOpened) {
                                                    {"title_image", "app/comics/titles/c5004_9f2e41.jpg"},
                                                    {"published", "2026-11-03 10:00:00"},
                                                    {"state", 1}});
-        state.insert(QStringLiteral("favorites"), QJsonObject{{"user_id", RoadApp::kDemoUser}, {"comic_id", id}});
+        state.insert(QStringLiteral("favorites"),
+                     QJsonObject{{"user_id", RoadApp::kDemoUser}, {"comic_id", id}});
         ids << id;
     }
     ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
@@ -157,7 +170,8 @@ TEST(SettingsRoad, FavouritesAreListedPagedRemovedBySwipeAndOpened) {
     app.settle(400);
     const qint64 opened = list->comics()->first()->comicId();
     ASSERT_TRUE(app.tap(table->cellForRowAtIndexPath(IndexPath{0, 0}))) << app.lastFailure().toStdString();
-    EXPECT_NE(app.waitForReader(opened), nullptr) << app.screenshot(QStringLiteral("favourite-reader")).toStdString();
+    EXPECT_NE(app.waitForReader(opened), nullptr)
+        << app.screenshot(QStringLiteral("favourite-reader")).toStdString();
 }
 
 } // namespace

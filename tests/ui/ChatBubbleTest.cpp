@@ -28,7 +28,8 @@ TEST(ChatBubbleLayout, BubblesStandLeftOfTheAvatarAtLeastAsHighAndNeverWiderThan
     EXPECT_EQ(rows.at(0).bubble.width(), 40 + 2 * ChatBubbleLayout::kPaddingX);
     EXPECT_EQ(rows.at(1).bubble.height(), 90 + 2 * ChatBubbleLayout::kPaddingY);
     EXPECT_EQ(rows.at(1).bubble.top(), rows.at(0).bubble.bottom() + ChatBubbleLayout::kRowSpacing);
-    EXPECT_EQ(ChatBubbleLayout::contentHeight(rows), rows.at(2).bubble.bottom() + ChatBubbleLayout::kRowSpacing);
+    EXPECT_EQ(ChatBubbleLayout::contentHeight(rows),
+              rows.at(2).bubble.bottom() + ChatBubbleLayout::kRowSpacing);
     EXPECT_EQ(ChatBubbleLayout::contentHeight({}), 0);
 }
 

@@ -4,7 +4,6 @@
 #include "discovery/KXTopicDetailViewController.h"
 #include "feeds/BrowseTableViewController.h"
 #include "series/KXComicPathController.h"
-#include "uikit/SettingController.h"
 #include "store/JSComic.h"
 #include "store/JSComicGroup.h"
 #include "store/JSDrawTopic.h"
@@ -14,6 +13,7 @@
 #include "testserver/handlers/ComicRows.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
+#include "uikit/SettingController.h"
 
 #include <QVariantMap>
 
@@ -131,7 +131,8 @@ QStringList handOff(ViewController* screen, const QString& identifier, const Gal
     // shot under its class name.
     if (auto* settings = qobject_cast<SettingViewController*>(screen); settings && !settings->controller()) {
         const bool sub = SettingController::pageClassNames().contains(identifier);
-        if (SettingController* page = SettingController::makePage(sub ? identifier : QStringLiteral("SettingController"))) {
+        if (SettingController* page =
+                SettingController::makePage(sub ? identifier : QStringLiteral("SettingController"))) {
             page->initWithViewController(settings);
             settings->setController(page);
             note("settings page", sub ? identifier : QStringLiteral("the main page"));

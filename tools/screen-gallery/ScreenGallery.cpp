@@ -8,7 +8,6 @@
 #include "editor_screen/DrawViewController.h"
 #include "editor_screen/KXDrawScene.h"
 #include "foundation/Settings.h"
-#include "uikit/SettingController.h"
 #include "materials/KXPackageMerge.h"
 #include "net/ImageDownloader.h"
 #include "reader/H5ViewController.h"
@@ -20,6 +19,7 @@
 #include "ui/UiDriver.h"
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXScreenIds.h"
+#include "uikit/SettingController.h"
 #include "web/WebView.h"
 
 #include <QDir>
@@ -224,8 +224,9 @@ GalleryShot ScreenGallery::shoot(const QString& storyboard, const QString& ident
         shot.opened = QStringLiteral("tab");
     } else {
         const bool settingsPage = SettingController::pageClassNames().contains(identifier);
-        screen = Storyboard::storyboardWithName(storyboard)
-                     .instantiateViewController(settingsPage ? KXScreenIds::kSettingViewController : identifier);
+        screen =
+            Storyboard::storyboardWithName(storyboard)
+                .instantiateViewController(settingsPage ? KXScreenIds::kSettingViewController : identifier);
         if (!screen) {
             shot.problem = QStringLiteral("the storyboard made no screen");
             return shot;
