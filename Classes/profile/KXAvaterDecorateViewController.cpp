@@ -39,7 +39,8 @@ Button* brandButton(QWidget* parent, const QString& name, const QString& title) 
 
 } // namespace
 
-KXAvaterDecorateViewController::KXAvaterDecorateViewController(QObject* parent) : BaseViewController(parent) {}
+KXAvaterDecorateViewController::KXAvaterDecorateViewController(QObject* parent)
+    : BaseViewController(parent) {}
 
 void KXAvaterDecorateViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
@@ -75,7 +76,8 @@ void KXAvaterDecorateViewController::viewDidLoad() {
     m_collectionView->setPalette(palette);
     m_collectionView->registerCell(KXAavaterDecorateCollectionViewCell::kReuseIdentifier,
                                    [] { return new KXAavaterDecorateCollectionViewCell(); });
-    m_collectionView->registerSupplementaryView(CollectionView::kSectionHeader, KXDecorateHeadView::kReuseIdentifier,
+    m_collectionView->registerSupplementaryView(CollectionView::kSectionHeader,
+                                                KXDecorateHeadView::kReuseIdentifier,
                                                 [] { return new KXDecorateHeadView(); });
     m_collectionView->setDataSource(this);
     m_collectionView->setDelegate(this);
@@ -118,16 +120,19 @@ void KXAvaterDecorateViewController::viewWillDisappear(bool animated) {
 }
 
 void KXAvaterDecorateViewController::getAvaterList(bool replace) {
-    const std::optional<KXListPaging::Request> request = replace ? m_paging.startRefresh() : m_paging.startNext();
+    const std::optional<KXListPaging::Request> request =
+        replace ? m_paging.startRefresh() : m_paging.startNext();
     if (!request)
         return;
     const auto profile = Settings::getUserProfile();
     QVariantMap parameters;
     if (profile && profile->user_id)
-        parameters = {{QStringLiteral("user_id"), *profile->user_id}, {QStringLiteral("page_id"), request->page}};
+        parameters = {{QStringLiteral("user_id"), *profile->user_id},
+                      {QStringLiteral("page_id"), request->page}};
     QPointer<KXAvaterDecorateViewController> self = this;
     KXAPI::getAvatarDecorateList(
-        [self, request = *request](QMap<QString, Decorations> lists, QJsonValue data, std::optional<KXError> error) {
+        [self, request = *request](QMap<QString, Decorations> lists, QJsonValue data,
+                                   std::optional<KXError> error) {
             if (!self || !self->m_paging.take(request))
                 return;
             if (self->m_refresh)
@@ -175,7 +180,7 @@ int KXAvaterDecorateViewController::numberOfItemsInSection(CollectionView*, int 
 }
 
 CollectionViewCell* KXAvaterDecorateViewController::cellForItemAtIndexPath(CollectionView* view,
-                                                                          const IndexPath& indexPath) {
+                                                                           const IndexPath& indexPath) {
     auto* cell = qobject_cast<KXAavaterDecorateCollectionViewCell*>(
         view->dequeueReusableCell(KXAavaterDecorateCollectionViewCell::kReuseIdentifier, indexPath));
     if (cell)
@@ -184,16 +189,18 @@ CollectionViewCell* KXAvaterDecorateViewController::cellForItemAtIndexPath(Colle
 }
 
 ReusableView* KXAvaterDecorateViewController::viewForSupplementaryElementOfKind(CollectionView* view,
-                                                                               const QString& kind,
-                                                                               const IndexPath& indexPath) {
+                                                                                const QString& kind,
+                                                                                const IndexPath& indexPath) {
     auto* head = qobject_cast<KXDecorateHeadView*>(
         view->dequeueReusableSupplementaryView(kind, KXDecorateHeadView::kReuseIdentifier, indexPath));
     if (!head)
         return nullptr;
     if (indexPath.section == 0)
-        head->fill(KXLocalizedString("New to try"), QStringLiteral("time_little"), QColor(QStringLiteral("#3898e9")));
+        head->fill(KXLocalizedString("New to try"), QStringLiteral("time_little"),
+                   QColor(QStringLiteral("#3898e9")));
     else
-        head->fill(KXLocalizedString("Popular select"), QStringLiteral("hot_fire"), QColor(QStringLiteral("#a95beb")));
+        head->fill(KXLocalizedString("Popular select"), QStringLiteral("hot_fire"),
+                   QColor(QStringLiteral("#a95beb")));
     return head;
 }
 
@@ -225,25 +232,27 @@ void KXAvaterDecorateViewController::exchangeDecorate() {
 void KXAvaterDecorateViewController::setAlertViewMessage() {
     const std::shared_ptr<JSAvatarDecorate> decorate = m_selectedModel;
     const qint64 type = decorate->pay_type.value_or(0);
-    const QString message = QStringLiteral("%1 %2 %3").arg(
-        KXLocalizedString("Exchange will spend"), QString::number(decorate->pay_price.value_or(0)),
-        type == 1 ? KXLocalizedString("coins") : KXLocalizedString("diamonds"));
+    const QString message =
+        QStringLiteral("%1 %2 %3")
+            .arg(KXLocalizedString("Exchange will spend"), QString::number(decorate->pay_price.value_or(0)),
+                 type == 1 ? KXLocalizedString("coins") : KXLocalizedString("diamonds"));
     QPointer<KXAvaterDecorateViewController> self = this;
-    AlertController::show(KXLocalizedString("Use this Avatar decorate ?"), message, KXLocalizedString("Cancel"),
-                          {KXLocalizedString("OK")}, [self, decorate](int index) {
-                              if (!self || index != 1)
-                                  return;
-                              const auto profile = Settings::getUserProfile();
-                              const qint32 price = qint32(decorate->pay_price.value_or(0));
-                              const qint64 type = decorate->pay_type.value_or(0);
-                              const bool owned = decorate->have_flag.value_or(0) != 0;
-                              if (!owned && type == 1 && qint32(profile ? profile->coins.value_or(0) : 0) < price)
-                                  self->shortage(true);
-                              else if (!owned && type == 2 && qint32(profile ? profile->gems.value_or(0) : 0) < price)
-                                  self->shortage(false);
-                              else
-                                  self->doExchangeWith(decorate, false);
-                          });
+    AlertController::show(
+        KXLocalizedString("Use this Avatar decorate ?"), message, KXLocalizedString("Cancel"),
+        {KXLocalizedString("OK")}, [self, decorate](int index) {
+            if (!self || index != 1)
+                return;
+            const auto profile = Settings::getUserProfile();
+            const qint32 price = qint32(decorate->pay_price.value_or(0));
+            const qint64 type = decorate->pay_type.value_or(0);
+            const bool owned = decorate->have_flag.value_or(0) != 0;
+            if (!owned && type == 1 && qint32(profile ? profile->coins.value_or(0) : 0) < price)
+                self->shortage(true);
+            else if (!owned && type == 2 && qint32(profile ? profile->gems.value_or(0) : 0) < price)
+                self->shortage(false);
+            else
+                self->doExchangeWith(decorate, false);
+        });
 }
 
 void KXAvaterDecorateViewController::shortage(bool coins) {
@@ -252,15 +261,17 @@ void KXAvaterDecorateViewController::shortage(bool coins) {
                                       coins ? QStringLiteral("Go to do task ")
                                             : KXLocalizedString("Go to have lucky draw"));
     QPointer<KXAvaterDecorateViewController> self = this;
-    alert->addAction({KXLocalizedString("OK"), AlertAction::Style::Default, [self, coins](const AlertAction&) {
-                          if (self)
-                              self->performSegue(coins ? kSegueTask : kSegueGold, self);
-                      }});
+    alert->addAction(
+        {KXLocalizedString("OK"), AlertAction::Style::Default, [self, coins](const AlertAction&) {
+             if (self)
+                 self->performSegue(coins ? kSegueTask : kSegueGold, self);
+         }});
     alert->addAction({KXLocalizedString("CANCEL"), AlertAction::Style::Cancel, {}});
     presentViewController(alert, true);
 }
 
-void KXAvaterDecorateViewController::doExchangeWith(const std::shared_ptr<JSAvatarDecorate>& decorate, bool close) {
+void KXAvaterDecorateViewController::doExchangeWith(const std::shared_ptr<JSAvatarDecorate>& decorate,
+                                                    bool close) {
     const auto profile = Settings::getUserProfile();
     if (!decorate || !profile || !profile->user_id || !decorate->p_id)
         return;
@@ -336,7 +347,8 @@ void KXAvaterDecorateViewController::offDecorate() {
 }
 
 void KXAvaterDecorateViewController::backViewContorller() {
-    auto* alert = new AlertController(KXLocalizedString("You have not saved changes"), KXLocalizedString("Sure to exit ? "));
+    auto* alert = new AlertController(KXLocalizedString("You have not saved changes"),
+                                      KXLocalizedString("Sure to exit ? "));
     QPointer<KXAvaterDecorateViewController> self = this;
     alert->addAction({KXLocalizedString("OK"), AlertAction::Style::Default, [self](const AlertAction&) {
                           if (self && self->navigationController())

@@ -11,8 +11,8 @@
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/ImageView.h"
-#include "ui/RefreshControl.h"
 #include "ui/IndexPath.h"
+#include "ui/RefreshControl.h"
 
 #include <QList>
 #include <QPointer>

@@ -20,8 +20,8 @@ double interitemSpacing(double viewWidth) {
 } // namespace KXDecorateLayout
 
 KXAavaterDecorateCollectionViewCell::KXAavaterDecorateCollectionViewCell(QWidget* parent)
-    : CollectionViewCell(parent), m_avatar(new ImageView(contentView())), m_decorate(new ImageView(contentView())),
-      m_price(new QLabel(contentView())) {
+    : CollectionViewCell(parent), m_avatar(new ImageView(contentView())),
+      m_decorate(new ImageView(contentView())), m_price(new QLabel(contentView())) {
     m_avatar->setObjectName(QStringLiteral("avatar"));
     m_decorate->setObjectName(QStringLiteral("decorateView"));
     m_price->setObjectName(QStringLiteral("priceLabel"));

@@ -74,12 +74,12 @@ void KXAboutViewController::viewDidLoad() {
     m_reservedLabel =
         centredLabel(view(), QStringLiteral("reservedLabel"), 12, QColor(QStringLiteral("#7e7e7e")));
     m_reservedLabel->setText(QStringLiteral("All Rights Reserved"));
+    // From the top: the view is shorter than the screen under the navigation bar.
     const int width = view()->width();
-    const int height = view()->height();
-    m_titleLabel->setGeometry(0, 160, width, 30);
-    m_privacyBtn->setGeometry(width / 2 - 90, height - 130, 180, 32);
-    m_copyrightLabel->setGeometry(0, height - 90, width, 20);
-    m_reservedLabel->setGeometry(0, height - 68, width, 20);
+    m_titleLabel->setGeometry(0, 120, width, 30);
+    m_privacyBtn->setGeometry(width / 2 - 90, 170, 180, 32);
+    m_copyrightLabel->setGeometry(0, 240, width, 20);
+    m_reservedLabel->setGeometry(0, 262, width, 20);
 }
 
 void KXAboutViewController::viewWillAppear(bool animated) {

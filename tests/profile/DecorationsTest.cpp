@@ -46,16 +46,19 @@ class Decorations : public SettingsScreenTest {
             const auto& list = section == 0 ? screen->recomments() : screen->dataArray();
             for (int i = 0; i < list.size(); ++i)
                 if (list.at(i)->p_id.value_or(0) == id) {
-                    screen->collectionView()->scrollToItemAtIndexPath(IndexPath::forItem(i, section),
-                                                                      CollectionView::ScrollPosition::Center, false);
+                    screen->collectionView()->scrollToItemAtIndexPath(
+                        IndexPath::forItem(i, section), CollectionView::ScrollPosition::Center, false);
                     AnimationClock::finishAll();
-                    tapWidget(screen->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(i, section)));
+                    tapWidget(
+                        screen->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(i, section)));
                     return;
                 }
         }
         ADD_FAILURE() << "no decoration " << id;
     }
-    qint64 serverCoins() { return server->state().row(QStringLiteral("users"), 1001)->value("coins").toInteger(); }
+    qint64 serverCoins() {
+        return server->state().row(QStringLiteral("users"), 1001)->value("coins").toInteger();
+    }
     KXAvaterDecorateViewController* screen = nullptr;
 };
 
@@ -68,16 +71,18 @@ TEST_F(Decorations, EightPopularOnesAskForAnotherPageAndSevenEndTheList) {
     TestSupport::scrollToEnd(screen->collectionView());
     ASSERT_TRUE(waitForRequests("User", "pendant_list", 2));
     AnimationClock::finishAll();
-    EXPECT_EQ(server->lastRequest(QStringLiteral("User"), QStringLiteral("pendant_list"))->formValue("page_id"),
-              QStringLiteral("2"));
+    EXPECT_EQ(
+        server->lastRequest(QStringLiteral("User"), QStringLiteral("pendant_list"))->formValue("page_id"),
+        QStringLiteral("2"));
     EXPECT_EQ(screen->dataArray().size(), 15);
     EXPECT_TRUE(screen->isAll());
     // A refresh starts at page 1 and replaces both lists.
     TestSupport::pullDown(screen->collectionView());
     ASSERT_TRUE(waitForRequests("User", "pendant_list", 3));
     AnimationClock::finishAll();
-    EXPECT_EQ(server->lastRequest(QStringLiteral("User"), QStringLiteral("pendant_list"))->formValue("page_id"),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        server->lastRequest(QStringLiteral("User"), QStringLiteral("pendant_list"))->formValue("page_id"),
+        QStringLiteral("1"));
     EXPECT_EQ(screen->dataArray().size(), 8);
     EXPECT_EQ(screen->recomments().size(), 2);
 }
@@ -137,7 +142,8 @@ TEST_F(Decorations, ExchangeNeedsAPickAndFinishWithoutOneStays) {
 
 TEST_F(Decorations, TakeOffSendsTheWornOneAndClearsTheWornFields) {
     server->state().insert(QStringLiteral("pendant_owned"), QJsonObject{{"user_id", 1001}, {"p_id", 23}});
-    server->state().update(QStringLiteral("users"), 1001, {{"wear_p_id", 23}, {"wear_p_url", "app/pendants/p_23.png"}});
+    server->state().update(QStringLiteral("users"), 1001,
+                           {{"wear_p_id", 23}, {"wear_p_url", "app/pendants/p_23.png"}});
     loadProfile();
     open();
     tapWidget(screen->cancelPut());
