@@ -7,6 +7,8 @@
 #include "profile/KXSettingScreens.h"
 #include "profile/SettingCells.h"
 #include "reader/H5ViewController.h"
+#include "reader/KXWebViewController.h"
+#include "services/ServiceKeys.h"
 #include "store/JSComic.h"
 #include "testserver/TestServerState.h"
 #include "ui/Button.h"
@@ -17,6 +19,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,6 +113,55 @@ TEST(SettingsRoad, NotificationsCacheFeedbackAndSignOutFromTheMeTab) {
     // Whoever posts "pushModVc" has the Me tab open the settings page.
     NotificationCenter::defaultCenter().post(QStringLiteral("pushModVc"));
     EXPECT_NE(app.waitForScreen<SettingViewController>(), nullptr);
+}
+
+// What an address answers: status and body.
+std::pair<int, QString> fetchPage(RoadApp& app, const QUrl& url) {
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(url));
+    app.waitUntil([&] { return reply->isFinished(); });
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString body = QString::fromUtf8(reply->readAll());
+    reply->deleteLater();
+    return {status, body};
+}
+
+TEST(SettingsRoad, TheFaqAndTermsPagesComeFromTheWebSite) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    QPointer<SettingViewController> settings = openSettings(app);
+    ASSERT_TRUE(settings) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(settingsRow(app, settings, QStringLiteral("General"))))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return app.visibleScreen() != settings.data(); }));
+    auto* general = qobject_cast<SettingViewController*>(app.visibleScreen());
+    ASSERT_NE(general, nullptr);
+    app.settle(600);
+    ASSERT_TRUE(app.tap(settingsRow(app, general, QStringLiteral("FAQs"))))
+        << app.lastFailure().toStdString();
+    ASSERT_NE(app.waitForScreen<KXWebViewController>(), nullptr);
+    // The product's web site is a plain "http" address here: the page goes to the browser.
+    ASSERT_TRUE(app.waitUntil([&] { return !app.openedInBrowser().isEmpty(); }));
+    const QUrl faq = app.openedInBrowser().last();
+    EXPECT_EQ(faq.toString(), ServiceKeys::websiteUrl() + QStringLiteral("mfaqs_en_us.html"));
+    EXPECT_EQ(fetchPage(app, faq).first, 200);
+
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
+    app.settle(600);
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return app.visibleScreen() == settings.data(); }));
+    app.settle(600);
+    ASSERT_TRUE(app.tap(settingsRow(app, settings, QStringLiteral("About"))))
+        << app.lastFailure().toStdString();
+    ASSERT_NE(app.waitForScreen<KXAboutViewController>(), nullptr);
+    app.settle(600);
+    ASSERT_TRUE(app.tapText(QStringLiteral("Terms & Privacy"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return app.openedInBrowser().size() == 2; }));
+    const QUrl terms = app.openedInBrowser().last();
+    EXPECT_EQ(terms.toString(), ServiceKeys::websiteUrl() + QStringLiteral("mterms_en_us.html"));
+    const auto [status, body] = fetchPage(app, terms);
+    EXPECT_EQ(status, 200);
+    EXPECT_TRUE(body.contains(QStringLiteral("Terms &amp; Privacy"))) << body.toStdString();
 }
 
 TEST(SettingsRoad, FavouritesAreListedPagedRemovedBySwipeAndOpened) {

@@ -20,7 +20,8 @@ class SettingsHandlers : public ::testing::Test {
         request.params = std::move(params);
         const ApiHandler handler = server.handler(request.controller, request.action);
         EXPECT_TRUE(handler) << action;
-        return handler ? QJsonDocument::fromJson(handler(request, server.state(), user).body).object() : QJsonObject();
+        return handler ? QJsonDocument::fromJson(handler(request, server.state(), user).body).object()
+                       : QJsonObject();
     }
     static QString key(const QJsonObject& envelope) {
         return envelope.value("message").toObject().value("key").toString();
@@ -59,12 +60,14 @@ TEST_F(SettingsHandlers, FavouritesArePagedNewestFirstWithTheCloudComicsOnTheFir
     for (qint64 id : {5001, 5002, 5003})
         server.state().insert("favorites", QJsonObject{{"user_id", 1001}, {"comic_id", id}});
     server.state().insert("cloud_favorites", QJsonObject{{"user_id", 1001}, {"item_id", 6101}});
-    const QJsonObject first = call("Comic", "favorite_list", {{"page", "1"}, {"pagesize", "2"}}).value("data").toObject();
+    const QJsonObject first =
+        call("Comic", "favorite_list", {{"page", "1"}, {"pagesize", "2"}}).value("data").toObject();
     ASSERT_EQ(first.value("comics").toArray().size(), 2);
     EXPECT_EQ(first.value("comics").toArray().at(0).toObject().value("comic_id").toInteger(), 5003);
     EXPECT_EQ(first.value("cloud_comics").toArray().size(), 1);
     EXPECT_EQ(first.value("cloud_comics").toArray().at(0).toObject().value("comic_id").toInteger(), 6101);
-    const QJsonObject second = call("Comic", "favorite_list", {{"page", "2"}, {"pagesize", "2"}}).value("data").toObject();
+    const QJsonObject second =
+        call("Comic", "favorite_list", {{"page", "2"}, {"pagesize", "2"}}).value("data").toObject();
     ASSERT_EQ(second.value("comics").toArray().size(), 1);
     EXPECT_EQ(second.value("comics").toArray().at(0).toObject().value("comic_id").toInteger(), 5001);
     EXPECT_TRUE(second.value("cloud_comics").toArray().isEmpty());
