@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kPreviewHeight = 170;
 constexpr int kButtonHeight = 36;
-const QString kPageName = QStringLiteral("头像挂件");
 
 Button* brandButton(QWidget* parent, const QString& name, const QString& title) {
     auto* button = new Button(Button::Type::Custom, parent);
@@ -111,12 +110,12 @@ void KXAvaterDecorateViewController::layout() {
 
 void KXAvaterDecorateViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    KXUtil::beginLogPageView(kPageName);
+    KXUtil::beginLogPageView(QStringLiteral("头像挂件"));
 }
 
 void KXAvaterDecorateViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    KXUtil::endLogPageView(kPageName);
+    KXUtil::endLogPageView(QStringLiteral("头像挂件"));
 }
 
 void KXAvaterDecorateViewController::getAvaterList(bool replace) {

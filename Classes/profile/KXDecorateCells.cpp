@@ -1,5 +1,6 @@
 #include "profile/KXDecorateCells.h"
 
+#include "core/Localization.h"
 #include "foundation/Settings.h"
 #include "store/JSAvatarDecorate.h"
 #include "store/JSUserProfile.h"
@@ -36,7 +37,7 @@ void KXAavaterDecorateCollectionViewCell::fillWith(const std::shared_ptr<JSAvata
     if (!decorate)
         return;
     // The same words whatever the pay type.
-    m_price->setText(QStringLiteral("%1金币").arg(decorate->pay_price.value_or(0)));
+    m_price->setText(KXLocalizedString("%1金币").arg(decorate->pay_price.value_or(0)));
     m_decorate->setImage(QImage());
     KXUtil::setImageView(m_decorate, decorate->p_url.value_or(QString()), QString());
 }

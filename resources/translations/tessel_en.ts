@@ -779,5 +779,25 @@
         <source>Upload successfull!</source>
         <translation>Upload successful!</translation>
     </message>
+    <message>
+        <source>%1金币</source>
+        <translation>%1 coins</translation>
+    </message>
+    <message>
+        <source>AvatarDecorate</source>
+        <translation>Avatar Decoration</translation>
+    </message>
+    <message>
+        <source>ExchangeNow</source>
+        <translation>Exchange Now</translation>
+    </message>
+    <message>
+        <source>OffDecorate</source>
+        <translation>Take Off</translation>
+    </message>
+    <message>
+        <source>USA</source>
+        <translation>United States</translation>
+    </message>
 </context>
 </TS>

@@ -2847,6 +2847,134 @@
         <source>Oops</source>
         <translation>出错了</translation>
     </message>
+    <message>
+        <source>Allow Be Followed</source>
+        <translation>允许被关注</translation>
+    </message>
+    <message>
+        <source>AvatarDecorate</source>
+        <translation>头像挂件</translation>
+    </message>
+    <message>
+        <source>China</source>
+        <translation>中国</translation>
+    </message>
+    <message>
+        <source>Content Locale</source>
+        <translation>内容地区</translation>
+    </message>
+    <message>
+        <source>Creation Mode</source>
+        <translation>创作模式</translation>
+    </message>
+    <message>
+        <source>Exchange will spend</source>
+        <translation>兑换将花费</translation>
+    </message>
+    <message>
+        <source>ExchangeNow</source>
+        <translation>立即兑换</translation>
+    </message>
+    <message>
+        <source>FAQs</source>
+        <translation>常见问题</translation>
+    </message>
+    <message>
+        <source>Favourite</source>
+        <translation>我的收藏</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>意见反馈</translation>
+    </message>
+    <message>
+        <source>Go to have lucky draw</source>
+        <translation>去抽奖吧</translation>
+    </message>
+    <message>
+        <source>Last Update:</source>
+        <translation>最后更新：</translation>
+    </message>
+    <message>
+        <source>Multilayer Mode</source>
+        <translation>多图层模式</translation>
+    </message>
+    <message>
+        <source>New to try</source>
+        <translation>新品尝鲜</translation>
+    </message>
+    <message>
+        <source>No decorate now</source>
+        <translation>暂无挂件</translation>
+    </message>
+    <message>
+        <source>Notification Sound Effect</source>
+        <translation>通知音效</translation>
+    </message>
+    <message>
+        <source>Notify New Comment</source>
+        <translation>新评论通知</translation>
+    </message>
+    <message>
+        <source>OffDecorate</source>
+        <translation>取下挂件</translation>
+    </message>
+    <message>
+        <source>Popular select</source>
+        <translation>人气精选</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>隐私</translation>
+    </message>
+    <message>
+        <source>Show DanMaKu</source>
+        <translation>显示弹幕</translation>
+    </message>
+    <message>
+        <source>Single Layer Mode</source>
+        <translation>单图层模式</translation>
+    </message>
+    <message>
+        <source>Sound Effect</source>
+        <translation>音效</translation>
+    </message>
+    <message>
+        <source>Sure to exit ? </source>
+        <translation>确定退出吗？</translation>
+    </message>
+    <message>
+        <source>Tessel</source>
+        <translation>Tessel</translation>
+    </message>
+    <message>
+        <source>USA</source>
+        <translation>美国</translation>
+    </message>
+    <message>
+        <source>Use this Avatar decorate ?</source>
+        <translation>使用这个头像挂件吗？</translation>
+    </message>
+    <message>
+        <source>You have not saved changes</source>
+        <translation>你还没有保存更改</translation>
+    </message>
+    <message>
+        <source>Your coins are not enough to exchange</source>
+        <translation>你的金币不足以兑换</translation>
+    </message>
+    <message>
+        <source>Your diamonds are not enough to exchange</source>
+        <translation>你的钻石不足以兑换</translation>
+    </message>
+    <message>
+        <source>diamonds</source>
+        <translation>钻石</translation>
+    </message>
+    <message>
+        <source>%1金币</source>
+        <translation>%1金币</translation>
+    </message>
 </context>
 <context>
     <name>HomeTabController</name>

@@ -81,6 +81,24 @@ TEST_F(FavouriteList, TenComicsPageOnAndNinePlusCloudComicsEndTheList) {
     EXPECT_EQ(requestCount("Comic", "favorite_list"), 2);
 }
 
+TEST_F(FavouriteList, ARefreshKeepsTheRowsUntilItsReplyReplacesThem) {
+    favourites(3);
+    open();
+    ASSERT_TRUE(waitForPages(1));
+    ASSERT_EQ(list->comics()->size(), 3);
+    favourites(1);
+    // A refused refresh leaves the rows as they were; the next one replaces them.
+    server->setOverride(QStringLiteral("Comic"), QStringLiteral("favorite_list"), TestReply::raw(500, "down"),
+                        1);
+    TestSupport::pullDown(list->tableView());
+    ASSERT_TRUE(waitForPages(2));
+    EXPECT_EQ(list->comics()->size(), 3);
+    EXPECT_EQ(list->tableView()->visibleCells().size(), 3);
+    TestSupport::pullDown(list->tableView());
+    ASSERT_TRUE(waitForPages(3));
+    EXPECT_EQ(list->comics()->size(), 4);
+}
+
 TEST_F(FavouriteList, ADragEndingCloseToTheEndAsksForNothing) {
     EXPECT_FALSE(FavouriteViewController::pulledPastEnd(450, 500, 0, 900));
     EXPECT_TRUE(FavouriteViewController::pulledPastEnd(451, 500, 0, 900));

@@ -191,17 +191,24 @@ TEST(SettingsRoad, FavouritesAreListedPagedRemovedBySwipeAndOpened) {
     ASSERT_TRUE(app.tap(counters.first()->favoriteBtn())) << app.lastFailure().toStdString();
     QPointer<FavouriteViewController> list = app.waitForScreen<FavouriteViewController>();
     ASSERT_TRUE(list);
-    ASSERT_TRUE(app.waitUntil([&] { return list->comics() && list->comics()->size() == 10; }));
+    // The comics of the page, without the cloud comics that ride along.
+    const auto published = [&list] {
+        qsizetype n = 0;
+        for (const auto& comic : list->comics().value_or(QList<std::shared_ptr<JSComic>>()))
+            n += comic->data_json.value_or(QString()).isEmpty() ? 0 : 1;
+        return n;
+    };
+    ASSERT_TRUE(app.waitUntil([&] { return published() == 10; }));
     app.settle(600);
     app.screenshot(QStringLiteral("favourites"));
 
     // Paged: a drag past the end brings the last two.
     TableView* table = list->tableView();
-    for (int i = 0; i < 4 && list->comics()->size() < 12; ++i) {
+    for (int i = 0; i < 4 && published() < 12; ++i) {
         app.dragPoints(app.centreOf(table) + QPoint(0, 200), app.centreOf(table) - QPoint(0, 250), 300, 8);
         app.settle(600);
     }
-    ASSERT_TRUE(app.waitUntil([&] { return list->comics()->size() == 12; }));
+    ASSERT_TRUE(app.waitUntil([&] { return published() == 12; }));
     table->setContentOffset(QPointF(0, 0), false);
     app.settle(400);
 
@@ -214,7 +221,7 @@ TEST(SettingsRoad, FavouritesAreListedPagedRemovedBySwipeAndOpened) {
     app.settle(400);
     ASSERT_TRUE(app.tapText(QStringLiteral("Unfavorite"))) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("Comic"), QStringLiteral("favorite_remove"), 1));
-    EXPECT_EQ(list->comics()->size(), 11);
+    EXPECT_EQ(published(), 11);
     EXPECT_FALSE(state.findFirst(QStringLiteral("favorites"), [removed](const QJsonObject& f) {
         return f.value("comic_id").toInteger() == removed;
     }));

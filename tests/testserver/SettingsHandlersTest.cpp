@@ -57,6 +57,7 @@ TEST_F(SettingsHandlers, ADecorationIsBoughtOnceAtItsPriceAndRefusedWhenShort) {
 
 TEST_F(SettingsHandlers, FavouritesArePagedNewestFirstWithTheCloudComicsOnTheFirstPage) {
     server.state().removeWhere("favorites", [](const QJsonObject&) { return true; });
+    server.state().removeWhere("cloud_favorites", [](const QJsonObject&) { return true; });
     for (qint64 id : {5001, 5002, 5003})
         server.state().insert("favorites", QJsonObject{{"user_id", 1001}, {"comic_id", id}});
     server.state().insert("cloud_favorites", QJsonObject{{"user_id", 1001}, {"item_id", 6101}});

@@ -91,13 +91,13 @@ TestReply putPendant(const ApiRequest& r, TestServerState& s, qint64 uid) {
     return reply;
 }
 
-// Takes off the worn decoration the request names.
+// Takes off the worn decoration: the one the request names, or whatever is worn when it names none.
 TestReply offPendant(const ApiRequest& r, TestServerState& s, qint64 uid) {
     const auto user = uid ? s.row(kUsers, uid) : std::nullopt;
     if (!user)
         return notSignedIn();
     const qint64 pendantId = number(r, QStringLiteral("p_id"));
-    if (pendantId <= 0 || user->value("wear_p_id").toInteger() != pendantId)
+    if (r.has(QStringLiteral("p_id")) && user->value("wear_p_id").toInteger() != pendantId)
         return badParameter();
     s.update(kUsers, uid, {{"wear_p_id", 0}, {"wear_p_url", ""}});
     return TestReply::ok(QJsonValue(), QStringLiteral("已取下"));
