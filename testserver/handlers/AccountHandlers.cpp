@@ -149,10 +149,6 @@ const QStringList kEditableFields = {
     "language",     "sex",    "location",       "blood_type",      "month_id",
     "date_id",      "year_id"};
 
-// Gem-to-coin exchange scale: gems -> coins; other amounts at the base rate.
-const QList<QPair<qint64, qint64>> kExchangeScale = {{1, 100}, {5, 550}, {10, 1200}};
-constexpr qint64 kCoinsPerGem = 100;
-
 } // namespace
 
 void registerAccountHandlers(TestServer& server) {
@@ -379,38 +375,4 @@ void registerAccountHandlers(TestServer& server) {
                           }
                           return TestReply::ok(QJsonObject{{"notification_list", list}});
                       });
-
-    server.addHandler("User", "my_account", [](const ApiRequest&, TestServerState& s, qint64 uid) {
-        const auto user = s.row(kUsers, uid);
-        if (uid == 0 || !user)
-            return notSignedIn();
-        QJsonArray scale;
-        for (const auto& [gems, coins] : kExchangeScale)
-            scale.append(QJsonObject{{"coin_num", coins}, {"gem_num", gems}});
-        return TestReply::ok(QJsonObject{{"coin_num", user->value("coins").toInteger()},
-                                         {"gem_num", user->value("gems").toInteger()},
-                                         {"scale_ar", scale}});
-    });
-    server.addHandler("User", "exg_coin", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
-        if (uid == 0 || !s.row(kUsers, uid))
-            return notSignedIn();
-        const qint64 gems = r.value(QStringLiteral("gem_num")).toLongLong();
-        if (gems <= 0)
-            return TestReply::error(QStringLiteral("error_900"), QStringLiteral("兑换数量不正确"));
-        TestReply reply = TestReply::error(QStringLiteral("error_340"), QStringLiteral("宝石不足"));
-        s.mutate([&](TestServerState& st) {
-            const QJsonObject user = *st.row(kUsers, uid);
-            if (user.value("gems").toInteger() < gems)
-                return;
-            qint64 coins = gems * kCoinsPerGem;
-            for (const auto& [g, c] : kExchangeScale)
-                if (g == gems)
-                    coins = c;
-            st.update(kUsers, uid,
-                      {{"gems", user.value("gems").toInteger() - gems},
-                       {"coins", user.value("coins").toInteger() + coins}});
-            reply = TestReply::ok(QJsonObject{{"assets", assetsOf(st, uid)}}, QStringLiteral("兑换成功"));
-        });
-        return reply;
-    });
 }
