@@ -262,6 +262,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerDiscoveryHandlers(*this);
     registerSettingsHandlers(*this);
     registerWalletHandlers(*this);
+    registerGameHandlers(*this);
 }
 
 TestServer::~TestServer() {

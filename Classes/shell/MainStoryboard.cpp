@@ -5,6 +5,7 @@
 #include "editor_screen/DrawViewController.h"
 #include "feeds/KXFeedsScreens.h"
 #include "games/KXAbilityTestScreens.h"
+#include "games/KXGameScreens.h"
 #include "mall/KXWalletScreens.h"
 #include "mall_orders/KXMallOrderScreens.h"
 #include "profile/KXProfileScreens.h"
@@ -82,7 +83,6 @@ void registerAll() {
                                        [] { return new KXMeStandInViewController(); });
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController, QStringLiteral("Reader"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kWebViewController, QStringLiteral("News"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kGameViewController, QStringLiteral("Game house"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kMyTaskTableViewController,
             QStringLiteral("My Tasks"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCharactersViewController,
@@ -127,6 +127,7 @@ void registerAll() {
     KXEditorScreens::registerScreens();
     KXAbilityTestScreens::registerScreens();
     KXWalletScreens::registerScreens();
+    KXGameScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));
     });

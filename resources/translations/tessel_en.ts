@@ -4,6 +4,46 @@
 <context>
     <name>Tessel</name>
     <message>
+        <source>双子座</source>
+        <translation>Gemini</translation>
+    </message>
+    <message>
+        <source>爱情</source>
+        <translation>Love</translation>
+    </message>
+    <message>
+        <source>健康</source>
+        <translation>Health</translation>
+    </message>
+    <message>
+        <source>财富</source>
+        <translation>Wealth</translation>
+    </message>
+    <message>
+        <source>事业</source>
+        <translation>Career</translation>
+    </message>
+    <message>
+        <source>宜:</source>
+        <translation>Do:</translation>
+    </message>
+    <message>
+        <source>忌:</source>
+        <translation>Don't:</translation>
+    </message>
+    <message>
+        <source>看Tessel娘</source>
+        <translation>Watch Tessel girl</translation>
+    </message>
+    <message>
+        <source>不看Tessel娘</source>
+        <translation>Skip Tessel girl</translation>
+    </message>
+    <message>
+        <source>%1年%2月%3日</source>
+        <translation>%1-%2-%3</translation>
+    </message>
+    <message>
         <source>Already X days in Tessel Part1</source>
         <translation>You have been in Tessel for</translation>
     </message>

@@ -4,6 +4,102 @@
 <context>
     <name>Tessel</name>
     <message>
+        <source>BETTER LUCK NEXT GAME!</source>
+        <translation>下次好运！</translation>
+    </message>
+    <message>
+        <source>Can play {NUM} time today</source>
+        <translation>今天还可以玩{NUM}次</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Exit to GameHouse</source>
+        <translation>返回游戏屋</translation>
+    </message>
+    <message>
+        <source>HAVE A LOOK</source>
+        <translation>去看看</translation>
+    </message>
+    <message>
+        <source>How is your fortune today?</source>
+        <translation>今天运势如何？</translation>
+    </message>
+    <message>
+        <source>LOOKING INTO YOUR DESTINY...</source>
+        <translation>正在占卜你的命运...</translation>
+    </message>
+    <message>
+        <source>PLEASE CHOOSE A CARD!</source>
+        <translation>请选择一张卡牌！</translation>
+    </message>
+    <message>
+        <source>Play time is used up, you can play tomorrow</source>
+        <translation>今天的次数用完了，明天再来吧</translation>
+    </message>
+    <message>
+        <source>SEE TODAY PERSON</source>
+        <translation>查看今日有缘人</translation>
+    </message>
+    <message>
+        <source>TIP: FIRST GAME EACH DAY IS FREE!</source>
+        <translation>提示：每天第一次免费！</translation>
+    </message>
+    <message>
+        <source>Young, welcome to the world of Tessel</source>
+        <translation>少年，欢迎来到Tessel的世界</translation>
+    </message>
+    <message>
+        <source>Young, welcome to the world of Tessel,please tell Tessel</source>
+        <translation>少年，欢迎来到Tessel的世界，请告诉Tessel</translation>
+    </message>
+    <message>
+        <source>Your birthday is</source>
+        <translation>你的生日是</translation>
+    </message>
+    <message>
+        <source>双子座</source>
+        <translation>双子座</translation>
+    </message>
+    <message>
+        <source>爱情</source>
+        <translation>爱情</translation>
+    </message>
+    <message>
+        <source>健康</source>
+        <translation>健康</translation>
+    </message>
+    <message>
+        <source>财富</source>
+        <translation>财富</translation>
+    </message>
+    <message>
+        <source>事业</source>
+        <translation>事业</translation>
+    </message>
+    <message>
+        <source>宜:</source>
+        <translation>宜:</translation>
+    </message>
+    <message>
+        <source>忌:</source>
+        <translation>忌:</translation>
+    </message>
+    <message>
+        <source>看Tessel娘</source>
+        <translation>看Tessel娘</translation>
+    </message>
+    <message>
+        <source>不看Tessel娘</source>
+        <translation>不看Tessel娘</translation>
+    </message>
+    <message>
+        <source>%1年%2月%3日</source>
+        <translation>%1年%2月%3日</translation>
+    </message>
+    <message>
         <source>CANCEL</source>
         <translation>取消</translation>
     </message>

@@ -205,6 +205,9 @@ void registerAccountHandlers(TestServer& server) {
             return notSignedIn();
         QJsonObject profile = publicUser(s, *row);
         profile.insert(QStringLiteral("mycomic_count"), HandlerSupport::myWorksCount(s, uid));
+        const QJsonObject games = HandlerSupport::cardGameCounters(s, uid);
+        for (auto it = games.begin(); it != games.end(); ++it)
+            profile.insert(it.key(), it.value());
         return TestReply::ok(profile);
     });
     server.addHandler("User", "user_info", [&server](const ApiRequest& r, TestServerState& s, qint64 uid) {

@@ -27,9 +27,14 @@ void registerCloudShopHandlers(TestServer& server);   // material and beauty sho
 void registerDiscoveryHandlers(TestServer& server);   // rankings, search, topics, positions, hot authors
 void registerSettingsHandlers(TestServer& server);    // decorations, favourites list, feedback
 void registerWalletHandlers(TestServer& server);      // my_account, exg_coin, the quiz's commit_test
+void registerGameHandlers(TestServer& server);        // card draw, horoscope, destined person
 
 // Small pieces the handler files share.
 namespace HandlerSupport {
+
+// Today's card-game counters of a user ("lty_free_time", "lty_pay_time", "lty_nxt_coin";
+// GameHandlers.cpp), which the own profile carries.
+QJsonObject cardGameCounters(TestServerState& state, qint64 userId);
 
 // Server time in the form the replies use.
 inline QString now() {

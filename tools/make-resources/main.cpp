@@ -9,6 +9,7 @@
 #include "DemoContent.h"
 #include "DrawnImages.h"
 #include "EditorSounds.h"
+#include "GamePictures.h"
 #include "MallOrderPictures.h"
 #include "Packages.h"
 #include "PublicContent.h"
@@ -131,6 +132,10 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot write the mall order screens' pictures"));
     if (!QuizWalletPictures::writeAll(out))
         return fail(QStringLiteral("cannot write the quiz's and the wallet's pictures"));
+    if (!GamePictures::writeAll(out))
+        return fail(QStringLiteral("cannot write the game house's pictures"));
+    if (!EditorSounds::writeGameSounds(out))
+        return fail(QStringLiteral("cannot write the game house's sounds"));
     if (options.contains("--demo")) {
         const QString demo = options.value("--demo");
         const QString fixtures = options.value("--fixtures");
