@@ -10,9 +10,7 @@
 namespace KXProfileScreens {
 
 QList<QPair<QString, QString>> standIns() {
-    return {{kModifyInfoViewController, QStringLiteral("QR code")},
-            {kMyTaskTableViewController, QStringLiteral("My Tasks")},
-            {kMyGoldViewController, QStringLiteral("Gold")}};
+    return {{kModifyInfoViewController, QStringLiteral("QR code")}};
 }
 
 void registerScreens() {
