@@ -262,6 +262,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerReaderHandlers(*this);
     registerCloudShopHandlers(*this);
     registerDiscoveryHandlers(*this);
+    registerSettingsHandlers(*this);
     registerWalletHandlers(*this);
     registerGameHandlers(*this);
     // Last: it wraps actions the files above registered.

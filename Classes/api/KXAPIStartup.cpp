@@ -1,5 +1,6 @@
 #include "api/KXAPIStartup.h"
 
+#include "core/Device.h"
 #include "foundation/JSTheme.h"
 #include "foundation/Settings.h"
 #include "store/JSAchievement.h"
@@ -195,6 +196,15 @@ void KXAPIStartup::sync(KXRewardCompletion<QJsonValue> completion, const QVarian
             completion(reply.data(), reply.reward, std::nullopt);
         },
         owner);
+}
+
+QVariantMap KXAPIStartup::installParameters() {
+    const QStringList languages = Device::preferredLanguages();
+    return {{QStringLiteral("device_brand"), QStringLiteral("apple")},
+            {QStringLiteral("device_token"), Device::installUUID()},
+            {QStringLiteral("device_type"), QStringLiteral("1")},
+            {QStringLiteral("device_model"), Device::name()},
+            {QStringLiteral("language"), languages.isEmpty() ? QString() : languages.first().toLower()}};
 }
 
 void KXAPIStartup::install(KXResultCompletion<QJsonValue> completion, const QVariantMap& parameters,

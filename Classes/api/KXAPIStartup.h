@@ -23,6 +23,9 @@ class KXAPIStartup {
     static void sync(KXRewardCompletion<QJsonValue> completion, const QVariantMap& parameter = {},
                      const QObject* owner = nullptr);
     // App/install: (data, error). The caller keeps "install_token" and "user_id".
+    // installParameters() is what both the first run and the sign-out send: the device's brand
+    // "apple", install UUID, type "1", name and first preferred language in lower case.
+    static QVariantMap installParameters();
     static void install(KXResultCompletion<QJsonValue> completion, const QVariantMap& parameters,
                         const QObject* owner = nullptr);
     // App/get_sevenday_sign with the caller's keys: (data, reward, error).

@@ -1,24 +1,31 @@
 #pragma once
-// The settings screens' identifiers and segues in the "Main" storyboard. The pages the main
-// settings page opens that are not in the app yet (Notification, General, About, the QR-code page)
-// are stand-ins the shell registers under these identifiers.
+// The settings screens' identifiers and segues in the "Main" storyboard, and their registration:
+// the about page, the feedback chat, the favourites list, the decorations and the settings page
+// models (by class name). The QR-code page the recommend row opens and the task and gold pages the
+// decorations offer are other subsystems' screens, stand-ins the shell registers under their
+// identifiers until they are built.
 #include <QList>
 #include <QPair>
 #include <QString>
 
 namespace KXProfileScreens {
 
-inline const QString kNotificationController = QStringLiteral("NotificationController");
-inline const QString kGeneralController = QStringLiteral("GeneralController");
 inline const QString kAboutViewController = QStringLiteral("KXAboutViewController");
+inline const QString kFavouriteViewController = QStringLiteral("FavouriteViewController");
+inline const QString kAvaterDecorateViewController = QStringLiteral("KXAvaterDecorateViewController");
+// Other subsystems' screens the settings area opens by identifier.
+inline const QString kMyInfoViewController = QStringLiteral("MyInfoViewController");
+inline const QString kMyTaskTableViewController = QStringLiteral("KXMyTaskTableViewController");
+inline const QString kMyGoldViewController = QStringLiteral("KXMyGoldViewController");
 inline const QString kModifyInfoViewController = QStringLiteral("ModifyInfoViewController");
 
 inline const QString kSegueAbout = QStringLiteral("AboutSegue");
 inline const QString kSegueMeToModify = QStringLiteral("MeToModifySegue");
+inline const QString kSegueDecorate = QStringLiteral("DecorateSegue");
 
 // The screens that stand in until they are built: (identifier, title).
 QList<QPair<QString, QString>> standIns();
-// The settings screen's segues.
+// The settings screens, their segues and the page models' registry.
 void registerScreens();
 
 } // namespace KXProfileScreens

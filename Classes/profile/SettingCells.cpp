@@ -1,8 +1,8 @@
 #include "profile/SettingCells.h"
 
 #include "core/NotificationCenter.h"
+#include "ui/ImageView.h"
 #include "ui/TableView.h"
-#include "uikit/SettingController.h"
 
 #include <QVariantMap>
 
@@ -11,6 +11,18 @@ namespace {
 constexpr int kSwitchWidth = 51;
 constexpr int kSwitchHeight = 31;
 constexpr int kRightMargin = 15;
+constexpr int kMarkSize = 22;
+constexpr int kAvatarSize = 34;
+
+QLabel* brandLabel(QWidget* parent, const QString& name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(QStringLiteral("#fc6970")));
+    label->setPalette(palette);
+    return label;
+}
 
 } // namespace
 
@@ -54,14 +66,49 @@ void SwitchCell::layoutSubviews() {
     m_switch->raise();
 }
 
-KXSettingRewardCell::KXSettingRewardCell(QWidget* parent)
-    : TableViewCell(Style::Default, kReuseIdentifier, parent), m_coins(new QLabel(contentView())) {
-    m_coins->setObjectName(QStringLiteral("coinCountLabel"));
-    m_coins->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPalette palette = m_coins->palette();
-    palette.setColor(QPalette::WindowText, QColor(QStringLiteral("#fc6970")));
-    m_coins->setPalette(palette);
+SelectedCell::SelectedCell(QWidget* parent)
+    : TableViewCell(Style::Default, kReuseIdentifier, parent),
+      m_mark(brandLabel(contentView(), QStringLiteral("selectedMark"))) {
+    m_mark->setAlignment(Qt::AlignCenter);
+    m_mark->setText(QStringLiteral("✓"));
+    setIsSelected(false);
 }
+
+void SelectedCell::setIsSelected(bool selected) {
+    m_isSelected = selected;
+    m_mark->setVisible(selected);
+}
+
+void SelectedCell::setSelected(bool selected, bool animated) {
+    const bool changed = selected != TableViewCell::isSelected();
+    TableViewCell::setSelected(selected, animated);
+    // Selecting and deselecting alike flip the mark, so a tap that is deselected at once leaves it.
+    if (changed)
+        setIsSelected(!m_isSelected);
+}
+
+void SelectedCell::layoutSubviews() {
+    TableViewCell::layoutSubviews();
+    const QRect area = contentView()->rect();
+    m_mark->setGeometry(area.right() - kRightMargin - kMarkSize, area.center().y() - kMarkSize / 2, kMarkSize,
+                        kMarkSize);
+}
+
+RightImageViewCell::RightImageViewCell(QWidget* parent)
+    : TableViewCell(Style::Default, kReuseIdentifier, parent), m_avatar(new ImageView(contentView())) {
+    m_avatar->setObjectName(QStringLiteral("avatar"));
+}
+
+void RightImageViewCell::layoutSubviews() {
+    TableViewCell::layoutSubviews();
+    const QRect area = contentView()->rect();
+    m_avatar->setGeometry(area.right() - kRightMargin - kAvatarSize, area.center().y() - kAvatarSize / 2,
+                          kAvatarSize, kAvatarSize);
+}
+
+KXSettingRewardCell::KXSettingRewardCell(QWidget* parent)
+    : TableViewCell(Style::Default, kReuseIdentifier, parent),
+      m_coins(brandLabel(contentView(), QStringLiteral("coinCountLabel"))) {}
 
 void KXSettingRewardCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
@@ -75,6 +122,8 @@ void registerOn(TableView* tableView) {
     if (!tableView)
         return;
     tableView->registerCell(SwitchCell::kReuseIdentifier, [] { return new SwitchCell(); });
+    tableView->registerCell(SelectedCell::kReuseIdentifier, [] { return new SelectedCell(); });
+    tableView->registerCell(RightImageViewCell::kReuseIdentifier, [] { return new RightImageViewCell(); });
     tableView->registerCell(KXSettingRewardCell::kReuseIdentifier, [] { return new KXSettingRewardCell(); });
 }
 

@@ -2,7 +2,6 @@
 
 #include "account/KXLoginThirdPartyListViewController.h"
 #include "api/KXAPI.h"
-#include "core/Device.h"
 #include "core/Dispatch.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
@@ -31,10 +30,6 @@ constexpr qint64 kGiB = 1024 * kMiB;
 
 SettingMainController::SettingMainController(QObject* parent) : SettingController(parent) {}
 
-SettingMainController::~SettingMainController() {
-    NotificationCenter::defaultCenter().removeObserver(this);
-}
-
 QString SettingMainController::formmatStringWithCacheSize(qint64 bytes) {
     if (bytes < kMiB)
         return QString();
@@ -62,7 +57,7 @@ void SettingMainController::configureController() {
     const QString notification = KXLocalizedString("Notification");
     const QString general = KXLocalizedString("General");
     const QStringList cache{KXLocalizedString("Delete Cache"), KXLocalizedString("Download When Cellular")};
-    const QStringList cacheCells{kRightDetailCell, SwitchCell::kReuseIdentifier};
+    const QStringList cacheCells{kRightDetailCell, kSwitchCell};
     const QStringList cacheOperations{kOperationDeleteCache, kOperationNone};
     if (m_signedIn) {
         m_titles = {
@@ -72,34 +67,33 @@ void SettingMainController::configureController() {
             {KXLocalizedString("Account Association"), KXLocalizedString("About"),
              KXLocalizedString("Logout")}};
         m_identifiers = {{kDefaultCell, kDefaultCell},
-                         {kDefaultCell, KXSettingRewardCell::kReuseIdentifier},
+                         {kDefaultCell, kRewardCell},
                          cacheCells,
                          {kDefaultCell, kDefaultCell, kDefaultCell}};
         m_operations = {{kOperationPush, kOperationPush},
                         {kOperationClientFeedback, kOperationMeToModify},
                         cacheOperations,
                         {kOperationPush, kOperationPushAbout, kOperationAlert}};
-        m_classes = {{QStringLiteral("Notification"), QStringLiteral("General")},
-                     {QString(), QString()},
-                     {QString(), QString()},
-                     {QStringLiteral("Account"), QStringLiteral("About"), QStringLiteral("Logout")}};
+        m_controllerClass = {{QStringLiteral("Notification"), QStringLiteral("General")},
+                             {QString(), QString()},
+                             {QString(), QString()},
+                             {QStringLiteral("Account"), QStringLiteral("About"), QStringLiteral("Logout")}};
     } else {
         m_titles = {{notification, general}, cache, {KXLocalizedString("About")}};
         m_identifiers = {{kDefaultCell, kDefaultCell}, cacheCells, {kDefaultCell}};
         m_operations = {{kOperationPush, kOperationPush}, cacheOperations, {kOperationPushAbout}};
-        m_classes = {{QStringLiteral("Notification"), QStringLiteral("General")},
-                     {QString(), QString()},
-                     {QStringLiteral("About")}};
+        m_controllerClass = {{QStringLiteral("Notification"), QStringLiteral("General")},
+                             {QString(), QString()},
+                             {QStringLiteral("About")}};
     }
     updateItems();
     calculateCacheSize();
-    NotificationCenter::defaultCenter().addObserver(
-        this, SwitchCell::kNotification, [this](const Notification& n) {
-            if (n.userInfo.value(QStringLiteral("controller")).value<QObject*>() != this)
-                return;
-            // The stored flag flips; the switch already shows the user's position.
-            Settings::saveDownloadAnyNetworkStatus(!Settings::downloadAnyNetworkStatus());
-        });
+    observeSwitches();
+}
+
+void SettingMainController::handleSwitch(const Notification& notification) {
+    Settings::saveDownloadAnyNetworkStatus(notification.userInfo.value(QStringLiteral("status")).toInt() !=
+                                           0);
 }
 
 void SettingMainController::updateItems() {
@@ -115,16 +109,6 @@ void SettingMainController::updateItems() {
 
 void SettingMainController::registerCells(TableView* tableView) {
     SettingCells::registerOn(tableView);
-}
-
-void SettingMainController::configureCell(TableViewCell* cell, const IndexPath& indexPath) {
-    if (auto* switchCell = qobject_cast<SwitchCell*>(cell)) {
-        switchCell->setIndexPath(indexPath);
-        switchCell->setController(this);
-        switchCell->configureDetail(itemAt(indexPath));
-    } else if (auto* reward = qobject_cast<KXSettingRewardCell*>(cell)) {
-        reward->configureDetail(itemAt(indexPath));
-    }
 }
 
 void SettingMainController::calculateCacheSize() {
@@ -147,9 +131,10 @@ void SettingMainController::calculateCacheSize() {
 }
 
 void SettingMainController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
-    SettingController::didSelectRowAtIndexPath(tableView, indexPath);
-    const QString title = m_titles.value(indexPath.section).value(indexPath.row);
-    const QString operation = m_operations.value(indexPath.section).value(indexPath.row);
+    if (tableView)
+        tableView->deselectRowAtIndexPath(indexPath, true);
+    const QString title = itemOfItems(m_titles, indexPath);
+    const QString operation = itemOfItems(m_operations, indexPath);
     if (title == KXLocalizedString("Account Association")) {
         if (!Settings::isLogin()) {
             KXUtil::showTostWithMessage(KXLocalizedString("You need login first"));
@@ -161,7 +146,7 @@ void SettingMainController::didSelectRowAtIndexPath(TableView* tableView, const 
         return;
     }
     if (operation == kOperationPush) {
-        pushPage(m_classes.value(indexPath.section).value(indexPath.row));
+        pushPage(itemOfItems(m_controllerClass, indexPath));
     } else if (operation == kOperationAlert) {
         logout();
     } else if (operation == kOperationPushAbout) {
@@ -178,11 +163,6 @@ void SettingMainController::didSelectRowAtIndexPath(TableView* tableView, const 
     } else if (operation == kOperationDeleteCache) {
         deleteCache(tableView, indexPath);
     }
-}
-
-void SettingMainController::pushPage(const QString& stem) {
-    // "Creation Mode" names CreationModeController; the pages are the storyboard's screens.
-    pushScreen(QString(stem).remove(QLatin1Char(' ')) + QStringLiteral("Controller"));
 }
 
 void SettingMainController::pushScreen(const QString& identifier) {
@@ -244,14 +224,7 @@ void SettingMainController::logout() {
 }
 
 void SettingMainController::install() {
-    const QStringList languages = Device::preferredLanguages();
-    const QVariantMap parameters{
-        {QStringLiteral("device_brand"), QStringLiteral("apple")},
-        {QStringLiteral("device_token"), Device::installUUID()},
-        {QStringLiteral("device_type"), QStringLiteral("1")},
-        {QStringLiteral("device_model"), Device::name()},
-        {QStringLiteral("language"), languages.isEmpty() ? QString() : languages.first().toLower()},
-    };
+    const QVariantMap parameters = KXAPI::installParameters();
     QPointer<SettingMainController> self = this;
     KXAPI::install(
         [self](QJsonValue data, std::optional<KXError> error) {

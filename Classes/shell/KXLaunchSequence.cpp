@@ -4,7 +4,6 @@
 #include "api/KXAPI.h"
 #include "api/KXServerManager.h"
 #include "core/Bundle.h"
-#include "core/Device.h"
 #include "core/Dispatch.h"
 #include "core/KXLog.h"
 #include "core/Preferences.h"
@@ -132,16 +131,9 @@ void KXLaunchSequence::importPatch() {
 }
 
 void KXLaunchSequence::install() {
-    const QStringList languages = Device::preferredLanguages();
-    const QString language = languages.isEmpty() ? QString() : languages.first().toLower();
-    KXLog("StartViewController install() language %@", language);
-    const QVariantMap parameters{
-        {QStringLiteral("device_brand"), QStringLiteral("apple")},
-        {QStringLiteral("device_token"), Device::installUUID()},
-        {QStringLiteral("device_type"), QStringLiteral("1")},
-        {QStringLiteral("device_model"), Device::name()},
-        {QStringLiteral("language"), language},
-    };
+    const QVariantMap parameters = KXAPI::installParameters();
+    KXLog("StartViewController install() language %@",
+          parameters.value(QStringLiteral("language")).toString());
     KXAPI::install(
         [this](QJsonValue data, std::optional<KXError> error) {
             if (error) {

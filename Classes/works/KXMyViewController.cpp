@@ -10,6 +10,7 @@
 #include "core/NotificationCenter.h"
 #include "foundation/KXFoundationNotifications.h"
 #include "foundation/Settings.h"
+#include "profile/SettingMainController.h"
 #include "social/KXMessageManager.h"
 #include "store/JSComic.h"
 #include "store/JSComicGroup.h"
@@ -31,6 +32,7 @@
 #include "works/KXMyLayout.h"
 #include "works/KXWorksCells.h"
 #include "works/KXWorksRules.h"
+#include "works/KXWorksScreens.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -105,8 +107,27 @@ void KXMyViewController::viewDidLoad() {
         this, KXFoundationNotification::UserProfileChanged,
         [this](const Notification&) { updateUserProfile(); }));
     m_observers.append(NotificationCenter::defaultCenter().addObserver(
+        this, SettingMainController::kLogoutNotification, [this](const Notification&) { handleLogout(); }));
+    // Posted by nobody in the app today; whoever does asks for the settings page.
+    m_observers.append(NotificationCenter::defaultCenter().addObserver(
+        this, kPushModVc, [this](const Notification&) { turnSetting(); }));
+    m_observers.append(NotificationCenter::defaultCenter().addObserver(
         this, KXMessageNotification::UpdateGroupStatus,
         [this](const Notification& note) { handleGroupStatusUpdate(note.object); }));
+}
+
+void KXMyViewController::handleLogout() {
+    checkLoginButton();
+    loadUserDetails();
+    // The arrays stay, empty: the next load refills them.
+    if (m_comics)
+        m_comics->clear();
+    if (m_groups)
+        m_groups->clear();
+}
+
+void KXMyViewController::turnSetting() {
+    performSegue(KXWorksScreens::kSegueSetting, this);
 }
 
 void KXMyViewController::handleGroupStatusUpdate(const QVariant& object) {

@@ -55,6 +55,11 @@ class KXMyViewController : public BaseViewController,
     KXPackageMerge& packageMerge();
 
     void loadUserDetails();
+    // "LogoutNotification": the bar button and the profile follow; the works and series empty.
+    void handleLogout();
+    // "pushModVc": opens the settings page.
+    void turnSetting();
+    static inline const QString kPushModVc = QStringLiteral("pushModVc");
     void loadComicsOutOfGroups(bool refresh);
     void loadGroups(bool refresh);
     void updateData();

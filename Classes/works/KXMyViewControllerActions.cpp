@@ -13,7 +13,6 @@
 #include "foundation/KXLinks.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
-#include "profile/SettingMainController.h"
 #include "store/JSComic.h"
 #include "store/JSComicGroup.h"
 #include "store/JSUserProfile.h"
@@ -29,6 +28,7 @@
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
+#include "uikit/SettingController.h"
 #include "works/KXWorksDocument.h"
 #include "works/KXWorksScreens.h"
 
@@ -407,9 +407,10 @@ void KXMyViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender
                                  QStringLiteral("published"));
     } else if (id == KXWorksScreens::kSegueSetting) {
         if (auto* settings = qobject_cast<SettingViewController*>(destination)) {
-            auto* page = new SettingMainController();
-            page->initWithViewController(settings);
-            settings->setController(page);
+            if (SettingController* page = SettingController::makePage(QStringLiteral("SettingController"))) {
+                page->initWithViewController(settings);
+                settings->setController(page);
+            }
         }
     } else if (id == KXWorksScreens::kSegueFollowList) {
         KXScreenHandoff::handOff(destination, &KXFollowListReceiver::setType, m_followVCType);

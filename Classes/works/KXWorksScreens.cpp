@@ -14,8 +14,7 @@
 namespace KXWorksScreens {
 
 QList<QPair<QString, QString>> standIns() {
-    return {{kFavouriteViewController, QStringLiteral("Favourites")},
-            {kMyInfoViewController, QStringLiteral("Profile")},
+    return {{kMyInfoViewController, QStringLiteral("Profile")},
             {kComicGroupEditViewController, QStringLiteral("Series")},
             {kNewComicControllerController, QStringLiteral("New series")},
             {kMyGroupViewController, QStringLiteral("Series")}};

@@ -1052,6 +1052,22 @@
         <translation>Upload successful!</translation>
     </message>
     <message>
+        <source>AvatarDecorate</source>
+        <translation>Avatar Decoration</translation>
+    </message>
+    <message>
+        <source>ExchangeNow</source>
+        <translation>Exchange Now</translation>
+    </message>
+    <message>
+        <source>OffDecorate</source>
+        <translation>Take Off</translation>
+    </message>
+    <message>
+        <source>USA</source>
+        <translation>United States</translation>
+    </message>
+    <message>
         <source>OrderFill</source>
         <translation>Order Form</translation>
     </message>

@@ -3036,10 +3036,6 @@
         <translation>倒序</translation>
     </message>
     <message>
-        <source>Comic group summary default</source>
-        <translation>快来看看我的连载吧！</translation>
-    </message>
-    <message>
         <source>Contribute</source>
         <translation>投稿</translation>
     </message>
@@ -3088,10 +3084,6 @@
         <translation>暂无简介</translation>
     </message>
     <message>
-        <source>PLEASE CROP YOUR PHOTO!</source>
-        <translation>请裁剪你的图片！</translation>
-    </message>
-    <message>
         <source>Select From Album</source>
         <translation>从相册选择</translation>
     </message>
@@ -3102,10 +3094,6 @@
     <message>
         <source>SerialApprove%@%@</source>
         <translation>你的连载将于%@月%@日登上首页</translation>
-    </message>
-    <message>
-        <source>Share to</source>
-        <translation>分享到</translation>
     </message>
     <message>
         <source>Sort</source>
@@ -3146,14 +3134,6 @@
     <message>
         <source>Unsubscrib success</source>
         <translation>已取消订阅</translation>
-    </message>
-    <message>
-        <source>Upload failed, please try again!</source>
-        <translation>上传失败，请重试！</translation>
-    </message>
-    <message>
-        <source>Upload successfull!</source>
-        <translation>上传成功！</translation>
     </message>
     <message>
         <source>tenThousands</source>
@@ -3278,6 +3258,126 @@
     <message>
         <source>Oops</source>
         <translation>出错了</translation>
+    </message>
+    <message>
+        <source>Allow Be Followed</source>
+        <translation>允许被关注</translation>
+    </message>
+    <message>
+        <source>AvatarDecorate</source>
+        <translation>头像挂件</translation>
+    </message>
+    <message>
+        <source>China</source>
+        <translation>中国</translation>
+    </message>
+    <message>
+        <source>Content Locale</source>
+        <translation>内容地区</translation>
+    </message>
+    <message>
+        <source>Creation Mode</source>
+        <translation>创作模式</translation>
+    </message>
+    <message>
+        <source>ExchangeNow</source>
+        <translation>立即兑换</translation>
+    </message>
+    <message>
+        <source>FAQs</source>
+        <translation>常见问题</translation>
+    </message>
+    <message>
+        <source>Favourite</source>
+        <translation>我的收藏</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>意见反馈</translation>
+    </message>
+    <message>
+        <source>Go to have lucky draw</source>
+        <translation>去抽奖吧</translation>
+    </message>
+    <message>
+        <source>Last Update:</source>
+        <translation>最后更新：</translation>
+    </message>
+    <message>
+        <source>Multilayer Mode</source>
+        <translation>多图层模式</translation>
+    </message>
+    <message>
+        <source>New to try</source>
+        <translation>新品尝鲜</translation>
+    </message>
+    <message>
+        <source>No decorate now</source>
+        <translation>暂无挂件</translation>
+    </message>
+    <message>
+        <source>Notification Sound Effect</source>
+        <translation>通知音效</translation>
+    </message>
+    <message>
+        <source>Notify New Comment</source>
+        <translation>新评论通知</translation>
+    </message>
+    <message>
+        <source>OffDecorate</source>
+        <translation>取下挂件</translation>
+    </message>
+    <message>
+        <source>Popular select</source>
+        <translation>人气精选</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>隐私</translation>
+    </message>
+    <message>
+        <source>Show DanMaKu</source>
+        <translation>显示弹幕</translation>
+    </message>
+    <message>
+        <source>Single Layer Mode</source>
+        <translation>单图层模式</translation>
+    </message>
+    <message>
+        <source>Sound Effect</source>
+        <translation>音效</translation>
+    </message>
+    <message>
+        <source>Sure to exit ? </source>
+        <translation>确定退出吗？</translation>
+    </message>
+    <message>
+        <source>Tessel</source>
+        <translation>Tessel</translation>
+    </message>
+    <message>
+        <source>USA</source>
+        <translation>美国</translation>
+    </message>
+    <message>
+        <source>Use this Avatar decorate ?</source>
+        <translation>使用这个头像挂件吗？</translation>
+    </message>
+    <message>
+        <source>You have not saved changes</source>
+        <translation>你还没有保存更改</translation>
+    </message>
+    <message>
+        <source>Your coins are not enough to exchange</source>
+        <translation>你的金币不足以兑换</translation>
+    </message>
+    <message>
+        <source>Your diamonds are not enough to exchange</source>
+        <translation>你的钻石不足以兑换</translation>
+    </message>
+    <message>
+        <source>diamonds</source>
+        <translation>钻石</translation>
     </message>
     <message>
         <source>Add New Address</source>

@@ -325,7 +325,7 @@ TEST_F(Flows, GemsExchangeForCoinsWhileThereAreGems) {
     EXPECT_EQ(balance(), (QPair<qint64, qint64>{1520, 2}));
 }
 
-TEST_F(Flows, OnlyOwnedDecorationsAreWorn) {
+TEST_F(Flows, AnUnownedDecorationIsBoughtWhenTheBalanceAllowsAndOwnedOnesAreWornFree) {
     install();
     ASSERT_NE(signIn("13800000001", "deer-2026"), nullptr);
     int calls = 0;
@@ -357,10 +357,19 @@ TEST_F(Flows, OnlyOwnedDecorationsAreWorn) {
         EXPECT_TRUE(waitFor(n));
         return error;
     };
-    EXPECT_TRUE(wear(23).has_value()) << "not owned";
+    // 23 costs 5 diamonds: refused while the user has fewer, bought once they have them.
+    server->state().update("users", 1001, {{"gems", 4}});
+    const std::optional<KXError> short_ = wear(23);
+    ASSERT_TRUE(short_.has_value()) << "not enough diamonds";
+    EXPECT_EQ(short_->code, 340);
     EXPECT_EQ(server->state().row("users", 1001)->value("wear_p_id").toInteger(), 0);
+    server->state().update("users", 1001, {{"gems", 5}});
+    EXPECT_FALSE(wear(23).has_value());
+    EXPECT_EQ(server->state().row("users", 1001)->value("gems").toInteger(), 0);
+    const qint64 coins = server->state().row("users", 1001)->value("coins").toInteger();
     EXPECT_FALSE(wear(22).has_value());
     EXPECT_EQ(server->state().row("users", 1001)->value("wear_p_id").toInteger(), 22);
+    EXPECT_EQ(server->state().row("users", 1001)->value("coins").toInteger(), coins);
 
     calls = 0;
     KXAPI::OffDecorate([&](QJsonValue, std::optional<KXError> e) {

@@ -42,3 +42,22 @@ TEST(SettingMainController, FolderSizeCountsSubFoldersAndMissingFoldersAreEmpty)
 }
 
 } // namespace
+
+// A 1 GiB less one byte of sparse files over nested folders: a float sum would round it up to 1 GiB.
+TEST(SettingMainController, ANearlyGigabyteTreeIsCountedToTheByte) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QDir root(home.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("resources/deep")) && root.mkpath(QStringLiteral("comics/bgs")));
+    const QList<QPair<QString, qint64>> files{{QStringLiteral("resources/deep/a.png"), 536870912},
+                                              {QStringLiteral("comics/bgs/b.jpg"), 536870910},
+                                              {QStringLiteral("c.png"), 1}};
+    for (const auto& [name, size] : files) {
+        QFile file(root.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(size));
+    }
+    const qint64 total = SettingMainController::fileSizeForDir(home.path());
+    EXPECT_EQ(total, 1073741823);
+    EXPECT_EQ(SettingMainController::formmatStringWithCacheSize(total), QStringLiteral("1023MB"));
+}

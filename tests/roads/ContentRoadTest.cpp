@@ -219,7 +219,7 @@ TEST(ContentRoad, SettingsButtonOpensTheSettingsPageWithItsRows) {
                             "Account Association", "About", "Logout"})
         EXPECT_TRUE(rows.contains(QString::fromUtf8(row)))
             << row << " " << app.screenshot(QStringLiteral("settings")).toStdString();
-    // A row whose page is not built opens its stand-in, not an empty table.
+    // About opens its own page, not another settings table.
     ASSERT_TRUE(rows.contains(QStringLiteral("About")));
     ASSERT_TRUE(app.tap(rows.value(QStringLiteral("About")))) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitUntil([&] { return app.visibleScreen() != settings; }));

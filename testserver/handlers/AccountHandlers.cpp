@@ -121,24 +121,6 @@ const QStringList kEditableFields = {
     "language",     "sex",    "location",       "blood_type",      "month_id",
     "date_id",      "year_id"};
 
-const QString kPendants = QStringLiteral("pendants");
-const QString kOwned = QStringLiteral("pendant_owned");
-
-bool ownsPendant(const TestServerState& state, qint64 userId, qint64 pendantId) {
-    return state
-        .findFirst(kOwned,
-                   [userId, pendantId](const QJsonObject& r) {
-                       return idValue(r.value("user_id")) == userId && idValue(r.value("p_id")) == pendantId;
-                   })
-        .has_value();
-}
-
-QJsonObject pendantOf(const QJsonObject& row, bool owned) {
-    return {{"p_id", row.value("id")},           {"p_name", row.value("p_name")},
-            {"pay_type", row.value("pay_type")}, {"pay_price", row.value("pay_price")},
-            {"p_url", row.value("p_url")},       {"have_flag", owned ? 1 : 0}};
-}
-
 } // namespace
 
 void registerAccountHandlers(TestServer& server) {
@@ -296,43 +278,4 @@ void registerAccountHandlers(TestServer& server) {
                           }
                           return TestReply::ok(QJsonObject{{"notification_list", list}});
                       });
-
-    server.addHandler("User", "pendant_list", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
-        QJsonArray recommended;
-        QJsonArray normal;
-        if (r.value(QStringLiteral("page_id"), QStringLiteral("1")).toInt() <= 1) {
-            for (const QJsonObject& p : s.rows(kPendants)) {
-                const QJsonObject entry =
-                    pendantOf(p, uid != 0 && ownsPendant(s, uid, idValue(p.value("id"))));
-                (p.value("recommended").toInt() ? recommended : normal).append(entry);
-            }
-        }
-        return TestReply::ok(QJsonObject{{"recom_list", recommended}, {"nor_list", normal}});
-    });
-    server.addHandler("User", "my_pendant", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
-        const qint64 owner = listOwner(r, uid);
-        if (owner == 0)
-            return notSignedIn();
-        QJsonArray list;
-        for (const QJsonObject& p : s.rows(kPendants))
-            if (ownsPendant(s, owner, idValue(p.value("id"))))
-                list.append(pendantOf(p, true));
-        return TestReply::ok(list);
-    });
-    server.addHandler("User", "put_pendant", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
-        if (uid == 0 || !s.row(kUsers, uid))
-            return notSignedIn();
-        const qint64 pendantId = r.value(QStringLiteral("p_id")).toLongLong();
-        const auto pendant = s.row(kPendants, pendantId);
-        if (!pendant || !ownsPendant(s, uid, pendantId))
-            return TestReply::error(QStringLiteral("error_900"), QStringLiteral("未拥有该挂件"));
-        s.update(kUsers, uid, {{"wear_p_id", pendantId}, {"wear_p_url", pendant->value("p_url")}});
-        return TestReply::ok(QJsonValue(), QStringLiteral("佩戴成功"));
-    });
-    server.addHandler("User", "off_pendant", [](const ApiRequest&, TestServerState& s, qint64 uid) {
-        if (uid == 0 || !s.row(kUsers, uid))
-            return notSignedIn();
-        s.update(kUsers, uid, {{"wear_p_id", 0}, {"wear_p_url", ""}});
-        return TestReply::ok(QJsonValue(), QStringLiteral("已取下"));
-    });
 }

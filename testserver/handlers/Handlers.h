@@ -25,6 +25,7 @@ void registerReaderHandlers(TestServer& server);      // news, cloud comics, gif
 void registerFeedHandlers(TestServer& server);        // comic feeds paged from the comics table
 void registerCloudShopHandlers(TestServer& server);   // material and beauty shop lists from the state
 void registerDiscoveryHandlers(TestServer& server);   // rankings, search, topics, positions, hot authors
+void registerSettingsHandlers(TestServer& server);    // decorations, favourites list, feedback
 void registerWalletHandlers(TestServer& server);      // my_account, exg_coin, the quiz's commit_test
 void registerGameHandlers(TestServer& server);        // card draw, horoscope, destined person
 void registerMallHandlers(TestServer& server); // the mall's home, goods by type, a good and its neighbours

@@ -159,6 +159,25 @@ bool writeAll(const QString& folder) {
          roundIcon(
              QColor(0xeb, 0x5b, 0x9f), [](QPainter& p) { letterMark(p, QStringLiteral("F")); }, 32)},
         {"LoadingImage", coverPlaceholder()},
+        // The decoration grid's section icons: a clock for the new ones, a flame for the popular ones.
+        {"time_little", roundIcon(
+                            QColor(0x38, 0x98, 0xe9),
+                            [](QPainter& p) {
+                                p.setBrush(Qt::NoBrush);
+                                p.drawLine(QPointF(30, 30), QPointF(30, 16));
+                                p.drawLine(QPointF(30, 30), QPointF(40, 36));
+                            },
+                            36)},
+        {"hot_fire", roundIcon(
+                         violet,
+                         [](QPainter& p) {
+                             QPainterPath flame;
+                             flame.moveTo(30, 12);
+                             flame.cubicTo(44, 26, 42, 46, 30, 47);
+                             flame.cubicTo(18, 46, 16, 30, 30, 12);
+                             p.drawPath(flame);
+                         },
+                         36)},
     };
     for (const auto& [name, image] : pictures)
         if (!DrawnImages::savePng(image, out.filePath(name + QStringLiteral(".png"))))

@@ -4,7 +4,6 @@
 #include "discovery/KXTopicDetailViewController.h"
 #include "feeds/BrowseTableViewController.h"
 #include "mall/KXMallClassifyController.h"
-#include "profile/SettingMainController.h"
 #include "series/KXComicPathController.h"
 #include "store/JSComic.h"
 #include "store/JSComicGroup.h"
@@ -17,6 +16,7 @@
 #include "uikit/KXMallHandoff.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
+#include "uikit/SettingController.h"
 
 #include <QVariantMap>
 
@@ -138,12 +138,16 @@ QStringList handOff(ViewController* screen, const QString& identifier, const Gal
         track->setGroupId(JSComicGroup::fromJson(values.ownSeries));
         note("series track", QString::number(values.ownSeriesId));
     }
-    // The settings screen as the Me tab's Settings button opens it: with the main page.
+    // The settings screen as the Me tab's Settings button opens it (the main page), or a sub-page
+    // shot under its class name.
     if (auto* settings = qobject_cast<SettingViewController*>(screen); settings && !settings->controller()) {
-        auto* page = new SettingMainController();
-        page->initWithViewController(settings);
-        settings->setController(page);
-        note("settings page", QStringLiteral("the main page"));
+        const bool sub = SettingController::pageClassNames().contains(identifier);
+        if (SettingController* page =
+                SettingController::makePage(sub ? identifier : QStringLiteral("SettingController"))) {
+            page->initWithViewController(settings);
+            settings->setController(page);
+            note("settings page", sub ? identifier : QStringLiteral("the main page"));
+        }
     }
     if (auto* feed = qobject_cast<BrowseTableViewController*>(screen)) {
         feed->setTopicString(QStringLiteral("hot"));

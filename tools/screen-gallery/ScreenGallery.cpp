@@ -20,6 +20,7 @@
 #include "ui/UiDriver.h"
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXScreenIds.h"
+#include "uikit/SettingController.h"
 #include "web/WebView.h"
 
 #include <QDir>
@@ -165,6 +166,15 @@ bool ScreenGallery::run(const QStringList& only) {
             closeAll();
         }
     }
+    // The settings sub-pages are page models, not scenes: each is shot in a settings screen of its own.
+    for (const QString& page : SettingController::pageClassNames()) {
+        if (page == QLatin1String("SettingController") || (!all && !only.contains(page)))
+            continue;
+        std::printf("%s/%s\n", qPrintable(KXScreenIds::kMainStoryboard), qPrintable(page));
+        std::fflush(stdout);
+        m_shots << shoot(KXScreenIds::kMainStoryboard, page);
+        closeAll();
+    }
     if (all || only.contains(KXScreenIds::kStartViewController))
         shootLaunch();
     return true;
@@ -214,7 +224,10 @@ GalleryShot ScreenGallery::shoot(const QString& storyboard, const QString& ident
         screen = contentOf(tabs->selectedViewController());
         shot.opened = QStringLiteral("tab");
     } else {
-        screen = Storyboard::storyboardWithName(storyboard).instantiateViewController(identifier);
+        const bool settingsPage = SettingController::pageClassNames().contains(identifier);
+        screen =
+            Storyboard::storyboardWithName(storyboard)
+                .instantiateViewController(settingsPage ? KXScreenIds::kSettingViewController : identifier);
         if (!screen) {
             shot.problem = QStringLiteral("the storyboard made no screen");
             return shot;

@@ -1,0 +1,237 @@
+// Roads of the settings area and the favourites list through the whole app, from the Me tab.
+#include "RoadApp.h"
+
+#include "core/NotificationCenter.h"
+#include "foundation/Settings.h"
+#include "profile/FavouriteViewController.h"
+#include "profile/KXSettingScreens.h"
+#include "profile/SettingCells.h"
+#include "reader/H5ViewController.h"
+#include "reader/KXWebViewController.h"
+#include "services/ServiceKeys.h"
+#include "store/JSComic.h"
+#include "testserver/TestServerState.h"
+#include "ui/Button.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "uikit/SettingController.h"
+#include "works/KXWorksCells.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The settings row showing the title on the screen, null when none.
+TableViewCell* settingsRow(RoadApp& app, SettingViewController* screen, const QString& title) {
+    for (TableViewCell* cell : screen->tableView()->visibleCells())
+        if (cell->textLabel()->text() == title && app.isOnScreen(cell))
+            return cell;
+    return nullptr;
+}
+
+SettingViewController* openSettings(RoadApp& app) {
+    if (!app.tapText(QStringLiteral("Me")))
+        return nullptr;
+    app.settle(800);
+    if (!app.tapText(QStringLiteral("Settings")))
+        return nullptr;
+    SettingViewController* settings = app.waitForScreen<SettingViewController>();
+    app.settle(800);
+    return settings;
+}
+
+TEST(SettingsRoad, NotificationsCacheFeedbackAndSignOutFromTheMeTab) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    RoadApp::server().state().update(QStringLiteral("users"), RoadApp::kDemoUser, {{"comment_notify", 0}});
+    QPointer<SettingViewController> settings = openSettings(app);
+    ASSERT_TRUE(settings) << app.lastFailure().toStdString();
+
+    // Notifications: the switch is sent to the server.
+    ASSERT_TRUE(app.tap(settingsRow(app, settings, QStringLiteral("Notification"))))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return app.visibleScreen() != settings.data(); }));
+    auto* notification = qobject_cast<SettingViewController*>(app.visibleScreen());
+    ASSERT_NE(notification, nullptr);
+    app.settle(600);
+    auto* comment =
+        qobject_cast<SwitchCell*>(settingsRow(app, notification, QStringLiteral("Notify New Comment")));
+    ASSERT_NE(comment, nullptr) << app.screenshot(QStringLiteral("settings-notification")).toStdString();
+    const qsizetype edits =
+        RoadApp::server().requestsFor(QStringLiteral("User"), QStringLiteral("user_edit")).size();
+    ASSERT_TRUE(app.tap(comment->switchControl())) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("User"), QStringLiteral("user_edit"), edits + 1));
+    EXPECT_EQ(RoadApp::server()
+                  .state()
+                  .row(QStringLiteral("users"), RoadApp::kDemoUser)
+                  ->value("comment_notify")
+                  .toVariant()
+                  .toInt(),
+              1);
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return app.visibleScreen() == settings.data(); }));
+    app.settle(600);
+
+    // The cache is cleared with a toast.
+    ASSERT_TRUE(app.tap(settingsRow(app, settings, QStringLiteral("Delete Cache"))))
+        << app.lastFailure().toStdString();
+    EXPECT_TRUE(app.waitUntil([&] { return app.toast() == QStringLiteral("Delete Cache Successful"); }))
+        << app.toast().toStdString();
+    app.settle(2500);
+
+    // Feedback: the app's own chat sends what is typed.
+    ASSERT_TRUE(app.tap(settingsRow(app, settings, QStringLiteral("Want Comment? Go Tessel"))))
+        << app.lastFailure().toStdString();
+    auto* chat = app.waitForScreen<FeedBackViewController>();
+    ASSERT_NE(chat, nullptr);
+    app.settle(600);
+    ASSERT_TRUE(app.tap(chat->inputField())) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.type(QStringLiteral("Love the \"bubbles\"")));
+    ASSERT_TRUE(app.tap(chat->sendButton())) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("User"), QStringLiteral("feedback"), 1));
+    ASSERT_TRUE(app.waitUntil([&] { return chat->bubbles().size() == 1; }));
+    EXPECT_EQ(chat->bubbles().first()->text(), QStringLiteral("Love the ''bubbles''"));
+    app.screenshot(QStringLiteral("settings-feedback"));
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return app.visibleScreen() == settings.data(); }));
+    app.settle(600);
+
+    // Sign-out: a new install, the page gone, the Me tab offers sign-in again.
+    ASSERT_TRUE(app.tap(settingsRow(app, settings, QStringLiteral("Logout"))))
+        << app.lastFailure().toStdString();
+    app.settle(600);
+    ASSERT_TRUE(app.tapText(QStringLiteral("Sure"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([] { return !Settings::isLogin(); }));
+    ASSERT_TRUE(app.waitUntil([&] { return !settings; }));
+    EXPECT_TRUE(app.waitUntil([&] { return app.findText(QStringLiteral("Login")) != nullptr; }))
+        << app.screenshot(QStringLiteral("settings-signed-out")).toStdString();
+
+    // Whoever posts "pushModVc" has the Me tab open the settings page.
+    NotificationCenter::defaultCenter().post(QStringLiteral("pushModVc"));
+    EXPECT_NE(app.waitForScreen<SettingViewController>(), nullptr);
+}
+
+// What an address answers: status and body.
+std::pair<int, QString> fetchPage(RoadApp& app, const QUrl& url) {
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(url));
+    app.waitUntil([&] { return reply->isFinished(); });
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString body = QString::fromUtf8(reply->readAll());
+    reply->deleteLater();
+    return {status, body};
+}
+
+TEST(SettingsRoad, TheFaqAndTermsPagesComeFromTheWebSite) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    QPointer<SettingViewController> settings = openSettings(app);
+    ASSERT_TRUE(settings) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(settingsRow(app, settings, QStringLiteral("General"))))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return app.visibleScreen() != settings.data(); }));
+    auto* general = qobject_cast<SettingViewController*>(app.visibleScreen());
+    ASSERT_NE(general, nullptr);
+    app.settle(600);
+    ASSERT_TRUE(app.tap(settingsRow(app, general, QStringLiteral("FAQs"))))
+        << app.lastFailure().toStdString();
+    ASSERT_NE(app.waitForScreen<KXWebViewController>(), nullptr);
+    // The product's web site is a plain "http" address here: the page goes to the browser.
+    ASSERT_TRUE(app.waitUntil([&] { return !app.openedInBrowser().isEmpty(); }));
+    const QUrl faq = app.openedInBrowser().last();
+    EXPECT_EQ(faq.toString(), ServiceKeys::websiteUrl() + QStringLiteral("mfaqs_en_us.html"));
+    EXPECT_EQ(fetchPage(app, faq).first, 200);
+
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
+    app.settle(600);
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return app.visibleScreen() == settings.data(); }));
+    app.settle(600);
+    ASSERT_TRUE(app.tap(settingsRow(app, settings, QStringLiteral("About"))))
+        << app.lastFailure().toStdString();
+    ASSERT_NE(app.waitForScreen<KXAboutViewController>(), nullptr);
+    app.settle(600);
+    ASSERT_TRUE(app.tapText(QStringLiteral("Terms & Privacy"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return app.openedInBrowser().size() == 2; }));
+    const QUrl terms = app.openedInBrowser().last();
+    EXPECT_EQ(terms.toString(), ServiceKeys::websiteUrl() + QStringLiteral("mterms_en_us.html"));
+    const auto [status, body] = fetchPage(app, terms);
+    EXPECT_EQ(status, 200);
+    EXPECT_TRUE(body.contains(QStringLiteral("Terms &amp; Privacy"))) << body.toStdString();
+}
+
+TEST(SettingsRoad, FavouritesAreListedPagedRemovedBySwipeAndOpened) {
+    RoadApp app;
+    TestServerState& state = RoadApp::server().state();
+    state.removeWhere(QStringLiteral("favorites"), [](const QJsonObject& f) {
+        return f.value("user_id").toInteger() == RoadApp::kDemoUser;
+    });
+    QList<qint64> ids;
+    for (int i = 0; i < 12; ++i) {
+        const qint64 id = state.insert(QStringLiteral("comics"),
+                                       QJsonObject{{"author_id", 1002},
+                                                   {"title", QStringLiteral("Kept %1").arg(i)},
+                                                   {"data_json", "app/comics/jsons/c5004_9f2e41.json"},
+                                                   {"title_image", "app/comics/titles/c5004_9f2e41.jpg"},
+                                                   {"published", "2026-11-03 10:00:00"},
+                                                   {"state", 1}});
+        state.insert(QStringLiteral("favorites"),
+                     QJsonObject{{"user_id", RoadApp::kDemoUser}, {"comic_id", id}});
+        ids << id;
+    }
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tapText(QStringLiteral("Me"))) << app.lastFailure().toStdString();
+    app.settle(1000);
+    const QList<KXMyInfoCollectionCell*> counters = app.onScreen<KXMyInfoCollectionCell>();
+    ASSERT_FALSE(counters.isEmpty()) << app.screenshot(QStringLiteral("me-tab")).toStdString();
+    ASSERT_TRUE(app.tap(counters.first()->favoriteBtn())) << app.lastFailure().toStdString();
+    QPointer<FavouriteViewController> list = app.waitForScreen<FavouriteViewController>();
+    ASSERT_TRUE(list);
+    // The comics of the page, without the cloud comics that ride along.
+    const auto published = [&list] {
+        qsizetype n = 0;
+        for (const auto& comic : list->comics().value_or(QList<std::shared_ptr<JSComic>>()))
+            n += comic->data_json.value_or(QString()).isEmpty() ? 0 : 1;
+        return n;
+    };
+    ASSERT_TRUE(app.waitUntil([&] { return published() == 10; }));
+    app.settle(600);
+    app.screenshot(QStringLiteral("favourites"));
+
+    // Paged: a drag past the end brings the last two.
+    TableView* table = list->tableView();
+    for (int i = 0; i < 4 && published() < 12; ++i) {
+        app.dragPoints(app.centreOf(table) + QPoint(0, 200), app.centreOf(table) - QPoint(0, 250), 300, 8);
+        app.settle(600);
+    }
+    ASSERT_TRUE(app.waitUntil([&] { return published() == 12; }));
+    table->setContentOffset(QPointF(0, 0), false);
+    app.settle(400);
+
+    // Removed by a swipe on the first row.
+    TableViewCell* first = table->cellForRowAtIndexPath(IndexPath{0, 0});
+    ASSERT_NE(first, nullptr);
+    const qint64 removed = list->comics()->first()->comicId();
+    const QPoint centre = app.centreOf(first);
+    app.dragPoints(centre + QPoint(120, 0), centre - QPoint(60, 0), 300, 8);
+    app.settle(400);
+    ASSERT_TRUE(app.tapText(QStringLiteral("Unfavorite"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("Comic"), QStringLiteral("favorite_remove"), 1));
+    EXPECT_EQ(published(), 11);
+    EXPECT_FALSE(state.findFirst(QStringLiteral("favorites"), [removed](const QJsonObject& f) {
+        return f.value("comic_id").toInteger() == removed;
+    }));
+
+    // Opened: a tap reads the comic.
+    app.settle(400);
+    const qint64 opened = list->comics()->first()->comicId();
+    ASSERT_TRUE(app.tap(table->cellForRowAtIndexPath(IndexPath{0, 0}))) << app.lastFailure().toStdString();
+    EXPECT_NE(app.waitForReader(opened), nullptr)
+        << app.screenshot(QStringLiteral("favourite-reader")).toStdString();
+}
+
+} // namespace
