@@ -259,6 +259,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerReaderHandlers(*this);
     registerCloudShopHandlers(*this);
     registerDiscoveryHandlers(*this);
+    registerProfileHandlers(*this);
 }
 
 TestServer::~TestServer() {

@@ -24,6 +24,7 @@ void registerReaderHandlers(TestServer& server);      // news, cloud comics, gif
 void registerFeedHandlers(TestServer& server);        // comic feeds paged from the comics table
 void registerCloudShopHandlers(TestServer& server);   // material and beauty shop lists from the state
 void registerDiscoveryHandlers(TestServer& server);   // rankings, search, topics, positions, hot authors
+void registerProfileHandlers(TestServer& server);     // the own profile, its edits, tags and the app share
 
 // Small pieces the handler files share.
 namespace HandlerSupport {
@@ -52,6 +53,8 @@ inline qint64 idOf(const QJsonObject& row) {
 
 // The users table, whose "coins" and "gems" are the balances.
 inline const QString kUsers = QStringLiteral("users");
+// A users row as the client sees a profile: no password, counts from the follow and comics tables.
+QJsonObject publicUser(const TestServerState& state, QJsonObject row);
 // The comics table: drafts (state 0) and published comics (state 1) of every user.
 inline const QString kComics = QStringLiteral("comics");
 // The signed-in user's balances as replies carry them.
