@@ -8,8 +8,7 @@ namespace KXProfileScreens {
 QList<QPair<QString, QString>> standIns() {
     return {{kNotificationController, QStringLiteral("Notification")},
             {kGeneralController, QStringLiteral("General")},
-            {kAboutViewController, QStringLiteral("About")},
-            {kModifyInfoViewController, QStringLiteral("QR code")}};
+            {kAboutViewController, QStringLiteral("About")}};
 }
 
 void registerScreens() {

@@ -4,6 +4,7 @@
 #include "discovery/KXDiscoveryScreens.h"
 #include "editor_screen/DrawViewController.h"
 #include "feeds/KXFeedsScreens.h"
+#include "profile/KXProfileEditScreens.h"
 #include "profile/KXProfileScreens.h"
 #include "reader/KXReaderScreens.h"
 #include "series/KXSeriesScreens.h"
@@ -98,6 +99,8 @@ void registerAll() {
         standIn(KXScreenIds::kMainStoryboard, identifier, title);
     for (const auto& [identifier, title] : KXProfileScreens::standIns())
         standIn(KXScreenIds::kMainStoryboard, identifier, title);
+    for (const auto& [identifier, title] : KXProfileEditScreens::standIns())
+        standIn(KXScreenIds::kMainStoryboard, identifier, title);
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSearchResultsController, QStringLiteral("Search"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kRankListController, QStringLiteral("Rankings"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawTopicTableViewController,
@@ -118,6 +121,7 @@ void registerAll() {
     KXWorkshopScreens::registerScreens();
     KXWorksScreens::registerScreens();
     KXProfileScreens::registerScreens();
+    KXProfileEditScreens::registerScreens();
     KXFeedsScreens::registerScreens();
     KXEditorScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
