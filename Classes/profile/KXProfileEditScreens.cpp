@@ -1,9 +1,11 @@
 #include "profile/KXProfileEditScreens.h"
 
+#include "core/Localization.h"
 #include "profile/KXConstellationViewController.h"
 #include "profile/KXMyLabelViewController.h"
 #include "profile/ModifyInfoViewController.h"
 #include "profile/MyInfoViewController.h"
+#include "ui/NavigationController.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXScreenIds.h"
 
@@ -32,6 +34,18 @@ void registerScreens() {
             segue == kSegueAbilityTest ? StoryboardSegue::Kind::Present : StoryboardSegue::Kind::Show;
         Storyboard::registerSegue(main, segue, destination, kind, kMyInfoViewController);
     }
+    // The settings row "Recommend friends to Tessel" opens the page as the QR-code page.
+    Storyboard::registerSegue(
+        main, kSegueMeToModify, kModifyInfoViewController, StoryboardSegue::Kind::Custom,
+        KXScreenIds::kSettingViewController, [](StoryboardSegue& segue) {
+            ViewController* source = segue.sourceViewController();
+            auto* page = qobject_cast<ModifyInfoViewController*>(segue.destinationViewController());
+            if (!page || !source || !source->navigationController())
+                return;
+            if (page->type().isEmpty())
+                page->setType(KXLocalizedString("QRCode"));
+            source->navigationController()->pushViewController(page, true);
+        });
 }
 
 } // namespace KXProfileEditScreens

@@ -167,10 +167,12 @@ void MyViewController::viewDidLoad() {
     auto* mailButton = new Button();
     mailButton->setObjectName(QStringLiteral("onMail"));
     mailButton->setTitle(KXLocalizedString("Messages"));
+    // The badge goes beside the text, in room the button keeps for the widest count.
+    mailButton->setContentEdgeInsets(QMarginsF(0, 0, 24, 0));
     mailButton->sizeToFit();
     connect(mailButton, &Button::clicked, this, &MyViewController::onMail);
     m_mailBarButtonItem = new KXBadgeBarButtonItem(mailButton, this);
-    m_mailBarButtonItem->setBadgeOrigin(QPointF(15, 0));
+    m_mailBarButtonItem->setBadgeOrigin(KXWorksRules::badgeOriginBesideText(mailButton->titleSize().width()));
     m_mailBarButtonItem->setShouldAnimateBadge(true);
     m_mailBarButtonItem->setBadgeBGColor(QColor(QStringLiteral("#fc6970")));
     navigationItem()->setLeftBarButtonItem(m_mailBarButtonItem);
@@ -214,7 +216,9 @@ void MyViewController::viewWillDisappear(bool animated) {
 
 void MyViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    m_mailBarButtonItem->setBadgeValue(QString::number(KXMessageManager::getTotalMessageUnreadNumber()));
+    // No badge for 0.
+    m_mailBarButtonItem->setBadgeValue(
+        KXWorksRules::messageCountText(KXMessageManager::getTotalMessageUnreadNumber()));
     if (m_needToSave) {
         KXAccountManager::sharedManager().save();
         m_needToSave = false;

@@ -1,8 +1,10 @@
 #include "GalleryHandoffs.h"
 
+#include "core/Localization.h"
 #include "discovery/KXFollowingRankController.h"
 #include "discovery/KXTopicDetailViewController.h"
 #include "feeds/BrowseTableViewController.h"
+#include "profile/ModifyInfoViewController.h"
 #include "profile/SettingMainController.h"
 #include "series/KXComicPathController.h"
 #include "store/JSComic.h"
@@ -133,6 +135,11 @@ QStringList handOff(ViewController* screen, const QString& identifier, const Gal
         page->initWithViewController(settings);
         settings->setController(page);
         note("settings page", QStringLiteral("the main page"));
+    }
+    // The text and QR-code page as the settings and the older Me page open it: the QR code.
+    if (auto* modify = qobject_cast<ModifyInfoViewController*>(screen)) {
+        modify->setType(KXLocalizedString("QRCode"));
+        note("type", QStringLiteral("QRCode"));
     }
     if (auto* feed = qobject_cast<BrowseTableViewController*>(screen)) {
         feed->setTopicString(QStringLiteral("hot"));
