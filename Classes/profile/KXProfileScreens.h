@@ -1,7 +1,7 @@
 #pragma once
 // The settings screens' identifiers and segues in the "Main" storyboard. The pages the main
-// settings page opens that are not in the app yet (Notification, General, About, the QR-code page)
-// are stand-ins the shell registers under these identifiers.
+// settings page opens that are not in the app yet (Notification, General, About) are stand-ins the
+// shell registers under these identifiers; the QR-code page is the own profile's (KXProfileEditScreens).
 #include <QList>
 #include <QPair>
 #include <QString>
