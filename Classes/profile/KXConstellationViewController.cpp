@@ -23,9 +23,7 @@
 #include <QLabel>
 #include <QPixmap>
 
-namespace {
-const QString kConstellationPageName = QStringLiteral("星座");
-} // namespace
+namespace {} // namespace
 
 KXConstellationCell::KXConstellationCell(QWidget* parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent), m_title(new QLabel(contentView())),
@@ -97,12 +95,12 @@ void KXConstellationViewController::viewDidLoad() {
 
 void KXConstellationViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    KXUtil::beginLogPageView(kConstellationPageName);
+    KXUtil::beginLogPageView(QStringLiteral("星座"));
 }
 
 void KXConstellationViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    KXUtil::endLogPageView(kConstellationPageName);
+    KXUtil::endLogPageView(QStringLiteral("星座"));
 }
 
 QString KXConstellationViewController::getDatePickerString() const {

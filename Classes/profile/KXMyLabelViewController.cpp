@@ -30,7 +30,6 @@
 
 namespace {
 
-const QString kLabelPageName = QStringLiteral("标签");
 const QString kFieldStyle = QStringLiteral("QLineEdit { border: 1px solid #e9e9e9; border-radius: 15px; "
                                            "background: %1; padding: 0 8px; }");
 
@@ -85,12 +84,12 @@ void KXMyLabelViewController::viewDidLoad() {
 
 void KXMyLabelViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    KXUtil::beginLogPageView(kLabelPageName);
+    KXUtil::beginLogPageView(QStringLiteral("标签"));
 }
 
 void KXMyLabelViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    KXUtil::endLogPageView(kLabelPageName);
+    KXUtil::endLogPageView(QStringLiteral("标签"));
 }
 
 void KXMyLabelViewController::getLabelData() {
@@ -225,7 +224,7 @@ void KXMyLabelViewController::setUpTextField() {
     auto* field = new QLineEdit(page);
     field->setObjectName(QStringLiteral("inputField"));
     field->setProperty("viewTag", m_flag);
-    field->setPlaceholderText(QStringLiteral("+自定义"));
+    field->setPlaceholderText(KXLocalizedString("+自定义"));
     field->setAlignment(Qt::AlignCenter);
     field->setStyleSheet(QStringLiteral(
         "QLineEdit { border: 1px solid transparent; border-radius: 10px; background: white; }"));

@@ -39,14 +39,14 @@ struct SharePicture {
     const char* title;
 };
 const SharePicture kSharePictures[] = {
-    {ShareType::Sina, "WeiboButton", "Weibo"},
-    {ShareType::QQ, "QQButton", "QQ"},
-    {ShareType::QZone, "QzoneButton", "QZone"},
-    {ShareType::Facebook, "FacebookButton", "Facebook"},
-    {ShareType::Twitter, "TwitterButton", "Twitter"},
-    {ShareType::WechatSession, "WechatButton", "Wechat"},
-    {ShareType::WechatTimeline, "MomentsButton", "moments"},
-    {KXShareManager::kCopyLink, "LinkButton", "CopyLink"},
+    {ShareType::Sina, "WeiboButton", KX_TEXT("Weibo")},
+    {ShareType::QQ, "QQButton", KX_TEXT("QQ")},
+    {ShareType::QZone, "QzoneButton", KX_TEXT("QZone")},
+    {ShareType::Facebook, "FacebookButton", KX_TEXT("Facebook")},
+    {ShareType::Twitter, "TwitterButton", KX_TEXT("Twitter")},
+    {ShareType::WechatSession, "WechatButton", KX_TEXT("Wechat")},
+    {ShareType::WechatTimeline, "MomentsButton", KX_TEXT("moments")},
+    {KXShareManager::kCopyLink, "LinkButton", KX_TEXT("CopyLink")},
 };
 
 } // namespace
@@ -123,20 +123,24 @@ void ModifyInfoViewController::setupTextMode() {
         m_textField->setText(current);
 }
 
-QString ModifyInfoViewController::pageName() const {
-    if (m_atype == Introduction)
-        return QStringLiteral("修改签名");
-    return m_atype == QRCode ? QStringLiteral("二维码") : QStringLiteral("修改昵称");
-}
-
 void ModifyInfoViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    KXUtil::beginLogPageView(pageName());
+    if (m_atype == Introduction)
+        KXUtil::beginLogPageView(QStringLiteral("修改签名"));
+    else if (m_atype == QRCode)
+        KXUtil::beginLogPageView(QStringLiteral("二维码"));
+    else
+        KXUtil::beginLogPageView(QStringLiteral("修改昵称"));
 }
 
 void ModifyInfoViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    KXUtil::endLogPageView(pageName());
+    if (m_atype == Introduction)
+        KXUtil::endLogPageView(QStringLiteral("修改签名"));
+    else if (m_atype == QRCode)
+        KXUtil::endLogPageView(QStringLiteral("二维码"));
+    else
+        KXUtil::endLogPageView(QStringLiteral("修改昵称"));
 }
 
 void ModifyInfoViewController::textFieldDidEndEditing() {

@@ -58,7 +58,6 @@ class ModifyInfoViewController : public BaseViewController, public KXShareManage
     void setupTextMode();
     void setupQRCode();
     void setupShareButton();
-    QString pageName() const;
 
     QString m_type;
     int m_atype = Nickname;

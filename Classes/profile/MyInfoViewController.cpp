@@ -32,7 +32,6 @@
 
 namespace {
 
-const QString kInfoPageName = QStringLiteral("我的信息");
 const QString kInfoDetailCell = QStringLiteral("RightDetailCell");
 constexpr double kInfoRowHeight = 60;
 constexpr double kInfoAvatarSide = 80;
@@ -141,13 +140,13 @@ void MyInfoViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(true, false);
-    KXUtil::beginLogPageView(kInfoPageName);
+    KXUtil::beginLogPageView(QStringLiteral("我的信息"));
     layoutHeader();
 }
 
 void MyInfoViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    KXUtil::endLogPageView(kInfoPageName);
+    KXUtil::endLogPageView(QStringLiteral("我的信息"));
 }
 
 void MyInfoViewController::viewDidAppear(bool animated) {
@@ -262,11 +261,12 @@ void MyInfoViewController::didSelectRowAtIndexPath(TableView* tableView, const I
         performSegue(KXProfileEditScreens::kSegueConstellation, this);
     } else if (operation == kOperationSheet) {
         if (title == KXLocalizedString("Sex")) {
-            showSheet(kSexSheetTag, {QStringLiteral("Female"), QStringLiteral("Male")});
+            showSheet(kSexSheetTag, {KXLocalizedString("Female"), KXLocalizedString("Male")});
         } else if (title == KXLocalizedString("Blood Type")) {
+            // "A%@" … "O%@" filled with the localised "Type".
             QStringList types;
             for (const QString& type : KXProfileRules::bloodTypes())
-                types << type + QStringLiteral("%@");
+                types << type + KXLocalizedString("Type");
             showSheet(kBloodSheetTag, types);
         }
     } else if (operation == kOperationPresent) {
@@ -296,9 +296,7 @@ void MyInfoViewController::showSheet(int tag, const QStringList& buttonTitles) {
     QPointer<MyInfoViewController> self(this);
     // At most four buttons; the list ends at the first missing title.
     for (int i = 0; i < buttonTitles.size() && i < 4 && !buttonTitles.at(i).isEmpty(); ++i) {
-        QString title = KXLocalizedString(buttonTitles.at(i));
-        if (title.contains(QStringLiteral("%@")))
-            title.replace(QStringLiteral("%@"), KXLocalizedString("Type"));
+        const QString title = buttonTitles.at(i);
         sheet->addAction({title, AlertAction::Style::Default, [self, tag, i](const AlertAction& action) {
                               if (self)
                                   self->sheetChose(tag, i, action.title);

@@ -64,7 +64,7 @@ class MyInfoViewController : public BaseViewController,
     void onChangePendant();
     // Re-reads the shared profile and shows it.
     void initSubviews();
-    // The choice sheets; a choice is handled by sheetChose.
+    // The choice sheets (titles already localised); a choice is handled by sheetChose.
     void showSheet(int tag, const QStringList& buttonTitles);
     void sheetChose(int tag, int buttonIndex, const QString& title);
 

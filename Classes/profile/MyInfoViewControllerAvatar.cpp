@@ -21,8 +21,8 @@ void MyInfoViewController::onAvatar() {
     KXUtil::clickEvent(QStringLiteral("UM_ME_DE_TAPAVATAR"));
     QStringList titles;
     if (ImagePickerController::isCameraDeviceAvailable(ImagePickerController::CameraDevice::Front))
-        titles << QStringLiteral("Take Photo");
-    titles << QStringLiteral("Select From Album");
+        titles << KXLocalizedString("Take Photo");
+    titles << KXLocalizedString("Select From Album");
     showSheet(kPhotoSheetTag, titles);
 }
 

@@ -38,7 +38,6 @@
 
 namespace {
 
-const QString kOlderMePageName = QStringLiteral("我");
 const QString kOlderMeDefaultCell = QStringLiteral("DefaultCell");
 
 QLabel* label(QWidget* parent, const char* name, int size) {
@@ -200,7 +199,7 @@ void MyViewController::viewDidLoad() {
 
 void MyViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    KXUtil::beginLogPageView(kOlderMePageName);
+    KXUtil::beginLogPageView(QStringLiteral("我"));
     // A page pushed over this one may have hidden the bar, and the mail and scan buttons are on it.
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(false, false);
@@ -209,7 +208,7 @@ void MyViewController::viewWillAppear(bool animated) {
 
 void MyViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    KXUtil::endLogPageView(kOlderMePageName);
+    KXUtil::endLogPageView(QStringLiteral("我"));
     if (QWidget* mail = m_mailBarButtonItem->customView())
         mail->setEnabled(false);
 }

@@ -779,5 +779,21 @@
         <source>Upload successfull!</source>
         <translation>Upload successful!</translation>
     </message>
+    <message>
+        <source>EditConstellation</source>
+        <translation>Edit Birthday</translation>
+    </message>
+    <message>
+        <source>MyLabels</source>
+        <translation>My Tags</translation>
+    </message>
+    <message>
+        <source>QRCode</source>
+        <translation>QR Code</translation>
+    </message>
+    <message>
+        <source>+自定义</source>
+        <translation>+Custom</translation>
+    </message>
 </context>
 </TS>
