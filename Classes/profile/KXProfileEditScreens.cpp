@@ -12,8 +12,7 @@
 namespace KXProfileEditScreens {
 
 QList<QPair<QString, QString>> standIns() {
-    return {{kAbilityTestController, QStringLiteral("Personality quiz")},
-            {kAvaterDecorateViewController, QStringLiteral("Avatar decorations")}};
+    return {{kAvaterDecorateViewController, QStringLiteral("Avatar decorations")}};
 }
 
 void registerScreens() {
@@ -27,13 +26,10 @@ void registerScreens() {
                                        [] { return new KXMyLabelViewController; });
     const QList<QPair<QString, QString>> segues{{kSegueModifyInfo, kModifyInfoViewController},
                                                 {kSegueConstellation, kConstellationViewController},
-                                                {kSegueAbilityTest, kAbilityTestController},
                                                 {kSegueDecorate, kAvaterDecorateViewController}};
-    for (const auto& [segue, destination] : segues) {
-        const StoryboardSegue::Kind kind =
-            segue == kSegueAbilityTest ? StoryboardSegue::Kind::Present : StoryboardSegue::Kind::Show;
-        Storyboard::registerSegue(main, segue, destination, kind, kMyInfoViewController);
-    }
+    for (const auto& [segue, destination] : segues)
+        Storyboard::registerSegue(main, segue, destination, StoryboardSegue::Kind::Show,
+                                  kMyInfoViewController);
     // The settings row "Recommend friends to Tessel" opens the page as the QR-code page.
     Storyboard::registerSegue(
         main, kSegueMeToModify, kModifyInfoViewController, StoryboardSegue::Kind::Custom,
