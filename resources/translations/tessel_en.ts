@@ -4,6 +4,46 @@
 <context>
     <name>Tessel</name>
     <message>
+        <source>双子座</source>
+        <translation>Gemini</translation>
+    </message>
+    <message>
+        <source>爱情</source>
+        <translation>Love</translation>
+    </message>
+    <message>
+        <source>健康</source>
+        <translation>Health</translation>
+    </message>
+    <message>
+        <source>财富</source>
+        <translation>Wealth</translation>
+    </message>
+    <message>
+        <source>事业</source>
+        <translation>Career</translation>
+    </message>
+    <message>
+        <source>宜:</source>
+        <translation>Do:</translation>
+    </message>
+    <message>
+        <source>忌:</source>
+        <translation>Don't:</translation>
+    </message>
+    <message>
+        <source>看Tessel娘</source>
+        <translation>Watch Tessel girl</translation>
+    </message>
+    <message>
+        <source>不看Tessel娘</source>
+        <translation>Skip Tessel girl</translation>
+    </message>
+    <message>
+        <source>%1年%2月%3日</source>
+        <translation>%1-%2-%3</translation>
+    </message>
+    <message>
         <source>Already X days in Tessel Part1</source>
         <translation>You have been in Tessel for</translation>
     </message>
@@ -940,6 +980,17 @@
         <translation>Upload successful!</translation>
     </message>
     <message>
+        <source>OrderFill</source>
+        <translation>Order Form</translation>
+    </message>
+    <message>
+        <source>goldCoin</source>
+        <translation> coins</translation>
+    </message>
+    <message>
+        <source>EditConstellation</source>
+        <translation>Edit Birthday</translation>
+    </message>
     <message>
         <source>MyLabels</source>
         <translation>My Tags</translation>
@@ -948,18 +999,9 @@
         <source>QRCode</source>
         <translation>QR Code</translation>
     </message>
-        <source>EditConstellation</source>
-        <translation>Edit Birthday</translation>
-    </message>
     <message>
         <source>+自定义</source>
         <translation>+Custom</translation>
-        <source>OrderFill</source>
-        <translation>Order Form</translation>
-    </message>
-    <message>
-        <source>goldCoin</source>
-        <translation> coins</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,102 @@
 <context>
     <name>Tessel</name>
     <message>
+        <source>BETTER LUCK NEXT GAME!</source>
+        <translation>下次好运！</translation>
+    </message>
+    <message>
+        <source>Can play {NUM} time today</source>
+        <translation>今天还可以玩{NUM}次</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Exit to GameHouse</source>
+        <translation>返回游戏屋</translation>
+    </message>
+    <message>
+        <source>HAVE A LOOK</source>
+        <translation>去看看</translation>
+    </message>
+    <message>
+        <source>How is your fortune today?</source>
+        <translation>今天运势如何？</translation>
+    </message>
+    <message>
+        <source>LOOKING INTO YOUR DESTINY...</source>
+        <translation>正在占卜你的命运...</translation>
+    </message>
+    <message>
+        <source>PLEASE CHOOSE A CARD!</source>
+        <translation>请选择一张卡牌！</translation>
+    </message>
+    <message>
+        <source>Play time is used up, you can play tomorrow</source>
+        <translation>今天的次数用完了，明天再来吧</translation>
+    </message>
+    <message>
+        <source>SEE TODAY PERSON</source>
+        <translation>查看今日有缘人</translation>
+    </message>
+    <message>
+        <source>TIP: FIRST GAME EACH DAY IS FREE!</source>
+        <translation>提示：每天第一次免费！</translation>
+    </message>
+    <message>
+        <source>Young, welcome to the world of Tessel</source>
+        <translation>少年，欢迎来到Tessel的世界</translation>
+    </message>
+    <message>
+        <source>Young, welcome to the world of Tessel,please tell Tessel</source>
+        <translation>少年，欢迎来到Tessel的世界，请告诉Tessel</translation>
+    </message>
+    <message>
+        <source>Your birthday is</source>
+        <translation>你的生日是</translation>
+    </message>
+    <message>
+        <source>双子座</source>
+        <translation>双子座</translation>
+    </message>
+    <message>
+        <source>爱情</source>
+        <translation>爱情</translation>
+    </message>
+    <message>
+        <source>健康</source>
+        <translation>健康</translation>
+    </message>
+    <message>
+        <source>财富</source>
+        <translation>财富</translation>
+    </message>
+    <message>
+        <source>事业</source>
+        <translation>事业</translation>
+    </message>
+    <message>
+        <source>宜:</source>
+        <translation>宜:</translation>
+    </message>
+    <message>
+        <source>忌:</source>
+        <translation>忌:</translation>
+    </message>
+    <message>
+        <source>看Tessel娘</source>
+        <translation>看Tessel娘</translation>
+    </message>
+    <message>
+        <source>不看Tessel娘</source>
+        <translation>不看Tessel娘</translation>
+    </message>
+    <message>
+        <source>%1年%2月%3日</source>
+        <translation>%1年%2月%3日</translation>
+    </message>
+    <message>
         <source>CANCEL</source>
         <translation>取消</translation>
     </message>
@@ -3052,96 +3148,6 @@
         <translation>出错了</translation>
     </message>
     <message>
-    <message>
-        <source>EditConstellation</source>
-        <translation>编辑生日</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>收藏</translation>
-    </message>
-    <message>
-        <source>Forward the Qrcode,recomment friends to Tessel</source>
-        <translation>转发二维码，推荐好友加入 Tessel</translation>
-    </message>
-    <message>
-        <source>Input Your Introduction</source>
-        <translation>输入你的简介</translation>
-    </message>
-    <message>
-        <source>Input Your Nickname</source>
-        <translation>输入你的昵称</translation>
-    </message>
-    <message>
-        <source>Introduction</source>
-        <translation>简介</translation>
-    </message>
-    <message>
-        <source>Labels have changed</source>
-        <translation>标签已修改</translation>
-    </message>
-    <message>
-        <source>Modify Introduction</source>
-        <translation>修改简介</translation>
-    </message>
-    <message>
-        <source>Modify Nickname</source>
-        <translation>修改昵称</translation>
-    </message>
-    <message>
-        <source>My Followed</source>
-        <translation>我的关注</translation>
-    </message>
-    <message>
-        <source>MyLabels</source>
-        <translation>我的标签</translation>
-    </message>
-    <message>
-        <source>Nickname</source>
-        <translation>昵称</translation>
-    </message>
-    <message>
-        <source>QRCode Reader not supported by the current device</source>
-        <translation>当前设备不支持扫描二维码</translation>
-    </message>
-    <message>
-        <source>QRCode</source>
-        <translation>二维码</translation>
-    </message>
-    <message>
-        <source>Scan</source>
-        <translation>扫一扫</translation>
-    </message>
-    <message>
-        <source>Sorry, can't recognize this QRCode.</source>
-        <translation>抱歉，无法识别此二维码。</translation>
-    </message>
-    <message>
-        <source>The custom tag is not greater than 15 words</source>
-        <translation>自定义标签不能超过15个字</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>型</translation>
-    </message>
-    <message>
-        <source>You have not saved</source>
-        <translation>你还没有保存</translation>
-    </message>
-    <message>
-        <source>cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>ok</source>
-        <translation>好的</translation>
-    </message>
-        <source>Birthday</source>
-        <translation>生日</translation>
-    </message>
-    <message>
-        <source>+自定义</source>
-        <translation>+自定义</translation>
         <source>Add New Address</source>
         <translation>新增收货地址</translation>
     </message>
@@ -3360,6 +3366,98 @@
     <message>
         <source>remarks:</source>
         <translation>备注：</translation>
+    </message>
+    <message>
+        <source>Birthday</source>
+        <translation>生日</translation>
+    </message>
+    <message>
+        <source>EditConstellation</source>
+        <translation>编辑生日</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>Forward the Qrcode,recomment friends to Tessel</source>
+        <translation>转发二维码，推荐好友加入 Tessel</translation>
+    </message>
+    <message>
+        <source>Input Your Introduction</source>
+        <translation>输入你的简介</translation>
+    </message>
+    <message>
+        <source>Input Your Nickname</source>
+        <translation>输入你的昵称</translation>
+    </message>
+    <message>
+        <source>Introduction</source>
+        <translation>简介</translation>
+    </message>
+    <message>
+        <source>Labels have changed</source>
+        <translation>标签已修改</translation>
+    </message>
+    <message>
+        <source>Modify Introduction</source>
+        <translation>修改简介</translation>
+    </message>
+    <message>
+        <source>Modify Nickname</source>
+        <translation>修改昵称</translation>
+    </message>
+    <message>
+        <source>My Followed</source>
+        <translation>我的关注</translation>
+    </message>
+    <message>
+        <source>MyLabels</source>
+        <translation>我的标签</translation>
+    </message>
+    <message>
+        <source>Nickname</source>
+        <translation>昵称</translation>
+    </message>
+    <message>
+        <source>QRCode Reader not supported by the current device</source>
+        <translation>当前设备不支持扫描二维码</translation>
+    </message>
+    <message>
+        <source>QRCode</source>
+        <translation>二维码</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>扫一扫</translation>
+    </message>
+    <message>
+        <source>Sorry, can't recognize this QRCode.</source>
+        <translation>抱歉，无法识别此二维码。</translation>
+    </message>
+    <message>
+        <source>The custom tag is not greater than 15 words</source>
+        <translation>自定义标签不能超过15个字</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>型</translation>
+    </message>
+    <message>
+        <source>You have not saved</source>
+        <translation>你还没有保存</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>好的</translation>
+    </message>
+    <message>
+        <source>+自定义</source>
+        <translation>+自定义</translation>
     </message>
 </context>
 <context>
