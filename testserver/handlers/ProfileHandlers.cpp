@@ -94,7 +94,8 @@ TestReply profile(const ApiRequest&, TestServerState& s, qint64 uid) {
         return notSignedIn();
     QJsonObject profile = HandlerSupport::publicUser(s, *row);
     profile.insert(QStringLiteral("mycomic_count"), HandlerSupport::myWorksCount(s, uid));
-    for (const char* list : {"sys_tags", "user_tags", "user_property"})
+    // The tags are always lists; ability scores come only when the user has taken the quiz.
+    for (const char* list : {"sys_tags", "user_tags"})
         if (!profile.value(QLatin1String(list)).isArray())
             profile.insert(QLatin1String(list), QJsonArray());
     // The level's experience range: the row's own, else kExpPerLevel a level, starting at its bottom.
