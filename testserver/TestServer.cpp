@@ -265,6 +265,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerSettingsHandlers(*this);
     registerWalletHandlers(*this);
     registerGameHandlers(*this);
+    registerProfileHandlers(*this);
     // Last: it wraps actions the files above registered.
     registerTaskHandlers(*this);
 }

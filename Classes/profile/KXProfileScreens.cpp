@@ -10,7 +10,7 @@
 namespace KXProfileScreens {
 
 QList<QPair<QString, QString>> standIns() {
-    return {{kModifyInfoViewController, QStringLiteral("QR code")}};
+    return {};
 }
 
 void registerScreens() {

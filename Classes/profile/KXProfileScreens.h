@@ -1,9 +1,8 @@
 #pragma once
 // The settings screens' identifiers and segues in the "Main" storyboard, and their registration:
 // the about page, the feedback chat, the favourites list, the decorations and the settings page
-// models (by class name). The QR-code page the recommend row opens and the task and gold pages the
-// decorations offer are other subsystems' screens, stand-ins the shell registers under their
-// identifiers until they are built.
+// models (by class name). The QR-code page the recommend row opens is the own profile's
+// (KXProfileEditScreens).
 #include <QList>
 #include <QPair>
 #include <QString>

@@ -9,6 +9,7 @@
 #include "mall/KXMallScreens.h"
 #include "mall/KXWalletScreens.h"
 #include "mall_orders/KXMallOrderScreens.h"
+#include "profile/KXProfileEditScreens.h"
 #include "profile/KXProfileScreens.h"
 #include "reader/KXReaderScreens.h"
 #include "rewards/KXRewardsScreens.h"
@@ -105,6 +106,8 @@ void registerAll() {
         standIn(KXScreenIds::kMainStoryboard, identifier, title);
     for (const auto& [identifier, title] : KXProfileScreens::standIns())
         standIn(KXScreenIds::kMainStoryboard, identifier, title);
+    for (const auto& [identifier, title] : KXProfileEditScreens::standIns())
+        standIn(KXScreenIds::kMainStoryboard, identifier, title);
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSearchResultsController, QStringLiteral("Search"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kRankListController, QStringLiteral("Rankings"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawTopicTableViewController,
@@ -125,6 +128,7 @@ void registerAll() {
     KXWorkshopScreens::registerScreens();
     KXWorksScreens::registerScreens();
     KXProfileScreens::registerScreens();
+    KXProfileEditScreens::registerScreens();
     KXFeedsScreens::registerScreens();
     KXEditorScreens::registerScreens();
     KXRewardsScreens::registerScreens();

@@ -21,6 +21,8 @@ inline const QString kDailyViewController = QStringLiteral("KXDailyViewControlle
 inline const QString kMeViewController = QStringLiteral("KXMeViewController");
 // The older Me screen (the works list's second publish form sits lower under it).
 inline const QString kMyViewController = QStringLiteral("MyViewController");
+// The nickname, introduction and QR-code page (the profile page, the settings and the older Me page open it).
+inline const QString kModifyInfoViewController = QStringLiteral("ModifyInfoViewController");
 // Screens the jump routes and the create flow open.
 inline const QString kH5ViewController = QStringLiteral("H5ViewController");
 // The publish-success screen the editor pushes after a publish.

@@ -6,6 +6,7 @@
 #include "works/KXDraftCollectionController.h"
 #include "works/KXMyViewController.h"
 #include "works/KXSyncModelHelper.h"
+#include "works/MyViewController.h"
 #include "works/WorksViewController.h"
 
 #include <QList>
@@ -14,8 +15,7 @@
 namespace KXWorksScreens {
 
 QList<QPair<QString, QString>> standIns() {
-    return {{kMyInfoViewController, QStringLiteral("Profile")},
-            {kComicGroupEditViewController, QStringLiteral("Series")},
+    return {{kComicGroupEditViewController, QStringLiteral("Series")},
             {kNewComicControllerController, QStringLiteral("New series")},
             {kMyGroupViewController, QStringLiteral("Series")}};
 }
@@ -43,6 +43,17 @@ void registerScreens() {
     for (const auto& [segue, destination] : meSegues)
         Storyboard::registerSegue(main, segue, destination, StoryboardSegue::Kind::Show,
                                   KXScreenIds::kMeViewController);
+    // The older Me page: reached by no screen, its segues lead where the Me tab's do, and to the QR page.
+    Storyboard::registerViewController(main, KXScreenIds::kMyViewController,
+                                       [] { return new MyViewController; });
+    for (const auto& [segue, destination] :
+         QList<QPair<QString, QString>>{{kSegueSetting, KXScreenIds::kSettingViewController},
+                                        {kSegueFavourite, kFavouriteViewController},
+                                        {kSegueEditInfo, kMyInfoViewController},
+                                        {kSegueWorks, kWorksViewController},
+                                        {kSegueMeToModify, KXScreenIds::kModifyInfoViewController}})
+        Storyboard::registerSegue(main, segue, destination, StoryboardSegue::Kind::Show,
+                                  KXScreenIds::kMyViewController);
     for (const QString& source : {kDraftCollectionController, kWorksViewController}) {
         Storyboard::registerSegue(main, kSegueDraw, KXScreenIds::kDrawViewController,
                                   StoryboardSegue::Kind::Show, source);

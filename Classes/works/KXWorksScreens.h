@@ -27,6 +27,8 @@ inline const QString& kSegueMessageList = KXScreenIds::kSegueMessageListSegue;
 inline const QString kSegueFavourite = QStringLiteral("FavouriteSegue");
 inline const QString kSegueEditInfo = QStringLiteral("EditInfoSegue");
 inline const QString kSegueWorks = QStringLiteral("WorksSegue");
+// The older Me page's way to the QR-code page.
+inline const QString kSegueMeToModify = QStringLiteral("MeToModifySegue");
 
 // The screens that stand in until their subsystems arrive: (identifier, title).
 QList<QPair<QString, QString>> standIns();

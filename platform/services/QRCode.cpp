@@ -11,9 +11,28 @@
 namespace {
 constexpr int kMaxModuleSize = 64;
 constexpr int kMaxMargin = 16;
+
+QRecLevel eclevel(QRCode::Level level) {
+    switch (level) {
+    case QRCode::Level::L:
+        return QR_ECLEVEL_L;
+    case QRCode::Level::Q:
+        return QR_ECLEVEL_Q;
+    case QRCode::Level::H:
+        return QR_ECLEVEL_H;
+    case QRCode::Level::M:
+        break;
+    }
+    return QR_ECLEVEL_M;
+}
 } // namespace
 
 QImage QRCode::image(const QString& text, int moduleSize, int margin, std::optional<KXError>* error) {
+    return image(text, Level::M, moduleSize, margin, error);
+}
+
+QImage QRCode::image(const QString& text, Level level, int moduleSize, int margin,
+                     std::optional<KXError>* error) {
     auto fail = [error](const QString& reason) {
         if (error)
             *error = KXError(kErrorDomain, EncodeFailed, reason);
@@ -27,7 +46,7 @@ QImage QRCode::image(const QString& text, int moduleSize, int margin, std::optio
     margin = std::clamp(margin, 0, kMaxMargin);
     const QByteArray data = text.toUtf8();
     QRcode* code = QRcode_encodeData(
-        int(data.size()), reinterpret_cast<const unsigned char*>(data.constData()), 0, QR_ECLEVEL_M);
+        int(data.size()), reinterpret_cast<const unsigned char*>(data.constData()), 0, eclevel(level));
     if (!code)
         return fail(QStringLiteral("The text is too long for a QR code."));
     const int width = code->width;
@@ -64,7 +83,14 @@ QString QRCode::read(const QImage& image, std::optional<KXError>* error) {
             *error = KXError(kErrorDomain, NotFound, QStringLiteral("No QR code was found."));
         return {};
     }
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    // Transparent pixels carry no shade of their own: what shows through them is the white page.
+    QImage onWhite(image.size(), QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    {
+        QPainter painter(&onWhite);
+        painter.drawImage(0, 0, image);
+    }
+    const QImage gray = onWhite.convertToFormat(QImage::Format_Grayscale8);
     const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
                                 int(gray.bytesPerLine()));
     ZXing::DecodeHints hints;

@@ -40,8 +40,15 @@ void Storyboard::setInitialViewController(const QString& storyboard, const QStri
 void Storyboard::registerSegue(const QString& storyboard, const QString& identifier,
                                const QString& destination, StoryboardSegue::Kind kind,
                                const QString& sourceIdentifier, Performer performer) {
-    boards()[storyboard].segues.insert(identifier,
-                                       SegueDef{destination, kind, sourceIdentifier, std::move(performer)});
+    // A segue registered again for the same source replaces the earlier one, as a screen's factory does.
+    auto& segues = boards()[storyboard].segues;
+    for (auto it = segues.find(identifier); it != segues.end() && it.key() == identifier;) {
+        if (it->source == sourceIdentifier)
+            it = segues.erase(it);
+        else
+            ++it;
+    }
+    segues.insert(identifier, SegueDef{destination, kind, sourceIdentifier, std::move(performer)});
 }
 
 void Storyboard::clear(const QString& storyboard) {

@@ -1091,5 +1091,17 @@
         <source>ItemInfo</source>
         <translation>Item Info</translation>
     </message>
+    <message>
+        <source>EditConstellation</source>
+        <translation>Edit Birthday</translation>
+    </message>
+    <message>
+        <source>MyLabels</source>
+        <translation>My Tags</translation>
+    </message>
+    <message>
+        <source>+自定义</source>
+        <translation>+Custom</translation>
+    </message>
 </context>
 </TS>

@@ -3695,6 +3695,98 @@
         <source>Mall activities and exchange product have nothing to do with the equipment manufacturer.</source>
         <translation>商城活动及兑换商品与设备制造商无关。</translation>
     </message>
+    <message>
+        <source>Birthday</source>
+        <translation>生日</translation>
+    </message>
+    <message>
+        <source>EditConstellation</source>
+        <translation>编辑生日</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>Forward the Qrcode,recomment friends to Tessel</source>
+        <translation>转发二维码，推荐好友加入 Tessel</translation>
+    </message>
+    <message>
+        <source>Input Your Introduction</source>
+        <translation>输入你的简介</translation>
+    </message>
+    <message>
+        <source>Input Your Nickname</source>
+        <translation>输入你的昵称</translation>
+    </message>
+    <message>
+        <source>Introduction</source>
+        <translation>简介</translation>
+    </message>
+    <message>
+        <source>Labels have changed</source>
+        <translation>标签已修改</translation>
+    </message>
+    <message>
+        <source>Modify Introduction</source>
+        <translation>修改简介</translation>
+    </message>
+    <message>
+        <source>Modify Nickname</source>
+        <translation>修改昵称</translation>
+    </message>
+    <message>
+        <source>My Followed</source>
+        <translation>我的关注</translation>
+    </message>
+    <message>
+        <source>MyLabels</source>
+        <translation>我的标签</translation>
+    </message>
+    <message>
+        <source>Nickname</source>
+        <translation>昵称</translation>
+    </message>
+    <message>
+        <source>QRCode Reader not supported by the current device</source>
+        <translation>当前设备不支持扫描二维码</translation>
+    </message>
+    <message>
+        <source>QRCode</source>
+        <translation>二维码</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>扫一扫</translation>
+    </message>
+    <message>
+        <source>Sorry, can't recognize this QRCode.</source>
+        <translation>抱歉，无法识别此二维码。</translation>
+    </message>
+    <message>
+        <source>The custom tag is not greater than 15 words</source>
+        <translation>自定义标签不能超过15个字</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>型</translation>
+    </message>
+    <message>
+        <source>You have not saved</source>
+        <translation>你还没有保存</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>好的</translation>
+    </message>
+    <message>
+        <source>+自定义</source>
+        <translation>+自定义</translation>
+    </message>
 </context>
 <context>
     <name>HomeTabController</name>

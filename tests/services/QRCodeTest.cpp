@@ -58,3 +58,33 @@ TEST(QRCode, ReadsBackWhatItMakes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(QRCode, HigherLevelsMakeMoreModulesAndStillRead) {
+    const QString text = QStringLiteral("http://127.0.0.1/shareApp.html?user_id=1001");
+    const QImage low = QRCode::image(text, QRCode::Level::L, 1, 0);
+    const QImage medium = QRCode::image(text, 1, 0);
+    const QImage high = QRCode::image(text, QRCode::Level::H, 1, 0);
+    ASSERT_FALSE(low.isNull());
+    ASSERT_FALSE(high.isNull());
+    EXPECT_LT(low.width(), high.width());
+    EXPECT_EQ(medium.width(), QRCode::image(text, QRCode::Level::M, 1, 0).width());
+    EXPECT_LE(medium.width(), high.width());
+    if (QRCode::canRead())
+        EXPECT_EQ(QRCode::read(QRCode::image(text, QRCode::Level::H)), text);
+}
+
+TEST(QRCode, ReadsACodeWhoseLightModulesAreTransparent) {
+    if (!QRCode::canRead())
+        GTEST_SKIP() << "built without a QR reader";
+    const QImage code = QRCode::image(QStringLiteral("user::12"), QRCode::Level::H, 6, 4);
+    // Dark modules opaque grey, light ones fully transparent with no colour of their own.
+    QImage clear(code.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < code.height(); ++y)
+        for (int x = 0; x < code.width(); ++x)
+            clear.setPixel(x, y, code.pixelColor(x, y) == QColor(Qt::black) ? qRgba(30, 30, 30, 255) : 0);
+    EXPECT_EQ(QRCode::read(clear), QStringLiteral("user::12"));
+}
+
+} // namespace

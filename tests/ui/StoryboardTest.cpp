@@ -95,6 +95,30 @@ TEST_F(StoryboardTest, PresentSegueAndScreenBoundSegues) {
     EXPECT_FALSE(start->performSegue("noSuchSegue"));
 }
 
+TEST_F(StoryboardTest, ASegueRegisteredAgainForItsSourceReplacesTheEarlierOne) {
+    auto* start = static_cast<SourceController*>(
+        Storyboard::storyboardWithName("Main").instantiateViewController("Start"));
+    auto* nav = new NavigationController(start);
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    int performed = 0;
+    Storyboard::registerSegue("Main", "open", "Detail", StoryboardSegue::Kind::Custom, "Start",
+                              [&performed](StoryboardSegue&) { ++performed; });
+    ASSERT_TRUE(start->performSegue("open"));
+    EXPECT_EQ(performed, 1);
+    EXPECT_EQ(start->preparedDestination->storyboardIdentifier(), "Detail");
+    EXPECT_EQ(nav->topViewController(), start) << "the later, custom segue ran, not the earlier push";
+    // The generic segue of the name is still there for other screens.
+    Storyboard::registerViewController("Main", "Third",
+                                       [this]() { return new SourceController("Third", &log); });
+    auto* third = static_cast<SourceController*>(
+        Storyboard::storyboardWithName("Main").instantiateViewController("Third"));
+    nav->pushViewController(third, false);
+    ASSERT_TRUE(third->performSegue("open"));
+    EXPECT_EQ(third->preparedDestination->storyboardIdentifier(), "Detail");
+    EXPECT_EQ(performed, 1);
+}
+
 TEST_F(StoryboardTest, ShowWithoutANavigationControllerPresents) {
     auto* start = static_cast<SourceController*>(
         Storyboard::storyboardWithName("Main").instantiateViewController("Start"));

@@ -47,8 +47,9 @@ bool isFollowing(const TestServerState& state, qint64 userId, qint64 target) {
         .has_value();
 }
 
-// A users row as the client sees a profile: no password, counts from the follow and comics tables.
-QJsonObject publicUser(const TestServerState& state, QJsonObject row) {
+} // namespace
+
+QJsonObject HandlerSupport::publicUser(const TestServerState& state, QJsonObject row) {
     const qint64 id = idValue(row.value("id"));
     row.remove(QStringLiteral("password"));
     row.remove(QStringLiteral("password_hash"));
@@ -59,6 +60,10 @@ QJsonObject publicUser(const TestServerState& state, QJsonObject row) {
     row.insert(QStringLiteral("comic_count"), HandlerSupport::publishedComicCount(state, id));
     return row;
 }
+
+namespace {
+
+using HandlerSupport::publicUser;
 
 // One entry of a follower or following list.
 QJsonObject listedUser(const TestServerState& state, qint64 id, qint64 viewer) {
@@ -114,13 +119,6 @@ QJsonObject messageOf(const QJsonObject& row, const TestServerState& state) {
     return m;
 }
 
-// Profile fields the editor may change, and how a password is kept.
-const QStringList kEditableFields = {
-    "nickname",     "intro",  "comment_notify", "favorite_notify", "notify_sound_enabled",
-    "notify_sound", "sfx",    "vibration",      "allow_favorite",  "hide_all_comics",
-    "language",     "sex",    "location",       "blood_type",      "month_id",
-    "date_id",      "year_id"};
-
 } // namespace
 
 void registerAccountHandlers(TestServer& server) {
@@ -171,17 +169,6 @@ void registerAccountHandlers(TestServer& server) {
                               return TestReply::ok(QJsonObject{{fans ? "fans" : "follow_list", list}});
                           });
     }
-    server.addHandler("User", "user_profile", [](const ApiRequest&, TestServerState& s, qint64 uid) {
-        const auto row = s.row(kUsers, uid);
-        if (!row)
-            return notSignedIn();
-        QJsonObject profile = publicUser(s, *row);
-        profile.insert(QStringLiteral("mycomic_count"), HandlerSupport::myWorksCount(s, uid));
-        const QJsonObject games = HandlerSupport::cardGameCounters(s, uid);
-        for (auto it = games.begin(); it != games.end(); ++it)
-            profile.insert(it.key(), it.value());
-        return TestReply::ok(profile);
-    });
     server.addHandler("User", "user_info", [&server](const ApiRequest& r, TestServerState& s, qint64 uid) {
         const qint64 id = r.value(QStringLiteral("user_id")).toLongLong();
         const auto row = s.row(kUsers, id);
@@ -217,65 +204,40 @@ void registerAccountHandlers(TestServer& server) {
                                          {"fans_count", fans},
                                          {"has_follow", hasFollow}});
     });
-    server.addHandler("User", "user_edit", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
-        if (uid == 0 || !s.row(kUsers, uid))
-            return notSignedIn();
-        QJsonObject fields;
-        for (const QString& key : kEditableFields)
-            if (r.has(key))
-                fields.insert(key, r.value(key));
-        if (r.has(QStringLiteral("password")))
-            fields.insert(QStringLiteral("password_hash"),
-                          TestServerState::hashPassword(r.value("password")));
-        if (fields.value("nickname").toString().trimmed().isEmpty() && fields.contains("nickname"))
-            return TestReply::error(QStringLiteral("error_357"), QStringLiteral("昵称不能为空"));
-        s.update(kUsers, uid, fields);
-        fields.remove(QStringLiteral("password_hash"));
-        return TestReply::ok(fields, QStringLiteral("修改成功"));
-    });
-    server.addHandler("User", "user_edit_avatar", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
-        if (uid == 0 || !s.row(kUsers, uid))
-            return notSignedIn();
-        const QString avatar = r.value(QStringLiteral("avatar"));
-        if (avatar.isEmpty())
-            return TestReply::error(QStringLiteral("error_900"), QStringLiteral("头像不能为空"));
-        s.update(kUsers, uid, {{"avatar", avatar}});
-        return TestReply::ok(QJsonObject{{"avatar", avatar}}, QStringLiteral("修改成功"));
-    });
-    server.addHandler("Notification", "notification_page",
-                      [](const ApiRequest&, TestServerState& s, qint64 uid) {
-                          if (uid == 0)
-                              return notSignedIn();
-                          QJsonArray counts;
-                          for (int type = 1; type <= 7; ++type) {
-                              const auto unread = s.find(kNotifications, [uid, type](const QJsonObject& n) {
-                                  return idValue(n.value("user_id")) == uid &&
-                                         n.value("type").toInt() == type && n.value("status").toInt() == 0;
-                              });
-                              counts.append(QJsonObject{{"type", type}, {"count", unread.size()}});
-                          }
-                          return TestReply::ok(QJsonObject{{"notification_status", counts}});
+});
+server.addHandler("Notification", "notification_page", [](const ApiRequest&, TestServerState& s, qint64 uid) {
+    if (uid == 0)
+        return notSignedIn();
+    QJsonArray counts;
+    for (int type = 1; type <= 7; ++type) {
+        const auto unread = s.find(kNotifications, [uid, type](const QJsonObject& n) {
+            return idValue(n.value("user_id")) == uid && n.value("type").toInt() == type &&
+                   n.value("status").toInt() == 0;
+        });
+        counts.append(QJsonObject{{"type", type}, {"count", unread.size()}});
+    }
+    return TestReply::ok(QJsonObject{{"notification_status", counts}});
+});
+server.addHandler("Notification", "notification_category_page",
+                  [](const ApiRequest& r, TestServerState& s, qint64 uid) {
+                      if (uid == 0)
+                          return notSignedIn();
+                      const int type = r.value(QStringLiteral("type")).toInt();
+                      const int page = qMax(1, r.value(QStringLiteral("page"), "1").toInt());
+                      const int size = qMax(1, r.value(QStringLiteral("pagesize"), "20").toInt());
+                      auto rows = s.find(kNotifications, [uid, type](const QJsonObject& n) {
+                          return idValue(n.value("user_id")) == uid && n.value("type").toInt() == type;
                       });
-    server.addHandler("Notification", "notification_category_page",
-                      [](const ApiRequest& r, TestServerState& s, qint64 uid) {
-                          if (uid == 0)
-                              return notSignedIn();
-                          const int type = r.value(QStringLiteral("type")).toInt();
-                          const int page = qMax(1, r.value(QStringLiteral("page"), "1").toInt());
-                          const int size = qMax(1, r.value(QStringLiteral("pagesize"), "20").toInt());
-                          auto rows = s.find(kNotifications, [uid, type](const QJsonObject& n) {
-                              return idValue(n.value("user_id")) == uid && n.value("type").toInt() == type;
-                          });
-                          // Newest first; a listed page counts as read.
-                          std::sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
-                              return a.value("created").toString() > b.value("created").toString();
-                          });
-                          QJsonArray list;
-                          for (qsizetype i = qsizetype(page - 1) * size;
-                               i < rows.size() && list.size() < size; ++i) {
-                              list.append(messageOf(rows.at(i), s));
-                              s.update(kNotifications, idValue(rows.at(i).value("id")), {{"status", 1}});
-                          }
-                          return TestReply::ok(QJsonObject{{"notification_list", list}});
+                      // Newest first; a listed page counts as read.
+                      std::sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
+                          return a.value("created").toString() > b.value("created").toString();
                       });
+                      QJsonArray list;
+                      for (qsizetype i = qsizetype(page - 1) * size; i < rows.size() && list.size() < size;
+                           ++i) {
+                          list.append(messageOf(rows.at(i), s));
+                          s.update(kNotifications, idValue(rows.at(i).value("id")), {{"status", 1}});
+                      }
+                      return TestReply::ok(QJsonObject{{"notification_list", list}});
+                  });
 }

@@ -28,7 +28,8 @@ void registerDiscoveryHandlers(TestServer& server);   // rankings, search, topic
 void registerSettingsHandlers(TestServer& server);    // decorations, favourites list, feedback
 void registerWalletHandlers(TestServer& server);      // my_account, exg_coin, the quiz's commit_test
 void registerGameHandlers(TestServer& server);        // card draw, horoscope, destined person
-void registerMallHandlers(TestServer& server); // the mall's home, goods by type, a good and its neighbours
+void registerMallHandlers(TestServer& server);    // the mall's home, goods by type, a good and its neighbours
+void registerProfileHandlers(TestServer& server); // the own profile, its edits, tags and the app share
 
 // Small pieces the handler files share.
 namespace HandlerSupport {
@@ -61,6 +62,8 @@ inline qint64 idOf(const QJsonObject& row) {
 
 // The users table, whose "coins" and "gems" are the balances.
 inline const QString kUsers = QStringLiteral("users");
+// A users row as the client sees a profile: no password, counts from the follow and comics tables.
+QJsonObject publicUser(const TestServerState& state, QJsonObject row);
 // The comics table: drafts (state 0) and published comics (state 1) of every user.
 inline const QString kComics = QStringLiteral("comics");
 // The signed-in user's balances as replies carry them.

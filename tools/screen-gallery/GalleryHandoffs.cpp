@@ -1,9 +1,11 @@
 #include "GalleryHandoffs.h"
 
+#include "core/Localization.h"
 #include "discovery/KXFollowingRankController.h"
 #include "discovery/KXTopicDetailViewController.h"
 #include "feeds/BrowseTableViewController.h"
 #include "mall/KXMallClassifyController.h"
+#include "profile/ModifyInfoViewController.h"
 #include "series/KXComicPathController.h"
 #include "store/JSComic.h"
 #include "store/JSComicGroup.h"
@@ -148,6 +150,11 @@ QStringList handOff(ViewController* screen, const QString& identifier, const Gal
             settings->setController(page);
             note("settings page", sub ? identifier : QStringLiteral("the main page"));
         }
+    }
+    // The text and QR-code page as the settings and the older Me page open it: the QR code.
+    if (auto* modify = qobject_cast<ModifyInfoViewController*>(screen)) {
+        modify->setType(KXLocalizedString("QRCode"));
+        note("type", QStringLiteral("QRCode"));
     }
     if (auto* feed = qobject_cast<BrowseTableViewController*>(screen)) {
         feed->setTopicString(QStringLiteral("hot"));
