@@ -12,6 +12,7 @@
 #include "uikit/FixedImageCell.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {

@@ -19,11 +19,7 @@ using HandlerSupport::notSignedIn;
 const QString kFollows = QStringLiteral("follows");
 const QString kNotifications = QStringLiteral("notifications");
 
-qint64 idValue(const QJsonValue& value) {
-    if (value.isString())
-        return value.toString().toLongLong();
-    return value.toInteger();
-}
+using HandlerSupport::idValue;
 
 qint64 followerCount(const TestServerState& state, qint64 userId) {
     return state
@@ -204,40 +200,40 @@ void registerAccountHandlers(TestServer& server) {
                                          {"fans_count", fans},
                                          {"has_follow", hasFollow}});
     });
-});
-server.addHandler("Notification", "notification_page", [](const ApiRequest&, TestServerState& s, qint64 uid) {
-    if (uid == 0)
-        return notSignedIn();
-    QJsonArray counts;
-    for (int type = 1; type <= 7; ++type) {
-        const auto unread = s.find(kNotifications, [uid, type](const QJsonObject& n) {
-            return idValue(n.value("user_id")) == uid && n.value("type").toInt() == type &&
-                   n.value("status").toInt() == 0;
-        });
-        counts.append(QJsonObject{{"type", type}, {"count", unread.size()}});
-    }
-    return TestReply::ok(QJsonObject{{"notification_status", counts}});
-});
-server.addHandler("Notification", "notification_category_page",
-                  [](const ApiRequest& r, TestServerState& s, qint64 uid) {
-                      if (uid == 0)
-                          return notSignedIn();
-                      const int type = r.value(QStringLiteral("type")).toInt();
-                      const int page = qMax(1, r.value(QStringLiteral("page"), "1").toInt());
-                      const int size = qMax(1, r.value(QStringLiteral("pagesize"), "20").toInt());
-                      auto rows = s.find(kNotifications, [uid, type](const QJsonObject& n) {
-                          return idValue(n.value("user_id")) == uid && n.value("type").toInt() == type;
+    server.addHandler("Notification", "notification_page",
+                      [](const ApiRequest&, TestServerState& s, qint64 uid) {
+                          if (uid == 0)
+                              return notSignedIn();
+                          QJsonArray counts;
+                          for (int type = 1; type <= 7; ++type) {
+                              const auto unread = s.find(kNotifications, [uid, type](const QJsonObject& n) {
+                                  return idValue(n.value("user_id")) == uid &&
+                                         n.value("type").toInt() == type && n.value("status").toInt() == 0;
+                              });
+                              counts.append(QJsonObject{{"type", type}, {"count", unread.size()}});
+                          }
+                          return TestReply::ok(QJsonObject{{"notification_status", counts}});
                       });
-                      // Newest first; a listed page counts as read.
-                      std::sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
-                          return a.value("created").toString() > b.value("created").toString();
+    server.addHandler("Notification", "notification_category_page",
+                      [](const ApiRequest& r, TestServerState& s, qint64 uid) {
+                          if (uid == 0)
+                              return notSignedIn();
+                          const int type = r.value(QStringLiteral("type")).toInt();
+                          const int page = qMax(1, r.value(QStringLiteral("page"), "1").toInt());
+                          const int size = qMax(1, r.value(QStringLiteral("pagesize"), "20").toInt());
+                          auto rows = s.find(kNotifications, [uid, type](const QJsonObject& n) {
+                              return idValue(n.value("user_id")) == uid && n.value("type").toInt() == type;
+                          });
+                          // Newest first; a listed page counts as read.
+                          std::sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
+                              return a.value("created").toString() > b.value("created").toString();
+                          });
+                          QJsonArray list;
+                          for (qsizetype i = qsizetype(page - 1) * size;
+                               i < rows.size() && list.size() < size; ++i) {
+                              list.append(messageOf(rows.at(i), s));
+                              s.update(kNotifications, idValue(rows.at(i).value("id")), {{"status", 1}});
+                          }
+                          return TestReply::ok(QJsonObject{{"notification_list", list}});
                       });
-                      QJsonArray list;
-                      for (qsizetype i = qsizetype(page - 1) * size; i < rows.size() && list.size() < size;
-                           ++i) {
-                          list.append(messageOf(rows.at(i), s));
-                          s.update(kNotifications, idValue(rows.at(i).value("id")), {{"status", 1}});
-                      }
-                      return TestReply::ok(QJsonObject{{"notification_list", list}});
-                  });
 }

@@ -34,6 +34,11 @@ void registerProfileHandlers(TestServer& server); // the own profile, its edits,
 // Small pieces the handler files share.
 namespace HandlerSupport {
 
+// A row's id, whether the state keeps it as a number or as text.
+inline qint64 idValue(const QJsonValue& value) {
+    return value.isString() ? value.toString().toLongLong() : value.toInteger();
+}
+
 // Today's card-game counters of a user ("lty_free_time", "lty_pay_time", "lty_nxt_coin";
 // GameHandlers.cpp), which the own profile carries.
 QJsonObject cardGameCounters(TestServerState& state, qint64 userId);

@@ -17,11 +17,7 @@ const QString kCloudComics = QStringLiteral("cloud_comics");
 const QString kCloudFavorites = QStringLiteral("cloud_favorites");
 constexpr int kPendantPage = 8;
 
-qint64 idValue(const QJsonValue& value) {
-    if (value.isString())
-        return value.toString().toLongLong();
-    return value.toInteger();
-}
+using HandlerSupport::idValue;
 
 bool ownsPendant(const TestServerState& state, qint64 userId, qint64 pendantId) {
     return state

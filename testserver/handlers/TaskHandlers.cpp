@@ -53,9 +53,7 @@ const char* const kAwardKeys[] = {"dayone", "daytwo", "daythree", "dayfour", "da
 const QString kServerDateKey = QStringLiteral("server_date");
 const QString kSignins = QStringLiteral("signins");
 
-qint64 idValue(const QJsonValue& value) {
-    return value.isString() ? value.toString().toLongLong() : value.toInteger();
-}
+using HandlerSupport::idValue;
 
 bool isDailyKind(int kind) {
     return kind >= TaskState::SignIn;
