@@ -122,13 +122,13 @@ TableViewCell* KXComicRankTableController::cellForRowAtIndexPath(TableView* tabl
     cell->rankNumber()->setText(QString::number(row + 1));
     cell->titleLabel()->setText(comic->title.value_or(QString()));
     cell->subtitleLabel()->setText(
-        withValue("Get {VALUE} points", QString::number(qint64(comic->rating.value_or(0)))));
+        withValue("Get {VALUE} points", QString::number(comicPoints(*comic))));
     KXUtil::setImageView(cell->titleView(), comic->title_image.value_or(QString()),
                          QStringLiteral("LoadingImage"));
     if (own) {
         if (m_percentage < 0)
             m_percentage =
-                qint64(comic->rating.value_or(0)) != 0 ? beatenPercentage(row, kComicPopulation) : 0;
+                comicPoints(*comic) != 0 ? beatenPercentage(row, kComicPopulation) : 0;
         cell->percentageLabel()->setText(KXRankingParts::beatenLine(m_percentage));
         cell->percentageLabel()->show();
         cell->authorLabel()->hide();

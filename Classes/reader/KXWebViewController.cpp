@@ -5,6 +5,7 @@
 #include "api/NSURLKXServer.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
+#include "core/NumberCast.h"
 #include "foundation/KXNumber.h"
 #include "foundation/Settings.h"
 #include "reader/KXReaderRoutes.h"
@@ -259,7 +260,7 @@ void KXWebViewController::didFinishNavigation(WebView* webView) {
                                 [self](const QJsonValue& value, std::optional<KXError> error) {
                                     if (!self || error)
                                         return;
-                                    self->m_webHeight = std::max(1, int(value.toDouble()));
+                                    self->m_webHeight = std::max(1, NumberCast::saturated<int>(value.toDouble()));
                                     if (self->m_webView)
                                         self->m_webView->resize(self->view()->width(), self->m_webHeight);
                                     self->m_tableView->reloadData();

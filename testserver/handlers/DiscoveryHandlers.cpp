@@ -6,6 +6,7 @@
 // Scores: a user row may carry "rating", "likes" and "comments" itself (tests seed large rankings
 // that way); otherwise they are the sums over the user's published comics, where a comic's rating is
 // its own "rating" or else its likes plus comments. Places count from 1 by falling score, ties by id.
+#include "core/NumberCast.h"
 #include "testserver/TestServer.h"
 #include "testserver/handlers/Handlers.h"
 
@@ -30,7 +31,7 @@ qint64 comicScore(const QJsonObject& comic, const QString& sort) {
     if (sort == QLatin1String("likes") || sort == QLatin1String("comments"))
         return comic.value(sort).toInteger();
     if (comic.contains("rating"))
-        return qint64(comic.value("rating").toDouble());
+        return NumberCast::saturated<qint64>(comic.value("rating").toDouble());
     return comic.value("likes").toInteger() + comic.value("comments").toInteger();
 }
 
