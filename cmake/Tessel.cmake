@@ -178,7 +178,33 @@ function(tessel_library target)
   tessel_use_pch(${target})
 endfunction()
 
-# tessel_test(<name> SOURCES ... DEPS ... [LABELS ...]) — one GoogleTest binary, one CTest test.
+# tessel_links_web(<result> <targets>...) — TRUE when any of the targets links platform_web (Qt WebEngine)
+# through its public dependencies.
+function(tessel_links_web result)
+  set(queue ${ARGN})
+  set(seen)
+  while(queue)
+    list(POP_FRONT queue t)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" t "${t}")
+    if(t STREQUAL "platform_web")
+      set(${result} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(t MATCHES "::" OR NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
+    if(libs)
+      list(APPEND queue ${libs})
+    endif()
+  endwhile()
+  set(${result} FALSE PARENT_SCOPE)
+endfunction()
+
+# tessel_test(<name> SOURCES ... DEPS ... [LABELS ...]) — one GoogleTest binary, one CTest test. A binary
+# that links Qt WebEngine is labelled "web" as well: scripts/sanitize lets WebEngine's own mismatched
+# deletes pass there (every binary that can open a web view, whether or not a test of today does).
 function(tessel_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   tessel_unity_sources(srcs ${name} ${ARG_SOURCES})
@@ -194,6 +220,11 @@ function(tessel_test name)
   if(TESSEL_SANITIZE)
     # Instrumented code runs two to five times slower.
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
+  endif()
+  tessel_links_web(links_web ${ARG_DEPS})
+  if(links_web)
+    list(APPEND ARG_LABELS web)
+    list(REMOVE_DUPLICATES ARG_LABELS)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
