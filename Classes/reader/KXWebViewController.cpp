@@ -117,10 +117,14 @@ void KXWebViewController::viewDidLoad() {
 }
 
 bool KXWebViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view() && event->type() == QEvent::Resize)
-        layout();
-    if (watched == m_moreCommentBtn && event->type() == QEvent::Resize)
-        m_moreCommentBtn->setGeometry(0, 5, m_moreCommentBtn->parentWidget()->width(), 35);
+    // The footer with the button may go while the page stays: a dying widget still sends events, but
+    // never a resize, so the button is looked at only for one.
+    if (event->type() == QEvent::Resize) {
+        if (watched == view())
+            layout();
+        else if (watched == m_moreCommentBtn)
+            m_moreCommentBtn->setGeometry(0, 5, m_moreCommentBtn->parentWidget()->width(), 35);
+    }
     return KXCommentPreviewPage::eventFilter(watched, event);
 }
 
