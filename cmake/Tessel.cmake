@@ -206,7 +206,7 @@ endfunction()
 # that links Qt WebEngine is labelled "web" as well: scripts/sanitize lets WebEngine's own mismatched
 # deletes pass there (every binary that can open a web view, whether or not a test of today does).
 function(tessel_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SEPARATE" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   tessel_unity_sources(srcs ${name} ${ARG_SOURCES})
   add_executable(${name} ${srcs})
   # The code under test comes optimised from its libraries; the tests' own code is compiled without
@@ -225,6 +225,16 @@ function(tessel_test name)
   if(links_web)
     list(APPEND ARG_LABELS web)
     list(REMOVE_DUPLICATES ARG_LABELS)
+  endif()
+  if(ARG_SEPARATE)
+    # Each test case in a process of its own (a road starts from an empty home, as a user's first
+    # launch does): the cases are listed from the binary when CTest runs.
+    include(GoogleTest)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSEL_RESOURCES=${TESSEL_RESOURCES_DIR}"
+      LABELS "${ARG_LABELS}")
+    return()
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}

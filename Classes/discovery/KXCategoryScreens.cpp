@@ -227,42 +227,35 @@ void KXCategoryBroseViewController::scrollViewDidEndDecelerating(ScrollView* scr
 
 void KXCategoryBroseViewController::browseViewControllerDidPullToReloadData(
     KXBrowseViewController* feed, KXBrowseViewControllerDataSource::Completion completion) {
-    loadComicsByTag(true, feed, std::move(completion));
+    loadComicsByTag(1, feed, std::move(completion));
 }
 
 void KXCategoryBroseViewController::browseViewControllerDidPullToNextPage(
-    KXBrowseViewController* feed, KXBrowseViewControllerDataSource::Completion completion) {
-    loadComicsByTag(false, feed, std::move(completion));
+    KXBrowseViewController* feed, qint64 page, KXBrowseViewControllerDataSource::Completion completion) {
+    loadComicsByTag(page, feed, std::move(completion));
 }
 
-void KXCategoryBroseViewController::loadComicsByTag(bool reload, KXBrowseViewController* feed,
+void KXCategoryBroseViewController::loadComicsByTag(qint64 page, KXBrowseViewController* feed,
                                                     KXBrowseViewControllerDataSource::Completion completion) {
     // The feed's own category: the one on screen may have changed since the pull began.
     const int index = int(m_controllers.indexOf(feed));
-    if (index < 0)
+    if (index < 0) {
+        completion({}, true, std::nullopt); // not one of ours: nothing to ask for
         return;
-    if (reload)
-        feed->setLoadedPage(1);
-    const QPointer<KXBrowseViewController> target(feed);
+    }
     KXAPI::getComicsOfTag(
         {{"category", "all"},
          {"tag_name", m_titles.at(index)},
-         {"page", QString::number(feed->loadedPage())},
+         {"page", QString::number(page)},
          {"pagesize", QString::number(kPageSize)}},
         {"category", "tag_name", "page", "pagesize"},
-        [target, completion](QList<std::shared_ptr<JSComic>> comics, std::optional<KXError> error) {
-            if (!target)
-                return;
+        [completion](QList<std::shared_ptr<JSComic>> comics, std::optional<KXError> error) {
             if (error) {
                 completion({}, false, error);
                 return;
             }
-            if (comics.size() < kPageSize) {
-                completion(comics, true, std::nullopt);
-                return;
-            }
-            target->setLoadedPage(target->loadedPage() + 1);
-            completion(comics, false, std::nullopt);
+            // A short page ends the feed.
+            completion(comics, comics.size() < kPageSize, std::nullopt);
         },
         feed);
 }

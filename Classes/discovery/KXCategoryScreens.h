@@ -60,13 +60,13 @@ class KXCategoryBroseViewController : public BaseViewController,
     void showSelectedCategory();
 
     // One page of the category of `feed` (the feed's own tag, whatever is on screen meanwhile).
-    void loadComicsByTag(bool reload, KXBrowseViewController* feed,
+    void loadComicsByTag(qint64 page, KXBrowseViewController* feed,
                          KXBrowseViewControllerDataSource::Completion completion);
     void
     browseViewControllerDidPullToReloadData(KXBrowseViewController* feed,
                                             KXBrowseViewControllerDataSource::Completion completion) override;
     void
-    browseViewControllerDidPullToNextPage(KXBrowseViewController* feed,
+    browseViewControllerDidPullToNextPage(KXBrowseViewController* feed, qint64 page,
                                           KXBrowseViewControllerDataSource::Completion completion) override;
     void scrollViewDidEndDecelerating(ScrollView* scrollView) override;
     void onBack();

@@ -42,9 +42,7 @@ void KXComicRankTableController::viewDidLoad() {
     m_toTop = new KXRankToTopButton(view());
     m_toTop->hide();
     connect(m_toTop, &QAbstractButton::clicked, this, &KXComicRankTableController::scrollToTop);
-    request(KXRankingParts::parameters(
-                {{"category", "all"}, {"page", m_loadedPage}, {"pagesize", kPageSize}, {"sort", m_sort}}),
-            false);
+    loadNextPage(); // the first page, appended to nothing
 }
 
 void KXComicRankTableController::viewWillAppear(bool animated) {
@@ -59,32 +57,43 @@ void KXComicRankTableController::viewWillDisappear(bool animated) {
 }
 
 void KXComicRankTableController::loadNextPage() {
-    if (m_isAll) {
+    if (m_paging.isAll()) {
         m_more->endLoading();
         return;
     }
+    const auto next = m_paging.startNext();
+    if (!next) {
+        m_more->endLoading(); // a page is on its way
+        return;
+    }
     request(KXRankingParts::parameters(
-                {{"category", "all"}, {"page", m_loadedPage}, {"pagesize", kPageSize}, {"sort", m_sort}}),
-            false);
+                {{"category", "all"}, {"page", next->page}, {"pagesize", kPageSize}, {"sort", m_sort}}),
+            *next);
 }
 
 void KXComicRankTableController::refresh() {
-    m_loadedPage = 1;
-    request(KXRankingParts::parameters({{"page", 1}, {"pagesize", kPageSize}, {"sort", m_sort}}), true);
+    if (const auto first = m_paging.startRefresh())
+        request(
+            KXRankingParts::parameters({{"page", first->page}, {"pagesize", kPageSize}, {"sort", m_sort}}),
+            *first);
 }
 
-void KXComicRankTableController::request(const QVariantMap& parameters, bool reload) {
+void KXComicRankTableController::request(const QVariantMap& parameters, const KXListPaging::Request& page) {
     KXAPI::getComicRankingListWith(
         parameters,
-        [this, reload](QList<std::shared_ptr<JSComic>> comics, std::optional<qint64> rank,
-                       std::optional<qint64> amount, std::optional<KXError> error) {
+        [this, page](QList<std::shared_ptr<JSComic>> comics, std::optional<qint64> rank,
+                     std::optional<qint64> amount, std::optional<KXError> error) {
+            if (!m_paging.take(page))
+                return;
+            // A page without comics keeps the counter; any page tells whether the ranking goes on.
+            if (!error)
+                m_paging.arrived(page, comics.size() < kPageSize, !comics.isEmpty());
             m_more->endLoading();
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
             }
-            m_isAll = comics.size() < kPageSize;
-            if (reload) {
+            if (page.refresh) {
                 if (rank && amount.value_or(0) > 0) {
                     m_rank = *rank;
                     m_amount = *amount;
@@ -95,11 +104,10 @@ void KXComicRankTableController::request(const QVariantMap& parameters, bool rel
             }
             if (comics.isEmpty())
                 return;
-            if (reload)
+            if (page.refresh)
                 m_comics.clear();
             m_comics.append(comics);
             m_table->reloadData();
-            ++m_loadedPage;
         },
         this);
 }

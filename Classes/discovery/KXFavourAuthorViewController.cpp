@@ -213,11 +213,10 @@ void KXFavourAuthorViewController::refresh() {
 }
 
 void KXFavourAuthorViewController::loadMore() {
-    if (m_isAll) {
+    if (m_paging.isAll()) {
         m_more->setNoMoreData();
         return;
     }
-    ++m_page;
     getNextlistData(false);
 }
 
@@ -255,26 +254,33 @@ void KXFavourAuthorViewController::downloadData(bool refresh) {
 }
 
 void KXFavourAuthorViewController::getNextlistData(bool refresh) {
+    const auto request = refresh ? m_paging.startRefresh() : m_paging.startNext();
+    if (!request) {
+        if (!refresh && m_more && m_more->state() == LoadMoreControl::State::Loading)
+            m_more->endLoading();
+        return;
+    }
     KXAPI::getHotAuthorNextListWithParameter(
         {{"device", QString()},
-         {"page", QString::number(m_page)},
-         {"pagesize", QString::number(m_pageSize)},
+         {"page", QString::number(request->page)},
+         {"pagesize", QString::number(m_paging.pageSize())},
          {"user_id", m_userId}},
-        [this, refresh](QList<std::shared_ptr<JSHotAuthorModel>> authors, std::optional<KXError> error) {
+        [this, request = *request](QList<std::shared_ptr<JSHotAuthorModel>> authors,
+                                   std::optional<KXError> error) {
+            if (!m_paging.take(request))
+                return;
+            // A page of five or fewer is the last.
+            if (!error)
+                m_paging.arrived(request, authors.size() <= 5, true);
             if (m_refresh)
                 m_refresh->endRefreshing();
             if (m_more && m_more->state() == LoadMoreControl::State::Loading)
                 m_more->endLoading();
-            if (error) {
-                // The page asked for did not come: the next scroll asks for it again.
-                if (!refresh)
-                    --m_page;
+            if (error) // the page asked for did not come: the next scroll asks for it again
                 return KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            }
-            m_isAll = authors.size() <= 5;
-            if (m_isAll && m_more)
+            if (m_paging.isAll() && m_more)
                 m_more->setNoMoreData();
-            if (refresh)
+            if (request.refresh)
                 m_nextList.clear();
             m_nextList.append(authors);
             m_table->reloadData();

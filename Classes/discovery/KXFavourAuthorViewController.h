@@ -8,6 +8,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 
 #include <QLabel>
 #include <QStringList>
@@ -89,8 +90,9 @@ class KXFavourAuthorViewController : public BaseViewController,
     const QList<std::shared_ptr<JSHotAuthorModel>>& ranked() const { return m_dataArray; }
     const QList<std::shared_ptr<JSHotAuthorModel>>& nextList() const { return m_nextList; }
     QStringList photos() const { return m_photos; }
-    int page() const { return m_page; }
-    bool isAll() const { return m_isAll; }
+    // The page of the hot list the next scroll asks for.
+    int nextPage() const { return m_paging.nextPage(); }
+    bool isAll() const { return m_paging.isAll(); }
 
     void refresh();  // the pull-to-refresh action
     void loadMore(); // the infinite-scroll action
@@ -117,13 +119,11 @@ class KXFavourAuthorViewController : public BaseViewController,
     void turnToSomeoneWith(const std::shared_ptr<JSHotAuthorModel>& model);
     std::shared_ptr<JSHotAuthorModel> authorAtRow(int row) const;
 
-    int m_page = 1;
-    int m_pageSize = 20;
+    KXListPaging m_paging{20};
     qint64 m_userId = 0;
     QList<std::shared_ptr<JSHotAuthorModel>> m_dataArray;
     QList<std::shared_ptr<JSHotAuthorModel>> m_nextList;
     QStringList m_photos;
-    bool m_isAll = false;
     AdView* m_adview = nullptr;
     TableView* m_table = nullptr;
     RefreshControl* m_refresh = nullptr;

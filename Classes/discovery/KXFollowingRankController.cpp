@@ -238,7 +238,7 @@ void KXFollowingRankController::scrollToTop() {
 }
 
 void KXFollowingRankController::loadNextPage() {
-    if (m_isAll) {
+    if (m_paging.isAll()) {
         m_more->endLoading();
         return;
     }
@@ -246,33 +246,41 @@ void KXFollowingRankController::loadNextPage() {
 }
 
 void KXFollowingRankController::load(bool reload) {
-    const QVariantMap parameters{{"page", QString::number(m_loadedPage)},
-                                 {"pagesize", QString::number(kPageSize)},
+    const auto request = reload ? m_paging.startRefresh() : m_paging.startNext();
+    if (!request) {
+        m_more->endLoading(); // a page is on its way
+        return;
+    }
+    const QVariantMap parameters{{"page", QString::number(request->page)},
+                                 {"pagesize", QString::number(m_paging.pageSize())},
                                  {"show_i", QStringLiteral("1")},
                                  {"sort", m_sort}};
-    // A page with rows: the end rule, the rows, the place, the header once, the next page.
-    const auto apply = [this, reload](qsizetype count, qint64 place, const std::function<void()>& store) {
+    // A reply: the end rule, the rows, the place, the header once, the next page. A page without rows
+    // changes nothing; a reply to a request that was superseded is dropped.
+    const auto apply = [this, request = *request](const std::optional<KXError>& error, qsizetype count,
+                                                  qint64 place, const std::function<void()>& store) {
+        if (!m_paging.take(request))
+            return;
+        if (!error && count > 0)
+            m_paging.arrived(request, count);
+        m_more->endLoading();
+        if (error)
+            return KXUtil::showAlertToastWithMessage(error->localizedDescription);
         if (count == 0)
             return;
-        m_isAll = count < kPageSize;
         store();
         m_fRank = place;
         setupRankView();
         m_table->show();
         m_table->reloadData();
-        ++m_loadedPage;
-        (void)reload;
     };
     if (m_myInfo) {
         KXAPI::getFollowingRankWith(
             parameters,
-            [this, reload, apply](QList<std::shared_ptr<JSUserInfo>> users, qint64 place,
-                                  std::optional<KXError> error) {
-                m_more->endLoading();
-                if (error)
-                    return KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                apply(users.size(), place, [&] {
-                    if (reload)
+            [this, refresh = request->refresh, apply](QList<std::shared_ptr<JSUserInfo>> users, qint64 place,
+                                                      std::optional<KXError> error) {
+                apply(error, users.size(), place, [&] {
+                    if (refresh)
                         m_users.clear();
                     m_users.append(users);
                 });
@@ -281,18 +289,18 @@ void KXFollowingRankController::load(bool reload) {
     } else if (m_myComic) {
         KXAPI::getFollowingRankComicWith(
             parameters,
-            [this, reload, apply](QList<std::shared_ptr<JSComic>> comics, qint64 place,
-                                  std::optional<KXError> error) {
-                m_more->endLoading();
-                if (error)
-                    return KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                apply(comics.size(), place, [&] {
-                    if (reload)
+            [this, refresh = request->refresh, apply](QList<std::shared_ptr<JSComic>> comics, qint64 place,
+                                                      std::optional<KXError> error) {
+                apply(error, comics.size(), place, [&] {
+                    if (refresh)
                         m_comics.clear();
                     m_comics.append(comics);
                 });
             },
             this);
+    } else {
+        m_paging.take(*request); // nobody to rank: nothing is asked
+        m_more->endLoading();
     }
 }
 

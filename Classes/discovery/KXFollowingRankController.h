@@ -10,6 +10,7 @@
 #include "ui/RefreshControl.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 
 #include <QPointer>
 #include <memory>
@@ -42,7 +43,7 @@ class KXFollowingRankController : public BaseViewController,
     std::shared_ptr<JSComic> myComic() const { return m_myComic; }
     qint64 followingRank() const { return m_fRank; }
     int rowCount() const { return int(m_users.size() + m_comics.size()); }
-    bool isAll() const { return m_isAll; }
+    bool isAll() const { return m_paging.isAll(); }
     QWidget* headerView() const { return m_header; }
     TableView* tableView() const { return m_table; }
     // The boast a share carries.
@@ -98,8 +99,7 @@ class KXFollowingRankController : public BaseViewController,
     std::shared_ptr<JSComic> m_myComic;
     QList<std::shared_ptr<JSUserInfo>> m_users;
     QList<std::shared_ptr<JSComic>> m_comics;
-    int m_loadedPage = 1;
-    bool m_isAll = false;
+    KXListPaging m_paging{20}; // pages of 20; a shorter one is the last
     qint64 m_fRank = 0;
     bool m_needToRefresh = false;
     quint64 m_followObserver = 0;

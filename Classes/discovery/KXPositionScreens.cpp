@@ -87,40 +87,44 @@ bool KXPositionListController::pagingShown() const {
 }
 
 void KXPositionListController::refresh() {
-    m_page = 1;
-    downloadData(true);
+    if (const auto request = m_paging.startRefresh())
+        downloadData(*request);
 }
 
 void KXPositionListController::loadMore() {
-    if (m_isAll) {
+    if (m_paging.isAll()) {
         m_more->setNoMoreData();
         return;
     }
-    downloadData(false);
+    if (const auto request = m_paging.startNext())
+        downloadData(*request);
+    else
+        m_more->endLoading(); // a page is on its way
 }
 
-void KXPositionListController::finishPage(qsizetype count, int threshold) {
+bool KXPositionListController::finishPage(const KXListPaging::Request& request,
+                                          std::optional<qsizetype> count, int threshold) {
+    if (!m_paging.take(request))
+        return false;
+    if (count)
+        m_paging.arrived(request, *count <= threshold, *count > threshold);
     m_refresh->endRefreshing();
     if (m_more->state() == LoadMoreControl::State::Loading)
         m_more->endLoading();
-    if (count < 0) // a failure changes nothing
-        return;
-    if (count > threshold) {
-        m_isAll = false;
-        ++m_page;
+    if (!count) // a failure changes nothing
+        return true;
+    if (*count > threshold) {
         if (m_more->state() == LoadMoreControl::State::NoMoreData)
             m_more->reset();
     } else {
-        m_isAll = true;
         m_more->setNoMoreData();
     }
+    return true;
 }
 
 // ---- comic special ---------------------------------------------------------------------------------
 
-KXTopicComicViewController::KXTopicComicViewController(QObject* parent) : KXPositionListController(parent) {
-    m_isAll = true; // nothing to page before the first reply
-}
+KXTopicComicViewController::KXTopicComicViewController(QObject* parent) : KXPositionListController(parent) {}
 
 void KXTopicComicViewController::viewDidLoad() {
     KXPositionListController::viewDidLoad();
@@ -131,7 +135,7 @@ void KXTopicComicViewController::viewDidLoad() {
     header->resize(width, int(width / 750.0 * 320));
     KXUtil::setImageView(header, m_banner, QStringLiteral("BannerLoading"));
     m_table->setTableHeaderView(header);
-    downloadData(true);
+    refresh();
 }
 
 void KXTopicComicViewController::viewWillAppear(bool animated) {
@@ -145,18 +149,20 @@ void KXTopicComicViewController::viewWillDisappear(bool animated) {
     KXUtil::endLogPageView(QStringLiteral("漫画专题"));
 }
 
-void KXTopicComicViewController::downloadData(bool reload) {
+void KXTopicComicViewController::downloadData(const KXListPaging::Request& request) {
     KXAPI::getTopicComicListWithParameter(
-        {{"id", m_positionId}, {"page", m_page}, {"pagesize", m_pageSize}, {"comic_id", QString()}},
-        [this, reload](QList<std::shared_ptr<JSComic>> comics, std::optional<KXError> error) {
-            if (error) {
-                finishPage(-1, 5);
+        {{"id", m_positionId},
+         {"page", request.page},
+         {"pagesize", m_paging.pageSize()},
+         {"comic_id", QString()}},
+        [this, request](QList<std::shared_ptr<JSComic>> comics, std::optional<KXError> error) {
+            if (!finishPage(request, error ? std::nullopt : std::optional<qsizetype>(comics.size()), 5))
+                return;
+            if (error)
                 return KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            }
-            finishPage(comics.size(), 5);
             if (comics.isEmpty())
                 return;
-            if (reload)
+            if (request.refresh)
                 m_comics.clear();
             m_comics.append(comics);
             m_table->reloadData();
@@ -190,7 +196,7 @@ KXTopicActivityViewController::KXTopicActivityViewController(QObject* parent)
 void KXTopicActivityViewController::viewDidLoad() {
     KXPositionListController::viewDidLoad();
     m_table->registerCell(QStringLiteral("TopicActivityCell"), [] { return new KXTopicActivityCell; });
-    downloadData(true);
+    refresh();
 }
 
 void KXTopicActivityViewController::viewWillAppear(bool animated) {
@@ -203,18 +209,17 @@ void KXTopicActivityViewController::viewWillDisappear(bool animated) {
     KXUtil::endLogPageView(QStringLiteral("活动专题"));
 }
 
-void KXTopicActivityViewController::downloadData(bool reload) {
+void KXTopicActivityViewController::downloadData(const KXListPaging::Request& request) {
     KXAPI::getTopicActivityListWithParameter(
-        {{"page", m_page}, {"pagesize", m_pageSize}, {"pos_id", m_positionId}},
-        [this, reload](QList<std::shared_ptr<JSTopicActivityModel>> items, std::optional<KXError> error) {
-            if (error) {
-                finishPage(-1, 7);
+        {{"page", request.page}, {"pagesize", m_paging.pageSize()}, {"pos_id", m_positionId}},
+        [this, request](QList<std::shared_ptr<JSTopicActivityModel>> items, std::optional<KXError> error) {
+            if (!finishPage(request, error ? std::nullopt : std::optional<qsizetype>(items.size()), 7))
+                return;
+            if (error)
                 return KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            }
-            finishPage(items.size(), 7);
             if (items.isEmpty())
                 return;
-            if (reload)
+            if (request.refresh)
                 m_items.clear();
             m_items.append(items);
             m_table->reloadData();

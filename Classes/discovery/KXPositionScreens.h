@@ -10,6 +10,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 #include "uikit/KXScreenHandoff.h"
 
 #include <QLabel>
@@ -59,8 +60,9 @@ class KXPositionListController : public BaseViewController,
     void setCategoryID(const QString& categoryId) override { m_positionId = categoryId; }
     QString positionId() const { return m_positionId; }
     TableView* tableView() const { return m_table; }
-    int page() const { return m_page; }
-    bool isAll() const { return m_isAll; }
+    // The page the next pull asks for.
+    int page() const { return m_paging.nextPage(); }
+    bool isAll() const { return m_paging.isAll(); }
     // Whether the end-of-list control is on.
     bool pagingShown() const;
     void refresh();
@@ -69,13 +71,13 @@ class KXPositionListController : public BaseViewController,
   protected:
     void loadView() override;
     void viewDidLoad() override;
-    virtual void downloadData(bool reload) = 0;
-    // A reply: stop both controls; on success the paging rule (more than `threshold` items go on).
-    void finishPage(qsizetype count, int threshold);
+    // Sends the request's page (page 1 of a refresh replaces the rows).
+    virtual void downloadData(const KXListPaging::Request& request) = 0;
+    // A reply: false when a later request superseded it (drop it). Otherwise both controls stop and,
+    // with a count (a success), the paging rule applies: more than `threshold` items go on.
+    bool finishPage(const KXListPaging::Request& request, std::optional<qsizetype> count, int threshold);
     QString m_positionId;
-    int m_page = 1;
-    int m_pageSize = 20;
-    bool m_isAll = false;
+    KXListPaging m_paging{20};
     TableView* m_table = nullptr;
     RefreshControl* m_refresh = nullptr;
     LoadMoreControl* m_more = nullptr;
@@ -98,7 +100,7 @@ class KXTopicComicViewController : public KXPositionListController {
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void downloadData(bool reload) override;
+    void downloadData(const KXListPaging::Request& request) override;
 
   private:
     QString m_banner;
@@ -120,7 +122,7 @@ class KXTopicActivityViewController : public KXPositionListController {
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void downloadData(bool reload) override;
+    void downloadData(const KXListPaging::Request& request) override;
 
   private:
     QList<std::shared_ptr<JSTopicActivityModel>> m_items;

@@ -77,7 +77,7 @@ void KXComicRankController::viewDidLoad() {
     m_grid->setDelegate(this);
     m_more = new LoadMoreControl(m_grid);
     connect(m_more, &LoadMoreControl::loadMoreRequested, this, [this] {
-        if (m_isAll)
+        if (m_paging.isAll())
             m_more->endLoading();
         else
             loadComicRankingList();
@@ -91,17 +91,23 @@ void KXComicRankController::didAppear() {
 }
 
 void KXComicRankController::loadComicRankingList() {
-    if (m_loading)
-        return;
-    m_loading = true;
+    const auto request = m_paging.startNext();
+    if (!request)
+        return; // the page on its way ends the footer
     KXAPI::getComicRankinglist(
-        [this](QList<std::shared_ptr<JSComic>> comics, QJsonValue place, std::optional<KXError> error) {
-            m_loading = false;
+        [this, request = *request](QList<std::shared_ptr<JSComic>> comics, QJsonValue place,
+                                   std::optional<KXError> error) {
+            if (!m_paging.take(request))
+                return;
+            // The ranking ends with a short page or at kLimit comics.
+            const qsizetype total = m_comics.size() + comics.size();
+            if (!error)
+                m_paging.arrived(request, comics.size() < kPageSize || (!comics.isEmpty() && total >= kLimit),
+                                 !comics.isEmpty() && total < kLimit);
             if (m_more->state() == LoadMoreControl::State::Loading)
                 m_more->endLoading();
             if (error)
                 return KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            m_isAll = comics.size() < kPageSize;
             if (!place.isUndefined() && !place.isNull())
                 NotificationCenter::defaultCenter().post(KXDiscoveryNotification::ComicRank,
                                                          place.toVariant().toLongLong());
@@ -109,13 +115,9 @@ void KXComicRankController::loadComicRankingList() {
                 return;
             m_comics.append(comics);
             m_grid->reloadData();
-            if (m_comics.size() < kLimit)
-                ++m_loadedPage;
-            else
-                m_isAll = true;
         },
         {{"category", QStringLiteral("all")},
-         {"page", QString::number(m_loadedPage)},
+         {"page", QString::number(request->page)},
          {"pagesize", QString::number(kPageSize)},
          {"sort", QStringLiteral("rating")}},
         {"category", "page", "pagesize", "sort"}, this);

@@ -9,6 +9,7 @@
 #include "ui/RefreshControl.h"
 #include "ui/ScrollView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -50,8 +51,9 @@ class KXComicRankController : public BaseViewController,
     explicit KXComicRankController(QObject* parent = nullptr);
     CollectionView* collectionView() const { return m_grid; }
     const QList<std::shared_ptr<JSComic>>& rankComics() const { return m_comics; }
-    bool isAll() const { return m_isAll; }
-    int loadedPage() const { return m_loadedPage; }
+    bool isAll() const { return m_paging.isAll(); }
+    // The page the next pull asks for.
+    int loadedPage() const { return m_paging.nextPage(); }
     void didAppear();
     void willDisappear() {}
     void loadComicRankingList();
@@ -67,9 +69,7 @@ class KXComicRankController : public BaseViewController,
 
   private:
     QList<std::shared_ptr<JSComic>> m_comics;
-    int m_loadedPage = 1;
-    bool m_isAll = false;
-    bool m_loading = false;
+    KXListPaging m_paging{20};
     std::optional<IndexPath> m_selected;
     CollectionView* m_grid = nullptr;
     LoadMoreControl* m_more = nullptr;

@@ -9,6 +9,7 @@
 #include "ui/RefreshControl.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 
 #include <QPointer>
 #include <memory>
@@ -32,8 +33,9 @@ class KXComicRankTableController : public BaseViewController,
     QString sort() const { return m_sort; }
 
     const QList<std::shared_ptr<JSComic>>& comicRank() const { return m_comics; }
-    bool isAll() const { return m_isAll; }
-    int loadedPage() const { return m_loadedPage; }
+    bool isAll() const { return m_paging.isAll(); }
+    // The page the next pull asks for.
+    int loadedPage() const { return m_paging.nextPage(); }
     qint64 rank() const { return m_rank; }
     qint64 amount() const { return m_amount; }
     qint64 percentage() const { return m_percentage; }
@@ -59,13 +61,12 @@ class KXComicRankTableController : public BaseViewController,
     void viewWillDisappear(bool animated) override;
 
   private:
-    void request(const QVariantMap& parameters, bool reload);
+    void request(const QVariantMap& parameters, const KXListPaging::Request& page);
     bool isOwn(const JSComic& comic) const;
 
     QString m_sort = QStringLiteral("rating");
     QList<std::shared_ptr<JSComic>> m_comics;
-    int m_loadedPage = 1;
-    bool m_isAll = false;
+    KXListPaging m_paging{20};
     qint64 m_rank = 0;
     qint64 m_amount = 0;
     qint64 m_percentage = -1;
@@ -87,7 +88,7 @@ class KXUserRankController : public BaseViewController,
     QString sort() const { return m_sort; }
 
     const QList<std::shared_ptr<JSUserInfo>>& userRank() const { return m_users; }
-    bool isAll() const { return m_isAll; }
+    bool isAll() const { return m_paging.isAll(); }
     FetchMode fetchMode() const { return m_fetchMode; }
     qint64 rank() const { return m_rank; }
     qint64 amount() const { return m_amount; }
@@ -121,15 +122,15 @@ class KXUserRankController : public BaseViewController,
     void getTopRanking();
     void rankingPageDown();
     void rankingPageUp();
-    void request(const QVariantMap& parameters, bool reload);
+    // `reload` replaces the rows; the paging request tells whether the reply still counts.
+    void request(const QVariantMap& parameters, bool reload, const KXListPaging::Request& page);
     void tapFollow(int row, KXPlainButton* button);
     void followStatusChanged(const QVariant& user);
     void openFollowingRank(const std::shared_ptr<JSUserInfo>& me);
 
     QString m_sort = QStringLiteral("rating");
     QList<std::shared_ptr<JSUserInfo>> m_users;
-    bool m_isAll = false;
-    bool m_showOnce = false;
+    KXListPaging m_paging{20};
     FetchMode m_fetchMode = FetchMode::AroundMe;
     qint64 m_rank = 0;
     qint64 m_amount = 0;

@@ -131,47 +131,42 @@ void KXSearchResultsController::startKeyword(const QString& keyword) {
     m_keyWord = keyword;
     m_comics.clear();
     m_users.clear();
-    m_loadedPage = 1;
-    m_isAll = false;
-    m_showOnce = false;
-    m_inFlight = false;
-    ++m_generation;
+    m_paging.reset();
     m_more->reset();
     search();
 }
 
-void KXSearchResultsController::search() {
-    if (m_inFlight || m_keyWord.isEmpty())
-        return;
+bool KXSearchResultsController::search() {
+    if (m_keyWord.isEmpty())
+        return false;
+    // One request at a time for both lists; only the comics page on, users come on one page.
+    const auto request = m_paging.startNext();
+    if (!request)
+        return false;
     const bool comics = m_segment == 0;
     const QString list = comics ? QStringLiteral("comic") : QStringLiteral("user");
     QVariantMap parameters{{"catecory", QStringLiteral("all")},
-                           {"page", QString::number(comics ? m_loadedPage : 1)},
+                           {"page", QString::number(comics ? request->page : 1)},
                            {"size", QStringLiteral("20")},
                            {"list", list},
                            {"keyword", m_keyWord}};
     setProperty("listType", list);
     m_isSearching = true;
-    m_inFlight = true;
-    const quint64 generation = m_generation;
     KXAPI::searchWithParameter(
         parameters, {"catecory", "page", "size", "list", "keyword"},
-        [this, generation, comics](QList<std::shared_ptr<JSComic>> found, QJsonValue users,
-                                   std::optional<KXError> error) {
-            if (generation != m_generation)
+        [this, request = *request, comics](QList<std::shared_ptr<JSComic>> found, QJsonValue users,
+                                           std::optional<KXError> error) {
+            if (!m_paging.take(request))
                 return;
-            m_inFlight = false;
+            const QJsonArray userList = users.toArray();
+            const qsizetype count = comics ? found.size() : userList.size();
+            // Only the list asked for can end: a user search says nothing about the comics.
+            if (!error && comics)
+                m_paging.arrived(request, found.size() < KXDiscoveryLogic::kPageSize, count > 0);
             if (m_more->state() == LoadMoreControl::State::Loading)
                 m_more->endLoading();
             if (error)
                 return KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            const QJsonArray userList = users.toArray();
-            const qsizetype count = comics ? found.size() : userList.size();
-            // Only the list asked for can end: a user search says nothing about the comics.
-            if (comics && found.size() < KXDiscoveryLogic::kPageSize) {
-                m_isAll = true;
-                m_showOnce = true;
-            }
             if (count > 0) {
                 m_comics.append(found);
                 if (m_users.isEmpty())
@@ -180,16 +175,13 @@ void KXSearchResultsController::search() {
                             m_users.append(user.toObject());
             }
             m_table->reloadData();
-            if ((comics ? m_loadedPage : 1) == 1 && count > 0)
+            if ((comics ? request.page : 1) == 1 && count > 0)
                 m_table->setContentOffset(QPointF(0, 0), true);
-            if (count > 0) {
-                if (comics)
-                    ++m_loadedPage;
-            } else {
+            if (count == 0)
                 KXUtil::showTostWithMessage(KXLocalizedString("We got nothing."));
-            }
         },
         this);
+    return true;
 }
 
 void KXSearchResultsController::loadNextPage() {
@@ -197,23 +189,23 @@ void KXSearchResultsController::loadNextPage() {
         m_more->setNoMoreData();
         return;
     }
-    if (m_isAll && m_segment == 0) {
-        if (m_showOnce) {
-            KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
-            m_more->setNoMoreData();
-            m_showOnce = false;
-            return;
-        }
-        m_more->endLoading();
-        return;
-    }
     if (m_segment == 1) { // users come on one page
         m_more->endLoading();
         return;
     }
-    search();
-    if (!m_inFlight)
+    switch (m_paging.reachEnd()) {
+    case KXListPaging::EndAction::LoadNext:
+        if (!search())
+            m_more->endLoading();
+        return;
+    case KXListPaging::EndAction::ShowEnd:
+        KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
+        m_more->setNoMoreData();
+        return;
+    case KXListPaging::EndAction::Nothing:
         m_more->endLoading();
+        return;
+    }
 }
 
 void KXSearchResultsController::selectSegment(int index) {
@@ -222,8 +214,7 @@ void KXSearchResultsController::selectSegment(int index) {
     m_segment = index;
     if ((m_comics.isEmpty() || m_users.isEmpty()) && !m_keyWord.isEmpty()) {
         // The other list's in-flight request is the older one: this segment asks anew.
-        m_inFlight = false;
-        ++m_generation;
+        m_paging.cancel();
         search();
     }
     m_table->reloadData();
@@ -235,8 +226,7 @@ void KXSearchResultsController::searchBarCancelButtonClicked(SearchBar*) {
     m_comics.clear();
     m_users.clear();
     m_keyWord.clear();
-    ++m_generation;
-    m_inFlight = false;
+    m_paging.reset();
     m_table->reloadData();
 }
 

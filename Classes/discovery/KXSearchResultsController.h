@@ -3,6 +3,7 @@
 // the user segment its recommended users; after one each segment lists its results, comics page by
 // page. A new keyword starts paging again; a reply to an older keyword is dropped; the end of the
 // comic results is told once ("That's all.").
+#include "discovery/KXDiscoveryLogic.h"
 #include "store/JSComic.h"
 #include "store/JSKeyWord.h"
 #include "store/JSRecommendUserModel.h"
@@ -11,6 +12,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 #include "uikit/KXScreenHandoff.h"
 
 #include <QJsonObject>
@@ -47,8 +49,9 @@ class KXSearchResultsController : public BaseViewController,
     const QList<std::shared_ptr<JSComic>>& comicResults() const { return m_comics; }
     const QList<QJsonObject>& userResults() const { return m_users; }
     const QStringList& hotKeywords() const { return m_hotKeywords; }
-    int loadedPage() const { return m_loadedPage; }
-    bool isAll() const { return m_isAll; }
+    // The comic page the next pull asks for.
+    int loadedPage() const { return m_paging.nextPage(); }
+    bool isAll() const { return m_paging.isAll(); }
 
     // A keyword from the bar or the list; empty keywords send nothing.
     void searchFromBar(const QString& text);
@@ -77,7 +80,8 @@ class KXSearchResultsController : public BaseViewController,
     enum class RowKind { Comics, Users, Keywords, Recommended, None };
     RowKind rowKind() const;
     void startKeyword(const QString& keyword);
-    void search();
+    // Sends the current segment's request; false when nothing went out.
+    bool search();
 
     QPointer<SearchBar> m_searchBar;
     TableView* m_table = nullptr;
@@ -88,10 +92,7 @@ class KXSearchResultsController : public BaseViewController,
     QList<QJsonObject> m_users;
     QStringList m_hotKeywords;
     QList<std::shared_ptr<JSRecommendUserModel>> m_hotUsers;
-    int m_loadedPage = 1;
-    bool m_isAll = false;
-    bool m_showOnce = false;
+    // The comic pages of the keyword; its serial also drops a user search's late reply.
+    KXListPaging m_paging{KXDiscoveryLogic::kPageSize};
     bool m_isSearching = false;
-    bool m_inFlight = false;
-    quint64 m_generation = 0; // the keyword a reply belongs to
 };

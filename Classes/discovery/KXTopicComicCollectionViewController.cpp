@@ -141,12 +141,11 @@ void KXTopicComicCollectionViewController::viewWillDisappear(bool animated) {
 }
 
 void KXTopicComicCollectionViewController::refresh() {
-    m_page = 1;
     getComicList(true);
 }
 
 void KXTopicComicCollectionViewController::loadMore() {
-    if (m_isAll) {
+    if (m_paging.isAll()) {
         m_more->setNoMoreData(); // off for the rest of the screen's life
         KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
         return;
@@ -155,9 +154,21 @@ void KXTopicComicCollectionViewController::loadMore() {
 }
 
 void KXTopicComicCollectionViewController::getComicList(bool reload) {
+    const auto request = reload ? m_paging.startRefresh() : m_paging.startNext();
+    if (!request) {
+        if (!reload && m_more)
+            m_more->endLoading(); // a page is on its way
+        return;
+    }
     KXAPI::getMyComicNothaveTopic(
-        {{"page", m_page}, {"pagesize", m_pageSize}}, {"page", "pagesize"},
-        [this, reload](QList<std::shared_ptr<JSComic>> comics, std::optional<KXError> error) {
+        {{"page", request->page}, {"pagesize", m_paging.pageSize()}}, {"page", "pagesize"},
+        [this, request = *request](QList<std::shared_ptr<JSComic>> comics, std::optional<KXError> error) {
+            if (!m_paging.take(request))
+                return;
+            // An empty page changes nothing; only a full page moves the counter on.
+            const bool full = comics.size() >= m_paging.pageSize();
+            if (!error && !comics.isEmpty())
+                m_paging.arrived(request, !full, full);
             if (m_refresh)
                 m_refresh->endRefreshing();
             if (m_more && m_more->state() == LoadMoreControl::State::Loading)
@@ -166,15 +177,9 @@ void KXTopicComicCollectionViewController::getComicList(bool reload) {
                 return KXUtil::showAlertToastWithMessage(error->localizedDescription);
             if (comics.isEmpty())
                 return;
-            if (reload)
+            if (request.refresh)
                 m_comics.clear();
             m_comics.append(comics);
-            if (comics.size() < m_pageSize) {
-                m_isAll = true;
-            } else {
-                m_isAll = false;
-                ++m_page;
-            }
             m_grid->reloadData();
         },
         this);

@@ -9,6 +9,7 @@
 #include "ui/ImageView.h"
 #include "ui/RefreshControl.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 #include "uikit/KXPopupView.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -46,7 +47,7 @@ class KXTopicComicCollectionViewController : public BaseViewController,
     qint64 topicId() const { return m_topicId; }
     CollectionView* collectionView() const { return m_grid; }
     const QList<std::shared_ptr<JSComic>>& comics() const { return m_comics; }
-    bool isAll() const { return m_isAll; }
+    bool isAll() const { return m_paging.isAll(); }
     QStringList selectedTags() const { return m_selectedTags; }
     KXPopupView* form() const { return m_form; }
     KXTopicTagChooser* tagChooser() const { return m_chooser; }
@@ -77,9 +78,7 @@ class KXTopicComicCollectionViewController : public BaseViewController,
 
     qint64 m_topicId = 0;
     QList<std::shared_ptr<JSComic>> m_comics;
-    int m_page = 1;
-    int m_pageSize = 20;
-    bool m_isAll = false;
+    KXListPaging m_paging{20};
     bool m_merging = false;
     std::shared_ptr<JSComic> m_comic;
     QStringList m_selectedTags;

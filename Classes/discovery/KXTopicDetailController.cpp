@@ -33,8 +33,8 @@
 
 namespace {
 
-QString topicFeedType(int index) {
-    return index == 1 ? QStringLiteral("latest") : QStringLiteral("hot");
+QString topicFeedType(bool latest) {
+    return latest ? QStringLiteral("latest") : QStringLiteral("hot");
 }
 
 BarButtonItem* topicBarItem(const char* image, std::function<void()> action) {
@@ -129,7 +129,8 @@ void KXTopicDetailController::viewDidLoad() {
             },
             this);
     }
-    KXProgressHUD::show();
+    if (m_topicId > 0)
+        KXProgressHUD::show(); // the first reply takes it away
     refreshDrawTopicsAtIndex(0);
     refreshDrawTopicsAtIndex(1);
 }
@@ -174,18 +175,29 @@ void KXTopicDetailController::reloadBothFeeds() {
 }
 
 void KXTopicDetailController::refreshDrawTopicsAtIndex(int index) {
-    KXBrowseViewController* feed = index == 1 ? m_news : m_hot;
-    if (!feed || m_topicId <= 0)
+    if (KXBrowseViewController* feed = index == 1 ? m_news : m_hot)
+        feed->reloadFromDataSource();
+}
+
+void KXTopicDetailController::browseViewControllerDidPullToReloadData(
+    KXBrowseViewController* feed, KXBrowseViewControllerDataSource::Completion completion) {
+    // Without a topic id nothing is asked: there is nothing to ask about.
+    if (!feed || m_topicId <= 0) {
+        m_refresh->endRefreshing();
+        completion({}, true, std::nullopt);
         return;
-    const QPointer<KXBrowseViewController> target(feed);
+    }
     KXAPI::getDrawTopicComicList(
-        {{"topic_id", m_topicId}, {"page", 1}, {"pagesize", kPageSize}, {"type", topicFeedType(index)}},
+        {{"topic_id", m_topicId},
+         {"page", 1},
+         {"pagesize", kPageSize},
+         {"type", topicFeedType(feed == m_news)}},
         {"topic_id", "page", "pagesize", "type"},
-        [this, target](QList<std::shared_ptr<JSComic>> comics, std::shared_ptr<JSDrawTopic> topic,
-                       std::optional<KXError> error) {
+        [this, completion](QList<std::shared_ptr<JSComic>> comics, std::shared_ptr<JSDrawTopic> topic,
+                           std::optional<KXError> error) {
             if (error) {
-                KXProgressHUD::showErrorWithMessage(error->localizedDescription);
                 m_refresh->endRefreshing();
+                completion({}, false, error); // the feed shows it
                 return;
             }
             KXProgressHUD::hide();
@@ -193,45 +205,33 @@ void KXTopicDetailController::refreshDrawTopicsAtIndex(int index) {
             m_news->tableView()->setContentOffset(QPointF(0, 0), false);
             m_refresh->endRefreshing();
             setTopic(topic);
-            if (!target)
-                return;
-            target->setLoadedPage(1);
-            target->updateComics(comics, true);
+            // A short first page does not end the feed; the next pull finds out.
+            completion(comics, false, std::nullopt);
         },
         this);
 }
 
-void KXTopicDetailController::browseViewControllerDidPullToReloadData(
-    KXBrowseViewController*, KXBrowseViewControllerDataSource::Completion) {
-    // The page's own reload serves both feeds.
-}
-
 void KXTopicDetailController::browseViewControllerDidPullToNextPage(
-    KXBrowseViewController* feed, KXBrowseViewControllerDataSource::Completion completion) {
-    if (!feed || m_topicId <= 0)
+    KXBrowseViewController* feed, qint64 page, KXBrowseViewControllerDataSource::Completion completion) {
+    if (!feed || m_topicId <= 0) {
+        completion({}, true, std::nullopt); // nothing to page through: the footer ends
         return;
-    const QPointer<KXBrowseViewController> target(feed);
+    }
     KXAPI::getDrawTopicComicList(
         {{"topic_id", m_topicId},
-         {"page", feed->loadedPage() + 1},
+         {"page", page},
          {"pagesize", kPageSize},
-         {"type", topicFeedType(feed == m_hot ? 0 : 1)}},
+         {"type", topicFeedType(feed == m_news)}},
         {"topic_id", "page", "pagesize", "type"},
-        [this, target, completion](QList<std::shared_ptr<JSComic>> comics, std::shared_ptr<JSDrawTopic> topic,
-                                   std::optional<KXError> error) {
+        [this, completion](QList<std::shared_ptr<JSComic>> comics, std::shared_ptr<JSDrawTopic> topic,
+                           std::optional<KXError> error) {
             if (error) {
                 KXProgressHUD::showErrorWithMessage(error->localizedDescription);
                 completion({}, false, error);
                 return;
             }
             setTopic(topic);
-            if (comics.size() < kPageSize) {
-                completion(comics, true, std::nullopt);
-                return;
-            }
-            if (target)
-                target->setLoadedPage(target->loadedPage() + 1);
-            completion(comics, false, std::nullopt);
+            completion(comics, comics.size() < kPageSize, std::nullopt);
         },
         this);
 }

@@ -80,7 +80,7 @@ class KXTopicDetailController : public BaseViewController,
     browseViewControllerDidPullToReloadData(KXBrowseViewController* feed,
                                             KXBrowseViewControllerDataSource::Completion completion) override;
     void
-    browseViewControllerDidPullToNextPage(KXBrowseViewController* feed,
+    browseViewControllerDidPullToNextPage(KXBrowseViewController* feed, qint64 page,
                                           KXBrowseViewControllerDataSource::Completion completion) override;
     // The feeds move the header; a feed let go far enough down reloads the page.
     void browseScrollViewDidScrollToPosition(ScrollView* scrollView, const QPointF& offset) override;

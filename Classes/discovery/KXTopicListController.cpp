@@ -121,7 +121,6 @@ void KXDrawTopicTableViewController::viewWillDisappear(bool animated) {
 }
 
 void KXDrawTopicTableViewController::refresh() {
-    m_page = 1;
     getDrawTopicList(true);
 }
 
@@ -130,27 +129,32 @@ void KXDrawTopicTableViewController::loadMore() {
 }
 
 void KXDrawTopicTableViewController::getDrawTopicList(bool reload) {
+    const auto request = reload ? m_paging.startRefresh() : m_paging.startNext();
+    if (!request) {
+        if (!reload)
+            m_footer->endLoading(); // a page is on its way
+        return;
+    }
     KXAPI::getAllDrawTopics(
-        {{"page", m_page}, {"pagesize", m_pageSize}}, {"page", "pagesize"},
-        [this, reload](QList<std::shared_ptr<JSDrawTopic>> topics, std::optional<KXError> error) {
+        {{"page", request->page}, {"pagesize", m_paging.pageSize()}}, {"page", "pagesize"},
+        [this, request = *request](QList<std::shared_ptr<JSDrawTopic>> topics, std::optional<KXError> error) {
+            if (!m_paging.take(request))
+                return;
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
             } else {
-                if (topics.size() < m_pageSize) {
-                    m_isAll = true;
-                } else {
-                    ++m_page;
-                    m_isAll = false;
-                }
+                // Only a full page moves the counter on.
+                const bool full = topics.size() >= m_paging.pageSize();
+                m_paging.arrived(request, !full, full);
                 if (!topics.isEmpty()) {
-                    if (reload)
+                    if (request.refresh)
                         m_topics.clear();
                     m_topics.append(topics);
                     m_table->reloadData();
                 }
             }
             m_header->endRefreshing();
-            if (m_isAll)
+            if (m_paging.isAll())
                 m_footer->setNoMoreData();
             else if (m_footer->state() == LoadMoreControl::State::NoMoreData)
                 m_footer->reset();

@@ -8,6 +8,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 
 #include <QLabel>
 #include <memory>
@@ -45,8 +46,9 @@ class KXDrawTopicTableViewController : public BaseViewController,
     explicit KXDrawTopicTableViewController(QObject* parent = nullptr);
     TableView* tableView() const { return m_table; }
     const QList<std::shared_ptr<JSDrawTopic>>& topics() const { return m_topics; }
-    int page() const { return m_page; }
-    bool isAll() const { return m_isAll; }
+    // The page the next pull asks for.
+    int page() const { return m_paging.nextPage(); }
+    bool isAll() const { return m_paging.isAll(); }
     LoadMoreControl* footer() const { return m_footer; }
 
     // The header's and the footer's actions.
@@ -72,9 +74,7 @@ class KXDrawTopicTableViewController : public BaseViewController,
     void setFollowed(qint64 topicId, bool followed);
 
     QList<std::shared_ptr<JSDrawTopic>> m_topics;
-    int m_page = 1;
-    int m_pageSize = 10;
-    bool m_isAll = false;
+    KXListPaging m_paging{10};
     TableView* m_table = nullptr;
     RefreshControl* m_header = nullptr;
     LoadMoreControl* m_footer = nullptr;

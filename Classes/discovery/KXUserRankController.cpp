@@ -79,22 +79,27 @@ void KXUserRankController::viewWillDisappear(bool animated) {
 }
 
 void KXUserRankController::getUserRanking() {
-    request(KXRankingParts::parameters({{"my_id", kxDiscoverySignedInUserId()},
-                                        {"order", "ASC"},
-                                        {"page", 1},
-                                        {"pagesize", kPageSize},
-                                        {"sort", m_sort}}),
-            true);
+    if (const auto first = m_paging.startRefresh())
+        request(KXRankingParts::parameters({{"my_id", kxDiscoverySignedInUserId()},
+                                            {"order", "ASC"},
+                                            {"page", 1},
+                                            {"pagesize", kPageSize},
+                                            {"sort", m_sort}}),
+                true, *first);
 }
 
 void KXUserRankController::getTopRanking() {
-    request(KXRankingParts::parameters(
-                {{"order", "ASC"}, {"page", 1}, {"pagesize", kPageSize}, {"sort", m_sort}}),
-            true);
+    if (const auto first = m_paging.startRefresh())
+        request(KXRankingParts::parameters(
+                    {{"order", "ASC"}, {"page", 1}, {"pagesize", kPageSize}, {"sort", m_sort}}),
+                true, *first);
 }
 
+// The ranking pages by the rows it holds: after the last one down, before the first one up; the page
+// parameter stays 1.
 void KXUserRankController::rankingPageDown() {
-    if (m_users.isEmpty()) {
+    const auto next = m_users.isEmpty() ? std::nullopt : m_paging.startNext();
+    if (!next) {
         if (m_more)
             m_more->endLoading();
         return;
@@ -104,34 +109,37 @@ void KXUserRankController::rankingPageDown() {
                                         {"pagesize", kPageSize},
                                         {"sort", m_sort},
                                         {"user_id", m_users.last()->user_id.value_or(0)}}),
-            false);
+            false, *next);
 }
 
 void KXUserRankController::rankingPageUp() {
+    // A pull-down: it supersedes a page down on its way, whose rows would no longer follow.
     if (m_users.isEmpty()) {
         m_refresh->endRefreshing();
         return;
     }
-    request(KXRankingParts::parameters({{"order", "DESC"},
-                                        {"page", 1},
-                                        {"pagesize", kPageSize},
-                                        {"sort", m_sort},
-                                        {"user_id", m_users.first()->user_id.value_or(0)}}),
-            false);
+    if (const auto up = m_paging.startRefresh())
+        request(KXRankingParts::parameters({{"order", "DESC"},
+                                            {"page", 1},
+                                            {"pagesize", kPageSize},
+                                            {"sort", m_sort},
+                                            {"user_id", m_users.first()->user_id.value_or(0)}}),
+                false, *up);
 }
 
 void KXUserRankController::loadNextPage() {
-    if (m_isAll) {
-        if (m_showOnce) {
-            KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
-            m_more->setNoMoreData();
-            m_showOnce = false;
-            return;
-        }
+    switch (m_paging.reachEnd()) {
+    case KXListPaging::EndAction::LoadNext:
+        rankingPageDown();
+        return;
+    case KXListPaging::EndAction::ShowEnd:
+        KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
+        m_more->setNoMoreData();
+        return;
+    case KXListPaging::EndAction::Nothing:
         m_more->endLoading();
         return;
     }
-    rankingPageDown();
 }
 
 void KXUserRankController::refresh() {
@@ -141,12 +149,18 @@ void KXUserRankController::refresh() {
         getTopRanking();
 }
 
-void KXUserRankController::request(const QVariantMap& parameters, bool reload) {
+void KXUserRankController::request(const QVariantMap& parameters, bool reload,
+                                   const KXListPaging::Request& page) {
     const bool ascending = parameters.value("order").toString() == QLatin1String("ASC");
     KXAPI::getUserRankListWith(
         parameters,
-        [this, reload, ascending](QList<std::shared_ptr<JSUserInfo>> users, std::optional<qint64> rank,
-                                  std::optional<qint64> amount, std::optional<KXError> error) {
+        [this, reload, ascending, page](QList<std::shared_ptr<JSUserInfo>> users, std::optional<qint64> rank,
+                                        std::optional<qint64> amount, std::optional<KXError> error) {
+            if (!m_paging.take(page))
+                return;
+            // Only a page down tells whether the ranking goes on.
+            if (!error && ascending)
+                m_paging.arrived(page, users.size());
             if (m_more && m_more->state() == LoadMoreControl::State::Loading)
                 m_more->endLoading();
             m_refresh->endRefreshing();
@@ -154,16 +168,8 @@ void KXUserRankController::request(const QVariantMap& parameters, bool reload) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
             }
-            if (ascending) {
-                if (users.size() < kPageSize) {
-                    m_isAll = true;
-                    m_showOnce = true;
-                } else {
-                    m_isAll = false;
-                    if (m_more)
-                        m_more->reset();
-                }
-            }
+            if (ascending && !m_paging.isAll() && m_more)
+                m_more->reset();
             if (reload && rank == kNoPlace) {
                 m_fetchMode = FetchMode::FromTop;
                 m_toTop->hide();
@@ -340,5 +346,8 @@ void KXUserRankController::scrollToTop() {
     m_fetchMode = FetchMode::FromTop;
     m_table->setContentOffset(QPointF(0, -RefreshControl::kHeight), true);
     m_refresh->beginRefreshing();
-    AnimationClock::after(this, 500, [this] { refresh(); });
+    AnimationClock::after(this, 500, [this] {
+        m_paging.cancel(); // the rows around the user, still on their way, are no longer wanted
+        refresh();
+    });
 }

@@ -3,10 +3,12 @@
 #include "core/NumberCast.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace KXDocumentValues {
 
@@ -91,7 +93,12 @@ QString text(const QJsonValue& value) {
     return value.isString() ? value.toString() : QString();
 }
 
-bool isSafeName(const QString& name) {
+namespace {
+
+// Percent-escapes nested deeper than this are refused rather than judged.
+constexpr int kMaxDecodings = 3;
+
+bool isSafeAsWritten(const QString& name) {
     if (name.isEmpty() || name.size() > 255 || name.startsWith(QLatin1Char('.')))
         return false;
     for (const QChar ch : name) {
@@ -102,6 +109,56 @@ bool isSafeName(const QString& name) {
     return true;
 }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The text with its "%HH" escapes decoded; none when a "%" begins no escape, which decoders read
+// each in their own way.
+std::optional<QString> percentDecoded(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '%') {
+            out += bytes[i];
+            continue;
+        }
+        const int high = i + 2 < bytes.size() ? hexDigit(bytes[i + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(bytes[i + 2]) : -1;
+        if (low < 0)
+            return std::nullopt;
+        out += char(high * 16 + low);
+        i += 2;
+    }
+    return QString::fromUtf8(out);
+}
+
+} // namespace
+
+bool isSafeName(const QString& name) {
+    // A name joined into an address is read again with its escapes decoded ("%2e%2e" is ".." to a
+    // web page, "%2f" a slash), and a decoding server may decode once more: every reading must pass.
+    QString reading = name;
+    for (int decodings = 0; decodings <= kMaxDecodings; ++decodings) {
+        if (!isSafeAsWritten(reading))
+            return false;
+        if (!reading.contains(QLatin1Char('%')))
+            return true;
+        const std::optional<QString> decoded = percentDecoded(reading);
+        if (!decoded)
+            return false;
+        reading = *decoded;
+    }
+    return false;
+}
+
 bool isSafeRelativePath(const QString& path) {
     if (path.isEmpty() || path.size() > 1024)
         return false;
@@ -110,6 +167,13 @@ bool isSafeRelativePath(const QString& path) {
         if (!isSafeName(segment))
             return false;
     return true;
+}
+
+QString addressPath(const QString& path) {
+    QStringList segments = path.split(QLatin1Char('/'));
+    for (QString& segment : segments)
+        segment = QString::fromLatin1(QUrl::toPercentEncoding(segment));
+    return segments.join(QLatin1Char('/'));
 }
 
 QString lastComponent(const QString& path) {

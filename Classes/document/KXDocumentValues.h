@@ -30,10 +30,15 @@ qint64 truncated(double value);
 // ---- paths from documents ----
 
 // A relative path of safe components: non-empty, no "." or ".." segment, no hidden segment, no empty
-// segment, no backslash, colon or control character, at most 1024 characters.
+// segment, no backslash, colon or control character, at most 1024 characters. The rules hold for the
+// path as written and for it with its percent-escapes decoded (so "%2e%2e" and "%2f" are refused); a
+// "%" that begins no escape is refused.
 bool isSafeRelativePath(const QString& path);
-// One safe component (the same rules, and no "/").
+// One safe component (the same rules, and no "/", also encoded).
 bool isSafeName(const QString& name);
+// The path with each segment percent-encoded, to be joined to an address: the address then names
+// the file of that name, whatever characters it holds.
+QString addressPath(const QString& path);
 // The last "/" component; the whole text when it has none.
 QString lastComponent(const QString& path);
 // Everything before the last "/" component; empty when there is none.

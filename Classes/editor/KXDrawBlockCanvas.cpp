@@ -333,7 +333,11 @@ void KXDrawBlockCanvas::setPlaceholdersHidden(bool hidden) {
                     box->setHidden(true);
 }
 
+// Shots nest (the scene prepares the page, then renderThumbnail prepares it again): only the outermost
+// pair saves and puts back the editor's look, so the foreground's 0.8 survives.
 void KXDrawBlockCanvas::prepareForShot() {
+    if (m_shotDepth++ > 0)
+        return;
     if (m_fgImageSprite) {
         m_fgAlphaBeforeShot = m_fgImageSprite->alpha();
         m_fgImageSprite->setAlpha(1.0);
@@ -342,6 +346,8 @@ void KXDrawBlockCanvas::prepareForShot() {
 }
 
 void KXDrawBlockCanvas::finishShot() {
+    if (m_shotDepth == 0 || --m_shotDepth > 0)
+        return;
     if (m_fgImageSprite && m_fgAlphaBeforeShot >= 0)
         m_fgImageSprite->setAlpha(m_fgAlphaBeforeShot);
     m_fgAlphaBeforeShot = -1;

@@ -104,7 +104,7 @@ class KXDrawBlockCanvas : public CropNode, public KXDrawEntityProtocol {
     void update();
     void reset();
     // Before a thumbnail: foreground opaque, placeholders of missing pictures hidden. finishShot
-    // puts the editor's look back.
+    // puts the editor's look back; pairs may nest, the outermost one counts.
     void prepareForShot();
     void finishShot();
     // The visible window as a thumbnail of the given size (selection, arrows and placeholders left out).
@@ -260,6 +260,7 @@ class KXDrawBlockCanvas : public CropNode, public KXDrawEntityProtocol {
     KXDrawParticleEffect m_effect;
     KXCanvasTouchController m_touch{*this};
     double m_fgAlphaBeforeShot = -1;
+    int m_shotDepth = 0; // prepareForShot calls not yet finished
     // Loads in flight; a reset starts a new generation, so late fetches leave the next page alone.
     quint64 m_loadGeneration = 0;
     int m_pendingPictures = 0;

@@ -210,9 +210,12 @@ void KXScrollBrowseController::loadPage(KXResBrowserCollectionController* page, 
     KXResBrowsePageData* data = nullptr;
     if (index >= 0 && index < m_total && d)
         data = d->dataForBrowseController(this, index);
+    // The offset is read first: the grid's reload for the new page may scroll it (clamped to the
+    // new content), and that scroll is reported to the new page.
+    const QPointF offset = data ? data->contentOffset() : QPointF();
     page->setDataSource(data);
     if (data)
-        page->setContentOffset(data->contentOffset());
+        page->setContentOffset(offset);
 }
 
 void KXScrollBrowseController::setTotal(qint64 total) {

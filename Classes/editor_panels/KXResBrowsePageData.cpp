@@ -54,3 +54,8 @@ void KXResCellListPageData::didSelectItemAtIndexPath(CollectionView*, const Inde
     if (indexPath.item() >= 0 && indexPath.item() < itemCount())
         select(indexPath.item());
 }
+
+void KXResCellListPageData::scrollViewDidScroll(ScrollView* scrollView) {
+    if (scrolled && scrollView == collectionView())
+        scrolled(scrollView->contentOffset());
+}

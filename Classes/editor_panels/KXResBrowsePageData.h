@@ -56,8 +56,11 @@ class KXResCellListPageData : public KXResBrowsePageData {
     std::function<KXResEmptyPage()> emptyPage;
     std::function<void()> retry;
     std::function<QPointF()> offset;
+    // The page's grid scrolled to this offset (kept to open the page there again).
+    std::function<void(const QPointF& offset)> scrolled;
 
     QPointF contentOffset() const override { return offset ? offset() : QPointF(); }
+    void scrollViewDidScroll(ScrollView* scrollView) override;
     // The items changed (a load ended, a package opened).
     void itemsChanged() { reloadGrid(); }
 

@@ -62,7 +62,6 @@ QList<BrowseMangaTableViewCell*> BrowseTableViewController::barrageViews() const
 
 void BrowseTableViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    m_loadedPage = 1;
     m_data.clear();
     m_barrageViews.clear();
     KXLog("BrowseViewController viewDidLoad()");
@@ -131,7 +130,6 @@ void BrowseTableViewController::refresh() {
         m_refresh->endRefreshing();
         return;
     }
-    m_loadedPage = 1;
     loadPage(true);
 }
 
@@ -142,12 +140,20 @@ void BrowseTableViewController::setInfiniteScrolling(bool on) {
 }
 
 void BrowseTableViewController::loadPage(bool first) {
-    const QString page = QString::number(m_loadedPage);
+    const auto request = first ? m_paging.startRefresh() : m_paging.startNext();
+    if (!request) {
+        // A page is on its way: a pull-up waits for it; a refresh meanwhile is answered by it.
+        if (!first && m_loadMore)
+            m_loadMore->endLoading();
+        return;
+    }
+    const QString page = QString::number(request->page);
     const QString size = QString::number(kPageSize);
     const QPointer<BrowseTableViewController> self(this);
-    auto done = [self, first](QList<std::shared_ptr<JSComic>> comics, std::optional<KXError> error) {
+    auto done = [self, request = *request](QList<std::shared_ptr<JSComic>> comics,
+                                           std::optional<KXError> error) {
         if (self)
-            self->pageArrived(first, comics, error, nullptr);
+            self->pageArrived(request, comics, error, nullptr);
     };
     switch (feed()) {
     case Feed::Tag:
@@ -168,10 +174,10 @@ void BrowseTableViewController::loadPage(bool first) {
              {"topic_id", QString::number(*m_topicId)},
              {"type", m_topicString}},
             {"page", "pagesize", "topic_id", "type"},
-            [self, first](QList<std::shared_ptr<JSComic>> comics, std::shared_ptr<JSDrawTopic> topic,
-                          std::optional<KXError> error) {
+            [self, request = *request](QList<std::shared_ptr<JSComic>> comics,
+                                       std::shared_ptr<JSDrawTopic> topic, std::optional<KXError> error) {
                 if (self)
-                    self->pageArrived(first, comics, error, topic);
+                    self->pageArrived(request, comics, error, topic);
             },
             this);
         break;
@@ -185,55 +191,54 @@ void BrowseTableViewController::loadPage(bool first) {
     }
 }
 
-void BrowseTableViewController::pageArrived(bool first, const QList<std::shared_ptr<JSComic>>& comics,
+void BrowseTableViewController::pageArrived(const KXListPaging::Request& request,
+                                            const QList<std::shared_ptr<JSComic>>& comics,
                                             const std::optional<KXError>& error,
                                             const std::shared_ptr<JSDrawTopic>& topic) {
+    if (!m_paging.take(request))
+        return; // a refresh went out after it
     const Feed kind = feed();
+    const bool first = request.refresh;
+    const bool shortPage = comics.size() < kPageSize;
+    // The counter moves first: ending the spinners or reloading can start the next pull at once.
+    if (!error) {
+        if (kind == Feed::Position && !comics.isEmpty())
+            m_paging.arrived(request, shortPage, true);
+        else if (kind == Feed::Following)
+            m_paging.arrived(request, shortPage, !comics.isEmpty());
+        else if (kind != Feed::Position && !comics.isEmpty())
+            m_paging.arrived(request, shortPage, !shortPage);
+    }
     if (first)
         m_refresh->endRefreshing();
-    else
-        m_loadMore->endLoading();
+    m_loadMore->endLoading(); // also a pull-up that this refresh went out over
     if (error) {
         if (kind != Feed::Latest)
             KXUtil::showAlertToastWithMessage(error->localizedDescription);
         return;
     }
-    const bool shortPage = comics.size() < kPageSize;
     if (kind == Feed::Position) {
         if (comics.isEmpty())
             return;
-        m_isAll = shortPage;
         setInfiniteScrolling(!shortPage);
         if (first)
             m_data.clear();
         m_data.append(comics);
         reloadData();
-        ++m_loadedPage;
         return;
     }
     if (kind == Feed::Following) {
-        m_isAll = shortPage;
-        if (shortPage)
-            m_showOnce = true;
         // A first page replaces the rows, even an empty one.
         if (first)
             m_data.clear();
         if (!comics.isEmpty()) {
             setInfiniteScrolling(true);
             m_data.append(comics);
-            ++m_loadedPage;
         }
         reloadData();
     } else {
         if (comics.isEmpty())
             return;
-        if (shortPage) {
-            m_isAll = true;
-            m_showOnce = true;
-        } else {
-            ++m_loadedPage;
-            m_isAll = false;
-        }
         setInfiniteScrolling(true);
         if (first)
             m_data.clear();
@@ -258,16 +263,21 @@ void BrowseTableViewController::pageArrived(bool first, const QList<std::shared_
 }
 
 void BrowseTableViewController::endOfListPull() {
-    if (m_isAll) {
-        if (m_showOnce) {
-            KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
-            setInfiniteScrolling(false);
-            m_showOnce = false;
-        }
-        m_loadMore->endLoading();
+    // The position feed ends silently: its short page switched the footer off already.
+    const auto end =
+        feed() == Feed::Position && m_paging.isAll() ? KXListPaging::EndAction::Nothing : m_paging.reachEnd();
+    switch (end) {
+    case KXListPaging::EndAction::LoadNext:
+        loadPage(false);
         return;
+    case KXListPaging::EndAction::ShowEnd:
+        KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
+        setInfiniteScrolling(false);
+        break;
+    case KXListPaging::EndAction::Nothing:
+        break;
     }
-    loadPage(false);
+    m_loadMore->endLoading();
 }
 
 void BrowseTableViewController::reloadData() {

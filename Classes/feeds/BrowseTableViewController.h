@@ -15,6 +15,7 @@
 #include "store/JSDrawTopic.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 #include "uikit/KXPanelView.h"
 #include "uikit/KXPopupView.h"
 
@@ -61,8 +62,9 @@ class BrowseTableViewController : public BaseViewController,
 
     TableView* tableView() const { return m_table; }
     QList<std::shared_ptr<JSComic>> data() const { return m_data; }
-    int loadedPage() const { return m_loadedPage; }
-    bool isAll() const { return m_isAll; }
+    // The page the next pull asks for.
+    int loadedPage() const { return m_paging.nextPage(); }
+    bool isAll() const { return m_paging.isAll(); }
     bool isInfiniteScrollingOn() const { return m_infiniteOn; }
     QList<BrowseMangaTableViewCell*> barrageViews() const;
     QList<KXFeaturedEntry> featureData() const { return m_featureData; }
@@ -119,7 +121,7 @@ class BrowseTableViewController : public BaseViewController,
     void viewWillDisappear(bool animated) override;
 
   private:
-    void pageArrived(bool first, const QList<std::shared_ptr<JSComic>>& comics,
+    void pageArrived(const KXListPaging::Request& request, const QList<std::shared_ptr<JSComic>>& comics,
                      const std::optional<KXError>& error, const std::shared_ptr<JSDrawTopic>& topic);
     void reloadData();
     void configCellComment(BrowseMangaTableViewCell* cell, const std::shared_ptr<JSComicComment>& comment);
@@ -151,9 +153,7 @@ class BrowseTableViewController : public BaseViewController,
     RefreshControl* m_refresh = nullptr;
     LoadMoreControl* m_loadMore = nullptr;
     QList<std::shared_ptr<JSComic>> m_data;
-    int m_loadedPage = 1;
-    bool m_isAll = false;
-    bool m_showOnce = false;
+    KXListPaging m_paging{kPageSize};
     bool m_infiniteOn = true;
     std::optional<IndexPath> m_selectedIndexPath;
     QList<QPointer<BrowseMangaTableViewCell>> m_barrageViews;

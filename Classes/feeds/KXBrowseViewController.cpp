@@ -65,18 +65,8 @@ void KXBrowseViewController::viewDidLoad() {
 void KXBrowseViewController::setupRefreshControl() {
     if (m_hasRefreshHeader) {
         m_header = new RefreshControl(m_table);
-        connect(m_header, &RefreshControl::refreshRequested, this, [this] {
-            auto* source = dynamic_cast<KXBrowseViewControllerDataSource*>(m_dataSource.data());
-            if (!source)
-                return;
-            const QPointer<KXBrowseViewController> self(this);
-            source->browseViewControllerDidPullToReloadData(
-                this, [self](const QList<std::shared_ptr<JSComic>>& comics, bool end,
-                             std::optional<KXError> error) {
-                    if (self)
-                        self->refreshCompletion(comics, true, end, error);
-                });
-        });
+        connect(m_header, &RefreshControl::refreshRequested, this,
+                &KXBrowseViewController::reloadFromDataSource);
     }
     if (m_hasRefreshFooter) {
         m_footer = new LoadMoreControl(m_table, LoadMoreControl::Trigger::DragPastEnd);
@@ -84,16 +74,54 @@ void KXBrowseViewController::setupRefreshControl() {
     }
 }
 
+KXBrowseViewControllerDataSource::Completion
+KXBrowseViewController::completionFor(const KXListPaging::Request& request) {
+    const QPointer<KXBrowseViewController> self(this);
+    return [self, request](const QList<std::shared_ptr<JSComic>>& comics, bool end,
+                           std::optional<KXError> error) {
+        if (self)
+            self->pageArrived(request, comics, end, error);
+    };
+}
+
+void KXBrowseViewController::reloadFromDataSource() {
+    auto* source = dynamic_cast<KXBrowseViewControllerDataSource*>(m_dataSource.data());
+    if (!source) {
+        if (m_header)
+            m_header->endRefreshing();
+        return;
+    }
+    // Nothing while a reload is out: its reply answers this pull too.
+    if (const auto request = m_paging.startRefresh())
+        source->browseViewControllerDidPullToReloadData(this, completionFor(*request));
+}
+
 void KXBrowseViewController::pullNextPage() {
     auto* source = dynamic_cast<KXBrowseViewControllerDataSource*>(m_dataSource.data());
-    if (!source)
+    const auto request = source ? m_paging.startNext() : std::nullopt;
+    if (!request) {
+        // No one to ask, or a page on its way: the footer stops at once.
+        if (m_footer)
+            m_footer->endLoading();
         return;
-    const QPointer<KXBrowseViewController> self(this);
-    source->browseViewControllerDidPullToNextPage(
-        this, [self](const QList<std::shared_ptr<JSComic>>& comics, bool end, std::optional<KXError> error) {
-            if (self)
-                self->refreshCompletion(comics, false, end, error);
-        });
+    }
+    source->browseViewControllerDidPullToNextPage(this, request->page, completionFor(*request));
+}
+
+void KXBrowseViewController::pageArrived(const KXListPaging::Request& request,
+                                         const QList<std::shared_ptr<JSComic>>& comics, bool endOfList,
+                                         const std::optional<KXError>& error) {
+    if (!m_paging.take(request))
+        return; // a reload went out after it
+    // The counter moves past a page only while the list goes on.
+    if (!error)
+        m_paging.arrived(request, endOfList, !endOfList);
+    stopRefreshing(endOfList);
+    if (error) {
+        KXProgressHUD::showErrorWithMessage(error->localizedDescription);
+        return;
+    }
+    updateComics(comics, request.refresh);
 }
 
 void KXBrowseViewController::setupNotificationEvent() {
@@ -139,16 +167,6 @@ void KXBrowseViewController::stopRefreshing(bool endOfList) {
     }
     if (m_header)
         m_header->endRefreshing();
-}
-
-void KXBrowseViewController::refreshCompletion(const QList<std::shared_ptr<JSComic>>& comics, bool reload,
-                                               bool endOfList, const std::optional<KXError>& error) {
-    stopRefreshing(endOfList);
-    if (error) {
-        KXProgressHUD::showErrorWithMessage(error->localizedDescription);
-        return;
-    }
-    updateComics(comics, reload);
 }
 
 std::optional<KXBrowseViewController::Comments> KXBrowseViewController::commentsOf(qint64 comicId) const {

@@ -13,6 +13,7 @@
 #include "store/JSComicComment.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 #include "uikit/KXPanelView.h"
 #include "uikit/KXPopupView.h"
 
@@ -26,7 +27,10 @@ class KXBrowseViewController;
 class LoadMoreControl;
 class RefreshControl;
 
-// What a container answers; each completion is called once with (comics, end of list, error).
+// What a container answers; each completion is to be called once with (comics, end of list, error).
+// The feed keeps the page counter (KXListPaging): a reload asks for page 1, a next page for the page
+// it is given; the counter moves past a page only when its completion brings it without error and
+// without ending the list, and a completion of a request that a later reload superseded is dropped.
 class KXBrowseViewControllerDataSource {
   public:
     using Completion = std::function<void(const QList<std::shared_ptr<JSComic>>& comics, bool endOfList,
@@ -34,10 +38,13 @@ class KXBrowseViewControllerDataSource {
     virtual ~KXBrowseViewControllerDataSource() = default;
     virtual void browseViewControllerDidPullToReloadData(KXBrowseViewController* feed,
                                                          Completion completion) {
-        (void)feed, (void)completion;
+        (void)feed;
+        completion({}, false, std::nullopt);
     }
-    virtual void browseViewControllerDidPullToNextPage(KXBrowseViewController* feed, Completion completion) {
-        (void)feed, (void)completion;
+    virtual void browseViewControllerDidPullToNextPage(KXBrowseViewController* feed, qint64 page,
+                                                       Completion completion) {
+        (void)feed, (void)page;
+        completion({}, true, std::nullopt);
     }
 };
 
@@ -74,8 +81,8 @@ class KXBrowseViewController : public BaseViewController,
     // 0 Square latest feed, 1 topic feed, 2 category feed: chooses the analytics ids.
     quint64 browseType() const { return m_browseType; }
     void setBrowseType(quint64 type) { m_browseType = type; }
-    qint64 loadedPage() const { return m_loadedPage; }
-    void setLoadedPage(qint64 page) { m_loadedPage = page; }
+    // The page the next pull-up asks for.
+    qint64 nextPage() const { return m_paging.nextPage(); }
     void setDataSource(QObject* dataSource) { m_dataSource = dataSource; }
     void setScrollDelegate(QObject* delegate) { m_scrollDelegate = delegate; }
 
@@ -87,11 +94,10 @@ class KXBrowseViewController : public BaseViewController,
 
     // Starts the header's refresh when the feed has no rows (and a header).
     void beginFetchComics();
-    void updateComics(const QList<std::shared_ptr<JSComic>>& comics, bool reload);
+    // Asks the data source for page 1 again, replacing the rows when it comes (the header's pull
+    // does the same; a container reloads a feed without a header with it).
+    void reloadFromDataSource();
     void stopRefreshing(bool endOfList);
-    // What every refresh ends with: (comics, reload, end of list, error).
-    void refreshCompletion(const QList<std::shared_ptr<JSComic>>& comics, bool reload, bool endOfList,
-                           const std::optional<KXError>& error);
     // The pull-up footer's request (also what a drag past the last row starts).
     void pullNextPage();
     // The first page of comments of a row's comic (once per comic until the next reload).
@@ -139,6 +145,11 @@ class KXBrowseViewController : public BaseViewController,
     void viewDidLoad() override;
 
   private:
+    KXBrowseViewControllerDataSource::Completion completionFor(const KXListPaging::Request& request);
+    // What every page ends with.
+    void pageArrived(const KXListPaging::Request& request, const QList<std::shared_ptr<JSComic>>& comics,
+                     bool endOfList, const std::optional<KXError>& error);
+    void updateComics(const QList<std::shared_ptr<JSComic>>& comics, bool reload);
     void setupRefreshControl();
     void setupNotificationEvent();
     void submitCommentWithContent(const QString& text);
@@ -151,7 +162,7 @@ class KXBrowseViewController : public BaseViewController,
     bool m_hasRefreshHeader = false;
     bool m_hasRefreshFooter = false;
     quint64 m_browseType = 0;
-    qint64 m_loadedPage = 0;
+    KXListPaging m_paging{20};
     QPointer<QObject> m_dataSource;
     QPointer<QObject> m_scrollDelegate;
     TableView* m_table = nullptr;

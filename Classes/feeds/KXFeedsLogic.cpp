@@ -360,21 +360,6 @@ void shareEventWith(quint64 browseType, int shareType) {
 
 } // namespace KXBrowseAnalyticsEvent
 
-void KXFeedPaging::replied(qsizetype count) {
-    isAll = count < kPageSize;
-    if (isAll)
-        showOnce = true;
-    if (count > 0)
-        ++loadedPage;
-}
-
-bool KXFeedPaging::takeEndOfList() {
-    if (!isAll || !showOnce)
-        return false;
-    showOnce = false;
-    return true;
-}
-
 namespace KXCommentText {
 
 QString clean(const QString& text) {

@@ -1,7 +1,7 @@
 #pragma once
 // The home feeds' rules without widgets: section kinds and the gathering of the Featured page, the
 // sizes of its rows, the order of the activity tiles, where "more" and the banner lead, the day
-// sections of the section grid, the browse feed's analytics ids, paging of a list, and the cleaning
+// sections of the section grid, the browse feed's analytics ids and the cleaning
 // of a comment text. The screens call these; tests run them without a window.
 #include "api/KXAPISearch.h"
 #include "store/JSCategory.h"
@@ -139,21 +139,6 @@ void toSomeoneEventWith(quint64 browseType);
 void toComicEventWith(quint64 browseType);
 void shareEventWith(quint64 browseType, int shareType);
 } // namespace KXBrowseAnalyticsEvent
-
-// The paging of a list that asks for pages of 20: the next page, whether the last page was short,
-// and the one-time "That's all." at the end.
-struct KXFeedPaging {
-    static constexpr int kPageSize = 20;
-    qint64 loadedPage = 1;
-    bool isAll = false;
-    bool showOnce = false;
-
-    void startRefresh() { loadedPage = 1; }
-    // A reply of `count` items: short pages end the list; a page with items advances.
-    void replied(qsizetype count);
-    // The end-of-list pull: true when "That's all." is to be shown now (once).
-    bool takeEndOfList();
-};
 
 namespace KXCommentText {
 // Trimmed of blanks and line breaks, each double quote made two single quotes.

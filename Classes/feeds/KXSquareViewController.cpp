@@ -115,33 +115,27 @@ void KXSquareViewController::scrollViewDidEndDecelerating(ScrollView* scrollView
 
 void KXSquareViewController::browseViewControllerDidPullToReloadData(
     KXBrowseViewController*, KXBrowseViewControllerDataSource::Completion completion) {
-    loadComics(true, std::move(completion));
+    loadComics(1, std::move(completion));
 }
 
 void KXSquareViewController::browseViewControllerDidPullToNextPage(
-    KXBrowseViewController*, KXBrowseViewControllerDataSource::Completion completion) {
-    loadComics(false, std::move(completion));
+    KXBrowseViewController*, qint64 page, KXBrowseViewControllerDataSource::Completion completion) {
+    loadComics(page, std::move(completion));
 }
 
-void KXSquareViewController::loadComics(bool reload,
+void KXSquareViewController::loadComics(qint64 page,
                                         KXBrowseViewControllerDataSource::Completion completion) {
-    if (reload)
-        m_loadedPage = 1;
     KXAPI::getComicsData(
-        [this, completion](QList<std::shared_ptr<JSComic>> comics, std::optional<KXError> error) {
+        [completion](QList<std::shared_ptr<JSComic>> comics, std::optional<KXError> error) {
             if (error) {
                 completion({}, false, error);
                 return;
             }
-            if (comics.size() < kPageSize) {
-                completion(comics, true, std::nullopt);
-                return;
-            }
-            ++m_loadedPage;
-            completion(comics, false, std::nullopt);
+            // A short page ends the feed.
+            completion(comics, comics.size() < kPageSize, std::nullopt);
         },
         {{"category", "all"},
-         {"page", QString::number(m_loadedPage)},
+         {"page", QString::number(page)},
          {"pagesize", QString::number(kPageSize)},
          {"sort", "latest"}},
         {"category", "page", "pagesize", "sort"}, this);

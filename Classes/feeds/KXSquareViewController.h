@@ -22,16 +22,15 @@ class KXSquareViewController : public BaseViewController,
     ViewController* drawTableVC() const { return m_drawTable; }
     KXBrowseViewController* browseViewController() const { return m_browse; }
     int selectedIndex() const { return m_selectedIndex; }
-    qint64 loadedPage() const { return m_loadedPage; }
-
-    void loadComics(bool reload, KXBrowseViewControllerDataSource::Completion completion);
+    // One page of the Latest feed (page 1 for a reload), handed to the feed's completion.
+    void loadComics(qint64 page, KXBrowseViewControllerDataSource::Completion completion);
     void selectPage(int index);
 
     void
     browseViewControllerDidPullToReloadData(KXBrowseViewController* feed,
                                             KXBrowseViewControllerDataSource::Completion completion) override;
     void
-    browseViewControllerDidPullToNextPage(KXBrowseViewController* feed,
+    browseViewControllerDidPullToNextPage(KXBrowseViewController* feed, qint64 page,
                                           KXBrowseViewControllerDataSource::Completion completion) override;
     void scrollViewDidEndDecelerating(ScrollView* scrollView) override;
 
@@ -50,5 +49,4 @@ class KXSquareViewController : public BaseViewController,
     QPointer<ViewController> m_drawTable;
     KXBrowseViewController* m_browse = nullptr;
     int m_selectedIndex = 0;
-    qint64 m_loadedPage = 1;
 };

@@ -46,17 +46,9 @@ void KXSubfieldController::viewDidLoad() {
     m_collection->setDataSource(this);
     m_collection->setDelegate(this);
     m_collection->show();
-    m_page = 1;
-    m_allLoaded = false;
     m_comics.clear();
     m_loadMore = new LoadMoreControl(m_collection);
-    connect(m_loadMore, &LoadMoreControl::loadMoreRequested, this, [this] {
-        if (m_allLoaded) {
-            m_loadMore->endLoading();
-            return;
-        }
-        loadNextPage();
-    });
+    connect(m_loadMore, &LoadMoreControl::loadMoreRequested, this, &KXSubfieldController::loadNextPage);
     loadNextPage();
 }
 
@@ -66,17 +58,19 @@ void KXSubfieldController::viewWillAppear(bool animated) {
 }
 
 void KXSubfieldController::loadNextPage() {
-    if (m_categoryID.isEmpty() || m_allLoaded || m_loading) {
-        if (m_loadMore && !m_loading)
+    if (m_categoryID.isEmpty() || m_paging.isAll()) {
+        if (m_loadMore)
             m_loadMore->endLoading();
         return;
     }
-    m_loading = true;
-    auto done = [this](QList<std::shared_ptr<JSComic>> comics, std::optional<KXError> error) {
-        m_loading = false;
-        pageArrived(comics, error);
+    const auto request = m_paging.startNext();
+    if (!request)
+        return; // the page on its way ends the footer
+    auto done = [this, request = *request](QList<std::shared_ptr<JSComic>> comics,
+                                           std::optional<KXError> error) {
+        pageArrived(request, comics, error);
     };
-    const QString page = QString::number(m_page);
+    const QString page = QString::number(request->page);
     const QString size = QString::number(kPageSize);
     if (m_isClound)
         KXAPI::getCloundComicList({{"pos_id", m_categoryID}, {"page", page}, {"pagesize", size}}, done, this);
@@ -85,29 +79,27 @@ void KXSubfieldController::loadNextPage() {
                                           this);
 }
 
-void KXSubfieldController::pageArrived(const QList<std::shared_ptr<JSComic>>& comics,
+void KXSubfieldController::pageArrived(const KXListPaging::Request& request,
+                                       const QList<std::shared_ptr<JSComic>>& comics,
                                        const std::optional<KXError>& error) {
+    if (!m_paging.take(request))
+        return;
+    // Only an empty page ends the grid.
+    if (!error)
+        m_paging.arrived(request, comics.isEmpty(), !comics.isEmpty());
     m_loadMore->endLoading();
     if (error) {
         KXUtil::showAlertToastWithMessage(error->localizedDescription);
         return;
     }
     if (!comics.isEmpty()) {
-        m_allLoaded = false;
-        m_showOnce = false;
         m_loadMore->show();
-        ++m_page;
         m_comics.append(KXDaySections::group(comics));
         m_collection->reloadData();
         return;
     }
-    m_allLoaded = true;
-    m_showOnce = true;
-    if (m_showOnce) {
-        KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
-        KXFeedViews::switchLoadMore(m_loadMore, false);
-        m_showOnce = false;
-    }
+    KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
+    KXFeedViews::switchLoadMore(m_loadMore, false);
 }
 
 int KXSubfieldController::numberOfSectionsInCollectionView(CollectionView*) {

@@ -6,6 +6,7 @@
 #include "store/JSComic.h"
 #include "ui/CollectionView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 
 #include <optional>
 
@@ -27,8 +28,8 @@ class KXSubfieldController : public BaseViewController,
     CollectionView* collectionView() const { return m_collection; }
     LoadMoreControl* loadMoreControl() const { return m_loadMore; }
     QList<QList<std::shared_ptr<JSComic>>> comics() const { return m_comics; }
-    qint64 page() const { return m_page; }
-    bool isAllLoaded() const { return m_allLoaded; }
+    qint64 page() const { return m_paging.nextPage(); }
+    bool isAllLoaded() const { return m_paging.isAll(); }
 
     // The next page of the grid's kind (nothing without a position, or once all is loaded).
     void loadNextPage();
@@ -48,16 +49,14 @@ class KXSubfieldController : public BaseViewController,
     void viewWillAppear(bool animated) override;
 
   private:
-    void pageArrived(const QList<std::shared_ptr<JSComic>>& comics, const std::optional<KXError>& error);
+    void pageArrived(const KXListPaging::Request& request, const QList<std::shared_ptr<JSComic>>& comics,
+                     const std::optional<KXError>& error);
 
     QString m_categoryID;
     bool m_isClound = false;
     CollectionView* m_collection = nullptr;
     LoadMoreControl* m_loadMore = nullptr;
     QList<QList<std::shared_ptr<JSComic>>> m_comics;
-    qint64 m_page = 1;
-    bool m_allLoaded = false;
-    bool m_showOnce = false;
-    bool m_loading = false;
+    KXListPaging m_paging{int(kPageSize)};
     std::optional<IndexPath> m_selectedIndexPath;
 };

@@ -55,7 +55,6 @@ void KXSubscriptionController::viewDidLoad() {
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->show();
-    m_paging.loadedPage = 1;
 
     m_refresh = new RefreshControl(m_table);
     connect(m_refresh, &RefreshControl::refreshRequested, this, [this] { getSubcriptionComic(true); });
@@ -105,47 +104,53 @@ void KXSubscriptionController::setInfiniteScrolling(bool on) {
 }
 
 void KXSubscriptionController::getSubcriptionComic(bool refresh) {
-    if (refresh)
-        m_paging.startRefresh();
+    const auto request = refresh ? m_paging.startRefresh() : m_paging.startNext();
+    if (!request) {
+        // A page is on its way: a pull-up waits for it; a refresh meanwhile is answered by it.
+        if (!refresh)
+            m_loadMore->endLoading();
+        return;
+    }
     KXAPI::getSubscriptionsWith(
-        {{"page", QString::number(m_paging.loadedPage)},
-         {"pagesize", QString::number(KXFeedPaging::kPageSize)}},
+        {{"page", QString::number(request->page)}, {"pagesize", QString::number(kPageSize)}},
         {"page", "pagesize"},
-        [this, refresh](QList<std::shared_ptr<JSComic>> items, std::optional<KXError> error) {
-            if (refresh)
+        [this, request = *request](QList<std::shared_ptr<JSComic>> items, std::optional<KXError> error) {
+            if (!m_paging.take(request))
+                return;
+            if (!error)
+                m_paging.arrived(request, items.size() < kPageSize, !items.isEmpty());
+            if (request.refresh)
                 m_refresh->endRefreshing();
-            else
-                m_loadMore->endLoading();
+            m_loadMore->endLoading(); // also a pull-up that this refresh went out over
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
             }
             m_hasData = true;
-            m_paging.isAll = items.size() < KXFeedPaging::kPageSize;
-            if (m_paging.isAll)
-                m_paging.showOnce = true;
             if (!items.isEmpty()) {
-                if (refresh)
+                if (request.refresh)
                     m_data.clear();
                 setInfiniteScrolling(true);
                 m_data.append(items);
-                ++m_paging.loadedPage;
             }
             m_table->reloadData();
-            if (!items.isEmpty() && refresh)
+            if (!items.isEmpty() && request.refresh)
                 fetchComments();
         },
         this);
 }
 
 void KXSubscriptionController::endOfListPull() {
-    if (!m_paging.isAll) {
+    switch (m_paging.reachEnd()) {
+    case KXListPaging::EndAction::LoadNext:
         getSubcriptionComic(false);
         return;
-    }
-    if (m_paging.takeEndOfList()) {
+    case KXListPaging::EndAction::ShowEnd:
         KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
         setInfiniteScrolling(false);
+        break;
+    case KXListPaging::EndAction::Nothing:
+        break;
     }
     m_loadMore->endLoading();
 }

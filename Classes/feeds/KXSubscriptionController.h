@@ -11,6 +11,7 @@
 #include "store/JSComic.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 
 #include <QPointer>
 #include <optional>
@@ -30,6 +31,7 @@ class KXSubscriptionController : public BaseViewController,
     Q_OBJECT
   public:
     static constexpr double kEstimatedRowHeight = 400;
+    static constexpr int kPageSize = 20;
     explicit KXSubscriptionController(QObject* parent = nullptr);
 
     TableView* tableView() const { return m_table; }
@@ -38,7 +40,7 @@ class KXSubscriptionController : public BaseViewController,
     // The rows; empty until the first successful reply (hasData() tells).
     QList<std::shared_ptr<JSComic>> data() const { return m_data; }
     bool hasData() const { return m_hasData; }
-    const KXFeedPaging& paging() const { return m_paging; }
+    const KXListPaging& paging() const { return m_paging; }
     bool isInfiniteScrollingOn() const { return m_infiniteOn; }
 
     void getSubcriptionComic(bool refresh);
@@ -86,7 +88,7 @@ class KXSubscriptionController : public BaseViewController,
     LoadMoreControl* m_loadMore = nullptr;
     QList<std::shared_ptr<JSComic>> m_data;
     bool m_hasData = false;
-    KXFeedPaging m_paging;
+    KXListPaging m_paging{kPageSize};
     bool m_infiniteOn = true;
     bool m_willDecelerating = false;
     std::optional<IndexPath> m_selectedIndexPath;

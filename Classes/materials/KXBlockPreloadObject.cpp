@@ -121,7 +121,7 @@ void KXBlockPreloadObject::preloadResourceFile(const QJsonObject& object) {
     checkProblemFile(cacheFile);
     if (QFileInfo::exists(installed) || QFileInfo::exists(cacheFile))
         return;
-    fetch(JSServerBases::qiniuPubilc() + relative, cacheFile);
+    fetch(JSServerBases::qiniuPubilc() + KXDocumentValues::addressPath(relative), cacheFile);
 }
 
 void KXBlockPreloadObject::countRefused(const QString& key) {

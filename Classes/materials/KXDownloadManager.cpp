@@ -497,12 +497,12 @@ void KXDownloadManager::downloadDocument(DocumentKind kind, const QString& path,
     QString url;
     QString folder = destination;
     if (kind == DocumentKind::Background) {
-        url = base + QStringLiteral("app/comics/bgs/") + name;
+        url = base + QStringLiteral("app/comics/bgs/") + KXDocumentValues::addressPath(name);
         KXLog("KXDownloadManager downloadBGImageWithBGImagePath %@", url);
         if (folder.isEmpty())
             folder = Settings::getUserBGDirectory();
     } else {
-        url = base + path;
+        url = base + KXDocumentValues::addressPath(path);
         KXLog("KXDownloadManager downloadJsonWithJsonPath %@", url);
         if (folder.isEmpty())
             folder = kind == DocumentKind::Comic ? Settings::getComicJsonsDirectory()

@@ -11,7 +11,7 @@
 
 KXPackageMerge::KXPackageMerge(KXPackageMergeHost& host, QObject* parent) : QObject(parent), m_host(host) {}
 
-void KXPackageMerge::merge(std::function<void()> again) {
+void KXPackageMerge::merge(std::function<void()> again, std::function<void()> failed) {
     if (m_merging)
         return; // the cover stays until the running merge ends
     m_merging = true;
@@ -22,9 +22,9 @@ void KXPackageMerge::merge(std::function<void()> again) {
             if (self)
                 self->progressed(value, again);
         },
-        [self](const KXError& error) {
+        [self, failed = std::move(failed)](const KXError& error) {
             if (self)
-                self->failed(error);
+                self->failed(error, failed);
         });
 }
 
@@ -40,13 +40,15 @@ void KXPackageMerge::progressed(int value, const std::function<void()>& again) {
         again();
 }
 
-void KXPackageMerge::failed(const KXError& error) {
+void KXPackageMerge::failed(const KXError& error, const std::function<void()>& then) {
     if (!m_merging)
         return;
     // A failed merge must not leave the window covered: the user may try again.
     KXLog("HomeTabController merge failed %@", error);
     end();
     m_host.showError(error.localizedDescription);
+    if (then)
+        then();
 }
 
 void KXPackageMerge::end() {

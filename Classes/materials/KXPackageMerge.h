@@ -2,11 +2,13 @@
 // The one-time merge of the built-in character packages before the editor or the classic character
 // list opens: one merge at a time behind a cover; once the progress passes 99 the merge is recorded
 // (Settings::setDIYMergeStatus) and the action that asked runs again; a failed merge uncovers, shows
-// the error and runs nothing, so the next try merges again. The flow is widget-free; what it shows
+// the error and runs only the caller's failure block (to let go of what waited), so the next try merges
+// again. The flow is widget-free; what it shows
 // goes through its host. KXPackageMergeCover is the app's host: the full-window KXResLoadingView.
 //
 //   if (!Settings::getDIYMergeStatus()) {
-//       m_merge.merge([self] { if (self) self->openEditor(); });
+//       m_merge.merge([self] { if (self) self->openEditor(); },
+//                     [self] { if (self) self->releaseSelection(); });
 //       return;
 //   }
 #include "core/KXError.h"
@@ -34,13 +36,14 @@ class KXPackageMerge : public QObject {
   public:
     explicit KXPackageMerge(KXPackageMergeHost& host, QObject* parent = nullptr);
 
-    // Merges, then runs again; while a merge runs a further call does nothing.
-    void merge(std::function<void()> again);
+    // Merges, then runs `again`, or `failed` when the merge failed; while a merge runs a further call
+    // does nothing (neither of its blocks ever runs).
+    void merge(std::function<void()> again, std::function<void()> failed = {});
     bool isMerging() const { return m_merging; }
 
   private:
     void progressed(int value, const std::function<void()>& again);
-    void failed(const KXError& error);
+    void failed(const KXError& error, const std::function<void()>& then);
     void end();
 
     KXPackageMergeHost& m_host;

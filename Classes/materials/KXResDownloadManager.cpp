@@ -57,7 +57,7 @@ QString KXResDownloadManager::cacheCandidate(const QString& path) {
 }
 
 QUrl KXResDownloadManager::remoteURL(const QString& path) {
-    return QUrl(KXUtil::makeURL(path, JSServerBases::qiniuPubilc()));
+    return QUrl(KXUtil::makeURL(KXDocumentValues::addressPath(path), JSServerBases::qiniuPubilc()));
 }
 
 KXError KXResDownloadManager::refusedPath(const QString& path) {

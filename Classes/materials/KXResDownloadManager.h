@@ -44,7 +44,7 @@ class KXResDownloadManager {
     // Where a path's picture is looked for; empty for a refused path.
     static QString resourcesCandidate(const QString& path);
     static QString cacheCandidate(const QString& path);
-    // The public file base followed directly by the path.
+    // The public file base followed directly by the path (each segment percent-encoded).
     static QUrl remoteURL(const QString& path);
     static KXError refusedPath(const QString& path);
 };

@@ -11,6 +11,7 @@
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "net/ImageDownloader.h"
+#include "reader/KXReaderTemplate.h"
 #include "services/ShareClient.h"
 #include "store/JSAchievement.h"
 #include "store/JSComic.h"
@@ -157,7 +158,13 @@ void H5ViewController::onSaveImage() {
     if (!validateState() || !m_data)
         return;
     const QString base = KXLinks::server().qiniuServer ? KXLinks::server().qiniuServer() : QString();
-    const QString document = base + m_data->data_json.value_or(QString());
+    // The service fetches what it is named: never a document outside the users' files.
+    const QString document = KXReaderTemplate::dataPath(base, m_data->data_json.value_or(QString()));
+    if (document.isEmpty()) {
+        KXLog("H5ViewController refused to export %@", m_data->data_json.value_or(QString()));
+        KXProgressHUD::showErrorWithMessage(QStringLiteral("保存失败"));
+        return;
+    }
     const QString exportBase =
         AppConfig::value(QStringLiteral("api/export_base"), QString::fromLatin1(kDevExportBase));
     const QUrl address = QUrl::fromEncoded((exportBase + KXUtil::urlencodeURL(document)).toUtf8());

@@ -81,7 +81,6 @@ void KXCommentsTableViewController::viewDidLoad() {
     navigationItem()->setLeftBarButtonItem(KXReaderRoutes::barButton(
         QStringLiteral("BackButton"), KXLocalizedString("Back"), [this]() { onBack(); }));
 
-    m_page = 1;
     m_commentArray.clear();
     getComentList(true);
 }
@@ -175,19 +174,24 @@ void KXCommentsTableViewController::onBack() {
 // ---- paging ---------------------------------------------------------------------------------------
 
 void KXCommentsTableViewController::getComentList(bool reload) {
-    if (reload)
-        m_page = 1;
+    const auto request = reload ? m_paging.startRefresh() : m_paging.startNext();
+    if (!request) {
+        if (!reload)
+            m_loadMore->endLoading(); // a page is on its way
+        return;
+    }
     const qint64 id = currentID();
     QPointer<KXCommentsTableViewController> self(this);
-    auto done = [self, reload](QList<std::shared_ptr<JSComicComment>> comments, QJsonValue count,
-                               std::optional<KXError> error) {
+    auto done = [self, request = *request](QList<std::shared_ptr<JSComicComment>> comments, QJsonValue count,
+                                           std::optional<KXError> error) {
         if (self)
-            self->applyPage(reload, comments, KXNumber::integerValue(count), error);
+            self->applyPage(request, comments, KXNumber::integerValue(count), error);
     };
+    const int page = request->page;
     switch (kind()) {
     case Kind::Comic: {
         const QVariantMap parameters{{"comic_id", QString::number(id)},
-                                     {"page", QString::number(m_page)},
+                                     {"page", QString::number(page)},
                                      {"pagesize", QString::number(kPageSize)}};
         QStringList keys = parameters.keys();
         keys.sort();
@@ -195,34 +199,36 @@ void KXCommentsTableViewController::getComentList(bool reload) {
         break;
     }
     case Kind::News:
-        KXAPI::getNewsCommentList({{"news_id", id}, {"page", m_page}, {"pagesize", kPageSize}}, done, this);
+        KXAPI::getNewsCommentList({{"news_id", id}, {"page", page}, {"pagesize", kPageSize}}, done, this);
         break;
     case Kind::Cloud:
-        KXAPI::getCloundComicCommentList({{"comic_id", id}, {"page", m_page}, {"pagesize", kPageSize}}, done,
+        KXAPI::getCloundComicCommentList({{"comic_id", id}, {"page", page}, {"pagesize", kPageSize}}, done,
                                          this);
         break;
     case Kind::None:
+        // Nothing to ask about: the spinner that asked stops.
+        done({}, QJsonValue(), std::nullopt);
         break;
     }
 }
 
-void KXCommentsTableViewController::applyPage(bool reload,
+void KXCommentsTableViewController::applyPage(const KXListPaging::Request& request,
                                               const QList<std::shared_ptr<JSComicComment>>& comments,
                                               qint64 count, const std::optional<KXError>& error) {
-    if (reload)
+    if (!m_paging.take(request))
+        return;
+    if (!error)
+        m_paging.arrived(request, comments.size() < kPageSize, !comments.isEmpty());
+    if (request.refresh)
         m_refresh->endRefreshing();
-    else
-        m_loadMore->endLoading();
+    m_loadMore->endLoading(); // also a pull-up that this refresh went out over
     if (error) {
         KXUtil::showAlertToastWithMessage(error->localizedDescription);
         emit listLoaded();
         return;
     }
-    m_isAll = comments.size() < kPageSize;
-    if (m_isAll)
-        m_showOnce = true;
     // A refresh replaces what was shown, also by nothing.
-    if (reload)
+    if (request.refresh)
         m_commentArray.clear();
     m_commentCount = count;
     if (!comments.isEmpty()) {
@@ -233,28 +239,29 @@ void KXCommentsTableViewController::applyPage(bool reload,
             }
         m_loadMore->reset();
         m_loadMore->show();
-        ++m_page;
     }
     m_tableView->reloadData();
     emit listLoaded();
 }
 
 void KXCommentsTableViewController::refresh() {
-    m_page = 1;
     getComentList(true);
 }
 
 void KXCommentsTableViewController::loadMore() {
-    if (!m_isAll) {
+    switch (m_paging.reachEnd()) {
+    case KXListPaging::EndAction::LoadNext:
         getComentList(false);
         return;
-    }
-    m_loadMore->endLoading();
-    if (m_showOnce) {
+    case KXListPaging::EndAction::ShowEnd:
+        m_loadMore->endLoading();
         KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
         m_loadMore->setNoMoreData();
         m_loadMore->hide();
-        m_showOnce = false;
+        return;
+    case KXListPaging::EndAction::Nothing:
+        m_loadMore->endLoading();
+        return;
     }
 }
 
@@ -402,6 +409,8 @@ void KXCommentsTableViewController::submitCommentWithContent(const QString& text
             emit self->commentSent(false);
             return;
         }
+        // The new comment is on the server now: a page asked for before it is stale.
+        self->m_paging.cancel();
         self->getComentList(true);
         self->m_tableView->reloadData();
         self->resetCommentInput();

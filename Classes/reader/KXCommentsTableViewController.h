@@ -13,6 +13,7 @@
 #include "core/KXError.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 
 #include <QList>
 #include <QPointer>
@@ -56,8 +57,9 @@ class KXCommentsTableViewController : public BaseViewController,
     std::shared_ptr<JSComicComment> commentToReply() const { return m_commentToReply; }
     QList<std::shared_ptr<JSComicComment>> commentArray() const { return m_commentArray; }
     qint64 commentCount() const { return m_commentCount; }
-    int page() const { return m_page; }
-    bool isAll() const { return m_isAll; }
+    // The page the next pull asks for.
+    int page() const { return m_paging.nextPage(); }
+    bool isAll() const { return m_paging.isAll(); }
     TableView* tableView() const { return m_tableView; }
     KXInputField* inputField();
     LoadMoreControl* loadMoreControl() const { return m_loadMore; }
@@ -101,7 +103,8 @@ class KXCommentsTableViewController : public BaseViewController,
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void applyPage(bool reload, const QList<std::shared_ptr<JSComicComment>>& comments, qint64 count,
+    void applyPage(const KXListPaging::Request& request,
+                   const QList<std::shared_ptr<JSComicComment>>& comments, qint64 count,
                    const std::optional<KXError>& error);
     QWidget* barHost();
     void placeInputBar(int keyboardHeight);
@@ -114,11 +117,9 @@ class KXCommentsTableViewController : public BaseViewController,
     bool m_readyToComment = false;
     std::shared_ptr<JSComicComment> m_commentToReply;
     QPointer<QObject> m_delegate;
-    int m_page = 1;
+    KXListPaging m_paging{kPageSize};
     QList<std::shared_ptr<JSComicComment>> m_commentArray;
     qint64 m_commentCount = 0;
-    bool m_isAll = false;
-    bool m_showOnce = false;
     std::optional<qint64> m_lastComentId;
     TableView* m_tableView = nullptr;
     RefreshControl* m_refresh = nullptr;

@@ -153,7 +153,8 @@ void KXPreloadObject::preloadResource(const QString& path, const QString& filena
     } else if (QFileInfo::exists(target)) {
         KXLog("KXPreloadObject preloading res cache exists %@", relative);
     } else {
-        download(preloadBase(KXLinks::server().qiniuPubilc) + relative, target);
+        download(preloadBase(KXLinks::server().qiniuPubilc) + KXDocumentValues::addressPath(relative),
+                 target);
     }
 }
 

@@ -171,7 +171,7 @@ QString dataPath(const QString& base, const QString& dataJson) {
         path.remove(0, 1);
     if (base.isEmpty() || !KXDocumentValues::isSafeRelativePath(path))
         return {};
-    return withSlash(base) + path;
+    return withSlash(base) + KXDocumentValues::addressPath(path);
 }
 
 QString tagNames(const QString& tags) {

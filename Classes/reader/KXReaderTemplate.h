@@ -47,9 +47,9 @@ QString script(const JSComic& comic, const QString& mode, const Context& context
 
 // ---- the values that take some working out ----
 
-// The address of the comic's document: `base` and the document's relative path joined with one "/";
-// empty when the path is not a safe relative path (after leading slashes), so that no document of
-// another host or folder is ever named.
+// The address of the comic's document: `base` and the document's relative path joined with one "/",
+// each segment percent-encoded; empty when the path is not a safe relative path (after leading
+// slashes, escapes decoded), so that no document of another host or folder is ever named.
 QString dataPath(const QString& base, const QString& dataJson);
 // The display names of the comic's tags, joined by ","; "locale:" tags are skipped and a name already
 // in the text is not added again. An empty tag text gives the fallback category name.

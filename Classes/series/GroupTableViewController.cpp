@@ -19,20 +19,12 @@
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXUtilUI.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
-
-namespace {
-constexpr double kSortHandleWidth = 60; // the drag handle at each row's right end
-}
 
 GroupTableViewController::GroupTableViewController(QObject* parent) : BaseViewController(parent) {}
 
-GroupTableViewController::~GroupTableViewController() {
-    qApp->removeEventFilter(this);
-}
+GroupTableViewController::~GroupTableViewController() = default;
 
 QString GroupTableViewController::pageName() const {
     return m_type == kSortMode ? QStringLiteral("作品排序") : QStringLiteral("添加到集");
@@ -58,7 +50,6 @@ void GroupTableViewController::viewDidLoad() {
     navigationItem()->setRightBarButtonItem(done);
     if (m_type == kSortMode) {
         setTitle(KXLocalizedString("Drag To Sort"));
-        qApp->installEventFilter(this); // the rows' drag handles
     } else {
         setTitle(KXLocalizedString("Add To Group"));
         m_selected.clear();
@@ -67,7 +58,7 @@ void GroupTableViewController::viewDidLoad() {
     loadUserComicList(true);
     m_loadMore = new LoadMoreControl(m_table);
     connect(m_loadMore, &LoadMoreControl::loadMoreRequested, this, [this] {
-        if (m_isAll) {
+        if (m_paging.isAll()) {
             m_loadMore->setNoMoreData();
             KXUtil::showTostWithMessage(KXLocalizedString("That's all."));
             return;
@@ -88,16 +79,25 @@ void GroupTableViewController::viewWillDisappear(bool animated) {
 }
 
 void GroupTableViewController::loadUserComicList(bool fromStart) {
-    if (m_isRefreshAnimating)
+    // Paged by the rows held: a refresh asks from 0 (and drops a page still on its way), a next page
+    // from the end.
+    const auto request = fromStart ? m_paging.startRefresh() : m_paging.startNext();
+    if (!request) {
+        if (!fromStart && m_loadMore)
+            m_loadMore->endLoading();
         return;
+    }
     const qsizetype offset = fromStart ? 0 : m_comics.size();
     if (m_userID.isEmpty())
         m_userID = QString::number(Settings::getUserId());
-    m_isRefreshAnimating = true;
     KXSeriesStore::requestPublishedComics(
         m_type == kSortMode ? m_groupID : QStringLiteral("0"), offset, kPageSize, m_userID,
-        [this](QJsonValue data, std::optional<KXError> error) {
-            m_isRefreshAnimating = false;
+        [this, request = *request](QJsonValue data, std::optional<KXError> error) {
+            if (!m_paging.take(request))
+                return;
+            const QJsonArray list = data.toObject().value(QStringLiteral("comic_list")).toArray();
+            if (!error)
+                m_paging.arrived(request, list.size());
             if (m_loadMore)
                 m_loadMore->endLoading();
             if (error) {
@@ -105,9 +105,7 @@ void GroupTableViewController::loadUserComicList(bool fromStart) {
                 return;
             }
             KXUtil::hideActivityToastInView(view());
-            const QJsonArray list = data.toObject().value(QStringLiteral("comic_list")).toArray();
-            m_isAll = list.size() < kPageSize;
-            if (m_isAll && m_loadMore)
+            if (m_paging.isAll() && m_loadMore)
                 m_loadMore->setNoMoreData();
             if (list.isEmpty())
                 return;
@@ -158,7 +156,9 @@ TableViewCell* GroupTableViewController::cellForRowAtIndexPath(TableView* table,
     cell->titleLabel()->setText(comic->title());
     cell->subtitileLabel()->setText(comic->published().toString(QStringLiteral("MM-dd HH:mm")));
     KXUtil::setImageView(cell->fixedImageView(), comic->title_image(), QStringLiteral("LoadingImage"));
+    // In sort mode the "≡" is the row's drag handle.
     cell->groupTag()->setText(m_type == kSortMode ? QStringLiteral("≡") : QString());
+    cell->setReorderHandle(m_type == kSortMode ? cell->groupTag() : nullptr);
     return cell;
 }
 
@@ -193,30 +193,12 @@ void GroupTableViewController::moveRow(int from, int to) {
     m_table->reloadData();
 }
 
-bool GroupTableViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (m_type != kSortMode || !m_table || !isVisible())
-        return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || (widget != m_table && !m_table->isAncestorOf(widget)))
-        return false;
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
-        return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const QPointF local = m_table->mapFromGlobal(mouse->globalPosition());
-    const auto row = m_table->indexPathForRowAtPoint(local + m_table->contentOffset());
-    if (event->type() == QEvent::MouseButtonPress) {
-        m_dragFrom = (row && local.x() >= m_table->width() - kSortHandleWidth) ? row->row : -1;
-        m_table->setScrollEnabled(m_dragFrom < 0);
-        return false;
-    }
-    if (m_dragFrom >= 0) {
-        const int to = row ? row->row : (local.y() < 0 ? 0 : int(m_comics.size()) - 1);
-        const int from = m_dragFrom;
-        m_dragFrom = -1;
-        m_table->setScrollEnabled(true);
-        moveRow(from, to);
-    }
-    return false;
+bool GroupTableViewController::canMoveRowAtIndexPath(TableView*, const IndexPath&) {
+    return m_type == kSortMode;
+}
+
+void GroupTableViewController::moveRowAtIndexPath(TableView*, const IndexPath& from, const IndexPath& to) {
+    moveRow(from.row, to.row);
 }
 
 void GroupTableViewController::onRightBarBtn() {

@@ -1,10 +1,11 @@
 #pragma once
 // One list screen, two modes chosen before it loads: add mode (0) lists the user's published comics in no
 // series, to tick and move into the series with Done; sort mode (3) lists the series' comics, highest number
-// first, to drag into a new order sent with Done. Both lists come from "user_comics" through the object
-// store.
+// first, to drag by their "≡" mark (the rows' handle) into a new order sent with Done. Both lists come from
+// "user_comics" through the object store.
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 
 #include <QList>
 #include <QPointer>
@@ -35,7 +36,7 @@ class GroupTableViewController : public BaseViewController,
     QList<std::shared_ptr<KXComic>> comics() const { return m_comics; }
     QStringList selectedArray() const { return m_selected; }
     QList<qint64> comicIdSortArray() const { return m_sortIds; }
-    bool isAll() const { return m_isAll; }
+    bool isAll() const { return m_paging.isAll(); }
     TableView* tableView() const { return m_table; }
 
     void loadUserComicList(bool fromStart);
@@ -45,6 +46,8 @@ class GroupTableViewController : public BaseViewController,
 
     int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    bool canMoveRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    void moveRowAtIndexPath(TableView* tableView, const IndexPath& from, const IndexPath& to) override;
     double heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 
@@ -53,7 +56,6 @@ class GroupTableViewController : public BaseViewController,
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void fetchSeriesComics();
@@ -69,10 +71,8 @@ class GroupTableViewController : public BaseViewController,
     QStringList m_selected;
     QList<std::shared_ptr<KXComic>> m_selectedComics;
     QList<qint64> m_sortIds;
-    bool m_isRefreshAnimating = false;
-    bool m_isAll = false;
+    KXListPaging m_paging{kPageSize};
     bool m_sending = false;
     TableView* m_table = nullptr;
     LoadMoreControl* m_loadMore = nullptr;
-    int m_dragFrom = -1;
 };

@@ -64,7 +64,6 @@ void KXComicGroupEditViewController::loadView() {
 
 void KXComicGroupEditViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    m_currentBottomPage = 0;
     m_comics.clear();
     Button* back = editorBarButton(QStringLiteral("G_back"), QStringLiteral("barDismissButton"));
     connect(back, &Button::clicked, this, &KXComicGroupEditViewController::tapDismissBarButton);
@@ -116,7 +115,7 @@ void KXComicGroupEditViewController::reloadGroupId(const QVariant& groupId) {
                 NotificationCenter::defaultCenter().post(KXSeriesNotification::UpdateGroup);
             }
             // The list's first pull came before the record: ask for page 1 now.
-            if (!m_pageLoaded && !m_pageInFlight)
+            if (!m_paging.hasArrived() && !m_paging.isLoading())
                 didPullToNextPage();
         },
         this);
@@ -137,28 +136,28 @@ void KXComicGroupEditViewController::didPullToNextPage() {
         m_view->stopRefreshing(false);
         return;
     }
+    const auto request = m_paging.startNext();
+    if (!request)
+        return; // the page on its way stops the footer
     KXProgressHUD::show();
-    m_pageInFlight = true;
-    const int generation = m_generation;
     KXAPI::getComicsFromGroup(
-        m_groupId, m_currentBottomPage + 1, kPageSize, false,
-        [this, generation](QList<std::shared_ptr<JSComic>> comics, std::optional<KXError> error) {
-            if (generation != m_generation) // the list was emptied since this page was asked for
+        m_groupId, request->page, kPageSize, false,
+        [this, request = *request](QList<std::shared_ptr<JSComic>> comics, std::optional<KXError> error) {
+            if (!m_paging.take(request)) { // the list was emptied since this page was asked for
+                KXProgressHUD::hide();
                 return;
-            m_pageInFlight = false;
-            if (!error)
-                m_pageLoaded = true;
+            }
             if (error) {
                 KXProgressHUD::showErrorWithMessage(error->localizedDescription);
                 m_view->stopRefreshing(false);
                 return;
             }
+            // Only a full page moves the counter on.
+            const bool full = comics.size() >= kPageSize;
+            m_paging.arrived(request, !full, full);
             KXProgressHUD::hide();
             addComicsFromArray(comics);
             KXComic::updateWithComics(comics, KXCoreDataController::mainContext());
-            const bool full = comics.size() >= kPageSize;
-            if (full)
-                ++m_currentBottomPage;
             m_view->scrollToComicListTableView();
             m_view->stopRefreshing(!full);
         },
@@ -171,11 +170,9 @@ void KXComicGroupEditViewController::addComicsFromArray(const QList<std::shared_
 }
 
 void KXComicGroupEditViewController::reloadComicList() {
-    ++m_generation;
-    m_pageInFlight = false;
+    m_paging.reset();
     m_comics.clear();
     m_view->reloadAllComics();
-    m_currentBottomPage = 0;
     didPullToNextPage();
 }
 
@@ -191,35 +188,34 @@ void KXComicGroupEditViewController::reloadGroupInfo(const QVariant&) {
     reloadGroupId(m_groupId);
 }
 
+// The sheet and the alert keep the comics they were raised for: a reload while one is open moves the rows.
 void KXComicGroupEditViewController::didSelectComicAtIndex(int index, QWidget* cell) {
-    if (index < 0 || index >= m_comics.size())
+    (void)cell;
+    const std::shared_ptr<JSComic> comic = comicAtIndex(index);
+    if (!comic)
         return;
     auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
     QPointer<KXComicGroupEditViewController> self(this);
     sheet->addAction(
-        {KXLocalizedString("Views"), AlertAction::Style::Default, [self, index](const AlertAction&) {
+        {KXLocalizedString("Views"), AlertAction::Style::Default, [self, comic](const AlertAction&) {
              if (self)
-                 self->showH5ViewControllerForIndex(index);
+                 self->showH5ViewControllerForComic(comic);
          }});
     sheet->addAction(
-        {KXLocalizedString("Edit"), AlertAction::Style::Default, [self, index](const AlertAction&) {
+        {KXLocalizedString("Edit"), AlertAction::Style::Default, [self, comic](const AlertAction&) {
              if (self)
-                 self->editComicAtIndex(index);
+                 self->editComic(comic);
          }});
     sheet->addAction(
-        {KXLocalizedString("Delete"), AlertAction::Style::Destructive, [self, index](const AlertAction&) {
+        {KXLocalizedString("Delete"), AlertAction::Style::Destructive, [self, comic](const AlertAction&) {
              if (self)
-                 self->checkDeleteComicAtIndexes({QString::number(index)});
+                 self->checkDeleteComics({comic});
          }});
     sheet->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, {}});
-    (void)cell;
     presentViewController(sheet, true);
 }
 
-void KXComicGroupEditViewController::showH5ViewControllerForIndex(int index) {
-    const auto comic = comicAtIndex(index);
-    if (!comic)
-        return;
+void KXComicGroupEditViewController::showH5ViewControllerForComic(const std::shared_ptr<JSComic>& comic) {
     KXSeriesOpen::reader(this, comic->comicId(), this, true);
     if (m_groupInfo) {
         m_groupInfo->views = m_groupInfo->views.value_or(0) + 1;
@@ -227,19 +223,14 @@ void KXComicGroupEditViewController::showH5ViewControllerForIndex(int index) {
     }
 }
 
-void KXComicGroupEditViewController::editComicAtIndex(int index) {
-    if (!comicAtIndex(index))
-        return;
-    KXSeriesOpen::afterDIYMerge(this, [this, index] {
-        const auto comic = comicAtIndex(index);
-        if (!comic)
-            return;
+void KXComicGroupEditViewController::editComic(const std::shared_ptr<JSComic>& comic) {
+    const qint64 comicId = comic->comicId();
+    const QString document = comic->data_json.value_or(QString());
+    KXSeriesOpen::afterDIYMerge(this, [this, comicId, document] {
         KXProgressHUD::show();
-        const qint64 comicId = comic->comicId();
         QPointer<KXComicGroupEditViewController> self(this);
         KXDownloadManager::sharedInstance().downloadJsonWithJsonPath(
-            comic->data_json.value_or(QString()), QString(), {},
-            [self, comicId](const QString&, std::optional<KXError> error) {
+            document, QString(), {}, [self, comicId](const QString&, std::optional<KXError> error) {
                 if (!self)
                     return;
                 if (error) {
@@ -258,32 +249,44 @@ void KXComicGroupEditViewController::editComicByComicId(qint64 comicId) {
         KXSeriesOpen::comicEditor(this, comicId);
 }
 
+QList<std::shared_ptr<JSComic>> KXComicGroupEditViewController::comicsAtRows(const QStringList& rows) {
+    QList<std::shared_ptr<JSComic>> comics;
+    for (const QString& row : rows) {
+        bool ok = false;
+        const int index = row.toInt(&ok);
+        if (const auto comic = ok ? comicAtIndex(index) : nullptr)
+            comics.append(comic);
+    }
+    return comics;
+}
+
 void KXComicGroupEditViewController::didTapDeleteButton(const QStringList& rows) {
     if (!hasSeries())
         return;
-    checkDeleteComicAtIndexes(rows);
+    checkDeleteComics(comicsAtRows(rows));
 }
 
-void KXComicGroupEditViewController::checkDeleteComicAtIndexes(const QStringList& rows) {
+void KXComicGroupEditViewController::checkDeleteComics(const QList<std::shared_ptr<JSComic>>& comics) {
     auto* alert = new AlertController(KXLocalizedString("Delete the comic?"), QString());
     QPointer<KXComicGroupEditViewController> self(this);
     alert->addAction(
-        {KXLocalizedString("Delete"), AlertAction::Style::Destructive, [self, rows](const AlertAction&) {
+        {KXLocalizedString("Delete"), AlertAction::Style::Destructive, [self, comics](const AlertAction&) {
              if (self)
-                 self->deleteComicAtIndexes(rows);
+                 self->deleteComics(comics);
          }});
     alert->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, {}});
     presentViewController(alert, true);
 }
 
 void KXComicGroupEditViewController::deleteComicAtIndexes(const QStringList& rows) {
-    // Built fresh from the rows of this removal; rows that no longer name a comic are skipped.
+    deleteComics(comicsAtRows(rows));
+}
+
+void KXComicGroupEditViewController::deleteComics(const QList<std::shared_ptr<JSComic>>& comics) {
+    // Built fresh for this removal; comics without a server id are skipped.
     QStringList ids;
     QVariantList numbers;
-    for (const QString& row : rows) {
-        bool ok = false;
-        const int index = row.toInt(&ok);
-        const auto comic = ok ? comicAtIndex(index) : nullptr;
+    for (const auto& comic : comics) {
         if (comic && comic->comicId() > 0 && !numbers.contains(comic->comicId())) {
             ids.append(QString::number(comic->comicId()));
             numbers.append(comic->comicId());

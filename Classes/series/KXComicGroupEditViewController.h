@@ -9,6 +9,7 @@
 #include "series/KXComicGroupEditView.h"
 #include "uikit/BaseViewController.h"
 #include "uikit/KXComicGroupEditViewUpdateDelegate.h"
+#include "uikit/KXListPaging.h"
 #include "uikit/KXPopupView.h"
 #include "uikit/KXScreenHandoff.h"
 
@@ -37,7 +38,8 @@ class KXComicGroupEditViewController : public BaseViewController,
     qint64 groupId() const { return m_groupId; }
     std::shared_ptr<JSComicGroup> groupInfo() const { return m_groupInfo; }
     QList<std::shared_ptr<JSComic>> comics() const { return m_comics; }
-    int currentBottomPage() const { return m_currentBottomPage; }
+    // The full pages loaded (the next pull asks for the one after).
+    int currentBottomPage() const { return m_paging.nextPage() - 1; }
     KXComicGroupEditView* groupView();
 
     // Data source and delegate of the view.
@@ -62,10 +64,14 @@ class KXComicGroupEditViewController : public BaseViewController,
     bool controllerRequestsExitBySender(H5ViewController* controller, QObject* sender,
                                         const QString& mode) override;
 
-    void showH5ViewControllerForIndex(int index);
-    void editComicAtIndex(int index);
+    void showH5ViewControllerForComic(const std::shared_ptr<JSComic>& comic);
+    void editComic(const std::shared_ptr<JSComic>& comic);
     void editComicByComicId(qint64 comicId);
-    void checkDeleteComicAtIndexes(const QStringList& rows);
+    // The question before a removal, then the removal itself, of the given comics.
+    void checkDeleteComics(const QList<std::shared_ptr<JSComic>>& comics);
+    void deleteComics(const QList<std::shared_ptr<JSComic>>& comics);
+    // The comics at list rows given as text (rows that name none are skipped).
+    QList<std::shared_ptr<JSComic>> comicsAtRows(const QStringList& rows);
     void deleteComicAtIndexes(const QStringList& rows);
     void addComicsToGroup();
     void createComicToGroup();
@@ -86,11 +92,8 @@ class KXComicGroupEditViewController : public BaseViewController,
     qint64 m_groupId = 0;
     std::shared_ptr<JSComicGroup> m_groupInfo;
     QList<std::shared_ptr<JSComic>> m_comics;
-    int m_currentBottomPage = 0;
-    // Page replies of a list emptied since (reloadComicList) are dropped by their generation.
-    int m_generation = 0;
-    bool m_pageInFlight = false;
-    bool m_pageLoaded = false; // a page of the current list has arrived
+    // Page replies of a list emptied since (reloadComicList) are dropped.
+    KXListPaging m_paging{kPageSize};
     KXComicGroupEditView* m_view = nullptr;
     QPointer<KXPopupView> m_popView;
 };

@@ -77,7 +77,6 @@ void KXComicGroupViewController::loadView() {
 void KXComicGroupViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     m_ascend = false;
-    m_currentBottomPage = 0;
     m_positionY = 0;
     m_comics.clear();
     NotificationCenter::defaultCenter().addObserver(
@@ -157,7 +156,7 @@ void KXComicGroupViewController::reloadGroupId(qint64 groupId) {
                 configGroupInfo(group);
             m_view->stopHeaderRefreshing();
             // The first page waits for nothing but the id; ask again if it was asked before and failed.
-            if (!error && !m_pageLoaded && !m_pageInFlight)
+            if (!error && !m_paging.hasArrived() && !m_paging.isLoading())
                 didPullToNextPage();
         },
         this);
@@ -180,30 +179,30 @@ void KXComicGroupViewController::didPullToNextPage() {
         m_view->stopRefreshing(false);
         return;
     }
+    const auto request = m_paging.startNext();
+    if (!request)
+        return; // the page on its way stops the footer
     KXProgressHUD::show();
-    m_pageInFlight = true;
-    const int generation = m_generation;
     KXAPI::getComicsFromGroup(
-        m_groupId, m_currentBottomPage + 1, kPageSize, m_ascend,
-        [this, generation](QList<std::shared_ptr<JSComic>> comics, std::optional<KXError> error) {
-            if (generation != m_generation) // the list was started again meanwhile
+        m_groupId, request->page, kPageSize, m_ascend,
+        [this, request = *request](QList<std::shared_ptr<JSComic>> comics, std::optional<KXError> error) {
+            if (!m_paging.take(request)) { // the list was started again meanwhile
+                KXProgressHUD::hide();
                 return;
-            m_pageInFlight = false;
-            if (!error)
-                m_pageLoaded = true;
+            }
             if (error) {
                 KXProgressHUD::showErrorWithMessage(error->localizedDescription);
                 m_view->stopRefreshing(false);
                 return;
             }
+            // Only a full page moves the counter on; the first page replaces the rows.
+            const bool full = comics.size() >= kPageSize;
+            m_paging.arrived(request, !full, full);
             KXProgressHUD::hide();
-            if (m_currentBottomPage == 0)
+            if (request.page == m_paging.firstPage())
                 m_comics.clear();
             m_comics.append(comics);
             m_view->reloadAllComics();
-            const bool full = comics.size() >= kPageSize;
-            if (full)
-                ++m_currentBottomPage;
             m_view->scrollToComicListTableView();
             m_view->stopRefreshing(!full);
         },
@@ -211,10 +210,8 @@ void KXComicGroupViewController::didPullToNextPage() {
 }
 
 void KXComicGroupViewController::didTapSortButton() {
-    m_currentBottomPage = 0;
+    m_paging.reset();
     m_ascend = !m_ascend;
-    ++m_generation;
-    m_pageInFlight = false;
     m_view->configSortButtonTitle(m_ascend);
     m_view->scrollComicGroupToTop();
     didPullToNextPage();

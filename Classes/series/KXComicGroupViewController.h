@@ -9,6 +9,7 @@
 #include "reader/H5ViewController.h"
 #include "series/KXComicGroupView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 #include "uikit/KXScreenHandoff.h"
 
 #include <QJsonArray>
@@ -41,7 +42,8 @@ class KXComicGroupViewController : public BaseViewController,
     std::shared_ptr<JSComicGroup> groupInfo() const { return m_groupInfo; }
     QList<std::shared_ptr<JSComic>> comics() const { return m_comics; }
     bool ascend() const { return m_ascend; }
-    int currentBottomPage() const { return m_currentBottomPage; }
+    // The full pages loaded (the next pull asks for the one after).
+    int currentBottomPage() const { return m_paging.nextPage() - 1; }
     qint64 lastReadComicId() const { return m_lastReadComicId; }
     QString continueReadingTitle() const { return m_continueTitle; }
     KXComicGroupView* groupView();
@@ -89,12 +91,9 @@ class KXComicGroupViewController : public BaseViewController,
     qint64 m_lastReadComicId = 0;
     QString m_continueTitle;
     bool m_ascend = false;
-    int m_currentBottomPage = 0;
     double m_positionY = 0;
-    // Page replies of an older list (before a sort) are dropped by their generation.
-    int m_generation = 0;
-    bool m_pageInFlight = false;
-    bool m_pageLoaded = false; // a page of the current list has arrived
+    // Page replies of an older list (before a sort) are dropped.
+    KXListPaging m_paging{kPageSize};
     KXComicGroupView* m_view = nullptr;
     Button* m_barDismiss = nullptr;
     Button* m_barShare = nullptr;

@@ -193,14 +193,20 @@ void KXComicPathController::layoutScreen() {
 }
 
 void KXComicPathController::loadMessages(bool refresh) {
-    if (refresh)
-        m_page = 1;
+    const auto request = refresh ? m_paging.startRefresh() : m_paging.startNext();
+    if (!request) {
+        if (!refresh)
+            m_loadMore->endLoading(); // a page is on its way
+        return;
+    }
     const qint64 groupId = m_group ? m_group->group_id.value_or(0) : 0;
     KXProgressHUD::showActivityWithMessage(KXLocalizedString("LOADING_MATERIAL"));
     KXAPI::groupMessageWithGroupID(
-        groupId, m_page, kPageSize,
-        [this, refresh](QList<std::shared_ptr<JSMessage>> entries, std::optional<KXError> error) {
+        groupId, request->page, kPageSize,
+        [this, request = *request](QList<std::shared_ptr<JSMessage>> entries, std::optional<KXError> error) {
             KXProgressHUD::hide();
+            if (!m_paging.take(request))
+                return;
             if (error) {
                 KXProgressHUD::showErrorWithMessage(error->localizedDescription);
                 // The controls end as they were, so the user can pull again.
@@ -208,16 +214,13 @@ void KXComicPathController::loadMessages(bool refresh) {
                 m_loadMore->endLoading();
                 return;
             }
-            if (entries.size() < kPageSize) {
-                m_isAll = true;
-            } else {
-                m_isAll = false;
-                ++m_page;
-            }
-            if (refresh)
+            // Only a full page moves the counter on.
+            const bool full = entries.size() >= kPageSize;
+            m_paging.arrived(request, !full, full);
+            if (request.refresh)
                 m_data.clear();
             m_data.append(entries);
-            stopRefreshing(m_isAll);
+            stopRefreshing(m_paging.isAll());
             m_table->reloadData();
             m_line->setVisible(!m_data.isEmpty());
         },

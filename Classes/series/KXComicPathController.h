@@ -4,6 +4,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 
 #include <QList>
 #include <memory>
@@ -77,8 +78,9 @@ class KXComicPathController : public BaseViewController,
 
     void loadMessages(bool refresh);
     QList<std::shared_ptr<JSMessage>> data() const { return m_data; }
-    int page() const { return m_page; }
-    bool isAll() const { return m_isAll; }
+    // The page the next pull asks for.
+    int page() const { return m_paging.nextPage(); }
+    bool isAll() const { return m_paging.isAll(); }
     TableView* tableView() const { return m_table; }
     RefreshControl* refreshControl() const { return m_refresh; }
     LoadMoreControl* loadMoreControl() const { return m_loadMore; }
@@ -98,8 +100,7 @@ class KXComicPathController : public BaseViewController,
     void layoutScreen();
     std::shared_ptr<JSComicGroup> m_group;
     QList<std::shared_ptr<JSMessage>> m_data;
-    int m_page = 1;
-    bool m_isAll = false;
+    KXListPaging m_paging{kPageSize};
     TableView* m_table = nullptr;
     RefreshControl* m_refresh = nullptr;
     LoadMoreControl* m_loadMore = nullptr;

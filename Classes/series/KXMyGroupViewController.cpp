@@ -110,7 +110,7 @@ void KXMyGroupViewController::viewDidLoad() {
     connect(m_refresh, &RefreshControl::refreshRequested, this, [this] { loadUserComicList(true); });
     m_loadMore = new LoadMoreControl(m_table);
     connect(m_loadMore, &LoadMoreControl::loadMoreRequested, this, [this] {
-        if (m_isAll) {
+        if (m_paging.isAll()) {
             m_loadMore->setNoMoreData();
             KXUtil::showTostWithMessage(KXLocalizedString("That's all."));
             return;
@@ -152,16 +152,25 @@ void KXMyGroupViewController::fetchComicDataLocal(bool repairWhenNeeded) {
 }
 
 void KXMyGroupViewController::loadUserComicList(bool fromStart) {
-    if (m_isRefreshAnimating)
+    // Paged by the rows held: a refresh asks from 0 (and drops a page still on its way), a next page
+    // from the end.
+    const auto request = fromStart ? m_paging.startRefresh() : m_paging.startNext();
+    if (!request) {
+        if (!fromStart && m_loadMore)
+            m_loadMore->endLoading();
         return;
+    }
     const qsizetype offset = fromStart ? 0 : m_comics.size();
     if (m_userID.isEmpty())
         m_userID = QString::number(Settings::getUserId());
-    m_isRefreshAnimating = true;
     KXSeriesStore::requestPublishedComics(
         m_groupID, offset, kPageSize, m_userID,
-        [this](QJsonValue data, std::optional<KXError> error) {
-            m_isRefreshAnimating = false;
+        [this, request = *request](QJsonValue data, std::optional<KXError> error) {
+            if (!m_paging.take(request))
+                return;
+            const QJsonArray list = data.toObject().value(QStringLiteral("comic_list")).toArray();
+            if (!error)
+                m_paging.arrived(request, list.size());
             m_loadMore->endLoading();
             m_refresh->endRefreshing();
             KXUtil::hideActivityToastInView(view());
@@ -169,9 +178,7 @@ void KXMyGroupViewController::loadUserComicList(bool fromStart) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
             }
-            const QJsonArray list = data.toObject().value(QStringLiteral("comic_list")).toArray();
-            m_isAll = list.size() < kPageSize;
-            if (m_isAll)
+            if (m_paging.isAll())
                 m_loadMore->setNoMoreData();
             if (!list.isEmpty()) {
                 KXComic::updateWithData(list, KXCoreDataController::mainContext());

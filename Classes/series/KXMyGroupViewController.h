@@ -8,6 +8,7 @@
 #include "series/KXMyGroupCells.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 #include "uikit/KXScreenHandoff.h"
 
 #include <QList>
@@ -43,7 +44,7 @@ class KXMyGroupViewController : public BaseViewController,
     QList<std::shared_ptr<KXComic>> comics() const { return m_comics; }
     bool isEditingMode() const { return m_editingMode; }
     QList<int> selectedRows() const { return m_selectedRows; }
-    bool isAll() const { return m_isAll; }
+    bool isAll() const { return m_paging.isAll(); }
     TableView* tableView() const { return m_table; }
     Button* selectButton() const { return m_selectedBtn; }
     Button* sortButton() const { return m_sortBtn; }
@@ -92,8 +93,7 @@ class KXMyGroupViewController : public BaseViewController,
     QString m_userID;
     std::shared_ptr<KXGroup> m_group;
     QList<std::shared_ptr<KXComic>> m_comics;
-    bool m_isAll = false;
-    bool m_isRefreshAnimating = false;
+    KXListPaging m_paging{kPageSize};
     bool m_isRefresh = false;
     bool m_editingMode = false;
     bool m_repairDone = false;

@@ -155,12 +155,10 @@ void KXSerialComicCController::viewDidLoad() {
         [] { return new KXCollectionReusableView(KXCollectionReusableView::kHeaderCellIdentifier); });
     m_grid->setDataSource(this);
     m_grid->setDelegate(this);
-    m_page = 1;
-    m_isAll = false;
     loadNextPage();
     m_loadMore = new LoadMoreControl(m_grid);
     connect(m_loadMore, &LoadMoreControl::loadMoreRequested, this, [this] {
-        if (m_isAll)
+        if (m_paging.isAll())
             m_loadMore->setNoMoreData();
         else
             loadNextPage();
@@ -173,15 +171,20 @@ void KXSerialComicCController::viewWillAppear(bool animated) {
 }
 
 void KXSerialComicCController::loadNextPage() {
-    if (m_loading)
-        return;
-    m_loading = true;
+    const auto request = m_paging.startNext();
+    if (!request)
+        return; // the page on its way ends the footer
     KXAPI::getMoreGruopsOfCategoryWith(
-        {{QStringLiteral("page"), QString::number(m_page)},
+        {{QStringLiteral("page"), QString::number(request->page)},
          {QStringLiteral("pagesize"), QString::number(kPageSize)},
          {QStringLiteral("pos_id"), m_categoryId}},
-        [this](QList<std::shared_ptr<JSComicGroup>> groups, std::optional<KXError> error) {
-            m_loading = false;
+        [this, request = *request](QList<std::shared_ptr<JSComicGroup>> groups,
+                                   std::optional<KXError> error) {
+            if (!m_paging.take(request))
+                return;
+            // Only an empty page ends the grid.
+            if (!error)
+                m_paging.arrived(request, groups.isEmpty(), !groups.isEmpty());
             if (m_loadMore)
                 m_loadMore->endLoading();
             if (error) {
@@ -189,14 +192,11 @@ void KXSerialComicCController::loadNextPage() {
                 return;
             }
             if (groups.isEmpty()) {
-                m_isAll = true;
                 KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
                 if (m_loadMore)
                     m_loadMore->setNoMoreData();
                 return;
             }
-            m_isAll = false;
-            ++m_page;
             m_sections.append(KXSeriesRules::groupByDay(groups));
             m_grid->reloadData();
         },
@@ -277,7 +277,6 @@ void KXSerialComicTableController::viewDidLoad() {
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     navigationItem()->setLeftBarButtonItem(seriesListBackItem(this));
-    m_loadPage = 1;
     m_groups.clear();
     load(true);
     m_loadMore = new LoadMoreControl(m_table);
@@ -285,42 +284,45 @@ void KXSerialComicTableController::viewDidLoad() {
 }
 
 void KXSerialComicTableController::loadMore() {
-    if (m_isAll) {
-        if (m_showOnce) {
-            KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
-            m_showOnce = false;
-        }
-        if (m_loadMore)
-            m_loadMore->setNoMoreData();
+    switch (m_paging.reachEnd()) {
+    case KXListPaging::EndAction::LoadNext:
+        load(false);
         return;
+    case KXListPaging::EndAction::ShowEnd:
+        KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
+        break;
+    case KXListPaging::EndAction::Nothing:
+        break;
     }
-    load(false);
+    if (m_loadMore)
+        m_loadMore->setNoMoreData();
 }
 
 void KXSerialComicTableController::load(bool clear) {
-    if (m_loading)
+    const auto request = clear ? m_paging.startRefresh() : m_paging.startNext();
+    if (!request) {
+        if (!clear && m_loadMore)
+            m_loadMore->endLoading(); // a page is on its way
         return;
-    m_loading = true;
-    auto done = [this, clear](QList<std::shared_ptr<JSComicGroup>> groups, QJsonValue,
-                              std::optional<KXError> error) {
-        m_loading = false;
+    }
+    auto done = [this, request = *request](QList<std::shared_ptr<JSComicGroup>> groups, QJsonValue,
+                                           std::optional<KXError> error) {
+        if (!m_paging.take(request))
+            return;
+        // A failed or empty page changes nothing; only a full page moves the counter on.
+        const bool full = groups.size() >= kPageSize;
+        if (!error && !groups.isEmpty())
+            m_paging.arrived(request, !full, full);
         if (m_loadMore)
             m_loadMore->endLoading();
         if (error || groups.isEmpty())
             return;
-        if (groups.size() < kPageSize) {
-            m_isAll = true;
-            m_showOnce = true;
-        } else {
-            ++m_loadPage;
-            m_isAll = false;
-        }
-        if (clear)
+        if (request.refresh)
             m_groups.clear();
         m_groups.append(groups);
         m_table->reloadData();
     };
-    QVariantMap parameters{{QStringLiteral("page"), QString::number(m_loadPage)},
+    QVariantMap parameters{{QStringLiteral("page"), QString::number(request->page)},
                            {QStringLiteral("pagesize"), QString::number(kPageSize)}};
     if (!m_posId.isEmpty()) {
         parameters.insert(QStringLiteral("pos_id"), m_posId);

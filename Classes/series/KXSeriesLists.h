@@ -7,6 +7,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 #include "uikit/KXScreenHandoff.h"
 
 #include <QList>
@@ -75,8 +76,9 @@ class KXSerialComicCController : public BaseViewController,
     void setCategoryID(const QString& categoryId) override { m_categoryId = categoryId; }
     QString categoryID() const { return m_categoryId; }
     QList<QList<std::shared_ptr<JSComicGroup>>> comicGroups() const { return m_sections; }
-    int page() const { return m_page; }
-    bool isAll() const { return m_isAll; }
+    // The page the next pull asks for.
+    int page() const { return m_paging.nextPage(); }
+    bool isAll() const { return m_paging.isAll(); }
     CollectionView* collectionView();
     void loadNextPage();
 
@@ -95,9 +97,7 @@ class KXSerialComicCController : public BaseViewController,
   private:
     QString m_categoryId;
     QList<QList<std::shared_ptr<JSComicGroup>>> m_sections;
-    int m_page = 1;
-    bool m_isAll = false;
-    bool m_loading = false;
+    KXListPaging m_paging{kPageSize};
     CollectionView* m_grid = nullptr;
     LoadMoreControl* m_loadMore = nullptr;
 };
@@ -111,8 +111,9 @@ class KXSerialComicTableController : public BaseViewController,
     explicit KXSerialComicTableController(QObject* parent = nullptr);
     void setPosId(const QString& posId) { m_posId = posId; }
     QList<std::shared_ptr<JSComicGroup>> groups() const { return m_groups; }
-    int loadPage() const { return m_loadPage; }
-    bool isAll() const { return m_isAll; }
+    // The page the next pull asks for.
+    int loadPage() const { return m_paging.nextPage(); }
+    bool isAll() const { return m_paging.isAll(); }
     TableView* tableView();
     void loadMore();
 
@@ -129,10 +130,7 @@ class KXSerialComicTableController : public BaseViewController,
     void load(bool clear);
     QString m_posId;
     QList<std::shared_ptr<JSComicGroup>> m_groups;
-    int m_loadPage = 1;
-    bool m_isAll = false;
-    bool m_showOnce = false;
-    bool m_loading = false;
+    KXListPaging m_paging{kPageSize};
     TableView* m_table = nullptr;
     LoadMoreControl* m_loadMore = nullptr;
 };

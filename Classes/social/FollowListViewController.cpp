@@ -56,7 +56,6 @@ FollowListViewController::FollowListViewController(QObject* parent) : BaseViewCo
 
 void FollowListViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    m_paging = KXListPaging(kPageSize);
     setTitle(m_type == 1 ? KXLocalizedString("Followers") : KXLocalizedString("Following"));
     m_table = KXSocialViews::fillingTable(view(), TableView::Style::Plain, QColor(QStringLiteral("#F2F2F2")),
                                           QStringLiteral("followTable"));
@@ -99,7 +98,6 @@ void FollowListViewController::onSearch() {
 
 void FollowListViewController::refresh() {
     // The rows stay until the reply replaces them: the table never asks for rows that are gone.
-    m_paging.restart();
     loadFollowList(true);
     m_footerHidden = false;
     if (m_loadMore) {
@@ -109,12 +107,14 @@ void FollowListViewController::refresh() {
 }
 
 void FollowListViewController::loadFollowList(bool reset) {
-    if (!m_paging.begin()) {
-        if (reset && m_refresh)
-            m_refresh->endRefreshing();
+    const auto request = reset ? m_paging.startRefresh() : m_paging.startNext();
+    if (!request) {
+        // A page is on its way: the footer that asked stops at once.
+        if (!reset && m_loadMore && m_loadMore->state() == LoadMoreControl::State::Loading)
+            m_loadMore->endLoading();
         return;
     }
-    QVariantMap parameters = {{QStringLiteral("page"), QString::number(m_paging.page)},
+    QVariantMap parameters = {{QStringLiteral("page"), QString::number(request->page)},
                               {QStringLiteral("pagesize"), QString::number(kPageSize)}};
     QStringList keys = {QStringLiteral("page"), QStringLiteral("pagesize")};
     if (m_userID) {
@@ -123,18 +123,20 @@ void FollowListViewController::loadFollowList(bool reset) {
     }
     KXAPI::getListOf(
         m_type, parameters, keys,
-        [this, reset](QList<std::shared_ptr<JSUserInfo>> users, std::optional<KXError> error) {
+        [this, request = *request](QList<std::shared_ptr<JSUserInfo>> users, std::optional<KXError> error) {
+            if (!m_paging.take(request))
+                return;
+            if (!error)
+                m_paging.arrived(request, users.size());
             if (m_refresh)
                 m_refresh->endRefreshing();
             if (m_loadMore && m_loadMore->state() == LoadMoreControl::State::Loading)
                 m_loadMore->endLoading();
             if (error) {
-                m_paging.fail();
                 KXUtil::showAlertToastWithMessage(KXSocialViews::failureText(error));
                 return;
             }
-            m_paging.succeed(int(users.size()), true);
-            if (!m_data || reset)
+            if (!m_data || request.refresh)
                 m_data = QList<std::shared_ptr<JSUserInfo>>();
             m_data->append(users);
             m_table->reloadData();

@@ -2,13 +2,14 @@
 // The followers of a user (type 1, User/my_fans) or the users a user follows (any other type,
 // User/follow_list), fifteen a page. A row opens that user's page ("SomeoneSegue"): a following
 // row by the followed user's id. The rows stay until a reply replaces them, so a refresh never
-// leaves the table asking for rows that are gone; one request is in flight at a time; the end of
-// the list (a page of fewer than fifteen) is told once with "That's all.".
-#include "social/KXListPaging.h"
+// leaves the table asking for rows that are gone; paging is KXListPaging's (a failed refresh keeps
+// the counter, a refresh drops a page still on its way); the end of the list (a page of fewer than
+// fifteen) is told once with "That's all.".
 #include "ui/RefreshControl.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 #include "uikit/KXScreenHandoff.h"
 
 #include <QPointer>

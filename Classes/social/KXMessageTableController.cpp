@@ -195,7 +195,7 @@ void KXMessageTableController::viewWillDisappear(bool animated) {
     closeReplyBar();
     NotificationCenter::defaultCenter().removeObserver(this);
     // A page still on its way (dropped if the screen goes) must not leave its spinner over the next one.
-    if (m_paging.inFlight)
+    if (m_paging.isLoading())
         KXProgressHUD::hide();
 }
 
@@ -205,29 +205,31 @@ void KXMessageTableController::onBack() {
 }
 
 void KXMessageTableController::loadMessages(bool refresh) {
-    if (!m_paging.begin()) {
-        // One page at a time; the control that asked stops at once.
+    const auto request = refresh ? m_paging.startRefresh() : m_paging.startNext();
+    if (!request) {
+        // A page is on its way; the footer that asked stops at once.
         if (!refresh && m_loadMore && m_loadMore->state() == LoadMoreControl::State::Loading)
             m_loadMore->endLoading();
         return;
     }
-    if (refresh)
-        m_paging.restart();
     KXProgressHUD::show();
-    const QVariantMap parameters = {{QStringLiteral("page"), m_paging.page},
+    const QVariantMap parameters = {{QStringLiteral("page"), request->page},
                                     {QStringLiteral("pagesize"), kPageSize},
                                     {QStringLiteral("type"), m_messageType}};
     KXAPI::messageListOfCategoryAndParam(
         parameters,
-        [this, refresh](QList<std::shared_ptr<JSMessage>> list, std::optional<KXError> error) {
+        [this, request = *request](QList<std::shared_ptr<JSMessage>> list, std::optional<KXError> error) {
+            if (!m_paging.take(request)) {
+                KXProgressHUD::hide(); // its spinner, all the same
+                return;
+            }
             if (error) {
-                m_paging.fail();
                 KXProgressHUD::showErrorWithMessage(KXSocialViews::failureText(error));
             } else {
                 KXProgressHUD::hide();
                 const int count = int(list.size());
-                m_paging.succeed(count, count >= kPageSize);
-                if (!m_messages || refresh)
+                m_paging.arrived(request, count < kPageSize, count >= kPageSize);
+                if (!m_messages || request.refresh)
                     m_messages = QList<std::shared_ptr<JSMessage>>();
                 m_messages->append(list);
                 m_table->reloadData();
@@ -236,7 +238,7 @@ void KXMessageTableController::loadMessages(bool refresh) {
             if (m_refresh)
                 m_refresh->endRefreshing();
             if (m_loadMore) {
-                if (!error && m_paging.isAll)
+                if (!error && m_paging.isAll())
                     m_loadMore->setNoMoreData();
                 else if (!error)
                     m_loadMore->reset();

@@ -6,11 +6,11 @@
 // package's shop page (4 resources, 5 character parts). A message's avatar opens its sender's page.
 // Ids from the server are used only when they are positive numbers.
 #include "comments/KXInputField.h"
-#include "social/KXListPaging.h"
 #include "ui/RefreshControl.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 #include "uikit/KXScreenHandoff.h"
 
 #include <QDateTime>
@@ -87,8 +87,8 @@ class KXMessageTableController : public BaseViewController,
     void setMessageType(int type) override { m_messageType = type; }
     // Absent until the first successful load.
     const std::optional<QList<std::shared_ptr<JSMessage>>>& messages() const { return m_messages; }
-    int page() const { return m_paging.page; }
-    bool isAll() const { return m_paging.isAll; }
+    int page() const { return m_paging.nextPage(); }
+    bool isAll() const { return m_paging.isAll(); }
     std::shared_ptr<JSMessage> selectedMessage() const { return m_selectedMessage; }
     TableView* tableView() const { return m_table; }
     RefreshControl* refreshHeader() const { return m_refresh; }

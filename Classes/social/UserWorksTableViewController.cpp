@@ -57,26 +57,27 @@ void UserWorksTableViewController::viewDidLoad() {
 void UserWorksTableViewController::startWithUserID(qint64 userId) {
     loadViewIfNeeded();
     m_userID = userId;
-    m_paging = KXListPaging(kPageSize);
     m_tapInHand = false;
     if (m_comics)
-        return;
+        return; // the counter stays with the rows on screen
+    m_paging.reset();
     m_comics = QList<QJsonObject>();
     loadUserComicList(true);
 }
 
 void UserWorksTableViewController::refresh() {
-    m_paging.restart();
     loadUserComicList(true);
 }
 
 void UserWorksTableViewController::loadUserComicList(bool refresh) {
-    if (!m_paging.begin()) {
-        if (refresh && m_refresh)
-            m_refresh->endRefreshing();
+    const auto request = refresh ? m_paging.startRefresh() : m_paging.startNext();
+    if (!request) {
+        // A page is on its way: the footer that asked stops at once; a pull waits for that reply.
+        if (!refresh && m_loadMore && m_loadMore->state() == LoadMoreControl::State::Loading)
+            m_loadMore->endLoading();
         return;
     }
-    const QVariantMap parameters = {{QStringLiteral("page"), QString::number(m_paging.page)},
+    const QVariantMap parameters = {{QStringLiteral("page"), QString::number(request->page)},
                                     {QStringLiteral("pagesize"), QString::number(kPageSize)},
                                     {QStringLiteral("state"), QStringLiteral("1")},
                                     {QStringLiteral("group_id"), QStringLiteral("0")},
@@ -84,28 +85,33 @@ void UserWorksTableViewController::loadUserComicList(bool refresh) {
     const QStringList keys = {QStringLiteral("group_id"), QStringLiteral("page"), QStringLiteral("pagesize"),
                               QStringLiteral("state"), QStringLiteral("user_id")};
     KXAPI::getUserComicsData(
-        [this, refresh](QJsonValue data, std::optional<KXError> error) {
+        [this, request = *request](QJsonValue data, std::optional<KXError> error) {
+            if (!m_paging.take(request))
+                return;
             if (error) {
-                m_paging.fail();
                 KXUtil::showAlertToastWithMessage(KXSocialViews::failureText(error));
             } else {
-                const QList<QJsonObject> comics =
-                    worksObjects(data.toObject().value(QStringLiteral("comic_list")));
-                m_groups = worksObjects(data.toObject().value(QStringLiteral("group_list")));
-                const bool anything = !comics.isEmpty() || !m_groups.isEmpty();
-                m_paging.succeed(int(comics.size()), anything);
-                if (!m_paging.isAll && m_loadMore)
-                    m_loadMore->reset();
+                const QJsonObject reply = data.toObject();
+                const QList<QJsonObject> comics = worksObjects(reply.value(QStringLiteral("comic_list")));
+                const QJsonValue groupList = reply.value(QStringLiteral("group_list"));
+                const QList<QJsonObject> groups = worksObjects(groupList);
+                // A reply without rows leaves the table as it was, the series rows too.
+                const bool anything = !comics.isEmpty() || !groups.isEmpty();
+                m_paging.arrived(request, comics.size() < kPageSize, anything);
                 if (anything) {
-                    if (refresh || !m_comics)
+                    if (groupList.isArray())
+                        m_groups = groups;
+                    if (request.refresh || !m_comics)
                         m_comics = QList<QJsonObject>();
                     m_comics->append(comics);
                 }
+                if (!m_paging.isAll() && m_loadMore)
+                    m_loadMore->reset();
                 m_table->reloadData();
             }
-            if (refresh && m_refresh)
+            if (request.refresh && m_refresh)
                 m_refresh->endRefreshing();
-            if (!refresh && m_loadMore && m_loadMore->state() == LoadMoreControl::State::Loading)
+            if (m_loadMore && m_loadMore->state() == LoadMoreControl::State::Loading)
                 m_loadMore->endLoading();
         },
         parameters, keys, this);

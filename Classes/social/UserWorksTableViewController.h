@@ -3,11 +3,13 @@
 // comics, ten comics a page from Comic/user_comics. A comic row opens the reader through the outer
 // page's "showMangaScreen" (the outer page reads selectedModel); a series row pushes the public
 // series page on the outer page's navigation controller. The end of the list is a page of fewer
-// than ten comics; the next pull-up then says "That's all." once and asks for nothing more.
-#include "social/KXListPaging.h"
+// than ten comics; the next pull-up then says "That's all." once and asks for nothing more. A reply
+// with neither comics nor series leaves every row, the series rows too, and the page counter as
+// they were.
 #include "ui/RefreshControl.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 
 #include <QJsonObject>
 #include <QList>

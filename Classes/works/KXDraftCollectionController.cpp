@@ -79,33 +79,33 @@ void KXDraftCollectionController::fetchDraftDataLocal(bool fromServer) {
 }
 
 void KXDraftCollectionController::loadUserDraftComicList(bool refresh) {
-    if (m_inFlight)
-        return;
-    if (!refresh && m_draftIsAll) {
+    if (!refresh && !m_paging.isLoading() && m_paging.isAll()) {
         m_loadMore->endLoading();
         KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
         return;
     }
+    // A refresh drops a page still on its way; a next page waits for the one out.
+    const auto request = refresh ? m_paging.startRefresh() : m_paging.startNext();
+    if (!request)
+        return;
     const qint64 offset = KXWorksRules::draftOffset(refresh, m_draftComics.size(), m_countOfOnlyInLocal);
-    m_inFlight = true;
     QPointer<KXDraftCollectionController> self(this);
     KXAPI::getUserComicsData(
-        [self, refresh](QJsonValue data, std::optional<KXError> error) {
-            if (!self)
+        [self, request = *request](QJsonValue data, std::optional<KXError> error) {
+            if (!self || !self->m_paging.take(request))
                 return;
-            self->m_inFlight = false;
-            if (refresh)
+            const QJsonArray list = data.toObject().value("comic_list").toArray();
+            if (!error)
+                self->m_paging.arrived(request, list.size());
+            if (request.refresh)
                 self->m_refresh->endRefreshing();
-            else
-                self->m_loadMore->endLoading();
+            self->m_loadMore->endLoading();
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
             }
-            const QJsonArray list = data.toObject().value("comic_list").toArray();
-            self->m_draftIsAll = list.size() < kPageSize;
             // The load-more footer stays only while full pages come.
-            self->m_loadMore->setHidden(self->m_draftIsAll || self->m_editingMode);
+            self->m_loadMore->setHidden(self->m_paging.isAll() || self->m_editingMode);
             if (!list.isEmpty()) {
                 KXComic::updateWithData(list, KXCoreDataController::mainContext());
                 self->fetchDraftDataLocal(true);

@@ -6,6 +6,7 @@
 #include "materials/KXPackageMerge.h"
 #include "ui/CollectionView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 
 #include <QSet>
 #include <memory>
@@ -66,8 +67,7 @@ class KXDraftCollectionController : public BaseViewController,
     LoadMoreControl* m_loadMore = nullptr;
     QList<std::shared_ptr<KXComic>> m_draftComics;
     qint64 m_countOfOnlyInLocal = 0;
-    bool m_draftIsAll = false;
-    bool m_inFlight = false;
+    KXListPaging m_paging{kPageSize};
     bool m_opening = false; // a draft's document is being fetched for the editor
     bool m_editingMode = false;
     QList<std::shared_ptr<KXComic>> m_selected;

@@ -206,18 +206,24 @@ void KXMyViewController::loadUserDetails() {
 }
 
 void KXMyViewController::loadComicsOutOfGroups(bool refresh) {
-    if (refresh)
-        m_comicPage = 1;
-    const QVariantMap parameters{{"page", QString::number(m_comicPage)},
+    const auto request = refresh ? m_comicPaging.startRefresh() : m_comicPaging.startNext();
+    if (!request) {
+        if (!refresh && m_loadMore)
+            m_loadMore->endLoading(); // a page is on its way
+        return;
+    }
+    const QVariantMap parameters{{"page", QString::number(request->page)},
                                  {"pagesize", QString::number(kPageSize)}};
     QPointer<KXMyViewController> self(this);
     KXAPI::getMyComicsWithParameter(
         parameters, {"page", "pagesize"},
-        [self, refresh](QList<std::shared_ptr<JSComic>> list, std::optional<KXError> error) {
-            if (!self || !self->pageArrived(error))
+        [self, request = *request](QList<std::shared_ptr<JSComic>> list, std::optional<KXError> error) {
+            if (!self || !self->m_comicPaging.take(request))
                 return;
-            KXWorksRules::takePage(self->m_comics, self->m_comicPage, self->m_comicsAll, list, refresh,
-                                   kPageSize);
+            if (!error)
+                KXWorksRules::takePage(self->m_comicPaging, request, self->m_comics, list);
+            if (!self->pageArrived(error))
+                return;
             KXComic::updateWithComics(list, KXCoreDataController::mainContext());
             self->m_grid->reloadData();
         },
@@ -225,18 +231,24 @@ void KXMyViewController::loadComicsOutOfGroups(bool refresh) {
 }
 
 void KXMyViewController::loadGroups(bool refresh) {
-    if (refresh)
-        m_groupPage = 1;
+    const auto request = refresh ? m_groupPaging.startRefresh() : m_groupPaging.startNext();
+    if (!request) {
+        if (!refresh && m_loadMore)
+            m_loadMore->endLoading(); // a page is on its way
+        return;
+    }
     const QVariantMap parameters{
-        {"page", QString::number(m_groupPage)}, {"pagesize", QString::number(kPageSize)}, {"version", 1}};
+        {"page", QString::number(request->page)}, {"pagesize", QString::number(kPageSize)}, {"version", 1}};
     QPointer<KXMyViewController> self(this);
     KXAPI::getMyGroupsWithParameter(
         parameters, {"page", "pagesize", "version"},
-        [self, refresh](QList<std::shared_ptr<JSComicGroup>> list, std::optional<KXError> error) {
-            if (!self || !self->pageArrived(error))
+        [self, request = *request](QList<std::shared_ptr<JSComicGroup>> list, std::optional<KXError> error) {
+            if (!self || !self->m_groupPaging.take(request))
                 return;
-            KXWorksRules::takePage(self->m_groups, self->m_groupPage, self->m_groupsAll, list, refresh,
-                                   kPageSize);
+            if (!error)
+                KXWorksRules::takePage(self->m_groupPaging, request, self->m_groups, list);
+            if (!self->pageArrived(error))
+                return;
             KXGroup::updateWithGroups(list, KXCoreDataController::mainContext());
             self->m_grid->reloadData();
         },
@@ -265,7 +277,13 @@ void KXMyViewController::updateData() {
 }
 
 void KXMyViewController::loadMore() {
-    if (m_dataType == 1 ? m_groupsAll : m_comicsAll) {
+    const KXListPaging& paging = m_dataType == 1 ? m_groupPaging : m_comicPaging;
+    if (paging.isLoading()) { // the end is known once the page on its way is in
+        if (m_loadMore)
+            m_loadMore->endLoading();
+        return;
+    }
+    if (paging.isAll()) {
         if (m_loadMore)
             m_loadMore->endLoading();
         KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
@@ -307,10 +325,6 @@ void KXMyViewController::rebuildSegmentTitles() {
 
 void KXMyViewController::selectSegment(int index) {
     m_dataType = index != 0 ? 1 : 0;
-    if (m_dataType == 1)
-        m_groupsAll = false;
-    else
-        m_comicsAll = false;
     updateData();
     rebuildSegmentTitles();
     m_grid->reloadData();

@@ -11,6 +11,7 @@
 #include "ui/CollectionView.h"
 #include "uikit/BaseViewController.h"
 #include "uikit/KXBadgeBarButtonItem.h"
+#include "uikit/KXListPaging.h"
 #include "uikit/KXPopupView.h"
 
 #include <QPointer>
@@ -46,9 +47,9 @@ class KXMyViewController : public BaseViewController,
     QStringList segmentTitles() const;
     const std::optional<QList<std::shared_ptr<JSComic>>>& comics() const { return m_comics; }
     const std::optional<QList<std::shared_ptr<JSComicGroup>>>& groups() const { return m_groups; }
-    qint64 comicPage() const { return m_comicPage; }
-    bool comicsAll() const { return m_comicsAll; }
-    bool groupsAll() const { return m_groupsAll; }
+    qint64 comicPage() const { return m_comicPaging.nextPage(); }
+    bool comicsAll() const { return m_comicPaging.isAll(); }
+    bool groupsAll() const { return m_groupPaging.isAll(); }
     std::optional<IndexPath> pendingSelection() const { return m_selectedIndexPath; }
     // The merge of the built-in packages the editor waits for (made on first use).
     KXPackageMerge& packageMerge();
@@ -114,7 +115,13 @@ class KXMyViewController : public BaseViewController,
     void presentLogin();
     void openWork(bool edit);
     void showPublishedSheet();
-    void askToUnpublished(const IndexPath& indexPath);
+    void askToUnpublished(const std::shared_ptr<JSComic>& comic);
+    // The roads behind the alerts, for the item the alert was raised for.
+    void unpublishComic(const std::shared_ptr<JSComic>& comic);
+    void deleteComic(const std::shared_ptr<JSComic>& comic);
+    void deleteGroup(const std::shared_ptr<JSComicGroup>& group);
+    // The listed work with this id (the list is replaced on every reload).
+    std::shared_ptr<JSComic> listedComic(qint64 comicId) const;
     void releaseSelection();
     void stopListControls();
     // A page reply came: the list controls stop and a failure is toasted; true when it succeeded.
@@ -131,10 +138,8 @@ class KXMyViewController : public BaseViewController,
     int m_dataType = 0;
     std::optional<QList<std::shared_ptr<JSComic>>> m_comics;
     std::optional<QList<std::shared_ptr<JSComicGroup>>> m_groups;
-    qint64 m_comicPage = 1;
-    qint64 m_groupPage = 1;
-    bool m_comicsAll = false;
-    bool m_groupsAll = false;
+    KXListPaging m_comicPaging{kPageSize};
+    KXListPaging m_groupPaging{kPageSize};
     std::optional<IndexPath> m_selectedIndexPath;
     std::shared_ptr<JSComic> m_selectedModel;
     std::shared_ptr<KXComic> m_editModel;

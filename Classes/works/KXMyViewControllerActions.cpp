@@ -104,8 +104,8 @@ void KXMyViewController::showPublishedSheet() {
                       [this](const AlertAction&) { openWork(false); }});
     sheet->addAction(
         {KXLocalizedString("Unpublish"), AlertAction::Style::Default, [this](const AlertAction&) {
-             if (m_selectedIndexPath)
-                 askToUnpublished(*m_selectedIndexPath);
+             if (m_selectedModel)
+                 askToUnpublished(m_selectedModel);
          }});
     sheet->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel,
                       [this](const AlertAction&) { releaseSelection(); }});
@@ -114,12 +114,18 @@ void KXMyViewController::showPublishedSheet() {
 
 void KXMyViewController::openWork(bool edit) {
     if (edit && !Settings::getDIYMergeStatus()) {
-        // The editor needs the built-in packages merged; the selection waits for it.
+        // The editor needs the built-in packages merged; the selection waits for it, and a failed
+        // merge lets it go so the next tap is taken.
         QPointer<KXMyViewController> self(this);
-        packageMerge().merge([self] {
-            if (self)
-                self->openWork(true);
-        });
+        packageMerge().merge(
+            [self] {
+                if (self)
+                    self->openWork(true);
+            },
+            [self] {
+                if (self)
+                    self->releaseSelection();
+            });
         return;
     }
     // The selection stays pending until the work's document is on the device.
@@ -138,15 +144,16 @@ void KXMyViewController::openWork(bool edit) {
     });
 }
 
-void KXMyViewController::askToUnpublished(const IndexPath& indexPath) {
+// The work is the one the alert was raised for: a reload while it is open moves the rows.
+void KXMyViewController::askToUnpublished(const std::shared_ptr<JSComic>& comic) {
     KXUtil::showBAlertWith(KXLocalizedString("Unpublish the comic?"), QString(), KXLocalizedString("Cancel"),
-                           KXLocalizedString("OK"), [this, indexPath](int index, const QString&, bool) {
+                           KXLocalizedString("OK"), [this, comic](int index, const QString&, bool) {
                                if (index != 1) {
                                    releaseSelection();
                                    return;
                                }
                                KXUtil::clickEvent(QStringLiteral("UM_CREATE_CANCELPB"));
-                               unpublishComicWithIndexPath(indexPath);
+                               unpublishComic(comic);
                            });
 }
 
@@ -155,7 +162,18 @@ void KXMyViewController::unpublishComicWithIndexPath(const IndexPath& indexPath)
         releaseSelection();
         return;
     }
-    const std::shared_ptr<JSComic> comic = m_comics->at(indexPath.row);
+    unpublishComic(m_comics->at(indexPath.row));
+}
+
+std::shared_ptr<JSComic> KXMyViewController::listedComic(qint64 comicId) const {
+    if (m_comics)
+        for (const auto& comic : *m_comics)
+            if (comic->comicId() == comicId)
+                return comic;
+    return nullptr;
+}
+
+void KXMyViewController::unpublishComic(const std::shared_ptr<JSComic>& comic) {
     if (comic->comicId() == 0) {
         releaseSelection();
         return;
@@ -173,6 +191,8 @@ void KXMyViewController::unpublishComicWithIndexPath(const IndexPath& indexPath)
                         KXComic::fetchComicBy(comic->comicId(), KXCoreDataController::mainContext()))
                     stored->goToDraft();
                 comic->state = 0;
+                if (const auto listed = self->listedComic(comic->comicId()))
+                    listed->state = 0; // the list was read again meanwhile
                 self->m_grid->reloadData();
             }
             self->releaseSelection();
@@ -180,38 +200,43 @@ void KXMyViewController::unpublishComicWithIndexPath(const IndexPath& indexPath)
         this);
 }
 
+// The alerts keep the work or series they were raised for: a reload while one is open moves the rows.
 void KXMyViewController::comicLongPress(int item) {
     if (m_dataType == 1) {
-        if (item < 1 || !m_groups || m_groups->isEmpty())
+        if (item < 1 || !m_groups || item > m_groups->size())
             return;
+        const std::shared_ptr<JSComicGroup> group = m_groups->at(item - 1);
         KXUtil::showBAlertWith(KXLocalizedString("Delete the group?"), QString(), KXLocalizedString("Cancel"),
-                               KXLocalizedString("OK"), [this, item](int index, const QString&, bool) {
+                               KXLocalizedString("OK"), [this, group](int index, const QString&, bool) {
                                    if (index != 1)
                                        return;
                                    KXUtil::clickEvent(QStringLiteral("UM_CARETE_DELEGROUP"));
-                                   deleteGroupWithIndexPath(IndexPath{1, item});
+                                   deleteGroup(group);
                                });
         return;
     }
     KXUtil::clickEvent(QStringLiteral("UM_ME_LONGTAP"));
     if (item < 0 || !m_comics || item >= m_comics->size() || m_comics->at(item)->state.value_or(0) == 1)
         return;
+    const std::shared_ptr<JSComic> comic = m_comics->at(item);
     KXUtil::showBAlertWith(KXLocalizedString("Delete the comic?"), QString(), KXLocalizedString("Cancel"),
-                           KXLocalizedString("OK"), [this, item](int index, const QString&, bool) {
+                           KXLocalizedString("OK"), [this, comic](int index, const QString&, bool) {
                                if (index != 1) {
                                    KXUtil::clickEvent(QStringLiteral("UM_ME_CANCELDE"));
                                    return;
                                }
                                KXUtil::clickEvent(QStringLiteral("UM_CREATE_DELE"));
                                KXUtil::clickEvent(QStringLiteral("UM_ME_SUREDE"));
-                               deleteComicWithIndexPath(IndexPath{1, item});
+                               deleteComic(comic);
                            });
 }
 
 void KXMyViewController::deleteComicWithIndexPath(const IndexPath& indexPath) {
-    if (!m_comics || indexPath.row < 0 || indexPath.row >= m_comics->size())
-        return;
-    const std::shared_ptr<JSComic> comic = m_comics->at(indexPath.row);
+    if (m_comics && indexPath.row >= 0 && indexPath.row < m_comics->size())
+        deleteComic(m_comics->at(indexPath.row));
+}
+
+void KXMyViewController::deleteComic(const std::shared_ptr<JSComic>& comic) {
     KXProgressHUD::show();
     QPointer<KXMyViewController> self(this);
     KXAPI::updateComicStauts(
@@ -231,7 +256,9 @@ void KXMyViewController::deleteComicWithIndexPath(const IndexPath& indexPath) {
                 if (!context->save(&saveError))
                     KXLog("draft comic delete fail %@", saveError);
             }
-            self->m_comics->removeAll(comic);
+            const qint64 id = comic->comicId();
+            if (self->m_comics)
+                self->m_comics->removeIf([id](const auto& listed) { return listed->comicId() == id; });
             self->m_grid->reloadData();
             if (auto p = Settings::getUserProfile()) {
                 p->comic_count = qMax<qint64>(0, p->comic_count.value_or(0) - 1);
@@ -244,9 +271,11 @@ void KXMyViewController::deleteComicWithIndexPath(const IndexPath& indexPath) {
 }
 
 void KXMyViewController::deleteGroupWithIndexPath(const IndexPath& indexPath) {
-    if (!m_groups || indexPath.row < 1 || indexPath.row > m_groups->size())
-        return;
-    const std::shared_ptr<JSComicGroup> group = m_groups->at(indexPath.row - 1);
+    if (m_groups && indexPath.row >= 1 && indexPath.row <= m_groups->size())
+        deleteGroup(m_groups->at(indexPath.row - 1));
+}
+
+void KXMyViewController::deleteGroup(const std::shared_ptr<JSComicGroup>& group) {
     KXProgressHUD::show();
     QPointer<KXMyViewController> self(this);
     KXAPI::groupOperation(
@@ -262,7 +291,10 @@ void KXMyViewController::deleteGroupWithIndexPath(const IndexPath& indexPath) {
             if (auto stored =
                     KXGroup::getGroupById(group->group_id.value_or(0), KXCoreDataController::mainContext()))
                 KXGroup::deleteGroup(stored);
-            self->m_groups->removeAll(group);
+            const qint64 id = group->group_id.value_or(0);
+            if (self->m_groups)
+                self->m_groups->removeIf(
+                    [id](const auto& listed) { return listed->group_id.value_or(0) == id; });
             self->m_grid->reloadData();
             self->updateComicGroupCount();
         },

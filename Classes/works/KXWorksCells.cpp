@@ -72,6 +72,7 @@ KXComicManageCollectionCell::KXComicManageCollectionCell(QWidget* parent) : Coll
     m_messageLabel = worksLabel(m_message, QStringLiteral("messageLabel"), QStringLiteral("white"), 11);
     m_status->hide();
     setMessageCount(0);
+    setSelectedStatus(false); // the mask darkens a chosen cell only
 }
 
 QSizeF KXComicManageCollectionCell::collectionItemSize() {
@@ -177,10 +178,12 @@ void KXComicManageCollectionCell::setMessageCount(qint64 count) {
 
 void KXComicManageCollectionCell::prepareForReuse() {
     CollectionViewCell::prepareForReuse();
-    m_cover->setImage(QImage()); // a new image request cancels the pending cover load
+    m_cover->setImage(QImage()); // also drops the previous item's pending cover load
     m_status->hide();
     m_title->setText(QStringLiteral(" "));
-    m_mask->show();
+    // Unchosen until its user says otherwise: the draft grid sets every cell's choice, the Me tab
+    // never chooses.
+    setSelectedStatus(false);
     setMessageCount(0);
     setDraftStatus(false);
 }

@@ -2,6 +2,8 @@
 // The works screens' arithmetic and texts, without widgets: the comic cell's counter and series
 // badge, the level cell's progress, the item sizes, the server offsets of the drafts lists, the
 // paging of the Me tab's lists, and the works list's row dates and typed series names.
+#include "uikit/KXListPaging.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QPointF>
@@ -45,16 +47,16 @@ QPointF badgeOriginBesideText(double textRight);
 // this device left out); 0 for a refresh.
 qint64 draftOffset(bool refresh, qint64 listed, qint64 onlyInLocal);
 
-// A page of a list paged by page number arrived: a refresh (or the first reply) starts the list
-// again, a short page marks the end, and a full one moves the page counter on.
+// The page a list paged by page number asked for arrived (its paging took the reply): a refresh (or
+// the first reply) starts the list again, a short page marks the end, and a full one moves the page
+// counter on.
 template <class T>
-void takePage(std::optional<QList<T>>& items, qint64& page, bool& all, const QList<T>& reply, bool refresh,
-              int pageSize) {
-    if (!items || refresh)
+void takePage(KXListPaging& paging, const KXListPaging::Request& request, std::optional<QList<T>>& items,
+              const QList<T>& reply) {
+    const bool full = reply.size() >= paging.pageSize();
+    paging.arrived(request, !full, full);
+    if (!items || request.refresh)
         items = QList<T>();
-    all = reply.size() < pageSize;
-    if (!all)
-        ++page;
     items->append(reply);
 }
 

@@ -88,7 +88,7 @@ void WorksViewController::viewDidLoad() {
                 [this, drafts] { drafts ? loadUserDraftComicList(true) : loadUserPublishedComicList(true); });
         auto* more = new LoadMoreControl(table);
         connect(more, &LoadMoreControl::loadMoreRequested, this, [this, drafts, more] {
-            if (drafts ? m_draftAll : m_publishedAll) {
+            if ((drafts ? m_draftPaging : m_publishedPaging).isAll()) {
                 more->endLoading();
                 KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
                 return;
@@ -147,23 +147,24 @@ void WorksViewController::fetchPublishDataLocal(bool afterServer) {
 }
 
 void WorksViewController::loadUserDraftComicList(bool refresh) {
-    if (m_draftInFlight)
+    // A refresh drops a page still on its way; a next page waits for the one out.
+    const auto request = refresh ? m_draftPaging.startRefresh() : m_draftPaging.startNext();
+    if (!request)
         return;
     const qint64 offset = KXWorksRules::draftOffset(refresh, m_draftComics.size(), m_countOfOnlyInLocal);
-    m_draftInFlight = true;
     QPointer<WorksViewController> self(this);
     KXAPI::getUserComicsData(
-        [self](QJsonValue data, std::optional<KXError> error) {
-            if (!self)
+        [self, request = *request](QJsonValue data, std::optional<KXError> error) {
+            if (!self || !self->m_draftPaging.take(request))
                 return;
-            self->m_draftInFlight = false;
+            const QJsonArray list = data.toObject().value("comic_list").toArray();
+            if (!error)
+                self->m_draftPaging.arrived(request, list.size());
             self->stopListControls(self->m_draftRefresh, self->m_draftMore);
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
             }
-            const QJsonArray list = data.toObject().value("comic_list").toArray();
-            self->m_draftAll = list.size() < kPageSize;
             if (!list.isEmpty()) {
                 KXComic::updateWithData(list, KXCoreDataController::mainContext());
                 self->fetchDraftDataLocal(true);
@@ -178,22 +179,22 @@ void WorksViewController::loadUserDraftComicList(bool refresh) {
 }
 
 void WorksViewController::loadUserPublishedComicList(bool refresh) {
-    if (m_publishedInFlight)
+    const auto request = refresh ? m_publishedPaging.startRefresh() : m_publishedPaging.startNext();
+    if (!request)
         return;
     const qint64 offset = refresh ? 0 : m_publishedComics.size();
-    m_publishedInFlight = true;
     QPointer<WorksViewController> self(this);
     KXAPI::getUserComicsData(
-        [self](QJsonValue data, std::optional<KXError> error) {
-            if (!self)
+        [self, request = *request](QJsonValue data, std::optional<KXError> error) {
+            if (!self || !self->m_publishedPaging.take(request))
                 return;
-            self->m_publishedInFlight = false;
+            const QJsonObject reply = data.toObject();
+            const QJsonArray list = reply.value("comic_list").toArray();
+            if (!error)
+                self->m_publishedPaging.arrived(request, list.size());
             self->stopListControls(self->m_publishedRefresh, self->m_publishedMore);
             if (error)
                 return; // the Published page fails quietly
-            const QJsonObject reply = data.toObject();
-            const QJsonArray list = reply.value("comic_list").toArray();
-            self->m_publishedAll = list.size() < kPageSize;
             self->replaceSeries(reply.value("group_list").toArray());
             if (!list.isEmpty())
                 KXComic::updateWithData(list, KXCoreDataController::mainContext());
@@ -310,18 +311,26 @@ void WorksViewController::commitDeleteForRowAtIndexPath(TableView* table, const 
     QString message;
     QString event;
     std::function<void()> action;
+    // The row's comic or series is taken now: a reload while the question is open moves the rows.
+    const int row = indexPath.row;
     if (table == m_draftTable) {
+        if (row < 0 || row >= m_draftComics.size())
+            return;
         message = KXLocalizedString("Delete the comic?");
         event = QStringLiteral("UM_CREATE_DELE");
-        action = [this, indexPath] { deleteComicWithIndexPath(indexPath); };
+        action = [this, comic = m_draftComics.at(row)] { deleteComic(comic); };
     } else if (isSeriesRow(indexPath)) {
+        if (row < 0 || row >= m_groups.size())
+            return;
         message = KXLocalizedString("Delete the group?");
         event = QStringLiteral("UM_CARETE_DELEGROUP");
-        action = [this, indexPath] { deleteGroupWithIndexPath(indexPath); };
+        action = [this, group = m_groups.at(row)] { deleteGroup(group); };
     } else {
+        if (row < 0 || row >= m_publishedComics.size())
+            return;
         message = KXLocalizedString("Unpublish the comic?");
         event = QStringLiteral("UM_CREATE_CANCELPB");
-        action = [this, indexPath] { unpublishComicWithIndexPath(indexPath); };
+        action = [this, comic = m_publishedComics.at(row)] { unpublishComic(comic); };
     }
     QPointer<WorksViewController> self(this);
     KXUtil::showBAlertWith(message, QString(), KXLocalizedString("Cancel"), KXLocalizedString("OK"),
@@ -333,10 +342,9 @@ void WorksViewController::commitDeleteForRowAtIndexPath(TableView* table, const 
                            });
 }
 
-void WorksViewController::deleteComicWithIndexPath(const IndexPath& indexPath) {
-    if (indexPath.row < 0 || indexPath.row >= m_draftComics.size())
-        return;
-    const std::shared_ptr<KXComic> comic = m_draftComics.at(indexPath.row);
+void WorksViewController::deleteComic(const std::shared_ptr<KXComic>& comic) {
+    if (!m_draftComics.contains(comic))
+        return; // gone meanwhile
     const auto removeHere = [this, comic]() {
         const bool local = comic->onlyInLocal();
         m_draftComics.removeAll(comic);
@@ -370,10 +378,9 @@ void WorksViewController::deleteComicWithIndexPath(const IndexPath& indexPath) {
         this);
 }
 
-void WorksViewController::unpublishComicWithIndexPath(const IndexPath& indexPath) {
-    if (indexPath.row < 0 || indexPath.row >= m_publishedComics.size())
-        return;
-    const std::shared_ptr<KXComic> comic = m_publishedComics.at(indexPath.row);
+void WorksViewController::unpublishComic(const std::shared_ptr<KXComic>& comic) {
+    if (!m_publishedComics.contains(comic))
+        return; // gone meanwhile
     QPointer<WorksViewController> self(this);
     KXAPI::updateComicStauts(
         QStringLiteral("?m=Api&c=Comic&a=publish_remove"),
@@ -394,10 +401,9 @@ void WorksViewController::unpublishComicWithIndexPath(const IndexPath& indexPath
         this);
 }
 
-void WorksViewController::deleteGroupWithIndexPath(const IndexPath& indexPath) {
-    if (indexPath.row < 0 || indexPath.row >= m_groups.size())
-        return;
-    const std::shared_ptr<KXGroup> group = m_groups.at(indexPath.row);
+void WorksViewController::deleteGroup(const std::shared_ptr<KXGroup>& group) {
+    if (!m_groups.contains(group))
+        return; // gone meanwhile
     QPointer<WorksViewController> self(this);
     KXAPI::groupOperation(
         QStringLiteral("?m=Api&c=Comic&a=group_del"),

@@ -14,6 +14,7 @@
 #include "social/KXShareManager.h"
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXListPaging.h"
 #include "uikit/KXPopupView.h"
 
 #include <QPointer>
@@ -49,17 +50,19 @@ class WorksViewController : public BaseViewController,
     const QList<std::shared_ptr<KXComic>>& publishedComics() const { return m_publishedComics; }
     const QList<std::shared_ptr<KXGroup>>& groups() const { return m_groups; }
     qint64 countOfOnlyInLocal() const { return m_countOfOnlyInLocal; }
-    bool draftAllLoaded() const { return m_draftAll; }
-    bool publishedAllLoaded() const { return m_publishedAll; }
+    bool draftAllLoaded() const { return m_draftPaging.isAll(); }
+    bool publishedAllLoaded() const { return m_publishedPaging.isAll(); }
 
     void fetchDraftDataLocal(bool afterServer);
     void fetchPublishDataLocal(bool afterServer);
     void loadUserDraftComicList(bool refresh);
     void loadUserPublishedComicList(bool refresh);
-    void deleteComicWithIndexPath(const IndexPath& indexPath);
-    void unpublishComicWithIndexPath(const IndexPath& indexPath);
-    void deleteGroupWithIndexPath(const IndexPath& indexPath);
-    // The row whose sheet is open; taps on comic rows are ignored while it is held.
+    // The swipe actions, once asked, for the row's comic or series as it was when asked.
+    void deleteComic(const std::shared_ptr<KXComic>& comic);
+    void unpublishComic(const std::shared_ptr<KXComic>& comic);
+    void deleteGroup(const std::shared_ptr<KXGroup>& group);
+    // The row whose sheet is open; taps on comic rows are ignored while it is held. The sheet acts
+    // on the comic the row showed when tapped.
     std::optional<IndexPath> selectedRow() const { return m_selectedRow; }
     KXPopupView* sharePopView() const { return m_sharePopView; }
     // A sheet's button, by its localised title (tag 0 the Draft sheet, 1 the Published sheet).
@@ -149,13 +152,12 @@ class WorksViewController : public BaseViewController,
     QList<std::shared_ptr<KXComic>> m_publishedComics;
     QList<std::shared_ptr<KXGroup>> m_groups;
     qint64 m_countOfOnlyInLocal = 0;
-    bool m_draftInFlight = false;
-    bool m_publishedInFlight = false;
-    bool m_draftAll = false;
-    bool m_publishedAll = false;
+    KXListPaging m_draftPaging{kPageSize};
+    KXListPaging m_publishedPaging{kPageSize};
     std::shared_ptr<KXComic> m_editedComic;
     QPointer<H5ViewController> m_preview;
     std::optional<IndexPath> m_selectedRow;
+    std::shared_ptr<KXComic> m_sheetComic;
     QString m_readerMode;
     QPointer<KXShareManager> m_shareManager;
     QPointer<KXPopupView> m_sharePopView;

@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 void WorksViewController::didSelectRowAtIndexPath(TableView* table, const IndexPath& indexPath) {
     table->deselectRowAtIndexPath(indexPath, true);
@@ -45,7 +46,11 @@ void WorksViewController::didSelectRowAtIndexPath(TableView* table, const IndexP
     }
     if (m_selectedRow)
         return;
+    const QList<std::shared_ptr<KXComic>>& list = table == m_draftTable ? m_draftComics : m_publishedComics;
+    if (indexPath.row < 0 || indexPath.row >= list.size())
+        return;
     m_selectedRow = indexPath;
+    m_sheetComic = list.at(indexPath.row);
     showSheet(table == m_draftTable ? 0 : 1);
 }
 
@@ -72,12 +77,11 @@ void WorksViewController::showSheet(int tag) {
 }
 
 void WorksViewController::sheetButtonTapped(int tag, const QString& title) {
-    const std::optional<IndexPath> row = m_selectedRow;
+    // The comic the tapped row showed: a reload while the sheet is open moves the rows.
+    const std::shared_ptr<KXComic> comic = std::exchange(m_sheetComic, nullptr);
     m_selectedRow.reset();
-    const QList<std::shared_ptr<KXComic>>& list = tag == 0 ? m_draftComics : m_publishedComics;
-    if (!row || row->row < 0 || row->row >= list.size())
+    if (!comic)
         return;
-    const std::shared_ptr<KXComic> comic = list.at(row->row);
     if (title == KXLocalizedString("Share")) {
         m_shareComic = comic;
         handleButtonShareClicked();

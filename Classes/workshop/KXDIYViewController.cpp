@@ -6,6 +6,8 @@
 #include "ui/AlertController.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/ScrollPhysics.h"
+#include "ui/ScrollView.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXPlainButton.h"
@@ -18,6 +20,7 @@
 
 #include <QLineEdit>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -143,6 +146,13 @@ void KXDIYViewController::build(const QSize& size) {
         if (KXLocalResDataSource* source = viewModel()->dataSourceAtIndex(m_panel->selectedSegment()))
             source->didSelectItemAtIndex(index);
     };
+    // Each segment's grid keeps its scroll position for the next time it is shown.
+    connect(m_panel->grid(), &ScrollView::didScroll, this, [this](const QPointF& offset) {
+        if (m_showingSegment)
+            return; // the grid is being refilled, not scrolled by the user
+        if (KXLocalResDataSource* source = viewModel()->dataSourceAtIndex(m_panel->selectedSegment()))
+            source->contentOffset = offset;
+    });
     m_panel->show();
 
     m_scene->configureCharacter(m_characterDict);
@@ -173,7 +183,12 @@ void KXDIYViewController::reloadSegments() {
 
 void KXDIYViewController::showSegment(int index) {
     KXLocalResDataSource* source = viewModel()->dataSourceAtIndex(index);
-    m_panel->grid()->setCells(source ? diyCells(*source) : QList<KXPartGridView::Cell>());
+    KXPartGridView* grid = m_panel->grid();
+    const QScopedValueRollback<bool> showing(m_showingSegment, true);
+    grid->setCells(source ? diyCells(*source) : QList<KXPartGridView::Cell>());
+    ScrollPhysics bounds;
+    bounds.setGeometry(QSizeF(grid->size()), grid->contentSize(), grid->contentInset());
+    grid->setContentOffset(bounds.clamp(source ? source->contentOffset : QPointF()), false);
 }
 
 void KXDIYViewController::resetCharacter() {

@@ -35,6 +35,10 @@ KXResCellListPageData* classicPage(QObject* owner, const std::shared_ptr<KXLocal
         const auto s = weak.lock();
         return s ? s->contentOffset : QPointF();
     };
+    page->scrolled = [weak](const QPointF& offset) {
+        if (const auto s = weak.lock())
+            s->contentOffset = offset;
+    };
     return page;
 }
 
@@ -75,6 +79,10 @@ KXResCellListPageData* beautyPage(QObject* owner, KXSPDIYSourceBase* source) {
             weak->retry();
     };
     page->offset = [weak] { return weak ? weak->contentOffset : QPointF(); };
+    page->scrolled = [weak](const QPointF& offset) {
+        if (weak)
+            weak->contentOffset = offset;
+    };
     const QPointer<KXResCellListPageData> pageRef(page);
     source->onReload = [pageRef] {
         if (pageRef)

@@ -249,23 +249,24 @@ void KXSPDIYCharactersViewController::tapDeleteButton() {
     KXUtil::clickEvent(QStringLiteral("UM_SPL_DEL_CHAR"));
     if (requireSignIn() || m_counts.current <= 0)
         return;
+    // The character selected now: the list may be read again while the question is open.
+    const std::shared_ptr<JSCharacter> character = m_characters.value(m_selected);
     auto* alert = new AlertController(KXLocalizedString("Delete this character?"), QString());
     QPointer<KXSPDIYCharactersViewController> self(this);
     alert->addAction({KXLocalizedString("Cancel"), AlertAction::Style::Cancel, {}});
-    alert->addAction({KXLocalizedString("OK"), AlertAction::Style::Destructive, [self](const AlertAction&) {
-                          if (self)
-                              self->deleteSelectedCharacter();
-                      }});
+    alert->addAction(
+        {KXLocalizedString("OK"), AlertAction::Style::Destructive, [self, character](const AlertAction&) {
+             if (self && character)
+                 self->deleteCharacter(character);
+         }});
     AlertController::show(alert);
 }
 
-void KXSPDIYCharactersViewController::deleteSelectedCharacter() {
-    if (m_selected < 0 || m_selected >= m_characters.size() || !m_characters.at(m_selected))
-        return;
+void KXSPDIYCharactersViewController::deleteCharacter(const std::shared_ptr<JSCharacter>& character) {
     KXProgressHUD::show();
     QPointer<KXSPDIYCharactersViewController> self(this);
     KXAPI::deleteBeautyCharacter(
-        m_characters.at(m_selected)->character_id.value_or(0),
+        character->character_id.value_or(0),
         [self](std::optional<KXError> error) {
             if (!self)
                 return;

@@ -42,8 +42,9 @@ class KXSPDIYCharactersViewController : public BaseViewController {
     void refreshCharactersData();
     void selectCharacterAt(int index);
     void tapEditButton();
+    // Asks, then deletes the character that was selected when asked.
     void tapDeleteButton();
-    void deleteSelectedCharacter();
+    void deleteCharacter(const std::shared_ptr<JSCharacter>& character);
     void tapCreateManButton();
     void tapCreateLadyButton();
     void tapDismiss();

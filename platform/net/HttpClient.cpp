@@ -6,8 +6,10 @@
 #include "net/NetError.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QHostAddress>
 #include <QHttpMultiPart>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -58,11 +60,40 @@ QByteArray HttpResponse::header(const QByteArray& name) const {
 
 // ---- HttpRequest
 
+namespace {
+
+// The URLs of the requests alive now (made, not yet done with), for waits that must see a reply taken.
+QMutex& liveRequestsMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+QHash<const HttpRequest*, QUrl>& liveRequests() {
+    static QHash<const HttpRequest*, QUrl> live;
+    return live;
+}
+
+} // namespace
+
 HttpRequest::HttpRequest(HttpRequestInfo info, HttpCompletion completion, const QObject* owner)
     : m_info(std::move(info)), m_completion(std::move(completion)), m_owner(owner),
-      m_hasOwner(owner != nullptr) {}
+      m_hasOwner(owner != nullptr) {
+    QMutexLocker lock(&liveRequestsMutex());
+    liveRequests().insert(this, m_info.url);
+}
+
+int HttpRequest::liveCount(const std::function<bool(const QUrl& url)>& matches) {
+    QMutexLocker lock(&liveRequestsMutex());
+    int count = 0;
+    for (auto it = liveRequests().cbegin(); it != liveRequests().cend(); ++it)
+        count += !matches || matches(it.value()) ? 1 : 0;
+    return count;
+}
 
 HttpRequest::~HttpRequest() {
+    {
+        QMutexLocker lock(&liveRequestsMutex());
+        liveRequests().remove(this);
+    }
     m_abandoned = true;
     if (m_reply) {
         m_reply->disconnect(this);

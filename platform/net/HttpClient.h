@@ -71,6 +71,10 @@ class HttpRequest : public QObject {
     bool isFinished() const { return m_finished; }
     QUrl url() const { return m_info.url; }
 
+    // How many requests (of the URLs that match, all without a test) are alive: started and not yet
+    // done with, their completion run or dropped. Tests and tools wait on it to know the app took a reply.
+    static int liveCount(const std::function<bool(const QUrl& url)>& matches = {});
+
   private:
     HttpRequest(HttpRequestInfo info, HttpCompletion completion, const QObject* owner);
     void begin();

@@ -12,6 +12,11 @@ ImageView::~ImageView() {
 }
 
 void ImageView::setImage(const QImage& image) {
+    cancelCurrentImageLoad();
+    showImage(image);
+}
+
+void ImageView::showImage(const QImage& image) {
     m_image = image;
     update();
 }
@@ -24,7 +29,7 @@ void ImageView::setContentMode(ContentMode mode) {
 void ImageView::setImageWithURL(const QUrl& url, const QImage& placeholder, Completion completion,
                                 ImageDownloader::Options options) {
     cancelCurrentImageLoad();
-    setImage(placeholder);
+    showImage(placeholder);
     if (url.isEmpty() || !url.isValid())
         return;
     ImageDownloader& downloader = imageDownloader();
@@ -34,7 +39,7 @@ void ImageView::setImageWithURL(const QUrl& url, const QImage& placeholder, Comp
             if (!guard)
                 return;
             if (!error && !image.isNull())
-                guard->setImage(image);
+                guard->showImage(image);
             if (completion)
                 completion(image, error);
         });

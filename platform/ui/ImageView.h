@@ -1,7 +1,8 @@
 #pragma once
 // An image view: draws its image with a content mode, and loads a picture by URL through the
 // image downloader and cache with a placeholder shown meanwhile. A new request (a reused list
-// cell) cancels the view's pending load first, so an earlier picture never lands late.
+// cell) cancels the view's pending load first, and so does a picture set directly, so an earlier
+// picture never lands late.
 #include "net/ImageDownloader.h"
 
 #include <QImage>
@@ -20,6 +21,7 @@ class ImageView : public QWidget {
     ~ImageView() override;
 
     QImage image() const { return m_image; }
+    // Shows the picture and drops the pending load, if any.
     void setImage(const QImage& image);
     ContentMode contentMode() const { return m_mode; }
     void setContentMode(ContentMode mode);
@@ -43,6 +45,8 @@ class ImageView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void showImage(const QImage& image);
+
     QImage m_image;
     ContentMode m_mode = ContentMode::ScaleToFill;
     QPointer<ImageDownloader> m_downloader;

@@ -124,6 +124,7 @@ void TableView::reloadData() {
     if (m_selected && !m_layout.isValid(*m_selected))
         m_selected.reset();
     hideDeleteConfirmation();
+    m_reorder.reset();
     discardVisible();
     applyLayout();
 }
@@ -199,7 +200,7 @@ QRectF TableView::displayFrame(const Element& element) const {
         return m_layout.rectForFooter(element.indexPath.section);
     if (m_swipeRow == element.indexPath && m_swipe.revealed() > 0)
         return m_layout.rectForRow(element.indexPath).translated(-m_swipe.revealed(), 0);
-    return m_layout.rectForRow(element.indexPath);
+    return m_layout.rectForRow(element.indexPath).translated(0, m_reorder.shiftOf(element.indexPath));
 }
 
 QWidget* TableView::viewForElement(const Element& element) {
@@ -438,6 +439,10 @@ void TableView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     m_swipeClosing = false;
+    if (event->button() == Qt::LeftButton && liftRowByHandle(event->position())) {
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         const auto row = indexPathForRowAtPoint(event->position() + contentOffset());
         m_swipeRow = row && canEditRow(*row) ? row : std::nullopt;
@@ -447,6 +452,14 @@ void TableView::mousePressEvent(QMouseEvent* event) {
 }
 
 void TableView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_reorder.lifted()) {
+        m_reorder.move(event->position().y() + contentOffset().y());
+        layoutContent();
+        if (TableViewCell* cell = cellForRowAtIndexPath(*m_reorder.lifted()))
+            cell->raise(); // over the rows it passes
+        event->accept();
+        return;
+    }
     if (m_swipeClosing) {
         event->accept();
         return;
@@ -465,6 +478,12 @@ void TableView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TableView::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_reorder.lifted()) {
+        m_reorder.move(event->position().y() + contentOffset().y());
+        dropLiftedRow();
+        event->accept();
+        return;
+    }
     if (m_swipeClosing) {
         m_swipeClosing = false;
         m_swipe.reset();
@@ -483,4 +502,35 @@ void TableView::mouseReleaseEvent(QMouseEvent* event) {
     if (!m_swipe.isOpen())
         m_swipeRow.reset();
     ReusingScrollView::mouseReleaseEvent(event);
+}
+
+// ---- drag to reorder ----
+
+bool TableView::liftRowByHandle(const QPointF& point) {
+    const std::optional<IndexPath> row = indexPathForRowAtPoint(point + contentOffset());
+    TableViewDataSource* source = dataSource();
+    TableViewCell* cell = row ? cellForRowAtIndexPath(*row) : nullptr;
+    QWidget* handle = cell ? cell->reorderHandle() : nullptr;
+    if (!source || !handle || !handle->isVisible() || !cell->isAncestorOf(handle) ||
+        !handle->rect().contains(handle->mapFrom(this, point.toPoint())) ||
+        !source->canMoveRowAtIndexPath(this, *row))
+        return false;
+    QList<QRectF> rows;
+    for (int r = 0; r < m_layout.numberOfRows(row->section); ++r)
+        rows.append(m_layout.rectForRow(IndexPath{row->section, r}));
+    m_reorder.lift(*row, rows, point.y() + contentOffset().y());
+    cell->raise();
+    return true;
+}
+
+void TableView::dropLiftedRow() {
+    const IndexPath from = *m_reorder.lifted();
+    const IndexPath to = m_reorder.target();
+    m_reorder.reset();
+    QPointer<TableView> self(this);
+    if (to != from)
+        if (TableViewDataSource* source = dataSource())
+            source->moveRowAtIndexPath(this, from, to);
+    if (self)
+        reloadData();
 }

@@ -1,11 +1,13 @@
 #pragma once
 // A table: sections of rows with headers and footers, cells reused by identifier, fixed or
 // computed row heights, selection, visible rows, reloads of sections and rows, scrolling to a
-// row. What it shows is known from its layout model (TableLayout) without painting.
+// row, swipe to delete and drag to reorder. What it shows is known from its layout model (TableLayout)
+// without painting.
 // Data source and delegate are QObjects implementing the interfaces below, held weakly.
 #include "ui/ReusingScrollView.h"
 #include "ui/SwipeToDelete.h"
 #include "ui/TableLayout.h"
+#include "ui/TableReorder.h"
 
 #include <optional>
 
@@ -37,6 +39,16 @@ class TableViewDataSource {
     }
     virtual void commitDeleteForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
         (void)tableView, (void)indexPath;
+    }
+    // Drag to reorder: a row that may move is lifted by a press on its cell's reorder handle
+    // (TableViewCell::setReorderHandle) and dragged within its section; on the drop the data source
+    // moves its item (the table reloads afterwards). A drop on the row's own place reports nothing.
+    virtual bool canMoveRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+        (void)tableView, (void)indexPath;
+        return false;
+    }
+    virtual void moveRowAtIndexPath(TableView* tableView, const IndexPath& from, const IndexPath& to) {
+        (void)tableView, (void)from, (void)to;
     }
 };
 
@@ -148,6 +160,8 @@ class TableView : public ReusingScrollView {
     QWidget* deleteConfirmationButton() const;
     bool showDeleteConfirmation(const IndexPath& indexPath);
     void hideDeleteConfirmation();
+    // The row being dragged by its handle, if any.
+    std::optional<IndexPath> reorderingRow() const { return m_reorder.lifted(); }
 
   protected:
     QList<Element> elementsInRect(const QRectF& rect) const override;
@@ -166,6 +180,9 @@ class TableView : public ReusingScrollView {
     bool canEditRow(const IndexPath& indexPath);
     void placeSwipe();
     void commitSwipeDelete();
+    // A press on a movable row's handle lifts the row; false when the press is not one.
+    bool liftRowByHandle(const QPointF& point);
+    void dropLiftedRow();
 
     Style m_style;
     QPointer<QObject> m_dataSource;
@@ -181,4 +198,5 @@ class TableView : public ReusingScrollView {
     std::optional<IndexPath> m_swipeRow;
     QPointer<QWidget> m_deleteButton;
     bool m_swipeClosing = false;
+    TableReorder m_reorder;
 };

@@ -3,6 +3,8 @@
 // puts the detail under the text), an optional disclosure mark, a selection state.
 #include "ui/ReusableView.h"
 
+#include <QPointer>
+
 class QLabel;
 
 class TableViewCell : public ReusableView {
@@ -25,6 +27,10 @@ class TableViewCell : public ReusableView {
     void setSelectionStyle(SelectionStyle style) { m_selectionStyle = style; }
     bool isSelected() const { return m_selected; }
     virtual void setSelected(bool selected, bool animated = false);
+    // The part of the cell a press must start on to drag the row to a new place (none: the row is
+    // not dragged); a child of the cell.
+    void setReorderHandle(QWidget* handle) { m_reorderHandle = handle; }
+    QWidget* reorderHandle() const { return m_reorderHandle; }
 
     void prepareForReuse() override;
 
@@ -42,4 +48,5 @@ class TableViewCell : public ReusableView {
     Accessory m_accessory = Accessory::None;
     SelectionStyle m_selectionStyle = SelectionStyle::Gray;
     bool m_selected = false;
+    QPointer<QWidget> m_reorderHandle;
 };

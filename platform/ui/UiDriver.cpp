@@ -40,12 +40,26 @@ void sendMouse(QWidget* target, QEvent::Type type, const QPoint& local, Qt::Mous
     QCoreApplication::sendEvent(target, &event);
 }
 
+// A press from the pointer gives the keyboard focus to the first widget from the pressed one up
+// that takes focus by click, as the application does for real (spontaneous) presses only.
+void giveClickFocus(QWidget* pressed) {
+    for (QWidget* w = pressed; w; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (w->isWindow())
+            return;
+    }
+}
+
 // Presses at a point. As with a real pointer, the widget under the press gets the moves and
 // the release that follow; the application passes what it ignores on to its parents.
 QWidget* press(QWidget* widget, const QPoint& pos) {
     QWidget* deepest = widget->childAt(pos);
     if (!deepest)
         deepest = widget;
+    giveClickFocus(deepest);
     sendMouse(deepest, QEvent::MouseButtonPress, deepest->mapFrom(widget, pos), Qt::LeftButton);
     return deepest;
 }

@@ -6,6 +6,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
+#include <sys/socket.h>
 
 namespace {
 
@@ -32,6 +34,23 @@ QByteArray reasonFor(int status) {
     default:
         return "Error";
     }
+}
+
+// Where the head in the buffer ends: at its first empty line, whether its lines end with CR LF or a
+// bare LF. Returns the head's length and sets *next to where the input after it begins; -1 when the
+// head has not ended yet.
+qsizetype headLength(const QByteArray& buffer, qsizetype* next) {
+    for (qsizetype lf = buffer.indexOf('\n'); lf >= 0; lf = buffer.indexOf('\n', lf + 1)) {
+        if (lf + 1 < buffer.size() && buffer[lf + 1] == '\n') {
+            *next = lf + 2;
+            return lf;
+        }
+        if (lf + 2 < buffer.size() && buffer[lf + 1] == '\r' && buffer[lf + 2] == '\n') {
+            *next = lf + 3;
+            return lf;
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -89,21 +108,33 @@ void HttpListener::close() {
 
 void HttpListener::accept(QTcpServer* server) {
     while (QTcpSocket* socket = server->nextPendingConnection()) {
-        if (m_connections >= m_settings.limits.maxConnections) {
-            KXLog("Local web server: %d connections open, one more refused", m_connections);
+        if (m_settings.limits.maxConnections <= 0) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
+        if (m_open.size() >= m_settings.limits.maxConnections) {
+            // Refusing the newcomer would let stalled clients shut everyone out; the one that has
+            // done nothing for longest gives up its place instead.
+            HttpConnection* idlest = *std::min_element(m_open.cbegin(), m_open.cend(),
+                                                       [](const HttpConnection* a, const HttpConnection* b) {
+                                                           return a->lastActivity() < b->lastActivity();
+                                                       });
+            KXLog("Local web server: %d connections open, the one idle longest closed for a new one",
+                  int(m_open.size()));
+            idlest->evict(); // leaves m_open through its destroyed signal
+        }
         auto* connection = new HttpConnection(socket, &m_settings, this);
-        ++m_connections;
-        connect(connection, &QObject::destroyed, this, [this]() { --m_connections; });
+        m_open.append(connection);
+        connect(connection, &QObject::destroyed, this,
+                [this, connection]() { m_open.removeOne(connection); });
     }
 }
 
-HttpConnection::HttpConnection(QTcpSocket* socket, const HttpServerSettings* settings, QObject* parent)
-    : QObject(parent), m_socket(socket), m_settings(settings), m_idle(new QTimer(this)),
-      m_headDeadline(new QTimer(this)) {
+HttpConnection::HttpConnection(QTcpSocket* socket, const HttpServerSettings* settings, HttpListener* listener)
+    : QObject(listener), m_socket(socket), m_settings(settings), m_listener(listener),
+      m_idle(new QTimer(this)), m_headDeadline(new QTimer(this)), m_drainLimit(new QTimer(this)) {
+    touch();
     m_socket->setParent(this);
     // Qt's own buffer of the socket holds no more than the connection may; the kernel holds the rest.
     m_socket->setReadBufferSize(m_settings->limits.maxBufferedBytes);
@@ -113,6 +144,9 @@ HttpConnection::HttpConnection(QTcpSocket* socket, const HttpServerSettings* set
     m_headDeadline->setSingleShot(true);
     m_headDeadline->setInterval(m_settings->limits.headDeadlineMs);
     connect(m_headDeadline, &QTimer::timeout, this, [this]() { m_socket->abort(); });
+    m_drainLimit->setSingleShot(true);
+    m_drainLimit->setInterval(m_settings->limits.drainMs);
+    connect(m_drainLimit, &QTimer::timeout, this, [this]() { cutOff(); });
     connect(m_socket, &QTcpSocket::readyRead, this, [this]() { onReadyRead(); });
     connect(m_socket, &QTcpSocket::bytesWritten, this, [this]() { pump(); });
     connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
@@ -127,10 +161,18 @@ void HttpConnection::awaitHead() {
     m_headDeadline->start();
 }
 
+void HttpConnection::touch() {
+    m_lastActivity = m_listener->nextStamp();
+}
+
 void HttpConnection::onReadyRead() {
     const QByteArray incoming = m_socket->readAll();
-    if (m_closing)
-        return; // nothing more will be answered
+    if (m_closing) { // nothing more will be answered
+        m_dropped += incoming.size();
+        if (m_dropped > m_settings->limits.maxDrainBytes)
+            cutOff();
+        return;
+    }
     m_buffer.append(incoming);
     processBuffer();
     // Input waits here only while an answer is on its way; a client that keeps sending meanwhile
@@ -144,8 +186,9 @@ void HttpConnection::onReadyRead() {
 }
 
 void HttpConnection::processBuffer() {
-    while (!m_responding && m_socket->state() == QAbstractSocket::ConnectedState) {
-        const qsizetype end = m_buffer.indexOf("\r\n\r\n");
+    while (!m_responding && !m_closing && m_socket->state() == QAbstractSocket::ConnectedState) {
+        qsizetype next = 0;
+        const qsizetype end = headLength(m_buffer, &next);
         if (end < 0) {
             if (m_buffer.size() > kMaxHeadBytes) {
                 m_keepAlive = false;
@@ -159,8 +202,9 @@ void HttpConnection::processBuffer() {
             return;
         }
         const QByteArray head = m_buffer.left(end);
-        m_buffer.remove(0, end + 4);
+        m_buffer.remove(0, next);
         m_headDeadline->stop();
+        touch();
         handleRequest(head);
     }
 }
@@ -271,6 +315,12 @@ void HttpConnection::pump() {
     // Only bytes that leave restart this timer: bytes that arrive while the client never reads
     // must not keep an answer alive.
     m_idle->start();
+    touch();
+    if (m_closing) {
+        if (m_socket->bytesToWrite() == 0)
+            drain();
+        return;
+    }
     if (!m_file.isOpen())
         return;
     while (m_socket->bytesToWrite() < kMaxPendingBytes) {
@@ -293,12 +343,45 @@ void HttpConnection::finishResponse() {
     m_responding = false;
     if (!m_keepAlive) {
         m_closing = true;
+        m_dropped = m_buffer.size();
         m_buffer.clear();
         m_headDeadline->stop();
-        m_socket->disconnectFromHost();
-        return;
+        if (m_socket->bytesToWrite() == 0)
+            drain();
+        return; // else once the answer has left (pump)
     }
     awaitHead();
     // Pipelined requests already received are answered in order.
     QTimer::singleShot(0, this, [this]() { processBuffer(); });
+}
+
+void HttpConnection::drain() {
+    if (m_draining)
+        return;
+    m_draining = true;
+    m_idle->stop();
+    // Closing with request bytes unread would answer the client with a reset, which can destroy our
+    // answer before it is read. So only our side is shut (the answer ends), and what still arrives
+    // is read and dropped until the client closes, within bounds.
+    if (::shutdown(int(m_socket->socketDescriptor()), SHUT_WR) != 0) {
+        m_socket->disconnectFromHost();
+        return;
+    }
+    m_drainLimit->start();
+    if (m_socket->bytesAvailable() > 0)
+        onReadyRead();
+}
+
+void HttpConnection::evict() {
+    // A reset, not a close: what is still queued for a stalled client would otherwise hold the
+    // kernel's memory, and the client would not learn of the close until it read it all.
+    const linger reset{1, 0};
+    ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    delete this;
+}
+
+void HttpConnection::cutOff() {
+    m_drainLimit->stop();
+    m_socket->abort();
+    deleteLater();
 }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
+class HttpConnection;
 class QTcpServer;
 class QTcpSocket;
 class QTimer;
@@ -30,18 +31,27 @@ class HttpListener : public QObject {
     Q_INVOKABLE quint16 listen(quint16 port, QString* error);
     Q_INVOKABLE void close();
 
+    // A stamp later than every one given before: connections are ranked by their last activity.
+    quint64 nextStamp() { return ++m_stamps; }
+
   private:
     void accept(QTcpServer* server);
 
     HttpServerSettings m_settings;
     QList<QTcpServer*> m_servers;
-    int m_connections = 0; // open connections (each counts until it is deleted)
+    QList<HttpConnection*> m_open; // open connections (each counts until it is deleted)
+    quint64 m_stamps = 0;
 };
 
 class HttpConnection : public QObject {
     Q_OBJECT
   public:
-    HttpConnection(QTcpSocket* socket, const HttpServerSettings* settings, QObject* parent);
+    HttpConnection(QTcpSocket* socket, const HttpServerSettings* settings, HttpListener* listener);
+
+    // When a byte of an answer last left, or a request or the connection itself last arrived.
+    quint64 lastActivity() const { return m_lastActivity; }
+    // Resets the connection and deletes this at once, to make room for another.
+    void evict();
 
   private:
     void onReadyRead();
@@ -55,14 +65,22 @@ class HttpConnection : public QObject {
     void writeHead(int status, const QByteArray& reason, const QList<QPair<QByteArray, QByteArray>>& headers);
 
     void awaitHead();
+    void touch();
+    void drain();
+    void cutOff();
 
     QTcpSocket* m_socket;
     const HttpServerSettings* m_settings;
+    HttpListener* m_listener;
     QTimer* m_idle;         // an answer that stops moving
     QTimer* m_headDeadline; // a head that does not arrive whole in time, however slowly it trickles
+    QTimer* m_drainLimit;   // a closing connection's client that neither stops sending nor closes
     QByteArray m_buffer;
     QFile m_file;
+    quint64 m_lastActivity = 0;
+    qint64 m_dropped = 0; // input read and dropped since the last answer began closing
     bool m_responding = false;
     bool m_keepAlive = true;
-    bool m_closing = false; // the last answer is given: input is dropped unread
+    bool m_closing = false;  // the last answer is given: input is read and dropped
+    bool m_draining = false; // the last answer has left: our side is shut, theirs is awaited
 };

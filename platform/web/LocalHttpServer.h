@@ -5,8 +5,9 @@
 //
 // Any local program can connect, so a connection is held to limits: a request head must arrive whole
 // within a deadline however slowly its bytes come, a connection may hold only so much unread input
-// (a client that keeps sending while it never reads is cut off), and only so many connections are
-// served at once (further ones are closed as they arrive).
+// (a client that keeps sending while it never reads is cut off), a closing connection reads what is
+// still on its way only briefly, and only so many connections are served at once (a new one takes
+// the place of the one idle longest).
 #include "core/KXError.h"
 
 #include <QtGlobal>
@@ -25,8 +26,10 @@ class HttpListener;
 struct LocalHttpLimits {
     int headDeadlineMs = 10 * 1000;      // from the connection (or the last answer) to a whole head
     int responseIdleMs = 30 * 1000;      // an answer that moves no byte for this long is cut off
-    int maxConnections = 32;             // served at once
+    int maxConnections = 32;             // served at once; at the cap the one idle longest is closed
     qint64 maxBufferedBytes = 64 * 1024; // unread input a connection may hold (heads are 32 KiB at most)
+    int drainMs = 2 * 1000;              // after its last answer, a connection reads and drops input
+    qint64 maxDrainBytes = 1024 * 1024;  // for this long and this much at most, then it is cut off
 };
 
 class LocalHttpServer {

@@ -36,18 +36,37 @@
     return value !== null && typeof value === 'object' && !Array.isArray(value) ? value : {};
   }
 
+  // Escapes nested deeper than this are refused rather than judged.
+  var MAX_DECODINGS = 3;
+
+  // One safe component. Its escapes are judged decoded too ("%2e%2e" is ".." to the address parser,
+  // "%2f" a slash, and a host may decode once more); a "%" that begins no escape is refused.
+  function isSafeName(name) {
+    try {
+      encodeURIComponent(name); // a lone surrogate cannot be written in an address
+    } catch (error) {
+      return false;
+    }
+    var reading = name;
+    for (var i = 0; i <= MAX_DECODINGS; i++) {
+      if (reading === '' || reading.length > 255 || reading.charAt(0) === '.') return false;
+      if (/[\/\\:\u0000-\u001f\u007f]/.test(reading)) return false;
+      if (reading.indexOf('%') < 0) return true;
+      if (/%(?![0-9a-fA-F]{2})/.test(reading)) return false;
+      reading = reading.replace(/%([0-9a-fA-F]{2})/g, function (escape, hex) {
+        return String.fromCharCode(parseInt(hex, 16));
+      });
+    }
+    return false;
+  }
+
   // A relative path of safe components, as every picture path of a document must be.
   function isSafePath(path) {
     if (typeof path !== 'string' || path.length === 0 || path.length > 1024) return false;
-    var parts = path.split('/');
-    for (var i = 0; i < parts.length; i++) {
-      var p = parts[i];
-      if (p === '' || p === '.' || p === '..' || p.charAt(0) === '.') return false;
-      if (/[\\:\u0000-\u001f\u007f]/.test(p)) return false;
-    }
-    return true;
+    return path.split('/').every(isSafeName);
   }
 
+  // Each segment encoded: the address names the file of that name, whatever characters it holds.
   function encodePath(path) {
     return path.split('/').map(encodeURIComponent).join('/');
   }
@@ -490,6 +509,7 @@
   window.TesselDraw = {
     PAGE_WIDTH: PAGE_WIDTH,
     isSafePath: isSafePath,
+    encodePath: encodePath,
     pageScene: pageScene,
     renderDom: renderDom,
     paintCanvas: paintCanvas

@@ -84,7 +84,8 @@
     if (typeof path !== 'string' || path === '') return '';
     if (/^https?:\/\//i.test(path)) return path;
     var relative = path.replace(/^\/+/, '');
-    return userFilesBase && TesselDraw.isSafePath(relative) ? userFilesBase + relative : '';
+    if (!userFilesBase || !TesselDraw.isSafePath(relative)) return '';
+    return userFilesBase + TesselDraw.encodePath(relative);
   }
 
   function buildAuthor() {

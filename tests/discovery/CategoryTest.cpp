@@ -68,12 +68,12 @@ TEST_F(Categories, StarsOpensItsFeedWhichAsksForItsTagAndPagesUntilAShortPage) {
     EXPECT_EQ(sentParameters("Comic", "tag_comics"),
               "category=all&tag_name=category:star&page=1&pagesize=20");
     EXPECT_EQ(requestCount("Comic", "tag_comics"), 1); // only the category on show is fetched
-    EXPECT_EQ(stars->loadedPage(), 2);
+    EXPECT_EQ(stars->nextPage(), 2);
 
     stars->pullNextPage();
     ASSERT_TRUE(waitFor([&] { return stars->comics().size() == 25; }));
     EXPECT_EQ(server.lastRequest("Comic", "tag_comics")->formValue("page"), "2");
-    EXPECT_EQ(stars->loadedPage(), 2); // a short page leaves the counter
+    EXPECT_EQ(stars->nextPage(), 2); // a short page leaves the counter
     EXPECT_EQ(stars->refreshFooter()->state(), LoadMoreControl::State::NoMoreData);
     for (const auto& comic : stars->comics())
         EXPECT_TRUE(comic->title.value_or("").startsWith("category:star"));
@@ -110,7 +110,7 @@ TEST_F(Categories, ACategoryShownBeforeIsNotFetchedAgainAndEachFeedAsksForItsOwn
     QCoreApplication::processEvents();
     EXPECT_EQ(requestCount("Comic", "tag_comics"), 2);
     EXPECT_EQ(stars->comics().size(), 20);
-    EXPECT_EQ(stars->loadedPage(), 2);
+    EXPECT_EQ(stars->nextPage(), 2);
 
     // Movies on show, yet the Stars feed's next page is still of Stars.
     feeds->selectSegment(5);
@@ -142,7 +142,7 @@ TEST_F(Categories, AFailedPageShowsTheErrorAndLeavesTheCounter) {
     server.setOverride("Comic", "tag_comics", TestReply::error("error_888", "服务器忙"));
     jokes->pullNextPage();
     ASSERT_TRUE(waitFor([] { return ProgressHUD::shared()->status() == QStringLiteral("服务器忙"); }));
-    EXPECT_EQ(jokes->loadedPage(), 2);
+    EXPECT_EQ(jokes->nextPage(), 2);
     EXPECT_EQ(jokes->comics().size(), 20);
     EXPECT_EQ(jokes->refreshFooter()->state(), LoadMoreControl::State::Idle);
 }

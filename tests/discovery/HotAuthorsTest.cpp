@@ -65,7 +65,8 @@ TEST_F(HotAuthors, AHotListPageOfSixGoesOnAndOneOfFiveEnds) {
             EXPECT_EQ(server.lastRequest("User", "hot_list")->queryValue("page"), "2");
             EXPECT_EQ(page->nextList().size(), 6);
         } else {
-            EXPECT_EQ(page->page(), 1);
+            EXPECT_EQ(page->nextPage(), 2); // nothing asked, nothing moved
+            EXPECT_EQ(server.requestsFor("User", "hot_list").size(), 1);
         }
         server.clearRequests();
         window = std::make_unique<Window>(QSize(375, 667));

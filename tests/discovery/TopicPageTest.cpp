@@ -3,6 +3,7 @@
 #include "DiscoveryServer.h"
 
 #include "discovery/KXTopicDetailController.h"
+#include "support/ListGestures.h"
 #include "ui/RefreshControl.h"
 #include "uikit/KXCenterButton.h"
 #include "uikit/KXPlainButton.h"
@@ -75,7 +76,7 @@ TEST_F(TopicPage, BothFeedsLoadAndOnlyAShortNextPageEndsAFeed) {
     hot->pullNextPage();
     ASSERT_TRUE(waitFor([&] { return hot->comics().size() == 25; }));
     EXPECT_EQ(sentParameters("Comic", "topic_comic"), "page=2&pagesize=20&topic_id=700&type=hot");
-    EXPECT_EQ(hot->loadedPage(), 1); // a short next page leaves the counter
+    EXPECT_EQ(hot->nextPage(), 2); // a short next page leaves the counter
     EXPECT_EQ(hot->refreshFooter()->state(), LoadMoreControl::State::NoMoreData);
     EXPECT_EQ(latest->refreshFooter()->state(), LoadMoreControl::State::Idle);
 }
@@ -100,12 +101,32 @@ TEST_F(TopicPage, AFailedNextPageShowsTheErrorAndAsksTheSamePageAgain) {
     server.setOverride("Comic", "topic_comic", TestReply::error("error_888", "服务器忙"));
     hot->pullNextPage();
     ASSERT_TRUE(waitFor([] { return ProgressHUD::shared()->status() == QStringLiteral("服务器忙"); }));
-    EXPECT_EQ(hot->loadedPage(), 1);
+    EXPECT_EQ(hot->nextPage(), 2);
     EXPECT_EQ(hot->comics().size(), 20);
     server.clearOverrides();
     hot->pullNextPage();
     ASSERT_TRUE(waitFor([&] { return hot->comics().size() == 25; }));
     EXPECT_EQ(server.lastRequest("Comic", "topic_comic")->queryValue("page"), "2");
+}
+
+TEST_F(TopicPage, WithoutATopicIdEveryPullEndsAtOnceAndNothingIsAsked) {
+    show(new BaseViewController);
+    auto* page = new KXTopicDetailController; // no topic id
+    navigation->pushViewController(page, false);
+    page->view();
+    AnimationClock::finishAll();
+    EXPECT_FALSE(ProgressHUD::shared()->isVisible()); // no spinner waits for a page that is never asked
+
+    // The feeds' pull-up ends: there is nothing to page through.
+    for (KXBrowseViewController* feed : {page->hotBrowseViewController(), page->newsBrowseViewController()}) {
+        feed->pullNextPage();
+        EXPECT_EQ(feed->refreshFooter()->state(), LoadMoreControl::State::NoMoreData);
+    }
+    // The page's pull-down ends too.
+    TestSupport::pullDown(page->mainScrollView());
+    EXPECT_FALSE(page->mainRefreshControl()->isRefreshing());
+    TestSupport::settle(50);
+    EXPECT_EQ(requestCount("Comic", "topic_comic"), 0);
 }
 
 TEST_F(TopicPage, FollowThenUnfollowPostTheirNotificationsInOrder) {

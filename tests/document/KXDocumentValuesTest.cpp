@@ -63,6 +63,22 @@ TEST(DocumentValues, NamesFromDocuments) {
         EXPECT_TRUE(isSafeRelativePath(good)) << good;
     for (const char* bad : {"", "/a", "a/", "a//b", "../a", "a/..", "./a", ".a", "a\\b", "c:/a", "a\tb"})
         EXPECT_FALSE(isSafeRelativePath(bad)) << bad;
+    // Escapes are judged decoded, as a web page or a file host reads them.
+    for (const char* bad : {"%2e%2e/elsewhere/doc.json", "%2E%2e/a", "a/%2e%2e", "a/%2e/b", "%2ehidden",
+                            "a%2fb", "a%2F..%2Fb", "a%5cb", "a%5C..%5Cb", "a%3ab", "a%00b", "a%0ab",
+                            "%252e%252e/a", "%25252e%25252e/a", "a%25252525252fb",
+                            // A "%" that begins no escape is read differently by each decoder.
+                            "100%.png", "%2./a", "a%", "a/50%25.png"})
+        EXPECT_FALSE(isSafeRelativePath(bad)) << bad;
+    for (const char* good : {"a%20b.png", "%41.png", "%E8%83%8C.png"})
+        EXPECT_TRUE(isSafeRelativePath(good)) << good;
+    EXPECT_FALSE(isSafeName("%2e%2e"));
+    EXPECT_FALSE(isSafeName("a%2fb"));
+    // Joined to an address, a path names its own file: escapes, "#" and "?" are written encoded.
+    EXPECT_EQ(addressPath("app/comics/a b#c?.json"), QStringLiteral("app/comics/a%20b%23c%3F.json"));
+    EXPECT_EQ(addressPath("a%2e.png"), QStringLiteral("a%252e.png"));
+    EXPECT_EQ(addressPath(QStringLiteral("背景/天空.jpg")),
+              QStringLiteral("%E8%83%8C%E6%99%AF/%E5%A4%A9%E7%A9%BA.jpg"));
     EXPECT_EQ(lastComponent("a/b/c.png"), QStringLiteral("c.png"));
     EXPECT_EQ(withoutLastComponent("a/b/c.png"), QStringLiteral("a/b"));
     EXPECT_EQ(withoutLastComponent("c.png"), QString());

@@ -59,6 +59,22 @@ TEST_F(EditorSession, ThumbnailUploadsAndRemovalsCallTheirCompletionOnce) {
     EXPECT_FALSE(server.userFile("app/comics/titles/title_old.jpg").has_value());
 }
 
+TEST_F(EditorSession, TheForegroundIsOpaqueInThePageThumbnailAndTranslucentAgainAfterIt) {
+    DrawViewController* editor = open();
+    const auto canvas = wizard(editor)->getBlockCanvas();
+    writePicture(QStringLiteral("fg/veil.png"), Qt::blue);
+    canvas->setFgImage(QDir(Settings::getResourcesDirectory()).filePath(QStringLiteral("fg/veil.png")));
+    ASSERT_TRUE(runUntil(editor, [&] {
+        return canvas->fgImageSprite() && std::abs(canvas->fgImageSprite()->alpha() - 0.8) < 1e-9;
+    }));
+    for (int shot = 0; shot < 2; ++shot) {
+        SCOPED_TRACE(shot);
+        const QImage thumbnail = editor->scene()->takeBlockShot();
+        EXPECT_EQ(thumbnail.pixelColor(thumbnail.rect().center()), QColor(Qt::blue));
+        EXPECT_NEAR(canvas->fgImageSprite()->alpha(), 0.8, 1e-9);
+    }
+}
+
 TEST_F(EditorSession, AVerticalPageIsShotFromItsTop) {
     DrawViewController* editor = open();
     const auto canvas = wizard(editor)->getBlockCanvas();

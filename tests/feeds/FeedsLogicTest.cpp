@@ -1,6 +1,6 @@
 // The feeds' rules without a window: how the Featured sections are gathered and sized, where "more"
 // and the banner lead, the activity tiles' order, the section grid's day sections, the browse
-// feed's analytics ids, paging and the cleaning of a comment.
+// feed's analytics ids and the cleaning of a comment.
 #include "feeds/KXFeedsLogic.h"
 #include "support/AnalyticsRecorder.h"
 
@@ -215,23 +215,6 @@ TEST(BrowseAnalytics, OneTableByBrowseTypeAndAction) {
     KXBrowseAnalyticsEvent::shareEventWith(0, 10);
     KXBrowseAnalyticsEvent::likeEventWith(1);
     EXPECT_EQ(analytics.names(), (QStringList{"SD_LIKE"}));
-}
-
-TEST(FeedPaging, ShortPageEndsTheListAndTheEndIsToldOnce) {
-    KXFeedPaging paging;
-    paging.replied(20);
-    EXPECT_EQ(paging.loadedPage, 2);
-    EXPECT_FALSE(paging.isAll);
-    EXPECT_FALSE(paging.takeEndOfList());
-    paging.replied(5);
-    EXPECT_EQ(paging.loadedPage, 3);
-    EXPECT_TRUE(paging.isAll);
-    EXPECT_TRUE(paging.takeEndOfList());
-    EXPECT_FALSE(paging.takeEndOfList());
-    paging.replied(0);
-    EXPECT_EQ(paging.loadedPage, 3);
-    paging.startRefresh();
-    EXPECT_EQ(paging.loadedPage, 1);
 }
 
 TEST(CommentText, TrimmedAndDoubleQuotesDoubledAsSingleQuotes) {

@@ -6,6 +6,7 @@
 #include "core/Localization.h"
 #include "feeds/KXFollowingCells.h"
 #include "feeds/KXSubscriptionController.h"
+#include "support/ListGestures.h"
 #include "ui/Button.h"
 #include "ui/RefreshControl.h"
 #include "uikit/KXEmptyTableViewCell.h"
@@ -77,6 +78,34 @@ TEST_F(FollowingFeed, PagesOfTwentyThenTheEndIsToldOnceAndARefreshStartsOver) {
     ASSERT_TRUE(TestSupport::waitUntil([page] { return page->data().size() == 20; }));
     EXPECT_EQ(server->lastRequest("Comic", "comic_follows_new")->queryValue("page"), QStringLiteral("1"));
     EXPECT_TRUE(page->isInfiniteScrollingOn());
+}
+
+TEST_F(FollowingFeed, AFailedRefreshLeavesTheNextPullOnThePageAfterTheRows) {
+    signInAs(1001);
+    seedFollowedComics(45);
+    KXSubscriptionController* page = showFollowing();
+    ASSERT_EQ(page->data().size(), 20);
+    TestSupport::scrollToEnd(page->tableView());
+    ASSERT_TRUE(TestSupport::waitUntil([page] { return page->data().size() == 40; }));
+
+    const qsizetype sent = requestCount("Comic", "comic_follows_new");
+    server->setOverride("Comic", "comic_follows_new", TestReply::error("error_900", "busy"), 1);
+    TestSupport::pullDown(page->tableView(), 2); // beside the cards, which take their own presses
+    ASSERT_TRUE(waitForAnswers("Comic", "comic_follows_new", sent + 1));
+    EXPECT_EQ(server->lastRequest("Comic", "comic_follows_new")->queryValue("page"), QStringLiteral("1"));
+    ASSERT_TRUE(TestSupport::waitUntil([page] { return !page->refreshControl()->isRefreshing(); }));
+    EXPECT_EQ(page->data().size(), 40);
+
+    // The next pull asks for page 3, and every comic shows once.
+    TestSupport::scrollToEnd(page->tableView());
+    ASSERT_TRUE(waitForAnswers("Comic", "comic_follows_new", sent + 2));
+    EXPECT_EQ(server->lastRequest("Comic", "comic_follows_new")->queryValue("page"), QStringLiteral("3"));
+    ASSERT_TRUE(TestSupport::waitUntil([page] { return page->data().size() >= 45; }));
+    QSet<qint64> ids;
+    for (const auto& comic : page->data())
+        ids.insert(comic->comicId());
+    EXPECT_EQ(ids.size(), 45);
+    EXPECT_EQ(page->data().size(), 45);
 }
 
 TEST_F(FollowingFeed, NewestCommentsAreFetchedOnceForVisibleNewComicRowsAtRest) {

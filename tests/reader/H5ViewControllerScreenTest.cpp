@@ -1,6 +1,6 @@
 // The reader screen around its page: the editor's preview, what the page is told (hostile names
-// included), a comic the server refuses, an unreadable template, back and the exit delegate, the
-// series page, script dialogs and authentication.
+// included), names of places outside the users' files, a comic the server refuses, an unreadable
+// template, back and the exit delegate, the series page, script dialogs and authentication.
 #include "ReaderHarness.h"
 
 #include "reader/KXWKWebViewUIDelegate.h"
@@ -124,6 +124,71 @@ TEST_F(ReaderScreenTest, HostileNamesArriveAsTextAndRunNothing) {
               QJsonValue(true));
     EXPECT_EQ(evaluate(reader, "document.querySelector('.follow').classList.contains('on')").result,
               QJsonValue(true));
+}
+
+TEST_F(ReaderScreenTest, NothingOutsideTheUsersFilesIsFetchedWhateverTheComicNames) {
+    // What lies outside would be drawn, were it ever fetched.
+    TestReply outsideDocument =
+        TestReply::raw(200, twoPageDocument("reader-test/a.png", "reader-test/b.png"), "application/json");
+    outsideDocument.headers.append(qMakePair(QByteArray("Access-Control-Allow-Origin"), QByteArray("*")));
+    server.setPathOverride("/elsewhere/doc.json", outsideDocument);
+    ASSERT_TRUE(server.putPublicFile("reader-test/good.png", png(Qt::green)));
+    const QString outsidePicture = "%2e%2e/elsewhere/face.png";
+    server.state().insert("users",
+                          QJsonObject{{"id", 2001}, {"nickname", "Face"}, {"avatar", outsidePicture}});
+    server.state().insert("comments", QJsonObject{{"comic_id", 11},
+                                                  {"user_id", 2001},
+                                                  {"message", "hello"},
+                                                  {"reply_to", 0},
+                                                  {"created", "2026-03-09 18:22:05"}});
+    server.state().update("comics", 11, {{"author_id", 2001}});
+    // A document of the users' files whose pictures name places outside.
+    const QJsonObject page{
+        {"type", "strip"},
+        {"block_height", 400},
+        {"entities", QJsonArray{sticker("reader-test/good.png", 10, 10),
+                                sticker("%2e%2e/%2e%2e/elsewhere/p1.png", 10, 10),
+                                sticker("reader-test/%2E%2e/%2e%2E/elsewhere/p2.png", 10, 10),
+                                sticker("reader-test%2f..%2f..%2felsewhere%2fp3.png", 10, 10),
+                                sticker("reader-test\\..\\..\\elsewhere\\p4.png", 10, 10)}},
+    };
+    ASSERT_TRUE(server.putUserFile("app/comics/jsons/c11.json",
+                                   QJsonDocument(QJsonObject{{"blocks", QJsonArray{page}}}).toJson()));
+
+    H5ViewController* reader = openStarted(11);
+    ASSERT_TRUE(waitForValue(reader, "document.querySelectorAll('.comment-message').length", 1));
+    ASSERT_TRUE(waitForValue(reader, R"([].every.call(document.querySelectorAll('.page.strip img'),
+        function (i) { return !!i.dataset.state; }))",
+                             true));
+    const QJsonObject shown = evaluate(reader, R"(({
+        pictures: [].map.call(document.querySelectorAll('.page.strip img'), function (i) { return i.currentSrc; }),
+        avatars: document.querySelectorAll('.avatar img').length
+    }))")
+                                  .result.toObject();
+    EXPECT_EQ(shown.value("pictures").toArray(),
+              QJsonArray{server.publicFilesBase() + "reader-test/good.png"});
+    EXPECT_EQ(shown.value("avatars"), QJsonValue(0));
+
+    // The document itself named outside, every way of writing it.
+    const QString documents[] = {"%2e%2e/elsewhere/doc.json", "app/%2E%2e/%2e%2E/elsewhere/doc.json",
+                                 "app/..%2f..%2felsewhere/doc.json", "app%2f..%2f..%2felsewhere%2fdoc.json",
+                                 "app\\..\\..\\elsewhere\\doc.json"};
+    for (const QString& document : documents) {
+        SCOPED_TRACE(document.toStdString());
+        server.state().update("comics", 11, {{"data_json", document}});
+        navigation->popViewController(false);
+        H5ViewController* shownReader = openStarted(11);
+        EXPECT_EQ(evaluate(shownReader, "document.querySelector('.status').textContent").result,
+                  QJsonValue("This comic cannot be shown."));
+        EXPECT_EQ(evaluate(shownReader, "document.querySelectorAll('.page.strip').length").result,
+                  QJsonValue(0));
+    }
+    TestSupport::settle(300);
+    for (const RecordedRequest& r : server.requests()) {
+        SCOPED_TRACE(r.target.toStdString());
+        EXPECT_FALSE(r.path.contains("elsewhere"));
+        EXPECT_TRUE(r.path.startsWith("/files/") || r.path.startsWith("/resources/") || r.isApi());
+    }
 }
 
 TEST_F(ReaderScreenTest, AComicTheServerRefusesShowsItsErrorAndNoPage) {

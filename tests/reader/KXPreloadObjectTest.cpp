@@ -88,10 +88,12 @@ TEST_F(PreloadTest, FetchesWhatIsMissingAndReportsOnceAfterTheLastDownload) {
                        {"bg", picture("pre/bg", "local.png")},
                        {"entities", QJsonArray{picture("pre", "fresh.png"), character, group,
                                                picture("pre", "cached.png"), picture("pre", "missing.png")}}},
-                   QJsonObject{
-                       {"bg", photo(ownPhoto)},
-                       {"entities", QJsonArray{picture("../..", "evil.png"), picture("pre", "../../evil.png"),
-                                               picture("/abs", "evil.png")}}},
+                   QJsonObject{{"bg", photo(ownPhoto)},
+                               {"entities",
+                                QJsonArray{picture("../..", "evil.png"), picture("pre", "../../evil.png"),
+                                           picture("/abs", "evil.png"), picture("%2e%2e/%2E%2e", "evil.png"),
+                                           picture("pre", "..%2f..%2fevil.png"),
+                                           picture("pre%2f..%2f..", "evil.png")}}},
                    QJsonObject{{"bg", photo(cloudPhoto)},
                                {"effect", QJsonObject{{"is_camera", 1}, {"fullpath", "x/../../y.jpg"}}}}});
 

@@ -106,8 +106,18 @@ TEST_F(ReaderTemplate, TheDocumentAddressJoinsItsBaseAsAnAddress) {
         {"app/comics/jsons/j.json", "draft", "http://cdn.test/",
          "http://localhost:4321/app/comics/jsons/j.json"},
         {"app/comics/jsons/j.json", "", "http://cdn.test/", "http://cdn.test/app/comics/jsons/j.json"},
-        // Nothing outside the base is ever named.
+        // Each segment names its own file.
+        {"app/comics/jsons/a b#c?.json", "published", "http://cdn.test/",
+         "http://cdn.test/app/comics/jsons/a%20b%23c%3F.json"},
+        // Nothing outside the base is ever named, also with escapes the page's fetch would decode.
         {"app/../../etc/passwd", "published", "http://cdn.test/", ""},
+        {"%2e%2e/elsewhere/doc.json", "published", "http://cdn.test/", ""},
+        {"%2E%2e/elsewhere/doc.json", "published", "http://cdn.test/", ""},
+        {"app/..%2f..%2felsewhere/doc.json", "published", "http://cdn.test/", ""},
+        {"app%2f..%2f..%2felsewhere%2fdoc.json", "published", "http://cdn.test/", ""},
+        {"app\\..\\elsewhere\\doc.json", "published", "http://cdn.test/", ""},
+        {"app%5c..%5celsewhere%5cdoc.json", "published", "http://cdn.test/", ""},
+        {"%252e%252e/elsewhere/doc.json", "draft", "http://cdn.test/", ""},
         {"http://evil.test/j.json", "published", "http://cdn.test/", ""},
         {"", "published", "http://cdn.test/", ""},
     };

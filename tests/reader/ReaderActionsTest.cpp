@@ -301,6 +301,16 @@ TEST_F(ReaderActionsTest, TheMenuSavesThePictureOfTheExportService) {
     reader->onSaveImage();
     ASSERT_TRUE(waitUntil([&] { return recorder.toasts().contains(QStringLiteral("保存失败")); }, kWaitMs));
     EXPECT_EQ(albumFiles().size(), 1);
+
+    // A document outside the users' files is never handed to the service.
+    reader->data()->data_json = QStringLiteral("%2e%2e/elsewhere/doc.json");
+    server.clearRequests();
+    reader->onSaveImage();
+    ASSERT_TRUE(waitUntil([&] { return recorder.toasts().count(QStringLiteral("保存失败")) == 2; }, kWaitMs));
+    TestSupport::settle(100);
+    for (const RecordedRequest& r : server.requests())
+        EXPECT_FALSE(r.path.startsWith("/export/")) << r.target.toStdString();
+    EXPECT_EQ(albumFiles().size(), 1);
 }
 
 TEST_F(ReaderActionsTest, TheCommentListHandsItsCommentsBackToThePage) {

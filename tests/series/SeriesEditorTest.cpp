@@ -9,8 +9,11 @@
 #include "store/JSComic.h"
 #include "store/JSComicGroup.h"
 #include "store/JSMessage.h"
+#include "support/ListGestures.h"
 #include "ui/Button.h"
 #include "ui/RefreshControl.h"
+#include "ui/TableView.h"
+#include "uikit/FixedImageCell.h"
 
 #include <QLabel>
 
@@ -154,6 +157,37 @@ TEST_F(SeriesEditorTest, TheEmptyRowCanNeitherBeOpenedNorChosen) {
     EXPECT_TRUE(requests("comic_to_group").isEmpty());
 }
 
+TEST_F(SeriesEditorTest, ARowSheetAndItsDeleteAlertActOnTheComicTheyWereRaisedFor) {
+    signIn(kEditorOwner);
+    addSeries(kEditorSeries, kEditorOwner, {11, 12});
+    KXComicGroupEditViewController* editor = openLoadedEditor();
+    ASSERT_EQ(editor->comics().size(), 2); // 12, 11
+    // A new episode comes first once the list is read again: every row moves down by one.
+    QJsonArray members{11, 12};
+    const auto addEpisodeAndReload = [&](qint64 id) {
+        addComic(id, kEditorOwner, kEditorSeries);
+        members.append(id);
+        server.state().update("series", kEditorSeries, {{"comic_ids", members}});
+        const qsizetype pages = requests("group_comics").size();
+        editor->reloadComicList();
+        ASSERT_TRUE(waitForAnswers("group_comics", pages + 1));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->comics().size() == members.size(); }));
+    };
+    const QRectF row = list(editor)->rectForRowAtIndexPath(IndexPath{0, 1}); // comic 11
+    UiDriver::tapAt(list(editor), (row.center() - list(editor)->contentOffset()).toPoint());
+    AnimationClock::finishAll();
+    ASSERT_NE(alert(), nullptr);
+    addEpisodeAndReload(13); // under the sheet
+    ASSERT_TRUE(tapAlertAction(KXLocalizedString("Delete")));
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->alertTitle(), KXLocalizedString("Delete the comic?"));
+    addEpisodeAndReload(14); // under the alert
+    ASSERT_TRUE(tapAlertAction(KXLocalizedString("Delete")));
+    ASSERT_TRUE(waitForAnswers("comic_to_group", 1));
+    using Form = QList<QPair<QString, QString>>;
+    EXPECT_EQ(requests("comic_to_group").first().form, (Form{{"group_id", "0"}, {"ids", "11"}}));
+}
+
 TEST_F(SeriesEditorTest, ARowSheetOpensTheReaderOrTheComicEditor) {
     signIn(kEditorOwner);
     addSeries(kEditorSeries, kEditorOwner, {11, 12});
@@ -250,6 +284,49 @@ TEST_F(SeriesEditorTest, ADraggedRowMovesItsComicAndItsIdTogether) {
               (QJsonArray{22, 23, 24, 21}));
 }
 
+TEST_F(SeriesEditorTest, DraggingARowByItsMarkSortsTheSeriesAndTheServerGetsTheNewOrder) {
+    signIn(kEditorOwner);
+    addSeries(kEditorSeries, kEditorOwner, {21, 22, 23, 24});
+    KXComicGroupEditViewController* editor = openLoadedEditor();
+    editor->didTapSortButton();
+    auto* sort = qobject_cast<GroupTableViewController*>(top());
+    ASSERT_NE(sort, nullptr);
+    ASSERT_TRUE(waitForAnswers("user_comics", 1));
+    AnimationClock::finishAll();
+    ASSERT_EQ(sort->comicIdSortArray(), (QList<qint64>{24, 23, 22, 21}));
+    TableView* table = sort->tableView();
+    // The "≡" of the last row (the first episode), and the middle of the top row.
+    auto* last = qobject_cast<FixedImageCell*>(table->cellForRowAtIndexPath(IndexPath{0, 3}));
+    ASSERT_NE(last, nullptr);
+    QLabel* mark = last->groupTag();
+    ASSERT_EQ(mark->text(), QStringLiteral("≡"));
+    ASSERT_TRUE(mark->isVisible());
+    const int markWidth = mark->fontMetrics().horizontalAdvance(mark->text());
+    const QPoint from = mark->mapTo(window.get(), QPoint(markWidth / 2, mark->height() / 2));
+    const QRectF top = table->rectForRowAtIndexPath(IndexPath{0, 0});
+    const QPoint to = table->mapTo(window.get(), (top.center() - table->contentOffset()).toPoint()) -
+                      QPoint(0, int(top.height() / 4));
+    UiDriver::drag(window.get(), from, to, 300, 12, 0);
+    AnimationClock::finishAll();
+    ASSERT_EQ(sort->comicIdSortArray(), (QList<qint64>{21, 24, 23, 22}));
+    EXPECT_EQ(
+        qobject_cast<FixedImageCell*>(table->cellForRowAtIndexPath(IndexPath{0, 0}))->titleLabel()->text(),
+        sort->comics().first()->title());
+    // A press on the right end of a row, where nothing is drawn, drags nothing.
+    const QRectF second = table->rectForRowAtIndexPath(IndexPath{0, 1});
+    const QPoint rightEnd = table->mapTo(
+        window.get(), QPoint(table->width() - 20, int(second.center().y() - table->contentOffset().y())));
+    UiDriver::drag(window.get(), rightEnd, to, 300, 12, 0);
+    AnimationClock::finishAll();
+    EXPECT_EQ(sort->comicIdSortArray(), (QList<qint64>{21, 24, 23, 22}));
+
+    ASSERT_TRUE(tap(window.get(), QStringLiteral("doneButton")));
+    ASSERT_TRUE(waitForAnswers("group_comic_sort", 1));
+    EXPECT_EQ(requests("group_comic_sort").first().formValue("ids"), "21,24,23,22");
+    EXPECT_EQ(server.state().row("series", kEditorSeries)->value("comic_ids").toArray(),
+              (QJsonArray{22, 23, 24, 21}));
+}
+
 TEST_F(SeriesEditorTest, AddingTickedComicsSendsThemInTickOrder) {
     signIn(kEditorOwner);
     addSeries(kEditorSeries, kEditorOwner, {21});
@@ -331,4 +408,41 @@ TEST_F(SeriesEditorTest, TheTrackShowsTheSeriesChangesAndEndsItsControlsOnAFailu
     EXPECT_NE(track->loadMoreControl()->state(), LoadMoreControl::State::Loading);
     EXPECT_EQ(track->data().size(), 2); // kept
     EXPECT_TRUE(recorder->toasts().contains("track down"));
+}
+
+TEST_F(SeriesEditorTest, AFailedTrackRefreshLeavesTheNextPullOnThePageAfterTheRows) {
+    signIn(kEditorOwner);
+    addSeries(kEditorSeries, kEditorOwner, {21});
+    for (int i = 0; i < 45; ++i)
+        server.state().insert("group_track", QJsonObject{{"group_id", kEditorSeries},
+                                                         {"title", QStringLiteral("entry %1").arg(i)},
+                                                         {"content", "added"},
+                                                         {"created", "2016-01-31 23:30:00"},
+                                                         {"sp_type", 1}});
+    KXComicGroupEditViewController* editor = openLoadedEditor();
+    editor->didTapTrackGroupButton();
+    auto* track = qobject_cast<KXComicPathController*>(top());
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(waitForAnswers("group_track", 1));
+    ASSERT_EQ(track->data().size(), 20);
+    TestSupport::scrollToEnd(track->tableView());
+    ASSERT_TRUE(waitForAnswers("group_track", 2));
+    ASSERT_EQ(track->data().size(), 40);
+
+    server.setOverride("Comic", "group_track", TestReply::error("error_888", "track down"), 1);
+    TestSupport::pullDown(track->tableView());
+    ASSERT_TRUE(waitForAnswers("group_track", 3));
+    EXPECT_EQ(requests("group_track").last().queryValue("page"), "1");
+    EXPECT_FALSE(track->refreshControl()->isRefreshing());
+    EXPECT_EQ(track->data().size(), 40);
+
+    // The next pull asks for page 3, and every entry shows once.
+    TestSupport::scrollToEnd(track->tableView());
+    ASSERT_TRUE(waitForAnswers("group_track", 4));
+    EXPECT_EQ(requests("group_track").last().queryValue("page"), "3");
+    QSet<QString> titles;
+    for (const auto& entry : track->data())
+        titles.insert(entry->title.value_or(QString()));
+    EXPECT_EQ(titles.size(), 45);
+    EXPECT_EQ(track->data().size(), 45);
 }

@@ -1,8 +1,7 @@
 // The arithmetic of the user page's rows without a window: where the tags go and how tall their row
-// is, the chart's geometry, when the ability row redraws, the star sign of a birthday, the page
-// counting of the social lists, and the page's header frames and title bar.
+// is, the chart's geometry, when the ability row redraws, the star sign of a birthday, and the page's
+// header frames and title bar.
 #include "foundation/ConstellationManager.h"
-#include "social/KXListPaging.h"
 #include "social/KXShowLabelLayout.h"
 #include "social/KXUserPageCells.h"
 #include "social/KXUserPageLayout.h"
@@ -237,32 +236,6 @@ TEST(StarSign, OfABirthday) {
                   QString::fromLatin1(c.sign));
     }
     EXPECT_EQ(ConstellationManager::shareManager().constellationImageBy("7-23"), "H_leo");
-}
-
-TEST(ListPaging, CountsPagesAndTellsTheEndOnce) {
-    using End = KXListPaging::EndAction;
-    KXListPaging paging(10);
-    EXPECT_TRUE(paging.begin());
-    EXPECT_FALSE(paging.begin()); // one request at a time
-    paging.succeed(10, true);
-    EXPECT_FALSE(paging.isAll);
-    EXPECT_EQ(paging.reachEnd(), End::LoadNext);
-    ASSERT_TRUE(paging.begin());
-    paging.fail(); // a failure keeps the page
-    EXPECT_EQ(paging.page, 2);
-    ASSERT_TRUE(paging.begin());
-    paging.succeed(10, true);
-    ASSERT_TRUE(paging.begin());
-    paging.succeed(5, true);
-    EXPECT_EQ(paging.page, 4);
-    EXPECT_TRUE(paging.isAll);
-    EXPECT_EQ(paging.reachEnd(), End::ShowEnd);
-    EXPECT_EQ(paging.reachEnd(), End::Nothing);
-    // A full page again (after a refresh) reopens the list.
-    paging.restart();
-    ASSERT_TRUE(paging.begin());
-    paging.succeed(10, true);
-    EXPECT_EQ(paging.reachEnd(), End::LoadNext);
 }
 
 TEST(UserPageLayout, PutsThePagerUnderTheHeaderWithItsTwoPagesSideBySide) {

@@ -63,7 +63,7 @@ TEST_F(FollowLists, FifteenAPageUntilAShortPageThenTheEndIsToldOnce) {
     addFollowers(1002, 12); // with 1001, 1003 and 1004: fifteen
     FollowListViewController* list = openList(1, 1002, "my_fans");
     ASSERT_EQ(list->data()->size(), 15);
-    EXPECT_FALSE(list->paging().isAll);
+    EXPECT_FALSE(list->paging().isAll());
     EXPECT_EQ(row(list, 3)->titleLabel()->text(), KXLocalizedString("Anonymous")); // user 2001
     EXPECT_EQ(row(list, 4)->subtitleLabel()->text(),
               KXLocalizedString("Total %d comics").replace(QLatin1String("%d"), QStringLiteral("1")));
@@ -72,8 +72,8 @@ TEST_F(FollowLists, FifteenAPageUntilAShortPageThenTheEndIsToldOnce) {
     ASSERT_TRUE(waitForReplies("User", "my_fans", 2));
     EXPECT_EQ(server->lastRequest("User", "my_fans")->queryValue("page"), "2");
     EXPECT_EQ(list->data()->size(), 15);
-    EXPECT_TRUE(list->paging().isAll);
-    EXPECT_EQ(list->paging().page, 3);
+    EXPECT_TRUE(list->paging().isAll());
+    EXPECT_EQ(list->paging().nextPage(), 3);
 
     recorder->clear();
     list->reachedEnd();
@@ -168,7 +168,7 @@ TEST_F(FollowLists, AFailedPageKeepsTheRows) {
     ASSERT_TRUE(waitForReplies("User", "my_fans", 2));
     EXPECT_TRUE(recorder->toasts().contains(QStringLiteral("列表失败")));
     EXPECT_EQ(list->data()->size(), 3);
-    EXPECT_EQ(list->paging().page, 1);
+    EXPECT_EQ(list->paging().nextPage(), 2); // the counter stays with the rows on screen
 }
 
 TEST_F(FollowLists, TheSearchButtonSearchesUsers) {

@@ -10,6 +10,7 @@
 #include "shell/KXStandInViewController.h"
 #include "shell/MainStoryboard.h"
 #include "social/KXSocialNotifications.h"
+#include "support/ListGestures.h"
 #include "support/ServerReplies.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -104,13 +105,9 @@ class SocialScreenTest : public AccountScreenFixture {
         return out;
     }
     // Scrolls a list to its very end, as a user's pull-up does, and lets what it asks for go out.
-    static void scrollToEnd(ScrollView* scroll) {
-        const double end =
-            scroll->contentSize().height() + scroll->contentInset().bottom() - scroll->height();
-        scroll->setContentOffset(QPointF(0, std::max(0.0, end)), false);
-        emit scroll->didScroll(scroll->contentOffset());
-        AnimationClock::finishAll();
-    }
+    static void scrollToEnd(ScrollView* scroll) { TestSupport::scrollToEnd(scroll); }
+    // Drags a list down from its top past the refresh control's threshold.
+    static void pullDown(ScrollView* scroll) { TestSupport::pullDown(scroll); }
     QStringList postedNames() const {
         QStringList out;
         for (const Post& p : posted)

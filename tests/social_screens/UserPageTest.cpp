@@ -45,6 +45,31 @@ class UserPage : public SocialScreenTest {
     int followStatusPosts() const {
         return int(postedNames().count(KXSocialNotification::FollowStatusChanged));
     }
+    // `count` published comics of the user outside any series, a day apart.
+    void addWorks(qint64 userId, int count) {
+        for (int i = 0; i < count; ++i)
+            server->state().insert(
+                QStringLiteral("comics"),
+                QJsonObject{{"author_id", userId},
+                            {"state", 1},
+                            {"group_id", 0},
+                            {"title", QStringLiteral("comic %1").arg(i)},
+                            {"title_image", ""},
+                            {"published",
+                             QStringLiteral("2026-10-%1 10:00:00").arg(i + 1, 2, 10, QLatin1Char('0'))}});
+    }
+    // Every works-list request answered, and the replies taken.
+    bool waitForEveryWorksReply() {
+        return waitForReplies("Comic", "user_comics", requestCount("Comic", "user_comics"));
+    }
+    // The comic ids in the list's rows, each once; the count of rows besides.
+    static QSet<qint64> shownComicIds(UserWorksTableViewController* works, qsizetype* rows) {
+        QSet<qint64> ids;
+        *rows = works->comics() ? works->comics()->size() : 0;
+        for (const QJsonObject& comic : works->comics().value_or(QList<QJsonObject>()))
+            ids.insert(comic.value("comic_id").toInteger());
+        return ids;
+    }
 };
 
 TEST_F(UserPage, ShowsTheUserFromTheServer) {
@@ -250,16 +275,7 @@ TEST_F(UserPage, TheWorksListShowsSeriesFirstAndOpensTheReaderAndTheSeries) {
 
 TEST_F(UserPage, TwentyFiveComicsComeInThreePagesAndTheEndIsToldOnce) {
     signInAs(1001);
-    for (int i = 0; i < 25; ++i)
-        server->state().insert(
-            QStringLiteral("comics"),
-            QJsonObject{
-                {"author_id", 1006},
-                {"state", 1},
-                {"group_id", 0},
-                {"title", QStringLiteral("comic %1").arg(i)},
-                {"title_image", ""},
-                {"published", QStringLiteral("2026-10-%1 10:00:00").arg(i + 1, 2, 10, QLatin1Char('0'))}});
+    addWorks(1006, 25);
     SomeoneViewController* page = openUser(1006);
     ASSERT_TRUE(waitForReplies("Comic", "user_comics", 1));
     UserWorksTableViewController* works = page->worksTableViewController();
@@ -280,6 +296,110 @@ TEST_F(UserPage, TwentyFiveComicsComeInThreePagesAndTheEndIsToldOnce) {
     EXPECT_EQ(requestCount("Comic", "user_comics"), 3);
     // No series: the comics are the only section.
     EXPECT_EQ(works->tableView()->numberOfSections(), 1);
+}
+
+TEST_F(UserPage, AFailedOrSupersededRefreshLeavesTheNextPullOnThePageAfterTheRows) {
+    signInAs(1001);
+    addWorks(1006, 25);
+    // The page after the rows on screen is asked while the pull-down is on its way.
+    const ApiHandler works = server->handler("Comic", "user_comics");
+    server->addHandler("Comic", "user_comics", [works](const ApiRequest& r, TestServerState& s, qint64 user) {
+        const TestReply reply = works(r, s, user);
+        return r.value("page") == "3" ? reply.delayed(400) : reply;
+    });
+    const struct {
+        const char* name;
+        bool failRefresh;     // the pull-down's request fails
+        bool pageOut;         // page 3 is on its way when the list is pulled down
+        int rowsAfterRefresh; // on screen once the pull-down is over
+        const char* nextPage; // what the next pull-up asks for
+    } cases[] = {
+        {"failed refresh", true, false, 20, "3"},
+        {"refresh over a page on its way", false, true, 10, "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->clearOverrides();
+        server->clearRequests();
+        SomeoneViewController* page = openUser(1006);
+        ASSERT_TRUE(waitForReplies("Comic", "user_comics", 1));
+        UserWorksTableViewController* list = page->worksTableViewController();
+        ASSERT_NE(list, nullptr);
+        scrollToEnd(list->tableView());
+        ASSERT_TRUE(waitForReplies("Comic", "user_comics", 2));
+        ASSERT_EQ(list->comics()->size(), 20);
+
+        if (c.pageOut) {
+            scrollToEnd(list->tableView());
+            ASSERT_TRUE(TestSupport::waitUntil([this] { return requestCount("Comic", "user_comics") == 3; }));
+        }
+        if (c.failRefresh)
+            server->setOverride("Comic", "user_comics", TestReply::error("error_900", "busy"), 1);
+        const qsizetype before = requestCount("Comic", "user_comics");
+        pullDown(list->tableView());
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [this, before] { return requestCount("Comic", "user_comics") == before + 1; }));
+        ASSERT_EQ(server->lastRequest("Comic", "user_comics")->queryValue("page"), "1");
+        ASSERT_TRUE(waitForEveryWorksReply());
+        EXPECT_FALSE(list->refreshHeader()->isRefreshing());
+        qsizetype rows = 0;
+        EXPECT_EQ(shownComicIds(list, &rows).size(), c.rowsAfterRefresh);
+        EXPECT_EQ(rows, c.rowsAfterRefresh);
+
+        const qsizetype sent = requestCount("Comic", "user_comics");
+        scrollToEnd(list->tableView());
+        ASSERT_TRUE(waitForReplies("Comic", "user_comics", sent + 1));
+        EXPECT_EQ(server->lastRequest("Comic", "user_comics")->queryValue("page"), c.nextPage);
+        // No comic shows twice.
+        const QSet<qint64> ids = shownComicIds(list, &rows);
+        EXPECT_EQ(ids.size(), rows);
+        EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), rows);
+        navigation->popViewController(false);
+        AnimationClock::finishAll();
+    }
+}
+
+TEST_F(UserPage, AWorksReplyWithoutRowsKeepsTheSeriesRowsAndTheComics) {
+    signInAs(1001);
+    SomeoneViewController* page = openUser(1003);
+    ASSERT_TRUE(waitForReplies("Comic", "user_comics", 1));
+    UserWorksTableViewController* works = page->worksTableViewController();
+    ASSERT_NE(works, nullptr);
+    TableView* table = works->tableView();
+    ASSERT_EQ(table->numberOfSections(), 2);
+    ASSERT_EQ(works->groups().size(), 1);
+
+    const struct {
+        const char* name;
+        QJsonObject data;
+    } replies[] = {
+        {"both lists empty", QJsonObject{{"comic_list", QJsonArray()}, {"group_list", QJsonArray()}}},
+        {"no lists at all", QJsonObject{}},
+    };
+    for (const auto& reply : replies) {
+        SCOPED_TRACE(reply.name);
+        const qsizetype sent = requestCount("Comic", "user_comics");
+        server->setOverride("Comic", "user_comics", TestReply::ok(reply.data), 1);
+        pullDown(table);
+        ASSERT_TRUE(waitForReplies("Comic", "user_comics", sent + 1));
+        EXPECT_FALSE(works->refreshHeader()->isRefreshing());
+        ASSERT_EQ(table->numberOfSections(), 2);
+        EXPECT_EQ(table->numberOfRowsInSection(0), 1); // the series 9003
+        EXPECT_EQ(works->groups().value(0).value("id").toInteger(), 9003);
+        EXPECT_EQ(table->numberOfRowsInSection(1), 5);
+    }
+    // A series-only reply (the comics went elsewhere) still replaces the series.
+    const qsizetype sent = requestCount("Comic", "user_comics");
+    server->setOverride(
+        "Comic", "user_comics",
+        TestReply::ok(QJsonObject{
+            {"comic_list", QJsonArray()},
+            {"group_list", QJsonArray{QJsonObject{{"id", 9100}, {"name", "new"}, {"count", 0}}}}}),
+        1);
+    pullDown(table);
+    ASSERT_TRUE(waitForReplies("Comic", "user_comics", sent + 1));
+    ASSERT_EQ(works->groups().size(), 1);
+    EXPECT_EQ(works->groups().first().value("id").toInteger(), 9100);
 }
 
 } // namespace

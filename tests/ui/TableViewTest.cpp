@@ -5,6 +5,7 @@
 #include "ui/UiDriver.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace {
 
@@ -292,6 +293,126 @@ TEST_F(TableViewTest, ASwipeOnlyOpensOnEditableRowsAndAnyPressClosesTheButton) {
     EXPECT_EQ(table->deleteConfirmationIndexPath(), (IndexPath{0, 8}));
     table->reloadData();
     EXPECT_FALSE(table->deleteConfirmationIndexPath().has_value());
+}
+
+namespace {
+
+// A row with a "≡" handle at its left end.
+class HandleCell : public TableViewCell {
+  public:
+    HandleCell() : TableViewCell(Style::Default) {
+        handle = new QLabel(QStringLiteral("≡"), contentView());
+        handle->setGeometry(8, 12, 24, 20);
+        setReorderHandle(handle);
+    }
+    QLabel* handle;
+};
+
+// Eight rows named a…h; all but the last may move.
+class Rows : public QObject, public TableViewDataSource, public TableViewDelegate {
+  public:
+    QStringList names{"a", "b", "c", "d", "e", "f", "g", "h"};
+    QList<QPair<int, int>> moves;
+    QList<int> selected;
+    int numberOfRowsInSection(TableView*, int) override { return int(names.size()); }
+    TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& ip) override {
+        auto* cell = table->dequeueReusableCellWithIdentifier("handle");
+        cell->textLabel()->setText(names.at(ip.row));
+        return cell;
+    }
+    bool canMoveRowAtIndexPath(TableView*, const IndexPath& ip) override { return ip.row != 7; }
+    void moveRowAtIndexPath(TableView*, const IndexPath& from, const IndexPath& to) override {
+        moves.append({from.row, to.row});
+        names.move(from.row, to.row);
+    }
+    void didSelectRowAtIndexPath(TableView*, const IndexPath& ip) override { selected.append(ip.row); }
+};
+
+class TableReorderTest : public UiFixture {
+  protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        table = new TableView(TableView::Style::Plain, window.get());
+        table->setGeometry(0, 0, 375, 440);
+        table->registerCell("handle", []() { return new HandleCell; });
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        table->reloadData();
+        window->makeKeyAndVisible();
+    }
+    QLabel* handleOf(int row) const {
+        return static_cast<HandleCell*>(table->cellForRowAtIndexPath({0, row}))->handle;
+    }
+    // A pointer event of the press that started on `on` (it keeps the moves and the release).
+    static void send(QWidget* on, QEvent::Type type, const QPoint& inTable, QWidget* table) {
+        const QPointF global = table->mapToGlobal(QPointF(inTable));
+        QMouseEvent event(type, on->mapFromGlobal(global), global, Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(on, &event);
+    }
+    QStringList shownNames() const {
+        QStringList names;
+        for (TableViewCell* cell : table->visibleCells())
+            names << cell->textLabel()->text();
+        return names;
+    }
+    Rows rows;
+    TableView* table = nullptr;
+};
+
+} // namespace
+
+TEST_F(TableReorderTest, ARowDraggedByItsHandleFollowsThePointerWhileTheOthersMakeRoom) {
+    QLabel* handle = handleOf(5); // "f", its top at 5 × 44
+    const QPoint start = handle->mapTo(table, handle->rect().center());
+    send(handle, QEvent::MouseButtonPress, start, table);
+    ASSERT_EQ(table->reorderingRow(), (IndexPath{0, 5}));
+    // Up past rows d, c and b: the row goes with the pointer, those three move down a row.
+    for (int up : {44, 88, 132, 186})
+        send(handle, QEvent::MouseMove, start - QPoint(0, up), table);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 5})->y(), 5 * 44 - 186);
+    for (int row : {1, 2, 3, 4})
+        EXPECT_EQ(table->cellForRowAtIndexPath({0, row})->y(), (row + 1) * 44) << row;
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->y(), 0);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 6})->y(), 6 * 44);
+    EXPECT_EQ(table->contentOffset().y(), 0); // the list itself stays
+    send(handle, QEvent::MouseButtonRelease, start - QPoint(0, 186), table);
+
+    EXPECT_EQ(rows.moves, (QList<QPair<int, int>>{{5, 1}}));
+    EXPECT_FALSE(table->reorderingRow().has_value());
+    EXPECT_EQ(shownNames(), (QStringList{"a", "f", "b", "c", "d", "e", "g", "h"}));
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(table->cellForRowAtIndexPath({0, row})->y(), row * 44) << row;
+    EXPECT_TRUE(rows.selected.isEmpty());
+}
+
+TEST_F(TableReorderTest, OnlyAPressOnTheHandleOfAMovableRowLiftsItAndADropInPlaceMovesNothing) {
+    struct Case {
+        const char* name;
+        int row;
+        bool onHandle;
+        int by; // points down
+    };
+    const Case cases[] = {
+        {"beside the handle", 2, false, 88},
+        {"the fixed row's handle", 7, true, -88},
+        {"dropped where it was", 2, true, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLabel* handle = handleOf(c.row);
+        const QPoint from = c.onHandle ? handle->mapTo(table, handle->rect().center())
+                                       : table->cellForRowAtIndexPath({0, c.row})->geometry().center();
+        UiDriver::drag(table, from, from + QPoint(0, c.by), 100, 5, 0);
+        AnimationClock::finishAll();
+        EXPECT_TRUE(rows.moves.isEmpty());
+        EXPECT_EQ(shownNames(), (QStringList{"a", "b", "c", "d", "e", "f", "g", "h"}));
+    }
+    // Dragged past the end, a row lands at the end.
+    QLabel* handle = handleOf(0);
+    const QPoint from = handle->mapTo(table, handle->rect().center());
+    UiDriver::drag(table, from, from + QPoint(0, 400), 100, 8, 0);
+    EXPECT_EQ(rows.moves, (QList<QPair<int, int>>{{0, 7}}));
 }
 
 TEST(SwipeToDelete, ThePressDecidesBetweenSwipeAndScroll) {

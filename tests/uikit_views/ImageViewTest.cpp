@@ -1,4 +1,5 @@
-// The URL image view (placeholder, picture, failure, a view gone before its picture), its spin,
+// The URL image view (placeholder, picture, failure, a view gone before its picture, a picture set
+// while a load is out), its spin,
 // and the image-and-title button layouts.
 #include "ViewsTestSupport.h"
 
@@ -73,6 +74,33 @@ TEST_F(ImageViewTest, AViewGoneBeforeItsPictureTakesNothing) {
     pictures.server.releaseAll();
     ViewsTest::settle(200);
     EXPECT_EQ(completions, 0);
+}
+
+TEST_F(ImageViewTest, APictureSetDirectlyIsNotReplacedByAnEarlierLoadThatLandsLate) {
+    // A reused cell: the load for its previous item is still out when the new item's own picture
+    // (a file here) is set.
+    pictures.hold = true;
+    int completions = 0;
+    ImageView view;
+    view.setImageDownloader(&downloader);
+    view.setImageWithURL(pictures.url("/p.png"), QImage(),
+                         [&](const QImage&, std::optional<KXError>) { ++completions; });
+    ASSERT_TRUE(waitUntil([&] { return pictures.server.heldCount() == 1; }));
+    view.setImage(picture(Qt::green, 8, 8));
+    EXPECT_FALSE(view.hasPendingLoad());
+    pictures.server.releaseAll();
+    ASSERT_TRUE(waitUntil([&] { return pictures.server.activeResponses() == 0; }));
+    ViewsTest::settle(200);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(view.image().size(), QSize(8, 8));
+    EXPECT_EQ(view.image().pixelColor(1, 1), QColor(Qt::green));
+
+    // A load started after the direct picture still lands.
+    pictures.hold = false;
+    view.setImageWithURL(pictures.url("/p.png"), QImage(),
+                         [&](const QImage&, std::optional<KXError>) { ++completions; });
+    ASSERT_TRUE(waitUntil([&] { return completions == 1; }));
+    EXPECT_EQ(view.image().size(), QSize(20, 10));
 }
 
 TEST_F(ImageViewTest, ContentModesPlaceThePicture) {

@@ -38,17 +38,18 @@ inline QList<Reply> parse(QByteArray data) {
     return replies;
 }
 
-// Sends the raw request bytes and reads until the server closes (or the time runs out).
+// Sends the raw request bytes and reads until the server closes (or waitMs passes without a byte).
 inline QByteArray exchange(quint16 port, const QByteArray& raw,
-                           const QHostAddress& address = QHostAddress::LocalHost) {
+                           const QHostAddress& address = QHostAddress::LocalHost, int waitMs = 10000) {
     QTcpSocket socket;
     socket.connectToHost(address, port);
     if (!socket.waitForConnected(5000))
         return {};
     socket.write(raw);
-    socket.waitForBytesWritten(5000);
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(5000)) {
+    }
     QByteArray data;
-    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000))
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(waitMs))
         data += socket.readAll();
     data += socket.readAll();
     return data;

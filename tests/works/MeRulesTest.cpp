@@ -10,25 +10,30 @@ namespace {
 
 TEST(MeRules, JoinsPageRepliesAndTellsTheEnd) {
     std::optional<QList<int>> items;
-    qint64 page = 1;
-    bool all = false;
+    KXListPaging paging(3);
     // The first reply makes the list even when it is not a refresh.
-    KXWorksRules::takePage(items, page, all, QList<int>{1, 2, 3}, false, 3);
+    auto request = paging.startNext();
+    ASSERT_TRUE(request && paging.take(*request));
+    KXWorksRules::takePage(paging, *request, items, QList<int>{1, 2, 3});
     ASSERT_TRUE(items);
     EXPECT_EQ(*items, (QList<int>{1, 2, 3}));
-    EXPECT_EQ(page, 2);
-    EXPECT_FALSE(all);
+    EXPECT_EQ(paging.nextPage(), 2);
+    EXPECT_FALSE(paging.isAll());
     // A short page ends the list and keeps the page counter.
-    KXWorksRules::takePage(items, page, all, QList<int>{4}, false, 3);
+    request = paging.startNext();
+    ASSERT_TRUE(request && paging.take(*request));
+    KXWorksRules::takePage(paging, *request, items, QList<int>{4});
     EXPECT_EQ(*items, (QList<int>{1, 2, 3, 4}));
-    EXPECT_EQ(page, 2);
-    EXPECT_TRUE(all);
+    EXPECT_EQ(paging.nextPage(), 2);
+    EXPECT_TRUE(paging.isAll());
     // A refresh replaces the rows; an empty reply leaves an empty list, not none.
-    page = 1;
-    KXWorksRules::takePage(items, page, all, QList<int>{}, true, 3);
+    request = paging.startRefresh();
+    ASSERT_TRUE(request && paging.take(*request));
+    KXWorksRules::takePage(paging, *request, items, QList<int>{});
     ASSERT_TRUE(items);
     EXPECT_TRUE(items->isEmpty());
-    EXPECT_TRUE(all);
+    EXPECT_TRUE(paging.isAll());
+    EXPECT_EQ(paging.nextPage(), 1);
 }
 
 TEST(MeRules, TheSelectedSwitchTitleCarriesItsKnownCount) {

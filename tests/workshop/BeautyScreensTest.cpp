@@ -142,6 +142,28 @@ TEST_F(BeautyScreensTest, CreatingStopsAtTheServersLimit) {
     EXPECT_EQ(top(), second);
 }
 
+TEST_F(BeautyScreensTest, DeleteRemovesTheCharacterSelectedWhenAskedEvenIfTheListReloadsMeanwhile) {
+    KXSPDIYCharactersViewController* list = openList();
+    ASSERT_TRUE(waitFor([list] { return list->characters().size() == 2; }));
+    list->selectCharacterAt(1);
+    const qint64 chosen = list->characters().at(1)->character_id.value_or(0);
+    const qint64 other = list->characters().at(0)->character_id.value_or(0);
+    ASSERT_TRUE(tap(QStringLiteral("spdiyDelete")));
+    AnimationClock::finishAll();
+    ASSERT_TRUE(UiDriver::findButton(window.get(), QStringLiteral("OK")));
+    // The list is read again under the alert, which selects its first character.
+    const int lists = requestCount("Spdiy", "character_list");
+    list->refreshCharactersData();
+    ASSERT_TRUE(waitFor([this, lists] { return requestCount("Spdiy", "character_list") == lists + 1; }));
+    ASSERT_TRUE(waitFor([list] { return list->selectedCharacterIndex() == 0; }));
+    ASSERT_TRUE(tap(QStringLiteral("OK")));
+    ASSERT_TRUE(waitFor([this] { return requestCount("Spdiy", "character_del") == 1; }));
+    EXPECT_EQ(server.lastRequest("Spdiy", "character_del")->formValue("character_id"),
+              QString::number(chosen));
+    ASSERT_TRUE(waitFor([list] { return list->characters().size() == 1; }));
+    EXPECT_EQ(list->characters().first()->character_id.value_or(0), other);
+}
+
 TEST_F(BeautyScreensTest, ASavedCharacterPlacedOnAPageTurnsThroughItsDirections) {
     // The character document as the editor's character panel fetches it.
     QString path;

@@ -1,16 +1,25 @@
 // The classic part menu over a small material library in a real store: tabs and segments, the base
 // merge, the sex and front/back filters, putting parts on through the binding rows, body changes,
-// turning and the refusal when clothes have no picture for the new body.
+// turning and the refusal when clothes have no picture for the new body; the builder's panel and the
+// editor's part selector opening a segment's grid where it was left.
 #include "WorkshopServer.h"
 
 #include "core/Bundle.h"
+#include "editor_panels/KXResContainerController.h"
 #include "materials/KXResManager.h"
 #include "store/KXBinding.h"
 #include "store/KXCategory.h"
 #include "store/KXPackage.h"
 #include "store/KXRes.h"
 #include "store/KXResatom.h"
+#include "ui/ScrollView.h"
+#include "uikit/KXScreenIds.h"
+#include "uikit/KXScrollableSegmentBar.h"
+#include "uikit/KXScrollableSegmentBarCell.h"
+#include "uikit/KXUtilUI.h"
 #include "workshop/KXDIYResViewModel.h"
+#include "workshop/KXDIYViewController.h"
+#include "workshop/KXPartPanel.h"
 
 namespace {
 
@@ -144,6 +153,84 @@ class DIYMenuTest : public WorkshopTest::ServerFixture {
     KXCharacterEntityPtr character;
     quint64 bindings = 0;
 };
+
+// Forty dress packages: the dresses grid is taller than the panel.
+class PartGridOffsetTest : public DIYMenuTest {
+  protected:
+    void SetUp() override {
+        DIYMenuTest::SetUp();
+        QList<std::shared_ptr<KXPackage>> dresses;
+        for (int i = 0; i < 40; ++i)
+            dresses.append(addPackage(950 + i, QStringLiteral("Dress %1").arg(i), 0, {}));
+        addCategory(categoryOf("dresses"), dresses);
+        ASSERT_TRUE(context->save(nullptr));
+    }
+    // Three notches of the wheel down over the middle of a grid.
+    static void scrollDown(ScrollView* grid) { UiDriver::wheel(grid, grid->rect().center(), -3); }
+};
+
+TEST_F(PartGridOffsetTest, TheClassicBuilderReopensASegmentsGridWhereItWasLeft) {
+    auto* builder = new KXDIYViewController;
+    builder->setType(1);
+    builder->setCharacterSex(QStringLiteral("m"));
+    show(builder);
+    AnimationClock::finishAll();
+    ASSERT_TRUE(tap(QStringLiteral("tab1"))); // clothes: dresses, tops, …
+    KXPartGridView* grid = builder->panel()->grid();
+    ASSERT_GT(grid->contentSize().height(), grid->height() + 120);
+    scrollDown(grid);
+    const double kept = grid->contentOffset().y();
+    ASSERT_GT(kept, 0);
+
+    ASSERT_TRUE(tap(QStringLiteral("segment1"))); // tops, never scrolled
+    EXPECT_EQ(grid->contentOffset().y(), 0);
+    ASSERT_TRUE(tap(QStringLiteral("segment0")));
+    EXPECT_EQ(grid->contentOffset().y(), kept);
+    // Another tab and back: the clothes tab opens on the dresses where they were.
+    ASSERT_TRUE(tap(QStringLiteral("tab2")));
+    EXPECT_EQ(grid->contentOffset().y(), 0);
+    ASSERT_TRUE(tap(QStringLiteral("tab1")));
+    EXPECT_EQ(grid->contentOffset().y(), kept);
+}
+
+TEST_F(PartGridOffsetTest, TheEditorsPartSelectorReopensAGridWhereItWasLeft) {
+    KXResBrowserScreens::registerScreens();
+    auto* root = new ViewController;
+    show(root);
+    auto* container = qobject_cast<KXResContainerController*>(KXUtil::getViewControllerFromStoryboard(
+        KXScreenIds::kMainStoryboard, KXScreenIds::kResContainerController));
+    ASSERT_NE(container, nullptr);
+    root->addChildViewController(container);
+    container->setSegmentController(new KXScrollableSegmentController);
+    container->setBrowseController(new KXScrollBrowseController);
+    container->view()->setParent(root->view());
+    container->setViewFrame(QRect(0, 100, 375, 300));
+    container->view()->show();
+    KXDIYResViewModel* model = menu(QStringLiteral("m"));
+    model->selectTab(int(model->tabInfo().indexOf(QStringLiteral("clothes"))));
+    container->setViewModel(model);
+    AnimationClock::finishAll();
+    auto* browser = static_cast<KXScrollBrowseController*>(container->browseController());
+    auto* bar = static_cast<KXScrollableSegmentController*>(container->segmentController())->segmentBar();
+    const auto tapSegment = [&](int index) {
+        KXScrollableSegmentBarCell* cell = bar->cellAt(index);
+        ASSERT_NE(cell, nullptr);
+        UiDriver::tapAt(cell, cell->rect().center());
+        AnimationClock::finishAll();
+    };
+    ASSERT_EQ(model->segmentInfo().indexOf(QStringLiteral("dresses")), 0);
+    CollectionView* dresses = browser->currentVC()->collectionView();
+    scrollDown(dresses);
+    const double kept = dresses->contentOffset().y();
+    ASSERT_GT(kept, 0);
+
+    tapSegment(1); // tops, never scrolled
+    ASSERT_EQ(browser->currentIndex(), 1);
+    EXPECT_EQ(browser->currentVC()->collectionView()->contentOffset().y(), 0);
+    tapSegment(0);
+    ASSERT_EQ(browser->currentIndex(), 0);
+    EXPECT_EQ(browser->currentVC()->collectionView()->contentOffset().y(), kept);
+}
 
 TEST_F(DIYMenuTest, TabsAndSegmentsFollowTheHostAndTheSex) {
     KXDIYResViewModel male(QStringLiteral("m"));

@@ -1,0 +1,385 @@
+#include "RoadApp.h"
+
+#include "core/AppConfig.h"
+#include "foundation/Settings.h"
+#include "net/HttpClient.h"
+#include "reader/H5ViewController.h"
+#include "shell/AppDelegate.h"
+#include "shell/HomeTabController.h"
+#include "shell/KXIntroView.h"
+#include "support/ServerReplies.h"
+#include "support/TestHome.h"
+#include "ui/AnimationClock.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/TabBarController.h"
+#include "ui/UiDriver.h"
+#include "uikit/SubSegmentedControl.h"
+#include "web/CommandServer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// One frame of the clock a turn of the event loop: transitions and delayed calls move as the
+// road waits, without real time passing for them.
+constexpr int kFrameMs = 16;
+
+// Spins the event loop without moving the clock until the condition holds or the time is up.
+bool waitUntilRealTime(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+QString plainText(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        QString text = button->text();
+        if (const auto* titled = qobject_cast<const Button*>(widget); titled && text.isEmpty())
+            text = titled->currentTitle();
+        text.remove(QLatin1Char('&'));
+        if (text.startsWith(QStringLiteral("‹ ")))
+            text = text.mid(2);
+        return text;
+    }
+    return {};
+}
+
+// The seed row of a demo user (its phone number and password as the demo data writes them).
+QJsonObject demoUserRow(qint64 userId) {
+    QFile file(QDir(TestServer::defaultDataDir()).filePath(QStringLiteral("_state/users.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonArray rows =
+        document.isArray() ? document.array() : document.object().value(QStringLiteral("rows")).toArray();
+    for (const QJsonValue& row : rows) {
+        if (row.toObject().value(QStringLiteral("id")).toInteger() == userId)
+            return row.toObject();
+    }
+    return {};
+}
+
+} // namespace
+
+TestServer& RoadApp::server() {
+    static TestServer* s = [] {
+        auto* created = new TestServer();
+        created->start();
+        return created;
+    }();
+    return *s;
+}
+
+RoadApp::RoadApp() {
+    TestServer& s = server();
+    s.clearOverrides();
+    s.clearRequests();
+    s.resetConfigDocument();
+    AppConfig::setOverride(QStringLiteral("api/config_host"), s.configHost());
+    AppConfig::setOverride(QStringLiteral("api/production_api"), s.apiBase());
+    AppConfig::setOverride(QStringLiteral("api/production_queue"), s.baseUrl().chopped(1));
+    AppConfig::setOverride(QStringLiteral("api/production_user_files"), s.userFilesBase());
+    AppConfig::setOverride(QStringLiteral("api/domestic_base"), s.apiBase());
+    AppConfig::setOverride(QStringLiteral("api/overseas_base"), s.apiBase());
+    AppConfig::setOverride(QStringLiteral("api/upload_url"), s.uploadUrl());
+    AppConfig::setOverride(QStringLiteral("api/export_base"), s.baseUrl() + QStringLiteral("export/"));
+    Screen::setSize(Screen::kPhoneSize);
+    AnimationClock::setManual(true);
+    // Roads run side by side with other processes that serve a reader page: the local web server
+    // takes a free port rather than the app's fixed one, and the app's own start then finds it running.
+    CommandServer::sharedInstance()->initialize(Settings::getDocumentDirectory(), 0);
+}
+
+RoadApp::~RoadApp() {
+    m_delegate.reset();
+    AnimationClock::finishAll();
+    AnimationClock::setManual(false);
+}
+
+void RoadApp::launchFresh() {
+    m_delegate.reset();
+    m_delegate = std::make_unique<AppDelegate>();
+    m_delegate->didFinishLaunching();
+    if (Window* w = window()) {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+    }
+    settle(100);
+}
+
+bool RoadApp::launchSignedIn(qint64 userId) {
+    const QJsonObject row = demoUserRow(userId);
+    if (row.isEmpty()) {
+        m_failure = QStringLiteral("no demo user %1").arg(userId);
+        return false;
+    }
+    launchFresh();
+    // The intro: swipe to its last page and tap the enter button there.
+    KXIntroView* intro = nullptr;
+    if (!waitUntil([this, &intro] { return (intro = window()->findChild<KXIntroView*>()) != nullptr; })) {
+        m_failure = QStringLiteral("the intro never showed");
+        return false;
+    }
+    const QRect bounds = window()->rect();
+    for (int page = 0; page < 8 && intro->enterButton() && !isOnScreen(intro->enterButton()); ++page) {
+        dragPoints(QPoint(bounds.width() * 4 / 5, bounds.height() / 2),
+                   QPoint(bounds.width() / 5, bounds.height() / 2));
+        settle(400);
+    }
+    if (!tap(intro->enterButton()))
+        return false;
+    settle(800);
+    // The registration start screen, then the sign-in screen with phone and password.
+    if (!waitUntil([this] { return UiDriver::findWidget(window(), QStringLiteral("goLoginButton")); }))
+        return m_failure = QStringLiteral("no registration start screen"), false;
+    if (!tap(UiDriver::findWidget(window(), QStringLiteral("goLoginButton"))))
+        return false;
+    settle();
+    QWidget* phone = nullptr;
+    if (!waitUntil([this, &phone] {
+            return (phone = UiDriver::findWidget(window(), QStringLiteral("loginPhoneField"))) &&
+                   isOnScreen(phone);
+        }))
+        return m_failure = QStringLiteral("no sign-in screen"), false;
+    if (!tap(phone) || !type(row.value(QStringLiteral("mobile")).toString()))
+        return false;
+    if (!tap(UiDriver::findWidget(window(), QStringLiteral("loginPasswordField"))) ||
+        !type(row.value(QStringLiteral("password")).toString()))
+        return false;
+    if (!tap(UiDriver::findWidget(window(), QStringLiteral("loginButton"))))
+        return false;
+    if (!waitUntil([this] { return qobject_cast<HomeTabController*>(window()->rootViewController()); },
+                   15000))
+        return m_failure = QStringLiteral("the tab bar never showed after signing in"), false;
+    settle();
+    return true;
+}
+
+bool RoadApp::relaunch() {
+    m_delegate.reset();
+    settle(100);
+    launchFresh();
+    return waitUntil([this] { return qobject_cast<HomeTabController*>(window()->rootViewController()); },
+                     15000);
+}
+
+Window* RoadApp::window() const {
+    return m_delegate ? m_delegate->window() : nullptr;
+}
+
+ViewController* RoadApp::visibleScreen() const {
+    ViewController* screen = window() ? window()->rootViewController() : nullptr;
+    while (screen) {
+        if (ViewController* presented = screen->presentedViewController())
+            screen = presented;
+        else if (auto* tabs = qobject_cast<TabBarController*>(screen); tabs && tabs->selectedViewController())
+            screen = tabs->selectedViewController();
+        else if (auto* navigation = qobject_cast<NavigationController*>(screen);
+                 navigation && navigation->topViewController())
+            screen = navigation->topViewController();
+        else
+            break;
+    }
+    return screen;
+}
+
+H5ViewController* RoadApp::waitForReader(qint64 comicId, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    QPointer<H5ViewController> reader = waitForScreen<H5ViewController>(timeoutMs);
+    if (!reader) {
+        m_failure = QStringLiteral("no reader showed");
+        return nullptr;
+    }
+    // The page tells it drew the comic ("JIcomplete") well after the reader showed: it loads first.
+    const int left = int(qMax<qint64>(1000, timeoutMs - timer.elapsed()));
+    const bool drawn = waitUntil(
+        [&] { return !reader || (reader->isComplete() && (comicId == 0 || reader->comicID() == comicId)); },
+        left);
+    if (!reader || !drawn) {
+        m_failure = QStringLiteral("the reader did not draw comic %1 (it shows %2)")
+                        .arg(comicId)
+                        .arg(reader ? reader->comicID() : 0);
+        return nullptr;
+    }
+    return reader;
+}
+
+QPoint RoadApp::centreOf(const QWidget* widget) const {
+    return widget->mapTo(window(), widget->rect().center());
+}
+
+QWidget* RoadApp::widgetAt(const QPoint& windowPoint) const {
+    if (!window())
+        return nullptr;
+    QWidget* hit = window()->childAt(windowPoint);
+    return hit ? hit : window();
+}
+
+bool RoadApp::isOnScreen(const QWidget* widget) const {
+    if (!widget || !window() || !widget->isVisible() || widget->window() != window())
+        return false;
+    if (widget->visibleRegion().isEmpty())
+        return false;
+    const QPoint centre = centreOf(widget);
+    if (!window()->rect().contains(centre))
+        return false;
+    // What takes a touch at the centre must be the widget or one of its children.
+    for (const QWidget* hit = widgetAt(centre); hit; hit = hit->parentWidget()) {
+        if (hit == widget)
+            return true;
+    }
+    return false;
+}
+
+QWidget* RoadApp::findText(const QString& text) const {
+    if (!window())
+        return nullptr;
+    for (QWidget* w : window()->findChildren<QWidget*>()) {
+        if ((qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) && plainText(w) == text &&
+            isOnScreen(w))
+            return w;
+    }
+    return nullptr;
+}
+
+bool RoadApp::tap(QWidget* widget) {
+    if (!widget) {
+        m_failure = QStringLiteral("nothing to tap");
+        return false;
+    }
+    if (!isOnScreen(widget)) {
+        const QWidget* hit = window() && widget->isVisible() ? widgetAt(centreOf(widget)) : nullptr;
+        m_failure =
+            QStringLiteral("%1 \"%2\" is not on screen%3")
+                .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+                     hit ? QStringLiteral(" (a %1 \"%2\" covers it)")
+                               .arg(QString::fromLatin1(hit->metaObject()->className()), hit->objectName())
+                         : QString());
+        return false;
+    }
+    tapPoint(centreOf(widget));
+    return true;
+}
+
+void RoadApp::tapPoint(const QPoint& windowPoint) {
+    UiDriver::tapAt(window(), windowPoint);
+    settle(100);
+}
+
+bool RoadApp::tapText(const QString& text) {
+    QWidget* found = findText(text);
+    if (!found) {
+        m_failure = QStringLiteral("no \"%1\" on screen").arg(text);
+        return false;
+    }
+    return tap(found);
+}
+
+bool RoadApp::tapSegment(const QString& title) {
+    for (SubSegmentedControl* control : window()->findChildren<SubSegmentedControl*>()) {
+        const int index = control->sectionTitles().indexOf(title);
+        if (index < 0 || !control->isVisible())
+            continue;
+        const SubSegmentedGeometry geometry = control->geometryModel();
+        const double offset = control->scrollView() ? control->scrollView()->contentOffset().x() : 0;
+        const QPoint local(qRound(geometry.segmentX(index) + geometry.segmentW(index) / 2 - offset),
+                           control->height() / 2);
+        const QPoint point = control->mapTo(window(), local);
+        QWidget* hit = widgetAt(point);
+        bool reaches = false;
+        for (const QWidget* w = hit; w && !reaches; w = w->parentWidget())
+            reaches = w == control;
+        if (!reaches) {
+            m_failure = QStringLiteral("the segment \"%1\" is covered").arg(title);
+            return false;
+        }
+        tapPoint(point);
+        return true;
+    }
+    m_failure = QStringLiteral("no segment \"%1\" on screen").arg(title);
+    return false;
+}
+
+void RoadApp::dragPoints(const QPoint& from, const QPoint& to, int durationMs, int steps) {
+    UiDriver::drag(window(), from, to, durationMs, steps);
+    settle(100);
+}
+
+QWidget* RoadApp::focusWidget() const {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == window() ? focus : nullptr;
+}
+
+bool RoadApp::type(const QString& text) {
+    QWidget* focus = focusWidget();
+    if (!focus) {
+        m_failure = QStringLiteral("nothing has the keyboard focus");
+        return false;
+    }
+    QTest::keyClicks(focus, text);
+    settle(50);
+    return true;
+}
+
+bool RoadApp::pressReturn() {
+    QWidget* focus = focusWidget();
+    if (!focus) {
+        m_failure = QStringLiteral("nothing has the keyboard focus");
+        return false;
+    }
+    QTest::keyClick(focus, Qt::Key_Return);
+    settle(100);
+    return true;
+}
+
+void RoadApp::settle(int ms) {
+    for (int moved = 0; moved < ms; moved += kFrameMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        AnimationClock::advance(kFrameMs);
+    }
+    // What the app asked meanwhile: the answers taken (a request held on purpose by an override is
+    // given up after a while).
+    waitUntilRealTime([] { return HttpRequest::liveCount() == 0; }, 3000);
+    TestSupport::settle(100);
+}
+
+bool RoadApp::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        AnimationClock::advance(kFrameMs);
+    }
+    return true;
+}
+
+bool RoadApp::waitForReplies(const QString& controller, const QString& action, qsizetype count) {
+    return TestSupport::waitForReplies(server(), controller, action, count, 200);
+}
+
+QString RoadApp::screenshot(const QString& name) const {
+    const QString path = QDir(QCoreApplication::applicationDirPath())
+                             .filePath(QStringLiteral("../road-shots/%1.png").arg(name));
+    UiDriver::saveScreenshot(window(), path);
+    return QDir::cleanPath(path);
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The whole app in-process, for road tests: a user's way through the screens of the running app.
+//
+// Each road test runs in a process of its own (one CTest test per road), so it starts as a user's
+// first launch on this device would: an empty home, the test server seeded with the demo data that
+// `scripts/run` serves, a 375×667 window and a manual animation clock. The road then taps what a user
+// taps, at its on-screen point through the window, so a control covered by an overlay, outside the
+// screen, hidden or unconnected fails the road; typing goes to the widget that has the keyboard focus.
+//
+//     RoadApp app;
+//     app.launchSignedIn(RoadApp::kDemoUser);       // or app.launchFresh() for a first start
+//     ASSERT_TRUE(app.tapText("Square"));
+//     auto* reader = app.waitForScreen<H5ViewController>();
+//
+// Ownership: RoadApp owns the application delegate (and through it the window); the test server is
+// one per process and outlives every RoadApp. Screens found by the helpers belong to the app: hold
+// them in QPointer when a road goes on after a transition.
+#include "testserver/TestServer.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class AppDelegate;
+class H5ViewController;
+class QWidget;
+
+class RoadApp {
+  public:
+    // 小鹿酱, 320 coins, the author of the demo comics 5001…; the user `scripts/run` suggests.
+    static constexpr qint64 kDemoUser = 1001;
+    static constexpr const char* kDemoPhone = "13800000001";
+    static constexpr const char* kDemoPassword = "deer-2026";
+
+    static TestServer& server();
+
+    RoadApp();
+    ~RoadApp();
+    RoadApp(const RoadApp&) = delete;
+    RoadApp& operator=(const RoadApp&) = delete;
+
+    // ---- launching ----
+    // A first start on this device: nobody signed in; the road goes through the intro and the
+    // registration start screen.
+    void launchFresh();
+    // A returning user, signed in on the server (a session of its own) and on the device, on the
+    // running version: the launch ends on the tab bar once the profile came.
+    bool launchSignedIn(qint64 userId = kDemoUser);
+    // Quits the app (the delegate and its window go) and starts it again on the same home, as a
+    // user who closes and reopens the app; true once the tab bar shows again.
+    bool relaunch();
+
+    Window* window() const;
+    // The screen the user sees: the top of the presentation chain, through tab bars and
+    // navigation stacks.
+    ViewController* visibleScreen() const;
+    template <class Screen> Screen* waitForScreen(int timeoutMs = 10000) {
+        Screen* found = nullptr;
+        waitUntil([this, &found] { return (found = qobject_cast<Screen*>(visibleScreen())) != nullptr; },
+                  timeoutMs);
+        return found;
+    }
+
+    // The reader once it shows a comic and its page has drawn it (the comic's id when given);
+    // null when that did not happen in time.
+    H5ViewController* waitForReader(qint64 comicId = 0, int timeoutMs = 45000);
+
+    // ---- what a user sees ----
+    // Whether the widget shows on screen at its centre: visible, inside the window and not covered
+    // there by another widget that takes the touch.
+    bool isOnScreen(const QWidget* widget) const;
+    // The widget a touch at a window point reaches (the deepest one that takes touches).
+    QWidget* widgetAt(const QPoint& windowPoint) const;
+    // The first label or button on screen whose text is `text` (a button's "&" and a leading "‹ "
+    // ignored); null when none shows.
+    QWidget* findText(const QString& text) const;
+    // Every widget of the type on screen, in the window's child order.
+    template <class W> QList<W*> onScreen() const {
+        QList<W*> out;
+        if (!window())
+            return out;
+        for (W* w : window()->findChildren<W*>()) {
+            if (isOnScreen(w))
+                out.append(w);
+        }
+        return out;
+    }
+
+    // ---- what a user does ----
+    // Taps the widget at its on-screen centre through the window. False (with the reason in
+    // lastFailure()) when it is not on screen or something else covers that point.
+    bool tap(QWidget* widget);
+    // Taps a point of the window (for what the scene draws: the editor's buttons, elements).
+    void tapPoint(const QPoint& windowPoint);
+    // Finds the text on screen and taps it.
+    bool tapText(const QString& text);
+    // Taps the segment with this title of a segmented control on screen (they draw their titles).
+    bool tapSegment(const QString& title);
+    // Drags between window points.
+    void dragPoints(const QPoint& from, const QPoint& to, int durationMs = 300, int steps = 8);
+    // Types through the keyboard into the widget with the focus; false when nothing has it.
+    bool type(const QString& text);
+    bool pressReturn();
+    // The widget that gets typed keys, or null.
+    QWidget* focusWidget() const;
+
+    // ---- time ----
+    // Lets the app run: processes events and moves the animation clock in frames, so transitions,
+    // toasts and delayed calls of `ms` milliseconds happen.
+    void settle(int ms = 600);
+    // Spins events (the clock moving a frame a turn) until the condition holds.
+    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+    // Waits until `count` replies of the action came and the app took them.
+    bool waitForReplies(const QString& controller, const QString& action, qsizetype count = 1);
+
+    // Saves the window as it shows to <build>/road-shots/<name>.png (for looking at a failing road).
+    QString screenshot(const QString& name) const;
+    QString lastFailure() const { return m_failure; }
+
+  private:
+    void prepareHome();
+    QPoint centreOf(const QWidget* widget) const;
+
+    std::unique_ptr<AppDelegate> m_delegate;
+    QString m_failure;
+};
