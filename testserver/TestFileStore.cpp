@@ -183,6 +183,7 @@ bool TestServer::Shared::removeUserFile(const QString& key) {
     if (!demoDir.isEmpty() && !removedDemoKeys.contains(key) &&
         TestFileStore::read(demoDir + QStringLiteral("/user"), key)) {
         removedDemoKeys.insert(key);
+        ++removedDemoRevision;
         removed = true;
     }
     return removed;

@@ -2,10 +2,13 @@
 
 #include "core/Device.h"
 #include "testserver/TestServerShared.h"
+#include "testserver/TestServerStateFile.h"
 #include "testserver/TestServerWorker.h"
 #include "testserver/handlers/Handlers.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QMutexLocker>
 #include <QThread>
@@ -146,6 +149,81 @@ void TestServer::Shared::markClosedUnanswered(quint64 serial) {
             request.closedUnanswered = true;
 }
 
+void TestServer::Shared::loadState() {
+    const QString seeds = dataDir + QStringLiteral("/_state");
+    if (stateFile.isEmpty()) {
+        state.load(seeds);
+        return;
+    }
+    using Outcome = TestServerStateFile::ReadResult::Outcome;
+    const TestServerStateFile::ReadResult kept = TestServerStateFile::read(stateFile);
+    QString error = kept.error;
+    if (kept.outcome == Outcome::Read && state.restore(kept.contents, &error)) {
+        // Before the server thread runs: nothing else holds these yet.
+        for (const QJsonValue& key : kept.contents.value(QStringLiteral("removed_demo_files")).toArray()) {
+            if (TestFileStore::isSafeKey(key.toString()))
+                removedDemoKeys.insert(key.toString());
+        }
+        savedStateRevision = state.revision();
+        savedDemoRevision = removedDemoRevision;
+        qInfo().noquote() << QStringLiteral("Test server: state from %1").arg(stateFile);
+        return;
+    }
+    if (kept.outcome != Outcome::Absent) {
+        const QString aside = TestServerStateFile::setAside(stateFile);
+        qWarning().noquote() << QStringLiteral("Test server: the state file %1 is damaged (%2); %3, starting "
+                                               "from the seeds")
+                                    .arg(stateFile, error,
+                                         aside.isEmpty() ? QStringLiteral("removed it")
+                                                         : QStringLiteral("set it aside as %1").arg(aside));
+    }
+    state.load(seeds);
+}
+
+bool TestServer::Shared::stateChanged() const {
+    if (stateFile.isEmpty())
+        return false;
+    // One lock at a time: saveState() takes the save lock first and this one's after it.
+    const quint64 stateRevision = state.revision();
+    quint64 demoRevision = 0;
+    {
+        QMutexLocker lock(&mutex);
+        demoRevision = removedDemoRevision;
+    }
+    QMutexLocker saving(&saveMutex);
+    return stateRevision != savedStateRevision || demoRevision != savedDemoRevision;
+}
+
+bool TestServer::Shared::saveState() {
+    if (stateFile.isEmpty())
+        return true;
+    QMutexLocker saving(&saveMutex);
+    quint64 stateRevision = 0;
+    QJsonObject contents;
+    state.mutate([&](TestServerState& s) {
+        stateRevision = s.revision();
+        contents = s.snapshot();
+    });
+    quint64 demoRevision = 0;
+    QStringList removed;
+    {
+        QMutexLocker lock(&mutex);
+        demoRevision = removedDemoRevision;
+        removed = removedDemoKeys.values();
+    }
+    if (stateRevision == savedStateRevision && demoRevision == savedDemoRevision)
+        return true;
+    removed.sort();
+    contents.insert(QStringLiteral("removed_demo_files"), QJsonArray::fromStringList(removed));
+    if (!TestServerStateFile::write(stateFile, contents)) {
+        qWarning().noquote() << QStringLiteral("Test server: cannot write the state file %1").arg(stateFile);
+        return false;
+    }
+    savedStateRevision = stateRevision;
+    savedDemoRevision = demoRevision;
+    return true;
+}
+
 // ---- TestServer ----------------------------------------------------------------------------------
 
 TestServer::TestServer() : TestServer(Options{}) {}
@@ -161,7 +239,9 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
         QDir().mkpath(m_shared->filesDir);
     }
     m_shared->demoDir = options.demoDir.isEmpty() ? defaultDemoDir() : QDir(options.demoDir).absolutePath();
-    m_shared->state.load(m_shared->dataDir + QStringLiteral("/_state"));
+    if (!options.stateFile.isEmpty())
+        m_shared->stateFile = QFileInfo(options.stateFile).absoluteFilePath();
+    m_shared->loadState();
     registerCoreHandlers(*this);
     registerAccountHandlers(*this);
     registerComicHandlers(*this);
@@ -217,16 +297,17 @@ bool TestServer::start() {
 }
 
 void TestServer::stop() {
-    if (!m_thread)
-        return;
-    TestServerWorker* worker = m_worker;
-    QMetaObject::invokeMethod(
-        worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
-    m_worker = nullptr;
-    m_thread->quit();
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
+    if (m_thread) {
+        TestServerWorker* worker = m_worker;
+        QMetaObject::invokeMethod(
+            worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
+        m_worker = nullptr;
+        m_thread->quit();
+        m_thread->wait();
+        delete m_thread;
+        m_thread = nullptr;
+    }
+    m_shared->saveState();
 }
 
 bool TestServer::isRunning() const {
@@ -382,6 +463,14 @@ const TestServerState& TestServer::state() const {
 
 bool TestServer::reloadState() {
     return m_shared->state.load(m_shared->dataDir + QStringLiteral("/_state")).isEmpty();
+}
+
+QString TestServer::stateFile() const {
+    return m_shared->stateFile;
+}
+
+bool TestServer::saveState() {
+    return m_shared->saveState();
 }
 
 QString TestServer::issuePlatformToken(const QString& platform, const QString& uid, const QString& token) {

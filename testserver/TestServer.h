@@ -155,6 +155,10 @@ class TestServer {
         // one, a deletion hides it until the server stops; public files it starts with
         // (<demoDir>/public/<path>, after those put since the start). Empty: the build's demo content.
         QString demoDir;
+        // Where the state is kept between runs (TestServerStateFile.h): loaded at the start when it
+        // is there (seeded from <data>/_state when not, or when it is damaged: set aside, logged),
+        // written after changes and at stop. Empty: the state lives in memory only.
+        QString stateFile;
     };
 
     TestServer();
@@ -213,6 +217,10 @@ class TestServer {
     TestServerState& state();
     const TestServerState& state() const;
     bool reloadState(); // drops the state and seeds it again from <data>/_state
+    QString stateFile() const;
+    // Writes the state file now when the state changed since it was last written (the server does
+    // so a moment after a request changed it, and at stop); true when there is nothing to write.
+    bool saveState();
     // The fake social platform: an access token for the platform's account ("qq", "wechat", ...; the
     // account's user identifier), the given one or a fresh one. bind_account and thirdparty_login
     // accept only tokens issued here (or seeded in _state/platform_tokens.json).

@@ -28,10 +28,21 @@ struct TestServer::Shared {
     std::optional<QJsonObject> configDocument;
     QList<RecordedRequest> requests;
     quint64 nextSerial = 1;
-    QString demoDir;               // read-only user files the server starts with; empty: none
-    QSet<QString> removedDemoKeys; // demo files deleted since the start
+    QString demoDir;                 // read-only user files the server starts with; empty: none
+    QSet<QString> removedDemoKeys;   // demo files deleted (since the start, or kept in the state file)
+    quint64 removedDemoRevision = 0; // grows with removedDemoKeys
 
     TestServerState state;
+
+    // The state file (Options::stateFile): what was last written, guarded by saveMutex.
+    QString stateFile;
+    mutable QMutex saveMutex;
+    quint64 savedStateRevision = 0;
+    quint64 savedDemoRevision = 0;
+    // Seeds the state, or restores it from the state file (a damaged one is set aside and logged).
+    void loadState();
+    bool stateChanged() const;
+    bool saveState();
 
     static QString key(const QString& controller, const QString& action) {
         return controller + QLatin1Char('/') + action;

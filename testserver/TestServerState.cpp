@@ -81,6 +81,7 @@ QStringList TestServerState::load(const QString& stateDir) {
         }
         t.nextId = std::max(t.nextId, next);
     }
+    ++m_revision;
     return failures;
 }
 
@@ -90,6 +91,7 @@ void TestServerState::clear() {
     m_devices.clear();
     m_sessionUsers.clear();
     m_values.clear();
+    ++m_revision;
 }
 
 QStringList TestServerState::tables() const {
@@ -151,6 +153,7 @@ qint64 TestServerState::insert(const QString& table, QJsonObject row) {
     row.insert(QStringLiteral("id"), id);
     t.rows.insert(id, row);
     t.nextId = std::max(t.nextId, id + 1);
+    ++m_revision;
     return id;
 }
 
@@ -164,6 +167,7 @@ bool TestServerState::update(const QString& table, qint64 id, const QJsonObject&
         if (field.key() != QLatin1String("id"))
             row.insert(field.key(), field.value());
     }
+    ++m_revision;
     return true;
 }
 
@@ -174,13 +178,17 @@ bool TestServerState::replace(const QString& table, qint64 id, QJsonObject row) 
         return false;
     row.insert(QStringLiteral("id"), id);
     it->rows[id] = row;
+    ++m_revision;
     return true;
 }
 
 bool TestServerState::remove(const QString& table, qint64 id) {
     QMutexLocker lock(&m_mutex);
     const auto it = m_tables.find(table);
-    return it != m_tables.end() && it->rows.remove(id) > 0;
+    if (it == m_tables.end() || it->rows.remove(id) == 0)
+        return false;
+    ++m_revision;
+    return true;
 }
 
 int TestServerState::removeWhere(const QString& table, const std::function<bool(const QJsonObject&)>& match) {
@@ -197,6 +205,8 @@ int TestServerState::removeWhere(const QString& table, const std::function<bool(
             ++row;
         }
     }
+    if (removed > 0)
+        ++m_revision;
     return removed;
 }
 
@@ -211,6 +221,7 @@ void TestServerState::setNextId(const QString& table, qint64 next) {
     Table& t = m_tables[table];
     const qint64 highest = t.rows.isEmpty() ? 0 : t.rows.lastKey();
     t.nextId = std::max(next, highest + 1);
+    ++m_revision;
 }
 
 QString TestServerState::randomToken() {
@@ -226,6 +237,7 @@ QString TestServerState::createInstall(const QJsonObject& device) {
         token = randomToken();
     } while (m_devices.contains(token));
     m_devices.insert(token, device);
+    ++m_revision;
     return token;
 }
 
@@ -247,6 +259,7 @@ void TestServerState::setSessionUser(const QString& token, qint64 userId) {
         m_sessionUsers.insert(token, userId);
     else
         m_sessionUsers.remove(token);
+    ++m_revision;
 }
 
 qint64 TestServerState::sessionUser(const QString& token) const {
@@ -267,11 +280,98 @@ QJsonValue TestServerState::value(const QString& key) const {
 void TestServerState::setValue(const QString& key, const QJsonValue& value) {
     QMutexLocker lock(&m_mutex);
     m_values.insert(key, value);
+    ++m_revision;
 }
 
 void TestServerState::mutate(const std::function<void(TestServerState&)>& fn) {
     QMutexLocker lock(&m_mutex);
     fn(*this);
+}
+
+QJsonObject TestServerState::snapshot() const {
+    QMutexLocker lock(&m_mutex);
+    QJsonObject tables;
+    for (auto table = m_tables.cbegin(); table != m_tables.cend(); ++table) {
+        QJsonArray rows;
+        for (const QJsonObject& row : table->rows)
+            rows.append(row);
+        tables.insert(table.key(), QJsonObject{{"next_id", table->nextId}, {"rows", rows}});
+    }
+    QJsonArray installs;
+    QStringList tokens = m_devices.keys();
+    tokens.sort();
+    for (const QString& token : std::as_const(tokens)) {
+        installs.append(QJsonObject{{"token", token},
+                                    {"device", m_devices.value(token)},
+                                    {"user_id", m_sessionUsers.value(token, 0)}});
+    }
+    QJsonObject values;
+    for (auto value = m_values.cbegin(); value != m_values.cend(); ++value)
+        values.insert(value.key(), value.value());
+    return QJsonObject{{"tables", tables}, {"installs", installs}, {"values", values}};
+}
+
+bool TestServerState::restore(const QJsonObject& snapshot, QString* error) {
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QJsonValue tablesValue = snapshot.value(QStringLiteral("tables"));
+    const QJsonValue installsValue = snapshot.value(QStringLiteral("installs"));
+    const QJsonValue valuesValue = snapshot.value(QStringLiteral("values"));
+    if (!tablesValue.isObject() || !installsValue.isArray() || !valuesValue.isObject())
+        return fail(QStringLiteral("no tables, installs and values"));
+
+    // Everything is checked before anything is replaced.
+    QHash<QString, Table> tables;
+    const QJsonObject tablesObject = tablesValue.toObject();
+    for (auto it = tablesObject.begin(); it != tablesObject.end(); ++it) {
+        const QJsonObject table = it.value().toObject();
+        const QJsonValue next = table.value(QStringLiteral("next_id"));
+        if (!it.value().isObject() || !next.isDouble() || !table.value(QStringLiteral("rows")).isArray())
+            return fail(QStringLiteral("table \"%1\" is malformed").arg(it.key()));
+        Table& t = tables[it.key()];
+        for (const QJsonValue& value : table.value(QStringLiteral("rows")).toArray()) {
+            const qint64 id = idOf(value.toObject());
+            if (!value.isObject() || id <= 0 || t.rows.contains(id))
+                return fail(QStringLiteral("table \"%1\" has a row without a unique id").arg(it.key()));
+            QJsonObject row = value.toObject();
+            row.insert(QStringLiteral("id"), id);
+            t.rows.insert(id, row);
+        }
+        const qint64 highest = t.rows.isEmpty() ? 0 : t.rows.lastKey();
+        t.nextId = std::max(next.toInteger(), highest + 1);
+    }
+    QHash<QString, QJsonObject> devices;
+    QHash<QString, qint64> sessionUsers;
+    for (const QJsonValue& value : installsValue.toArray()) {
+        const QJsonObject install = value.toObject();
+        const QString token = install.value(QStringLiteral("token")).toString();
+        if (token.isEmpty() || !install.value(QStringLiteral("device")).isObject())
+            return fail(QStringLiteral("an install without a token or device"));
+        devices.insert(token, install.value(QStringLiteral("device")).toObject());
+        const qint64 userId = install.value(QStringLiteral("user_id")).toInteger();
+        if (userId > 0)
+            sessionUsers.insert(token, userId);
+    }
+    QHash<QString, QJsonValue> values;
+    const QJsonObject valuesObject = valuesValue.toObject();
+    for (auto it = valuesObject.begin(); it != valuesObject.end(); ++it)
+        values.insert(it.key(), it.value());
+
+    QMutexLocker lock(&m_mutex);
+    m_tables = std::move(tables);
+    m_devices = std::move(devices);
+    m_sessionUsers = std::move(sessionUsers);
+    m_values = std::move(values);
+    ++m_revision;
+    return true;
+}
+
+quint64 TestServerState::revision() const {
+    QMutexLocker lock(&m_mutex);
+    return m_revision;
 }
 
 QString TestServerState::hashPassword(const QString& password, const QByteArray& salt, int iterations) {

@@ -2,7 +2,8 @@
 // The test server's state: tables of JSON objects keyed by a numeric "id" (each table with its next id),
 // install sessions (install token -> device, install token -> signed-in user), and a few loose values.
 // Handlers use it on the server thread while tests read it from the main thread: every call locks,
-// and mutate() runs several steps under one lock.
+// and mutate() runs several steps under one lock. snapshot() and restore() carry the whole of it as
+// one JSON object (the state file of TestServerStateFile.h); revision() tells a writer what changed.
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -59,6 +60,16 @@ class TestServerState {
     // Runs fn under the state's lock (the calls above lock again, which is allowed).
     void mutate(const std::function<void(TestServerState&)>& fn);
 
+    // ---- the whole state as one object ----
+    // {"tables": {<name>: {"next_id": N, "rows": [...]}}, "installs": [{"token", "device", "user_id"}],
+    //  "values": {...}}
+    QJsonObject snapshot() const;
+    // Replaces everything with a snapshot. A snapshot of the wrong shape changes nothing: false, with
+    // what is wrong in *error.
+    bool restore(const QJsonObject& snapshot, QString* error = nullptr);
+    // Grows with every change (a writer compares it with the revision it wrote last).
+    quint64 revision() const;
+
     // ---- passwords: only salted hashes are kept ----
     static QString hashPassword(const QString& password, const QByteArray& salt = {}, int iterations = 1000);
     static bool checkPassword(const QString& password, const QString& stored);
@@ -75,4 +86,5 @@ class TestServerState {
     QHash<QString, QJsonObject> m_devices;
     QHash<QString, qint64> m_sessionUsers;
     QHash<QString, QJsonValue> m_values;
+    quint64 m_revision = 0;
 };

@@ -124,7 +124,13 @@ bool dechunk(const QByteArray& data, qsizetype start, QByteArray* body, qsizetyp
 } // namespace
 
 TestServerWorker::TestServerWorker(std::shared_ptr<TestServer::Shared> shared, TestServer* server)
-    : m_shared(std::move(shared)), m_server(server) {}
+    : m_shared(std::move(shared)), m_server(server), m_saveTimer(new QTimer(this)) {
+    // Soon after the first change rather than after the last: a client that keeps asking must not
+    // hold the write back.
+    m_saveTimer->setSingleShot(true);
+    m_saveTimer->setInterval(250);
+    connect(m_saveTimer, &QTimer::timeout, this, [this] { m_shared->saveState(); });
+}
 
 TestServerWorker::~TestServerWorker() {
     shutdown();
@@ -306,6 +312,8 @@ void TestServerWorker::answer(QTcpSocket* socket, RecordedRequest request, bool 
     request.replyStatus = reply.never ? 0 : reply.status;
     request.replyBody = reply.never ? QByteArray() : reply.body;
     const quint64 serial = m_shared->record(request);
+    if (!m_saveTimer->isActive() && m_shared->stateChanged())
+        m_saveTimer->start();
     if (reply.never || reply.delayMs > 0) {
         const auto it = m_connections.find(socket);
         if (it != m_connections.end())

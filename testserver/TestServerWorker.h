@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 class TestServerWorker : public QObject {
   public:
@@ -39,5 +40,6 @@ class TestServerWorker : public QObject {
     std::shared_ptr<TestServer::Shared> m_shared;
     TestServer* m_server;
     QTcpServer* m_listener = nullptr;
+    QTimer* m_saveTimer; // writes the state file a moment after a request changed the state
     QHash<QTcpSocket*, Connection> m_connections;
 };

@@ -1,5 +1,6 @@
-// tessel-testserver --port N --data DIR [--files DIR] [--demo DIR]: runs the test server until SIGINT or
-// SIGTERM. Prints its base URL on one line once it listens.
+// tessel-testserver --port N --data DIR [--files DIR] [--demo DIR] [--state FILE]: runs the test server
+// until SIGINT or SIGTERM. Prints its base URL on one line once it listens. With --state it starts from
+// the state kept in FILE and keeps it there (TestServerStateFile.h).
 #include "testserver/TestServer.h"
 
 #include <QCommandLineParser>
@@ -37,7 +38,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption demoOption(QStringLiteral("demo"),
                                         QStringLiteral("Demo content folder (default: the build's)."),
                                         QStringLiteral("DIR"));
-    parser.addOptions({portOption, dataOption, filesOption, demoOption});
+    const QCommandLineOption stateOption(
+        QStringLiteral("state"), QStringLiteral("File the state is kept in between runs (default: none)."),
+        QStringLiteral("FILE"));
+    parser.addOptions({portOption, dataOption, filesOption, demoOption, stateOption});
     parser.process(app);
 
     bool ok = false;
@@ -51,6 +55,7 @@ int main(int argc, char** argv) {
     options.dataDir = parser.value(dataOption);
     options.filesDir = parser.value(filesOption);
     options.demoDir = parser.value(demoOption);
+    options.stateFile = parser.value(stateOption);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return 1;

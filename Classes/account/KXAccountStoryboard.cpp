@@ -6,6 +6,7 @@
 #include "account/KXRegisterViewController.h"
 #include "account/KXStartVCRegistViewController.h"
 #include "account/LoginViewController.h"
+#include "core/Localization.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/SettingController.h"
@@ -20,7 +21,7 @@ void registerScreens() {
                                        [] { return new KXRegisterViewController(); });
     Storyboard::registerViewController(main, KXScreenIds::kStartVCRegistViewController, [] {
         auto* screen = new KXStartVCRegistViewController();
-        screen->setTitle(QStringLiteral("注册"));
+        screen->setTitle(KXLocalizedString("注册"));
         return screen;
     });
     Storyboard::registerViewController(main, KXScreenIds::kSettingViewController,

@@ -1,13 +1,25 @@
 #include "account/KXAnimeLayout.h"
 
+#include "core/Localization.h"
+
 #include <QtGlobal>
 
 namespace KXAnimeLayout {
 
 QString pictureKey(Figure figure) {
-    static const char* const names[kFigureCount] = {
-        "UFO",      "ChuShou",  "AnimeText01", "Earth",    "AnimeText02", "Foothold",   "AnimeText03",
-        "TSGirl03", "TSGirl04", "AnimeText04", "TSGirl05", "AnimeText05", "AnimeText06"};
+    static const char* const names[kFigureCount] = {"UFO",
+                                                    "ChuShou",
+                                                    KX_TEXT("AnimeText01"),
+                                                    "Earth",
+                                                    KX_TEXT("AnimeText02"),
+                                                    "Foothold",
+                                                    KX_TEXT("AnimeText03"),
+                                                    "TSGirl03",
+                                                    "TSGirl04",
+                                                    KX_TEXT("AnimeText04"),
+                                                    "TSGirl05",
+                                                    KX_TEXT("AnimeText05"),
+                                                    KX_TEXT("AnimeText06")};
     return figure >= 0 && figure < kFigureCount ? QString::fromLatin1(names[figure]) : QString();
 }
 

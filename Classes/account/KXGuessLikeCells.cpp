@@ -2,6 +2,7 @@
 
 #include "account/KXAccountScreens.h"
 #include "account/KXLoginGeometry.h"
+#include "core/Localization.h"
 #include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
@@ -89,10 +90,11 @@ QSizeF KXHotTouchTableViewCell::collectionItemSize() {
 
 void KXHotTouchTableViewCell::setupSubViews() {
     m_background = rowBackgroundButton(contentView());
-    m_title = KXAccountScreens::plainLabel(QStringLiteral("猜你喜欢"), 18, QColor(50, 50, 50), contentView());
+    m_title =
+        KXAccountScreens::plainLabel(KXLocalizedString("猜你喜欢"), 18, QColor(50, 50, 50), contentView());
     m_title->setAlignment(Qt::AlignCenter);
-    m_hotTouch = KXAccountScreens::plainLabel(QStringLiteral("每日大触"), 14, Qt::black, contentView());
-    m_draw = KXAccountScreens::plainLabel(QStringLiteral("大家都在画"), 14, Qt::black, contentView());
+    m_hotTouch = KXAccountScreens::plainLabel(KXLocalizedString("每日大触"), 14, Qt::black, contentView());
+    m_draw = KXAccountScreens::plainLabel(KXLocalizedString("大家都在画"), 14, Qt::black, contentView());
     m_collection = new CollectionView(contentView());
     m_collection->setObjectName(QStringLiteral("hotTouchGrid"));
     m_collection->setAutoFillBackground(true);
@@ -256,11 +258,11 @@ double KXcompletecell::completecellHeight() {
 
 void KXcompletecell::setupSubViews() {
     m_background = rowBackgroundButton(contentView());
-    m_complete = KXAccountScreens::filledButton(QStringLiteral("完成"), KXAccountScreens::brandColor(),
+    m_complete = KXAccountScreens::filledButton(KXLocalizedString("完成"), KXAccountScreens::brandColor(),
                                                 "HelveticaNeue", 15, 6, contentView());
     m_complete->setObjectName(QStringLiteral("completeBtn"));
     m_complete->setTag(kCompleteTag);
-    m_skip = new KXPlainButton(QStringLiteral("跳过"), contentView());
+    m_skip = new KXPlainButton(KXLocalizedString("跳过"), contentView());
     m_skip->setObjectName(QStringLiteral("jumbBtn"));
     m_skip->setTag(kSkipTag);
     m_skip->setTitleFont("HelveticaNeue", 14);

@@ -2,6 +2,7 @@
 
 #include "account/KXAccountScreens.h"
 #include "account/KXLoginGeometry.h"
+#include "core/Localization.h"
 #include "services/AppServices.h"
 #include "services/ShareClient.h"
 #include "ui/Button.h"
@@ -23,7 +24,7 @@ void KXLogin3rdController::viewDidLoad() {
     root->setAttribute(Qt::WA_TranslucentBackground);
     m_line = KXAccountScreens::pictureView(QStringLiteral("标题线"), root);
     m_line->setContentMode(ImageView::ContentMode::ScaleToFill);
-    m_title = new KXPlainButton(QStringLiteral("快速登录"), root);
+    m_title = new KXPlainButton(KXLocalizedString("快速登录"), root);
     m_title->setObjectName(QStringLiteral("quickLoginTitle"));
     m_title->setTitleFont("HelveticaNeue", 13);
     m_title->setTitleColor(KXAccountScreens::fieldGrey());

@@ -4,6 +4,7 @@
 #include "account/KXLoginFieldEdit.h"
 #include "account/KXLoginGeometry.h"
 #include "account/KXTextField.h"
+#include "core/Localization.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
@@ -63,10 +64,10 @@ KXLoginHelper::KXLoginHelper(QWidget* view, QObject* parent) : QObject(parent), 
 
     m_phoneIcon = KXAccountScreens::pictureView(QStringLiteral("login_phone_normal"), nullptr);
     m_lockIcon = KXAccountScreens::pictureView(QStringLiteral("login_lock_normal"), nullptr);
-    m_phone = makeLoginField(m_box, QStringLiteral("输入注册手机号"), m_phoneIcon);
+    m_phone = makeLoginField(m_box, KXLocalizedString("输入注册手机号"), m_phoneIcon);
     m_phone->setObjectName(QStringLiteral("loginPhoneField"));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_password = makeLoginField(m_box, QStringLiteral("输入你的密码"), m_lockIcon);
+    m_password = makeLoginField(m_box, KXLocalizedString("输入你的密码"), m_lockIcon);
     m_password->setObjectName(QStringLiteral("loginPasswordField"));
     m_password->setEchoMode(QLineEdit::Password);
 
@@ -94,11 +95,11 @@ KXLoginHelper::KXLoginHelper(QWidget* view, QObject* parent) : QObject(parent), 
     linePalette.setColor(QPalette::Window, KXAccountScreens::fieldGrey());
     m_line->setPalette(linePalette);
 
-    m_forget = new KXPlainButton(QStringLiteral("忘记密码？"), view);
+    m_forget = new KXPlainButton(KXLocalizedString("忘记密码？"), view);
     m_forget->setObjectName(QStringLiteral("forgetButton"));
     m_forget->setTitleFont("HelveticaNeue", 13);
     m_forget->setTitleColor(KXAccountScreens::fieldGrey());
-    m_login = KXAccountScreens::filledButton(QStringLiteral("登录"), KXAccountScreens::brandColor(),
+    m_login = KXAccountScreens::filledButton(KXLocalizedString("登录"), KXAccountScreens::brandColor(),
                                              "HelveticaNeue", 14, 4, view);
     m_login->setObjectName(QStringLiteral("loginButton"));
 

@@ -76,9 +76,9 @@ void KXLoginThirdPartyListViewCell::layoutSubviews() {
 // ---- the page --------------------------------------------------------------------------------
 
 QList<KXLoginThirdPartyListViewController::Row> KXLoginThirdPartyListViewController::rows() {
-    return {{"Weibo", "weibo", KXSNSPlatformName::Weibo},
-            {"QQ", "qq", KXSNSPlatformName::QQ},
-            {"Wechat", "wechat", KXSNSPlatformName::Wechat}};
+    return {{KX_TEXT("Weibo"), "weibo", KXSNSPlatformName::Weibo},
+            {KX_TEXT("QQ"), "qq", KXSNSPlatformName::QQ},
+            {KX_TEXT("Wechat"), "wechat", KXSNSPlatformName::Wechat}};
 }
 
 KXLoginThirdPartyListViewController::KXLoginThirdPartyListViewController(QObject* parent)

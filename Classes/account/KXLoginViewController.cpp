@@ -87,7 +87,7 @@ void KXLoginViewController::tapBack() {
 
 void KXLoginViewController::onRegister() {
     auto* registration = new KXStartVCRegistViewController();
-    registration->setTitle(QStringLiteral("注册"));
+    registration->setTitle(KXLocalizedString("注册"));
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(registration, true);
     else

@@ -46,7 +46,7 @@ void KXStartVCRegistViewController::viewDidLoad() {
     m_rightJump->setObjectName(QStringLiteral("browseButton"));
     const QImage next = KXAppImage::named(QStringLiteral("welcome_next"));
     KXButtonImageTitle::setNormalImage(m_rightJump, next, next, KXAccountScreens::fieldGrey(),
-                                       QColor(QStringLiteral("#999999")), QStringLiteral("随便逛逛"),
+                                       QColor(QStringLiteral("#999999")), KXLocalizedString("随便逛逛"),
                                        Fonts::systemFont(14));
     connect(m_rightJump, &QAbstractButton::clicked, this, [this] { onRightJumpBtn(); });
     m_titleIcon = KXAccountScreens::pictureView(QStringLiteral("login_logo"), root);
@@ -57,7 +57,7 @@ void KXStartVCRegistViewController::viewDidLoad() {
     m_field->setFieldBackground(Qt::white);
     m_field->setBorder(0.5, QColor(QStringLiteral("#cccccc")));
     m_field->setCornerRadius(4);
-    m_field->setPlaceholderText(QStringLiteral("输入手机号"));
+    m_field->setPlaceholderText(KXLocalizedString("输入手机号"));
     m_field->setTextColor(KXAccountScreens::fieldGrey());
     m_field->setFont(Fonts::systemFont(13));
     m_field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
@@ -83,11 +83,11 @@ void KXStartVCRegistViewController::viewDidLoad() {
     });
     connect(m_field, &QLineEdit::returnPressed, m_field, [this] { m_field->clearFocus(); });
 
-    m_register = KXAccountScreens::filledButton(QStringLiteral("注册"), KXAccountScreens::brandColor(),
+    m_register = KXAccountScreens::filledButton(KXLocalizedString("注册"), KXAccountScreens::brandColor(),
                                                 "HelveticaNeue", 14, 4, root);
     m_register->setObjectName(QStringLiteral("registButton"));
     connect(m_register, &QAbstractButton::clicked, this, [this] { onRegistBtn(); });
-    m_goLogin = new KXPlainButton(QStringLiteral("已有账号，去登录"), root);
+    m_goLogin = new KXPlainButton(KXLocalizedString("已有账号，去登录"), root);
     m_goLogin->setObjectName(QStringLiteral("goLoginButton"));
     m_goLogin->setTitleFont("HelveticaNeue", 13);
     m_goLogin->setTitleColor(KXAccountScreens::fieldGrey());

@@ -52,7 +52,7 @@ void LoginViewController::viewDidLoad() {
     KXModalHost::setFrame(background, QRectF(0, 0, w, h));
     ImageView* logo = KXAccountScreens::pictureView(QStringLiteral("fontLogo"), root);
     KXModalHost::setFrame(logo, QRectF((w - 75) / 2, 84, 75, 75));
-    QLabel* slogan = KXAccountScreens::plainLabel(QStringLiteral("让漫画更好玩"), 20, Qt::white, root);
+    QLabel* slogan = KXAccountScreens::plainLabel(KXLocalizedString("让漫画更好玩"), 20, Qt::white, root);
     slogan->setFont(Fonts::boldSystemFont(20));
     slogan->setAlignment(Qt::AlignCenter);
     KXModalHost::setFrame(slogan, QRectF(0, 160, w, 40));

@@ -29,6 +29,15 @@
 // it to the road: a screen writes KXAPI::getTopicComicListWithParameter(p, done, this), and when the
 // screen goes first the request is cancelled and `done` is never called (KXAPICore.h, "Owners").
 //
+// An action that changes what the server keeps (a follow, a like, a gift, a purchase, a comment) sets
+// `.changesState = true` and takes a `KXSplit` completion: its request outlives the owner, the model
+// part runs for every reply and the screen part only while the owner lives:
+//
+//   KXAPI::followOrNot(KXAPI::kFollowQuery, {{"following_id", id}},
+//                      {[](auto, auto, std::optional<KXError> error) { /* counters, notifications */ },
+//                       [this](auto, auto reward, std::optional<KXError> error) { /* buttons, toasts */ }},
+//                      this);
+//
 // A special case reads the whole reply itself; the reward record is already parsed (before the
 // status is looked at) when the row asks for it, and `reply.error` is already set for a failure:
 //
@@ -54,12 +63,15 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QMap>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 class JSAchievement;
 
@@ -109,6 +121,10 @@ struct KXAPIAction {
     QString log;               // the method name of the log lines ("KXAPI <log>() success ...");
                                // empty: no success/failure lines
     bool quietSuccess = false; // no success line (the failure line stays)
+    // The action changes what the server keeps. Its request is never cancelled by the owner, since
+    // the server may have taken it already: the reply reaches the app's models whenever it comes, and
+    // only the screen part of the completion waits for the owner (KXSplit).
+    bool changesState = false;
 
     // "?m=Api&c=<controller>&a=<action>"
     QString query() const { return QStringLiteral("?m=Api&c=%1&a=%2").arg(controller, action); }
@@ -145,8 +161,13 @@ struct KXAPIReply {
     std::shared_ptr<JSAchievement> reward; // KXReward::Pass only
     std::optional<KXError> error;
     QString primaryPath; // key path of the row's first descriptor
+    // The call's owner, when it named one. Only a row that changes the server's state is completed
+    // after its owner has gone; screen parts are skipped then.
+    QPointer<const QObject> owner;
+    bool owned = false;
 
     bool ok() const { return !error; }
+    bool ownerGone() const { return owned && !owner; }
     QJsonValue data() const { return response ? response->data.value_or(QJsonValue()) : QJsonValue(); }
     // The value at a key path of the reply document ("data.auth_token"); Undefined when missing.
     QJsonValue value(const QString& keyPath) const {
@@ -161,6 +182,31 @@ struct KXAPIReply {
 };
 
 using KXAPIDone = std::function<void(const KXAPIReply& reply)>;
+
+// The completion of an action that changes the server's state, in two parts. `model` carries the reply
+// into what outlives the screen that asked (the account's coins, counters, stored comics, series and
+// users, notifications) and runs for every reply; `screen` changes only what that screen shows and
+// runs while the call's owner lives, so it may use the screen freely. A plain completion given where a
+// split one is asked for is a screen part alone. Both parts get the same results, model part first.
+template <class F> struct KXSplit {
+    F model;
+    F screen;
+
+    KXSplit() = default;
+    KXSplit(F modelPart, F screenPart) : model(std::move(modelPart)), screen(std::move(screenPart)) {}
+    template <class S>
+    requires(!std::is_same_v<std::remove_cvref_t<S>, KXSplit> && std::is_constructible_v<F, S>)
+        KXSplit(S&& screenPart)
+        : screen(std::forward<S>(screenPart)) {}
+
+    explicit operator bool() const { return model || screen; }
+    template <class... A> void deliver(const KXAPIReply& reply, const A&... results) const {
+        if (model)
+            model(results...);
+        if (screen && !reply.ownerGone())
+            screen(results...);
+    }
+};
 
 // The common completion shapes: results first, the error last; on failure every result is empty.
 using KXErrorCompletion = std::function<void(std::optional<KXError> error)>;
@@ -201,45 +247,49 @@ template <class T> KXPick<std::shared_ptr<T>> model(const QString& keyPath = {})
 } // namespace KXAPIPick
 
 namespace KXAPIAdapt {
+// Each adapter takes a plain or a split completion (KXSplit); a plain one runs as a screen part.
 // (error): nil on success.
-inline KXAPIDone errorOnly(KXErrorCompletion completion) {
+inline KXAPIDone errorOnly(KXSplit<KXErrorCompletion> completion) {
     return [completion](const KXAPIReply& r) {
         if (completion)
-            completion(r.error);
+            completion.deliver(r, r.error);
     };
 }
 // (result, error)
-template <class R> KXAPIDone result(KXPick<R> pick, KXResultCompletion<R> completion) {
+template <class R>
+KXAPIDone result(KXPick<R> pick, std::type_identity_t<KXSplit<KXResultCompletion<R>>> completion) {
     return [pick, completion](const KXAPIReply& r) {
         if (!completion)
             return;
         if (r.error)
-            completion(R{}, r.error);
+            completion.deliver(r, R{}, r.error);
         else
-            completion(pick(r), std::nullopt);
+            completion.deliver(r, pick(r), std::optional<KXError>());
     };
 }
 // (result, reward record, error)
-template <class R> KXAPIDone reward(KXPick<R> pick, KXRewardCompletion<R> completion) {
+template <class R>
+KXAPIDone reward(KXPick<R> pick, std::type_identity_t<KXSplit<KXRewardCompletion<R>>> completion) {
     return [pick, completion](const KXAPIReply& r) {
         if (!completion)
             return;
         if (r.error)
-            completion(R{}, nullptr, r.error);
+            completion.deliver(r, R{}, std::shared_ptr<JSAchievement>(), r.error);
         else
-            completion(pick(r), r.reward, std::nullopt);
+            completion.deliver(r, pick(r), r.reward, std::optional<KXError>());
     };
 }
 // (result, second result, error)
 template <class R, class S>
-KXAPIDone pair(KXPick<R> first, KXPick<S> second, KXPairCompletion<R, S> completion) {
+KXAPIDone pair(KXPick<R> first, KXPick<S> second,
+               std::type_identity_t<KXSplit<KXPairCompletion<R, S>>> completion) {
     return [first, second, completion](const KXAPIReply& r) {
         if (!completion)
             return;
         if (r.error)
-            completion(R{}, S{}, r.error);
+            completion.deliver(r, R{}, S{}, r.error);
         else
-            completion(first(r), second(r), std::nullopt);
+            completion.deliver(r, first(r), second(r), std::optional<KXError>());
     };
 }
 } // namespace KXAPIAdapt

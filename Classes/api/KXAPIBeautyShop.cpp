@@ -43,7 +43,8 @@ const KXAPIAction& beautyBuyRow() {
         .controller = "Spdiy",
         .action = "package_buy",
         .keys = {"package_id"},
-        .replies = {{"data.asset", JSONMapping::withKeys<KXAsset>(KXAsset::getShopProperties())}}};
+        .replies = {{"data.asset", JSONMapping::withKeys<KXAsset>(KXAsset::getShopProperties())}},
+        .changesState = true};
     return row;
 }
 
@@ -85,9 +86,8 @@ void KXAPIBeautyShop::getBeautyShopActionPackageWithPackage_id(
                     KXAPIAdapt::result(KXAPIPick::model<JSSPDIYPackage>(), completion), owner);
 }
 
-void KXAPIBeautyShop::getBeautyShopBuyPackageWithPackage_id(int packageId,
-                                                            KXPairCompletion<QString, QString> completion,
-                                                            const QObject* owner) {
+void KXAPIBeautyShop::getBeautyShopBuyPackageWithPackage_id(
+    int packageId, KXSplit<KXPairCompletion<QString, QString>> completion, const QObject* owner) {
     KXAPICore::send(
         beautyBuyRow(), {{"package_id", packageId}},
         [completion](const KXAPIReply& reply) {
@@ -96,9 +96,10 @@ void KXAPIBeautyShop::getBeautyShopBuyPackageWithPackage_id(int packageId,
             if (!completion)
                 return;
             if (reply.error)
-                return completion(QString(), QString(), reply.error);
-            completion(reply.response->messageText(), reply.value(QStringLiteral("data.status")).toString(),
-                       std::nullopt);
+                return completion.deliver(reply, QString(), QString(), reply.error);
+            completion.deliver(reply, reply.response->messageText(),
+                               reply.value(QStringLiteral("data.status")).toString(),
+                               std::optional<KXError>());
         },
         owner);
 }

@@ -26,8 +26,9 @@ class KXAPIBeautyShop {
                                              KXResultCompletion<std::shared_ptr<JSSPDIYPackage>> completion,
                                              const QObject* owner = nullptr);
     // Sets the user's coins from any reply's asset, then succeeds only on status "ok" with the
-    // server's message text and the reply's "data"."status" text; too few coins is code 340.
+    // server's message text and the reply's "data"."status" text; too few coins is code 340. A
+    // purchase changes the server's state: the completion is split (KXSplit).
     static void getBeautyShopBuyPackageWithPackage_id(int packageId,
-                                                      KXPairCompletion<QString, QString> completion,
+                                                      KXSplit<KXPairCompletion<QString, QString>> completion,
                                                       const QObject* owner = nullptr);
 };

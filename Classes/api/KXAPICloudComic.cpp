@@ -8,6 +8,7 @@
 
 namespace {
 
+// Every posted action here (likes, favourites, comments) changes the server's state.
 KXAPIAction post(const QString& controller, const QString& action, const QStringList& keys,
                  const QString& log, KXReward reward = KXReward::None) {
     return KXAPIAction{.controller = controller,
@@ -15,7 +16,8 @@ KXAPIAction post(const QString& controller, const QString& action, const QString
                        .verb = KXVerb::Post,
                        .keys = keys,
                        .reward = reward,
-                       .log = log};
+                       .log = log,
+                       .changesState = true};
 }
 
 KXAPIAction commentListRow(const QString& controller, const QString& action, const QString& idKey,
@@ -41,14 +43,8 @@ QVariantMap commentParameters(const QString& idKey, const std::shared_ptr<JSComi
     return parameters;
 }
 
-KXAPIDone commentAdded(KXRewardCompletion<QJsonValue> completion) {
-    return [completion](const KXAPIReply& reply) {
-        if (!completion)
-            return;
-        if (reply.error)
-            return completion(QJsonValue(), nullptr, reply.error);
-        completion(QJsonValue(), reply.reward, std::nullopt);
-    };
+KXAPIDone commentAdded(KXSplit<KXRewardCompletion<QJsonValue>> completion) {
+    return KXAPIAdapt::reward<QJsonValue>([](const KXAPIReply&) { return QJsonValue(); }, completion);
 }
 
 KXAPIDone commentsListed(KXPairCompletion<KXAPICloudComic::Comments, QJsonValue> completion) {
@@ -91,7 +87,7 @@ void KXAPICloudComic::getCloundComicList(const QVariantMap& parameters,
 }
 
 void KXAPICloudComic::CloundComicLike(const QVariantMap& parameters,
-                                      KXRewardCompletion<std::shared_ptr<JSResponse>> completion,
+                                      KXSplit<KXRewardCompletion<std::shared_ptr<JSResponse>>> completion,
                                       const QObject* owner) {
     static const KXAPIAction row =
         post("Comic", "like_cloud", {"comic_id"}, "CloundComicLike", KXReward::Pass);
@@ -99,16 +95,16 @@ void KXAPICloudComic::CloundComicLike(const QVariantMap& parameters,
 }
 
 void KXAPICloudComic::CloundComicFavorite(const QVariantMap& parameters,
-                                          KXRewardCompletion<std::shared_ptr<JSResponse>> completion,
+                                          KXSplit<KXRewardCompletion<std::shared_ptr<JSResponse>>> completion,
                                           const QObject* owner) {
     static const KXAPIAction row =
         post("Comic", "favorite_cloud", {"comic_id"}, "CloundComicFavorite", KXReward::Pass);
     KXAPICore::send(row, parameters, KXAPIAdapt::reward(KXAPIPick::response(), completion), owner);
 }
 
-void KXAPICloudComic::CloundComicUnFavorite(const QVariantMap& parameters,
-                                            KXResultCompletion<std::shared_ptr<JSResponse>> completion,
-                                            const QObject* owner) {
+void KXAPICloudComic::CloundComicUnFavorite(
+    const QVariantMap& parameters, KXSplit<KXResultCompletion<std::shared_ptr<JSResponse>>> completion,
+    const QObject* owner) {
     static const KXAPIAction row =
         post("Comic", "favorite_remove_cloud", {"comic_id"}, "CloundComicUnFavorite");
     KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), owner);
@@ -116,7 +112,8 @@ void KXAPICloudComic::CloundComicUnFavorite(const QVariantMap& parameters,
 
 void KXAPICloudComic::addCloundComment(const std::shared_ptr<JSComicComment>& comment,
                                        const std::shared_ptr<JSComicComment>& replyingToComment,
-                                       KXRewardCompletion<QJsonValue> completion, const QObject* owner) {
+                                       KXSplit<KXRewardCompletion<QJsonValue>> completion,
+                                       const QObject* owner) {
     static const KXAPIAction row = post("Comic", "comment_add_cloud", {"comic_id", "message", "reply_to"},
                                         "addCloundComment", KXReward::Pass);
     KXAPICore::send(row, commentParameters("comic_id", comment, replyingToComment), commentAdded(completion),
@@ -157,7 +154,7 @@ void KXAPICloudComic::getNewsOfTag(const QVariantMap& parameters,
 }
 
 void KXAPICloudComic::haveNewsLike(const QVariantMap& parameters,
-                                   KXRewardCompletion<std::shared_ptr<JSResponse>> completion,
+                                   KXSplit<KXRewardCompletion<std::shared_ptr<JSResponse>>> completion,
                                    const QObject* owner) {
     static const KXAPIAction row = post("App", "like_news", {"news_id"}, "haveNewsLike", KXReward::Pass);
     KXAPICore::send(row, parameters, KXAPIAdapt::reward(KXAPIPick::response(), completion), owner);
@@ -165,7 +162,8 @@ void KXAPICloudComic::haveNewsLike(const QVariantMap& parameters,
 
 void KXAPICloudComic::addNewsComment(const std::shared_ptr<JSComicComment>& comment,
                                      const std::shared_ptr<JSComicComment>& replyingToComment,
-                                     KXRewardCompletion<QJsonValue> completion, const QObject* owner) {
+                                     KXSplit<KXRewardCompletion<QJsonValue>> completion,
+                                     const QObject* owner) {
     static const KXAPIAction row =
         post("App", "comment_add_news", {"news_id", "message", "reply_to"}, "addNewsComment", KXReward::Pass);
     KXAPICore::send(row, commentParameters("news_id", comment, replyingToComment), commentAdded(completion),

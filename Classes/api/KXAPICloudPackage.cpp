@@ -108,7 +108,8 @@ const KXAPIAction& cloudBuyRow() {
         .controller = "CloudPackage",
         .action = "buy_cloud_package&package_id=",
         .keys = {"package_id"},
-        .replies = {{"data.asset", JSONMapping::withKeys<KXAsset>(KXAsset::getShopProperties())}}};
+        .replies = {{"data.asset", JSONMapping::withKeys<KXAsset>(KXAsset::getShopProperties())}},
+        .changesState = true};
     return row;
 }
 const KXAPIAction& categoryDiyRow() {
@@ -204,7 +205,8 @@ void KXAPICloudPackage::searchShopPackagesWithKeyword(const QString& keyword,
                     KXAPIAdapt::result(KXAPIPick::list<JSCloudPackage>(), completion), owner);
 }
 
-void KXAPICloudPackage::purchaseShopPackage(const QString& packageId, KXResultCompletion<QString> completion,
+void KXAPICloudPackage::purchaseShopPackage(const QString& packageId,
+                                            KXSplit<KXResultCompletion<QString>> completion,
                                             const QObject* owner) {
     KXAPICore::send(
         cloudBuyRow(), {{"package_id", packageId}},
@@ -214,8 +216,8 @@ void KXAPICloudPackage::purchaseShopPackage(const QString& packageId, KXResultCo
             if (!completion)
                 return;
             if (reply.error)
-                return completion(QString(), reply.error);
-            completion(reply.response->messageText(), std::nullopt);
+                return completion.deliver(reply, QString(), reply.error);
+            completion.deliver(reply, reply.response->messageText(), std::optional<KXError>());
         },
         owner);
 }

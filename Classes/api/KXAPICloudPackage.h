@@ -47,8 +47,9 @@ class KXAPICloudPackage {
     static void searchShopPackagesWithKeyword(const QString& keyword, KXResultCompletion<Packages> completion,
                                               const QObject* owner = nullptr);
     // Sets the user's coins from the reply's asset (any reply), then succeeds only on status "ok"
-    // with the server's message text; too few coins is the error with code 340.
-    static void purchaseShopPackage(const QString& packageId, KXResultCompletion<QString> completion,
+    // with the server's message text; too few coins is the error with code 340. A purchase changes
+    // the server's state: the completion is split (KXSplit) and the request outlives the owner.
+    static void purchaseShopPackage(const QString& packageId, KXSplit<KXResultCompletion<QString>> completion,
                                     const QObject* owner = nullptr);
     static void getCloudPackageDiyInfoWithCompletion(KXResultCompletion<Columns> completion,
                                                      const QObject* owner = nullptr);

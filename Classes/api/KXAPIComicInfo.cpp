@@ -44,7 +44,8 @@ const KXAPIAction& commentAddRow() {
                                  .verb = KXVerb::Post,
                                  .keys = {"comic_id", "message", "reply_to", "version"},
                                  .requiredPaths = {"data.comment_id"},
-                                 .reward = KXReward::Pass};
+                                 .reward = KXReward::Pass,
+                                 .changesState = true};
     return row;
 }
 const KXAPIAction& shareAppRow() {
@@ -53,7 +54,8 @@ const KXAPIAction& shareAppRow() {
                                  .verb = KXVerb::Post,
                                  .keys = {"version"},
                                  .reward = KXReward::Pass,
-                                 .log = "getShareAppWith"};
+                                 .log = "getShareAppWith",
+                                 .changesState = true};
     return row;
 }
 
@@ -85,7 +87,7 @@ void KXAPIComicInfo::getComicsComment(
 
 void KXAPIComicInfo::addComicsComment(const std::shared_ptr<JSComicComment>& comment,
                                       const std::shared_ptr<JSComicComment>& replyingTo,
-                                      KXRewardCompletion<qint64> completion, const QObject* owner) {
+                                      KXSplit<KXRewardCompletion<qint64>> completion, const QObject* owner) {
     QVariantMap p{{"reply_to", 0}, {"version", 1}};
     if (comment && comment->comic_id)
         p.insert("comic_id", *comment->comic_id);
@@ -101,19 +103,21 @@ void KXAPIComicInfo::addComicsComment(const std::shared_ptr<JSComicComment>& com
                 KXLog("KXAPI addComicsComment() success message: %@", reply.response->messageText());
             if (reply.error) {
                 if (completion)
-                    completion(0, nullptr, reply.error);
+                    completion.deliver(reply, qint64(0), std::shared_ptr<JSAchievement>(), reply.error);
                 return;
             }
             if (completion)
-                completion(KXNumber::integerValue(reply.value(QStringLiteral("data.comment_id"))),
-                           reply.reward, std::nullopt);
+                completion.deliver(reply,
+                                   KXNumber::integerValue(reply.value(QStringLiteral("data.comment_id"))),
+                                   reply.reward, std::optional<KXError>());
             NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
         },
         owner);
 }
 
 void KXAPIComicInfo::updateComicStauts(const QString& query, const QVariantMap& parameters,
-                                       KXRewardCompletion<Envelope> completion, const QObject* owner) {
+                                       KXSplit<KXRewardCompletion<Envelope>> completion,
+                                       const QObject* owner) {
     const QUrlQuery items(query.startsWith(QLatin1Char('?')) ? query.mid(1) : query);
     QVariantMap p = parameters;
     if (query == QLatin1String("?m=Api&c=Comic&a=like") ||
@@ -124,12 +128,13 @@ void KXAPIComicInfo::updateComicStauts(const QString& query, const QVariantMap& 
                           .verb = KXVerb::Post,
                           .keys = {"comic_id", "id", "version"},
                           .reward = KXReward::Pass,
-                          .log = "updateComicStauts"};
+                          .log = "updateComicStauts",
+                          .changesState = true};
     KXAPICore::send(row, p, KXAPIAdapt::reward(KXAPIPick::response(), completion), owner);
 }
 
-void KXAPIComicInfo::getShareAppWith(const QVariantMap& parameters, KXRewardCompletion<Envelope> completion,
-                                     const QObject* owner) {
+void KXAPIComicInfo::getShareAppWith(const QVariantMap& parameters,
+                                     KXSplit<KXRewardCompletion<Envelope>> completion, const QObject* owner) {
     QVariantMap p = parameters;
     p.insert("version", 1);
     KXAPICore::send(shareAppRow(), p, KXAPIAdapt::reward(KXAPIPick::response(), completion), owner);

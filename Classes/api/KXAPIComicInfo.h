@@ -29,14 +29,19 @@ class KXAPIComicInfo {
     static void
     getComicsComment(KXPairCompletion<QList<std::shared_ptr<JSComicComment>>, QJsonValue> completion,
                      const QVariantMap& parameters, const QStringList& keys, const QObject* owner = nullptr);
+    // A new comment, the comic status actions and the app share change the server's state: their
+    // completions are split (KXSplit) and their requests outlive the owner.
     // Completes with the new comment's id and the reward, then posts KXAPINotification::ReloadDaily.
     static void addComicsComment(const std::shared_ptr<JSComicComment>& comment,
                                  const std::shared_ptr<JSComicComment>& replyingTo,
-                                 KXRewardCompletion<qint64> completion, const QObject* owner = nullptr);
+                                 KXSplit<KXRewardCompletion<qint64>> completion,
+                                 const QObject* owner = nullptr);
     // query: one of the comic status actions ("?m=Api&c=Comic&a=like", "...comic_share",
     // "...favorite", "...favorite_remove", "...report", "...publish_remove", "...comic_del").
     static void updateComicStauts(const QString& query, const QVariantMap& parameters,
-                                  KXRewardCompletion<Envelope> completion, const QObject* owner = nullptr);
-    static void getShareAppWith(const QVariantMap& parameters, KXRewardCompletion<Envelope> completion,
+                                  KXSplit<KXRewardCompletion<Envelope>> completion,
+                                  const QObject* owner = nullptr);
+    static void getShareAppWith(const QVariantMap& parameters,
+                                KXSplit<KXRewardCompletion<Envelope>> completion,
                                 const QObject* owner = nullptr);
 };

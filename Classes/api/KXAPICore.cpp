@@ -12,6 +12,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -171,7 +172,7 @@ KXError KXAPICore::parseError(const JSResponse& response) {
         code = 118;
     else if (key == QLatin1String("error_303")) {
         code = 888;
-        text = QStringLiteral("密码错误");
+        text = KXLocalizedString("密码错误");
     }
     if (text.isEmpty())
         text = KXLocalizedString("The server could not complete the request.");
@@ -298,20 +299,29 @@ void KXAPICore::send(const KXAPIAction& row, const QVariantMap& parameters, KXAP
             KXLog(QStringLiteral("KXAPI %1() failure error: %@").arg(logName), error);
     };
 
+    // A row that changes the server's state keeps its request when the owner goes: the reply still
+    // reaches the models, and the reply tells the screen part whether its owner is there.
+    const bool keeps = row.changesState;
+    const QPointer<const QObject> guard(owner);
+    const bool owned = owner != nullptr;
+    const QString primary = row.replies.isEmpty() ? QString() : row.replies.first().keyPath;
+    auto failed = [done, guard, owned, primary](const KXError& error) {
+        KXAPIReply reply;
+        reply.error = error;
+        reply.primaryPath = primary;
+        reply.owner = guard;
+        reply.owned = owned;
+        if (done)
+            done(reply);
+    };
+
     for (const QString& name : row.requiredParameters) {
         const QVariant value = working.value(name);
         if (!value.isValid() || value.isNull() || textOf(value).isEmpty()) {
             const KXError error(KXUtil::baseAPIURL(), 900,
                                 KXLocalizedString("The request is missing a required value."));
             logFailure(error);
-            runForOwner(owner, [done, error,
-                                primary = row.replies.isEmpty() ? QString() : row.replies.first().keyPath] {
-                KXAPIReply reply;
-                reply.error = error;
-                reply.primaryPath = primary;
-                if (done)
-                    done(reply);
-            });
+            runForOwner(keeps ? nullptr : owner, [failed, error] { failed(error); });
             return;
         }
     }
@@ -324,11 +334,13 @@ void KXAPICore::send(const KXAPIAction& row, const QVariantMap& parameters, KXAP
 
     getInstance().callApi(
         working, effectiveKeys, method, row.query(), row.replies,
-        [copy, done](const KXMappingResult& result) {
+        [copy, done, guard, owned, primary](const KXMappingResult& result) {
             KXAPIReply reply;
             reply.result = result;
             reply.response = result.response();
-            reply.primaryPath = copy.replies.isEmpty() ? QString() : copy.replies.first().keyPath;
+            reply.primaryPath = primary;
+            reply.owner = guard;
+            reply.owned = owned;
             if (reply.response && copy.reward != KXReward::None) {
                 auto record = reply.response->parseAchievement();
                 if (copy.reward == KXReward::Pass)
@@ -355,14 +367,9 @@ void KXAPICore::send(const KXAPIAction& row, const QVariantMap& parameters, KXAP
             if (done)
                 done(reply);
         },
-        [done, logFailure,
-         primary = row.replies.isEmpty() ? QString() : row.replies.first().keyPath](const KXError& error) {
+        [failed, logFailure](const KXError& error) {
             logFailure(error);
-            KXAPIReply reply;
-            reply.error = error;
-            reply.primaryPath = primary;
-            if (done)
-                done(reply);
+            failed(error);
         },
-        owner);
+        keeps ? nullptr : owner);
 }

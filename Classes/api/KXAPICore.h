@@ -16,6 +16,10 @@
 // the screen or view model that waits for the reply. When the owner is destroyed first, the request
 // is cancelled on the wire and its completion is never called, so a screen that goes away needs no
 // guard of its own against a late reply. A call without an owner completes exactly once.
+// Rows that change the server's state (`changesState`) are the exception: the server may have taken
+// the request before the owner went, so it is never cancelled and `done` is always called once; the
+// reply names the owner (KXAPIReply::ownerGone) and a KXSplit completion runs its model part for
+// every reply and its screen part only while the owner lives.
 #include "api/KXAPIAction.h"
 #include "core/KXError.h"
 

@@ -61,14 +61,16 @@ KXAPIAction followRow(const QString& action) {
                        .verb = KXVerb::Post,
                        .keys = {"following_id", "version"},
                        .reward = KXReward::Pass,
-                       .log = "followOrNot"};
+                       .log = "followOrNot",
+                       .changesState = true};
 }
 const KXAPIAction& giftRow() {
     static const KXAPIAction row{.controller = "User",
                                  .action = "gift_points",
                                  .verb = KXVerb::Post,
                                  .keys = {"coins", "gems", "to_user"},
-                                 .log = "giftPointsWithParameter"};
+                                 .log = "giftPointsWithParameter",
+                                 .changesState = true};
     return row;
 }
 const KXAPIAction& executeRow() {
@@ -78,7 +80,8 @@ const KXAPIAction& executeRow() {
                                  .keys = {"achievement_id"},
                                  .requiredParameters = {"achievement_id"},
                                  .reward = KXReward::Pass,
-                                 .log = "achievementExecuteWithId"};
+                                 .log = "achievementExecuteWithId",
+                                 .changesState = true};
     return row;
 }
 const KXAPIAction& userTaskRow() {
@@ -102,8 +105,12 @@ const KXAPIAction& commitTestRow() {
     return row;
 }
 KXAPIAction groupRow(const QString& action, const QString& log) {
-    return KXAPIAction{
-        .controller = "Comic", .action = action, .verb = KXVerb::Post, .keys = {"group_id"}, .log = log};
+    return KXAPIAction{.controller = "Comic",
+                       .action = action,
+                       .verb = KXVerb::Post,
+                       .keys = {"group_id"},
+                       .log = log,
+                       .changesState = true};
 }
 JSONMapping hotAuthorMapping() {
     return JSONMapping::withKeys<JSHotAuthorModel>(JSHotAuthorModel::getProperties());
@@ -173,7 +180,7 @@ void KXAPIFollow::getUserRankListWith(const QVariantMap& parameters, RankListCom
 }
 
 void KXAPIFollow::followOrNot(const QString& query, const QVariantMap& parameters,
-                              KXRewardCompletion<std::shared_ptr<JSResponse>> completion,
+                              KXSplit<KXRewardCompletion<std::shared_ptr<JSResponse>>> completion,
                               const QObject* owner) {
     // The caller names the action by its query; the row is rebuilt from it.
     const QUrlQuery items(query.startsWith(u'?') ? query.mid(1) : query);
@@ -185,9 +192,10 @@ void KXAPIFollow::followOrNot(const QString& query, const QVariantMap& parameter
         [completion](const KXAPIReply& reply) {
             if (completion) {
                 if (reply.error)
-                    completion(nullptr, nullptr, reply.error);
+                    completion.deliver(reply, std::shared_ptr<JSResponse>(), std::shared_ptr<JSAchievement>(),
+                                       reply.error);
                 else
-                    completion(reply.response, reply.reward, std::nullopt);
+                    completion.deliver(reply, reply.response, reply.reward, std::optional<KXError>());
             }
             if (!reply.error)
                 NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
@@ -196,14 +204,14 @@ void KXAPIFollow::followOrNot(const QString& query, const QVariantMap& parameter
 }
 
 void KXAPIFollow::giftPointsWithParameter(const QVariantMap& parameters,
-                                          KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                          KXSplit<KXResultCompletion<std::shared_ptr<JSResponse>>> completion,
                                           const QObject* owner) {
     KXAPICore::send(giftRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), owner);
 }
 
-void KXAPIFollow::achievementExecuteWithId(std::optional<qint64> achievementId,
-                                           KXResultCompletion<std::shared_ptr<JSAchievement>> completion,
-                                           const QObject* owner) {
+void KXAPIFollow::achievementExecuteWithId(
+    std::optional<qint64> achievementId,
+    KXSplit<KXResultCompletion<std::shared_ptr<JSAchievement>>> completion, const QObject* owner) {
     QVariantMap parameters;
     if (achievementId)
         parameters.insert("achievement_id", *achievementId);
@@ -225,14 +233,14 @@ void KXAPIFollow::commitTestWithParameters(
 }
 
 void KXAPIFollow::followSerialization(const QVariantMap& parameters,
-                                      KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                      KXSplit<KXResultCompletion<std::shared_ptr<JSResponse>>> completion,
                                       const QObject* owner) {
     static const KXAPIAction row = groupRow("group_follow", "followSerialization");
     KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), owner);
 }
 
 void KXAPIFollow::unFollowSerialization(const QVariantMap& parameters,
-                                        KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                        KXSplit<KXResultCompletion<std::shared_ptr<JSResponse>>> completion,
                                         const QObject* owner) {
     static const KXAPIAction row = groupRow("group_unfollow", "unFollowSerialization");
     KXAPICore::send(row, parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), owner);

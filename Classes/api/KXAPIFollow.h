@@ -37,20 +37,23 @@ class KXAPIFollow {
                            std::optional<qint64> userCount, std::optional<KXError> error)>;
     static void getUserRankListWith(const QVariantMap& parameters, RankListCompletion completion,
                                     const QObject* owner = nullptr);
+    // The follows, the gift and the achievement change the server's state: their completions are
+    // split (KXSplit) and their requests outlive the owner.
     // User/follow (kFollowQuery) or User/follow_remove (kUnfollowQuery): (envelope, reward, error);
     // KXAPINotification::ReloadDaily is posted after the completion of an "ok" reply.
     static void followOrNot(const QString& query, const QVariantMap& parameters,
-                            KXRewardCompletion<std::shared_ptr<JSResponse>> completion,
+                            KXSplit<KXRewardCompletion<std::shared_ptr<JSResponse>>> completion,
                             const QObject* owner = nullptr);
     // User/gift_points: (envelope, error).
     static void giftPointsWithParameter(const QVariantMap& parameters,
-                                        KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                        KXSplit<KXResultCompletion<std::shared_ptr<JSResponse>>> completion,
                                         const QObject* owner = nullptr);
     // User/achievement_execute: (reward, error). Without an id nothing is sent and the completion
     // gets an error at once.
-    static void achievementExecuteWithId(std::optional<qint64> achievementId,
-                                         KXResultCompletion<std::shared_ptr<JSAchievement>> completion,
-                                         const QObject* owner = nullptr);
+    static void
+    achievementExecuteWithId(std::optional<qint64> achievementId,
+                             KXSplit<KXResultCompletion<std::shared_ptr<JSAchievement>>> completion,
+                             const QObject* owner = nullptr);
     // User/my_task ("user_id" always the empty text): (data, error); the data is required.
     static void getMyTaskInfoWithCompletion(KXResultCompletion<QJsonValue> completion,
                                             const QObject* owner = nullptr);
@@ -59,12 +62,12 @@ class KXAPIFollow {
     commitTestWithParameters(const QVariantMap& parameters,
                              KXResultCompletion<QList<std::shared_ptr<JSUserProperty>>> completion,
                              const QObject* owner = nullptr);
-    // Comic/group_follow and Comic/group_unfollow: (envelope, error).
+    // Comic/group_follow and Comic/group_unfollow: (envelope, error); split completions.
     static void followSerialization(const QVariantMap& parameters,
-                                    KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                    KXSplit<KXResultCompletion<std::shared_ptr<JSResponse>>> completion,
                                     const QObject* owner = nullptr);
     static void unFollowSerialization(const QVariantMap& parameters,
-                                      KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                      KXSplit<KXResultCompletion<std::shared_ptr<JSResponse>>> completion,
                                       const QObject* owner = nullptr);
     // User/hot_list_rank with the list at the given key path ("data.slide", "data.rank"); (authors,
     // error); the list is required.

@@ -32,13 +32,15 @@ const KXAPIAction& mainPageRow() {
     return row;
 }
 
-KXAPIAction postRow(const char* action, QStringList keys, QList<KXReplyDescriptor> replies, const char* log) {
+KXAPIAction postRow(const char* action, QStringList keys, QList<KXReplyDescriptor> replies, const char* log,
+                    bool changesState = false) {
     return KXAPIAction{.controller = "ShopItem",
                        .action = QString::fromLatin1(action),
                        .verb = KXVerb::Post,
                        .keys = std::move(keys),
                        .replies = std::move(replies),
-                       .log = QString::fromLatin1(log)};
+                       .log = QString::fromLatin1(log),
+                       .changesState = changesState};
 }
 
 const KXAPIAction& showItemRow() {
@@ -64,7 +66,7 @@ const KXAPIAction& recordRow() {
 const KXAPIAction& mallExchangeRow() {
     static const KXAPIAction row =
         postRow("exg_item", {"user_id", "item_id", "exg_type", "user_phone", "addr_id", "item_num", "remark"},
-                {{"data", plain<JSOrderBackInfo>()}}, "getMallExchangeBackInfoParameter");
+                {{"data", plain<JSOrderBackInfo>()}}, "getMallExchangeBackInfoParameter", true);
     return row;
 }
 const KXAPIAction& orderInfoRow() {
@@ -150,7 +152,7 @@ void KXAPIMall::getMallExchangeRecordWithParameter(
 }
 
 void KXAPIMall::getMallExchangeBackInfoParameter(
-    const QVariantMap& parameters, KXResultCompletion<std::shared_ptr<JSOrderBackInfo>> completion,
+    const QVariantMap& parameters, KXSplit<KXResultCompletion<std::shared_ptr<JSOrderBackInfo>>> completion,
     const QObject* owner) {
     KXAPICore::send(mallExchangeRow(), parameters,
                     withDataLog("getMallExchangeBackInfoParameter",

@@ -40,10 +40,11 @@ class KXAPIMall {
     getMallExchangeRecordWithParameter(const QVariantMap& parameters,
                                        KXResultCompletion<QList<std::shared_ptr<JSOrder>>> completion,
                                        const QObject* owner = nullptr);
-    // An exchange succeeds only on status "ok"; too few coins is the error with code 340.
+    // An exchange succeeds only on status "ok"; too few coins is the error with code 340. An order
+    // changes the server's state: the completion is split (KXSplit) and the request outlives the owner.
     static void
     getMallExchangeBackInfoParameter(const QVariantMap& parameters,
-                                     KXResultCompletion<std::shared_ptr<JSOrderBackInfo>> completion,
+                                     KXSplit<KXResultCompletion<std::shared_ptr<JSOrderBackInfo>>> completion,
                                      const QObject* owner = nullptr);
     static void getDetailOrderInfoParameter(const QVariantMap& parameters,
                                             KXResultCompletion<std::shared_ptr<JSOrder>> completion,

@@ -32,7 +32,8 @@ const KXAPIAction& itemBuyRow() {
     static const KXAPIAction row{.controller = "Item",
                                  .action = "item_buy",
                                  .reward = KXReward::Pass,
-                                 .log = "buyShopItemWithParameter"};
+                                 .log = "buyShopItemWithParameter",
+                                 .changesState = true};
     return row;
 }
 const KXAPIAction& shopSearchRow(bool mine) {
@@ -109,7 +110,7 @@ void KXAPIMaterialShop::shopListWithParameter(const QVariantMap& parameters, con
 }
 
 void KXAPIMaterialShop::buyShopItemWithParameter(const QVariantMap& parameters, const QStringList& keys,
-                                                 KXResultCompletion<Envelope> completion,
+                                                 KXSplit<KXResultCompletion<Envelope>> completion,
                                                  const QObject* owner) {
     KXAPICore::send(
         itemBuyRow(), parameters,

@@ -20,9 +20,10 @@ class KXAPIMaterialShop {
 
     static void shopListWithParameter(const QVariantMap& parameters, const QStringList& keys,
                                       KXResultCompletion<Items> completion, const QObject* owner = nullptr);
-    // Applies the assets of the reply (also of a failure reply) before the status is judged.
+    // Applies the assets of the reply (also of a failure reply) before the status is judged. A
+    // purchase changes the server's state: the completion is split (KXSplit).
     static void buyShopItemWithParameter(const QVariantMap& parameters, const QStringList& keys,
-                                         KXResultCompletion<Envelope> completion,
+                                         KXSplit<KXResultCompletion<Envelope>> completion,
                                          const QObject* owner = nullptr);
     static void searchShopItemWithParameter(const QVariantMap& parameters, const QStringList& keys,
                                             bool inMyPackages, KXResultCompletion<Items> completion,

@@ -43,7 +43,8 @@ const KXAPIAction& followRow() {
                                  .action = "topic_follow",
                                  .verb = KXVerb::Post,
                                  .appendVersion = true,
-                                 .log = "followDrawTopic"};
+                                 .log = "followDrawTopic",
+                                 .changesState = true};
     return row;
 }
 
@@ -51,7 +52,8 @@ const KXAPIAction& unfollowRow() {
     static const KXAPIAction row{.controller = "Comic",
                                  .action = "topic_follow_remove",
                                  .verb = KXVerb::Post,
-                                 .log = "unFollowDrawTopic"};
+                                 .log = "unFollowDrawTopic",
+                                 .changesState = true};
     return row;
 }
 
@@ -92,14 +94,14 @@ void KXAPITopic::getMyComicNothaveTopic(const QVariantMap& parameters, const QSt
 }
 
 void KXAPITopic::followDrawTopic(const QVariantMap& parameters, const QStringList& keys,
-                                 KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                 KXSplit<KXResultCompletion<std::shared_ptr<JSResponse>>> completion,
                                  const QObject* owner) {
     KXAPICore::send(followRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys,
                     owner);
 }
 
 void KXAPITopic::unFollowDrawTopic(const QVariantMap& parameters, const QStringList& keys,
-                                   KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                   KXSplit<KXResultCompletion<std::shared_ptr<JSResponse>>> completion,
                                    const QObject* owner) {
     KXAPICore::send(unfollowRow(), parameters, KXAPIAdapt::result(KXAPIPick::response(), completion), keys,
                     owner);

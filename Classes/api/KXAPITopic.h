@@ -26,11 +26,12 @@ class KXAPITopic {
                                       const QObject* owner = nullptr);
     static void getMyComicNothaveTopic(const QVariantMap& parameters, const QStringList& keys,
                                        KXResultCompletion<Comics> completion, const QObject* owner = nullptr);
+    // Follows change the server's state: a split completion (KXSplit).
     static void followDrawTopic(const QVariantMap& parameters, const QStringList& keys,
-                                KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                KXSplit<KXResultCompletion<std::shared_ptr<JSResponse>>> completion,
                                 const QObject* owner = nullptr);
     static void unFollowDrawTopic(const QVariantMap& parameters, const QStringList& keys,
-                                  KXResultCompletion<std::shared_ptr<JSResponse>> completion,
+                                  KXSplit<KXResultCompletion<std::shared_ptr<JSResponse>>> completion,
                                   const QObject* owner = nullptr);
     // Judged by the packages alone: a non-empty list succeeds whatever the status says.
     static void getTopicItemsByTopicId(const QVariant& topicId,

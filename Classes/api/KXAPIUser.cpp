@@ -38,14 +38,16 @@ const KXAPIAction& userFollowsMutiRow() {
     static const KXAPIAction row{.controller = "User",
                                  .action = "user_follows_muti&ids=",
                                  .keys = {"ids"},
-                                 .log = "postUserRecommendDataWithParams"};
+                                 .log = "postUserRecommendDataWithParams",
+                                 .changesState = true};
     return row;
 }
 const KXAPIAction& topicFollowsMutiRow() {
     static const KXAPIAction row{.controller = "Comic",
                                  .action = "topic_follows_muti&ids=",
                                  .keys = {"ids"},
-                                 .log = "postTopicRecommendDataWithParams"};
+                                 .log = "postTopicRecommendDataWithParams",
+                                 .changesState = true};
     return row;
 }
 const KXAPIAction& profileRow() {
@@ -183,12 +185,13 @@ void KXAPIUser::getUserRecommend(KXPairCompletion<QJsonValue, QJsonValue> comple
         owner);
 }
 
-void KXAPIUser::postUserRecommendDataWithParams(const QVariantMap& parameters, KXErrorCompletion completion,
-                                                const QObject* owner) {
+void KXAPIUser::postUserRecommendDataWithParams(const QVariantMap& parameters,
+                                                KXSplit<KXErrorCompletion> completion, const QObject* owner) {
     KXAPICore::send(userFollowsMutiRow(), parameters, KXAPIAdapt::errorOnly(completion), owner);
 }
 
-void KXAPIUser::postTopicRecommendDataWithParams(const QVariantMap& parameters, KXErrorCompletion completion,
+void KXAPIUser::postTopicRecommendDataWithParams(const QVariantMap& parameters,
+                                                 KXSplit<KXErrorCompletion> completion,
                                                  const QObject* owner) {
     KXAPICore::send(topicFollowsMutiRow(), parameters, KXAPIAdapt::errorOnly(completion), owner);
 }

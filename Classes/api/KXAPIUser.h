@@ -19,11 +19,14 @@ class KXAPIUser {
     // Comic/new_user_recommend: (users, topics, error): the data's "user_list" and "topic_list" as sent.
     static void getUserRecommend(KXPairCompletion<QJsonValue, QJsonValue> completion,
                                  const QObject* owner = nullptr);
-    // User/user_follows_muti: "ids" = user ids joined by ","; (error).
-    static void postUserRecommendDataWithParams(const QVariantMap& parameters, KXErrorCompletion completion,
+    // User/user_follows_muti: "ids" = user ids joined by ","; (error). Follows change the server's
+    // state: the completion is split (KXSplit) and the request outlives the owner.
+    static void postUserRecommendDataWithParams(const QVariantMap& parameters,
+                                                KXSplit<KXErrorCompletion> completion,
                                                 const QObject* owner = nullptr);
-    // Comic/topic_follows_muti: "ids" = topic ids joined by ","; (error).
-    static void postTopicRecommendDataWithParams(const QVariantMap& parameters, KXErrorCompletion completion,
+    // Comic/topic_follows_muti: "ids" = topic ids joined by ","; (error); split as above.
+    static void postTopicRecommendDataWithParams(const QVariantMap& parameters,
+                                                 KXSplit<KXErrorCompletion> completion,
                                                  const QObject* owner = nullptr);
     // User/user_profile: (the signed-in user's profile, error); the profile is required.
     static void getUserProfile(KXResultCompletion<std::shared_ptr<JSUserProfile>> completion,

@@ -136,11 +136,11 @@ const QList<Category>& categories() {
 
 RankSort rankSort(const QString& sort) {
     if (sort == QLatin1String("rating"))
-        return {sort, "Get {VALUE} points", "作者排行", "UM_AURANK_TO_SOMEONE", 1};
+        return {sort, KX_TEXT("Get {VALUE} points"), "作者排行", "UM_AURANK_TO_SOMEONE", 1};
     if (sort == QLatin1String("likes"))
-        return {sort, "Total {VALUE} likes", "点赞排行", "UM_LIKERANK_TO_SOMEONE", 2};
+        return {sort, KX_TEXT("Total {VALUE} likes"), "点赞排行", "UM_LIKERANK_TO_SOMEONE", 2};
     if (sort == QLatin1String("comments"))
-        return {sort, "Total {VALUE} comments", "吐槽排行", "UM_COMRANK_TO_SOMEONE", 3};
+        return {sort, KX_TEXT("Total {VALUE} comments"), "吐槽排行", "UM_COMRANK_TO_SOMEONE", 3};
     return {sort, {}, "吐槽排行", "UM_COMRANK_TO_SOMEONE", -1};
 }
 

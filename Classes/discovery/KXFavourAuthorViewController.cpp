@@ -361,38 +361,44 @@ void KXFavourAuthorViewController::followOrNot(const std::shared_ptr<JSHotAuthor
         return;
     button->setEnabled(false);
     QPointer<KXPlainButton> guard(button);
-    KXAPI::followOrNot(
-        unfollow ? KXAPI::kUnfollowQuery : KXAPI::kFollowQuery, {{"following_id", QString::number(*id)}},
-        [this, model, unfollow, guard](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement> reward,
-                                       std::optional<KXError> error) {
-            if (guard)
-                guard->setEnabled(true);
-            if (error)
-                return KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            if (const auto& link = KXLinks::account().currentProfile) {
-                if (const auto profile = link())
-                    profile->follows_count = profile->follows_count.value_or(0) + (unfollow ? -1 : 1);
+    // The user's count and the author's row take the change even when the list has gone.
+    auto changed = [model, unfollow](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                                     std::optional<KXError> error) {
+        if (error)
+            return;
+        if (const auto& link = KXLinks::account().currentProfile) {
+            if (const auto profile = link())
+                profile->follows_count = profile->follows_count.value_or(0) + (unfollow ? -1 : 1);
+        }
+        model->following = unfollow ? 0 : 1;
+        NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
+    };
+    auto screen = [this, model, unfollow, guard](std::shared_ptr<JSResponse>,
+                                                 std::shared_ptr<JSAchievement> reward,
+                                                 std::optional<KXError> error) {
+        if (guard)
+            guard->setEnabled(true);
+        if (error)
+            return KXUtil::showAlertToastWithMessage(error->localizedDescription);
+        // The button is still this author's only while its row was not reused meanwhile.
+        bool sameAuthor = guard;
+        for (QWidget* w = guard ? guard->parentWidget() : nullptr; w; w = w->parentWidget())
+            if (auto* row = qobject_cast<KXFavourAuthorTableViewCell*>(w)) {
+                sameAuthor = row->model() == model;
+                break;
             }
-            model->following = unfollow ? 0 : 1;
-            NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
-            // The button is still this author's only while its row was not reused meanwhile.
-            bool sameAuthor = guard;
-            for (QWidget* w = guard ? guard->parentWidget() : nullptr; w; w = w->parentWidget())
-                if (auto* row = qobject_cast<KXFavourAuthorTableViewCell*>(w)) {
-                    sameAuthor = row->model() == model;
-                    break;
-                }
-            if (sameAuthor)
-                kxSetHotAuthorFollowLook(guard, !unfollow);
-            if (unfollow) {
-                KXUtil::showTostWithMessage(KXLocalizedString("Cancel follow success"));
-                return;
-            }
-            const bool shown =
-                reward && KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
-                              view(), QPointF(view()->width() / 2.0, view()->height() / 2.0), 0);
-            if (!shown)
-                KXUtil::showTostWithMessage(KXLocalizedString("Follow success"));
-        },
-        this);
+        if (sameAuthor)
+            kxSetHotAuthorFollowLook(guard, !unfollow);
+        if (unfollow) {
+            KXUtil::showTostWithMessage(KXLocalizedString("Cancel follow success"));
+            return;
+        }
+        const bool shown =
+            reward && KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
+                          view(), QPointF(view()->width() / 2.0, view()->height() / 2.0), 0);
+        if (!shown)
+            KXUtil::showTostWithMessage(KXLocalizedString("Follow success"));
+    };
+    KXAPI::followOrNot(unfollow ? KXAPI::kUnfollowQuery : KXAPI::kFollowQuery,
+                       {{"following_id", QString::number(*id)}}, {changed, screen}, this);
 }

@@ -26,7 +26,7 @@ KXTopicComicCell::KXTopicComicCell(QWidget* parent) : TableViewCell(Style::Defau
 }
 
 void KXTopicComicCell::fillCellWith(const JSComic& comic) {
-    m_book->setText(QStringLiteral("《%1》").arg(comic.title.value_or(QString())));
+    m_book->setText(KXLocalizedString("《%1》").arg(comic.title.value_or(QString())));
     m_author->setText(
         QStringLiteral("by:%1").arg(KXDiscoveryLogic::displayName(comic.nickname.value_or(QString()))));
     m_time->setText(KXDiscoveryLogic::shortPublished(comic.published.value_or(QString())));

@@ -135,7 +135,7 @@ CollectionViewCell* KXComicRankController::cellForItemAtIndexPath(CollectionView
     const auto comic = m_comics.value(i);
     if (!comic)
         return cell;
-    cell->titleLabel()->setText(QStringLiteral("《%1》").arg(comic->title.value_or(QString())));
+    cell->titleLabel()->setText(KXLocalizedString("《%1》").arg(comic->title.value_or(QString())));
     cell->nameLabel()->setText(displayName(comic->nickname.value_or(QString())));
     cell->showPlace(i + 1);
     KXUtil::setImageView(cell->titleImageView(), comic->title_image.value_or(QString()),

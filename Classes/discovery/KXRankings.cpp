@@ -22,10 +22,10 @@ struct RankMenuRow {
 };
 
 const RankMenuRow kRankMenu[4] = {
-    {"Comic Ranking", "rating", "RankComic", QColor(0xda, 0xee, 0xe7), "UM_RANK_COMIC"},
-    {"Author Ranking", "rating", "RankAuthor", QColor(0xe4, 0xf0, 0xd1), "UM_RANK_BIGAUTHOR"},
-    {"Like Ranking", "likes", "RankLikes", QColor(0xee, 0xdf, 0xf3), "UM_RANK_LIKE"},
-    {"Comment Ranking", "comments", "RankComments", QColor(0xe3, 0xf3, 0xf4), "UM_RANK_COMMENT"},
+    {KX_TEXT("Comic Ranking"), "rating", "RankComic", QColor(0xda, 0xee, 0xe7), "UM_RANK_COMIC"},
+    {KX_TEXT("Author Ranking"), "rating", "RankAuthor", QColor(0xe4, 0xf0, 0xd1), "UM_RANK_BIGAUTHOR"},
+    {KX_TEXT("Like Ranking"), "likes", "RankLikes", QColor(0xee, 0xdf, 0xf3), "UM_RANK_LIKE"},
+    {KX_TEXT("Comment Ranking"), "comments", "RankComments", QColor(0xe3, 0xf3, 0xf4), "UM_RANK_COMMENT"},
 };
 
 } // namespace

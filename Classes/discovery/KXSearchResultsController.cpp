@@ -1,6 +1,7 @@
 #include "discovery/KXSearchResultsController.h"
 
 #include "api/KXAPI.h"
+#include "core/KXLog.h"
 #include "core/Localization.h"
 #include "discovery/KXDiscoveryLogic.h"
 #include "discovery/KXDiscoveryRoutes.h"
@@ -120,7 +121,7 @@ void KXSearchResultsController::searchBarSearchButtonClicked(SearchBar* bar) {
 
 void KXSearchResultsController::searchFromBar(const QString& text) {
     const QString keyword = KXDiscoveryLogic::searchKeyword(text);
-    qInfo().noquote() << QStringLiteral("keyWords %1").arg(keyword);
+    KXLog("keyWords %@", keyword);
     if (!keyword.isEmpty())
         startKeyword(keyword);
 }

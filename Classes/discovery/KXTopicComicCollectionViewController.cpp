@@ -199,7 +199,7 @@ CollectionViewCell* KXTopicComicCollectionViewController::cellForItemAtIndexPath
     const auto comic = m_comics.value(indexPath.item() - 1);
     if (!comic)
         return cell;
-    cell->titleLabel()->setText(QStringLiteral("《%1》").arg(comic->title.value_or(QString())));
+    cell->titleLabel()->setText(KXLocalizedString("《%1》").arg(comic->title.value_or(QString())));
     cell->nameLabel()->setText(comic->nickname.value_or(QString()));
     cell->commentLabel()->setText(QString::number(comic->comments.value_or(0)));
     cell->likeLabel()->setText(QString::number(comic->likes.value_or(0)));

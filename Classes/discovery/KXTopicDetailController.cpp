@@ -293,11 +293,10 @@ void KXTopicDetailController::didTappedFollowButtonInHeaderInfo(KXTopicDetailHea
     if (!id)
         return;
     const bool unfollow = topic->has_follow.value_or(0) != 0;
-    auto done = [this, topic, unfollow, id](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
-        if (error) {
-            KXProgressHUD::showErrorWithMessage(error->localizedDescription);
+    // The topic, the user's profile and the topic lists take the change even when the page has gone.
+    auto model = [topic, unfollow, id](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
+        if (error)
             return;
-        }
         NotificationCenter& center = NotificationCenter::defaultCenter();
         if (!unfollow)
             center.post(KXAPINotification::ReloadDaily);
@@ -305,13 +304,19 @@ void KXTopicDetailController::didTappedFollowButtonInHeaderInfo(KXTopicDetailHea
         center.post(KXFoundationNotification::UserProfileChanged);
         center.post(unfollow ? KXDiscoveryNotification::TopicUnFollow : KXDiscoveryNotification::TopicFollow,
                     QVariant::fromValue(*id));
+    };
+    auto screen = [this, topic](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
+        if (error) {
+            KXProgressHUD::showErrorWithMessage(error->localizedDescription);
+            return;
+        }
         setTopic(topic);
     };
     const QVariantMap parameters{{"topic_id", *id}};
     if (unfollow)
-        KXAPI::unFollowDrawTopic(parameters, {"topic_id"}, done, this);
+        KXAPI::unFollowDrawTopic(parameters, {"topic_id"}, {model, screen}, this);
     else
-        KXAPI::followDrawTopic(parameters, {"topic_id"}, done, this);
+        KXAPI::followDrawTopic(parameters, {"topic_id"}, {model, screen}, this);
 }
 
 void KXTopicDetailController::headerPackageViewDidTappedButtonAtIndex(KXTopicDetailHeaderPackageView*,

@@ -236,27 +236,32 @@ void KXTopicDetailViewController::followTopic(bool follow) {
     if (!id)
         return;
     const std::shared_ptr<JSDrawTopic> topic = m_topic;
-    auto done = [this, topic, follow, id](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
-        if (error) {
-            KXUtil::showAlertToastWithMessage(error->localizedDescription);
+    // The topic, the user's profile and the topic lists take the change even when the page has gone.
+    auto model = [topic, follow, id](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
+        if (error)
             return;
-        }
         NotificationCenter& center = NotificationCenter::defaultCenter();
         if (follow)
             center.post(KXAPINotification::ReloadDaily);
         topic->has_follow = follow ? 1 : 0;
         center.post(KXFoundationNotification::UserProfileChanged);
-        KXUtil::showTostWithMessage(KXLocalizedString(follow ? "Follow success" : "Cancel follow success"));
-        if (topic == m_topic)
-            setFollowButton();
         center.post(follow ? KXDiscoveryNotification::TopicFollow : KXDiscoveryNotification::TopicUnFollow,
                     QVariant::fromValue(*id));
     };
+    auto screen = [this, topic, follow](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
+        if (error) {
+            KXUtil::showAlertToastWithMessage(error->localizedDescription);
+            return;
+        }
+        KXUtil::showTostWithMessage(KXLocalizedString(follow ? "Follow success" : "Cancel follow success"));
+        if (topic == m_topic)
+            setFollowButton();
+    };
     const QVariantMap parameters{{"topic_id", *id}};
     if (follow)
-        KXAPI::followDrawTopic(parameters, {"topic_id"}, done, this);
+        KXAPI::followDrawTopic(parameters, {"topic_id"}, {model, screen}, this);
     else
-        KXAPI::unFollowDrawTopic(parameters, {"topic_id"}, done, this);
+        KXAPI::unFollowDrawTopic(parameters, {"topic_id"}, {model, screen}, this);
 }
 
 // ---- adding a page -----------------------------------------------------------------------------------

@@ -211,20 +211,25 @@ void KXDrawTopicTableViewController::tapFollow(int row) {
         const bool unfollow = topic->has_follow.value_or(0) != 0;
         if (const auto id = KXDiscoveryLogic::positiveId(topic->id)) {
             const QVariantMap parameters{{"topic_id", *id}};
-            auto done = [this, topic, unfollow](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
+            // The topic and the daily tasks take the change even when the list has gone.
+            auto model = [topic, unfollow](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
                 if (error)
-                    return KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                    return;
                 if (!unfollow)
                     NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
                 topic->has_follow = unfollow ? 0 : 1;
+            };
+            auto screen = [this, unfollow](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
+                if (error)
+                    return KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 KXUtil::showTostWithMessage(
                     KXLocalizedString(unfollow ? "Cancel follow success" : "Follow success"));
                 m_table->reloadData();
             };
             if (unfollow)
-                KXAPI::unFollowDrawTopic(parameters, {"topic_id"}, done, this);
+                KXAPI::unFollowDrawTopic(parameters, {"topic_id"}, {model, screen}, this);
             else
-                KXAPI::followDrawTopic(parameters, {"topic_id"}, done, this);
+                KXAPI::followDrawTopic(parameters, {"topic_id"}, {model, screen}, this);
         }
     }
     KXUtil::clickEvent(QStringLiteral("S_FOLLOW_TOPIC"));

@@ -254,36 +254,41 @@ void KXUserRankController::tapFollow(int row, KXPlainButton* button) {
         return;
     }
     QPointer<KXPlainButton> guard(button);
-    KXAPI::followOrNot(
-        unfollow ? KXAPI::kUnfollowQuery : KXAPI::kFollowQuery, {{"following_id", QString::number(*id)}},
-        [user, unfollow, guard](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement> reward,
-                                std::optional<KXError> error) {
-            if (guard)
-                guard->setEnabled(true);
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription, QStringLiteral("errMessage"));
-                return;
+    // The user's count and the ranked user's row take the change even when the ranking has gone.
+    auto model = [user, unfollow](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                                  std::optional<KXError> error) {
+        if (error)
+            return;
+        if (const auto& link = KXLinks::account().currentProfile) {
+            if (const auto profile = link())
+                profile->follows_count = profile->follows_count.value_or(0) + (unfollow ? -1 : 1);
+        }
+        NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
+        user->has_follow = unfollow ? 0 : 1;
+    };
+    auto screen = [unfollow, guard](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement> reward,
+                                    std::optional<KXError> error) {
+        if (guard)
+            guard->setEnabled(true);
+        if (error) {
+            KXUtil::showAlertToastWithMessage(error->localizedDescription, QStringLiteral("errMessage"));
+            return;
+        }
+        if (!guard)
+            return;
+        for (QWidget* w = guard->parentWidget(); w; w = w->parentWidget())
+            if (auto* cell = qobject_cast<KXUserRankCell*>(w)) {
+                cell->setFollowedLook(!unfollow);
+                break;
             }
-            if (const auto& link = KXLinks::account().currentProfile) {
-                if (const auto profile = link())
-                    profile->follows_count = profile->follows_count.value_or(0) + (unfollow ? -1 : 1);
-            }
-            NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
-            user->has_follow = unfollow ? 0 : 1;
-            if (!guard)
-                return;
-            for (QWidget* w = guard->parentWidget(); w; w = w->parentWidget())
-                if (auto* cell = qobject_cast<KXUserRankCell*>(w)) {
-                    cell->setFollowedLook(!unfollow);
-                    break;
-                }
-            if (!unfollow && reward) {
-                const QPointF centre = guard->geometry().center();
-                KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
-                    guard->parentWidget(), QPointF(centre.x(), centre.y() - 15), 0);
-            }
-        },
-        this);
+        if (!unfollow && reward) {
+            const QPointF centre = guard->geometry().center();
+            KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
+                guard->parentWidget(), QPointF(centre.x(), centre.y() - 15), 0);
+        }
+    };
+    KXAPI::followOrNot(unfollow ? KXAPI::kUnfollowQuery : KXAPI::kFollowQuery,
+                       {{"following_id", QString::number(*id)}}, {model, screen}, this);
 }
 
 void KXUserRankController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <algorithm>
 
 namespace {
 
@@ -269,8 +270,14 @@ KXComicPage KXDrawBlockCanvas::toPage() const {
     if (!particleType().isEmpty())
         page.specialEffect = KXPageParticle{particleType(), particleImage()};
     page.background = getBGData();
-    for (const SceneNodePtr& layer : {m_contentHolder, m_dialogHolder})
-        for (const SceneNodePtr& child : layer->children()) {
+    for (const SceneNodePtr& layer : {m_contentHolder, m_dialogHolder}) {
+        // Written in the order they stack (selecting an element raises it), so readers that stack
+        // by the order of the list show what the editor shows.
+        std::vector<SceneNodePtr> stacked = layer->children();
+        std::stable_sort(stacked.begin(), stacked.end(), [](const SceneNodePtr& a, const SceneNodePtr& b) {
+            return a->zPosition() < b->zPosition();
+        });
+        for (const SceneNodePtr& child : stacked) {
             const bool kind = layer == m_contentHolder ? (SceneNode::isExactly<KXDrawEntity>(child) ||
                                                           SceneNode::isExactly<KXDrawDialog>(child) ||
                                                           SceneNode::isExactly<KXDrawGroup>(child) ||
@@ -280,6 +287,7 @@ KXComicPage KXDrawBlockCanvas::toPage() const {
                 continue;
             page.entities.append(static_cast<const KXDrawEntity*>(child.get())->elementObject());
         }
+    }
     page.foreground = getFGData();
     return page;
 }

@@ -13,6 +13,9 @@ KXMaterialPanelHeader::KXMaterialPanelHeader(const QString& title, std::function
     m_title->setStyleSheet(QStringLiteral("color: #7e7e7e;"));
     m_dismiss = new Button(Button::Type::Custom, this);
     m_dismiss->setObjectName(QStringLiteral("panelDismissButton"));
+    // Taking the focus from a caption being typed would drop the keyboard and move the panel
+    // under the finger before the tap ends; the panel lets the caption go itself when it hides.
+    m_dismiss->setFocusPolicy(Qt::NoFocus);
     m_dismiss->setTitle(QStringLiteral("▾"));
     m_dismiss->setTitleColor(QColor("#7e7e7e"));
     connect(m_dismiss, &Button::clicked, this, [dismiss] {

@@ -71,9 +71,9 @@ void KXMaterialCollectionSectionEmptyCell::setType(qint64 status, qint64 section
         const char* text;
         bool button;
     };
-    static const Look looks[] = {{"C_LoadMaterialEmpty", "PLEASE_ADD_MATERIAL", false},
-                                 {"C_loadingMterial", "LOADING_MATERIAL", false},
-                                 {"C_LoadMaterialFail", "LOAD_MATERIAL_ERROR", true}};
+    static const Look looks[] = {{"C_LoadMaterialEmpty", KX_TEXT("PLEASE_ADD_MATERIAL"), false},
+                                 {"C_loadingMterial", KX_TEXT("LOADING_MATERIAL"), false},
+                                 {"C_LoadMaterialFail", KX_TEXT("LOAD_MATERIAL_ERROR"), true}};
     if (status >= 0 && status <= 2) {
         const Look& look = looks[status];
         m_image->setImage(KXAppImage::named(QString::fromLatin1(look.image)));

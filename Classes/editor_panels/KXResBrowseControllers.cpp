@@ -8,72 +8,10 @@
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 
-#include <QCoreApplication>
-#include <QMouseEvent>
 #include <cmath>
-
-namespace {
-// The slop after which a press on a page counts as a drag (the scroll view's own).
-constexpr double browserDragSlop = 5.0;
-} // namespace
 
 QWidget* KXBaseBrowseController::browseView() {
     return new QWidget;
-}
-
-// ---- the page's grid -------------------------------------------------------------------------------
-
-void KXResBrowserGrid::mousePressEvent(QMouseEvent* event) {
-    m_handoff = event->button() == Qt::LeftButton ? Handoff::Undecided : Handoff::None;
-    m_pressLocal = event->position();
-    m_pressGlobal = event->globalPosition();
-    m_pressTime = event->timestamp();
-    CollectionView::mousePressEvent(event);
-}
-
-void KXResBrowserGrid::mouseMoveEvent(QMouseEvent* event) {
-    if (m_handoff == Handoff::Browser) {
-        forwardToBrowser(event, QEvent::MouseMove, event->globalPosition(), event->timestamp());
-        return;
-    }
-    if (m_handoff == Handoff::Undecided) {
-        const QPointF delta = event->position() - m_pressLocal;
-        if (delta.manhattanLength() >= browserDragSlop) {
-            ScrollView* browser = parentWidget() ? ScrollView::enclosingScrollView(parentWidget()) : nullptr;
-            if (browser && std::abs(delta.x()) > std::abs(delta.y())) {
-                m_handoff = Handoff::Browser;
-                cancelTracking();
-                forwardToBrowser(event, QEvent::MouseButtonPress, m_pressGlobal, m_pressTime);
-                forwardToBrowser(event, QEvent::MouseMove, event->globalPosition(), event->timestamp());
-                return;
-            }
-            m_handoff = Handoff::Grid;
-        }
-    }
-    CollectionView::mouseMoveEvent(event);
-}
-
-void KXResBrowserGrid::mouseReleaseEvent(QMouseEvent* event) {
-    const Handoff handoff = m_handoff;
-    m_handoff = Handoff::None;
-    if (handoff == Handoff::Browser) {
-        forwardToBrowser(event, QEvent::MouseButtonRelease, event->globalPosition(), event->timestamp());
-        return;
-    }
-    CollectionView::mouseReleaseEvent(event);
-}
-
-void KXResBrowserGrid::forwardToBrowser(QMouseEvent* event, QEvent::Type type, const QPointF& global,
-                                        quint64 timestamp) {
-    ScrollView* browser = parentWidget() ? ScrollView::enclosingScrollView(parentWidget()) : nullptr;
-    if (!browser)
-        return;
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    const QPointF local = browser->mapFromGlobal(global);
-    QMouseEvent forwarded(type, local, local, global, button, buttons, event->modifiers());
-    forwarded.setTimestamp(timestamp);
-    QCoreApplication::sendEvent(browser, &forwarded);
 }
 
 // ---- the page controller ---------------------------------------------------------------------------
@@ -86,7 +24,7 @@ QSizeF KXResBrowserCollectionController::collectionItemSize() {
 }
 
 void KXResBrowserCollectionController::loadView() {
-    m_grid = new KXResBrowserGrid;
+    m_grid = new CollectionView;
     m_grid->setObjectName(QStringLiteral("resBrowserGrid"));
     m_grid->setScrollDirection(FlowLayout::Direction::Vertical);
     m_grid->setItemSize(collectionItemSize());

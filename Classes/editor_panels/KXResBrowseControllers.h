@@ -51,27 +51,6 @@ class KXBaseBrowseController : public QObject {
     qint64 m_currentIndex = 0;
 };
 
-// A vertical grid that gives a drag which starts sideways to the paged browser around it, so a swipe
-// over a page turns the page while an upward or downward drag scrolls the grid.
-class KXResBrowserGrid : public CollectionView {
-    Q_OBJECT
-  public:
-    using CollectionView::CollectionView;
-
-  protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-  private:
-    enum class Handoff { None, Undecided, Grid, Browser };
-    void forwardToBrowser(QMouseEvent* event, QEvent::Type type, const QPointF& global, quint64 timestamp);
-    Handoff m_handoff = Handoff::None;
-    QPointF m_pressLocal;
-    QPointF m_pressGlobal;
-    quint64 m_pressTime = 0;
-};
-
 class KXResBrowserCollectionController : public ViewController {
     Q_OBJECT
   public:
@@ -91,7 +70,7 @@ class KXResBrowserCollectionController : public ViewController {
 
   private:
     QPointer<KXResBrowsePageData> m_dataSource;
-    KXResBrowserGrid* m_grid = nullptr;
+    CollectionView* m_grid = nullptr;
 };
 
 class KXScrollBrowseController : public KXBaseBrowseController, public ScrollViewDelegate {

@@ -29,7 +29,10 @@
 
 #include <QDateTime>
 
-DrawViewController::DrawViewController(QObject* parent) : BaseViewController(parent) {}
+DrawViewController::DrawViewController(QObject* parent) : BaseViewController(parent) {
+    // The editor takes the whole screen: no tab bar stays over its chrome, whoever pushes it.
+    setHidesBottomBarWhenPushed(true);
+}
 
 DrawViewController::~DrawViewController() {
     if (m_scene)
@@ -77,6 +80,16 @@ void DrawViewController::viewDidLoad() {
     m_layoutHelper->setViewModel(m_viewModel);
 }
 
+void DrawViewController::setSceneInFront(bool front) {
+    if (!m_skView)
+        return;
+    // The scene was made first, so at the bottom it lies under all of the chrome again.
+    if (front)
+        m_skView->raise();
+    else
+        m_skView->lower();
+}
+
 void DrawViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     KXUtil::beginLogPageView(QStringLiteral("创作"));
@@ -108,7 +121,7 @@ void DrawViewController::setUpNavigationBar() {
     NavigationItem* item = navigationItem();
     item->setHidesBackButton(true);
     auto* shop = new BarButtonItem(
-        QStringLiteral("素材商店"), [this] { pushShopVc(); }, this);
+        KXLocalizedString("素材商店"), [this] { pushShopVc(); }, this);
     shop->setObjectName(QStringLiteral("editorShopButton"));
     item->setRightBarButtonItem(shop);
     if (!item->titleView())

@@ -136,6 +136,7 @@ class DrawViewController : public BaseViewController,
     void popupResSelector(const std::shared_ptr<KXCharacterEntity>& character) override;
     void hideResSelector() override;
     bool resSelectorHasBeenPopuped() override { return m_resSelectorInView; }
+    void setSceneInFront(bool front) override;
     QWidget* resContainerView() const { return m_resContainerView; }
     KXResContainerController* resContainerController() const { return m_resContainerController; }
     KXScrollableSegmentBar* resBottomBar() const { return m_resBottomBar; }

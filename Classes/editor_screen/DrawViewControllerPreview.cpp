@@ -4,6 +4,7 @@
 
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
+#include "publish_form/KXComicInfoRules.h"
 #include "store/JSComic.h"
 #include "store/KXComic.h"
 #include "ui/NavigationController.h"
@@ -16,6 +17,12 @@ void DrawViewController::quickPreview() {
         return;
     auto comic = m_data->toJS();
     comic->data_json = m_scene->drawWizard()->tempJSON();
+    // What the publish form holds shows before the user confirms it.
+    if (const auto entries = m_scene->formEntries()) {
+        if (const std::optional<QString> title = KXComicInfoRules::cleanTitle(entries->title))
+            comic->title = *title;
+        comic->tags = entries->tags;
+    }
     openPreview(comic);
 }
 

@@ -15,9 +15,9 @@ void DrawViewController::setUpAPPStoreOrFeedBackPopView() {
             const char* title;
             const char* name;
         };
-        static constexpr Choice kRatingChoices[] = {{"给个好评", "ratingRateButton"},
-                                                    {"我要吐槽", "ratingFeedbackButton"},
-                                                    {"残忍拒绝", "ratingDeclineButton"}};
+        static constexpr Choice kRatingChoices[] = {{KX_TEXT("给个好评"), "ratingRateButton"},
+                                                    {KX_TEXT("我要吐槽"), "ratingFeedbackButton"},
+                                                    {KX_TEXT("残忍拒绝"), "ratingDeclineButton"}};
         QList<QAbstractButton*> buttons;
         const double width = Screen::size().width() - 160;
         for (int i = 0; i < 3; ++i) {

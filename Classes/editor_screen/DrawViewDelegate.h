@@ -42,4 +42,7 @@ class DrawViewDelegate {
     virtual void popupResSelector(const std::shared_ptr<KXCharacterEntity>& character) { (void)character; }
     virtual void hideResSelector() {}
     virtual bool resSelectorHasBeenPopuped() { return false; }
+    // While the scene's save-and-quit popup shows, the scene lies over the screen's chrome, so no
+    // button or panel of the chrome is drawn over the popup or takes its touches.
+    virtual void setSceneInFront(bool front) { (void)front; }
 };

@@ -122,7 +122,7 @@ void KXCreateLayoutHelper::updateAddPageBtn() {
     m_addPageBtn->setBackgroundColor(Qt::white);
     m_addPageBtn->setCornerRadius(14);
     m_addPageBtn->setImage(KXAppImage::named(QStringLiteral("C_AddBlock")));
-    m_addPageBtn->setTitle(QStringLiteral("添加下一页"));
+    m_addPageBtn->setTitle(KXLocalizedString("添加下一页"));
     m_addPageBtn->setTitleColor(QColor::fromRgbF(0.4f, 0.4f, 0.4f));
     m_addPageBtn->setTitleEdgeInsets(QMarginsF(0, 6, 0, 0));
     m_addPageBtn->hide();

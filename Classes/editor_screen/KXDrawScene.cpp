@@ -166,7 +166,7 @@ void KXDrawScene::hideTopBarControls() {
 void KXDrawScene::onTopBarSettingsTouched() {
     m_drawWizard->hideUIComponentsWhenSetting();
     if (!m_drawWizard->isBlockInEdit()) {
-        m_drawPopup->show(false);
+        showPopup();
         m_drawPopup->disableQuitButton();
         return;
     }
@@ -181,7 +181,7 @@ void KXDrawScene::onTopBarSettingsTouched() {
             const auto self = weak.lock();
             if (!self)
                 return;
-            self->m_drawPopup->show(false);
+            self->showPopup();
             if (self->m_drawWizard->isBlockInEdit())
                 self->m_drawPopup->enableQuitButton();
             else
@@ -203,6 +203,7 @@ void KXDrawScene::onTopBarTitleTouched() {
     }
     if (m_drawWizard->waitForUserAction()) {
         m_continuePublish = false;
+        m_formEntries.reset();
         showTitleView({});
     }
 }
@@ -210,12 +211,21 @@ void KXDrawScene::onTopBarTitleTouched() {
 void KXDrawScene::onTopBarEditTouched() {
     if (m_drawWizard->waitForUserAction() && !m_drawWizard->isBlockInEdit()) {
         m_continuePublish = false;
+        m_formEntries.reset();
         showTitleView({});
     }
 }
 
+void KXDrawScene::showPopup() {
+    if (m_drawViewDelegate)
+        m_drawViewDelegate->setSceneInFront(true);
+    m_drawPopup->show(false);
+}
+
 void KXDrawScene::onPopupCancelTouched() {
     m_drawPopup->hide(false);
+    if (m_drawViewDelegate)
+        m_drawViewDelegate->setSceneInFront(false);
     if (m_drawWizard->isBlockInEdit())
         m_drawWizard->setWaitForUserAction(true);
 }
@@ -282,6 +292,7 @@ void KXDrawScene::setDefaultTitle() {
 
 void KXDrawScene::onTopBarTickTouched() {
     m_drawWizard->hideUIComponentsWhenPreView();
+    m_formEntries.reset(); // the form opens from the record
     if (m_drawWizard->isBlockInEdit()) {
         m_drawWizard->prepareForShot();
         const std::weak_ptr<KXDrawScene> weak = std::static_pointer_cast<KXDrawScene>(shared_from_this());
@@ -326,8 +337,9 @@ void KXDrawScene::onPopupSaveTouched() {
 
 void KXDrawScene::showTitleView(const std::function<void()>& block) {
     const auto comic = record();
-    auto* form = new KXComicInfoEditTableController(comic ? comic->title() : QString(),
-                                                    KXTagsPopupView::defaultTags(), m_selectedTags);
+    const QString title = m_formEntries ? m_formEntries->title : comic ? comic->title() : QString();
+    auto* form = new KXComicInfoEditTableController(title, KXTagsPopupView::defaultTags(),
+                                                    m_formEntries ? m_formEntries->tags : m_selectedTags);
     form->setDelegate(m_formHost);
     form->setReadyToPublish(m_continuePublish);
     if (m_drawViewDelegate)
@@ -346,6 +358,7 @@ void KXDrawScene::comicInfoEditEndingWithTitle(const QString& title, const QStri
         comic->setTags(tags);
     }
     m_selectedTags = tags;
+    m_formEntries.reset();
     if (m_drawViewDelegate) {
         m_drawViewDelegate->clearPreview();
         m_drawViewDelegate->quickSaveData({});
@@ -354,7 +367,8 @@ void KXDrawScene::comicInfoEditEndingWithTitle(const QString& title, const QStri
         preparePublish(false);
 }
 
-void KXDrawScene::comicInfoEditWillPreviewComic() {
+void KXDrawScene::comicInfoEditWillPreviewComic(const QString& title, const QString& tags) {
+    m_formEntries = FormEntries{title, tags};
     if (m_drawViewDelegate)
         m_drawViewDelegate->quickPreview();
 }
@@ -362,6 +376,8 @@ void KXDrawScene::comicInfoEditWillPreviewComic() {
 void KXDrawScene::preparePublish(bool flag) {
     hideTopBarControls();
     m_drawPopup->hide(true);
+    if (m_drawViewDelegate)
+        m_drawViewDelegate->setSceneInFront(false);
     m_drawWizard->prepareForShot();
     m_drawWizard->setWaitForUserAction(false);
     publish(flag, [weak = std::weak_ptr<KXDrawScene>(
@@ -492,6 +508,7 @@ void KXDrawScene::reset() {
     m_counter = 0;
     m_touched = false;
     m_autoSaved = false;
+    m_formEntries.reset();
     if (!m_originalJson.isEmpty())
         removePlainFile(QDir(Settings::getTempDirectory()).filePath(QFileInfo(m_originalJson).fileName()));
     m_originalJson.clear();

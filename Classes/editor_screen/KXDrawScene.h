@@ -76,7 +76,15 @@ class KXDrawScene : public Scene,
     void revertAutosave();
     // The publish form's answers.
     void comicInfoEditEndingWithTitle(const QString& title, const QString& tags);
-    void comicInfoEditWillPreviewComic();
+    void comicInfoEditWillPreviewComic(const QString& title, const QString& tags);
+    // What the publish form that asked for the preview held (the title as typed, the tags), until
+    // the user confirms a form or opens a new one from the editor: the preview shows it and the
+    // form its PUBLISH opens starts from it. The record keeps its own until a confirmation.
+    struct FormEntries {
+        QString title;
+        QString tags;
+    };
+    std::optional<FormEntries> formEntries() const { return m_formEntries; }
 
     int counter() const { return m_counter; }
     bool autoSaved() const { return m_autoSaved; }
@@ -105,6 +113,8 @@ class KXDrawScene : public Scene,
   private:
     void setDefaultTitle();
     void hideTopBarControls();
+    // Brings the scene over the screen's chrome, then drops the popup in.
+    void showPopup();
     void afterFade(const std::function<void()>& block);
     // Stores the page in edit and sends the comic (the screen is there to ask).
     void sendChanges(bool publish, const std::function<void(bool)>& completion);
@@ -124,6 +134,7 @@ class KXDrawScene : public Scene,
     QString m_originalJson;
     QString m_selectedTags = QStringLiteral("category:original");
     bool m_continuePublish = false;
+    std::optional<FormEntries> m_formEntries;
     KXDrawSceneFormHost* m_formHost = nullptr;
 };
 
@@ -135,7 +146,9 @@ class KXDrawSceneFormHost : public QObject, public KXComicInfoEditProtocol {
     void comicInfoEditEndingWithTitle(const QString& title, const QString& tags) override {
         m_scene->comicInfoEditEndingWithTitle(title, tags);
     }
-    void comicInfoEditWillPreviewComic() override { m_scene->comicInfoEditWillPreviewComic(); }
+    void comicInfoEditWillPreviewComic(const QString& title, const QString& tags) override {
+        m_scene->comicInfoEditWillPreviewComic(title, tags);
+    }
 
   private:
     KXDrawScene* m_scene;

@@ -18,25 +18,31 @@
 const QList<KXLocalResViewModel::Tab>& KXLocalResViewModel::tabs() {
     static const QList<Tab> table{
         {"BG",
-         "BG",
+         KX_TEXT("BG"),
          "C_BG_Tab",
          "UM_C_TAB_BG",
-         {{"BG", "BG", "C_BGBtn"}, {"PHOTO", "PHOTO", "C_PhotoBtn"}, {"COLOR", "COLORS", "C_BGColorBtn"}}},
-        {"CHAR", "CHAR", "C_Char_Tab", "UM_C_TAB_CHAR", {}},
-        {"PROP", "PROP", "C_Prop_Tab", "UM_C_TAB_PROP", {}},
-        {"FG", "FG", "C_FG_Tab", "UM_C_TAB_FG", {{"FG", "FG", "C_FGBtn"}, {"EFFECT", "EFFECT", "C_SPBtn"}}},
+         {{"BG", KX_TEXT("BG"), "C_BGBtn"},
+          {"PHOTO", KX_TEXT("PHOTO"), "C_PhotoBtn"},
+          {"COLOR", KX_TEXT("COLORS"), "C_BGColorBtn"}}},
+        {"CHAR", KX_TEXT("CHAR"), "C_Char_Tab", "UM_C_TAB_CHAR", {}},
+        {"PROP", KX_TEXT("PROP"), "C_Prop_Tab", "UM_C_TAB_PROP", {}},
+        {"FG",
+         KX_TEXT("FG"),
+         "C_FG_Tab",
+         "UM_C_TAB_FG",
+         {{"FG", KX_TEXT("FG"), "C_FGBtn"}, {"EFFECT", KX_TEXT("EFFECT"), "C_SPBtn"}}},
         {"TEXT",
-         "TEXT",
+         KX_TEXT("TEXT"),
          "C_Dialog_Tab",
          "UM_C_TAB_TEXT",
-         {{"DIALOG", "DIALOG", "C_DialogBtn"}, {"FREETEXT", "FREETEXT", "C_TextBtn"}}},
+         {{"DIALOG", KX_TEXT("DIALOG"), "C_DialogBtn"}, {"FREETEXT", KX_TEXT("FREETEXT"), "C_TextBtn"}}},
         {"CLEAR",
-         "Draw Clear",
+         KX_TEXT("Draw Clear"),
          "C_Tab_Clear",
          "UM_C_TAB_RM",
-         {{"CLEAR_BG", "Draw Clear BG", "C_BGBtn"},
-          {"CLEAR_FG", "Draw Clear FG", "C_FGBtn"},
-          {"CLEAR_EFFECT", "Draw Clear Effect", "C_SPBtn"}}},
+         {{"CLEAR_BG", KX_TEXT("Draw Clear BG"), "C_BGBtn"},
+          {"CLEAR_FG", KX_TEXT("Draw Clear FG"), "C_FGBtn"},
+          {"CLEAR_EFFECT", KX_TEXT("Draw Clear Effect"), "C_SPBtn"}}},
     };
     return table;
 }
@@ -243,7 +249,7 @@ void KXLocalResViewModel::clearCanvasLayer(quint64 layer) {
     if (const auto wizard = drawWizard())
         wizard->modified();
     KXUtil::clickEvent(QString::fromLatin1(events[layer]));
-    KXUtil::showTostWithMessage(QString::fromUtf8(toasts[layer]));
+    KXUtil::showTostWithMessage(KXLocalizedString(toasts[layer]));
 }
 
 void KXLocalResViewModel::presaveThen(const QString& hudText, std::function<void(bool)> done) {

@@ -97,35 +97,34 @@ void BrowseTableViewController::submitCommentWithContent(const QString& text) {
         comment->reply_to = replyTo->comment_id;
         comment->reply_to_user = replyTo->nickname;
     }
-    const QPointer<BrowseTableViewController> self(this);
-    KXAPI::addComicsComment(
-        comment, replyTo,
-        [self, comic, comment](qint64 commentId, std::shared_ptr<JSAchievement> reward,
-                               std::optional<KXError> error) {
-            if (!self)
-                return;
-            if (error) {
-                // The text and the target stay for another try.
-                KXUtil::showTostWithMessage(KXLocalizedString("Error, please try again later."));
-                return;
-            }
-            const bool shown = KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
-                self->view(), QPointF(self->view()->rect().center()), 0, 0);
-            comment->comment_id = commentId;
-            QList<std::shared_ptr<JSComicComment>> comments =
-                comic->commentArr.value_or(QList<std::shared_ptr<JSComicComment>>());
-            comments.prepend(comment);
-            comic->commentArr = comments;
-            comic->comments = comic->comments.value_or(0) + 1;
-            self->m_table->reloadData();
-            if (KXInputField* bar = self->m_commentBar->existingBar())
-                bar->resetInputField();
-            if (!shown)
-                KXUtil::showTostWithMessage(KXLocalizedString("Success!"));
-            self->m_commentComic.reset();
-            self->m_commentToReply.reset();
-        },
-        this);
+    // The comic takes the comment and its count even when the feed has gone.
+    auto model = [comic, comment](qint64 commentId, auto, std::optional<KXError> error) {
+        if (error)
+            return;
+        comment->comment_id = commentId;
+        QList<std::shared_ptr<JSComicComment>> comments =
+            comic->commentArr.value_or(QList<std::shared_ptr<JSComicComment>>());
+        comments.prepend(comment);
+        comic->commentArr = comments;
+        comic->comments = comic->comments.value_or(0) + 1;
+    };
+    auto screen = [this](qint64, std::shared_ptr<JSAchievement> reward, std::optional<KXError> error) {
+        if (error) {
+            // The text and the target stay for another try.
+            KXUtil::showTostWithMessage(KXLocalizedString("Error, please try again later."));
+            return;
+        }
+        const bool shown = KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
+            view(), QPointF(view()->rect().center()), 0, 0);
+        m_table->reloadData();
+        if (KXInputField* bar = m_commentBar->existingBar())
+            bar->resetInputField();
+        if (!shown)
+            KXUtil::showTostWithMessage(KXLocalizedString("Success!"));
+        m_commentComic.reset();
+        m_commentToReply.reset();
+    };
+    KXAPI::addComicsComment(comment, replyTo, {model, screen}, this);
 }
 
 // Like.

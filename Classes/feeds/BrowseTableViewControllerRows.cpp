@@ -80,7 +80,7 @@ TableViewCell* BrowseTableViewController::cellForRowAtIndexPath(TableView* table
             [this, b = cell->likeuserBtn()] { tapFouceUser(b->tag()); });
     connect(cell->shareBtn(), &QAbstractButton::clicked, this,
             [this, b = cell->shareBtn()] { tapShare(b->tag()); });
-    cell->mangaTitleLabel()->setText(QStringLiteral("《%1》").arg(comic->title.value_or(QString())));
+    cell->mangaTitleLabel()->setText(KXLocalizedString("《%1》").arg(comic->title.value_or(QString())));
     cell->mangaTimeLabel()->setText(
         QStringLiteral("%1 %2").arg(KXFeedText::shortDate(comic->last_updated.value_or(QString())),
                                     KXFeedText::place(comic->location.value_or(QString()))));

@@ -21,10 +21,10 @@ struct StripTask {
 };
 
 const StripTask kStripTasks[] = {
-    {"comic_publish", "Today have not published comic yet", "15"},
-    {"comment_by", "Today have not commented comic yet", "10"},
-    {"comic_share", "Today have not shared comic yet", "20"},
-    {"like_comic_by", "Today have not liked comic yet", "5"},
+    {"comic_publish", KX_TEXT("Today have not published comic yet"), "15"},
+    {"comment_by", KX_TEXT("Today have not commented comic yet"), "10"},
+    {"comic_share", KX_TEXT("Today have not shared comic yet"), "20"},
+    {"like_comic_by", KX_TEXT("Today have not liked comic yet"), "5"},
 };
 
 // A state is done unless its whole-number value is 0 ("0" and 0 alike).

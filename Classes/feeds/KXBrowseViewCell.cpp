@@ -241,7 +241,7 @@ void KXBrowseViewCell::configComic(const std::shared_ptr<JSComic>& comic) {
     const QString place = comic->location.value_or(QString());
     m_header->dateLabel()->setText(place.isEmpty() ? date : QStringLiteral("%1  %2").arg(date, place));
     m_header->tagLabel()->setText(KXFeedText::topicTag(comic->topic_name));
-    m_body->comicTitleLabel()->setText(QStringLiteral("《%1》").arg(comic->title.value_or(QString())));
+    m_body->comicTitleLabel()->setText(KXLocalizedString("《%1》").arg(comic->title.value_or(QString())));
     KXUtil::setImageView(m_body->coverImageView(), comic->title_image.value_or(QString()),
                          QStringLiteral("Loading"));
     const qint64 pages = comic->block_count.value_or(0);

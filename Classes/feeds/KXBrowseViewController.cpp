@@ -398,30 +398,31 @@ void KXBrowseViewController::submitCommentWithContent(const QString& text) {
     auto comment = std::make_shared<JSComicComment>();
     comment->message = WordFilter::shared().filter(text);
     comment->comic_id = comic->comicId();
-    KXAPI::addComicsComment(
-        comment, m_commentToReply,
-        [this, comic](qint64, auto, std::optional<KXError> error) {
-            if (error) {
-                // The text and the reply target stay for another try.
-                KXUtil::showTostWithMessage(KXLocalizedString("Error, please try again later."));
-                return;
-            }
-            m_commentToReply.reset();
-            m_commentComic.reset();
-            m_typedFor.reset();
-            if (KXInputField* bar = m_commentBar->existingBar())
-                bar->resetInputField();
-            KXUtil::showTostWithMessage(KXLocalizedString("Success!"));
-            // The reply names the comic, not the row it had when the input opened.
-            const qint64 comicId = comic->comicId();
-            m_commentsAsked.remove(comicId);
+    // The comic counts the comment even when the feed has gone.
+    auto model = [comic](qint64, auto, std::optional<KXError> error) {
+        if (!error)
             comic->comments = comic->comments.value_or(0) + 1;
-            const qsizetype row = m_comics.indexOf(comic);
-            if (row >= 0)
-                reloadComicCommentByIndex(int(row));
-            m_table->reloadData();
-        },
-        this);
+    };
+    auto screen = [this, comic](qint64, auto, std::optional<KXError> error) {
+        if (error) {
+            // The text and the reply target stay for another try.
+            KXUtil::showTostWithMessage(KXLocalizedString("Error, please try again later."));
+            return;
+        }
+        m_commentToReply.reset();
+        m_commentComic.reset();
+        m_typedFor.reset();
+        if (KXInputField* bar = m_commentBar->existingBar())
+            bar->resetInputField();
+        KXUtil::showTostWithMessage(KXLocalizedString("Success!"));
+        // The reply names the comic, not the row it had when the input opened.
+        m_commentsAsked.remove(comic->comicId());
+        const qsizetype row = m_comics.indexOf(comic);
+        if (row >= 0)
+            reloadComicCommentByIndex(int(row));
+        m_table->reloadData();
+    };
+    KXAPI::addComicsComment(comment, m_commentToReply, {model, screen}, this);
 }
 
 void KXBrowseViewController::didTappedShareButtonInBrowseViewCell(KXBrowseViewCell* cell) {

@@ -1,5 +1,6 @@
 #include "feeds/KXFeaturedRows.h"
 
+#include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "feeds/KXFeedActions.h"
 #include "feeds/KXFeedCells.h"
@@ -68,7 +69,7 @@ CollectionViewCell* KXComicCollectionDataSource::cellForItemAtIndexPath(Collecti
     const auto& comic = comics.value(indexPath.row);
     if (!cell || !comic)
         return cell;
-    cell->titleLabel()->setText(QStringLiteral("《%1》").arg(comic->title.value_or(QString())));
+    cell->titleLabel()->setText(KXLocalizedString("《%1》").arg(comic->title.value_or(QString())));
     cell->nameLabel()->setText(comic->nickname.value_or(QString()));
     cell->commentLabel()->setText(QString::number(comic->comments.value_or(0)));
     cell->likeLabel()->setText(likeCountText(*comic));
@@ -93,24 +94,25 @@ void KXComicCollectionDataSource::tapLike(int index) {
     const std::shared_ptr<JSComic> comic = comics.value(index);
     if (!comic || comic->has_like.value_or(0) != 0)
         return;
-    KXFeedActions::like(comic, this, [this, comic](KXFeedActions::LikeOutcome outcome, auto) {
-        if (outcome == KXFeedActions::LikeOutcome::Refused)
-            return;
-        // The reply names the comic, not the index it had: the grid may have been given other comics.
-        if (collectionView) {
-            const qsizetype at = comics.indexOf(comic);
-            auto* cell = at < 0 ? nullptr
-                                : qobject_cast<KXComicCollectionCell*>(
-                                      collectionView->cellForItemAtIndexPath(IndexPath::forItem(int(at), 0)));
-            if (cell) {
-                showPicture(cell->likeView(), QStringLiteral("xin02"));
-                cell->likeLabel()->setText(likeCountText(*comic));
+    KXFeedActions::like(
+        comic, this,
+        [this, comic](KXFeedActions::LikeOutcome outcome, auto) {
+            if (outcome == KXFeedActions::LikeOutcome::Refused)
+                return;
+            // The reply names the comic, not the index it had: the grid may have been given other comics.
+            if (collectionView) {
+                const qsizetype at = comics.indexOf(comic);
+                auto* cell =
+                    at < 0 ? nullptr
+                           : qobject_cast<KXComicCollectionCell*>(
+                                 collectionView->cellForItemAtIndexPath(IndexPath::forItem(int(at), 0)));
+                if (cell) {
+                    showPicture(cell->likeView(), QStringLiteral("xin02"));
+                    cell->likeLabel()->setText(likeCountText(*comic));
+                }
             }
-        }
-        if (outcome == KXFeedActions::LikeOutcome::Liked)
-            NotificationCenter::defaultCenter().post(KXFeedsNotification::ComicBeLiked,
-                                                     QVariant::fromValue(comic));
-    });
+        },
+        KXFeedActions::LikeNotice::ComicBeLiked);
 }
 
 KXContainerCell::KXContainerCell(QWidget* parent)

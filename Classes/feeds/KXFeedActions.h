@@ -1,7 +1,8 @@
 #pragma once
 // A feed row's like and follow: the request and what it changes beyond the screen (the comic, the
-// daily tasks, the user's follow count, the follow notifications); the screen's own rows and cells
-// follow in the completion.
+// daily tasks, the user's follow count, the follow notifications), which takes effect whenever the
+// server answers, also after the screen has gone; the screen's own rows and cells follow in `done`,
+// which runs only while `owner` lives.
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -17,10 +18,13 @@ enum class LikeOutcome {
     Refused,      // nothing changed; the server's message follows `done`
 };
 
-// Likes a comic for the user. `done` hears the outcome (and a new like's reward); nothing runs
-// once `owner` is gone.
+// Whether a new like is announced with KXFeedsNotification::ComicBeLiked (the comic grids do).
+enum class LikeNotice { Quiet, ComicBeLiked };
+
+// Likes a comic for the user. `done` hears the outcome (and a new like's reward).
 void like(const std::shared_ptr<JSComic>& comic, const QObject* owner,
-          std::function<void(LikeOutcome outcome, std::shared_ptr<JSAchievement> reward)> done);
+          std::function<void(LikeOutcome outcome, std::shared_ptr<JSAchievement> reward)> done,
+          LikeNotice notice = LikeNotice::Quiet);
 
 // Follows or unfollows an author. Taken: the user's follow count changes and "UserProfileChanged"
 // and FollowUser or UnfollowUser (with the author) are posted, then `done` hears the reward. A

@@ -286,7 +286,7 @@ QWidget* KXRecommendController::viewForHeaderInSection(TableView*, int section) 
     const Entry entry = m_sections.value(section - 1);
     auto* title = new KXRecommendTitleCell();
     if (entry.isGathered()) {
-        title->titlelabel()->setText(QStringLiteral("活动专题"));
+        title->titlelabel()->setText(KXLocalizedString("活动专题"));
         title->rightIConView()->hide();
     } else {
         title->titlelabel()->setText(entry.category->name.value_or(QString()));

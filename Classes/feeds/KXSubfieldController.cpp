@@ -2,13 +2,11 @@
 
 #include "api/KXAPI.h"
 #include "core/Localization.h"
-#include "core/NotificationCenter.h"
 #include "feeds/KXFeedActions.h"
 #include "feeds/KXFeedCells.h"
 #include "feeds/KXFeedRoutes.h"
 #include "feeds/KXFeedViews.h"
 #include "feeds/KXFeedsLogic.h"
-#include "feeds/KXFeedsNotifications.h"
 #include "ui/Button.h"
 #include "ui/RefreshControl.h"
 #include "ui/Screen.h"
@@ -117,7 +115,7 @@ CollectionViewCell* KXSubfieldController::cellForItemAtIndexPath(CollectionView*
     const auto comic = m_comics.value(indexPath.section).value(indexPath.row);
     if (!cell || !comic)
         return cell;
-    cell->titleLabel()->setText(QStringLiteral("《%1》").arg(comic->title.value_or(QString())));
+    cell->titleLabel()->setText(KXLocalizedString("《%1》").arg(comic->title.value_or(QString())));
     cell->nameLabel()->setText(comic->nickname.value_or(QString()));
     cell->commentLabel()->setText(QString::number(comic->comments.value_or(0)));
     cell->likeLabel()->setText(QString::number(comic->likes.value_or(0)));
@@ -171,21 +169,21 @@ void KXSubfieldController::tapLike(const IndexPath& indexPath) {
     const auto comic = m_comics.value(indexPath.section).value(indexPath.row);
     if (!comic || comic->has_like.value_or(0) != 0)
         return;
-    KXFeedActions::like(comic, this, [this, comic](KXFeedActions::LikeOutcome outcome, auto) {
-        if (outcome == KXFeedActions::LikeOutcome::Refused)
-            return;
-        for (int s = 0; s < m_comics.size(); ++s) {
-            const qsizetype at = m_comics[s].indexOf(comic);
-            if (at < 0)
-                continue;
-            if (auto* cell = qobject_cast<KXComicCollectionCell*>(
-                    m_collection->cellForItemAtIndexPath(IndexPath::forItem(int(at), s)))) {
-                showPicture(cell->likeView(), QStringLiteral("xin02"));
-                cell->likeLabel()->setText(QString::number(comic->likes.value_or(0)));
+    KXFeedActions::like(
+        comic, this,
+        [this, comic](KXFeedActions::LikeOutcome outcome, auto) {
+            if (outcome == KXFeedActions::LikeOutcome::Refused)
+                return;
+            for (int s = 0; s < m_comics.size(); ++s) {
+                const qsizetype at = m_comics[s].indexOf(comic);
+                if (at < 0)
+                    continue;
+                if (auto* cell = qobject_cast<KXComicCollectionCell*>(
+                        m_collection->cellForItemAtIndexPath(IndexPath::forItem(int(at), s)))) {
+                    showPicture(cell->likeView(), QStringLiteral("xin02"));
+                    cell->likeLabel()->setText(QString::number(comic->likes.value_or(0)));
+                }
             }
-        }
-        if (outcome == KXFeedActions::LikeOutcome::Liked)
-            NotificationCenter::defaultCenter().post(KXFeedsNotification::ComicBeLiked,
-                                                     QVariant::fromValue(comic));
-    });
+        },
+        KXFeedActions::LikeNotice::ComicBeLiked);
 }

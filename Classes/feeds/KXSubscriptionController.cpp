@@ -197,7 +197,7 @@ TableViewCell* KXSubscriptionController::cellForRowAtIndexPath(TableView* tableV
     case 2: {
         auto* cell = static_cast<KXSerialTypeCell*>(
             tableView->dequeueReusableCellWithIdentifier(KXSerialTypeCell::kReuseIdentifier));
-        cell->serialLabel()->setText(QStringLiteral("《%1》").arg(comic->title.value_or(QString())));
+        cell->serialLabel()->setText(KXLocalizedString("《%1》").arg(comic->title.value_or(QString())));
         cell->updateTime()->setText(KXFeedText::shortDate(comic->last_updated.value_or(QString())));
         cell->authorName()->setText(comic->group_name.value_or(QString()));
         KXUtil::setAvatarImageView(cell->avatarView(), comic->group_image.value_or(QString()),
@@ -209,7 +209,7 @@ TableViewCell* KXSubscriptionController::cellForRowAtIndexPath(TableView* tableV
     case 3: {
         auto* cell = static_cast<KXTopicTypeCell*>(
             tableView->dequeueReusableCellWithIdentifier(KXTopicTypeCell::kReuseIdentifier));
-        cell->title()->setText(QStringLiteral("《%1》").arg(comic->title.value_or(QString())));
+        cell->title()->setText(KXLocalizedString("《%1》").arg(comic->title.value_or(QString())));
         cell->topicName()->setText(KXFeedText::topicTag(comic->topic_name));
         KXUtil::setImageView(cell->titleImageView(), comic->title_image.value_or(QString()),
                              QStringLiteral("Loading"));
@@ -221,7 +221,7 @@ TableViewCell* KXSubscriptionController::cellForRowAtIndexPath(TableView* tableV
 }
 
 void KXSubscriptionController::configureNewComicCell(KXNewComicCell* cell, const JSComic& comic, int row) {
-    cell->title()->setText(QStringLiteral("《%1》").arg(comic.title.value_or(QString())));
+    cell->title()->setText(KXLocalizedString("《%1》").arg(comic.title.value_or(QString())));
     cell->publishLabel()->setText(KXFeedText::shortDate(comic.published.value_or(QString())));
     cell->likesCount()->setText(QString::number(comic.likes.value_or(0)));
     cell->commentsCount()->setText(QString::number(comic.comments.value_or(0)));

@@ -16,18 +16,18 @@ struct StarSign {
 
 // In order from Capricorn; each sign runs from its first day to the day before the next one's.
 constexpr std::array<StarSign, 12> kStarSigns = {{
-    {"Capricorn", "H_capricorn", 12, 22},
-    {"Aquarius", "H_aquarius", 1, 20},
-    {"Pisces", "H_pisces", 2, 19},
-    {"Aries", "H_aries", 3, 21},
-    {"Taurus", "H_taurus", 4, 20},
-    {"Gemini", "H_gemini", 5, 21},
-    {"Cancer", "H_cancer", 6, 22},
-    {"Leo", "H_leo", 7, 23},
-    {"Virgo", "H_virgo", 8, 23},
-    {"Libra", "H_libra", 9, 23},
-    {"Scorpio", "H_scorpio", 10, 24},
-    {"Sagittarius", "H_sagittarius", 11, 23},
+    {KX_TEXT("Capricorn"), "H_capricorn", 12, 22},
+    {KX_TEXT("Aquarius"), "H_aquarius", 1, 20},
+    {KX_TEXT("Pisces"), "H_pisces", 2, 19},
+    {KX_TEXT("Aries"), "H_aries", 3, 21},
+    {KX_TEXT("Taurus"), "H_taurus", 4, 20},
+    {KX_TEXT("Gemini"), "H_gemini", 5, 21},
+    {KX_TEXT("Cancer"), "H_cancer", 6, 22},
+    {KX_TEXT("Leo"), "H_leo", 7, 23},
+    {KX_TEXT("Virgo"), "H_virgo", 8, 23},
+    {KX_TEXT("Libra"), "H_libra", 9, 23},
+    {KX_TEXT("Scorpio"), "H_scorpio", 10, 24},
+    {KX_TEXT("Sagittarius"), "H_sagittarius", 11, 23},
 }};
 
 constexpr std::array<int, 12> kDaysInMonth = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

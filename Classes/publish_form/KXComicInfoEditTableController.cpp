@@ -5,8 +5,10 @@
 #include "publish_form/KXComicInfoRules.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
+#include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "uikit/KXAppImage.h"
 #include "uikit/KXUtilUI.h"
 
 #include <QHBoxLayout>
@@ -79,6 +81,11 @@ void KXComicInfoEditTableController::viewDidLoad() {
     tagsLayout->addWidget(tagsLabel);
     tagsLayout->addSpacing(7);
     tagsLayout->addStretch(1);
+    auto* accessory = new ImageView(m_tagsRow);
+    const QImage produce = KXAppImage::named(QStringLiteral("produce_white"));
+    accessory->setImage(produce);
+    accessory->setFixedSize(produce.deviceIndependentSize().toSize());
+    tagsLayout->addWidget(accessory, 0, Qt::AlignVCenter);
     column->addWidget(m_tagsRow);
     column->addSpacing(10);
 
@@ -112,16 +119,27 @@ void KXComicInfoEditTableController::refreshTags() {
     if (!m_tagsRow)
         return;
     auto* layout = static_cast<QHBoxLayout*>(m_tagsRow->layout());
-    qDeleteAll(m_tagLabels);
-    m_tagLabels.clear();
+    qDeleteAll(m_tagButtons);
+    m_tagButtons.clear();
     int at = 2;
     for (const QString& tag : m_selectedTags) {
-        auto* label = new QLabel(KXUtil::getStringByCategoryTag(tag), m_tagsRow);
-        label->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 10));
-        label->setStyleSheet(QStringLiteral("color: #FC6970; background: white; border: 1px solid #FC6970;"
-                                            " border-radius: 2px; padding: 2px 5px;"));
-        layout->insertWidget(at++, label);
-        m_tagLabels.append(label);
+        // Only shows the tag: the row takes the tap.
+        auto* button = new Button(Button::Type::Custom, m_tagsRow);
+        button->setObjectName(QStringLiteral("selectedTag"));
+        button->setTitle(KXUtil::getStringByCategoryTag(tag));
+        button->setTitleColor(QColor("#FC6970"), Button::Normal);
+        button->setTitleColor(QColor("#FC6970"), Button::Disabled);
+        button->titleLabel()->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 10));
+        button->setBackgroundColor(Qt::white);
+        button->setBorderWidth(0.5);
+        button->setBorderColor(QColor("#FC6970"));
+        button->setCornerRadius(2);
+        button->setContentEdgeInsets(QMarginsF(5, 2, 5, 2));
+        button->setEnabled(false);
+        button->setAttribute(Qt::WA_TransparentForMouseEvents);
+        button->setFixedSize(button->sizeThatFits().toSize());
+        layout->insertWidget(at++, button, 0, Qt::AlignVCenter);
+        m_tagButtons.append(button);
     }
 }
 
@@ -144,7 +162,7 @@ void KXComicInfoEditTableController::openTagChooser() {
 void KXComicInfoEditTableController::previewComic() {
     endEditing();
     if (auto* d = delegate())
-        d->comicInfoEditWillPreviewComic();
+        d->comicInfoEditWillPreviewComic(m_comicTitle, m_selectedTags.join(QLatin1Char(',')));
 }
 
 void KXComicInfoEditTableController::tagsDidChange(const QString& tags) {

@@ -16,7 +16,9 @@ class KXComicInfoEditProtocol {
   public:
     virtual ~KXComicInfoEditProtocol() = default;
     virtual void comicInfoEditEndingWithTitle(const QString& title, const QString& tags) = 0;
-    virtual void comicInfoEditWillPreviewComic() = 0;
+    // The preview row: with the title as typed and the chosen tags joined by ",", not yet confirmed,
+    // so the preview shows them and a form opened from the preview starts from them.
+    virtual void comicInfoEditWillPreviewComic(const QString& title, const QString& tags) = 0;
 };
 
 class KXComicInfoEditTableController : public ViewController, public KXTagsPopupViewDelegate {
@@ -57,6 +59,6 @@ class KXComicInfoEditTableController : public ViewController, public KXTagsPopup
     QPointer<QObject> m_delegate;
     QLineEdit* m_titleField = nullptr;
     QWidget* m_tagsRow = nullptr;
-    QList<QLabel*> m_tagLabels;
+    QList<Button*> m_tagButtons;
     KXTagsPopupView* m_tagsPopup = nullptr;
 };

@@ -5,9 +5,22 @@
 #include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/Window.h"
+#include "uikit/KXAppImage.h"
 #include "uikit/KXUtilUI.h"
 
 #include <QLabel>
+
+namespace {
+// A tag of the grid: the chooser decides whether it is selected (a tap may be refused), so a tap
+// alone never toggles it.
+class KXTagButton final : public Button {
+  public:
+    explicit KXTagButton(QWidget* parent) : Button(Button::Type::Custom, parent) { setCheckable(true); }
+
+  protected:
+    void nextCheckState() override {}
+};
+} // namespace
 
 QString KXTagsPopupView::defaultTagsText() {
     return QStringLiteral("category:original,category:cos,category:doujinshi,category:game,category:serial,"
@@ -36,12 +49,18 @@ KXTagsPopupView::KXTagsPopupView(const QStringList& defaultTags, const QString& 
     prompt->move(145 - prompt->width() / 2, 20);
     const int headerHeight = prompt->height();
     for (int i = 0; i < m_defaultTags.size(); ++i) {
-        auto* button = new Button(Button::Type::Custom, m_card);
+        auto* button = new KXTagButton(m_card);
         button->setTag(i + 1);
         button->setObjectName(m_defaultTags[i]);
         button->setTitle(KXUtil::getStringByCategoryTag(m_defaultTags[i]));
-        button->setTitleColor(QColor("#999999"));
-        button->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 14));
+        for (int pressed : {0, int(Button::Highlighted)}) {
+            button->setTitleColor(QColor("#999999"), Button::Normal | pressed);
+            button->setTitleColor(QColor("#FFFFFF"), Button::Selected | pressed);
+        }
+        button->titleLabel()->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 14));
+        button->setCornerRadius(3);
+        button->setBorderWidth(0.5);
+        button->setBorderColor(QColor("#DBDBDB"));
         button->setGeometry(15 + (i % 3) * (75 + 18), headerHeight + 40 + (i / 3) * (30 + 15), 75, 30);
         connect(button, &Button::clicked, this, [this, i] { tapTag(i); });
         m_buttons.append(button);
@@ -49,8 +68,9 @@ KXTagsPopupView::KXTagsPopupView(const QStringList& defaultTags, const QString& 
     }
     m_cancel = new Button(Button::Type::Custom, this);
     m_cancel->setObjectName(QStringLiteral("tagsClose"));
-    m_cancel->setTitle(QStringLiteral("✕"));
-    m_cancel->setTitleColor(Qt::white);
+    m_cancel->setImage(KXAppImage::named(QStringLiteral("C_Overview_Close")));
+    m_cancel->setImage(KXAppImage::named(QStringLiteral("C_Overview_Close_s")), Button::Highlighted);
+    m_cancel->sizeToFit();
     connect(m_cancel, &Button::clicked, this, [this] {
         hide();
         if (auto* d = delegate())
@@ -84,12 +104,8 @@ void KXTagsPopupView::setButtonSelected(int index, bool selected) {
     Button* button = m_buttons.value(index);
     if (!button)
         return;
-    button->setCheckable(true);
     button->setChecked(selected);
-    button->setTitleColor(selected ? QColor("#FFFFFF") : QColor("#999999"));
-    button->setStyleSheet(
-        selected ? QStringLiteral("background: #fc6970; border-radius: 3px;")
-                 : QStringLiteral("background: transparent; border: 1px solid #DBDBDB; border-radius: 3px;"));
+    button->setBackgroundColor(selected ? QColor("#fc6970") : QColor(Qt::transparent));
 }
 
 void KXTagsPopupView::tapTag(int index) {
@@ -100,7 +116,6 @@ void KXTagsPopupView::tapTag(int index) {
         if (m_selectedTags.size() == 1) {
             KXUtil::showAlertToastWithMessage(KXLocalizedString("Enter a tag please."),
                                               QStringLiteral("KXTagsPopupViewUnlessOneTags"));
-            setButtonSelected(index, true);
             return;
         }
         m_selectedTags.removeAll(tag);
@@ -109,7 +124,6 @@ void KXTagsPopupView::tapTag(int index) {
         if (m_selectedTags.size() >= kMaxCountOfTags) {
             KXUtil::showAlertToastWithMessage(KXLocalizedString("Already too many tags."),
                                               QStringLiteral("KXTagsPopupViewTooManyTags"));
-            setButtonSelected(index, false);
             return;
         }
         m_selectedTags.append(tag);
@@ -138,5 +152,6 @@ void KXTagsPopupView::hide() {
 
 void KXTagsPopupView::resizeEvent(QResizeEvent*) {
     m_card->setGeometry((width() - 290) / 2, height() / 2 - 30 - 142, 290, 284);
-    m_cancel->setGeometry(width() / 2 - 16, m_card->geometry().bottom() + 50 - 16, 33, 33);
+    const QSize close = m_cancel->size();
+    m_cancel->move((width() - close.width()) / 2, m_card->y() + m_card->height() + 50 - close.height() / 2);
 }

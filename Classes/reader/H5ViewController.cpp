@@ -146,12 +146,15 @@ void H5ViewController::viewDidLoad() {
 
 void H5ViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    navigationItem()->setLeftBarButtonItem(
-        KXReaderRoutes::barButton(QStringLiteral("BackButton"), KXLocalizedString("Back"),
-                                  [this]() { handleClosePreviewButtonClicked(); }));
+    BarButtonItem* back = KXReaderRoutes::barButton(QStringLiteral("BackButton"), KXLocalizedString("Back"),
+                                                    [this]() { handleClosePreviewButtonClicked(); });
+    back->setObjectName(QStringLiteral("readerBack"));
+    navigationItem()->setLeftBarButtonItem(back);
     if (isPublished()) {
-        navigationItem()->setRightBarButtonItem(KXReaderRoutes::barButton(
-            QStringLiteral("H5_menu"), KXLocalizedString("More"), [this]() { onRightBarButton(); }));
+        BarButtonItem* menu = KXReaderRoutes::barButton(QStringLiteral("H5_menu"), KXLocalizedString("More"),
+                                                        [this]() { onRightBarButton(); });
+        menu->setObjectName(QStringLiteral("readerMenu"));
+        navigationItem()->setRightBarButtonItem(menu);
     } else if (exitDelegate()) {
         // A draft's preview publishes through the screen that opened it; alone it has nothing to do.
         auto* publish = new BarButtonItem(KXLocalizedString("PUBLISH"));

@@ -154,27 +154,28 @@ void H5ViewController::like() {
     if (!m_data)
         return;
     const std::shared_ptr<JSComic> comic = m_data;
-    QPointer<H5ViewController> self(this);
-    KXAPI::updateComicStauts(
-        kLikeQuery, {{"comic_id", decimal(comic->comicId())}},
-        [self, comic](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
-                      std::optional<KXError> error) {
-            if (!self)
-                return;
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
-            if (comic != self->m_data)
-                return; // the screen moved on to another comic
-            self->evaluate(KXReaderBridge::likeCall());
-            if (comic->has_like.value_or(0) != 1)
-                comic->likes = comic->likes.value_or(0) + 1;
-            comic->has_like = 1;
-            self->updateToolBar();
-        },
-        this);
+    // The comic and the daily tasks take the like even when the reader has gone.
+    auto model = [comic](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                         std::optional<KXError> error) {
+        if (error)
+            return;
+        NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
+        if (comic->has_like.value_or(0) != 1)
+            comic->likes = comic->likes.value_or(0) + 1;
+        comic->has_like = 1;
+    };
+    auto screen = [this, comic](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                                std::optional<KXError> error) {
+        if (error) {
+            KXUtil::showAlertToastWithMessage(error->localizedDescription);
+            return;
+        }
+        if (comic != m_data)
+            return; // the screen moved on to another comic
+        evaluate(KXReaderBridge::likeCall());
+        updateToolBar();
+    };
+    KXAPI::updateComicStauts(kLikeQuery, {{"comic_id", decimal(comic->comicId())}}, {model, screen}, this);
 }
 
 // ---- menu -----------------------------------------------------------------------------------------
@@ -253,25 +254,29 @@ void H5ViewController::changeFavorite(Button* sender, bool add) {
         return;
     const std::shared_ptr<JSComic> comic = m_data;
     QPointer<Button> button(sender);
-    KXAPI::updateComicStauts(
-        add ? kFavoriteQuery : kFavoriteRemoveQuery, {{"comic_id", decimal(comic->comicId())}},
-        [comic, button, add](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
-                             std::optional<KXError> error) {
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            if (add)
-                NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
-            comic->has_favorite = add ? 1 : 0;
-            setMenuButtonSelected(button, add);
-            KXUtil::showTostWithMessage(add ? KXLocalizedString("Collection success")
-                                            : KXLocalizedString("Cancel collection success"));
-            if (const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile())
-                profile->favorite_count = profile->favorite_count.value_or(0) + (add ? 1 : -1);
-            NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
-        },
-        this);
+    auto model = [comic, add](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                              std::optional<KXError> error) {
+        if (error)
+            return;
+        if (add)
+            NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
+        comic->has_favorite = add ? 1 : 0;
+        if (const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile())
+            profile->favorite_count = profile->favorite_count.value_or(0) + (add ? 1 : -1);
+        NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
+    };
+    auto screen = [button, add](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                                std::optional<KXError> error) {
+        if (error) {
+            KXUtil::showAlertToastWithMessage(error->localizedDescription);
+            return;
+        }
+        setMenuButtonSelected(button, add);
+        KXUtil::showTostWithMessage(add ? KXLocalizedString("Collection success")
+                                        : KXLocalizedString("Cancel collection success"));
+    };
+    KXAPI::updateComicStauts(add ? kFavoriteQuery : kFavoriteRemoveQuery,
+                             {{"comic_id", decimal(comic->comicId())}}, {model, screen}, this);
 }
 
 void H5ViewController::onFollow(Button* sender) {
@@ -294,42 +299,44 @@ void H5ViewController::followPeople(Button* sender, bool follow) {
         return;
     const qint64 authorId = *m_data->author_id;
     const std::shared_ptr<JSComic> comic = m_data;
-    QPointer<H5ViewController> self(this);
     QPointer<Button> button(sender);
-    KXAPI::followOrNot(
-        follow ? KXAPI::kFollowQuery : KXAPI::kUnfollowQuery, {{"following_id", decimal(authorId)}},
-        [self, comic, button, authorId, follow](std::shared_ptr<JSResponse>,
+    // The comic, the user's follow count and the screens showing this author take the change even
+    // when the reader has gone.
+    auto model = [comic, authorId, follow](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                                           std::optional<KXError> error) {
+        if (error)
+            return;
+        comic->has_follow = follow ? 1 : 0;
+        if (const std::shared_ptr<JSUserProfile> profile =
+                KXAccountManager::sharedManager().currentUserInfo()->detailProfile())
+            profile->follows_count = profile->follows_count.value_or(0) + (follow ? 1 : -1);
+        NotificationCenter& center = NotificationCenter::defaultCenter();
+        center.post(KXFoundationNotification::UserProfileChanged);
+        center.post(follow ? KXFoundationNotification::FollowUser : KXFoundationNotification::UnfollowUser,
+                    authorId);
+    };
+    auto screen = [this, comic, button, follow](std::shared_ptr<JSResponse>,
                                                 std::shared_ptr<JSAchievement> reward,
                                                 std::optional<KXError> error) {
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            comic->has_follow = follow ? 1 : 0;
-            setMenuButtonSelected(button, follow);
-            if (const std::shared_ptr<JSUserProfile> profile =
-                    KXAccountManager::sharedManager().currentUserInfo()->detailProfile())
-                profile->follows_count = profile->follows_count.value_or(0) + (follow ? 1 : -1);
-            NotificationCenter& center = NotificationCenter::defaultCenter();
-            center.post(KXFoundationNotification::UserProfileChanged);
-            center.post(follow ? KXFoundationNotification::FollowUser
-                               : KXFoundationNotification::UnfollowUser,
-                        authorId);
-            if (follow) {
-                if (!self)
-                    return;
-                const bool shown = KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
-                    self->view(), QRectF(self->view()->rect()).center(), 0, 0);
-                if (!shown)
-                    KXUtil::showTostWithMessage(KXLocalizedString("Follow success"));
-            } else {
-                KXUtil::showTostWithMessage(KXLocalizedString("Cancel follow success"));
-            }
-            // The page's button shows the state a tap would ask for next.
-            if (self && comic == self->m_data)
-                self->evaluate(KXReaderBridge::followCall(!follow));
-        },
-        this);
+        if (error) {
+            KXUtil::showAlertToastWithMessage(error->localizedDescription);
+            return;
+        }
+        setMenuButtonSelected(button, follow);
+        if (follow) {
+            const bool shown = KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
+                view(), QRectF(view()->rect()).center(), 0, 0);
+            if (!shown)
+                KXUtil::showTostWithMessage(KXLocalizedString("Follow success"));
+        } else {
+            KXUtil::showTostWithMessage(KXLocalizedString("Cancel follow success"));
+        }
+        // The page's button shows the state a tap would ask for next.
+        if (comic == m_data)
+            evaluate(KXReaderBridge::followCall(!follow));
+    };
+    KXAPI::followOrNot(follow ? KXAPI::kFollowQuery : KXAPI::kUnfollowQuery,
+                       {{"following_id", decimal(authorId)}}, {model, screen}, this);
 }
 
 void H5ViewController::onComicReport() {
@@ -357,23 +364,21 @@ void H5ViewController::popupGiftView() {
         host = view();
     const QString authorId = decimal(m_data->author_id.value_or(0));
     m_giftView = KXGiftView::showInView(host, true, [authorId](qint64 amount, KXGiftView* panel) {
-        QPointer<KXGiftView> guard(panel);
         panel->giftButton()->setEnabled(false);
-        KXAPI::giftPointsWithParameter(
-            {{"coins", amount}, {"to_user", authorId}},
-            [guard](std::shared_ptr<JSResponse> reply, std::optional<KXError> error) {
-                if (error) {
-                    KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                    if (guard)
-                        guard->giftButton()->setEnabled(true);
-                    return;
-                }
-                if (guard)
-                    guard->giftBehaviorFinish();
-                if (reply && reply->data && reply->data->isObject())
-                    KXAccountManager::sharedManager().updateAssets(reply->data->toObject());
-            },
-            panel);
+        // The coins have moved once the server took the gift, whether or not the panel is still open.
+        auto model = [](std::shared_ptr<JSResponse> reply, std::optional<KXError> error) {
+            if (!error && reply && reply->data && reply->data->isObject())
+                KXAccountManager::sharedManager().updateAssets(reply->data->toObject());
+        };
+        auto screen = [panel](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
+            if (error) {
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                panel->giftButton()->setEnabled(true);
+                return;
+            }
+            panel->giftBehaviorFinish();
+        };
+        KXAPI::giftPointsWithParameter({{"coins", amount}, {"to_user", authorId}}, {model, screen}, panel);
     });
 }
 

@@ -91,7 +91,7 @@ void H5ViewController::shareComicWithType(int shareType) {
     const QString cover = comic->title_image.value_or(QString());
     if (!cover.isEmpty() && KXLinks::server().qiniuServer)
         image = QUrl(KXUtil::makeURL(cover, KXLinks::server().qiniuServer()));
-    const QString title = comic->title.value_or(QString()).isEmpty() ? QStringLiteral("我的Tessel大作")
+    const QString title = comic->title.value_or(QString()).isEmpty() ? KXLocalizedString("我的Tessel大作")
                                                                      : comic->title.value_or(QString());
     QPointer<H5ViewController> self(this);
     m_shareManager->shareComic(
@@ -142,12 +142,14 @@ void H5ViewController::reportShare() {
     comic->increaseShareCount();
     KXAPI::updateComicStauts(
         QStringLiteral("?m=Api&c=Comic&a=comic_share"), {{"comic_id", QString::number(comic->comicId())}},
-        [](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
-            if (error)
-                return;
-            NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
-            KXUtil::showTostWithMessage(KXLocalizedString("Share success!"));
-        },
+        {[](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
+             if (!error)
+                 NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
+         },
+         [](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>, std::optional<KXError> error) {
+             if (!error)
+                 KXUtil::showTostWithMessage(KXLocalizedString("Share success!"));
+         }},
         this);
 }
 
@@ -162,7 +164,7 @@ void H5ViewController::onSaveImage() {
     const QString document = KXReaderTemplate::dataPath(base, m_data->data_json.value_or(QString()));
     if (document.isEmpty()) {
         KXLog("H5ViewController refused to export %@", m_data->data_json.value_or(QString()));
-        KXProgressHUD::showErrorWithMessage(QStringLiteral("保存失败"));
+        KXProgressHUD::showErrorWithMessage(KXLocalizedString("保存失败"));
         return;
     }
     const QString exportBase =
@@ -174,7 +176,7 @@ void H5ViewController::onSaveImage() {
         address, [self](const QImage& picture, const QByteArray&, std::optional<KXError> error) {
             KXProgressHUD::hide();
             if (error || picture.isNull()) {
-                KXProgressHUD::showErrorWithMessage(QStringLiteral("保存失败"));
+                KXProgressHUD::showErrorWithMessage(KXLocalizedString("保存失败"));
                 return;
             }
             PhotoAlbum::saveImage(picture, [](const QString&, std::optional<KXError> albumError) {

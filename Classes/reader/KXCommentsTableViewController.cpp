@@ -78,8 +78,10 @@ void KXCommentsTableViewController::viewDidLoad() {
     connect(m_loadMore, &LoadMoreControl::loadMoreRequested, this, &KXCommentsTableViewController::loadMore);
     view()->installEventFilter(this);
 
-    navigationItem()->setLeftBarButtonItem(KXReaderRoutes::barButton(
-        QStringLiteral("BackButton"), KXLocalizedString("Back"), [this]() { onBack(); }));
+    BarButtonItem* back = KXReaderRoutes::barButton(QStringLiteral("BackButton"), KXLocalizedString("Back"),
+                                                    [this]() { onBack(); });
+    back->setObjectName(QStringLiteral("commentListBack"));
+    navigationItem()->setLeftBarButtonItem(back);
 
     m_commentArray.clear();
     getComentList(true);
@@ -160,6 +162,7 @@ void KXCommentsTableViewController::viewDidDisappear(bool animated) {
         [this, navigation]() {
             if (navigation && navigation->viewControllers().contains(this))
                 return; // covered by a pushed screen, not left
+            *m_handedBack = {true, m_commentArray, m_commentCount};
             if (auto* opener = dynamic_cast<KXCommentsControllerProtocol*>(m_delegate.data()))
                 opener->newestComments(m_commentArray, m_commentCount);
         },
@@ -398,40 +401,47 @@ void KXCommentsTableViewController::submitCommentWithContent(const QString& text
         comment->reply_to_user = m_commentToReply->nickname;
     }
     m_sending = true;
-    QPointer<KXCommentsTableViewController> self(this);
-    auto done = [self](std::optional<KXError> error) {
-        if (!self)
+    // A list left before the answer has handed its count back already: the opener hears it again.
+    auto model = [handedBack = m_handedBack, opener = m_delegate](std::optional<KXError> error) {
+        if (error || !handedBack->done)
             return;
-        self->m_sending = false;
+        handedBack->count += 1;
+        if (auto* protocol = dynamic_cast<KXCommentsControllerProtocol*>(opener.data()))
+            protocol->newestComments(handedBack->comments, handedBack->count);
+    };
+    auto screen = [this](std::optional<KXError> error) {
+        m_sending = false;
         if (error) {
             // The text and the reply target stay for another try.
             KXUtil::showTostWithMessage(KXLocalizedString("Error, please try again later."));
-            emit self->commentSent(false);
+            emit commentSent(false);
             return;
         }
         // The new comment is on the server now: a page asked for before it is stale.
-        self->m_paging.cancel();
-        self->getComentList(true);
-        self->m_tableView->reloadData();
-        self->resetCommentInput();
+        m_paging.cancel();
+        getComentList(true);
+        m_tableView->reloadData();
+        resetCommentInput();
         KXUtil::showTostWithMessage(KXLocalizedString("Success!"));
-        emit self->commentSent(true);
+        emit commentSent(true);
     };
+    // Each kind answers with its own results; both parts need only the error.
+    const auto split = [model, screen](auto... results) {
+        using Completion = std::function<void(decltype(results)..., std::optional<KXError>)>;
+        return KXSplit<Completion>{
+            [model](decltype(results)..., std::optional<KXError> error) { model(error); },
+            [screen](decltype(results)..., std::optional<KXError> error) { screen(error); }};
+    };
+    const auto reward = std::shared_ptr<JSAchievement>();
     switch (kind()) {
     case Kind::Comic:
-        KXAPI::addComicsComment(
-            comment, m_commentToReply,
-            [done](qint64, std::shared_ptr<JSAchievement>, std::optional<KXError> error) { done(error); });
+        KXAPI::addComicsComment(comment, m_commentToReply, split(qint64(), reward), this);
         break;
     case Kind::News:
-        KXAPI::addNewsComment(comment, m_commentToReply,
-                              [done](QJsonValue, std::shared_ptr<JSAchievement>,
-                                     std::optional<KXError> error) { done(error); });
+        KXAPI::addNewsComment(comment, m_commentToReply, split(QJsonValue(), reward), this);
         break;
     case Kind::Cloud:
-        KXAPI::addCloundComment(comment, m_commentToReply,
-                                [done](QJsonValue, std::shared_ptr<JSAchievement>,
-                                       std::optional<KXError> error) { done(error); });
+        KXAPI::addCloundComment(comment, m_commentToReply, split(QJsonValue(), reward), this);
         break;
     case Kind::None:
         break;

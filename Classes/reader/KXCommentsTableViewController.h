@@ -127,4 +127,12 @@ class KXCommentsTableViewController : public BaseViewController,
     QPointer<KXInputField> m_inputField;
     QPointer<QWidget> m_maskView;
     bool m_sending = false;
+    // What the list handed back to its opener when it was left. A comment the server takes after
+    // that still counts: the opener hears the count again.
+    struct HandedBack {
+        bool done = false;
+        QList<std::shared_ptr<JSComicComment>> comments;
+        qint64 count = 0;
+    };
+    std::shared_ptr<HandedBack> m_handedBack = std::make_shared<HandedBack>();
 };

@@ -327,24 +327,24 @@ void KXNetCloudViewController::handleButtonLikeClicked() {
         return;
     const std::shared_ptr<JSCloundComic> comic = m_cloundComic;
     comic->has_like = 1; // a second tap before the answer sends nothing either
-    QPointer<KXNetCloudViewController> self(this);
-    KXAPI::CloundComicLike(
-        {{"comic_id", m_comicId}},
-        [self, comic](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement> reward,
-                      std::optional<KXError> error) {
-            if (error) {
-                comic->has_like = 0;
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
+    auto model = [comic](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                         std::optional<KXError> error) {
+        if (error)
+            comic->has_like = 0;
+        else
             comic->likes = comic->likes.value_or(0) + 1;
-            if (!self)
-                return;
-            self->likeBarbuttonCheckStatus();
-            KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
-                self->view(), QRectF(self->view()->rect()).center(), 0, 0);
-        },
-        this);
+    };
+    auto screen = [this](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement> reward,
+                         std::optional<KXError> error) {
+        if (error) {
+            KXUtil::showAlertToastWithMessage(error->localizedDescription);
+            return;
+        }
+        likeBarbuttonCheckStatus();
+        KXRewardAnimationObject::initWithAchievement(reward)->showAnimationInView(
+            view(), QRectF(view()->rect()).center(), 0, 0);
+    };
+    KXAPI::CloundComicLike({{"comic_id", m_comicId}}, {model, screen}, this);
 }
 
 void KXNetCloudViewController::onRightBarButton() {
@@ -383,26 +383,32 @@ void KXNetCloudViewController::onFavorite() {
     const std::shared_ptr<JSCloundComic> comic = m_cloundComic;
     QPointer<Button> button(m_favoriteButton);
     const bool remove = comic->has_favorite.value_or(0) != 0;
-    auto done = [comic, button, remove](std::optional<KXError> error) {
+    auto model = [comic, remove](std::optional<KXError> error) {
+        if (!error)
+            comic->has_favorite = remove ? 0 : 1;
+    };
+    auto screen = [button, remove](std::optional<KXError> error) {
         if (error) {
             KXUtil::showAlertToastWithMessage(error->localizedDescription);
             return;
         }
-        comic->has_favorite = remove ? 0 : 1;
         if (button)
             button->setTitle(remove ? KXLocalizedString("Favorite") : KXLocalizedString("Unfavorite"));
         KXUtil::showTostWithMessage(remove ? KXLocalizedString("Cancel collection success")
                                            : KXLocalizedString("Collection success"));
     };
+    using Envelope = std::shared_ptr<JSResponse>;
+    using Reward = std::shared_ptr<JSAchievement>;
     if (remove)
-        KXAPI::CloundComicUnFavorite(
-            {{"comic_id", m_comicId}},
-            [done](std::shared_ptr<JSResponse>, std::optional<KXError> error) { done(error); }, this);
+        KXAPI::CloundComicUnFavorite({{"comic_id", m_comicId}},
+                                     {[model](Envelope, std::optional<KXError> error) { model(error); },
+                                      [screen](Envelope, std::optional<KXError> error) { screen(error); }},
+                                     this);
     else
         KXAPI::CloundComicFavorite(
             {{"comic_id", m_comicId}},
-            [done](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
-                   std::optional<KXError> error) { done(error); },
+            {[model](Envelope, Reward, std::optional<KXError> error) { model(error); },
+             [screen](Envelope, Reward, std::optional<KXError> error) { screen(error); }},
             this);
 }
 

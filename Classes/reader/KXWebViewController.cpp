@@ -344,24 +344,24 @@ void KXWebViewController::handleButtonLikeClicked() {
         return; // a like is never taken back, nor sent twice
     const std::shared_ptr<JSNewsInfo> info = m_newsInfo;
     info->has_like = 1; // a second tap while the first is under way sends nothing
-    QPointer<KXWebViewController> self(this);
-    KXAPI::haveNewsLike(
-        {{"news_id", m_newsId}},
-        [self, info](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
-                     std::optional<KXError> error) {
-            if (error) {
-                info->has_like = 0;
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
+    auto model = [info](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                        std::optional<KXError> error) {
+        if (error)
+            info->has_like = 0;
+        else
             info->likes = info->likes.value_or(0) + 1;
-            if (!self)
-                return;
-            if (self->m_barView)
-                self->m_barView->updateFavorCount(info->likes.value_or(0), true);
-            self->m_tableView->reloadData();
-        },
-        this);
+    };
+    auto screen = [this, info](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                               std::optional<KXError> error) {
+        if (error) {
+            KXUtil::showAlertToastWithMessage(error->localizedDescription);
+            return;
+        }
+        if (m_barView)
+            m_barView->updateFavorCount(info->likes.value_or(0), true);
+        m_tableView->reloadData();
+    };
+    KXAPI::haveNewsLike({{"news_id", m_newsId}}, {model, screen}, this);
 }
 
 void KXWebViewController::handleButtonShareClicked() {

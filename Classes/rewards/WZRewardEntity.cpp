@@ -109,10 +109,10 @@ WZRewardCoinEntity::coinEntityWith(const std::shared_ptr<JSAchievement>& record)
 
 std::shared_ptr<WZRewardCoinEntity> WZRewardCoinEntity::normalCoinEntity() {
     auto entity = std::make_shared<WZRewardCoinEntity>();
-    entity->rewardTitle = QStringLiteral("恭喜你");
-    entity->rewardContent = QStringLiteral("金币+10000");
-    entity->rewardMainButtonTitle = QStringLiteral("去素材商店消费");
-    entity->rewardDetailButtonTitle = QStringLiteral("返回");
+    entity->rewardTitle = KXLocalizedString("恭喜你");
+    entity->rewardContent = KXLocalizedString("金币+10000");
+    entity->rewardMainButtonTitle = KXLocalizedString("去素材商店消费");
+    entity->rewardDetailButtonTitle = KXLocalizedString("返回");
     return entity;
 }
 
@@ -132,13 +132,13 @@ WZRewardSignInEntity::signInEntityWith(const std::shared_ptr<JSAchievement>& rec
 
 std::shared_ptr<WZRewardSignInEntity> WZRewardSignInEntity::normalSignInEntity() {
     auto entity = std::make_shared<WZRewardSignInEntity>();
-    entity->rewardTitle = QStringLiteral("恭喜你");
-    entity->rewardContent = QStringLiteral("金币+10000");
-    entity->rewardMainButtonTitle = QStringLiteral("使用金币");
-    entity->sevenDayTitle = QStringLiteral("连续签到7天");
-    entity->sevenDayReward = QStringLiteral("金币+50");
-    entity->thirtyDayTitle = QStringLiteral("连续签到30天");
-    entity->thirtyDayReward = QStringLiteral("金币+300");
+    entity->rewardTitle = KXLocalizedString("恭喜你");
+    entity->rewardContent = KXLocalizedString("金币+10000");
+    entity->rewardMainButtonTitle = KXLocalizedString("使用金币");
+    entity->sevenDayTitle = KXLocalizedString("连续签到7天");
+    entity->sevenDayReward = KXLocalizedString("金币+50");
+    entity->thirtyDayTitle = KXLocalizedString("连续签到30天");
+    entity->thirtyDayReward = KXLocalizedString("金币+300");
     entity->signDayCurrent = 0;
     entity->signDayMax = 30;
     return entity;

@@ -27,7 +27,7 @@ GroupTableViewController::GroupTableViewController(QObject* parent) : BaseViewCo
 GroupTableViewController::~GroupTableViewController() = default;
 
 QString GroupTableViewController::pageName() const {
-    return m_type == kSortMode ? QStringLiteral("作品排序") : QStringLiteral("添加到集");
+    return m_type == kSortMode ? KXLocalizedString("作品排序") : KXLocalizedString("添加到集");
 }
 
 void GroupTableViewController::loadView() {

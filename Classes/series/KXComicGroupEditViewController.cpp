@@ -405,7 +405,7 @@ void KXComicGroupEditViewController::didTapTrackGroupButton() {
     if (!hasSeries() || !navigationController())
         return;
     auto* track = new KXComicPathController();
-    track->setTitle(QStringLiteral("作品轨迹"));
+    track->setTitle(KXLocalizedString("作品轨迹"));
     track->setGroupId(m_groupInfo);
     navigationController()->pushViewController(track, true);
 }
@@ -417,7 +417,7 @@ void KXComicGroupEditViewController::didTapEditGroupButton() {
     form->setMessage(m_groupInfo);
     form->setFromCreated(false);
     form->setDelegate(this);
-    form->setTitle(QStringLiteral("编辑连载"));
+    form->setTitle(KXLocalizedString("编辑连载"));
     navigationController()->pushViewController(form, true);
 }
 

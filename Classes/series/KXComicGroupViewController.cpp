@@ -276,20 +276,25 @@ void KXComicGroupViewController::didTapGroupFollowButton() {
     const QVariantMap parameters{{QStringLiteral("group_id"), m_groupId}};
     const bool subscribed = m_groupInfo->has_follow_group.value_or(0) == 1;
     KXUtil::clickEvent(subscribed ? QStringLiteral("UM_F_UNFLOOWGROUP") : QStringLiteral("UM_F_FOLLOWGROUP"));
-    auto done = [this, subscribed](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
+    // The series record takes the change even when the page has gone.
+    auto model = [group = m_groupInfo, subscribed](std::shared_ptr<JSResponse>,
+                                                   std::optional<KXError> error) {
+        if (!error)
+            group->has_follow_group = subscribed ? 0 : 1;
+    };
+    auto screen = [this, subscribed](std::shared_ptr<JSResponse>, std::optional<KXError> error) {
         if (error) {
             KXProgressHUD::showErrorWithMessage(error->localizedDescription);
             return;
         }
-        m_groupInfo->has_follow_group = subscribed ? 0 : 1;
         m_view->configFollowGroupButton(!subscribed);
         KXProgressHUD::showSuccessWithmessage(subscribed ? KXLocalizedString("Unsubscrib success")
                                                          : KXLocalizedString("Subscribe success"));
     };
     if (subscribed)
-        KXAPI::unFollowSerialization(parameters, done, this);
+        KXAPI::unFollowSerialization(parameters, {model, screen}, this);
     else
-        KXAPI::followSerialization(parameters, done, this);
+        KXAPI::followSerialization(parameters, {model, screen}, this);
 }
 
 void KXComicGroupViewController::didTappedFollowButton() {
@@ -299,24 +304,27 @@ void KXComicGroupViewController::didTappedFollowButton() {
         return;
     const qint64 author = *m_groupInfo->user_id;
     const bool following = m_groupInfo->has_follow.value_or(0) == 1;
-    KXAPI::followOrNot(
-        following ? KXAPIFollow::kUnfollowQuery : KXAPIFollow::kFollowQuery,
-        {{QStringLiteral("following_id"), QString::number(author)}},
-        [author, following](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
-                            std::optional<KXError> error) {
-            if (error) {
-                KXProgressHUD::showErrorWithMessage(error->localizedDescription);
-                return;
-            }
-            if (const auto profile = Settings::getUserProfile())
-                profile->follows_count =
-                    qMax<qint64>(0, profile->follows_count.value_or(0) + (following ? -1 : 1));
-            NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
-            NotificationCenter::defaultCenter().post(following ? KXFoundationNotification::UnfollowUser
-                                                               : KXFoundationNotification::FollowUser,
-                                                     author);
-        },
-        this);
+    // The user's count and the screens showing this author (this page among them) take the change
+    // even when the page has gone.
+    auto model = [author, following](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                                     std::optional<KXError> error) {
+        if (error)
+            return;
+        if (const auto profile = Settings::getUserProfile())
+            profile->follows_count =
+                qMax<qint64>(0, profile->follows_count.value_or(0) + (following ? -1 : 1));
+        NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
+        NotificationCenter::defaultCenter().post(following ? KXFoundationNotification::UnfollowUser
+                                                           : KXFoundationNotification::FollowUser,
+                                                 author);
+    };
+    auto screen = [](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                     std::optional<KXError> error) {
+        if (error)
+            KXProgressHUD::showErrorWithMessage(error->localizedDescription);
+    };
+    KXAPI::followOrNot(following ? KXAPIFollow::kUnfollowQuery : KXAPIFollow::kFollowQuery,
+                       {{QStringLiteral("following_id"), QString::number(author)}}, {model, screen}, this);
 }
 
 void KXComicGroupViewController::followStatusChanged(bool following, qint64 userId) {

@@ -261,7 +261,7 @@ KXNewComicHelpView::KXNewComicHelpView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("KXNewComicHelpView"));
     m_title = KXSeriesLook::label(this, QStringLiteral("helpTitle"), QStringLiteral("FFFFFF"), 15, "System");
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setText(QStringLiteral("今日开始大触"));
+    m_title->setText(KXLocalizedString("今日开始大触"));
     m_topLine = new QWidget(this);
     m_bottomLine = new QWidget(this);
     for (QWidget* line : {m_topLine, m_bottomLine}) {

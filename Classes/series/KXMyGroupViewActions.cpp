@@ -27,10 +27,9 @@
 
 #include <QLineEdit>
 
-void KXMyGroupViewController::openComic(int row, bool forEditing) {
-    if (row < 0 || row >= m_comics.size() || m_fetchPending)
+void KXMyGroupViewController::openComic(const std::shared_ptr<KXComic>& comic, bool forEditing) {
+    if (!comic || m_fetchPending)
         return;
-    const auto comic = m_comics.at(row);
     const qint64 comicId = comic->comic_idValue();
     m_fetchPending = true;
     QPointer<KXMyGroupViewController> self(this);
@@ -171,7 +170,11 @@ void KXMyGroupViewController::onButtonTwo(Button* button) {
     if (!button)
         return;
     const int row = button->tag();
-    KXSeriesOpen::afterDIYMerge(this, [this, row] { openComic(row, true); });
+    if (row < 0 || row >= m_comics.size())
+        return;
+    // The comic of the row tapped now: the list may be read again while the packages merge.
+    const std::shared_ptr<KXComic> comic = m_comics.at(row);
+    KXSeriesOpen::afterDIYMerge(this, [this, comic] { openComic(comic, true); });
 }
 
 void KXMyGroupViewController::cellDidOpen(KXComicCell* cell) {

@@ -253,7 +253,7 @@ TableViewCell* KXMyGroupViewController::cellForRowAtIndexPath(TableView* table, 
     if (indexPath.row >= m_comics.size())
         return cell;
     const auto& comic = m_comics.at(indexPath.row);
-    cell->titleLabel()->setText(QStringLiteral("《%1》").arg(comic->title()));
+    cell->titleLabel()->setText(KXLocalizedString("《%1》").arg(comic->title()));
     const QString cover = comic->title_image();
     const QString local = QDir(Settings::getTitlesDirectory()).filePath(QFileInfo(cover).fileName());
     if (!cover.isEmpty() && QFileInfo(local).isFile())
@@ -343,5 +343,5 @@ void KXMyGroupViewController::didSelectRowAtIndexPath(TableView* table, const In
     if (m_fetchPending)
         return;
     KXUtil::clickEvent(QStringLiteral("UM_G_SER_TAPCOMIC"));
-    openComic(indexPath.row, false);
+    openComic(m_comics.at(indexPath.row), false);
 }

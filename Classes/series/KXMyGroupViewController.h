@@ -85,7 +85,7 @@ class KXMyGroupViewController : public BaseViewController,
 
   private:
     void editGroup(const QString& name, const QString& titleImage, std::function<void()> succeeded);
-    void openComic(int row, bool forEditing);
+    void openComic(const std::shared_ptr<KXComic>& comic, bool forEditing);
     void closeOpeningCell();
     void updateSelectedButton();
     void updateCells();

@@ -54,7 +54,7 @@ void KXNewComicControllerController::viewDidLoad() {
         return new KXNewComicTextCell(kFormTagsCell, KXLocalizedString("Tags"), false);
     });
     m_table->registerCell(kFormContentCell, [] {
-        return new KXNewComicTextCell(kFormContentCell, QStringLiteral("内容简介"), true);
+        return new KXNewComicTextCell(kFormContentCell, KXLocalizedString("内容简介"), true);
     });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
@@ -63,8 +63,8 @@ void KXNewComicControllerController::viewDidLoad() {
     m_helper->remmberAlum = true;
     m_helper->cannotClickStatu();
     if (m_helper->completionTool())
-        m_helper->completionTool()->setTitle(m_fromCreated ? QStringLiteral("完成创建")
-                                                           : QStringLiteral("保存"));
+        m_helper->completionTool()->setTitle(m_fromCreated ? KXLocalizedString("完成创建")
+                                                           : KXLocalizedString("保存"));
     connect(m_helper, &KXNewConmicHelper::tipProgressChanged, this,
             [this](const QString&) { m_table->reloadData(); });
     connect(m_helper, &KXNewConmicHelper::completionTapped, this,
@@ -203,7 +203,7 @@ void KXNewComicControllerController::openTextEditor(bool forName) {
     if (!navigationController())
         return;
     auto* editor = new KXNewComicEidtController(m_helper, forName);
-    editor->setTitle(forName ? QStringLiteral("编辑标题") : QStringLiteral("编辑简介"));
+    editor->setTitle(forName ? KXLocalizedString("编辑标题") : KXLocalizedString("编辑简介"));
     navigationController()->pushViewController(editor, true);
 }
 
@@ -370,5 +370,5 @@ void KXNewComicControllerController::created(const std::shared_ptr<JSComicGroup>
 }
 
 void KXNewComicControllerController::onBack() {
-    m_helper->showAlertOfNot(m_helper->isEidt, QStringLiteral("信息"), this);
+    m_helper->showAlertOfNot(m_helper->isEidt, KXLocalizedString("信息"), this);
 }

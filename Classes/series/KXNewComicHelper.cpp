@@ -205,7 +205,7 @@ void KXNewComicEidtController::tapRightItem() {
 
 void KXNewComicEidtController::tapLeftItem() {
     if (!m_isFromTitle && m_helper && m_helper->isEidt) {
-        m_helper->showAlertOfNot(true, QStringLiteral("简介"), this);
+        m_helper->showAlertOfNot(true, KXLocalizedString("简介"), this);
         return;
     }
     if (NavigationController* navigation = navigationController())

@@ -134,14 +134,14 @@ void updateGroupWithparamas(const QVariantMap& parameters, QObject* owner,
         parameters,
         [done, failed](std::shared_ptr<JSComicGroup> group, std::optional<KXError> error) {
             if (error || !group) {
-                KXUtil::showAlertToastWithMessage(QStringLiteral("编辑失败"));
+                KXUtil::showAlertToastWithMessage(KXLocalizedString("编辑失败"));
                 if (failed)
                     failed();
                 return;
             }
             if (done)
                 done(group);
-            KXUtil::showTostWithMessage(QStringLiteral("编辑成功"));
+            KXUtil::showTostWithMessage(KXLocalizedString("编辑成功"));
             NotificationCenter::defaultCenter().post(KXSeriesNotification::UpdateGroup);
         },
         owner);
@@ -154,12 +154,12 @@ void editGroup(const QVariantMap& parameters, QObject* owner, std::function<void
         [done, failed](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
                        std::optional<KXError> error) {
             if (error) {
-                KXUtil::showAlertToastWithMessage(QStringLiteral("编辑失败"));
+                KXUtil::showAlertToastWithMessage(KXLocalizedString("编辑失败"));
                 if (failed)
                     failed();
                 return;
             }
-            KXUtil::showTostWithMessage(QStringLiteral("编辑成功"));
+            KXUtil::showTostWithMessage(KXLocalizedString("编辑成功"));
             if (done)
                 done();
         },

@@ -104,7 +104,7 @@ void KXSerialComicCell::fillCellWith(const std::shared_ptr<JSComicGroup>& group)
         return;
     }
     const QString name = group->name.value_or(QString());
-    m_title->setText(QStringLiteral("《%1》").arg(name.isEmpty() ? KXLocalizedString("Untitled") : name));
+    m_title->setText(KXLocalizedString("《%1》").arg(name.isEmpty() ? KXLocalizedString("Untitled") : name));
     m_views->setText(KXSeriesRules::viewsText(group->views.value_or(0)));
     m_author->setText(group->summary.value_or(QString()));
     m_line->setVisible(true);

@@ -22,7 +22,7 @@ QString viewsText(qint64 views) {
 }
 
 QString trackDay(const QDateTime& created) {
-    return created.isValid() ? created.toTimeZone(QTimeZone::utc()).toString(QStringLiteral("MM'月'dd"))
+    return created.isValid() ? created.toTimeZone(QTimeZone::utc()).toString(KXLocalizedString("MM'月'dd"))
                              : QString();
 }
 

@@ -38,10 +38,11 @@ void showSheet(ViewController* from, const std::shared_ptr<JSComicGroup>& group)
     const struct {
         const char* title;
         int shareType;
-    } platforms[] = {{"WeChat", ShareType::WechatSession}, {"Moments", ShareType::WechatTimeline},
-                     {"Sina Weibo", ShareType::Sina},      {"QQ", ShareType::QQ},
-                     {"QZone", ShareType::QZone},          {"Facebook", ShareType::Facebook},
-                     {"Twitter", ShareType::Twitter}};
+    } platforms[] = {
+        {KX_TEXT("WeChat"), ShareType::WechatSession}, {KX_TEXT("Moments"), ShareType::WechatTimeline},
+        {KX_TEXT("Sina Weibo"), ShareType::Sina},      {KX_TEXT("QQ"), ShareType::QQ},
+        {KX_TEXT("QZone"), ShareType::QZone},          {KX_TEXT("Facebook"), ShareType::Facebook},
+        {KX_TEXT("Twitter"), ShareType::Twitter}};
     QPointer<ViewController> screen(from);
     for (const auto& p : platforms) {
         const int shareType = p.shareType;

@@ -1,5 +1,6 @@
 #include "shell/KXMenuSpringView.h"
 
+#include "core/Localization.h"
 #include "ui/Screen.h"
 #include "ui/ViewAnimation.h"
 #include "uikit/KXAppImage.h"
@@ -88,12 +89,13 @@ KXMenuSpringView::KXMenuSpringView(QWidget* parent) : QWidget(parent) {
 
 void KXMenuSpringView::prepareSubView() {
     const QList<KXCItemPtr> items{
-        KXCItem::itemWithImage(KXAppImage::named(QStringLiteral("creation_comics")), QStringLiteral("漫画"),
+        KXCItem::itemWithImage(KXAppImage::named(QStringLiteral("creation_comics")),
+                               KXLocalizedString("漫画"),
                                KXAppImage::named(QStringLiteral("creation_comics_pressed"))),
-        KXCItem::itemWithImage(KXAppImage::named(QStringLiteral("creation_Role")), QStringLiteral("角色"),
+        KXCItem::itemWithImage(KXAppImage::named(QStringLiteral("creation_Role")), KXLocalizedString("角色"),
                                KXAppImage::named(QStringLiteral("creation_Role_pressed"))),
         KXCItem::itemWithImage(KXAppImage::named(QStringLiteral("creation_clothes_shop")),
-                               QStringLiteral("服装店"),
+                               KXLocalizedString("服装店"),
                                KXAppImage::named(QStringLiteral("creation_clothes_shop_press"))),
     };
     m_menu = KXCSpringMenu::menuWithItems(items, this);

@@ -64,7 +64,7 @@ class BeautyCell : public QWidget {
         if (package->has_buy.value_or(0) == 0) {
             coins->setText(QStringLiteral("● %1").arg(package->price.value_or(0)));
         } else {
-            coins->setText(QStringLiteral("已购买"));
+            coins->setText(KXLocalizedString("已购买"));
             QPalette palette = coins->palette();
             palette.setColor(QPalette::WindowText, QColor(0x99, 0x99, 0x99));
             coins->setPalette(palette);
@@ -113,9 +113,10 @@ KXSPDIYShopTopView::KXSPDIYShopTopView(QWidget* parent)
       m_left(beautyButton(this, QStringLiteral("‹"), QStringLiteral("beautyLeft"))),
       m_right(beautyButton(this, QStringLiteral("›"), QStringLiteral("beautyRight"))),
       m_price(beautyLabel(this, 12, QColor(0x66, 0x66, 0x66), QStringLiteral("beautyBarPrice"))),
-      m_buy(beautyButton(this, QStringLiteral("购买"), QStringLiteral("beautyBuy"))),
+      m_buy(beautyButton(this, KXLocalizedString("购买"), QStringLiteral("beautyBuy"))),
       m_wallet(beautyLabel(this, 11, QColor(0x99, 0x99, 0x99), QStringLiteral("beautyWallet"))),
-      m_changeClothes(beautyButton(this, QStringLiteral("去换装"), QStringLiteral("beautyChangeClothes"))) {
+      m_changeClothes(
+          beautyButton(this, KXLocalizedString("去换装"), QStringLiteral("beautyChangeClothes"))) {
     m_image->setContentMode(ImageView::ContentMode::ScaleAspectFit);
     m_left->setTitleFont("HelveticaNeue-Light", 28);
     m_right->setTitleFont("HelveticaNeue-Light", 28);
@@ -144,12 +145,12 @@ void KXSPDIYShopTopView::reloadTopViewWithPackage(const std::shared_ptr<JSSPDIYP
     m_buy->setVisible(hasState);
     m_buy->setEnabled(hasState && !bought && !m_buying);
     if (bought) {
-        m_buy->setText(QStringLiteral("已购买"));
+        m_buy->setText(KXLocalizedString("已购买"));
         m_buy->setTitleColor(QColor(0x99, 0x99, 0x99));
         m_buy->setDisabledTitleColor(QColor(0x99, 0x99, 0x99));
         m_buy->setBackgroundColor(Qt::transparent);
     } else {
-        m_buy->setText(QStringLiteral("购买"));
+        m_buy->setText(KXLocalizedString("购买"));
         m_buy->setTitleColor(QColor(0x22, 0x22, 0x22));
         m_buy->setDisabledTitleColor(QColor(0x99, 0x99, 0x99));
         m_buy->setBackgroundColor(QColor(0xff, 0xd6, 0x1a));
@@ -204,37 +205,43 @@ void KXSPDIYShopTopView::buyMaterialPackage() {
     m_buy->setEnabled(false);
     const qint64 packageId = m_packageId;
     const qint64 category = m_category;
-    QPointer<KXSPDIYShopTopView> self(this);
-    KXAPI::getBeautyShopBuyPackageWithPackage_id(
-        int(packageId),
-        [self, packageId, category](QString message, QString status, std::optional<KXError> error) {
-            if (!self)
-                return;
-            self->m_buying = false;
-            const bool tooFew =
-                (error && error->code == 340) || (!error && status == QStringLiteral("金币不够"));
-            if (tooFew) {
-                KXUtil::clickEvent(QStringLiteral("UM_SPS_BUY_FAIL_NOT_ENOUGH"));
-                KXProgressHUD::showErrorWithMessage(QStringLiteral("你的金币不够哦"));
-                self->m_buy->setEnabled(self->m_packageId == packageId);
-                return;
-            }
-            if (error) {
-                KXProgressHUD::showErrorWithMessage(error->localizedDescription);
-                self->m_buy->setEnabled(self->m_packageId == packageId);
-                return;
-            }
-            if (message != QStringLiteral("操作成功")) {
-                self->m_buy->setEnabled(true);
-                return;
-            }
-            KXUtil::clickEvent(QStringLiteral("UM_SPS_BUY_SUCCESS"));
-            KXProgressHUD::showSuccessWithmessage(status.isEmpty() ? KXLocalizedString("Bought") : status);
+    const auto tooFew = [](const QString& status, const std::optional<KXError>& error) {
+        return (error && error->code == 340) || (!error && status == QStringLiteral("金币不够"));
+    };
+    const auto bought = [tooFew](const QString& message, const QString& status,
+                                 const std::optional<KXError>& error) {
+        return !error && !tooFew(status, error) && message == QStringLiteral("操作成功");
+    };
+    // The shop's lists reload once the server took the purchase (the coins are set by KXAPI), also
+    // when the shop has gone.
+    auto model = [bought](QString message, QString status, std::optional<KXError> error) {
+        if (bought(message, status, error))
             NotificationCenter::defaultCenter().post(KXShopNotification::BuyPackageAfterReloadData);
-            if (self->onBought)
-                self->onBought(category, packageId);
-        },
-        this);
+    };
+    auto screen = [this, tooFew, packageId, category](QString message, QString status,
+                                                      std::optional<KXError> error) {
+        m_buying = false;
+        if (tooFew(status, error)) {
+            KXUtil::clickEvent(QStringLiteral("UM_SPS_BUY_FAIL_NOT_ENOUGH"));
+            KXProgressHUD::showErrorWithMessage(KXLocalizedString("你的金币不够哦"));
+            m_buy->setEnabled(m_packageId == packageId);
+            return;
+        }
+        if (error) {
+            KXProgressHUD::showErrorWithMessage(error->localizedDescription);
+            m_buy->setEnabled(m_packageId == packageId);
+            return;
+        }
+        if (message != QStringLiteral("操作成功")) {
+            m_buy->setEnabled(true);
+            return;
+        }
+        KXUtil::clickEvent(QStringLiteral("UM_SPS_BUY_SUCCESS"));
+        KXProgressHUD::showSuccessWithmessage(status.isEmpty() ? KXLocalizedString("Bought") : status);
+        if (onBought)
+            onBought(category, packageId);
+    };
+    KXAPI::getBeautyShopBuyPackageWithPackage_id(int(packageId), {model, screen}, this);
 }
 
 void KXSPDIYShopTopView::resizeEvent(QResizeEvent* event) {
@@ -366,8 +373,8 @@ void KXSPDIYShopViewController::loadView() {
     m_grid = new KXSPDIYShopCollectionView(root);
     m_back = beautyButton(root, QStringLiteral("‹"), QStringLiteral("beautyBack"));
     m_back->setTitleFont("HelveticaNeue-Light", 28);
-    const QStringList names{QStringLiteral("推荐"), QStringLiteral("发型"), QStringLiteral("脸型"),
-                            QStringLiteral("表情"), QStringLiteral("服装")};
+    const QStringList names{KXLocalizedString("推荐"), KXLocalizedString("发型"), KXLocalizedString("脸型"),
+                            KXLocalizedString("表情"), KXLocalizedString("服装")};
     for (int i = 0; i < names.size(); ++i) {
         KXPlainButton* tab = beautyButton(root, names.at(i), QStringLiteral("beautyTab%1").arg(i));
         tab->setTag(i);

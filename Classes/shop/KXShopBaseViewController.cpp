@@ -56,10 +56,10 @@ void KXShopBaseViewController::viewDidLoad() {
 
     addChildViewController(new KXShopRecommendController);
     auto* mine = new KXShopMyInfoTableViewController;
-    mine->setTitle(QStringLiteral("我的"));
+    mine->setTitle(KXLocalizedString("我的"));
     addChildViewController(mine);
-    const QStringList kinds{QStringLiteral("背景"), QStringLiteral("角色"), QStringLiteral("对话"),
-                            QStringLiteral("道具"), QStringLiteral("前景")};
+    const QStringList kinds{KXLocalizedString("背景"), KXLocalizedString("角色"), KXLocalizedString("对话"),
+                            KXLocalizedString("道具"), KXLocalizedString("前景")};
     for (int i = 0; i < kinds.size(); ++i) {
         auto* page = new KXShopFullChildViewController;
         page->setTitle(kinds.at(i));
@@ -67,7 +67,7 @@ void KXShopBaseViewController::viewDidLoad() {
         addChildViewController(page);
     }
     auto* clothes = new KXShopClothesViewController;
-    clothes->setTitle(QStringLiteral("服装"));
+    clothes->setTitle(KXLocalizedString("服装"));
     addChildViewController(clothes);
     PagedContainerController::viewDidLoad();
 }

@@ -32,8 +32,8 @@
 namespace {
 
 const QColor kDetailPink(0xfc, 0x69, 0x70);
-const QString kDetailUseHint = QStringLiteral("已下载，快去创作中给角色换装吧");
-const QString kDetailFinishedHint = QStringLiteral("下载完成，快去创作中给角色换装吧");
+const char* const kDetailUseHint = "已下载，快去创作中给角色换装吧";
+const char* const kDetailFinishedHint = "下载完成，快去创作中给角色换装吧";
 const char* const kWaitsForWifi = "Downloads wait for Wi-Fi. Allow downloads on any network in the settings.";
 
 QLabel* detailLabel(QWidget* parent, double size, const QColor& colour) {
@@ -179,7 +179,7 @@ void KXShopDIYViewController::observeDownloads() {
         if (!isMine(n.object))
             return;
         m_downloaded = JSUserProfile::getPackagesDownloadedList();
-        KXProgressHUD::showAlertMessage(kDetailFinishedHint);
+        KXProgressHUD::showAlertMessage(KXLocalizedString(kDetailFinishedHint));
         m_table->reloadData();
     });
 }
@@ -269,7 +269,7 @@ TableViewCell* KXShopDIYViewController::cellForRowAtIndexPath(TableView* tableVi
     switch (rowState()) {
     case RowState::Downloaded:
         connect(button, &KXPlainButton::clicked, this,
-                [] { KXProgressHUD::showAlertMessage(kDetailUseHint); });
+                [] { KXProgressHUD::showAlertMessage(KXLocalizedString(kDetailUseHint)); });
         break;
     case RowState::Queued:
         button->setText(KXLocalizedString("Waiting"));
@@ -316,7 +316,7 @@ void KXShopDIYViewController::purchase() {
     if (bought &&
         (state == RowState::Queued || state == RowState::Downloading || state == RowState::Downloaded)) {
         KXUtil::clickEvent(QStringLiteral("UM_S_CLOTHES_USE"));
-        KXProgressHUD::showAlertMessage(kDetailUseHint);
+        KXProgressHUD::showAlertMessage(KXLocalizedString(kDetailUseHint));
         return;
     }
     if (bought) {
@@ -326,39 +326,40 @@ void KXShopDIYViewController::purchase() {
     const auto profile = Settings::getUserProfile();
     const qint64 coins = profile ? profile->coins.value_or(0) : 0;
     if (coins < m_package->price.value_or(0)) {
-        KXProgressHUD::showErrorWithMessage(QStringLiteral("你的金币不足"));
+        KXProgressHUD::showErrorWithMessage(KXLocalizedString("你的金币不足"));
         return;
     }
     // One request at a time: the button takes no taps until the reply.
     m_purchasing = true;
     m_table->reloadData();
-    QPointer<KXShopDIYViewController> self(this);
-    KXAPI::purchaseShopPackage(
-        QString::number(m_packageId),
-        [self](QString, std::optional<KXError> error) {
-            if (!self)
-                return;
-            self->m_purchasing = false;
-            if (error) {
-                KXUtil::showAlertToastWithMessage(
-                    error->code == 340 ? KXLocalizedString("You do not have enough coins or gems.")
-                                       : error->localizedDescription);
-                self->m_table->reloadData();
-                return;
-            }
-            KXProgressHUD::showAlertMessage(KXLocalizedString("Bought"));
-            KXUtil::clickEvent(QStringLiteral("UM_S_CLOTHES_BUY"));
-            auto& center = NotificationCenter::defaultCenter();
-            center.post(KXShopNotification::ItemPurchase);
-            center.post(KXAPINotification::ReloadDaily);
-            center.post(KXShopNotification::UpdateMyPackage);
-            if (self->m_coins)
-                self->m_coins->updateConisConunt();
-            self->m_package->has_buy = 1;
-            self->download();
-            self->requestPackage();
-        },
-        this);
+    // The package is the user's once the server took the purchase (the coins are set by KXAPI), also
+    // when the page has gone: the package is marked bought and the lists of owned packages reload.
+    auto model = [package = m_package](QString, std::optional<KXError> error) {
+        if (error)
+            return;
+        package->has_buy = 1;
+        auto& center = NotificationCenter::defaultCenter();
+        center.post(KXShopNotification::ItemPurchase);
+        center.post(KXAPINotification::ReloadDaily);
+        center.post(KXShopNotification::UpdateMyPackage);
+    };
+    auto screen = [this](QString, std::optional<KXError> error) {
+        m_purchasing = false;
+        if (error) {
+            KXUtil::showAlertToastWithMessage(error->code == 340
+                                                  ? KXLocalizedString("You do not have enough coins or gems.")
+                                                  : error->localizedDescription);
+            m_table->reloadData();
+            return;
+        }
+        KXProgressHUD::showAlertMessage(KXLocalizedString("Bought"));
+        KXUtil::clickEvent(QStringLiteral("UM_S_CLOTHES_BUY"));
+        if (m_coins)
+            m_coins->updateConisConunt();
+        download();
+        requestPackage();
+    };
+    KXAPI::purchaseShopPackage(QString::number(m_packageId), {model, screen}, this);
 }
 
 void KXShopDIYViewController::download() {

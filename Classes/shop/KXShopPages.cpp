@@ -89,7 +89,7 @@ KXShopNavigation::buyAndUse(ViewController* from, const std::shared_ptr<JSCloudP
 // ---- front page ------------------------------------------------------------------------------------
 
 KXShopRecommendController::KXShopRecommendController(QObject* parent) : BaseViewController(parent) {
-    setTitle(QStringLiteral("推荐"));
+    setTitle(KXLocalizedString("推荐"));
 }
 
 KXShopRecommendController::~KXShopRecommendController() {
@@ -218,7 +218,7 @@ double KXShopRecommendController::heightForRowAtIndexPath(TableView* tableView, 
 }
 
 QWidget* KXShopRecommendController::viewForHeaderInSection(TableView*, int section) {
-    return new KXShopTitleView(section == 0 ? QStringLiteral("服装") : QStringLiteral("素材"));
+    return new KXShopTitleView(section == 0 ? KXLocalizedString("服装") : KXLocalizedString("素材"));
 }
 
 void KXShopRecommendController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {

@@ -37,14 +37,14 @@ struct PanelButton {
 };
 
 const PanelButton kPanelButtons[] = {
-    {ShareType::Sina, "WeiboButton", "Weibo"},
-    {ShareType::QQ, "QQButton", "QQ"},
-    {ShareType::QZone, "QzoneButton", "QZone"},
-    {ShareType::Facebook, "FacebookButton", "Facebook"},
-    {ShareType::Twitter, "TwitterButton", "Twitter"},
-    {ShareType::WechatSession, "WechatButton", "Wechat"},
-    {ShareType::WechatTimeline, "MomentsButton", "moments"},
-    {KXShareManager::kCopyLink, "LinkButton", "CopyLink"},
+    {ShareType::Sina, "WeiboButton", KX_TEXT("Weibo")},
+    {ShareType::QQ, "QQButton", KX_TEXT("QQ")},
+    {ShareType::QZone, "QzoneButton", KX_TEXT("QZone")},
+    {ShareType::Facebook, "FacebookButton", KX_TEXT("Facebook")},
+    {ShareType::Twitter, "TwitterButton", KX_TEXT("Twitter")},
+    {ShareType::WechatSession, "WechatButton", KX_TEXT("Wechat")},
+    {ShareType::WechatTimeline, "MomentsButton", KX_TEXT("moments")},
+    {KXShareManager::kCopyLink, "LinkButton", KX_TEXT("CopyLink")},
 };
 
 } // namespace

@@ -125,14 +125,18 @@ void SomeoneViewController::viewDidDisappear(bool animated) {
         checkFollowChange();
 }
 
-void SomeoneViewController::checkFollowChange() {
-    if (m_followChangeReported || !m_userInfo || !m_userInfo->has_follow || m_followingStatus < 0)
+void SomeoneViewController::reportFollowChange(const std::shared_ptr<JSUserInfo>& record,
+                                               FollowReport& report) {
+    if (!record || !record->has_follow || report.told < 0 || *record->has_follow == report.told)
         return;
-    if (*m_userInfo->has_follow == m_followingStatus)
-        return;
-    m_followChangeReported = true;
+    report.told = int(*record->has_follow);
     NotificationCenter::defaultCenter().post(KXSocialNotification::FollowStatusChanged,
-                                             QVariant::fromValue(m_userInfo));
+                                             QVariant::fromValue(record));
+}
+
+void SomeoneViewController::checkFollowChange() {
+    m_followReport->left = true;
+    reportFollowChange(m_userInfo, *m_followReport);
 }
 
 void SomeoneViewController::onBack() {
@@ -207,6 +211,7 @@ void SomeoneViewController::initUserView() {
         m_follow->show();
         if (m_userInfo->has_follow)
             m_followingStatus = int(*m_userInfo->has_follow);
+        m_followReport->told = m_followingStatus;
     } else {
         // Nobody follows themselves: the own page has no follow button.
         m_follow->hide();
@@ -319,39 +324,43 @@ void SomeoneViewController::follow(bool follow) {
     if (target <= 0)
         return;
     m_follow->setEnabled(false);
-    QPointer<SomeoneViewController> self(this);
-    KXAPI::followOrNot(
-        follow ? KXAPIFollow::kFollowQuery : KXAPIFollow::kUnfollowQuery,
-        {{QStringLiteral("following_id"), target}},
-        [self, follow, target](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement> reward,
-                               std::optional<KXError> error) {
-            if (!self)
-                return;
-            self->m_follow->setEnabled(true);
-            if (error) {
-                KXUtil::showAlertToastWithMessage(KXSocialViews::failureText(error));
-                return;
-            }
-            NotificationCenter& center = NotificationCenter::defaultCenter();
-            if (const std::shared_ptr<JSUserProfile> profile = self->userProfile())
-                profile->follows_count = profile->follows_count.value_or(0) + (follow ? 1 : -1);
-            center.post(KXFoundationNotification::UserProfileChanged);
-            center.post(follow ? KXFoundationNotification::FollowUser
-                               : KXFoundationNotification::UnfollowUser,
-                        QVariant(target));
-            self->m_userInfo->has_follow = follow ? 1 : 0;
-            self->checkFollowButtonStatus();
-            self->changeFollowCount(follow ? 1 : -1);
-            if (!follow) {
-                KXUtil::showTostWithMessage(KXLocalizedString("Cancel follow success"));
-                return;
-            }
-            QWidget* page = self->view();
-            auto animation = KXRewardAnimationObject::initWithAchievement(reward);
-            if (!animation || !animation->showAnimationInView(page, QRectF(page->rect()).center(), 0, 0))
-                KXUtil::showTostWithMessage(KXLocalizedString("Follow success"));
-        },
-        this);
+    // The user's count, the other screens and the user's record take the change even when the page
+    // has gone; left before the answer, the page has told its state already, so the change tells itself.
+    auto model = [record = m_userInfo, report = m_followReport, follow,
+                  target](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                          std::optional<KXError> error) {
+        if (error)
+            return;
+        NotificationCenter& center = NotificationCenter::defaultCenter();
+        if (const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile())
+            profile->follows_count = profile->follows_count.value_or(0) + (follow ? 1 : -1);
+        center.post(KXFoundationNotification::UserProfileChanged);
+        center.post(follow ? KXFoundationNotification::FollowUser : KXFoundationNotification::UnfollowUser,
+                    QVariant(target));
+        record->has_follow = follow ? 1 : 0;
+        if (report->left)
+            reportFollowChange(record, *report);
+    };
+    auto screen = [this, follow](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement> reward,
+                                 std::optional<KXError> error) {
+        m_follow->setEnabled(true);
+        if (error) {
+            KXUtil::showAlertToastWithMessage(KXSocialViews::failureText(error));
+            return;
+        }
+        checkFollowButtonStatus();
+        changeFollowCount(follow ? 1 : -1);
+        if (!follow) {
+            KXUtil::showTostWithMessage(KXLocalizedString("Cancel follow success"));
+            return;
+        }
+        QWidget* page = view();
+        auto animation = KXRewardAnimationObject::initWithAchievement(reward);
+        if (!animation || !animation->showAnimationInView(page, QRectF(page->rect()).center(), 0, 0))
+            KXUtil::showTostWithMessage(KXLocalizedString("Follow success"));
+    };
+    KXAPI::followOrNot(follow ? KXAPIFollow::kFollowQuery : KXAPIFollow::kUnfollowQuery,
+                       {{QStringLiteral("following_id"), target}}, {model, screen}, this);
 }
 
 void SomeoneViewController::getFollowersList() {

@@ -104,6 +104,13 @@ class SomeoneViewController : public BaseViewController,
     // The tags shown (the signed-in profile's on the own page), and the row's height for them.
     void rebuildTags();
     void collectTags();
+    // The follow state last told to other screens (at first the one the page opened with), and
+    // whether the page has been left: a follow answered after that tells its change itself.
+    struct FollowReport {
+        int told = -1;
+        bool left = false;
+    };
+    static void reportFollowChange(const std::shared_ptr<JSUserInfo>& record, FollowReport& report);
     void checkFollowChange();
     void follow(bool follow);
 
@@ -118,7 +125,7 @@ class SomeoneViewController : public BaseViewController,
     QStringList m_dataArray;
     bool m_pagerReady = false;
     bool m_appearedBefore = false;
-    bool m_followChangeReported = false;
+    std::shared_ptr<FollowReport> m_followReport = std::make_shared<FollowReport>();
 
     QWidget* m_container = nullptr;
     KXPlainButton* m_back = nullptr;

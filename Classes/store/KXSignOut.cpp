@@ -1,6 +1,7 @@
 #include "store/KXSignOut.h"
 
 #include "core/KXLog.h"
+#include "core/Localization.h"
 #include "core/Preferences.h"
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
@@ -128,7 +129,8 @@ QString KXSignOut::checkComicOnlyInLocal() {
         return {};
     QString titles;
     for (const auto& row : rows)
-        titles += QStringLiteral("《%1》, ").arg(row->stringValue(QStringLiteral("title")));
+        titles +=
+            KXLocalizedString("《%1》").arg(row->stringValue(QStringLiteral("title"))) + QStringLiteral(", ");
     titles.chop(2);
     return titles;
 }

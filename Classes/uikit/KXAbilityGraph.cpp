@@ -1,5 +1,6 @@
 #include "uikit/KXAbilityGraph.h"
 
+#include "core/Localization.h"
 #include "ui/AnimationClock.h"
 #include "ui/Fonts.h"
 #include "uikit/KXStyle.h"
@@ -66,10 +67,9 @@ QPolygonF abilityGraphBlend(const QPolygonF& from, const QPolygonF& to, double t
 
 } // namespace
 
-const QStringList& KXAbilityGraph::defaultAbilities() {
-    static const QStringList names = {QStringLiteral("宅"), QStringLiteral("腐"), QStringLiteral("萌"),
-                                      QStringLiteral("燃"), QStringLiteral("充"), QStringLiteral("傲")};
-    return names;
+QStringList KXAbilityGraph::defaultAbilities() {
+    return {KXLocalizedString("宅"), KXLocalizedString("腐"), KXLocalizedString("萌"),
+            KXLocalizedString("燃"), KXLocalizedString("充"), KXLocalizedString("傲")};
 }
 
 const QStringList& KXAbilityGraph::defaultColors() {

@@ -44,7 +44,7 @@ class KXAbilityGraph : public QWidget {
     Q_OBJECT
   public:
     static constexpr int kShowMs = 1250;
-    static const QStringList& defaultAbilities();
+    static QStringList defaultAbilities();
     static const QStringList& defaultColors();
 
     explicit KXAbilityGraph(QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "uikit/KXEmptyTableViewCell.h"
 
+#include "core/Localization.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
@@ -23,29 +24,29 @@ KXEmptyTableViewCell::KXEmptyTableViewCell(QWidget* parent)
 QString KXEmptyTableViewCell::messageForTag(int tag) {
     switch (tag) {
     case 0:
-        return QStringLiteral("关注点什么吧");
+        return KXLocalizedString("关注点什么吧");
     case 1:
-        return QStringLiteral("Ta还没有收到评论,给点建议吧");
+        return KXLocalizedString("Ta还没有收到评论,给点建议吧");
     case 2:
-        return QStringLiteral("作者还在构思Ta的第一篇大作");
+        return KXLocalizedString("作者还在构思Ta的第一篇大作");
     case 3:
-        return QStringLiteral("没有搜索到相关素材，试试其他关键词");
+        return KXLocalizedString("没有搜索到相关素材，试试其他关键词");
     case 5:
-        return QStringLiteral("你需要创建一个角色");
+        return KXLocalizedString("你需要创建一个角色");
     case 6:
-        return QStringLiteral("空虚的收藏夹");
+        return KXLocalizedString("空虚的收藏夹");
     case 7:
-        return QStringLiteral("连载集急迫的需要开始新的篇章");
+        return KXLocalizedString("连载集急迫的需要开始新的篇章");
     case 8:
-        return QStringLiteral("没有更多消息");
+        return KXLocalizedString("没有更多消息");
     case 9:
-        return QStringLiteral("暂时没有可换的商品");
+        return KXLocalizedString("暂时没有可换的商品");
     case 10:
-        return QStringLiteral("还没有兑换过商品哦，快去挣金币！");
+        return KXLocalizedString("还没有兑换过商品哦，快去挣金币！");
     case 11:
-        return QStringLiteral("你还没关注任何用户");
+        return KXLocalizedString("你还没关注任何用户");
     case 12:
-        return QStringLiteral("你还没有粉丝！快去创作，提升魅力值");
+        return KXLocalizedString("你还没有粉丝！快去创作，提升魅力值");
     default:
         return {};
     }

@@ -4,8 +4,7 @@ KXListPaging::KXListPaging(int pageSize, int firstPage)
     : m_pageSize(pageSize), m_firstPage(firstPage), m_next(firstPage) {}
 
 std::optional<KXListPaging::Request> KXListPaging::startRefresh() {
-    if (isRefreshing())
-        return std::nullopt;
+    // Always asked anew: a reply to an earlier refresh may predate what made the user refresh.
     m_awaited = Request{++m_serial, m_firstPage, true};
     return m_awaited;
 }

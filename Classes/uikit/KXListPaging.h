@@ -8,7 +8,7 @@
 // refresh asks for the first page without touching the counter, so a refresh that fails or is
 // superseded leaves the next pull asking for the page after the rows on screen, never for page 1
 // again. Every request carries a serial; a reply to anything but the latest request is dropped:
-// a refresh supersedes a next page in flight, reset() supersedes both.
+// a refresh supersedes whatever is in flight, reset() supersedes everything.
 //
 // Use (a value member of the list):
 //     void MyList::load(bool refresh) {
@@ -59,8 +59,8 @@ class KXListPaging {
     // At least one page arrived since the start (or the last reset).
     bool hasArrived() const { return m_hasArrived; }
 
-    // A refresh (the first page, replacing the rows): supersedes a next page in flight; nothing while
-    // a refresh is out already (its reply serves this one too).
+    // A refresh (the first page, replacing the rows): supersedes whatever is in flight, an earlier
+    // refresh too (its reply may predate what the user refreshes for). Always a request.
     std::optional<Request> startRefresh();
     // The next page: nothing while any request is out (the page it should ask for is not known yet).
     std::optional<Request> startNext();

@@ -21,7 +21,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QUrl>
 
@@ -161,24 +160,19 @@ void KXUtil::updateImageView(QWidget* view, const QImage& image, bool fading) {
         imageView->setImage(image);
         return;
     }
-    auto* effect = new QGraphicsOpacityEffect(imageView);
-    imageView->setGraphicsEffect(effect);
     QPointer<ImageView> target(imageView);
     AnimationClock::instance()->start(
         imageView,
-        [effect, target, image, swapped = false](qint64 elapsed) mutable {
+        [target, image, swapped = false](qint64 elapsed) mutable {
             const double t = std::min<double>(elapsed, 400) / 200.0; // 0.2 s out, 0.2 s in
             if (t >= 1.0 && !swapped && target) {
                 target->setImage(image);
                 swapped = true;
             }
-            effect->setOpacity(t < 1.0 ? 1.0 - t : t - 1.0);
+            ViewAnimation::setAlpha(target, t < 1.0 ? 1.0 - t : t - 1.0);
             return elapsed < 400;
         },
-        [target](bool) {
-            if (target)
-                target->setGraphicsEffect(nullptr);
-        });
+        [target](bool) { ViewAnimation::setAlpha(target, 1); });
 }
 
 QList<QImage> KXUtil::imageArrayWithImageAssets(const QStringList& names) {

@@ -158,7 +158,7 @@ void KXCompletionViewController::managerWillShare(int shareType) {
         const QString base = KXLinks::server().qiniuServer ? KXLinks::server().qiniuServer() : QString();
         image = QUrl(KXUtil::makeURL(cover, base));
     }
-    const QString shareTitle = title.isEmpty() ? QStringLiteral("我的Tessel大作") : title;
+    const QString shareTitle = title.isEmpty() ? KXLocalizedString("我的Tessel大作") : title;
     QPointer<KXCompletionViewController> self(this);
     shareManager()->shareComic(
         m_comic, false, content, QImage(), image, shareTitle, link, 2, shareType, view(), {},
@@ -191,24 +191,25 @@ void KXCompletionViewController::managerWillShare(int shareType) {
 void KXCompletionViewController::reportShare() {
     if (!m_comic)
         return;
-    QPointer<KXCompletionViewController> self(this);
-    KXAPI::updateComicStauts(
-        QStringLiteral("?m=Api&c=Comic&a=comic_share"), {{"comic_id", QString::number(m_comic->comicId())}},
-        [self](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement> reward,
-               std::optional<KXError> error) {
-            if (error)
-                return;
+    auto model = [](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
+                    std::optional<KXError> error) {
+        if (!error)
             NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
-            bool shown = false;
-            if (self && reward) {
-                const auto animation = KXRewardAnimationObject::initWithAchievement(reward);
-                shown =
-                    animation->showAnimationInView(self->view(), QRectF(self->view()->rect()).center(), 0, 0);
-            }
-            if (!shown)
-                KXUtil::showTostWithMessage(KXLocalizedString("Share success!"));
-        },
-        this);
+    };
+    auto screen = [this](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement> reward,
+                         std::optional<KXError> error) {
+        if (error)
+            return;
+        bool shown = false;
+        if (reward) {
+            const auto animation = KXRewardAnimationObject::initWithAchievement(reward);
+            shown = animation->showAnimationInView(view(), QRectF(view()->rect()).center(), 0, 0);
+        }
+        if (!shown)
+            KXUtil::showTostWithMessage(KXLocalizedString("Share success!"));
+    };
+    KXAPI::updateComicStauts(QStringLiteral("?m=Api&c=Comic&a=comic_share"),
+                             {{"comic_id", QString::number(m_comic->comicId())}}, {model, screen}, this);
 }
 
 void KXCompletionViewController::onDone() {

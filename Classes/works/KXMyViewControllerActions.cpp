@@ -328,7 +328,7 @@ void KXMyViewController::judgeLoginAndAddShowPage(const QString& identifier) {
             KXScreenIds::kMainStoryboard, KXWorksScreens::kNewComicControllerController);
         if (!form || !navigationController())
             return;
-        form->setTitle(QStringLiteral("创建连载"));
+        form->setTitle(KXLocalizedString("创建连载"));
         form->setHidesBottomBarWhenPushed(true);
         navigationController()->pushViewController(form, true);
     } else {

@@ -195,7 +195,9 @@ void WorksViewController::loadUserPublishedComicList(bool refresh) {
             self->stopListControls(self->m_publishedRefresh, self->m_publishedMore);
             if (error)
                 return; // the Published page fails quietly
-            self->replaceSeries(reply.value("group_list").toArray());
+            // Only a reply that carries a series list replaces the listed series.
+            if (reply.value("group_list").isArray())
+                self->replaceSeries(reply.value("group_list").toArray());
             if (!list.isEmpty())
                 KXComic::updateWithData(list, KXCoreDataController::mainContext());
             self->fetchPublishDataLocal(true);
@@ -208,7 +210,7 @@ void WorksViewController::loadUserPublishedComicList(bool refresh) {
         {"group_id", "offset", "page", "pagesize", "state"}, this);
 }
 
-// The series are replaced as a whole by the server's list.
+// The series are replaced as a whole by the server's list (an empty one removes them all).
 void WorksViewController::replaceSeries(const QJsonArray& list) {
     const auto context = KXCoreDataController::mainContext();
     if (!context)

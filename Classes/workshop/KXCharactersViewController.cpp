@@ -275,7 +275,7 @@ void KXCharactersViewController::editMyCharacter() {
     }
     if (m_main->db_idValue() == 0) {
         KXUtil::clickEvent(QStringLiteral("保存编辑角色失败问题"));
-        KXProgressHUD::showErrorWithMessage(QStringLiteral("编辑失败"));
+        KXProgressHUD::showErrorWithMessage(KXLocalizedString("编辑失败"));
         return;
     }
     m_isEdit = true;

@@ -6,8 +6,6 @@
 #include "ui/AlertController.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
-#include "ui/ScrollPhysics.h"
-#include "ui/ScrollView.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXPlainButton.h"
@@ -20,7 +18,6 @@
 
 #include <QLineEdit>
 #include <QResizeEvent>
-#include <QScopedValueRollback>
 
 namespace {
 
@@ -106,7 +103,9 @@ void KXDIYViewController::viewDidLoad() {
     m_road->setType(m_type);
     m_road->setCharacter(m_character);
     m_road->setCharacterSex(m_characterSex);
-    if (!view()->size().isEmpty())
+    // A view that was never given a size holds the toolkit's default one: the scene waits for the
+    // first real size (the resize), or it would place the character for a canvas it never shows.
+    if (view()->testAttribute(Qt::WA_Resized) && !view()->size().isEmpty())
         build(view()->size());
 }
 
@@ -147,12 +146,10 @@ void KXDIYViewController::build(const QSize& size) {
             source->didSelectItemAtIndex(index);
     };
     // Each segment's grid keeps its scroll position for the next time it is shown.
-    connect(m_panel->grid(), &ScrollView::didScroll, this, [this](const QPointF& offset) {
-        if (m_showingSegment)
-            return; // the grid is being refilled, not scrolled by the user
+    m_panel->grid()->onScroll = [this](const QPointF& offset) {
         if (KXLocalResDataSource* source = viewModel()->dataSourceAtIndex(m_panel->selectedSegment()))
             source->contentOffset = offset;
-    });
+    };
     m_panel->show();
 
     m_scene->configureCharacter(m_characterDict);
@@ -183,12 +180,8 @@ void KXDIYViewController::reloadSegments() {
 
 void KXDIYViewController::showSegment(int index) {
     KXLocalResDataSource* source = viewModel()->dataSourceAtIndex(index);
-    KXPartGridView* grid = m_panel->grid();
-    const QScopedValueRollback<bool> showing(m_showingSegment, true);
-    grid->setCells(source ? diyCells(*source) : QList<KXPartGridView::Cell>());
-    ScrollPhysics bounds;
-    bounds.setGeometry(QSizeF(grid->size()), grid->contentSize(), grid->contentInset());
-    grid->setContentOffset(bounds.clamp(source ? source->contentOffset : QPointF()), false);
+    m_panel->grid()->showCells(source ? diyCells(*source) : QList<KXPartGridView::Cell>(),
+                               source ? source->contentOffset : QPointF());
 }
 
 void KXDIYViewController::resetCharacter() {

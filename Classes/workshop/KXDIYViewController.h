@@ -76,5 +76,4 @@ class KXDIYViewController : public BaseViewController {
     KXDIYSaveRoad* m_road = nullptr;
     BarButtonItem* m_save = nullptr;
     bool m_built = false;
-    bool m_showingSegment = false;
 };

@@ -7,14 +7,25 @@
 
 #include <QLabel>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 
 KXPartGridView::KXPartGridView(QWidget* parent) : ScrollView(parent) {
     setAlwaysBounceVertical(true);
+    connect(this, &ScrollView::didScroll, this, [this](const QPointF& offset) {
+        if (!m_refilling && onScroll)
+            onScroll(offset);
+    });
 }
 
 void KXPartGridView::setCells(const QList<Cell>& cells) {
     m_cells = cells;
     rebuild();
+}
+
+void KXPartGridView::showCells(const QList<Cell>& cells, const QPointF& offset) {
+    const QScopedValueRollback<bool> refilling(m_refilling, true);
+    setCells(cells);
+    setContentOffset(clampedOffset(offset), false);
 }
 
 void KXPartGridView::setEmptyText(const QString& text) {

@@ -238,7 +238,7 @@ void KXSPDIYCharactersViewController::tapEditButton() {
     const auto character = m_characters.at(m_selected);
     if (!character || !character->character_id) {
         KXUtil::clickEvent(QStringLiteral("UM_SPDIY_CHARACTER_EDIT"));
-        KXProgressHUD::showErrorWithMessage(QStringLiteral("编辑请求错误"));
+        KXProgressHUD::showErrorWithMessage(KXLocalizedString("编辑请求错误"));
         return;
     }
     if (NavigationController* navigation = navigationController())

@@ -21,6 +21,11 @@ KXSPDIYMenuPanel::KXSPDIYMenuPanel(const KXCharacterEntityPtr& character, ViewCo
         if (m_source && m_source->status() == KXSPDIYLoadStatus::Failed)
             m_source->retry();
     };
+    // Each segment's grid keeps its scroll position for the next time it is shown.
+    grid()->onScroll = [this](const QPointF& offset) {
+        if (m_source)
+            m_source->contentOffset = offset;
+    };
     reloadSegments();
 }
 
@@ -43,7 +48,7 @@ void KXSPDIYMenuPanel::showSource(KXSPDIYSourceBase* source) {
         m_source->onReload = nullptr;
     m_source = source;
     if (!source) {
-        grid()->setCells({});
+        grid()->showCells({}, QPointF());
         return;
     }
     QPointer<KXSPDIYMenuPanel> self(this);
@@ -52,7 +57,7 @@ void KXSPDIYMenuPanel::showSource(KXSPDIYSourceBase* source) {
             return;
         const KXSPDIYEmptyState empty = source->emptyState();
         self->grid()->setEmptyText(empty.shown ? empty.title : QString());
-        self->grid()->setCells(source->cells());
+        self->grid()->showCells(source->cells(), source->contentOffset);
     };
     source->onReload();
 }

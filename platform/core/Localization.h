@@ -17,5 +17,9 @@ QString currentLanguage();
 
 } // namespace Localization
 
+// Marks a text that a table keeps and KXLocalizedString looks up later: it is the literal itself,
+// and tells the translation tables' check that the literal is a key.
+#define KX_TEXT(text) text
+
 QString KXLocalizedString(const char* english);
 QString KXLocalizedString(const QString& english);

@@ -1,8 +1,10 @@
 #pragma once
 // Draws its children through an offscreen image, optionally filtered. The one filter is the
 // colour-controls saturation (0 grey … 1 unchanged). With effects off, or with no filter, the
-// children draw directly (no cost). shouldRasterize is kept for callers; the drawing is always
-// current.
+// children draw directly (no cost). A rasterised node is drawn as one picture: its subtree is
+// stacked by itself and lands at the node's own depth, so the z positions inside it never reach
+// between other nodes (it goes through an offscreen image only when filtered or translucent). The
+// drawing is always current.
 #include "scene/SceneNode.h"
 
 #include <optional>
@@ -30,7 +32,9 @@ class EffectNode : public SceneNode {
     SceneBlendMode blendMode() const { return m_blendMode; }
     void setBlendMode(SceneBlendMode mode) { m_blendMode = mode; }
 
-    bool drawsSubtreeAsGroup() const override { return m_enabled && m_filter.has_value(); }
+    bool drawsSubtreeAsGroup() const override { return filtering() || m_rasterize; }
+    // Effects on and a filter set.
+    bool filtering() const { return m_enabled && m_filter.has_value(); }
     // Applies the filter to an image in place (premultiplied ARGB).
     static void applyFilter(QImage& image, const SceneColorControlsFilter& filter);
 

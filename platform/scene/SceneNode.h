@@ -6,8 +6,8 @@
 // Nodes are held by std::shared_ptr: a parent owns its children; the parent link is cleared
 // whenever a child leaves (or the parent goes away), so it never dangles.
 // Drawing order: a node draws at the sum of the z positions of itself and its ancestors; equal
-// sums draw in tree order (a parent before its children, earlier siblings first). Crop and
-// filtering effect nodes draw their subtree as one piece at their own place.
+// sums draw in tree order (a parent before its children, earlier siblings first). Crop nodes and
+// filtering or rasterised effect nodes draw their subtree as one piece at their own place.
 #include "scene/SceneTouch.h"
 
 #include <QPointF>

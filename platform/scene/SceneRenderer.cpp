@@ -214,6 +214,11 @@ void SceneRenderer::drawGroup(QPainter& painter, const Item& item, const QRectF&
         return;
     }
     if (const auto* effect = node.as<EffectNode>()) {
+        if (!effect->filtering() && item.alpha >= 1.0) {
+            // Stacked by itself, drawn in place: no picture of its own is needed.
+            render(painter, node, item.toDevice, item.alpha, false, cull);
+            return;
+        }
         const QRect bounds = deviceBounds(painter, node, item.toDevice, cull);
         if (bounds.isEmpty())
             return;
@@ -224,7 +229,7 @@ void SceneRenderer::drawGroup(QPainter& painter, const Item& item, const QRectF&
             lp.setRenderHints(painter.renderHints());
             render(lp, node, item.toDevice * QTransform::fromTranslate(-bounds.x(), -bounds.y()), 1.0, false);
         }
-        if (effect->filter())
+        if (effect->filtering())
             EffectNode::applyFilter(layer, *effect->filter());
         painter.save();
         painter.resetTransform();

@@ -145,12 +145,14 @@ void AlertController::loadView() {
     setView(backdrop);
     // Re-centre when the backdrop takes the window's size.
     backdrop->installEventFilter(new ResizeWatcher(place, backdrop));
-    if (!m_fields.isEmpty())
-        m_fields.first()->setFocus();
 }
 
 void AlertController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
+    // The first field takes the typing once the alert is in the window (a widget that is not shown
+    // yet cannot hold the focus), as the keyboard comes up with a text alert on the phone.
+    if (!m_fields.isEmpty() && m_fields.first())
+        m_fields.first()->setFocus(Qt::OtherFocusReason);
     emit UiEvents::instance()->alertShown(this);
 }
 

@@ -158,6 +158,11 @@ class CollectionView : public ReusingScrollView {
     bool isReorderEnabled() const { return m_reorder != nullptr; }
     // The lifted item while a drag is on.
     std::optional<IndexPath> liftedIndexPath() const { return m_lifted; }
+    // A lifted cell's drag is the grid's own.
+    bool keepsDrag(const QPointF& delta) const override {
+        (void)delta;
+        return m_lifted.has_value();
+    }
     // Where a cell dropped at a content point lands: the item under the point, else the nearest
     // item of the grid (so a drop into a gap or past the end lands beside it).
     std::optional<IndexPath> reorderTargetAtPoint(const QPointF& contentPoint) const;

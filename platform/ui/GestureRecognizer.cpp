@@ -12,11 +12,41 @@ GestureRecognizer::GestureRecognizer(QWidget* view) : QObject(view), m_view(view
     // Like touches, events meant for the view's children count too: watch the application.
     if (qApp)
         qApp->installEventFilter(this);
+    s_all.append(this);
 }
 
 GestureRecognizer::~GestureRecognizer() {
+    s_all.removeOne(this);
     if (qApp)
         qApp->removeEventFilter(this);
+}
+
+void GestureRecognizer::sendCancellingRelease(QWidget* widget) {
+    if (!widget)
+        return;
+    const QPointF far(-1e6, -1e6);
+    QMouseEvent cancel(QEvent::MouseButtonRelease, far, far, far, Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+    const bool was = s_cancelling;
+    s_cancelling = true;
+    QCoreApplication::sendEvent(widget, &cancel);
+    s_cancelling = was;
+}
+
+void GestureRecognizer::cancelPressesInside(const QWidget* container) {
+    if (!container)
+        return;
+    const QList<GestureRecognizer*> all = s_all; // a target may delete recognisers
+    for (GestureRecognizer* r : all) {
+        if (!s_all.contains(r) || !r->m_pressDown || !r->m_view || r->m_view == container ||
+            !container->isAncestorOf(r->m_view))
+            continue;
+        r->m_pressDown = false;
+        if (r->m_state == State::Began || r->m_state == State::Changed)
+            r->setState(State::Cancelled);
+        else
+            r->pressCancelled();
+    }
 }
 
 void GestureRecognizer::setEnabled(bool enabled) {
@@ -91,6 +121,7 @@ bool GestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
         const QPointF pos = m_view->mapFromGlobal(mouse->globalPosition());
         const qint64 time = qint64(mouse->timestamp());
         if (type == QEvent::MouseButtonPress) {
+            m_pressDown = true;
             m_pressOnControl = false;
             for (QWidget* w = widget; w && w != m_view; w = w->parentWidget()) {
                 if (qobject_cast<QAbstractButton*>(w))
@@ -102,16 +133,12 @@ bool GestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::MouseMove)
             return (mouse->buttons() & Qt::LeftButton) ? moved(pos, time) : false;
         m_endedNow = false;
+        m_pressDown = false;
         const bool consumed = released(pos, time);
         if (m_endedNow && widget != m_view) {
             // A recognised gesture takes the touch from the child under it (a swipe across a
             // button is no click): the child sees its press end far away first.
-            const QPointF far(-1e6, -1e6);
-            QMouseEvent cancel(QEvent::MouseButtonRelease, far, far, far, Qt::LeftButton, Qt::NoButton,
-                               Qt::NoModifier);
-            s_cancelling = true;
-            QCoreApplication::sendEvent(widget, &cancel);
-            s_cancelling = false;
+            sendCancellingRelease(widget);
             return consumed; // the other recognisers of the view still see the release
         }
         return consumed;

@@ -33,6 +33,14 @@ class GestureRecognizer : public QObject {
     // Where the gesture is, in the view's coordinates (or another widget's).
     QPointF locationInView(const QWidget* view = nullptr) const;
 
+    // Ends the press in progress for a widget that took it (and the widgets it passed it up to): a
+    // release far away, which no recogniser counts, so a button is not clicked.
+    static void sendCancellingRelease(QWidget* widget);
+    static bool isSendingCancellingRelease() { return s_cancelling; }
+    // Another view took the press over (a scroll view's drag): every recogniser whose view lies
+    // inside `container` (not the container itself) lets its press go, cancelled if it had begun.
+    static void cancelPressesInside(const QWidget* container);
+
   signals:
     void triggered(GestureRecognizer* recognizer);
 
@@ -56,6 +64,8 @@ class GestureRecognizer : public QObject {
         return false;
     }
     virtual void reset() {}
+    // The press was taken away (cancelPressesInside); the wheel gestures keep going.
+    virtual void pressCancelled() { reset(); }
 
     // Moves to a state: Began asks the delegate (refused: Failed); Began, Changed and Ended
     // call the targets; Ended, Cancelled and Failed end in Possible again after the call.
@@ -72,8 +82,10 @@ class GestureRecognizer : public QObject {
     QPointF m_location;
     bool m_enabled = true;
     bool m_pressOnControl = false;
+    bool m_pressDown = false;
     bool m_endedNow = false;
     static inline bool s_cancelling = false; // every recogniser ignores the cancelling release
+    static inline QList<GestureRecognizer*> s_all;
     struct Seen {
         int type = 0;
         quint64 time = 0;

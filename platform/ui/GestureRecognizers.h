@@ -63,6 +63,7 @@ class SwipeGestureRecognizer : public GestureRecognizer {
   protected:
     bool pressed(const QPointF& pos, qint64 time) override;
     bool released(const QPointF& pos, qint64 time) override;
+    void reset() override { m_down = false; }
 
   private:
     int m_direction = Right;
@@ -107,6 +108,7 @@ class WheelGestureRecognizer : public GestureRecognizer {
   protected:
     bool wheeled(QWheelEvent* event) override;
     void reset() override;
+    void pressCancelled() override {} // a wheel gesture has no press to lose
     virtual void addNotches(double notches) = 0;
 
   private:

@@ -1,5 +1,6 @@
 #include "ui/InteractivePopGesture.h"
 
+#include "ui/GestureRecognizer.h"
 #include "ui/GestureRecognizerDelegate.h"
 #include "ui/NavigationController.h"
 #include "ui/ScrollView.h"
@@ -80,8 +81,9 @@ bool InteractivePopGesture::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    // Moves and the release go to whichever widget has the mouse; one gesture follows them all.
-    if (!m_tracking || m_cancelling)
+    // Moves and the release go to whichever widget has the mouse; one gesture follows them all. A
+    // press handed to a scroll view (its child's cancelling release) is still this press.
+    if (!m_tracking || m_cancelling || GestureRecognizer::isSendingCancellingRelease())
         return false;
 
     const int dx = global.x() - m_start.x();
@@ -99,9 +101,11 @@ bool InteractivePopGesture::eventFilter(QObject* watched, QEvent* event) {
             QMouseEvent cancel(QEvent::MouseButtonRelease, QPointF(-1e6, -1e6), QPointF(-1e6, -1e6),
                                QPointF(-1e6, -1e6), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
             m_cancelling = true;
-            if (auto* scroll = qobject_cast<ScrollView*>(m_target.data()))
-                scroll->cancelTracking();
-            else if (m_target)
+            // Every scroll view tracking the press lets it go (one may have taken it from a child).
+            for (QWidget* w = m_target; w; w = w->parentWidget())
+                if (auto* scroll = qobject_cast<ScrollView*>(w); scroll && scroll->isTracking())
+                    scroll->cancelTracking();
+            if (m_target && !qobject_cast<ScrollView*>(m_target.data()))
                 QCoreApplication::sendEvent(m_target, &cancel);
             m_cancelling = false;
             if (ViewController* top = m_navigation->topViewController())

@@ -1,13 +1,13 @@
 #include "ui/ScrollView.h"
 
 #include "ui/AnimationClock.h"
+#include "ui/ScrollDragHandoff.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <cmath>
 
 namespace {
-constexpr double kDragThreshold = 5.0;
 constexpr qint64 kScrollAnimationMs = 300;
 constexpr double kWheelStep = 40.0; // points per notch
 
@@ -21,6 +21,7 @@ ScrollView::ScrollView(QWidget* parent) : QWidget(parent) {
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("scrollContent"));
     updatePhysics();
+    ScrollDragHandoff::install();
 }
 
 ScrollView::~ScrollView() {
@@ -43,13 +44,25 @@ void ScrollView::setContentInset(const QMarginsF& inset) {
     updatePhysics();
 }
 
+bool ScrollView::movesAlong(Qt::Orientation axis) const {
+    if (axis == Qt::Horizontal)
+        return m_contentSize.width() + m_inset.left() + m_inset.right() > width() || m_alwaysBounceHorizontal;
+    return m_contentSize.height() + m_inset.top() + m_inset.bottom() > height() || m_alwaysBounceVertical;
+}
+
+QPointF ScrollView::clampedOffset(const QPointF& offset) const {
+    ScrollPhysics bounds;
+    bounds.setGeometry(QSizeF(size()), m_contentSize, m_inset);
+    return bounds.clamp(offset);
+}
+
+bool ScrollView::scrollsAlong(Qt::Orientation axis) const {
+    return m_scrollEnabled && movesAlong(axis);
+}
+
 void ScrollView::updatePhysics() {
     m_physics.setGeometry(QSizeF(size()), m_contentSize, m_inset);
-    const bool horizontal =
-        m_contentSize.width() + m_inset.left() + m_inset.right() > width() || m_alwaysBounceHorizontal;
-    const bool vertical =
-        m_contentSize.height() + m_inset.top() + m_inset.bottom() > height() || m_alwaysBounceVertical;
-    m_physics.setAxes(horizontal, vertical);
+    m_physics.setAxes(movesAlong(Qt::Horizontal), movesAlong(Qt::Vertical));
     m_physics.setBounces(m_bounces);
     m_physics.setPagingEnabled(m_paging);
 }
@@ -207,7 +220,7 @@ void ScrollView::mouseMoveEvent(QMouseEvent* event) {
     const qint64 time = qint64(event->timestamp());
     if (!m_dragging) {
         updatePhysics();
-        if (!m_scrollEnabled || (pos - m_pressPos).manhattanLength() < kDragThreshold)
+        if (!m_scrollEnabled || (pos - m_pressPos).manhattanLength() < kDragSlop)
             return;
         m_dragging = true;
         // The content follows the pointer from where it was pressed, the slop included.

@@ -5,6 +5,9 @@
 // pinch and rotation gestures). Phase order of a drag: willBeginDragging, didScroll…,
 // willEndDragging (velocity, target offset the delegate may change), didEndDragging(decelerate),
 // and when decelerating: willBeginDecelerating, didScroll…, didEndDecelerating.
+// A press that a child took (a button, a card) becomes the drag of the nearest enclosing scroll view
+// that scrolls along the pointer's way once it moves past the slop (ScrollDragHandoff); the child's
+// press is cancelled. A scroll view that cannot scroll that way hands its own press on the same way.
 #include "ui/ScrollPhysics.h"
 
 #include <QMarginsF>
@@ -38,6 +41,9 @@ class ScrollViewDelegate {
 class ScrollView : public QWidget {
     Q_OBJECT
   public:
+    // How far (Manhattan) a press moves before it is a drag.
+    static constexpr double kDragSlop = 5.0;
+
     explicit ScrollView(QWidget* parent = nullptr);
     ~ScrollView() override;
 
@@ -51,6 +57,8 @@ class ScrollView : public QWidget {
     void setContentInset(const QMarginsF& inset);
     // The visible part of the content, in content coordinates.
     QRectF visibleRect() const { return QRectF(m_offset, QSizeF(size())); }
+    // The offset brought within the content's bounds (no overscroll).
+    QPointF clampedOffset(const QPointF& offset) const;
 
     bool isScrollEnabled() const { return m_scrollEnabled; }
     void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
@@ -62,6 +70,15 @@ class ScrollView : public QWidget {
     void setPagingEnabled(bool paging) { m_paging = paging; }
     bool scrollsToTop() const { return m_scrollsToTop; }
     void setScrollsToTop(bool on) { m_scrollsToTop = on; }
+
+    // Whether a drag along this axis moves the content (scrolling on, and room or bouncing that way).
+    bool scrollsAlong(Qt::Orientation axis) const;
+    // Whether the press this view holds is its own gesture's (a lifted row) for a move by `delta` from
+    // where it was pressed, so no enclosing scroll view takes it over. None by default.
+    virtual bool keepsDrag(const QPointF& delta) const {
+        (void)delta;
+        return false;
+    }
 
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
@@ -102,6 +119,8 @@ class ScrollView : public QWidget {
     ScrollViewDelegate* scrollDelegate() const;
 
   private:
+    // Whether the content has room (or bounces) along the axis.
+    bool movesAlong(Qt::Orientation axis) const;
     void applyOffset(const QPointF& offset);
     void updatePhysics();
     void startDeceleration(const QPointF& target);

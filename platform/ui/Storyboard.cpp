@@ -56,6 +56,18 @@ bool Storyboard::isValid() const {
     return boards().contains(m_name);
 }
 
+QStringList Storyboard::names() {
+    QStringList names = boards().keys();
+    names.sort();
+    return names;
+}
+
+QStringList Storyboard::identifiers() const {
+    QStringList identifiers = boards().value(m_name).factories.keys();
+    identifiers.sort();
+    return identifiers;
+}
+
 ViewController* Storyboard::instantiateViewController(const QString& identifier) const {
     const auto board = boards().constFind(m_name);
     if (board == boards().constEnd() || !board->factories.contains(identifier)) {

@@ -4,6 +4,7 @@
 // registered destination, with the source's prepareForSegue hook before the transition.
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class ViewController;
@@ -49,6 +50,10 @@ class Storyboard {
     static Storyboard storyboardWithName(const QString& name);
     bool isValid() const;
     QString name() const { return m_name; }
+    // What is registered, sorted (for tools that walk every screen): the storyboards' names, and
+    // the screen identifiers of this one.
+    static QStringList names();
+    QStringList identifiers() const;
     // A new controller (no parent; the caller or its container takes it); null, logged, when unknown.
     ViewController* instantiateViewController(const QString& identifier) const;
     ViewController* instantiateInitialViewController() const;

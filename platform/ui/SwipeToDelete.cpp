@@ -22,12 +22,16 @@ SwipeToDelete::Phase SwipeToDelete::move(const QPointF& point) {
     if (m_phase == Phase::Pending) {
         if (d.manhattanLength() < kSlop)
             return m_phase;
-        const bool leftwards = d.x() < 0 && std::abs(d.x()) > std::abs(d.y());
-        m_phase = m_editable && leftwards ? Phase::Swiping : Phase::Scrolling;
+        m_phase = swipesBy(d) ? Phase::Swiping : Phase::Scrolling;
     }
     if (m_phase == Phase::Swiping)
         m_revealed = qBound(0.0, -d.x(), m_buttonWidth);
     return m_phase;
+}
+
+bool SwipeToDelete::swipesBy(const QPointF& delta) const {
+    return m_phase == Phase::Pending && m_editable && delta.x() < 0 &&
+           std::abs(delta.x()) > std::abs(delta.y());
 }
 
 bool SwipeToDelete::release() {

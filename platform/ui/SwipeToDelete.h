@@ -15,6 +15,8 @@ class SwipeToDelete {
     void press(const QPointF& point, bool editable);
     // A move of the pressed pointer; answers the phase it leads to.
     Phase move(const QPointF& point);
+    // Whether a pending press moved by `delta` swipes the row (else the list scrolls).
+    bool swipesBy(const QPointF& delta) const;
     // The release; true when the delete button stays open.
     bool release();
     void reset();

@@ -1,5 +1,18 @@
 #include "ui/TableReorder.h"
 
+#include <QtGlobal>
+
+double TableReorder::autoScrollSpeed(double pointerY, double height) {
+    const double zone = qMin(kEdgeZone, height / 3);
+    if (zone <= 0)
+        return 0;
+    if (pointerY < zone)
+        return -kMaxAutoScrollSpeed * qMin(1.0, (zone - pointerY) / zone);
+    if (pointerY > height - zone)
+        return kMaxAutoScrollSpeed * qMin(1.0, (pointerY - (height - zone)) / zone);
+    return 0;
+}
+
 void TableReorder::lift(const IndexPath& row, const QList<QRectF>& rows, double pressY) {
     if (row.row < 0 || row.row >= rows.size()) {
         reset();

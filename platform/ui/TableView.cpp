@@ -125,6 +125,7 @@ void TableView::reloadData() {
         m_selected.reset();
     hideDeleteConfirmation();
     m_reorder.reset();
+    stopAutoScroll();
     discardVisible();
     applyLayout();
 }
@@ -185,8 +186,25 @@ QList<ReusingScrollView::Element> TableView::elementsInRect(const QRectF& rect) 
         if (footer.height() > 0 && footer.intersects(rect))
             list.append(Element{Footer, IndexPath{s, 0}, footer});
     }
-    for (const IndexPath& ip : m_layout.indexPathsForRowsInRect(rect))
-        list.append(Element{Cell, ip, m_layout.rectForRow(ip)});
+    const std::optional<IndexPath> lifted = m_reorder.lifted();
+    if (!lifted) {
+        for (const IndexPath& ip : m_layout.indexPathsForRowsInRect(rect))
+            list.append(Element{Cell, ip, m_layout.rectForRow(ip)});
+        return list;
+    }
+    // While a row is lifted the others are drawn up to its height aside, and the lifted row goes with
+    // the pointer wherever the list has scrolled: its cell stays, for it holds the drag.
+    const double gap = m_layout.rectForRow(*lifted).height();
+    bool liftedShown = false;
+    for (const IndexPath& ip : m_layout.indexPathsForRowsInRect(rect.adjusted(0, -gap, 0, gap))) {
+        const Element row{Cell, ip, m_layout.rectForRow(ip)};
+        if (ip == *lifted || displayFrame(row).intersects(rect)) {
+            list.append(row);
+            liftedShown = liftedShown || ip == *lifted;
+        }
+    }
+    if (!liftedShown && m_layout.isValid(*lifted))
+        list.append(Element{Cell, *lifted, m_layout.rectForRow(*lifted)});
     return list;
 }
 
@@ -430,6 +448,11 @@ void TableView::commitSwipeDelete() {
         source->commitDeleteForRowAtIndexPath(this, row);
 }
 
+bool TableView::keepsDrag(const QPointF& delta) const {
+    return m_reorder.lifted() || m_swipeClosing || m_swipe.phase() == SwipeToDelete::Phase::Swiping ||
+           m_swipe.swipesBy(delta);
+}
+
 void TableView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_swipe.isOpen()) {
         // The press only closes the open button: no tap, no scroll.
@@ -453,10 +476,9 @@ void TableView::mousePressEvent(QMouseEvent* event) {
 
 void TableView::mouseMoveEvent(QMouseEvent* event) {
     if (m_reorder.lifted()) {
-        m_reorder.move(event->position().y() + contentOffset().y());
-        layoutContent();
-        if (TableViewCell* cell = cellForRowAtIndexPath(*m_reorder.lifted()))
-            cell->raise(); // over the rows it passes
+        m_reorderPointerY = event->position().y();
+        followLiftedRow();
+        updateAutoScroll();
         event->accept();
         return;
     }
@@ -479,7 +501,8 @@ void TableView::mouseMoveEvent(QMouseEvent* event) {
 
 void TableView::mouseReleaseEvent(QMouseEvent* event) {
     if (m_reorder.lifted()) {
-        m_reorder.move(event->position().y() + contentOffset().y());
+        m_reorderPointerY = event->position().y();
+        m_reorder.move(m_reorderPointerY + contentOffset().y());
         dropLiftedRow();
         event->accept();
         return;
@@ -502,35 +525,4 @@ void TableView::mouseReleaseEvent(QMouseEvent* event) {
     if (!m_swipe.isOpen())
         m_swipeRow.reset();
     ReusingScrollView::mouseReleaseEvent(event);
-}
-
-// ---- drag to reorder ----
-
-bool TableView::liftRowByHandle(const QPointF& point) {
-    const std::optional<IndexPath> row = indexPathForRowAtPoint(point + contentOffset());
-    TableViewDataSource* source = dataSource();
-    TableViewCell* cell = row ? cellForRowAtIndexPath(*row) : nullptr;
-    QWidget* handle = cell ? cell->reorderHandle() : nullptr;
-    if (!source || !handle || !handle->isVisible() || !cell->isAncestorOf(handle) ||
-        !handle->rect().contains(handle->mapFrom(this, point.toPoint())) ||
-        !source->canMoveRowAtIndexPath(this, *row))
-        return false;
-    QList<QRectF> rows;
-    for (int r = 0; r < m_layout.numberOfRows(row->section); ++r)
-        rows.append(m_layout.rectForRow(IndexPath{row->section, r}));
-    m_reorder.lift(*row, rows, point.y() + contentOffset().y());
-    cell->raise();
-    return true;
-}
-
-void TableView::dropLiftedRow() {
-    const IndexPath from = *m_reorder.lifted();
-    const IndexPath to = m_reorder.target();
-    m_reorder.reset();
-    QPointer<TableView> self(this);
-    if (to != from)
-        if (TableViewDataSource* source = dataSource())
-            source->moveRowAtIndexPath(this, from, to);
-    if (self)
-        reloadData();
 }

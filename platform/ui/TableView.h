@@ -162,6 +162,8 @@ class TableView : public ReusingScrollView {
     void hideDeleteConfirmation();
     // The row being dragged by its handle, if any.
     std::optional<IndexPath> reorderingRow() const { return m_reorder.lifted(); }
+    // A lifted row, a swipe and the press that closes an open button are the table's own drags.
+    bool keepsDrag(const QPointF& delta) const override;
 
   protected:
     QList<Element> elementsInRect(const QRectF& rect) const override;
@@ -183,6 +185,11 @@ class TableView : public ReusingScrollView {
     // A press on a movable row's handle lifts the row; false when the press is not one.
     bool liftRowByHandle(const QPointF& point);
     void dropLiftedRow();
+    // The lifted row under the pointer (m_reorderPointerY) at the current offset.
+    void followLiftedRow();
+    // Scrolls on the clock while the lifted row is held near an edge; stops elsewhere.
+    void updateAutoScroll();
+    void stopAutoScroll();
 
     Style m_style;
     QPointer<QObject> m_dataSource;
@@ -199,4 +206,7 @@ class TableView : public ReusingScrollView {
     QPointer<QWidget> m_deleteButton;
     bool m_swipeClosing = false;
     TableReorder m_reorder;
+    double m_reorderPointerY = 0; // where the lifted row's pointer is, in view coordinates
+    int m_autoScroll = 0;
+    qint64 m_autoScrolled = 0; // the auto-scroll's clock time at its last step
 };

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -178,11 +179,67 @@ bool typeText(QWidget* root, const QString& nameOrPlaceholder, const QString& te
     return false;
 }
 
+bool typeKeys(const QString& text) {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused)
+        return false;
+    for (const QChar c : text) {
+        QPointer<QWidget> target = QApplication::focusWidget();
+        if (!target)
+            return false;
+        const Qt::Key key =
+            c.isLetterOrNumber() && c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &down);
+        if (!target)
+            continue;
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &up);
+    }
+    return true;
+}
+
 bool saveScreenshot(QWidget* widget, const QString& path) {
     if (!widget)
         return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
     return widget->grab().save(path, "PNG");
+}
+
+HeldPointer::HeldPointer(QWidget* widget, const QPoint& pos) : m_widget(widget) {
+    if (!widget) {
+        m_down = false;
+        return;
+    }
+    m_global = widget->mapToGlobal(pos);
+    ++g_time;
+    m_target = press(widget, pos);
+}
+
+HeldPointer::~HeldPointer() {
+    release();
+}
+
+void HeldPointer::moveTo(const QPoint& pos, int steps) {
+    if (!m_down || !m_widget)
+        return;
+    steps = qMax(1, steps);
+    const QPoint from = m_global;
+    const QPoint to = m_widget->mapToGlobal(pos);
+    for (int i = 1; i <= steps && m_target; ++i) {
+        g_time += 16;
+        m_global = from + (to - from) * i / steps;
+        sendMouse(m_target, QEvent::MouseMove, m_target->mapFromGlobal(m_global), Qt::LeftButton);
+    }
+}
+
+void HeldPointer::release() {
+    if (!m_down)
+        return;
+    m_down = false;
+    g_time += 16;
+    if (m_target)
+        sendMouse(m_target, QEvent::MouseButtonRelease, m_target->mapFromGlobal(m_global), Qt::NoButton);
 }
 
 } // namespace UiDriver

@@ -179,9 +179,14 @@ void setAlpha(QWidget* view, double value) {
         return;
     value = qBound(0.0, value, 1.0);
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
+    // An opaque view keeps no effect: Qt draws an opaque effect's widget through a painter of its
+    // own on the device, and a faded child inside it then cannot begin its painter and vanishes.
+    if (value >= 1.0) {
+        if (effect)
+            view->setGraphicsEffect(nullptr);
+        return;
+    }
     if (!effect) {
-        if (value >= 1.0)
-            return;
         effect = new QGraphicsOpacityEffect(view);
         view->setGraphicsEffect(effect);
     }

@@ -2,8 +2,9 @@
 // Block-style view animations on the animation clock: a list of changes (alpha, frame,
 // transform) animated together over a duration after a delay, with a curve or a spring, and a
 // completion told whether the animation ran to its end. Tests finish them at once with
-// AnimationClock::finishAll(). The alpha of a widget is an opacity effect; its transform is a
-// property that drawing views read (ViewAnimation::transform).
+// AnimationClock::finishAll(). The alpha of a widget is an opacity effect while it is below 1 (an
+// opaque widget has none, so faded widgets can nest); its transform is a property that drawing
+// views read (ViewAnimation::transform).
 #include <QPointer>
 #include <QRect>
 #include <QTransform>

@@ -84,6 +84,530 @@
         <translation>Hot comics</translation>
     </message>
     <message>
+        <source>注册</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>猜你喜欢</source>
+        <translation>You may like</translation>
+    </message>
+    <message>
+        <source>每日大触</source>
+        <translation>Top artists today</translation>
+    </message>
+    <message>
+        <source>大家都在画</source>
+        <translation>Everyone is drawing</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>跳过</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>快速登录</source>
+        <translation>Quick sign-in</translation>
+    </message>
+    <message>
+        <source>输入注册手机号</source>
+        <translation>Your registered phone number</translation>
+    </message>
+    <message>
+        <source>输入你的密码</source>
+        <translation>Your password</translation>
+    </message>
+    <message>
+        <source>忘记密码？</source>
+        <translation>Forgot password?</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
+        <source>随便逛逛</source>
+        <translation>Just look around</translation>
+    </message>
+    <message>
+        <source>输入手机号</source>
+        <translation>Your phone number</translation>
+    </message>
+    <message>
+        <source>已有账号，去登录</source>
+        <translation>Have an account? Sign in</translation>
+    </message>
+    <message>
+        <source>让漫画更好玩</source>
+        <translation>Make comics more fun</translation>
+    </message>
+    <message>
+        <source>密码错误</source>
+        <translation>Wrong password</translation>
+    </message>
+    <message>
+        <source>《%1》</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>活动专题</source>
+        <translation>Events</translation>
+    </message>
+    <message>
+        <source>关注点什么吧</source>
+        <translation>Follow something you like</translation>
+    </message>
+    <message>
+        <source>Ta还没有收到评论,给点建议吧</source>
+        <translation>No comments yet. Why not leave a suggestion?</translation>
+    </message>
+    <message>
+        <source>作者还在构思Ta的第一篇大作</source>
+        <translation>The author is still dreaming up a first masterpiece</translation>
+    </message>
+    <message>
+        <source>没有搜索到相关素材，试试其他关键词</source>
+        <translation>No materials found. Try other keywords</translation>
+    </message>
+    <message>
+        <source>你需要创建一个角色</source>
+        <translation>Create a character first</translation>
+    </message>
+    <message>
+        <source>空虚的收藏夹</source>
+        <translation>No favorites yet</translation>
+    </message>
+    <message>
+        <source>连载集急迫的需要开始新的篇章</source>
+        <translation>This series is waiting for its next chapter</translation>
+    </message>
+    <message>
+        <source>没有更多消息</source>
+        <translation>No more messages</translation>
+    </message>
+    <message>
+        <source>暂时没有可换的商品</source>
+        <translation>Nothing to exchange yet</translation>
+    </message>
+    <message>
+        <source>还没有兑换过商品哦，快去挣金币！</source>
+        <translation>No exchanges yet. Go and earn some coins!</translation>
+    </message>
+    <message>
+        <source>你还没关注任何用户</source>
+        <translation>You are not following anyone yet</translation>
+    </message>
+    <message>
+        <source>你还没有粉丝！快去创作，提升魅力值</source>
+        <translation>No followers yet! Create comics to win some</translation>
+    </message>
+    <message>
+        <source>宅</source>
+        <translation>Otaku</translation>
+    </message>
+    <message>
+        <source>腐</source>
+        <translation>Fujoshi</translation>
+    </message>
+    <message>
+        <source>萌</source>
+        <translation>Moe</translation>
+    </message>
+    <message>
+        <source>燃</source>
+        <translation>Hot-blooded</translation>
+    </message>
+    <message>
+        <source>充</source>
+        <translation>Social</translation>
+    </message>
+    <message>
+        <source>傲</source>
+        <translation>Tsundere</translation>
+    </message>
+    <message>
+        <source>素材商店</source>
+        <translation>Shop</translation>
+    </message>
+    <message>
+        <source>给个好评</source>
+        <translation>Rate Tessel</translation>
+    </message>
+    <message>
+        <source>我要吐槽</source>
+        <translation>Send feedback</translation>
+    </message>
+    <message>
+        <source>残忍拒绝</source>
+        <translation>No, thanks</translation>
+    </message>
+    <message>
+        <source>给个好评吧</source>
+        <translation>Enjoying Tessel?</translation>
+    </message>
+    <message>
+        <source>Tessel娘需要您的好评哦</source>
+        <translation>A good rating would make Tessel-chan very happy!</translation>
+    </message>
+    <message>
+        <source>添加下一页</source>
+        <translation>Add next page</translation>
+    </message>
+    <message>
+        <source>背景已擦除</source>
+        <translation>Background cleared</translation>
+    </message>
+    <message>
+        <source>前景已擦除</source>
+        <translation>Foreground cleared</translation>
+    </message>
+    <message>
+        <source>前景雨已擦除</source>
+        <translation>Effect cleared</translation>
+    </message>
+    <message>
+        <source>我的Tessel大作</source>
+        <translation>My Tessel masterpiece</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Could not save</translation>
+    </message>
+    <message>
+        <source>恭喜你</source>
+        <translation>Congratulations!</translation>
+    </message>
+    <message>
+        <source>金币+10000</source>
+        <translation>Coins +10000</translation>
+    </message>
+    <message>
+        <source>去素材商店消费</source>
+        <translation>Spend them in the shop</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>使用金币</source>
+        <translation>Use coins</translation>
+    </message>
+    <message>
+        <source>连续签到7天</source>
+        <translation>Sign in 7 days in a row</translation>
+    </message>
+    <message>
+        <source>金币+50</source>
+        <translation>Coins +50</translation>
+    </message>
+    <message>
+        <source>连续签到30天</source>
+        <translation>Sign in 30 days in a row</translation>
+    </message>
+    <message>
+        <source>金币+300</source>
+        <translation>Coins +300</translation>
+    </message>
+    <message>
+        <source>作品排序</source>
+        <translation>Sort comics</translation>
+    </message>
+    <message>
+        <source>添加到集</source>
+        <translation>Add to series</translation>
+    </message>
+    <message>
+        <source>作品轨迹</source>
+        <translation>Series history</translation>
+    </message>
+    <message>
+        <source>编辑连载</source>
+        <translation>Edit series</translation>
+    </message>
+    <message>
+        <source>今日开始大触</source>
+        <translation>Become a master, starting today</translation>
+    </message>
+    <message>
+        <source>内容简介</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>完成创建</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>编辑标题</source>
+        <translation>Edit title</translation>
+    </message>
+    <message>
+        <source>编辑简介</source>
+        <translation>Edit summary</translation>
+    </message>
+    <message>
+        <source>信息</source>
+        <translation>details</translation>
+    </message>
+    <message>
+        <source>简介</source>
+        <translation>summary</translation>
+    </message>
+    <message>
+        <source>请输入连载标题</source>
+        <translation>Please enter a title for the series</translation>
+    </message>
+    <message>
+        <source>连载的%@还没有保存哦，确定退出吗？</source>
+        <translation>You have not saved the series %@ yet. Leave anyway?</translation>
+    </message>
+    <message>
+        <source>未保存退出</source>
+        <translation>Leave without saving</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>  请在此输入连载系列标题</source>
+        <translation>  Enter the series title here</translation>
+    </message>
+    <message>
+        <source>  请在此输入连载系列简介</source>
+        <translation>  Enter the series summary here</translation>
+    </message>
+    <message>
+        <source>您输入的字数超过限制数</source>
+        <translation>The text is too long</translation>
+    </message>
+    <message>
+        <source>编辑失败</source>
+        <translation>Could not save the changes</translation>
+    </message>
+    <message>
+        <source>编辑成功</source>
+        <translation>Changes saved</translation>
+    </message>
+    <message>
+        <source>MM'月'dd</source>
+        <translation>MM/dd</translation>
+    </message>
+    <message>
+        <source>资料完整度0% ,请开始补充大作的内容吧！</source>
+        <translation>Details 0% complete. Start filling in your series!</translation>
+    </message>
+    <message>
+        <source>资料完整度%@ %%,这样的连载作品无法登上首页哦！</source>
+        <translation>Details %@%% complete. A series like this cannot make the home page!</translation>
+    </message>
+    <message>
+        <source>资料完整度%@ %%,不错哟~请继续补全信息吧！</source>
+        <translation>Details %@%% complete. Nice! Keep filling them in</translation>
+    </message>
+    <message>
+        <source>资料完整度%@ %%,差一步就能达到完美啦！</source>
+        <translation>Details %@%% complete. Just one step from perfect!</translation>
+    </message>
+    <message>
+        <source>资料完整度%@ %%,完美！Tessel娘一定会青睐你的大作！</source>
+        <translation>Details %@%% complete. Perfect! Tessel-chan will love your work!</translation>
+    </message>
+    <message>
+        <source>创建连载</source>
+        <translation>New series</translation>
+    </message>
+    <message>
+        <source>漫画</source>
+        <translation>Comic</translation>
+    </message>
+    <message>
+        <source>角色</source>
+        <translation>Characters</translation>
+    </message>
+    <message>
+        <source>服装店</source>
+        <translation>Clothes</translation>
+    </message>
+    <message>
+        <source>已购买</source>
+        <translation>Bought</translation>
+    </message>
+    <message>
+        <source>购买</source>
+        <translation>Buy</translation>
+    </message>
+    <message>
+        <source>去换装</source>
+        <translation>Try it on</translation>
+    </message>
+    <message>
+        <source>你的金币不够哦</source>
+        <translation>You do not have enough coins</translation>
+    </message>
+    <message>
+        <source>推荐</source>
+        <translation>Featured</translation>
+    </message>
+    <message>
+        <source>发型</source>
+        <translation>Hair</translation>
+    </message>
+    <message>
+        <source>脸型</source>
+        <translation>Faces</translation>
+    </message>
+    <message>
+        <source>表情</source>
+        <translation>Expressions</translation>
+    </message>
+    <message>
+        <source>服装</source>
+        <translation>Clothes</translation>
+    </message>
+    <message>
+        <source>我的</source>
+        <translation>Mine</translation>
+    </message>
+    <message>
+        <source>背景</source>
+        <translation>Backgrounds</translation>
+    </message>
+    <message>
+        <source>对话</source>
+        <translation>Bubbles</translation>
+    </message>
+    <message>
+        <source>道具</source>
+        <translation>Props</translation>
+    </message>
+    <message>
+        <source>前景</source>
+        <translation>Foregrounds</translation>
+    </message>
+    <message>
+        <source>下载完成，快去创作中给角色换装吧</source>
+        <translation>Downloaded! Dress up your characters in the editor</translation>
+    </message>
+    <message>
+        <source>已下载，快去创作中给角色换装吧</source>
+        <translation>Already downloaded. Dress up your characters in the editor</translation>
+    </message>
+    <message>
+        <source>你的金币不足</source>
+        <translation>You do not have enough coins</translation>
+    </message>
+    <message>
+        <source>素材</source>
+        <translation>Materials</translation>
+    </message>
+    <message>
+        <source>编辑请求错误</source>
+        <translation>The change could not be sent</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>BUTTON</source>
+        <translation>Button</translation>
+    </message>
+    <message>
+        <source>TITLE</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>PUBLISH</source>
+        <translation>Publish</translation>
+    </message>
+    <message>
+        <source>EDIT</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>COPY</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>DEL</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>PHOTO</source>
+        <translation>Photo</translation>
+    </message>
+    <message>
+        <source>COLORS</source>
+        <translation>Colors</translation>
+    </message>
+    <message>
+        <source>CHAR</source>
+        <translation>Characters</translation>
+    </message>
+    <message>
+        <source>PROP</source>
+        <translation>Props</translation>
+    </message>
+    <message>
+        <source>EFFECT</source>
+        <translation>Effects</translation>
+    </message>
+    <message>
+        <source>TEXT</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>DIALOG</source>
+        <translation>Bubbles</translation>
+    </message>
+    <message>
+        <source>FREETEXT</source>
+        <translation>Free text</translation>
+    </message>
+    <message>
+        <source>·LONG_PRESS_TO_SORT</source>
+        <translation>· Hold and drag to sort</translation>
+    </message>
+    <message>
+        <source>Draw Clear</source>
+        <translation>Erase</translation>
+    </message>
+    <message>
+        <source>Draw Clear BG</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>Draw Clear FG</source>
+        <translation>Foreground</translation>
+    </message>
+    <message>
+        <source>Draw Clear Effect</source>
+        <translation>Effect</translation>
+    </message>
+    <message>
+        <source>ComicRank</source>
+        <translation>Comics</translation>
+    </message>
+    <message>
+        <source>UserRank</source>
+        <translation>Authors</translation>
+    </message>
+    <message>
+        <source>WeChat</source>
+        <translation>WeChat</translation>
+    </message>
+    <message>
         <source>START_CREATE</source>
         <translation>Start creating</translation>
     </message>

@@ -1,10 +1,15 @@
 // Requests owned by a screen: when the owner goes before the reply, the request is cancelled on the
-// wire and nothing is completed; requests without an owner complete exactly once.
+// wire and nothing is completed; requests without an owner complete exactly once. Requests that change
+// the server's state outlive their owner: the model part of their completion runs, the screen part not.
 #include "api/KXAPI.h"
+#include "api/KXAPINotifications.h"
 #include "core/AppConfig.h"
 #include "core/Dispatch.h"
+#include "core/NotificationCenter.h"
 #include "core/Preferences.h"
+#include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
+#include "store/JSUserProfile.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 
@@ -69,6 +74,7 @@ class OwnerTest : public ::testing::Test {
         Settings::removeInstallToken();
     }
     void TearDown() override {
+        KXLinks::reset();
         AppConfig::clearOverrides();
         Preferences::standard().remove(QStringLiteral("KeyCountryCode"));
         server.stop();
@@ -170,6 +176,122 @@ TEST_F(OwnerTest, FailuresThatNeverReachTheServerAlsoSpareAGoneOwner) {
         EXPECT_EQ(gone, 0);
         EXPECT_EQ(kept, 1);
         EXPECT_EQ(none, 1);
+    }
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+// A gift: it changes the server's state, and its reward part moves the signed-in user's coins.
+const KXAPIAction& giftRow() {
+    static const KXAPIAction row{.controller = "User",
+                                 .action = "gift_points",
+                                 .verb = KXVerb::Post,
+                                 .keys = {"coins", "to_user"},
+                                 .requiredParameters = {"to_user"},
+                                 .reward = KXReward::EffectsOnly,
+                                 .changesState = true};
+    return row;
+}
+
+// Counts the parts of one split completion.
+struct Parts {
+    int model = 0;
+    int screen = 0;
+    KXSplit<KXErrorCompletion> completion() {
+        return {[this](std::optional<KXError>) { ++model; }, [this](std::optional<KXError>) { ++screen; }};
+    }
+};
+
+TEST_F(OwnerTest, ARequestThatChangesTheServersStateOutlivesItsOwnerAndReachesTheModels) {
+    auto profile = std::make_shared<JSUserProfile>();
+    profile->coins = 500;
+    KXLinks::account().currentProfile = [profile] { return profile; };
+    server.setOverride("User", "gift_points",
+                       TestReply::ok(QJsonObject{{"assets", QJsonObject{{"coins", 390}}}}).delayed(300));
+    const QVariantMap gift{{"coins", 110}, {"to_user", 7}};
+
+    Parts leaving;
+    auto owner = std::make_unique<QObject>();
+    KXAPICore::send(giftRow(), gift, KXAPIAdapt::errorOnly(leaving.completion()), owner.get());
+    ASSERT_TRUE(
+        TestSupport::waitUntil([this] { return server.requestsFor("User", "gift_points").size() == 1; }));
+    owner.reset();
+    ASSERT_TRUE(TestSupport::waitUntil([&leaving] { return leaving.model > 0; }));
+    drainMainQueue();
+    EXPECT_FALSE(server.lastRequest("User", "gift_points")->closedUnanswered);
+    EXPECT_EQ(leaving.model, 1);
+    EXPECT_EQ(leaving.screen, 0);
+    EXPECT_EQ(profile->coins, 390); // the reply's reward part, applied by the road
+
+    // An owner that stays gets both parts; a plain completion is a screen part alone.
+    QObject staying;
+    Parts kept;
+    int plain = 0;
+    auto leavingPlain = std::make_unique<QObject>();
+    KXAPICore::send(giftRow(), gift, KXAPIAdapt::errorOnly(kept.completion()), &staying);
+    KXAPICore::send(giftRow(), gift, KXAPIAdapt::errorOnly([&plain](std::optional<KXError>) { ++plain; }),
+                    leavingPlain.get());
+    leavingPlain.reset();
+    ASSERT_TRUE(
+        TestSupport::waitUntil([this] { return server.requestsFor("User", "gift_points").size() == 3; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&kept] { return kept.screen > 0; }));
+    ASSERT_TRUE(TestSupport::waitUntil([this] {
+        const auto sent = server.requestsFor("User", "gift_points");
+        return sent.size() == 3 && sent.at(1).replyStatus != 0 && sent.at(2).replyStatus != 0;
+    }));
+    TestSupport::settle(150);
+    EXPECT_EQ(kept.model, 1);
+    EXPECT_EQ(plain, 0);
+    for (const RecordedRequest& request : server.requestsFor("User", "gift_points"))
+        EXPECT_FALSE(request.closedUnanswered);
+}
+
+TEST_F(OwnerTest, AnActionThatChangesTheServersStateKeepsItsOwnEffectsWhenTheOwnerHasGone) {
+    server.setOverride("User", "follow", TestReply::ok().delayed(300));
+    int reloads = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(&observer, KXAPINotification::ReloadDaily,
+                                                    [&reloads](const Notification&) { ++reloads; });
+    int model = 0;
+    int screen = 0;
+    auto owner = std::make_unique<QObject>();
+    KXAPI::followOrNot(KXAPI::kFollowQuery, {{"following_id", "7"}},
+                       {[&model](auto, auto, std::optional<KXError> error) { model += error ? 0 : 1; },
+                        [&screen](auto, auto, std::optional<KXError>) { ++screen; }},
+                       owner.get());
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return server.requestsFor("User", "follow").size() == 1; }));
+    owner.reset();
+    ASSERT_TRUE(TestSupport::waitUntil([&reloads] { return reloads > 0; }));
+    drainMainQueue();
+    EXPECT_EQ(model, 1);
+    EXPECT_EQ(screen, 0);
+    EXPECT_EQ(reloads, 1);
+    NotificationCenter::defaultCenter().removeObserver(&observer);
+}
+
+TEST_F(OwnerTest, AFailureOfAStateChangingRowThatNeverLeftTheProcessStillReachesTheModelPart) {
+    const struct {
+        const char* name;
+        QString base;
+        QVariantMap parameters;
+    } cases[] = {
+        {"a missing required parameter", server.apiBase(), {{"coins", 1}}},
+        {"a host outside the rule", QStringLiteral("http://example.invalid/secure/"), {{"to_user", 7}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppConfig::setOverride(QStringLiteral("api/overseas_base"), c.base);
+        Parts gone;
+        Parts kept;
+        auto owner = std::make_unique<QObject>();
+        QObject staying;
+        KXAPICore::send(giftRow(), c.parameters, KXAPIAdapt::errorOnly(gone.completion()), owner.get());
+        KXAPICore::send(giftRow(), c.parameters, KXAPIAdapt::errorOnly(kept.completion()), &staying);
+        owner.reset();
+        drainMainQueue();
+        EXPECT_EQ(gone.model, 1);
+        EXPECT_EQ(gone.screen, 0);
+        EXPECT_EQ(kept.model, 1);
+        EXPECT_EQ(kept.screen, 1);
     }
     EXPECT_EQ(server.requestCount(), 0);
 }

@@ -407,7 +407,7 @@ TEST_F(ActionTableTest, TopicsCharactersAndSearch) {
          {},
          {},
          0,
-         "parts=3 direction=1 atom=205"},
+         "parts=3 direction=1 atom=126"},
         {"clothes actions ask for page 0 with page size 998",
          [](Outcome& o) {
              KXAPI::getSPDIYActionResListByResID(3101, [&o](auto parts, auto e) {

@@ -1,7 +1,8 @@
 // The older topic page against the test server: reached by the topic list's "TopicDetail" segue with
 // the topic as sender, its header from the topic and from the feeds' fresh copies (the follow button
-// waiting for a page with comics), follow and unfollow with their toasts and notifications, the bar and
-// the pager in step, the add-page chooser and its two segues, back, and sharing the topic.
+// waiting for a page with comics), follow and unfollow with their toasts and notifications (also when
+// the answer comes after the page has gone), the bar and the pager in step, the add-page chooser and
+// its two segues, back, and sharing the topic.
 #include "DiscoveryServer.h"
 
 #include "core/Localization.h"
@@ -11,6 +12,7 @@
 #include "discovery/KXTopicListController.h"
 #include "services/AppServices.h"
 #include "support/FakeShareClient.h"
+#include "support/ServerReplies.h"
 #include "ui/NavigationItem.h"
 #include "uikit/KXPopupView.h"
 
@@ -408,6 +410,29 @@ TEST_F(OlderTopicPage, TheAddPageChooserLeadsToOwnComicsOrANewComic) {
     page->onCreate(7);
     AnimationClock::finishAll();
     EXPECT_EQ(top(), page);
+}
+
+TEST_F(OlderTopicPage, AFollowAnsweredAfterThePageWasPoppedStillReachesTheTopicAndTheLists) {
+    seedTopic(2, 0);
+    TestSupport::HeldAnswers held(server, 3000);
+    ASSERT_TRUE(held.hold("Comic", "topic_follow"));
+    const std::shared_ptr<JSDrawTopic> topic = listedTopic();
+    QPointer<KXTopicDetailViewController> page = openPage(topic);
+    ASSERT_TRUE(waitFor([&page] { return page->header()->followBtn()->isVisibleTo(page->view()); }));
+    posted.clear();
+    Button* follow = page->header()->followBtn();
+    UiDriver::tapAt(window.get(), window->mapFromGlobal(follow->mapToGlobal(follow->rect().center())));
+    ASSERT_TRUE(held.arrived("Comic", "topic_follow"));
+    navigation->popViewController(false);
+    ASSERT_TRUE(TestSupport::waitUntilDeleted(page));
+    ASSERT_TRUE(held.stillHeld()) << "the page must go before the answer";
+
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return postedNames().contains("TopicFollowNotification"); },
+                                       2 * held.ms()));
+    EXPECT_EQ(postedNames(), (QStringList{"ReloadDaily_notification", "UserProfileChangedNotificaiton",
+                                          "TopicFollowNotification"}));
+    EXPECT_EQ(posted.last().second.toLongLong(), kOlderTopic);
+    EXPECT_EQ(topic->has_follow.value_or(0), 1);
 }
 
 TEST_F(OlderTopicPage, BackPopsAPushedPageAndClosesAPresentedOne) {

@@ -2,6 +2,7 @@
 // keyword, the user segment, the hot keywords and the taps.
 #include "DiscoveryServer.h"
 
+#include "core/KXLog.h"
 #include "discovery/KXSearchResultsController.h"
 #include "uikit/FixedImageCell.h"
 #include "uikit/KXLeftImageViewCell.h"
@@ -42,7 +43,12 @@ class Search : public Fixture {
 TEST_F(Search, AKeywordIsSentCleanedAndPagedUntilAShortPageWhichEndsOnce) {
     seedComics("cat", 25);
     auto* search = openSearch();
+    QStringList logLines;
+    const int sink = KXLogging::addSink([&logLines](const QString& line) { logLines.append(line); });
     type(search, "  cat  dog ");
+    KXLogging::removeSink(sink);
+    // The cleaned keyword goes to the app's log, not past it.
+    EXPECT_TRUE(logLines.contains("keyWords cat,dog")) << logLines.join('\n').toStdString();
     ASSERT_TRUE(waitFor([&] { return search->comicResults().size() == 20; }));
     EXPECT_EQ(sentParameters("Comic", "comic_search_new"),
               "catecory=all&page=1&size=20&list=comic&keyword=cat,dog");

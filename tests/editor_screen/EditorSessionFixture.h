@@ -10,7 +10,12 @@
 #include "core/Preferences.h"
 #include "document/KXComicDocumentFile.h"
 #include "editor/KXDrawUtil.h"
+#include "editor_panels/KXMaterialDataSource.h"
+#include "editor_panels/KXMaterialSections.h"
+#include "editor_panels/KXMaterialSelectPanel.h"
 #include "editor_screen/DrawViewController.h"
+#include "editor_screen/KXCreateLayoutHelper.h"
+#include "editor_screen/KXLocalResViewModel.h"
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 #include "scene/SceneView.h"
@@ -22,12 +27,15 @@
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 #include "ui/AnimationClock.h"
+#include "ui/CollectionView.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/Storyboard.h"
+#include "ui/UiDriver.h"
 #include "ui/UiRecorder.h"
 #include "ui/Window.h"
 #include "uikit/KXScreenIds.h"
+#include "uikit/KXScrollableSegmentBar.h"
 
 #include <QDir>
 #include <QImage>
@@ -133,6 +141,61 @@ class EditorSession : public ::testing::Test {
             node->parent() ? node->parent()->convertPointToRoot(frame.center()) : frame.center();
         editor->scene()->beginTouch(1, point);
         editor->scene()->endTouch(1, point);
+    }
+    // A finger down and up on the scene view where a node of the scene shows, through the window
+    // (the view takes touches only while it runs).
+    static void tapOnScene(DrawViewController* editor, const SceneNodePtr& node) {
+        const QRectF frame = node->calculateAccumulatedFrame();
+        const QPointF point =
+            node->parent() ? node->parent()->convertPointToRoot(frame.center()) : frame.center();
+        SceneView* view = editor->skView();
+        view->setPaused(false);
+        UiDriver::tapAt(view, view->convertPointFromScene(point).toPoint());
+        view->setPaused(true);
+    }
+    // Taps a widget of the screen at its centre, as a user would.
+    static void tapWidget(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+        UiDriver::tapAt(widget, widget->rect().center());
+    }
+    // Tab i of the editor's bottom bar.
+    static void tapTab(DrawViewController* editor, int index) {
+        KXScrollableSegmentBar* bar = editor->layoutHelper()->scrollableSegmentBar();
+        ASSERT_TRUE(bar && bar->isVisible());
+        CollectionViewCell* cell =
+            bar->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(index, 0));
+        ASSERT_NE(cell, nullptr);
+        UiDriver::tapAt(cell, cell->rect().center());
+        AnimationClock::finishAll();
+    }
+    // A segment of the second menu ("createMenu_<kind>").
+    static void tapSegment(DrawViewController* editor, const QString& kind) {
+        tapWidget(UiDriver::findButton(editor->view(), QStringLiteral("createMenu_") + kind));
+        AnimationClock::finishAll();
+    }
+    static KXMaterialSelectPanel* panelOf(DrawViewController* editor) {
+        return editor->layoutHelper()->selectPanel();
+    }
+    static std::shared_ptr<KXMaterialDataSource> sourceOf(DrawViewController* editor, const QString& info) {
+        return editor->viewModel()->dataSourceForInfo(info);
+    }
+    // The strip button of a section of the select panel, and a cell of its page.
+    static void tapStrip(KXMaterialSelectPanel* panel, int section) {
+        ASSERT_LT(section, panel->stripCells().size());
+        QWidget* cell = panel->stripCells().at(section);
+        UiDriver::tapAt(cell, cell->rect().center());
+    }
+    static void tapCell(KXMaterialSelectPanel* panel, int cellOnPage) {
+        UiDriver::tapAt(panel->gridView(), panel->cellRect(cellOnPage).center());
+    }
+    // The section of a kind's panel that lists the user's server package, or -1.
+    static int sectionOfPackage(const std::shared_ptr<KXMaterialDataSource>& source, qint64 packageId) {
+        for (int i = 0; i < source->resourceArr().size(); ++i)
+            if (const auto cloud = std::dynamic_pointer_cast<KXCloudResData>(source->resourceArr().at(i)))
+                if (cloud->packageID() == packageId)
+                    return i;
+        return -1;
     }
     // The popup has dropped in and shows its buttons.
     static bool popupShown(DrawViewController* editor) {

@@ -91,31 +91,6 @@ class MaterialChrome : public EditorSession {
         server.setOverride("CloudPackage", "package_info_static",
                            TestReply::ok(chromePackage(id, category, count)));
     }
-
-    // Taps tab i of the bottom bar as a user would.
-    void tapTab(DrawViewController* editor, int index) {
-        KXScrollableSegmentBar* bar = editor->layoutHelper()->scrollableSegmentBar();
-        ASSERT_TRUE(bar && bar->isVisible());
-        CollectionViewCell* cell =
-            bar->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(index, 0));
-        ASSERT_NE(cell, nullptr);
-        UiDriver::tapAt(cell, cell->rect().center());
-        AnimationClock::finishAll();
-    }
-    void tapStrip(KXMaterialSelectPanel* panel, int section) {
-        ASSERT_LT(section, panel->stripCells().size());
-        QWidget* cell = panel->stripCells().at(section);
-        UiDriver::tapAt(cell, cell->rect().center());
-    }
-    void tapCell(KXMaterialSelectPanel* panel, int cellOnPage) {
-        UiDriver::tapAt(panel->gridView(), panel->cellRect(cellOnPage).center());
-    }
-    KXMaterialSelectPanel* panelOf(DrawViewController* editor) {
-        return editor->layoutHelper()->selectPanel();
-    }
-    std::shared_ptr<KXMaterialDataSource> sourceOf(DrawViewController* editor, const QString& info) {
-        return editor->viewModel()->dataSourceForInfo(info);
-    }
 };
 
 TEST_F(MaterialChrome, TheChromeShowsTheTabsAndTheFirstPageNumber) {

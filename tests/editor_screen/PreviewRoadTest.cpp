@@ -2,7 +2,8 @@
 // publish form's preview row or directly: it shows the
 // document as it stands, its close button pops and forgets it, a preview kept under the publish form
 // is gone back to rather than stacked twice, its publish button runs the publish road with the form on
-// top of it, and a newer model the preview reports on going back is taken by the draft record.
+// top of it (starting from what the form that asked for the preview held, which the preview shows),
+// and a newer model the preview reports on going back is taken by the draft record.
 #include "EditorSessionFixture.h"
 
 #include "core/Localization.h"
@@ -158,4 +159,48 @@ TEST_F(PreviewRoad, TheFormsPreviewRowShowsThePreviewWhosePublishButtonOpensTheF
     ASSERT_TRUE(runUntil(editor, [&] { return topForm() != nullptr && topForm() != first; }));
     EXPECT_EQ(navigation->viewControllers().size(), 5);
     EXPECT_EQ(navigation->viewControllers().at(3), reader);
+}
+
+TEST_F(PreviewRoad, ThePreviewShowsWhatTheFormHoldsAndItsPublishButtonOpensTheFormWithIt) {
+    DrawViewController* editor = open();
+    addProp(editor, "props/cup.png", 11);
+    const auto draft = editor->getComicModel();
+    tapNode(editor, editor->scene()->drawTopBar()->tickButton());
+    ASSERT_TRUE(runUntil(editor, [&] { return topForm() != nullptr; }));
+    KXComicInfoEditTableController* first = topForm();
+    const auto tapCentre = [&](QWidget* widget) {
+        ASSERT_TRUE(widget);
+        UiDriver::tapAt(window.get(), widget->mapTo(window.get(), widget->rect().center()));
+        AnimationClock::finishAll();
+    };
+    first->textField()->setText("Cat days");
+    tapCentre(UiDriver::findWidget(window.get(), QStringLiteral("tagsRow")));
+    ASSERT_TRUE(first->tagsPopupView());
+    for (const char* tag : {"category:game", "category:love", "category:original"})
+        tapCentre(
+            first->tagsPopupView()->tagButtons().value(int(KXTagsPopupView::defaultTags().indexOf(tag))));
+    tapCentre(UiDriver::findWidget(window.get(), QStringLiteral("tagsClose")));
+    tapCentre(UiDriver::findWidget(window.get(), QStringLiteral("previewRow")));
+    H5ViewController* reader = topReader();
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(reader->data());
+    EXPECT_EQ(reader->data()->title.value_or(""), "Cat days");
+    EXPECT_EQ(reader->data()->tags.value_or(""), "category:game,category:love");
+    // Nothing is confirmed yet: the draft keeps its own.
+    EXPECT_EQ(draft->title(), KXLocalizedString("My masterpiece"));
+    EXPECT_EQ(draft->tags(), "");
+
+    ASSERT_TRUE(UiDriver::tap(window.get(), QStringLiteral("readerPublish")));
+    AnimationClock::finishAll();
+    ASSERT_TRUE(runUntil(editor, [&] { return topForm() != nullptr && topForm() != first; }));
+    EXPECT_EQ(topForm()->textField()->text(), "Cat days");
+    EXPECT_EQ(topForm()->selectedTags(), (QStringList{"category:game", "category:love"}));
+
+    // Backing out to the editor and starting again with the tick: the form opens from the draft.
+    navigation->popToViewController(editor, false);
+    AnimationClock::finishAll();
+    tapNode(editor, editor->scene()->drawTopBar()->tickButton());
+    ASSERT_TRUE(runUntil(editor, [&] { return topForm() != nullptr; }));
+    EXPECT_EQ(topForm()->textField()->text(), KXLocalizedString("My masterpiece"));
+    EXPECT_EQ(topForm()->selectedTags(), QStringList{"category:original"});
 }

@@ -3,11 +3,10 @@
 // tapped top is worn by the character on the canvas, and the hide button slides the selector away.
 #include "EditorSessionFixture.h"
 
-#include "core/Bundle.h"
 #include "editor/KXCharacterEntity.h"
 #include "editor_panels/KXResBrowseGeometry.h"
 #include "editor_panels/KXResContainerController.h"
-#include "materials/KXResManager.h"
+#include "support/BuiltInParts.h"
 #include "ui/Button.h"
 #include "ui/UiDriver.h"
 #include "uikit/KXScrollableSegmentBar.h"
@@ -25,17 +24,8 @@ class ResSelector : public EditorSession {
   protected:
     // The shipped part packages, merged as the create flow does.
     void mergeBuiltInParts() {
-        ASSERT_GT(KXResManager::importCategory(
-                      Bundle::pathForResource(QStringLiteral("category"), QStringLiteral("json")), context),
-                  0);
-        bool merged = false;
-        std::optional<KXError> failure;
-        KXResManager::sharedInstance()->mergePackages({}, [&](std::optional<KXError> error) {
-            failure = error;
-            merged = true;
-        });
-        ASSERT_TRUE(TestSupport::waitUntil([&merged] { return merged; }, 60000));
-        ASSERT_FALSE(failure) << failure->description().toStdString();
+        const auto failure = TestSupport::mergeBuiltInParts(context);
+        ASSERT_FALSE(failure) << failure->toStdString();
     }
     // A girl in the default body, face and hands, placed on the page.
     KXCharacterEntityPtr placeClassicCharacter(DrawViewController* editor) {

@@ -1,9 +1,12 @@
 // The browse feed inside the Square tab against the test server: pages of 20 from comic_list until
 // the footer's end, a refresh that starts over, comments fetched once per comic, likes, follows kept
 // in step for every row of an author (also from another screen's notification), comments sent
-// cleaned and filtered, and the Square tab's pages.
+// cleaned and filtered, the Square tab's pages, and answers that reach the models after the feed
+// has gone.
 #include "FeedsScreensSupport.h"
 
+#include "account/KXAccountManager.h"
+#include "account/KXUserInfo.h"
 #include "comments/KXBarrageManager.h"
 #include "comments/KXInputField.h"
 #include "core/Localization.h"
@@ -12,6 +15,7 @@
 #include "feeds/KXSquareViewController.h"
 #include "services/ShareClient.h"
 #include "services/WordFilter.h"
+#include "store/JSUserProfile.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/RefreshControl.h"
@@ -416,6 +420,68 @@ TEST_F(BrowseFeed, ASharedComicIsReportedAndCountedAFailedOneIsNot) {
     TestSupport::settle(100);
     EXPECT_EQ(requestCount("Comic", "comic_share"), 1);
     EXPECT_EQ(comic->share, before + 1);
+}
+
+TEST_F(BrowseFeed, ALikeAFollowAndACommentAnsweredAfterTheFeedWentStillReachTheModels) {
+    signInAs(1004);
+    server->state().removeWhere(QStringLiteral("follows"),
+                                [](const QJsonObject& r) { return r.value("user_id").toInteger() == 1004; });
+    clearComics();
+    seedLatest(1, 1003);
+    TestSupport::HeldAnswers held(*server, 3000);
+    for (const auto& [controller, action] :
+         {std::pair{"Comic", "like"}, {"User", "follow"}, {"Comic", "comment_add"}})
+        ASSERT_TRUE(held.hold(controller, action)) << action;
+    const std::shared_ptr<JSUserProfile> profile =
+        KXAccountManager::sharedManager().currentUserInfo()->detailProfile();
+    const qint64 follows = profile->follows_count.value_or(0);
+    QList<qint64> followPosts;
+    QObject listener;
+    NotificationCenter::defaultCenter().addObserver(
+        &listener, KXFoundationNotification::FollowUser,
+        [&followPosts](const Notification& n) { followPosts << n.object.toLongLong(); });
+
+    KXSquareViewController* square = showSquare();
+    QPointer<KXBrowseViewController> feed = square->browseViewController();
+    ASSERT_TRUE(TestSupport::waitUntil([&feed] { return feed->comics().size() == 1; }));
+    square->selectPage(1); // the latest feed on screen
+    AnimationClock::finishAll();
+    const std::shared_ptr<JSComic> comic = feed->comics().value(0);
+    ASSERT_NE(comic, nullptr);
+    const qint64 likes = comic->likes.value_or(0);
+    const qint64 comments = comic->comments.value_or(0);
+    KXBrowseViewCell* cell = cellAt(feed, 0);
+    ASSERT_NE(cell, nullptr);
+    const auto tapInWindow = [this](QWidget* control) {
+        UiDriver::tapAt(window.get(), window->mapFromGlobal(control->mapToGlobal(control->rect().center())));
+    };
+    tapInWindow(cell->footerView()->favorButton());
+    ASSERT_TRUE(held.arrived("Comic", "like"));
+    tapInWindow(cell->headerView()->followUserButton());
+    tapInWindow(cell->footerView()->commentButton());
+    ASSERT_TRUE(feed->isCommentInputOpen());
+    feed->inputField()->inputTextView()->setPlainText(QStringLiteral("nice"));
+    UiDriver::tapAt(feed->inputField()->sendButton(), feed->inputField()->sendButton()->rect().center());
+    ASSERT_TRUE(held.arrived("User", "follow"));
+    ASSERT_TRUE(held.arrived("Comic", "comment_add"));
+
+    // The tab's screen goes away before any answer.
+    window->setRootViewController(new ViewController());
+    navigation = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntilDeleted(feed));
+    ASSERT_TRUE(held.stillHeld()) << "the feed must go before the answers";
+    posted.clear();
+
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return comic->comments.value_or(0) == comments + 1; }, 2 * held.ms()));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return followPosts.size() == 1 && comic->likes == likes + 1; },
+                                       2 * held.ms()));
+    EXPECT_EQ(followPosts.first(), 1003);
+    EXPECT_EQ(comic->has_like, 1);
+    EXPECT_EQ(profile->follows_count, follows + 1);
+    EXPECT_EQ(posted.count(KXAPINotification::ReloadDaily), 3); // the like, the follow and the comment
+    EXPECT_TRUE(posted.contains(KXFoundationNotification::UserProfileChanged));
+    NotificationCenter::defaultCenter().removeObserver(&listener);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The Following page against the test server's comics table: pages of 20, the end of the list told
 // once, a refresh from page 1, the newest comment fetched once per comic for rows at rest, the
-// empty state, blank rows that still open their comic, and the like with its three answers.
+// empty state, blank rows that still open their comic, drags that start on a card scrolling the list,
+// and the like with its three answers.
 #include "FeedsScreensSupport.h"
 
 #include "core/Localization.h"
@@ -90,7 +91,7 @@ TEST_F(FollowingFeed, AFailedRefreshLeavesTheNextPullOnThePageAfterTheRows) {
 
     const qsizetype sent = requestCount("Comic", "comic_follows_new");
     server->setOverride("Comic", "comic_follows_new", TestReply::error("error_900", "busy"), 1);
-    TestSupport::pullDown(page->tableView(), 2); // beside the cards, which take their own presses
+    TestSupport::pullDown(page->tableView()); // on a card
     ASSERT_TRUE(waitForAnswers("Comic", "comic_follows_new", sent + 1));
     EXPECT_EQ(server->lastRequest("Comic", "comic_follows_new")->queryValue("page"), QStringLiteral("1"));
     ASSERT_TRUE(TestSupport::waitUntil([page] { return !page->refreshControl()->isRefreshing(); }));
@@ -195,6 +196,28 @@ TEST_F(FollowingFeed, RowsOfEveryKindOpenTheirComicAndOnlySeriesAndTopicsCount) 
         navigation->popToRootViewController(false);
         AnimationClock::finishAll();
     }
+}
+
+TEST_F(FollowingFeed, ADragThatStartsOnACardOrItsButtonsScrollsTheListAndLikesNothing) {
+    signInAs(1001);
+    seedFollowedComics(6);
+    KXSubscriptionController* page = showFollowing();
+    TableView* table = page->tableView();
+    AnimationClock::finishAll();
+    auto* cell = qobject_cast<KXNewComicCell*>(table->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
+    ASSERT_NE(cell, nullptr);
+    const QPoint onTitle = cell->mapTo(window.get(), QPoint(cell->width() / 2, 65));
+    const QPoint onLike = cell->likeBtn()->mapTo(window.get(), cell->likeBtn()->rect().center());
+    for (const QPoint& from : {onTitle, onLike}) {
+        table->setContentOffset(QPointF(0, 0));
+        UiDriver::drag(window.get(), from, from - QPoint(0, 200), 100, 5, 300);
+        AnimationClock::finishAll();
+        EXPECT_EQ(table->contentOffset(), QPointF(0, 200));
+    }
+    TestSupport::settle(50);
+    EXPECT_EQ(requestCount("Comic", "like"), 0);
+    EXPECT_TRUE(cell->likeBtn()->isEnabled());
+    EXPECT_EQ(top(), nullptr);
 }
 
 TEST_F(FollowingFeed, LikesCountOnceTakeALikeGivenBeforeAndRestoreAfterAFailure) {

@@ -1,6 +1,7 @@
 // What a reader does on the reader screen besides reading, against the real page and the test
 // server: following from the page, liking, the menu of one's own comic, gifts, shares and pictures
-// saved to the photo album, and the comment list handing its comments back to the page.
+// saved to the photo album, and the comment list handing its comments back to the page. Answers that
+// come after the screen that asked has gone still reach the app's models.
 #include "ReaderHarness.h"
 
 #include "account/KXAccountManager.h"
@@ -9,7 +10,10 @@
 #include "reader/KXGiftView.h"
 #include "services/AppServices.h"
 #include "support/FakeShareClient.h"
+#include "support/ServerReplies.h"
 #include "ui/ImagePickerController.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationItem.h"
 #include "ui/UiDriver.h"
 #include "uikit/KXCenterButton.h"
 #include "uikit/KXPlainButton.h"
@@ -75,7 +79,35 @@ class ReaderActionsTest : public ReaderFixture {
 
     QStringList albumFiles() const { return QDir(album.path()).entryList(QDir::Files); }
 
+    // Taps a control (a button by its text or name, another widget by its name) at its on-screen
+    // point through the window.
+    bool tapThroughWindow(QWidget* root, const QString& name) {
+        QWidget* control = UiDriver::findButton(root, name);
+        if (!control)
+            control = UiDriver::findWidget(root, name);
+        if (!control || !control->isEnabled())
+            return false;
+        UiDriver::tapAt(window.get(), window->mapFromGlobal(control->mapToGlobal(control->rect().center())));
+        return true;
+    }
+
+    // Records the posts of these notifications, in order.
+    void recordPosts(const QStringList& names) {
+        for (const QString& name : names)
+            NotificationCenter::defaultCenter().addObserver(&exits, name,
+                                                            [this, name](const Notification& n) {
+                                                                posted.append({name, n.object});
+                                                            });
+    }
+    qsizetype postsOf(const QString& name) const {
+        return std::count_if(posted.begin(), posted.end(),
+                             [&name](const auto& p) { return p.first == name; });
+    }
+
     QTemporaryDir album;
+    QList<QPair<QString, QVariant>> posted;
+    // Long enough to close the screen before the answer.
+    TestSupport::HeldAnswers held{server, 4000};
 };
 
 TEST_F(ReaderActionsTest, FollowingFromThePageTellsThePageAndTheApp) {
@@ -363,6 +395,110 @@ TEST_F(ReaderActionsTest, ThePagesCommentRequestsOpenTheListOrTheSignIn) {
     reader->didReceiveScriptMessage(pageMessage("JIgetComments"));
     EXPECT_TRUE(recorder.presentedClasses().contains("KXBaseNavigationController"));
     EXPECT_EQ(navigation->topViewController(), reader);
+}
+
+TEST_F(ReaderActionsTest, AGiftAnsweredAfterThePanelClosedStillMovesTheUsersCoins) {
+    signIn();
+    recordPosts({"UserProfileChangedNotificaiton"});
+    ASSERT_TRUE(held.hold("User", "gift_points"));
+    H5ViewController* reader = openStarted(11);
+    ASSERT_TRUE(tapThroughWindow(reader->view(), "toolBarGift"));
+    QPointer<KXGiftView> panel = reader->giftView();
+    ASSERT_TRUE(panel);
+    AnimationClock::advance(KXGiftView::kFadeMs);
+    ASSERT_TRUE(tapThroughWindow(panel, "giftCoin100"));
+    ASSERT_TRUE(tapThroughWindow(panel, "giftCoin10"));
+    ASSERT_TRUE(tapThroughWindow(panel, "giftSend"));
+    ASSERT_TRUE(held.arrived("User", "gift_points", kWaitMs));
+
+    ASSERT_TRUE(tapThroughWindow(panel, "giftCancel"));
+    AnimationClock::advance(KXGiftView::kFadeMs);
+    ASSERT_TRUE(TestSupport::waitUntilDeleted(panel, kWaitMs));
+    ASSERT_TRUE(held.stillHeld()) << "the panel must close before the answer";
+    const qsizetype before = postsOf("UserProfileChangedNotificaiton");
+
+    ASSERT_TRUE(waitUntil([&] { return postsOf("UserProfileChangedNotificaiton") > before; }, 2 * held.ms()));
+    EXPECT_FALSE(server.lastRequest("User", "gift_points")->closedUnanswered);
+    EXPECT_EQ(server.state().row("users", kReaderUserId)->value("coins").toInteger(), 390);
+    EXPECT_EQ(KXAccountManager::sharedManager().currentUserInfo()->detailProfile()->coins, 390);
+    EXPECT_EQ(reader->giftView(), nullptr);
+    NotificationCenter::defaultCenter().removeObserver(&exits);
+}
+
+TEST_F(ReaderActionsTest, LikeFavouriteAndFollowAnsweredAfterTheReaderWasPoppedReachTheModels) {
+    signIn();
+    recordPosts({"ReloadDaily_notification", "UserProfileChangedNotificaiton", "FollowUserNotification"});
+    for (const auto& [controller, action] :
+         {std::pair{"Comic", "like"}, {"Comic", "favorite"}, {"User", "follow"}})
+        ASSERT_TRUE(held.hold(controller, action)) << action;
+    const std::shared_ptr<JSUserProfile> signedIn = Settings::getUserProfile();
+    const std::shared_ptr<JSUserProfile> account =
+        KXAccountManager::sharedManager().currentUserInfo()->detailProfile();
+    const qint64 favourites = signedIn->favorite_count.value_or(0);
+    const qint64 follows = account->follows_count.value_or(0);
+
+    QPointer<H5ViewController> reader = openStarted(11);
+    const std::shared_ptr<JSComic> comic = reader->data();
+    ASSERT_EQ(comic->likes, 5);
+    ASSERT_TRUE(tapThroughWindow(reader->view(), "toolBarLike"));
+    ASSERT_TRUE(held.arrived("Comic", "like", kWaitMs)); // the first of the three held answers
+    for (const char* item : {"menuFavorite", "menuFollow"}) {
+        ASSERT_TRUE(tapThroughWindow(navigation->navigationBar(), "readerMenu"));
+        AnimationClock::finishAll();
+        ASSERT_TRUE(tapThroughWindow(window.get(), item)) << item;
+        AnimationClock::finishAll();
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !server.requestsFor("Comic", "favorite").isEmpty() &&
+                   !server.requestsFor("User", "follow").isEmpty();
+        },
+        kWaitMs));
+
+    ASSERT_TRUE(tapThroughWindow(navigation->navigationBar(), "readerBack"));
+    AnimationClock::finishAll();
+    ASSERT_TRUE(TestSupport::waitUntilDeleted(reader, kWaitMs));
+    ASSERT_TRUE(held.stillHeld()) << "the reader must go before the answers";
+    posted.clear();
+
+    ASSERT_TRUE(waitUntil([&] { return postsOf("FollowUserNotification") == 1; }, 2 * held.ms()));
+    ASSERT_TRUE(waitUntil([&] { return postsOf("ReloadDaily_notification") == 3; }, 2 * held.ms()));
+    EXPECT_TRUE(posted.contains(qMakePair(QStringLiteral("FollowUserNotification"), QVariant(kAuthorId))));
+    EXPECT_GE(postsOf("UserProfileChangedNotificaiton"), 2); // the favourite and the follow
+    EXPECT_EQ(comic->likes, 6);
+    EXPECT_EQ(comic->has_like, 1);
+    EXPECT_EQ(comic->has_favorite, 1);
+    EXPECT_EQ(comic->has_follow, 1);
+    EXPECT_EQ(signedIn->favorite_count, favourites + 1);
+    EXPECT_EQ(account->follows_count, follows + 1);
+    NotificationCenter::defaultCenter().removeObserver(&exits);
+}
+
+TEST_F(ReaderActionsTest, ACommentAnsweredAfterTheListWasLeftStillCountsOnTheComic) {
+    signIn();
+    ASSERT_TRUE(held.hold("Comic", "comment_add"));
+    H5ViewController* reader = openStarted(11);
+    ASSERT_TRUE(waitUntil([&] { return pageCalls(reader, "JupdateComments").size() == 1; }, kWaitMs));
+    ASSERT_TRUE(tapThroughWindow(reader->view(), "toolBarCommentField"));
+    QPointer<KXCommentsTableViewController> list =
+        dynamic_cast<KXCommentsTableViewController*>(navigation->topViewController());
+    ASSERT_TRUE(list);
+    AnimationClock::finishAll();
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor("Comic", "comment_list").isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(UiDriver::typeText(navigation->view(), "commentInputText", "first!"));
+    ASSERT_TRUE(UiDriver::tap(navigation->view(), "commentSendButton"));
+    ASSERT_TRUE(held.arrived("Comic", "comment_add", kWaitMs));
+
+    ASSERT_TRUE(tapThroughWindow(navigation->navigationBar(), "commentListBack"));
+    AnimationClock::finishAll();
+    ASSERT_TRUE(TestSupport::waitUntilDeleted(list, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return pageCalls(reader, "JupdateComments").size() == 2; }, kWaitMs));
+    ASSERT_TRUE(held.stillHeld()) << "the list must be left before the answer";
+    EXPECT_EQ(reader->data()->comments, 0);
+
+    ASSERT_TRUE(waitUntil([&] { return reader->data()->comments == 1; }, 2 * held.ms()));
+    ASSERT_TRUE(waitUntil([&] { return pageCalls(reader, "JupdateComments").size() == 3; }, kWaitMs));
+    EXPECT_EQ(pageCalls(reader, "JupdateComments").at(2).toArray().at(1), QJsonValue("1"));
 }
 
 } // namespace

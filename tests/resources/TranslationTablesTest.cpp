@@ -1,13 +1,13 @@
 // The translation tables the build compiles: every text the app shows has its Simplified Chinese
 // form, under the context the code looks it up in, and the keys that are not themselves texts
 // (split sentences, long category names) read as English with the English table.
+#include "SourceTexts.h"
+#include "core/Bundle.h"
 #include "core/Localization.h"
 #include "foundation/KXUtil.h"
 
 #include <QCoreApplication>
-#include <QDirIterator>
-#include <QFile>
-#include <QRegularExpression>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,32 +128,19 @@ TEST_F(TranslationTables, EveryShownTextHasItsChineseForm) {
     EXPECT_NE(QCoreApplication::translate("HomeTabController", "Daily"), KXLocalizedString("Daily"));
 }
 
-// A text written as a literal in KXLocalizedString anywhere in the app's sources has its Chinese form
-// under the context KXLocalizedString looks it up in, so a new text or a table entry filed under another
-// context cannot go unnoticed.
-TEST_F(TranslationTables, EveryLiteralTextOfTheSourcesIsTranslated) {
-    ASSERT_TRUE(Localization::load("zh-Hans"));
-    static const QRegularExpression literal(
-        QStringLiteral(R"re(KXLocalizedString\(\s*"((?:[^"\\]|\\.)*)"\s*\))re"));
-    int found = 0;
-    for (const char* folder : {"Classes", "platform"}) {
-        QDirIterator it(QStringLiteral(TESSEL_SOURCE_DIR "/") + QLatin1String(folder), {"*.cpp", "*.h"},
-                        QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-            const QString text = QString::fromUtf8(file.readAll());
-            for (auto match = literal.globalMatch(text); match.hasNext();) {
-                QString english = match.next().captured(1);
-                english.replace(QLatin1String("\\\""), QLatin1String("\""));
-                ++found;
-                SCOPED_TRACE(path.toStdString() + ": " + english.toStdString());
-                EXPECT_TRUE(hasHan(KXLocalizedString(english)));
-            }
-        }
+// A text the sources look up (a literal, a constant set to one, a marked table's text) is in the
+// compiled Chinese table under the context KXLocalizedString looks it up in, so a new text or a table
+// entry filed under another context cannot go unnoticed.
+TEST_F(TranslationTables, EveryTextOfTheSourcesIsInTheCompiledChineseTable) {
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(Bundle::resourcesPath() + QStringLiteral("/translations/tessel_zh-Hans.qm")));
+    const SourceTexts::Scan scan =
+        SourceTexts::scanFolders(QStringLiteral(TESSEL_SOURCE_DIR), {"Classes", "platform", "app"});
+    EXPECT_GT(scan.keys.size(), 500);
+    for (const SourceTexts::Key& key : scan.keys) {
+        EXPECT_FALSE(chinese.translate(Localization::kContext, key.text.toUtf8().constData()).isEmpty())
+            << key.place.where().toStdString() << ": " << key.text.toStdString();
     }
-    EXPECT_GT(found, 50);
 }
 
 TEST_F(TranslationTables, CategoryNamesShortAndLong) {

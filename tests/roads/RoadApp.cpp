@@ -4,11 +4,12 @@
 #include "foundation/Settings.h"
 #include "net/HttpClient.h"
 #include "reader/H5ViewController.h"
+#include "scene/SceneNode.h"
+#include "scene/SceneView.h"
 #include "shell/AppDelegate.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXIntroView.h"
 #include "support/ServerReplies.h"
-#include "support/TestHome.h"
 #include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
@@ -17,6 +18,7 @@
 #include "ui/UiDriver.h"
 #include "uikit/SubSegmentedControl.h"
 #include "web/CommandServer.h"
+#include "web/WebView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -76,22 +78,26 @@ QJsonObject demoUserRow(qint64 userId) {
     return {};
 }
 
-} // namespace
-
-TestServer& RoadApp::server() {
-    static TestServer* s = [] {
-        auto* created = new TestServer();
-        created->start();
-        return created;
-    }();
-    return *s;
+// The process's server, never destroyed at exit (the app's last requests may still be on their way).
+std::unique_ptr<TestServer>& roadServer() {
+    static auto* server = new std::unique_ptr<TestServer>();
+    return *server;
 }
 
-RoadApp::RoadApp() {
-    TestServer& s = server();
-    s.clearOverrides();
-    s.clearRequests();
-    s.resetConfigDocument();
+TestServer::Options& roadServerOptions() {
+    static TestServer::Options options;
+    return options;
+}
+
+// A new server from the options; the old one stops first (and writes what it keeps).
+bool startRoadServer() {
+    roadServer().reset();
+    roadServer() = std::make_unique<TestServer>(roadServerOptions());
+    return roadServer()->start();
+}
+
+// The app's hosts: every one at the server.
+void pointAppAtServer(const TestServer& s) {
     AppConfig::setOverride(QStringLiteral("api/config_host"), s.configHost());
     AppConfig::setOverride(QStringLiteral("api/production_api"), s.apiBase());
     AppConfig::setOverride(QStringLiteral("api/production_queue"), s.baseUrl().chopped(1));
@@ -100,6 +106,37 @@ RoadApp::RoadApp() {
     AppConfig::setOverride(QStringLiteral("api/overseas_base"), s.apiBase());
     AppConfig::setOverride(QStringLiteral("api/upload_url"), s.uploadUrl());
     AppConfig::setOverride(QStringLiteral("api/export_base"), s.baseUrl() + QStringLiteral("export/"));
+}
+
+} // namespace
+
+TestServer& RoadApp::server() {
+    if (!roadServer())
+        startRoadServer();
+    return *roadServer();
+}
+
+bool RoadApp::keepServerIn(const QString& folder) {
+    const QDir dir(folder);
+    roadServerOptions().stateFile = dir.filePath(QStringLiteral("state.json"));
+    roadServerOptions().filesDir = dir.filePath(QStringLiteral("files"));
+    const bool started = startRoadServer();
+    pointAppAtServer(server());
+    return started;
+}
+
+bool RoadApp::restartServer() {
+    const bool started = startRoadServer();
+    pointAppAtServer(server());
+    return started;
+}
+
+RoadApp::RoadApp() {
+    TestServer& s = server();
+    s.clearOverrides();
+    s.clearRequests();
+    s.resetConfigDocument();
+    pointAppAtServer(s);
     Screen::setSize(Screen::kPhoneSize);
     AnimationClock::setManual(true);
     // Roads run side by side with other processes that serve a reader page: the local web server
@@ -172,9 +209,13 @@ bool RoadApp::launchSignedIn(qint64 userId) {
     return true;
 }
 
-bool RoadApp::relaunch() {
+void RoadApp::quit() {
     m_delegate.reset();
     settle(100);
+}
+
+bool RoadApp::relaunch() {
+    quit();
     launchFresh();
     return waitUntil([this] { return qobject_cast<HomeTabController*>(window()->rootViewController()); },
                      15000);
@@ -236,8 +277,6 @@ QWidget* RoadApp::widgetAt(const QPoint& windowPoint) const {
 bool RoadApp::isOnScreen(const QWidget* widget) const {
     if (!widget || !window() || !widget->isVisible() || widget->window() != window())
         return false;
-    if (widget->visibleRegion().isEmpty())
-        return false;
     const QPoint centre = centreOf(widget);
     if (!window()->rect().contains(centre))
         return false;
@@ -258,6 +297,36 @@ QWidget* RoadApp::findText(const QString& text) const {
             return w;
     }
     return nullptr;
+}
+
+QStringList RoadApp::textsOnScreen() const {
+    QStringList texts;
+    for (QWidget* w : onScreen<QWidget>()) {
+        const QString text = plainText(w);
+        if (!text.trimmed().isEmpty())
+            texts.append(text);
+    }
+    return texts;
+}
+
+QStringList RoadApp::readerTexts(H5ViewController* reader, const QString& selector) {
+    if (!reader || !reader->webView())
+        return {};
+    const QString script =
+        QStringLiteral("Array.prototype.map.call(document.querySelectorAll(%1), function (e) {"
+                       " return e.textContent; })")
+            .arg(QString::fromUtf8(QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact))
+                     .mid(1)
+                     .chopped(1));
+    auto answer = std::make_shared<std::optional<QJsonValue>>();
+    reader->webView()->evaluateJavaScript(
+        script, [answer](const QJsonValue& result, std::optional<KXError>) { *answer = result; });
+    waitUntil([answer] { return answer->has_value(); }, 5000);
+    QStringList texts;
+    if (answer->has_value())
+        for (const QJsonValue v : (**answer).toArray())
+            texts.append(v.toString());
+    return texts;
 }
 
 bool RoadApp::tap(QWidget* widget) {
@@ -284,6 +353,42 @@ void RoadApp::tapPoint(const QPoint& windowPoint) {
     settle(100);
 }
 
+bool RoadApp::tapNode(const SceneNode* node) {
+    if (!node || !node->scene()) {
+        m_failure = QStringLiteral("no scene node to tap");
+        return false;
+    }
+    for (const SceneNode* n = node; n; n = n->parent()) {
+        if (n->isHidden() || n->alpha() <= 0) {
+            m_failure = QStringLiteral("the scene node \"%1\" is hidden").arg(node->name());
+            return false;
+        }
+    }
+    for (SceneView* view : window()->findChildren<SceneView*>()) {
+        if (view->scene().get() != node->scene() || !view->isVisible())
+            continue;
+        const QRectF frame = node->calculateAccumulatedFrame();
+        const QPointF inScene =
+            node->parent() ? node->parent()->convertPointToRoot(frame.center()) : frame.center();
+        const QPoint point = view->mapTo(window(), view->convertPointFromScene(inScene).toPoint());
+        if (!view->rect().contains(view->mapFrom(window(), point)) || !window()->rect().contains(point)) {
+            m_failure = QStringLiteral("the scene node \"%1\" lies outside its view").arg(node->name());
+            return false;
+        }
+        if (widgetAt(point) != view) {
+            const QWidget* hit = widgetAt(point);
+            m_failure = QStringLiteral("the scene node \"%1\" is covered by a %2 \"%3\"")
+                            .arg(node->name(), QString::fromLatin1(hit->metaObject()->className()),
+                                 hit->objectName());
+            return false;
+        }
+        tapPoint(point);
+        return true;
+    }
+    m_failure = QStringLiteral("no scene view on screen shows the node \"%1\"").arg(node->name());
+    return false;
+}
+
 bool RoadApp::tapText(const QString& text) {
     QWidget* found = findText(text);
     if (!found) {
@@ -291,6 +396,23 @@ bool RoadApp::tapText(const QString& text) {
         return false;
     }
     return tap(found);
+}
+
+bool RoadApp::tapBack() {
+    QAbstractButton* leading = nullptr;
+    for (QWidget* bar : onScreen<QWidget>()) {
+        if (bar->objectName() != QStringLiteral("navigationBar"))
+            continue;
+        for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
+            if (isOnScreen(button) && (!leading || centreOf(button).x() < centreOf(leading).x()))
+                leading = button;
+        }
+    }
+    if (!leading) {
+        m_failure = QStringLiteral("no navigation bar with a back control on screen");
+        return false;
+    }
+    return tap(leading);
 }
 
 bool RoadApp::tapSegment(const QString& title) {
@@ -334,18 +456,22 @@ bool RoadApp::type(const QString& text) {
         m_failure = QStringLiteral("nothing has the keyboard focus");
         return false;
     }
-    QTest::keyClicks(focus, text);
+    UiDriver::typeKeys(text); // any text, as a keyboard with an input method types it
     settle(50);
     return true;
 }
 
 bool RoadApp::pressReturn() {
+    return pressKey(Qt::Key_Return);
+}
+
+bool RoadApp::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QWidget* focus = focusWidget();
     if (!focus) {
         m_failure = QStringLiteral("nothing has the keyboard focus");
         return false;
     }
-    QTest::keyClick(focus, Qt::Key_Return);
+    QTest::keyClick(focus, key, modifiers);
     settle(100);
     return true;
 }

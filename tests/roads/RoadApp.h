@@ -15,6 +15,8 @@
 // Ownership: RoadApp owns the application delegate (and through it the window); the test server is
 // one per process and outlives every RoadApp. Screens found by the helpers belong to the app: hold
 // them in QPointer when a road goes on after a transition.
+//
+// tools/screen-gallery runs the app through this class too: keep it free of GoogleTest.
 #include "testserver/TestServer.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -22,12 +24,14 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
 class AppDelegate;
 class H5ViewController;
 class QWidget;
+class SceneNode;
 
 class RoadApp {
   public:
@@ -37,6 +41,13 @@ class RoadApp {
     static constexpr const char* kDemoPassword = "deer-2026";
 
     static TestServer& server();
+    // From now on the server keeps its state and the users' uploaded files in `folder`, as
+    // `scripts/run` does for a kept home (the server starts again there: from the state kept in the
+    // folder, or seeded from the demo data when the folder is new). False when it did not start.
+    static bool keepServerIn(const QString& folder);
+    // Stops the server and starts it again from what it kept, on a new port, as a second
+    // `scripts/run` does; the app's host settings follow. Quit the app first.
+    static bool restartServer();
 
     RoadApp();
     ~RoadApp();
@@ -53,6 +64,8 @@ class RoadApp {
     // Quits the app (the delegate and its window go) and starts it again on the same home, as a
     // user who closes and reopens the app; true once the tab bar shows again.
     bool relaunch();
+    // Quits the app: the delegate and its window go.
+    void quit();
 
     Window* window() const;
     // The screen the user sees: the top of the presentation chain, through tab bars and
@@ -78,6 +91,11 @@ class RoadApp {
     // The first label or button on screen whose text is `text` (a button's "&" and a leading "‹ "
     // ignored); null when none shows.
     QWidget* findText(const QString& text) const;
+    // The texts of the labels and buttons on screen (empty ones left out), in the window's child order.
+    QStringList textsOnScreen() const;
+    // The texts of the elements a CSS selector finds in the reader's page (what the page itself draws:
+    // its tags, counters), in page order; empty when the page has none or does not answer.
+    QStringList readerTexts(H5ViewController* reader, const QString& selector);
     // Every widget of the type on screen, in the window's child order.
     template <class W> QList<W*> onScreen() const {
         QList<W*> out;
@@ -96,8 +114,15 @@ class RoadApp {
     bool tap(QWidget* widget);
     // Taps a point of the window (for what the scene draws: the editor's buttons, elements).
     void tapPoint(const QPoint& windowPoint);
+    // Taps a node a scene draws (a scene button) at its centre through the window. False (with the
+    // reason in lastFailure()) when it or a parent is hidden, no scene view on screen shows its scene,
+    // or a widget covers that point.
+    bool tapNode(const SceneNode* node);
     // Finds the text on screen and taps it.
     bool tapText(const QString& text);
+    // Taps the leading control of the navigation bar on screen: its back button, or the left item a
+    // screen puts there instead (the reader's close arrow).
+    bool tapBack();
     // Taps the segment with this title of a segmented control on screen (they draw their titles).
     bool tapSegment(const QString& title);
     // Drags between window points.
@@ -105,6 +130,8 @@ class RoadApp {
     // Types through the keyboard into the widget with the focus; false when nothing has it.
     bool type(const QString& text);
     bool pressReturn();
+    // A key (with modifiers: Ctrl+A selects all of a field) to the widget with the focus.
+    bool pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // The widget that gets typed keys, or null.
     QWidget* focusWidget() const;
 

@@ -208,6 +208,47 @@ TEST(SceneRender, EffectNodeSaturationFilterGreysItsChildren) {
     EXPECT_NEAR(muted.green(), 38, 4);
 }
 
+// An element of the editor stacks as a whole: the depths inside a rasterised node order its own
+// children only, whatever their sums would be next to its siblings.
+TEST(SceneRender, ARasterisedEffectNodeStacksItsSubtreeAtItsOwnDepth) {
+    auto scene = Scene::sceneWithSize({40, 40});
+    scene->setBackgroundColor(Qt::black);
+    auto element = EffectNode::effectNode();
+    element->setPosition(20, 20);
+    element->setZPosition(1);
+    auto part = SpriteNode::spriteNodeWithColor(Qt::red, {20, 20});
+    part->setZPosition(50);
+    element->addChild(part);
+    auto under = SpriteNode::spriteNodeWithColor(Qt::darkGray, {20, 20}); // below, inside the element
+    under->setZPosition(10);
+    element->addChild(under);
+    scene->addChild(element);
+    auto later = SpriteNode::spriteNodeWithColor(Qt::green, {10, 10});
+    later->setPosition(20, 20);
+    later->setZPosition(2);
+    scene->addChild(later);
+    struct Case {
+        const char* name;
+        bool rasterise;
+        double alpha;
+        QColor middle, beside;
+    };
+    const QList<Case> cases{
+        {"plain: the part's sum (51) is above the sibling (2)", false, 1.0, Qt::red, Qt::red},
+        {"rasterised: the element at 1, under the sibling", true, 1.0, Qt::green, Qt::red},
+        {"rasterised and translucent: one picture, still under the sibling", true, 0.5, Qt::green,
+         QColor(128, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        element->setShouldRasterize(c.rasterise);
+        element->setAlpha(c.alpha);
+        const QImage image = scene->renderToImage();
+        EXPECT_COLOR(at(image, 20, 20), c.middle);
+        EXPECT_COLOR(at(image, 12, 12), c.beside); // the red part over the grey one, in the element
+    }
+}
+
 TEST(SceneRender, ColourBlendTintsBySpriteColour) {
     QImage img(4, 4, QImage::Format_ARGB32_Premultiplied);
     img.fill(QColor(200, 200, 200));

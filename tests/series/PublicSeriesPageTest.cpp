@@ -1,4 +1,5 @@
-// The public series page against the test server: paging, sorting, continue reading, subscribing, following.
+// The public series page against the test server: paging, sorting, continue reading, subscribing, following
+// (also answered after the page has gone).
 #include "SeriesHarness.h"
 
 #include "foundation/KXFoundationNotifications.h"
@@ -12,6 +13,7 @@
 #include "ui/Button.h"
 #include "ui/RefreshControl.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 
 namespace {
@@ -169,6 +171,37 @@ TEST_F(PublicSeriesPageTest, SubscribingNeedsASignedInUserAndFollowsTheServer) {
     ASSERT_TRUE(waitForAnswers("group_unfollow", 1));
     EXPECT_EQ(page->groupInfo()->has_follow_group.value_or(1), 0);
     EXPECT_EQ(server.state().row("series", kSeriesId)->value("fans").toInteger(), 3);
+}
+
+TEST_F(PublicSeriesPageTest, ASubscriptionAndAFollowAnsweredAfterThePageWentStillReachTheModels) {
+    addSeries(kSeriesId, kAuthor, {61});
+    signIn(1005);
+    profile->follows_count = 2;
+    TestSupport::HeldAnswers held(server, 3000);
+    ASSERT_TRUE(held.hold("Comic", "group_follow"));
+    ASSERT_TRUE(held.hold("User", "follow"));
+    observe(KXFoundationNotification::FollowUser);
+    QPointer<KXComicGroupViewController> page = openPage();
+    ASSERT_TRUE(waitForAnswers("group_comics", 1)); // the page's loading veil is gone then
+    ASSERT_TRUE(waitForInfo(page.data()));
+    const std::shared_ptr<JSComicGroup> series = page->groupInfo();
+    for (const char* name : {"footerLeftButton", "followButton"}) {
+        QAbstractButton* button = UiDriver::findButton(page->groupView(), QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        UiDriver::tapAt(window.get(), window->mapFromGlobal(button->mapToGlobal(button->rect().center())));
+    }
+    ASSERT_TRUE(held.arrived("Comic", "group_follow"));
+    ASSERT_TRUE(held.arrived("User", "follow"));
+    navigation->popViewController(false);
+    ASSERT_TRUE(TestSupport::waitUntilDeleted(page));
+    ASSERT_TRUE(held.stillHeld()) << "the page must go before the answers";
+
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return series->has_follow_group.value_or(0) == 1; }, 2 * held.ms()));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [this] { return posted.contains(KXFoundationNotification::FollowUser); }, 2 * held.ms()));
+    EXPECT_EQ(profile->follows_count, 3);
+    EXPECT_EQ(server.state().row("series", kSeriesId)->value("fans").toInteger(), 4);
 }
 
 TEST_F(PublicSeriesPageTest, FollowNotificationsOnlyOfTheAuthorChangeTheButton) {

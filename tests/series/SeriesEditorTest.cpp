@@ -327,6 +327,48 @@ TEST_F(SeriesEditorTest, DraggingARowByItsMarkSortsTheSeriesAndTheServerGetsTheN
               (QJsonArray{22, 23, 24, 21}));
 }
 
+TEST_F(SeriesEditorTest, ARowHeldAtTheBottomOfALongSeriesScrollsTheListAndGoesPastWhatWasShown) {
+    signIn(kEditorOwner);
+    QList<qint64> episodes;
+    for (qint64 id = 31; id <= 50; ++id)
+        episodes << id;
+    addSeries(kEditorSeries, kEditorOwner, episodes);
+    KXComicGroupEditViewController* editor = openLoadedEditor();
+    editor->didTapSortButton();
+    auto* sort = qobject_cast<GroupTableViewController*>(top());
+    ASSERT_NE(sort, nullptr);
+    ASSERT_TRUE(waitForAnswers("user_comics", 1));
+    AnimationClock::finishAll();
+    QList<qint64> order = sort->comicIdSortArray();
+    ASSERT_EQ(order.size(), 20);
+    TableView* table = sort->tableView();
+    ASSERT_GT(table->contentSize().height(), table->height() + 400);
+    // The "≡" of the top row (the newest episode), held at the bottom of the list until it has scrolled.
+    auto* first = qobject_cast<FixedImageCell*>(table->cellForRowAtIndexPath(IndexPath{0, 0}));
+    ASSERT_NE(first, nullptr);
+    QLabel* mark = first->groupTag();
+    const int markWidth = mark->fontMetrics().horizontalAdvance(mark->text());
+    const QPoint from = mark->mapTo(window.get(), QPoint(markWidth / 2, mark->height() / 2));
+    const QPoint bottom(from.x(), table->mapTo(window.get(), QPoint(0, table->height() - 4)).y());
+    {
+        UiDriver::HeldPointer pointer(window.get(), from);
+        pointer.moveTo(bottom, 8);
+        for (int ms = 0; ms < 10000; ms += 16)
+            AnimationClock::advance(16);
+        EXPECT_GT(table->contentOffset().y(), 0);
+    }
+    AnimationClock::finishAll();
+    order.move(0, order.size() - 1);
+    ASSERT_EQ(sort->comicIdSortArray(), order);
+
+    ASSERT_TRUE(tap(window.get(), QStringLiteral("doneButton")));
+    ASSERT_TRUE(waitForAnswers("group_comic_sort", 1));
+    QStringList sent;
+    for (qint64 id : order)
+        sent << QString::number(id);
+    EXPECT_EQ(requests("group_comic_sort").first().formValue("ids"), sent.join(QLatin1Char(',')));
+}
+
 TEST_F(SeriesEditorTest, AddingTickedComicsSendsThemInTickOrder) {
     signIn(kEditorOwner);
     addSeries(kEditorSeries, kEditorOwner, {21});

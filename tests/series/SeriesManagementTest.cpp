@@ -1,5 +1,5 @@
-// The owner's management page: the store's series order and its repair, removals, the swipe row, renaming and
-// a new cover.
+// The owner's management page: the store's series order and its repair, removals, the swipe row (its Edit
+// opens the row's comic once the built-in packages are merged), renaming and a new cover.
 #include "SeriesHarness.h"
 
 #include "core/Localization.h"
@@ -30,14 +30,18 @@ class SeriesManagementTest : public SeriesTest {
         for (const auto& [id, index] : stored) {
             if (!serverOrder.contains(id))
                 addComic(id, kManagedOwner, kManagedSeries);
-            rows.append(QJsonObject{{"comic_id", QString::number(id)},
-                                    {"title", QStringLiteral("Comic %1").arg(id)},
-                                    {"group_id", QString::number(kManagedSeries)},
-                                    {"group_index", QString::number(index)},
-                                    {"state", "1"},
-                                    {"data_json", QStringLiteral("app/comics/jsons/c%1.json").arg(id)}});
+            rows.append(storedRow(id, index));
         }
         KXComic::updateWithData(rows, context);
+    }
+    // A comic of the series as the store keeps it, with its number in the series.
+    static QJsonObject storedRow(qint64 id, qint64 index) {
+        return QJsonObject{{"comic_id", QString::number(id)},
+                           {"title", QStringLiteral("Comic %1").arg(id)},
+                           {"group_id", QString::number(kManagedSeries)},
+                           {"group_index", QString::number(index)},
+                           {"state", "1"},
+                           {"data_json", QStringLiteral("app/comics/jsons/c%1.json").arg(id)}};
     }
     KXMyGroupViewController* openPage() {
         auto* page = new KXMyGroupViewController();
@@ -167,6 +171,35 @@ TEST_F(SeriesManagementTest, ASlideDraggedThroughTheWindowOpensItsButtons) {
     AnimationClock::finishAll();
     EXPECT_TRUE(cell->isOpen());
     EXPECT_DOUBLE_EQ(cell->rightConstant(), cell->buttonTotalWidth());
+}
+
+TEST_F(SeriesManagementTest, ARowsEditButtonOpensItsComicThoughTheListIsReadAgainDuringTheMerge) {
+    signIn(kManagedOwner);
+    storeSeries({71, 72}, {{71, 1}, {72, 2}});
+    KXMyGroupViewController* page = openPage();
+    AnimationClock::finishAll();
+    auto* cell = qobject_cast<KXComicCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath{1, 1})); // 71
+    ASSERT_NE(cell, nullptr);
+    cell->openCell();
+    QWidget* edit = UiDriver::findWidget(cell, QStringLiteral("buttonTwo"));
+    ASSERT_NE(edit, nullptr);
+    Settings::setDIYMergeStatus(false);
+    UiDriver::tapAt(window.get(), edit->mapTo(window.get(), edit->rect().center()));
+
+    // A newer episode is stored while the built-in packages merge: every row moves down by one.
+    KXComic::updateWithData(QJsonArray{storedRow(73, 3)}, context);
+    page->fetchComicDataLocal(false);
+    ASSERT_EQ(page->comics().at(1)->comic_idValue(), 72);
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [this] {
+            AnimationClock::finishAll();
+            return qobject_cast<SeriesReceiverScreen*>(top()) != nullptr;
+        },
+        30000));
+    EXPECT_TRUE(Settings::getDIYMergeStatus());
+    auto* draw = qobject_cast<SeriesReceiverScreen*>(top());
+    EXPECT_EQ(draw->objectName(), KXScreenIds::kDrawViewController);
+    EXPECT_EQ(draw->storedComic, 71);
 }
 
 TEST_F(SeriesManagementTest, RenamingSendsTheCleanedNameAndKeepsItOnlyWhenAccepted) {

@@ -1,18 +1,23 @@
 // The material shop in a window against the test server: the front page, a category tab and a
 // package's resources; buying a clothes package with enough and with too few coins, a second tap
-// during the purchase, its download and the package among the user's own; a download the network
-// rule refuses; and the container's search field and coin badge.
+// during the purchase, its download and the package among the user's own, a purchase answered after
+// the page has gone; a download the network rule refuses; and the container's search field and coin
+// badge.
 #include "ShopServer.h"
 
+#include "api/KXAPINotifications.h"
 #include "core/Localization.h"
+#include "core/NotificationCenter.h"
 #include "materials/KXShopCoins.h"
 #include "shop/KXShopBaseViewController.h"
 #include "shop/KXShopDIYViewController.h"
+#include "shop/KXShopNotifications.h"
 #include "shop/KXShopPages.h"
 #include "shop/KXShopResListController.h"
 #include "shop/KXShopSearch.h"
 #include "store/JSCloudMyInFo.h"
 #include "store/JSCloudPackage.h"
+#include "support/ServerReplies.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationItem.h"
 #include "ui/ScrollView.h"
@@ -198,7 +203,8 @@ TEST_F(MaterialShop, TheIntroductionPictureOutlivesItsRowAndLeavesWithThePage) {
     TableView* table = detail->tableView();
     const IndexPath pictureRow{0, 1};
     ASSERT_TRUE(waitFor([&] {
-        return detail->heightForRowAtIndexPath(table, pictureRow) > 0 && table->cellForRowAtIndexPath(pictureRow);
+        return detail->heightForRowAtIndexPath(table, pictureRow) > 0 &&
+               table->cellForRowAtIndexPath(pictureRow);
     }));
     const double pictureHeight = detail->heightForRowAtIndexPath(table, pictureRow);
 
@@ -219,6 +225,38 @@ TEST_F(MaterialShop, TheIntroductionPictureOutlivesItsRowAndLeavesWithThePage) {
     EXPECT_FALSE(pictures.first()->image().isNull());
     EXPECT_TRUE(pictures.first()->isVisible());
     EXPECT_EQ(pictures.first()->geometry(), cell->contentView()->rect());
+}
+
+TEST_F(MaterialShop, APurchaseAnsweredAfterThePageWentStillMovesTheCoinsAndOwnsThePackage) {
+    TestSupport::HeldAnswers held(server, 3000);
+    ASSERT_TRUE(held.hold("CloudPackage", "buy_cloud_package"));
+    QStringList announced;
+    QObject listener;
+    for (const QString& name : {KXShopNotification::ItemPurchase, KXAPINotification::ReloadDaily,
+                                KXShopNotification::UpdateMyPackage})
+        NotificationCenter::defaultCenter().addObserver(
+            &listener, name, [&announced, name](const Notification&) { announced << name; });
+    show(new ViewController);
+    QPointer<KXShopDIYViewController> detail = new KXShopDIYViewController;
+    detail->setPackageId(204);
+    navigation->pushViewController(detail, false);
+    AnimationClock::finishAll();
+    ASSERT_TRUE(waitFor([&] { return detail->cloudpackage() != nullptr; }));
+    const std::shared_ptr<JSCloudPackage> package = detail->cloudpackage();
+    QAbstractButton* buy = button("diyAction");
+    ASSERT_NE(buy, nullptr);
+    UiDriver::tapAt(window.get(), window->mapFromGlobal(buy->mapToGlobal(buy->rect().center())));
+    ASSERT_TRUE(held.arrived("CloudPackage", "buy_cloud_package"));
+    navigation->popViewController(false);
+    ASSERT_TRUE(TestSupport::waitUntilDeleted(detail));
+    ASSERT_TRUE(held.stillHeld()) << "the page must go before the answer";
+
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return announced.size() == 3; }, 2 * held.ms()));
+    EXPECT_EQ(announced, (QStringList{KXShopNotification::ItemPurchase, KXAPINotification::ReloadDaily,
+                                      KXShopNotification::UpdateMyPackage}));
+    EXPECT_EQ(package->has_buy.value_or(0), 1);
+    EXPECT_EQ(profile->coins.value_or(-1), 240);
+    NotificationCenter::defaultCenter().removeObserver(&listener);
 }
 
 TEST_F(MaterialShop, ADownloadTheNetworkRuleRefusesSaysWhyAndTransfersNothing) {

@@ -101,10 +101,11 @@ TEST_F(FollowLists, ARefreshKeepsTheRowsUntilItsReplyReplacesThem) {
     EXPECT_EQ(list->data()->size(), 3);
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 3);
     EXPECT_NE(row(list, 2), nullptr);
-    // A second refresh meanwhile sends nothing more.
+    // A second refresh meanwhile is asked anew (the first reply may predate it) and the first is dropped.
     list->refresh();
+    ASSERT_TRUE(waitForReplies("User", "my_fans", 3));
     ASSERT_TRUE(TestSupport::waitUntil([list] { return list->data()->isEmpty(); }));
-    EXPECT_EQ(requestCount("User", "my_fans"), 2);
+    EXPECT_EQ(requestCount("User", "my_fans"), 3);
     // The empty reply replaces them: one row with the no-followers message.
     ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 1);
     auto* empty = qobject_cast<KXEmptyTableViewCell*>(

@@ -1,6 +1,7 @@
 // Another user's page against the test server: the record and decoration requests, the header, the
 // Gene table, follow and unfollow with their counts and notifications, the follow state reported on
-// leaving, the sign-in gate, and the pages it opens.
+// leaving (also when the answer comes after the page has gone), the sign-in gate, and the pages it
+// opens.
 #include "SocialScreensSupport.h"
 
 #include "account/KXLoginViewController.h"
@@ -159,6 +160,40 @@ TEST_F(UserPage, FollowingAndUnfollowingAgainTellsNothingOnLeaving) {
     navigation->popViewController(false);
     AnimationClock::finishAll();
     EXPECT_EQ(followStatusPosts(), 0);
+}
+
+TEST_F(UserPage, AFollowAnsweredAfterThePageWasLeftStillCountsAndIsReported) {
+    signInAs(1001);
+    TestSupport::HeldAnswers held(*server, 3000);
+    ASSERT_TRUE(held.hold("User", "follow"));
+    const qint64 following = profile()->follows_count.value_or(0);
+    QPointer<SomeoneViewController> page = openUser(1004);
+    const std::shared_ptr<JSUserInfo> record = page->userInfo();
+    posted.clear();
+    QWidget* follow = page->followBtn();
+    UiDriver::tapAt(window.get(), window->mapFromGlobal(follow->mapToGlobal(follow->rect().center())));
+    ASSERT_TRUE(held.arrived("User", "follow"));
+
+    QAbstractButton* back = UiDriver::findButton(page->view(), "backButton");
+    ASSERT_NE(back, nullptr);
+    UiDriver::tapAt(window.get(), window->mapFromGlobal(back->mapToGlobal(back->rect().center())));
+    AnimationClock::finishAll();
+    ASSERT_TRUE(TestSupport::waitUntilDeleted(page));
+    ASSERT_TRUE(held.stillHeld()) << "the page must be left before the answer";
+    EXPECT_EQ(followStatusPosts(), 0); // nothing had changed when it was left
+
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return followStatusPosts() == 1; }, 2 * held.ms()));
+    EXPECT_EQ(profile()->follows_count.value_or(0), following + 1);
+    EXPECT_TRUE(postedNames().contains(KXFoundationNotification::UserProfileChanged));
+    const auto followPost = std::find_if(posted.begin(), posted.end(), [](const Post& p) {
+        return p.name == KXFoundationNotification::FollowUser;
+    });
+    ASSERT_NE(followPost, posted.end());
+    EXPECT_EQ(followPost->object.toLongLong(), 1004);
+    EXPECT_EQ(posted.last().object.value<std::shared_ptr<JSUserInfo>>(), record);
+    EXPECT_EQ(record->has_follow.value_or(0), 1);
+    TestSupport::settle(50);
+    EXPECT_EQ(followStatusPosts(), 1);
 }
 
 TEST_F(UserPage, AFailedFollowChangesNothing) {

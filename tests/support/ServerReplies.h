@@ -2,9 +2,10 @@
 // Waiting for the loopback test server's answers, for tests that run a client against it. Only tests that
 // link the test server include this.
 #include "net/HttpClient.h"
-#include "support/TestHome.h"
+#include "support/TestWaits.h"
 #include "testserver/TestServer.h"
 
+#include <QElapsedTimer>
 #include <QUrlQuery>
 
 namespace TestSupport {
@@ -34,5 +35,42 @@ inline bool waitForReplies(const TestServer& server, const QString& controller, 
     settle(settleMs);
     return answered;
 }
+
+// A reply the server holds: the action's own handler takes the request at once (its state changes as
+// it would) and the answer goes out `ms` later, for tests that close a screen before it arrives.
+// HeldAnswers::arrived starts the clock when the request has reached the server, and stillHeld tells
+// whether the answer cannot have gone out yet.
+class HeldAnswers {
+  public:
+    HeldAnswers(TestServer& server, int ms) : m_server(server), m_ms(ms) {}
+
+    bool hold(const QString& controller, const QString& action) {
+        const ApiHandler taken = m_server.handler(controller, action);
+        if (!taken)
+            return false;
+        const int ms = m_ms;
+        m_server.addHandler(controller, action,
+                            [taken, ms](const ApiRequest& request, TestServerState& state, qint64 userId) {
+                                return taken(request, state, userId).delayed(ms);
+                            });
+        return true;
+    }
+    // Waits until a request of the action has arrived; the first arrival waited for starts the clock.
+    bool arrived(const QString& controller, const QString& action, int timeoutMs = 5000) {
+        const bool came = waitUntil(
+            [this, &controller, &action] { return !m_server.requestsFor(controller, action).isEmpty(); },
+            timeoutMs);
+        if (!m_since.isValid())
+            m_since.start();
+        return came;
+    }
+    bool stillHeld() const { return m_since.isValid() && m_since.elapsed() < m_ms; }
+    int ms() const { return m_ms; }
+
+  private:
+    TestServer& m_server;
+    int m_ms;
+    QElapsedTimer m_since;
+};
 
 } // namespace TestSupport

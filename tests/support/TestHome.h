@@ -1,5 +1,7 @@
 #pragma once
-// Helpers shared by tests: waiting on the event loop and writing fixture files.
+// Helpers shared by tests: waiting on the event loop (TestWaits.h) and writing fixture files.
+#include "support/TestWaits.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,26 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace TestSupport {
-
-// Spins the event loop until the condition holds or the time runs out; returns the condition.
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-// Spins the event loop for a while, so that anything that should not happen has had its chance.
-inline void settle(int ms = 150) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 // Writes a fixture file, making its folders; a failure fails the test.
 inline void writeFile(const QString& path, const QByteArray& data) {

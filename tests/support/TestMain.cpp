@@ -1,8 +1,9 @@
 // The main of every test binary: an offscreen application, a temporary home folder,
-// the file secret store, and the resources of the build. A hand-off that misses its screen
-// fails the running test.
+// the file secret store, and the resources of the build. A hand-off that misses its screen, and a
+// painter warning (a widget's drawing lost), fail the running test.
 #include "core/AppPaths.h"
 #include "core/Handoff.h"
+#include "support/PainterWarnings.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -30,5 +31,6 @@ int main(int argc, char** argv) {
     Handoff::setMissObserver([](const QString& description) {
         ADD_FAILURE() << "Missed hand-off: " << description.toStdString();
     });
+    PainterWarnings::installGuard();
     return RUN_ALL_TESTS();
 }

@@ -1,11 +1,13 @@
 #include "UiTestSupport.h"
 #include "core/NotificationCenter.h"
+#include "support/PainterWarnings.h"
 #include "ui/Fonts.h"
 #include "ui/Keyboard.h"
 #include "ui/ViewAnimation.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 
 using namespace ViewAnimation;
@@ -39,6 +41,47 @@ TEST_F(UiFixture, AnimationsMoveWithTheClockAndFinishAtOnce) {
     animate(0, {alphaTo(view, 1.0)}, [&done](bool finished) { done << finished; });
     EXPECT_EQ(ViewAnimation::alpha(view), 1.0);
     EXPECT_EQ(done.size(), 3);
+}
+
+// Faded views nest (a veil inside a menu that fades in, a tick inside a tile): whatever alphas they
+// pass through and come back to, the window paints every one of them without a painter warning.
+TEST_F(UiFixture, NestedFadesPaintWithoutPainterWarnings) {
+    struct Box : QWidget {
+        QColor colour;
+        Box(QColor c, QWidget* parent) : QWidget(parent), colour(c) {}
+        void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
+    };
+    auto* outer = new Box(Qt::red, window.get());
+    outer->setGeometry(0, 0, 200, 200);
+    auto* inner = new Box(Qt::blue, outer);
+    inner->setGeometry(50, 50, 100, 100);
+    window->makeKeyAndVisible();
+    struct Case {
+        double outerAlpha;
+        double innerAlpha;
+        QColor innerPixel; // on a white window
+    };
+    const Case cases[] = {
+        {1.0, 0.5, QColor(128, 0, 127)}, // the outer view faded in and back to opaque
+        {0.5, 0.5, QColor(191, 128, 191)},
+        {0.5, 1.0, QColor(128, 128, 255)},
+        {1.0, 1.0, Qt::blue},
+        {0.0, 0.5, Qt::white},
+    };
+    PainterWarnings::Recorder painter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("outer %1, inner %2").arg(c.outerAlpha).arg(c.innerAlpha).toStdString());
+        animate(100, {alphaTo(outer, 0.3), alphaTo(inner, 0.3)});
+        AnimationClock::finishAll();
+        animate(100, {alphaTo(outer, c.outerAlpha), alphaTo(inner, c.innerAlpha)});
+        AnimationClock::finishAll();
+        const QImage shot = window->grab().toImage();
+        const QColor pixel = shot.pixelColor(100, 100);
+        EXPECT_NEAR(pixel.red(), c.innerPixel.red(), 3);
+        EXPECT_NEAR(pixel.green(), c.innerPixel.green(), 3);
+        EXPECT_NEAR(pixel.blue(), c.innerPixel.blue(), 3);
+    }
+    EXPECT_TRUE(painter.messages().isEmpty()) << painter.summary();
 }
 
 TEST(ViewAnimationMath, CurvesAndSprings) {

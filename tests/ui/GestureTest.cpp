@@ -88,6 +88,44 @@ TEST_F(GestureTest, LongPressBeginsAfterItsDuration) {
     EXPECT_EQ(press->state(), State::Possible);
 }
 
+TEST_F(GestureTest, APressTakenOverByAnEnclosingViewEndsTheRecognisersInsideIt) {
+    // The label's long press and swipe lose the press; the view's own long press keeps it.
+    auto* inner = new LongPressGestureRecognizer(label);
+    auto* swipe = new SwipeGestureRecognizer(label);
+    swipe->setDirection(SwipeGestureRecognizer::Right);
+    auto* outer = new LongPressGestureRecognizer(view);
+    QStringList innerCalls;
+    int swipes = 0;
+    inner->addTarget([&innerCalls](GestureRecognizer* r) { innerCalls << QString::number(int(r->state())); });
+    swipe->addTarget([&swipes](GestureRecognizer*) { ++swipes; });
+    record(outer);
+    quint64 time = 7'000'000;
+    const auto send = [this, &time](QEvent::Type type, const QPointF& at) {
+        QMouseEvent event(type, label->mapFromGlobal(view->mapToGlobal(at)), view->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        event.setTimestamp(time += 700);
+        QCoreApplication::sendEvent(label, &event);
+    };
+    send(QEvent::MouseButtonPress, QPointF(20, 20));
+    GestureRecognizer::cancelPressesInside(view);
+    AnimationClock::advance(600);
+    send(QEvent::MouseButtonRelease, QPointF(200, 20));
+    EXPECT_TRUE(innerCalls.isEmpty());
+    EXPECT_EQ(swipes, 0);
+    EXPECT_EQ(calls, QStringList({"Began", "Ended"}));
+
+    // A long press that had begun is cancelled.
+    send(QEvent::MouseButtonPress, QPointF(20, 20));
+    AnimationClock::advance(600);
+    ASSERT_EQ(inner->state(), State::Began);
+    GestureRecognizer::cancelPressesInside(view);
+    EXPECT_EQ(innerCalls,
+              QStringList({QString::number(int(State::Began)), QString::number(int(State::Cancelled))}));
+    EXPECT_EQ(inner->state(), State::Possible);
+    send(QEvent::MouseButtonRelease, QPointF(20, 20));
+}
+
 TEST_F(GestureTest, SwipesByDirection) {
     auto* left = new SwipeGestureRecognizer(view);
     left->setDirection(SwipeGestureRecognizer::Left);

@@ -55,6 +55,12 @@ TEST_F(StoryboardTest, InstantiatesRegisteredScreens) {
     std::unique_ptr<ViewController> initial(main.instantiateInitialViewController());
     ASSERT_TRUE(initial);
     EXPECT_EQ(initial->storyboardIdentifier(), "Start");
+    // What is registered, for tools that walk every screen; a screen registered again is listed once.
+    Storyboard::registerViewController("Main", "Detail", [this]() { return make("Detail again"); });
+    EXPECT_EQ(main.identifiers(), QStringList({"Detail", "Other", "Start"}));
+    EXPECT_TRUE(Storyboard::names().contains("Main"));
+    EXPECT_TRUE(Storyboard::storyboardWithName("Mall").identifiers().isEmpty());
+    EXPECT_FALSE(Storyboard::storyboardWithName("Mall").isValid()); // asking registers nothing
 }
 
 TEST_F(StoryboardTest, ShowSeguePreparesThenPushes) {

@@ -415,6 +415,67 @@ TEST_F(TableReorderTest, OnlyAPressOnTheHandleOfAMovableRowLiftsItAndADropInPlac
     EXPECT_EQ(rows.moves, (QList<QPair<int, int>>{{0, 7}}));
 }
 
+TEST(TableReorder, AutoScrollSpeedGrowsTowardsTheEdges) {
+    struct Case {
+        double y;
+        double height;
+        double speed;
+    };
+    const double max = TableReorder::kMaxAutoScrollSpeed;
+    const Case cases[] = {
+        {220, 440, 0},          {50, 440, 0},     {390, 440, 0},       {25, 440, -max / 2},
+        {0, 440, -max},         {-30, 440, -max}, {415, 440, max / 2}, {440, 440, max},
+        {500, 440, max},        {30, 90, 0}, // a short list keeps its middle third still
+        {10, 90, -max * 2 / 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(TableReorder::autoScrollSpeed(c.y, c.height), c.speed) << c.y << " of " << c.height;
+}
+
+TEST_F(TableReorderTest, ARowHeldNearAnEdgeScrollsTheListSoItCanLandBeyondWhatWasShown) {
+    rows.names.clear();
+    for (int i = 0; i < 30; ++i)
+        rows.names << QString::number(i);
+    table->reloadData();
+    const double end = 30 * 44 - 440;
+    const auto hold = [](int ms) {
+        for (int t = 0; t < ms; t += 16)
+            AnimationClock::advance(16);
+    };
+    QLabel* handle = handleOf(1);
+    const QPoint start = handle->mapTo(table, handle->rect().center());
+    {
+        UiDriver::HeldPointer pointer(table, start);
+        ASSERT_EQ(table->reorderingRow(), (IndexPath{0, 1}));
+        pointer.moveTo(QPoint(start.x(), 220), 4); // the middle: the list stays
+        hold(500);
+        EXPECT_EQ(table->contentOffset().y(), 0);
+        pointer.moveTo(QPoint(start.x(), 430), 4); // near the bottom: it scrolls, then stops at the end
+        hold(300);
+        const double scrolled = table->contentOffset().y();
+        EXPECT_GT(scrolled, 0);
+        EXPECT_LT(scrolled, end);
+        // The lifted row stays under the pointer as the list moves.
+        EXPECT_NEAR(table->cellForRowAtIndexPath({0, 1})->y() - scrolled + handle->y() + handle->height() / 2,
+                    430, 1);
+        hold(5000);
+        EXPECT_EQ(table->contentOffset().y(), end);
+    }
+    EXPECT_EQ(rows.moves, (QList<QPair<int, int>>{{1, 29}}));
+    EXPECT_EQ(table->contentOffset().y(), end);
+    EXPECT_EQ(AnimationClock::instance()->runningCount(), 0);
+
+    // Held at the top, a row goes all the way up.
+    handle = handleOf(27);
+    const QPoint low = handle->mapTo(table, handle->rect().center());
+    UiDriver::HeldPointer pointer(table, low);
+    pointer.moveTo(QPoint(low.x(), 5), 4);
+    hold(5000);
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    pointer.release();
+    EXPECT_EQ(rows.moves.last(), (QPair<int, int>{27, 0}));
+}
+
 TEST(SwipeToDelete, ThePressDecidesBetweenSwipeAndScroll) {
     struct Case {
         const char* name;

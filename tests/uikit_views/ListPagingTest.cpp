@@ -85,10 +85,13 @@ TEST(ListPaging, OneRequestAtATime) {
     EXPECT_FALSE(paging.startNext()); // the page after it is not known yet
     EXPECT_TRUE(paging.isLoading());
     EXPECT_FALSE(paging.isRefreshing());
+    const auto earlier = paging.startRefresh();
+    ASSERT_TRUE(earlier);
+    // A second refresh is asked anew: the first one's reply may predate what the user refreshes for.
     const auto refresh = paging.startRefresh();
     ASSERT_TRUE(refresh);
-    EXPECT_FALSE(paging.startRefresh()); // the refresh out serves this one too
     EXPECT_FALSE(paging.startNext());
+    EXPECT_FALSE(paging.take(*earlier));
     ASSERT_TRUE(paging.take(*refresh));
     EXPECT_FALSE(paging.isLoading());
     EXPECT_TRUE(paging.startNext());

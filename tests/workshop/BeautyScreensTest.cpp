@@ -1,7 +1,7 @@
 // The beauty list and builder offscreen against the test server: a new lady built from the base
 // character, dressed from a package, named and saved; the same character edited and saved again; the
-// limit the count text gives; and a saved character placed on a page and turned through its
-// directions as the editor does it.
+// limit the count text gives; the package strip scrolled by a drag on a package; and a saved character
+// placed on a page and turned through its directions as the editor does it.
 #include "WorkshopServer.h"
 
 #include "materials/KXDownloadManager.h"
@@ -9,6 +9,7 @@
 #include "store/JSSPDIYPackage.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationItem.h"
+#include "ui/ScrollView.h"
 #include "uikit/KXEmptyView.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
@@ -120,6 +121,56 @@ TEST_F(BeautyScreensTest, ANewLadyIsBuiltDressedNamedAndSavedThenEdited) {
     EXPECT_NE(server.lastRequest("Spdiy", "character_edit")->formValue("character_id"), QStringLiteral("0"));
     EXPECT_TRUE(waitFor([this, firstThumb] { return !server.userFile(firstThumb); }));
     EXPECT_EQ(beautyRows().size(), 3);
+}
+
+TEST_F(BeautyScreensTest, ADragThatStartsOnAPackageScrollsTheStripAndATapStillDresses) {
+    // Twelve packages, so the strip is taller than the bar; all hold the fixture's pigtails (3011).
+    const QJsonObject fixture = *server.fixtureReply("Spdiy", "package_category_list_character");
+    const QJsonObject pigtails =
+        fixture.value("data").toObject().value("package_base_list").toArray().at(1).toObject();
+    QJsonArray packages;
+    for (int i = 0; i < 12; ++i) {
+        QJsonObject package = pigtails;
+        package.insert("id", 800 + i);
+        packages.append(package);
+    }
+    QJsonObject envelope = fixture;
+    envelope.insert("data", QJsonObject{{"package_base_list", packages}});
+    server.setOverride("Spdiy", "package_category_list_character", TestReply::json(envelope));
+    KXSPDIYCharactersViewController* list = openList();
+    ASSERT_TRUE(waitFor([list] { return list->counts().total == 10; }));
+    ASSERT_TRUE(tap(QStringLiteral("spdiyCreateLady")));
+    AnimationClock::finishAll();
+    auto* builder = topAs<KXSPDIYViewController>();
+    ASSERT_NE(builder, nullptr);
+    const auto hair = [builder] {
+        const auto entity = builder->characterScene()->characterEntity();
+        return entity ? entity->model().getResIdFromEntityDataByResType(1) : -1;
+    };
+    ASSERT_TRUE(waitFor([builder] {
+        const auto entity = builder->characterScene()->characterEntity();
+        return entity && !entity->model().entities.isEmpty() && builder->packagesOf(4).size() == 12;
+    }));
+    AnimationClock::finishAll();
+    const qint64 before = hair();
+    ASSERT_NE(before, 3011);
+    const auto centreOfPackage = [this] {
+        QWidget* cell = UiDriver::findWidget(window.get(), QStringLiteral("spdiyPackage1"));
+        EXPECT_NE(cell, nullptr);
+        return cell ? cell->mapTo(window.get(), cell->rect().center()) : QPoint();
+    };
+    ScrollView* strip =
+        ScrollView::enclosingScrollView(UiDriver::findWidget(window.get(), QStringLiteral("spdiyPackage1")));
+    ASSERT_NE(strip, nullptr);
+    const QPoint from = centreOfPackage();
+    UiDriver::drag(window.get(), from, from - QPoint(0, 100), 100, 5, 300);
+    AnimationClock::finishAll();
+    EXPECT_EQ(strip->contentOffset(), QPointF(0, 100));
+    TestSupport::settle(50);
+    EXPECT_EQ(hair(), before);
+
+    UiDriver::tapAt(window.get(), centreOfPackage());
+    EXPECT_TRUE(waitFor([&hair] { return hair() == 3011; }));
 }
 
 TEST_F(BeautyScreensTest, CreatingStopsAtTheServersLimit) {

@@ -4,6 +4,10 @@
 #include "WorkshopServer.h"
 
 #include "characters/KXCharacterManager.h"
+#include "core/Localization.h"
+#include "foundation/Settings.h"
+#include "scene/SceneView.h"
+#include "support/BuiltInParts.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Storyboard.h"
@@ -11,12 +15,18 @@
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 #include "workshop/KXCharactersViewController.h"
+#include "workshop/KXDIYResViewModel.h"
 #include "workshop/KXDIYSaveRoad.h"
 #include "workshop/KXDIYScene.h"
 #include "workshop/KXDIYViewController.h"
+#include "workshop/KXLocalResDataSource.h"
+#include "workshop/KXPartPanel.h"
 #include "workshop/KXWorkshopScreens.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -40,6 +50,44 @@ class ClassicScreensTest : public WorkshopTest::ServerFixture {
             names.append(row->name());
         names.sort();
         return names;
+    }
+    // Taps a button of the window (a tab, a segment, a part cell) at its place on the screen.
+    bool tapOnScreen(const QString& name) {
+        QAbstractButton* found = button(name);
+        if (!found || !found->isEnabled())
+            return false;
+        UiDriver::tapAt(window.get(), found->mapTo(window.get(), found->rect().center()));
+        AnimationClock::finishAll();
+        return true;
+    }
+    // The builder for a new woman, opened from the list's button, over the shipped part packages.
+    KXDIYViewController* openBuilder() {
+        const auto failure = TestSupport::mergeBuiltInParts(context);
+        EXPECT_FALSE(failure) << failure->toStdString();
+        KXCharactersViewController* list = openList();
+        EXPECT_TRUE(waitFor([list] { return list->dataArray().size() == 2; }));
+        EXPECT_TRUE(tapOnScreen(QStringLiteral("createWoman")));
+        auto* builder = topAs<KXDIYViewController>();
+        EXPECT_NE(builder, nullptr);
+        return builder;
+    }
+    // In a segment of a tab of the part menu, the first part she may wear of the first package
+    // that has one.
+    void chooseFirstPart(KXDIYViewController* builder, int tab, const QString& segment) {
+        ASSERT_TRUE(tapOnScreen(QStringLiteral("tab%1").arg(tab)));
+        const int index = int(builder->viewModel()->segmentInfo().indexOf(segment));
+        ASSERT_GE(index, 0) << segment.toStdString();
+        ASSERT_TRUE(tapOnScreen(QStringLiteral("segment%1").arg(index)));
+        KXLocalResDataSource* source = builder->viewModel()->dataSourceAtIndex(index);
+        ASSERT_NE(source, nullptr);
+        const int packages = int(source->packagesData.size());
+        for (int p = 0; p < packages && !(source->resourcesData && !source->resourcesData->isEmpty()); ++p) {
+            if (source->resourcesData)
+                ASSERT_TRUE(tapOnScreen(QStringLiteral("partCell0"))); // back to the packages
+            ASSERT_TRUE(tapOnScreen(QStringLiteral("partCell%1").arg(source->functionsData.size() + p)));
+        }
+        ASSERT_TRUE(source->resourcesData && !source->resourcesData->isEmpty());
+        ASSERT_TRUE(tapOnScreen(QStringLiteral("partCell%1").arg(source->functionsData.size())));
     }
     AlertController* lastAlert() const {
         const auto alerts = recorder.alerts();
@@ -166,6 +214,82 @@ TEST_F(ClassicScreensTest, OfflineTheListOpensEmptyAndEditAndDeleteSayThereIsNoC
     ASSERT_TRUE(tap(QStringLiteral("characterDelete")));
     EXPECT_TRUE(recorder.toasts().contains(QStringLiteral("You have not character,go create")));
     EXPECT_EQ(requestCount("Comic", "character_del"), 0);
+}
+
+// The preview shows her as a person: a top or a hair chosen in the grid shows on her, over a good
+// part of her picture (not a rim around a face drawn over it).
+TEST_F(ClassicScreensTest, AChosenTopOrHairShowsOnTheCharacterInThePreview) {
+    KXDIYViewController* builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    const auto character = builder->scene()->characterEntity();
+    ASSERT_EQ(character->model().entities.size(), 3); // body, face, hands
+    // The canvas shows all of her, in the middle.
+    const QRectF canvas(
+        QPointF(0, builder->scene()->size().height() - builder->scene()->getCanvasSize().height()),
+        builder->scene()->getCanvasSize());
+    QRectF drawn; // her parts, in the scene
+    for (const auto& part : character->parts()) {
+        const QRectF frame = part->calculateAccumulatedFrame();
+        drawn |= QRectF(part->parent()->convertPointToRoot(frame.topLeft()),
+                        part->parent()->convertPointToRoot(frame.bottomRight()))
+                     .normalized();
+    }
+    EXPECT_TRUE(canvas.contains(drawn));
+    EXPECT_NEAR(drawn.center().x(), canvas.center().x(), canvas.width() / 8);
+    // Not under the part grid, which overlaps the canvas's lower edge.
+    const QPointF feet = builder->skView()->convertPointFromScene(drawn.topLeft()); // y up: the lowest point
+    EXPECT_LT(builder->skView()->mapTo(builder->view(), feet.toPoint()).y(),
+              builder->panel()->geometry().top());
+    struct Case {
+        const char* name;
+        int tab;
+        const char* segment;
+        const char* part;
+    };
+    const QList<Case> cases{{"a top", 1, "tops", "tops"}, {"a hair", 0, "hairs", "hairs_front"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage before = builder->scene()->renderToImage();
+        chooseFirstPart(builder, c.tab, QLatin1String(c.segment));
+        ASSERT_TRUE(character->model().entities.contains(QLatin1String(c.part)));
+        const QImage after = builder->scene()->renderToImage();
+        ASSERT_EQ(before.size(), after.size());
+        int changed = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                changed += before.pixel(x, y) != after.pixel(x, y);
+        // Most of what the part's own picture covers, at the size she is drawn.
+        const QImage picture(QDir(Settings::getResourcesDirectory())
+                                 .filePath(character->model()
+                                               .entities.value(QLatin1String(c.part))
+                                               .record.value("filename")
+                                               .toString()));
+        ASSERT_FALSE(picture.isNull());
+        int covered = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                covered += qAlpha(picture.pixel(x, y)) > 0;
+        const double scale = character->contentHolder()->xScale() * 128 / picture.width();
+        EXPECT_GT(changed, 0.6 * covered * scale * scale) << "pixels changed: " << changed;
+    }
+}
+
+// The name popup takes the typing at once: what the user types is the character's name.
+TEST_F(ClassicScreensTest, TheNamePopupTakesWhatIsTypedAtOnce) {
+    KXDIYViewController* builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    ASSERT_TRUE(tapOnScreen(QStringLiteral("diySave")));
+    ASSERT_NE(lastAlert(), nullptr);
+    auto* field =
+        qobject_cast<QLineEdit*>(UiDriver::findWidget(window.get(), QStringLiteral("diyNameField")));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    ASSERT_TRUE(UiDriver::typeKeys(QStringLiteral("Mia")));
+    EXPECT_EQ(field->text(), QStringLiteral("Mia"));
+    ASSERT_TRUE(tapOnScreen(KXLocalizedString("OK")));
+    ASSERT_TRUE(waitFor([this] { return requestCount("Comic", "character_add") == 1; }));
+    EXPECT_EQ(server.lastRequest("Comic", "character_add")->formValue("name"), QStringLiteral("Mia"));
+    EXPECT_FALSE(recorder.toasts().contains(QStringLiteral("Type something please.")));
 }
 
 } // namespace

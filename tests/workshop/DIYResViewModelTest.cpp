@@ -4,14 +4,13 @@
 // editor's part selector opening a segment's grid where it was left.
 #include "WorkshopServer.h"
 
-#include "core/Bundle.h"
 #include "editor_panels/KXResContainerController.h"
-#include "materials/KXResManager.h"
 #include "store/KXBinding.h"
 #include "store/KXCategory.h"
 #include "store/KXPackage.h"
 #include "store/KXRes.h"
 #include "store/KXResatom.h"
+#include "support/BuiltInParts.h"
 #include "ui/ScrollView.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXScrollableSegmentBar.h"
@@ -193,6 +192,31 @@ TEST_F(PartGridOffsetTest, TheClassicBuilderReopensASegmentsGridWhereItWasLeft) 
     EXPECT_EQ(grid->contentOffset().y(), kept);
 }
 
+TEST_F(PartGridOffsetTest, ADragThatStartsOnAPartCellScrollsTheGridAndATapOpensThePackage) {
+    auto* builder = new KXDIYViewController;
+    builder->setType(1);
+    builder->setCharacterSex(QStringLiteral("m"));
+    show(builder);
+    AnimationClock::finishAll();
+    ASSERT_TRUE(tap(QStringLiteral("tab1"))); // clothes: forty dress packages
+    KXPartGridView* grid = builder->panel()->grid();
+    QWidget* cell = UiDriver::findWidget(grid, QStringLiteral("partCell7"));
+    ASSERT_NE(cell, nullptr);
+    const QPoint from = cell->mapTo(window.get(), cell->rect().center());
+    UiDriver::drag(window.get(), from, from - QPoint(0, 90), 100, 5, 300);
+    AnimationClock::finishAll();
+    EXPECT_EQ(grid->contentOffset(), QPointF(0, 90));
+    KXLocalResDataSource* dresses = builder->viewModel()->dataSourceAtIndex(0);
+    ASSERT_NE(dresses, nullptr);
+    EXPECT_FALSE(dresses->resourcesData.has_value()); // no package opened
+    EXPECT_EQ(dresses->contentOffset, QPointF(0, 90));
+
+    cell = UiDriver::findWidget(grid, QStringLiteral("partCell7"));
+    ASSERT_NE(cell, nullptr);
+    UiDriver::tapAt(window.get(), cell->mapTo(window.get(), cell->rect().center()));
+    EXPECT_TRUE(dresses->resourcesData.has_value());
+}
+
 TEST_F(PartGridOffsetTest, TheEditorsPartSelectorReopensAGridWhereItWasLeft) {
     KXResBrowserScreens::registerScreens();
     auto* root = new ViewController;
@@ -362,17 +386,8 @@ class BuiltInPackagesTest : public WorkshopTest::ServerFixture {};
 
 TEST_F(BuiltInPackagesTest, TheShippedPackagesDressAndTurnAClassicCharacter) {
     // The first start imports the category list, then the merge brings the packages.
-    ASSERT_GT(KXResManager::importCategory(
-                  Bundle::pathForResource(QStringLiteral("category"), QStringLiteral("json")), context),
-              0);
-    bool merged = false;
-    std::optional<KXError> failure;
-    KXResManager::sharedInstance()->mergePackages({}, [&](std::optional<KXError> error) {
-        failure = error;
-        merged = true;
-    });
-    ASSERT_TRUE(TestSupport::waitUntil([&merged] { return merged; }, 60000));
-    ASSERT_FALSE(failure) << failure->description().toStdString();
+    const auto failure = TestSupport::mergeBuiltInParts(context);
+    ASSERT_FALSE(failure) << failure->toStdString();
 
     for (const char* sex : {"m", "f"}) {
         SCOPED_TRACE(sex);

@@ -1,7 +1,7 @@
 // The beauty menu of a placed character against the test server: tabs and their events, the "new"
 // flags (clothes tab and dresses segment share one), the package source (loading, failure and retry,
-// the new mark dropped once, package parts asked once), the pose source following the clothes, and
-// the shop's reports.
+// the new mark dropped once, package parts asked once), the pose source following the clothes, the
+// shop's reports, and the panel's grids, which scroll from a drag on a cell and open where they were left.
 #include "WorkshopServer.h"
 
 #include "core/FileUtil.h"
@@ -12,6 +12,7 @@
 #include "workshop/KXSPDIYMenuPanel.h"
 #include "workshop/KXSPDIYResViewModel.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
@@ -186,6 +187,63 @@ TEST_F(SPDIYMenuTest, ThePanelShowsTheSelectedSegmentsGridAndRetries) {
     ASSERT_TRUE(waitFor([panel] { return panel->grid()->cellCount() == 3; }));
     ASSERT_TRUE(UiDriver::tap(panel, QStringLiteral("partCell2")));
     EXPECT_TRUE(waitFor([this] { return requestCount("Spdiy", "package_part_info") == 1; }));
+}
+
+TEST_F(SPDIYMenuTest, ThePanelsGridsScrollFromACellAndOpenWhereTheyWereLeft) {
+    // Twenty packages in every category: each grid is taller than the panel.
+    QJsonArray packages;
+    for (int i = 0; i < 20; ++i)
+        packages.append(
+            QJsonObject{{"id", 700 + i},
+                        {"title", QStringLiteral("package %1").arg(i)},
+                        {"category", 1},
+                        {"title_thumb", QStringLiteral("app/spdiy/packages/p%1.png").arg(700 + i)},
+                        {"price", 0},
+                        {"is_new", 0},
+                        {"has_buy", 1}});
+    server.setOverride("Spdiy", "package_category_list_comic",
+                       TestReply::json(QJsonObject{{"status", "ok"},
+                                                   {"message", "ok"},
+                                                   {"data", QJsonObject{{"package_base_list", packages}}}}));
+    show(new ViewController);
+    auto* panel = new KXSPDIYMenuPanel(placedCharacter(), top(), window->rootViewController()->view());
+    panel->setGeometry(0, 400, 375, KXSPDIYMenuPanel::kHeight);
+    panel->show();
+    KXPartGridView* grid = panel->grid();
+    const auto showsAll = [grid] { return grid->cellCount() == 21; };
+    ASSERT_TRUE(UiDriver::tap(panel, QStringLiteral("tab2"))); // hairs, facial sets, faces
+    ASSERT_TRUE(waitFor(showsAll));
+    AnimationClock::finishAll();
+    ASSERT_GT(grid->contentSize().height(), grid->height() + 100);
+
+    // A drag that starts on a cell scrolls the grid and picks nothing; a tap on it still picks.
+    // The cell by its name each time: a reload of the source (its flags) rebuilds the grid.
+    const auto centreOfCell = [this, grid] {
+        QWidget* cell = UiDriver::findWidget(grid, QStringLiteral("partCell6")); // second row
+        EXPECT_NE(cell, nullptr);
+        return cell ? cell->mapTo(window.get(), cell->rect().center()) : QPoint();
+    };
+    const QPoint from = centreOfCell();
+    UiDriver::drag(window.get(), from, from - QPoint(0, 60), 100, 5, 300);
+    AnimationClock::finishAll();
+    EXPECT_EQ(grid->contentOffset(), QPointF(0, 60));
+    TestSupport::settle(50);
+    EXPECT_EQ(requestCount("Spdiy", "package_part_info"), 0);
+    UiDriver::tapAt(window.get(), centreOfCell());
+    EXPECT_TRUE(waitFor([this] { return requestCount("Spdiy", "package_part_info") == 1; }));
+    EXPECT_EQ(grid->contentOffset(), QPointF(0, 60));
+
+    ASSERT_TRUE(UiDriver::tap(panel, QStringLiteral("segment1"))); // facial sets, never scrolled
+    ASSERT_TRUE(waitFor(showsAll));
+    EXPECT_EQ(grid->contentOffset(), QPointF(0, 0));
+    ASSERT_TRUE(UiDriver::tap(panel, QStringLiteral("segment0")));
+    EXPECT_EQ(grid->contentOffset(), QPointF(0, 60));
+    // Another tab and back: the head tab opens on the hairs where they were.
+    ASSERT_TRUE(UiDriver::tap(panel, QStringLiteral("tab1")));
+    ASSERT_TRUE(waitFor(showsAll));
+    EXPECT_EQ(grid->contentOffset(), QPointF(0, 0));
+    ASSERT_TRUE(UiDriver::tap(panel, QStringLiteral("tab2")));
+    EXPECT_EQ(grid->contentOffset(), QPointF(0, 60));
 }
 
 } // namespace

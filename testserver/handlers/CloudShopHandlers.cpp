@@ -2,7 +2,7 @@
 // what a user bought shows as bought ("has_buy") and among the user's own packages. The catalogue is
 // the state tables "cloud_packages" (whole package records by package id) and "cloud_columns"
 // (columns of a shop category with their package ids); prices follow the "packages" table, which the
-// purchase handlers charge.
+// purchase handlers charge. A user's packages of category 3 are asked for by kind: bubbles or free text.
 #include "testserver/TestServer.h"
 #include "testserver/handlers/Handlers.h"
 
@@ -74,11 +74,20 @@ const QList<std::pair<qint64, QString>>& shopCategories() {
     return list;
 }
 
-QList<QJsonObject> ownedCloudPackages(const TestServerState& state, qint64 userId, qint64 categoryId) {
+// Category 3 holds two kinds told apart by "sp_type": bubbles (1) and free-size text boxes (2).
+bool ofSubType(const QJsonObject& row, std::optional<qint64> spType) {
+    if (!spType || row.value("category_id").toInteger() != 3)
+        return true;
+    return (row.value("sp_type").toInteger() == 2) == (*spType == 2);
+}
+
+QList<QJsonObject> ownedCloudPackages(const TestServerState& state, qint64 userId, qint64 categoryId,
+                                      std::optional<qint64> spType = std::nullopt) {
     QList<QJsonObject> out;
     for (const QJsonObject& row : state.rows(kCloudPackages)) {
         const qint64 id = HandlerSupport::idOf(row);
-        if (row.value("category_id").toInteger() == categoryId && ownsPackage(state, userId, "cloud", id))
+        if (row.value("category_id").toInteger() == categoryId && ofSubType(row, spType) &&
+            ownsPackage(state, userId, "cloud", id))
             if (auto record = cloudPackage(state, userId, id))
                 out.append(*record);
     }
@@ -174,8 +183,11 @@ void registerCloudShopHandlers(TestServer& server) {
                           if (userId == 0)
                               return notSignedIn();
                           QJsonArray packages;
+                          const std::optional<qint64> spType =
+                              request.has("sp_type") ? std::optional<qint64>(number(request, "sp_type"))
+                                                     : std::nullopt;
                           for (QJsonObject record :
-                               ownedCloudPackages(state, userId, number(request, "category_id"))) {
+                               ownedCloudPackages(state, userId, number(request, "category_id"), spType)) {
                               record.remove("res_list");
                               packages.append(record);
                           }

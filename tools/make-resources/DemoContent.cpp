@@ -72,43 +72,31 @@ struct Wear {
     const char* package;
     const char* key;
     int variant;
-    int x; // the picture's top-left corner in the 512 × 512 box
-    int y;
 };
 
+// Worn as the built-in packages place each part in the character's box.
 QJsonObject classicCharacter(bool female, int seed) {
     const int v = 1 + seed % 2;
     const QList<Wear> outfit =
-        female
-            ? QList<Wear>{{"diy_female_01", "hairs_back-f", v, 192, 112},
-                          {"diy_bodies_01", "bodies", v, 192, 240},
-                          {"diy_bodies_01", "hands", 1, 192, 260},
-                          {"diy_heads_01", "faces", v, 192, 120},
-                          {"diy_heads_01", "eyes", v, 192, 124},
-                          {"diy_heads_01", "eyebrows", 1, 192, 112},
-                          {"diy_heads_01", "mouses", v, 192, 132},
-                          {"diy_patch_01", "features", 1, 192, 126},
-                          {"diy_female_01", "hairs_front-f", v, 192, 96},
-                          {"diy_female_01", "tops-f", v, 192, 250},
-                          {"diy_female_01", "skirts-f", 1, 192, 320},
-                          {"diy_female_01", "shoes-f", 1, 192, 384}}
-            : QList<Wear>{
-                  {"diy_male_01", "hairs_back-m", v, 192, 112}, {"diy_bodies_01", "bodies", v, 192, 240},
-                  {"diy_bodies_01", "hands", 2, 192, 260},      {"diy_heads_01", "faces", v, 192, 120},
-                  {"diy_heads_01", "eyes", v, 192, 124},        {"diy_heads_01", "mouses", v, 192, 132},
-                  {"diy_heads_01", "noses", 1, 192, 128},       {"diy_male_01", "hairs_front-m", v, 192, 96},
-                  {"diy_male_01", "tops-m", v, 192, 250},       {"diy_male_01", "pants-m", 1, 192, 330},
-                  {"diy_male_01", "shoes-m", 1, 192, 384}};
+        female ? QList<Wear>{{"diy_female_01", "hairs_back-f", v},  {"diy_bodies_01", "bodies", v},
+                             {"diy_bodies_01", "hands", 1},         {"diy_heads_01", "faces", v},
+                             {"diy_heads_01", "eyes", v},           {"diy_heads_01", "eyebrows", 1},
+                             {"diy_heads_01", "mouses", v},         {"diy_patch_01", "features", 1},
+                             {"diy_female_01", "hairs_front-f", v}, {"diy_female_01", "tops-f", v},
+                             {"diy_female_01", "skirts-f", 1},      {"diy_female_01", "shoes-f", 1}}
+               : QList<Wear>{{"diy_male_01", "hairs_back-m", v}, {"diy_bodies_01", "bodies", v},
+                             {"diy_bodies_01", "hands", 2},      {"diy_heads_01", "faces", v},
+                             {"diy_heads_01", "eyes", v},        {"diy_heads_01", "mouses", v},
+                             {"diy_heads_01", "noses", 1},       {"diy_male_01", "hairs_front-m", v},
+                             {"diy_male_01", "tops-m", v},       {"diy_male_01", "pants-m", 1},
+                             {"diy_male_01", "shoes-m", 1}};
     KXCharacterModel character;
     character.gender = female ? QStringLiteral("f") : QStringLiteral("m");
     character.data = character.getEmptyDataModel();
     QList<QJsonObject> records;
     QList<KXPartData> parts;
     for (const Wear& w : outfit) {
-        QJsonObject record = Packages::partRecord(QLatin1String(w.package), QLatin1String(w.key), w.variant);
-        record.insert("default_x", w.x);
-        record.insert("default_y", w.y);
-        records.append(record);
+        records.append(Packages::partRecord(QLatin1String(w.package), QLatin1String(w.key), w.variant));
         parts.append(KXPartData::partDataWithKey(QLatin1String(w.key)));
     }
     character.addEntities(records, parts);

@@ -5,6 +5,7 @@
 #include "document/KXPartData.h"
 
 #include <QDir>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -98,6 +99,16 @@ QString id(qint64 value) {
     return QString::number(value);
 }
 
+// An atom's placement in the character's box: its top-left corner and its size.
+QJsonObject withPlacement(QJsonObject row, const QString& partKey) {
+    const QPoint place = placeInBox(partKey);
+    row.insert("bound_x", 128);
+    row.insert("bound_y", 128);
+    row.insert("default_x", place.x());
+    row.insert("default_y", place.y());
+    return row;
+}
+
 // The classic builder reads a part's code: a body's code ends in its facing digit, any other part's
 // is "<stem>_<sex>_<n>" (sex "m", "f" or "t" for both), and the two halves of a hair differ only in
 // the "f" or "b" that ends the stem.
@@ -184,6 +195,25 @@ int parentCategoryOf(const QString& partKey) {
 
 } // namespace
 
+QPoint placeInBox(const QString& partKey) {
+    // A face about 128 units high on a body below it, feet 80 units above the box's bottom (the
+    // classic builder's part grid overlaps the bottom of its canvas).
+    static const QHash<QString, QPoint> places{
+        {"hairs_back", {192, 72}}, {"faces", {192, 80}},       {"eyebrows", {192, 72}},
+        {"eyes", {192, 84}},       {"noses", {192, 88}},       {"mouses", {192, 92}},
+        {"features", {192, 86}},   {"hairs_front", {192, 56}}, {"accessories", {248, 32}},
+        {"bodies", {192, 196}},    {"hands", {192, 216}},      {"hands-items", {232, 236}},
+        {"tops", {192, 206}},      {"skirts", {192, 276}},     {"pants", {192, 286}},
+        {"shoes", {192, 312}}};
+    // "tops-m" and "hairs_front-f" sit as their plain parts do; a base picture is named "<part>_<n>".
+    QString key = partKey;
+    if (!places.contains(key))
+        key = partKey.section(QLatin1Char('-'), 0, 0);
+    if (!places.contains(key))
+        key = partKey.left(partKey.lastIndexOf(QLatin1Char('_')));
+    return places.value(key);
+}
+
 QStringList builtInNames() {
     QStringList names;
     for (const auto& draft : packageTable())
@@ -247,7 +277,7 @@ bool writePackage(const QString& name, const QString& folder, QString* message) 
                             {"thumbnailx2", stem + "_s.png"},
                             {"publish_type", 1},
                             {"created", kCreated}});
-            atoms.append(
+            atoms.append(withPlacement(
                 QJsonObject{{"db_id", id(atomId)},
                             {"res_id", id(resId)},
                             {"category_id", id(part.category)},
@@ -256,14 +286,11 @@ bool writePackage(const QString& name, const QString& folder, QString* message) 
                             {"data", ""},
                             {"filename", stem + ".png"},
                             {"is_animated", 0},
-                            {"bound_x", 128},
-                            {"bound_y", 128},
-                            {"default_x", 0},
-                            {"default_y", 0},
                             {"fps", 0},
                             {"frames", 0},
                             {"publish_type", 1},
-                            {"created", kCreated}});
+                            {"created", kCreated}},
+                QString::fromLatin1(part.key)));
             packageRes.append(
                 QJsonObject{{"db_id", id(resId)}, {"package_id", id(packageId)}, {"res_id", id(resId)}});
             tags.append(QJsonObject{
@@ -301,22 +328,19 @@ bool writePackage(const QString& name, const QString& folder, QString* message) 
             {"db_id", id(base.resId)}, {"package_id", id(packageId)}, {"res_id", id(base.resId)}});
         partIds.append(QList<QPair<qint64, qint64>>());
         for (const BaseAtom& atom : base.atoms) {
-            atoms.append(QJsonObject{{"db_id", id(atom.atomId)},
-                                     {"res_id", id(base.resId)},
-                                     {"category_id", id(base.category)},
-                                     {"name", QString::fromLatin1(atom.code)},
-                                     {"code", QString::fromLatin1(atom.code)},
-                                     {"data", ""},
-                                     {"filename", picture},
-                                     {"is_animated", 0},
-                                     {"bound_x", 128},
-                                     {"bound_y", 128},
-                                     {"default_x", 0},
-                                     {"default_y", 0},
-                                     {"fps", 0},
-                                     {"frames", 0},
-                                     {"publish_type", 1},
-                                     {"created", kCreated}});
+            atoms.append(withPlacement(QJsonObject{{"db_id", id(atom.atomId)},
+                                                   {"res_id", id(base.resId)},
+                                                   {"category_id", id(base.category)},
+                                                   {"name", QString::fromLatin1(atom.code)},
+                                                   {"code", QString::fromLatin1(atom.code)},
+                                                   {"data", ""},
+                                                   {"filename", picture},
+                                                   {"is_animated", 0},
+                                                   {"fps", 0},
+                                                   {"frames", 0},
+                                                   {"publish_type", 1},
+                                                   {"created", kCreated}},
+                                       QString::fromLatin1(base.picture)));
             if (base.category != 18)
                 partIds.last().append(qMakePair(base.resId, atom.atomId));
         }
@@ -388,22 +412,19 @@ QJsonObject partRecord(const QString& package, const QString& partKey, int varia
             }
             k += variant;
             const QString stem = QStringLiteral("%1_%2").arg(partKey).arg(variant);
-            return QJsonObject{{"filename", QStringLiteral("diy/%1/%2.png").arg(package, stem)},
-                               {"bound_x", 128},
-                               {"bound_y", 128},
-                               {"default_x", 0},
-                               {"default_y", 0},
-                               {"category_id", part.category},
-                               {"code", atomCode(partKey, variant)},
-                               {"data", ""},
-                               {"db_id", draft.number * 10000 + k},
-                               {"res_id", draft.number * 1000 + k},
-                               {"fps", 0},
-                               {"frames", 0},
-                               {"is_animated", 0},
-                               {"name", QStringLiteral("%1 %2").arg(partKey).arg(variant)},
-                               {"publish_type", 1},
-                               {"iscloud", false}};
+            return withPlacement(QJsonObject{{"filename", QStringLiteral("diy/%1/%2.png").arg(package, stem)},
+                                             {"category_id", part.category},
+                                             {"code", atomCode(partKey, variant)},
+                                             {"data", ""},
+                                             {"db_id", draft.number * 10000 + k},
+                                             {"res_id", draft.number * 1000 + k},
+                                             {"fps", 0},
+                                             {"frames", 0},
+                                             {"is_animated", 0},
+                                             {"name", QStringLiteral("%1 %2").arg(partKey).arg(variant)},
+                                             {"publish_type", 1},
+                                             {"iscloud", false}},
+                                 partKey);
         }
     }
     return {};

@@ -2,6 +2,7 @@
 // The built-in material packages, the app's category list and the reader application archive.
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,10 @@ QStringList builtInNames();
 bool writePackage(const QString& name, const QString& folder, QString* message);
 // The app's category list: the material roots and the character-part categories.
 QJsonArray categoryList();
+// Where a classic part's 128 × 128 picture lies in the character's 512 × 512 box (its top-left
+// corner), so that the parts of one character make a person: hair and face above, clothes on the
+// body. By part key ("tops-m" as "tops"); (0, 0) for a part of no fixed place (stickers).
+QPoint placeInBox(const QString& partKey);
 // The material record of one drawn part (`partKey` as in the package, variant from 1), as the
 // material panels make it from the part's atom row; empty when the package has no such part.
 QJsonObject partRecord(const QString& package, const QString& partKey, int variant);

@@ -1,6 +1,9 @@
 #include "PublicContent.h"
 
+#include "BeautyParts.h"
+#include "CharacterPictures.h"
 #include "DrawnImages.h"
+#include "MaterialPictures.h"
 #include "Packages.h"
 #include "core/Digest.h"
 #include "core/FileUtil.h"
@@ -27,7 +30,23 @@ namespace {
 using DrawnImages::Shape;
 
 // What one resource of a drawn cloud package is.
-enum class Kind { Background, Foreground, Prop, Effect, Bubble, TopM, TopF, PantsM, SkirtF, ShoesM, ShoesF };
+enum class Kind {
+    Background,
+    DayBackground,
+    Foreground,
+    Prop,
+    Bubble,
+    PlainBubble,
+    TextSemi,
+    TextOpaque,
+    TextClear,
+    TopM,
+    TopF,
+    PantsM,
+    SkirtF,
+    ShoesM,
+    ShoesF
+};
 
 struct KindInfo {
     int category; // the resource's category
@@ -39,14 +58,20 @@ KindInfo kindInfo(Kind kind) {
     switch (kind) {
     case Kind::Background:
         return {2401, 24, "starry skies"};
+    case Kind::DayBackground:
+        return {2402, 24, "sunny days"};
     case Kind::Foreground:
         return {1101, 110, "night overlays"};
     case Kind::Prop:
         return {2301, 23, "summer stickers"};
-    case Kind::Effect:
-        return {1201, 0, "summer effects"};
     case Kind::Bubble:
         return {7201, 72, "cat bubbles"};
+    case Kind::PlainBubble:
+        return {7202, 72, "plain bubbles"};
+    case Kind::TextSemi:
+    case Kind::TextOpaque:
+    case Kind::TextClear:
+        return {11101, 111, "text boxes"};
     // Classic character parts: the part catalogue's categories.
     case Kind::TopM:
         return {67, 0, "tops-m"};
@@ -65,33 +90,32 @@ KindInfo kindInfo(Kind kind) {
 }
 
 struct CloudDraft {
-    int number; // 1…4: cloud id 200 + number; resource ids 2810 + 10·number + i, atoms 11100 + 10·number + i
+    int number; // cloud id 200 + number; resource ids 2810 + 10·number + i, atoms 11100 + 10·number + i
     const char* location;
     const char* title;
     QList<Kind> items;
 };
 
-// The packages the fixtures name, with the ids and file names of the resources they list (i = 0, 1)
-// and a few more of each package's kinds.
+// The packages of the shop's catalogue (the state table "cloud_packages" lists the same resources
+// with the same ids, files, sizes and data): the free ones (201, 206, 207, 208) beside the paid.
 const QList<CloudDraft>& cloudTable() {
+    const auto six = [](Kind kind) { return QList<Kind>(6, kind); };
     static const QList<CloudDraft> table{
-        {1,
-         "app/packages/zips/p201.zip",
-         "Summer stickers",
-         {Kind::Prop, Kind::Prop, Kind::Prop, Kind::Prop, Kind::Effect, Kind::Effect}},
-        {2,
-         "app/packages/zips/p202.zip",
-         "Cat bubbles",
-         {Kind::Bubble, Kind::Bubble, Kind::Bubble, Kind::Bubble, Kind::Bubble, Kind::Bubble}},
-        {3,
-         "app/packages/zips/p203.zip",
-         "Starry sky",
-         {Kind::Background, Kind::Background, Kind::Background, Kind::Background, Kind::Foreground,
-          Kind::Foreground}},
+        {1, "app/packages/zips/p201.zip", "Summer stickers", six(Kind::Prop)},
+        {2, "app/packages/zips/p202.zip", "Cat bubbles", six(Kind::Bubble)},
+        {3, "app/packages/zips/p203.zip", "Starry sky", six(Kind::Background)},
         {4,
          "app/packages/zips/diy_204.zip",
          "School uniform",
          {Kind::TopM, Kind::TopF, Kind::PantsM, Kind::SkirtF, Kind::ShoesM, Kind::ShoesF}},
+        {5, "app/packages/zips/p205.zip", "Club night", QList<Kind>(3, Kind::Foreground)},
+        {6, "app/packages/zips/p206.zip", "Sunny days", six(Kind::DayBackground)},
+        {7, "app/packages/zips/p207.zip", "Plain bubbles", six(Kind::PlainBubble)},
+        {8,
+         "app/packages/zips/p208.zip",
+         "Text boxes",
+         {Kind::TextSemi, Kind::TextOpaque, Kind::TextClear, Kind::TextSemi, Kind::TextOpaque,
+          Kind::TextClear}},
     };
     return table;
 }
@@ -102,76 +126,26 @@ QColor seededColour(int seed, int saturation = 140, int value = 235) {
     return QColor::fromHsv((seed * 47) % 360, saturation, value);
 }
 
-QImage backgroundPicture(int seed) {
-    QImage image(640, 400, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, 400);
-    sky.setColorAt(0, QColor::fromHsv((220 + seed * 17) % 360, 160, 60));
-    sky.setColorAt(1, QColor::fromHsv((260 + seed * 17) % 360, 120, 150));
-    p.fillRect(image.rect(), sky);
-    p.setPen(Qt::NoPen);
-    for (int i = 0; i < 40; ++i) {
-        const int x = (i * 97 + seed * 31) % 640;
-        const int y = (i * 53 + seed * 19) % 300;
-        p.setBrush(QColor(255, 255, 220, 120 + (i * 13) % 130));
-        p.drawEllipse(QPointF(x, y), 1.5 + (i % 3), 1.5 + (i % 3));
-    }
-    p.setBrush(QColor(250, 245, 200));
-    p.drawEllipse(QPointF(120 + seed * 90, 90), 34, 34);
-    return image;
-}
-
-QImage foregroundPicture(int seed) {
-    QImage image = DrawnImages::canvas(640, 400);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromHsv((120 + seed * 30) % 360, 120, 70));
-    QPainterPath hills;
-    hills.moveTo(0, 400);
-    hills.lineTo(0, 330);
-    for (int x = 0; x <= 640; x += 80)
-        hills.quadTo(x + 40, 290 - (x / 80 + seed) % 3 * 15, x + 80, 330);
-    hills.lineTo(640, 400);
-    hills.closeSubpath();
-    p.drawPath(hills);
-    return image;
-}
-
-QImage bubblePicture(int seed) {
-    QImage image = DrawnImages::canvas(256, 160);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(seededColour(seed, 160, 120), 4));
-    p.setBrush(QColor(255, 255, 255));
-    QPainterPath path;
-    path.addRoundedRect(QRectF(8, 8, 240, 116), 40, 40);
-    QPainterPath tail;
-    tail.moveTo(70 + seed * 20, 118);
-    tail.lineTo(50 + seed * 20, 154);
-    tail.lineTo(104 + seed * 20, 118);
-    tail.closeSubpath();
-    p.drawPath(path.united(tail));
-    // Two cat ears on top.
-    p.setBrush(seededColour(seed));
-    p.drawPolygon(QPolygonF({{40, 22}, {56, 0}, {72, 22}}));
-    p.drawPolygon(QPolygonF({{184, 22}, {200, 0}, {216, 22}}));
-    return image;
-}
-
 QImage atomPicture(Kind kind, int seed) {
     switch (kind) {
     case Kind::Background:
-        return backgroundPicture(seed);
+        return MaterialPictures::nightSky(seed);
+    case Kind::DayBackground:
+        return MaterialPictures::daySky(seed);
     case Kind::Foreground:
-        return foregroundPicture(seed);
+        return MaterialPictures::foreground(seed);
     case Kind::Prop:
         return DrawnImages::part(Shape::Sticker, seededColour(seed));
-    case Kind::Effect:
-        return DrawnImages::particle(seed % 2 ? QStringLiteral("snow") : QStringLiteral("starglow"));
     case Kind::Bubble:
-        return bubblePicture(seed);
+        return MaterialPictures::catBubble(seed);
+    case Kind::PlainBubble:
+        return MaterialPictures::plainBubble(seed);
+    case Kind::TextSemi:
+        return MaterialPictures::textBox(QStringLiteral("semi"));
+    case Kind::TextOpaque:
+        return MaterialPictures::textBox(QStringLiteral("opaque"));
+    case Kind::TextClear:
+        return MaterialPictures::textBox(QStringLiteral("transparent"));
     case Kind::TopM:
     case Kind::TopF:
         return DrawnImages::part(Shape::Top, seededColour(seed, 110, 200));
@@ -186,15 +160,25 @@ QImage atomPicture(Kind kind, int seed) {
     return {};
 }
 
+// The resource's data: a bubble's text area, a text box's kind, area and style.
 QString atomData(Kind kind) {
     switch (kind) {
     case Kind::Bubble:
-        return QStringLiteral("bubble|bounds[24,20,208,96]");
-    case Kind::Effect:
-        return QStringLiteral("particle|snow");
+    case Kind::PlainBubble:
+        return QStringLiteral("bubble|%1").arg(QLatin1String(MaterialPictures::kBubbleBounds));
+    case Kind::TextSemi:
+        return QStringLiteral("adjustable|bounds[0,0,200,64]|semi");
+    case Kind::TextOpaque:
+        return QStringLiteral("adjustable|bounds[0,0,200,64]|opaque");
+    case Kind::TextClear:
+        return QStringLiteral("adjustable|bounds[0,0,200,64]|transparent");
     default:
         return {};
     }
+}
+
+bool isClassicPart(Kind kind) {
+    return kind >= Kind::TopM;
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {
@@ -267,6 +251,10 @@ bool writeCloudPackage(const CloudDraft& draft, const QString& publicFolder, QSt
             }
         }
         const QString name = QStringLiteral("%1 %2").arg(QString::fromUtf8(draft.title)).arg(i + 1);
+        // A classic part lies where the built-in packages put that part; other pictures centre.
+        const QPoint place = isClassicPart(kind)
+                                 ? Packages::placeInBox(QString::fromLatin1(info.categoryName))
+                                 : QPoint(picture.width() / 2, picture.height() / 2);
         res.append(QJsonObject{{"db_id", QString::number(resId)},
                                {"category_id", QString::number(info.category)},
                                {"name", name},
@@ -285,8 +273,8 @@ bool writeCloudPackage(const CloudDraft& draft, const QString& publicFolder, QSt
                                  {"is_animated", 0},
                                  {"bound_x", picture.width()},
                                  {"bound_y", picture.height()},
-                                 {"default_x", picture.width() / 2},
-                                 {"default_y", picture.height() / 2},
+                                 {"default_x", place.x()},
+                                 {"default_y", place.y()},
                                  {"fps", 0},
                                  {"frames", 1},
                                  {"publish_type", 1},
@@ -385,7 +373,7 @@ QImage namedPicture(const QString& path) {
     }
     if (path.endsWith(QLatin1String(".png")))
         return DrawnImages::thumbnail(seed, 160);
-    return backgroundPicture(seed);
+    return MaterialPictures::nightSky(seed);
 }
 
 } // namespace
@@ -403,7 +391,9 @@ bool write(const QString& resources, const QString& demoFolder, const QString& f
     for (const CloudDraft& draft : cloudTable())
         if (!writeCloudPackage(draft, publicFolder, message))
             return false;
-    if (!writeBuiltInPictures(resources, publicFolder, message))
+    if (!writeBuiltInPictures(resources, publicFolder, message) ||
+        !BeautyParts::write(fixtures, publicFolder, message) ||
+        !CharacterPictures::write(demoFolder, fixtures, message))
         return false;
 
     QSet<QString> paths;
