@@ -129,14 +129,12 @@ TableViewCell* KXComicRankTableController::cellForRowAtIndexPath(TableView* tabl
     cell->setMedal(row + 1);
     cell->rankNumber()->setText(QString::number(row + 1));
     cell->titleLabel()->setText(comic->title.value_or(QString()));
-    cell->subtitleLabel()->setText(
-        withValue("Get {VALUE} points", QString::number(comicPoints(*comic))));
+    cell->subtitleLabel()->setText(withValue("Get {VALUE} points", QString::number(comicPoints(*comic))));
     KXUtil::setImageView(cell->titleView(), comic->title_image.value_or(QString()),
                          QStringLiteral("LoadingImage"));
     if (own) {
         if (m_percentage < 0)
-            m_percentage =
-                comicPoints(*comic) != 0 ? beatenPercentage(row, kComicPopulation) : 0;
+            m_percentage = comicPoints(*comic) != 0 ? beatenPercentage(row, kComicPopulation) : 0;
         cell->percentageLabel()->setText(KXRankingParts::beatenLine(m_percentage));
         cell->percentageLabel()->show();
         cell->authorLabel()->hide();

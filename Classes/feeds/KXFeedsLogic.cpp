@@ -1,8 +1,8 @@
 #include "feeds/KXFeedsLogic.h"
 
 #include "core/Localization.h"
-#include "foundation/KXUtil.h"
 #include "foundation/KXNumber.h"
+#include "foundation/KXUtil.h"
 #include "uikit/KXUtilUI.h"
 
 #include <QJsonObject>

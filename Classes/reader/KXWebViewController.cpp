@@ -264,7 +264,8 @@ void KXWebViewController::didFinishNavigation(WebView* webView) {
                                 [self](const QJsonValue& value, std::optional<KXError> error) {
                                     if (!self || error)
                                         return;
-                                    self->m_webHeight = std::max(1, NumberCast::saturated<int>(value.toDouble()));
+                                    self->m_webHeight =
+                                        std::max(1, NumberCast::saturated<int>(value.toDouble()));
                                     if (self->m_webView)
                                         self->m_webView->resize(self->view()->width(), self->m_webHeight);
                                     self->m_tableView->reloadData();

@@ -214,8 +214,8 @@ void DownloadTask::onReadyRead() {
         progress.received = m_received;
         progress.expected = m_expected;
         progress.fraction = m_expected > 0 ? float(double(m_received) / double(m_expected)) : 0.0f;
-        progress.remainingSeconds =
-            DownloadProgress::remainingSecondsAt(m_expected, m_received, m_clock.elapsed(), m_received - m_offset);
+        progress.remainingSeconds = DownloadProgress::remainingSecondsAt(
+            m_expected, m_received, m_clock.elapsed(), m_received - m_offset);
         report(progress); // may pause or cancel this task; nothing follows
     }
 }

@@ -30,14 +30,16 @@ TEST(DiscoveryLogic, TheBeatenPercentageOfHostileNumbersSaturates) {
         double place, amount;
         int expected;
     };
-    for (const Case& c : {Case{-5e9, 1, kMax}, Case{-1e300, 20000, kMax}, Case{1e300, 20000, 80},
-                          Case{1, 1e-300, 80}, Case{std::nan(""), 20000, 80}, Case{20000, kInf, 80},
-                          Case{-kInf, 20000, kMax}})
+    for (const Case& c :
+         {Case{-5e9, 1, kMax}, Case{-1e300, 20000, kMax}, Case{1e300, 20000, 80}, Case{1, 1e-300, 80},
+          Case{std::nan(""), 20000, 80}, Case{20000, kInf, 80}, Case{-kInf, 20000, kMax}})
         EXPECT_EQ(beatenPercentage(c.place, c.amount), c.expected) << c.place << " of " << c.amount;
     // A comic's points: its rating truncated, saturated.
     JSComic comic;
-    for (const auto& [rating, points] : {std::pair<double, qint64>{12.9, 12}, {-5e9, -5000000000LL},
-                                         {1e300, std::numeric_limits<qint64>::max()}, {std::nan(""), 0}}) {
+    for (const auto& [rating, points] : {std::pair<double, qint64>{12.9, 12},
+                                         {-5e9, -5000000000LL},
+                                         {1e300, std::numeric_limits<qint64>::max()},
+                                         {std::nan(""), 0}}) {
         comic.rating = rating;
         EXPECT_EQ(comicPoints(comic), points) << rating;
     }

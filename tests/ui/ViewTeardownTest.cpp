@@ -30,7 +30,8 @@ class TeardownProbe : public QObject {
         int after = 0;
         QStringList lateEvents;
     };
-    TeardownProbe(QObject* owner, const bool* dying, Seen* seen) : QObject(owner), m_dying(dying), m_seen(seen) {}
+    TeardownProbe(QObject* owner, const bool* dying, Seen* seen)
+        : QObject(owner), m_dying(dying), m_seen(seen) {}
     void watch(QWidget* widget) { widget->installEventFilter(this); }
 
   protected:
@@ -39,7 +40,8 @@ class TeardownProbe : public QObject {
             ++m_seen->before;
         } else {
             ++m_seen->after;
-            m_seen->lateEvents << QStringLiteral("%1 %2").arg(watched->metaObject()->className()).arg(event->type());
+            m_seen->lateEvents
+                << QStringLiteral("%1 %2").arg(watched->metaObject()->className()).arg(event->type());
         }
         return false;
     }
@@ -94,7 +96,8 @@ TEST_F(UiFixture, AChildScreenNeverSeesItsViewTornDownWithItsParents) {
     child->view()->setParent(parent->view());
     child->view()->setGeometry(parent->view()->rect());
     child->view()->show();
-    auto* probe = new TeardownProbe(child, &parentDying, &seen); // the child's helper, alive until the child goes
+    auto* probe =
+        new TeardownProbe(child, &parentDying, &seen); // the child's helper, alive until the child goes
     probe->watch(child->view());
     probe->watch(addFocusedField(child->view()));
 
