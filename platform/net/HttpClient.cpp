@@ -89,11 +89,13 @@ int HttpRequest::liveCount(const std::function<bool(const QUrl& url)>& matches) 
     return count;
 }
 
+void HttpRequest::forgetLive() {
+    QMutexLocker lock(&liveRequestsMutex());
+    liveRequests().remove(this);
+}
+
 HttpRequest::~HttpRequest() {
-    {
-        QMutexLocker lock(&liveRequestsMutex());
-        liveRequests().remove(this);
-    }
+    forgetLive();
     m_abandoned = true;
     if (m_reply) {
         m_reply->disconnect(this);
@@ -305,6 +307,7 @@ void HttpRequest::finish(HttpResponse response, std::optional<KXError> error) {
             const bool ownerGone = m_hasOwner && !m_owner;
             if (completion && !m_abandoned && !ownerGone)
                 completion(response, error);
+            forgetLive();
             deleteLater();
         },
         Qt::QueuedConnection);

@@ -77,6 +77,7 @@ class HttpRequest : public QObject {
 
   private:
     HttpRequest(HttpRequestInfo info, HttpCompletion completion, const QObject* owner);
+    void forgetLive();
     void begin();
     void onFinished();
     void onProgress();

@@ -38,7 +38,7 @@ bool openWorkshop(RoadApp& app, const QString& kind) {
     if (!app.tap(UiDriver::findWidget(app.window(), QStringLiteral("centerMaskBtn"))))
         return false;
     app.settle(1000);
-    if (!app.tapText(QString::fromUtf8("角色")))
+    if (!app.tapText(KXLocalizedString("角色")))
         return false;
     app.settle(1000);
     return tapNamed(app, kind);

@@ -4,6 +4,7 @@
 // the scene shows them). Each helper returns false with the reason in the app's lastFailure() or in
 // `why` when a step could not be done.
 #include "RoadApp.h"
+#include "core/Localization.h"
 
 #include "editor/KXDrawBlockCanvas.h"
 #include "editor_panels/KXMaterialDataSource.h"
@@ -47,7 +48,7 @@ inline DrawViewController* createComic(RoadApp& app) {
     if (!app.tap(UiDriver::findWidget(app.window(), QStringLiteral("centerMaskBtn"))))
         return nullptr;
     app.settle(1000);
-    if (!app.tapText(QString::fromUtf8("漫画")))
+    if (!app.tapText(KXLocalizedString("漫画")))
         return nullptr;
     DrawViewController* editor = app.waitForScreen<DrawViewController>(60000);
     if (editor)
@@ -111,11 +112,20 @@ inline bool pickFromPanel(RoadApp& app, DrawViewController* editor, const QStrin
 // "Start creating" or the price, which buys the package (for nothing when it is free) and goes back
 // to the editor with the resource on the page.
 inline bool takeFromShop(RoadApp& app, const QString& tab, const QString& package, QString* why) {
-    if (!app.tapText(QString::fromUtf8("素材商店")))
+    if (!app.tapText(KXLocalizedString("素材商店")))
         return *why = app.lastFailure(), false;
     app.settle(1500);
-    if (!app.tapText(tab))
-        return *why = app.lastFailure(), false;
+    // Longer titles push the later tabs past the window's edge: swipe the strip as a user would.
+    if (!app.findText(KXLocalizedString(tab))) {
+        if (QWidget* mine = app.findText(KXLocalizedString("我的"))) {
+            const int y = app.centreOf(mine).y();
+            app.dragPoints(QPoint(330, y), QPoint(40, y));
+            app.settle(400);
+        }
+    }
+    if (!app.tapText(KXLocalizedString(tab)))
+        return *why = app.lastFailure() + QLatin1Char(' ') + app.screenshot(QStringLiteral("shop-tabs")),
+               false;
     QWidget* title = nullptr;
     if (!app.waitUntil([&] { return (title = app.findText(package)) != nullptr; }, 15000))
         return *why = QStringLiteral("no package \"%1\" in the shop's tab %2").arg(package, tab), false;

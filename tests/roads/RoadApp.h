@@ -88,6 +88,8 @@ class RoadApp {
     bool isOnScreen(const QWidget* widget) const;
     // The widget a touch at a window point reaches (the deepest one that takes touches).
     QWidget* widgetAt(const QPoint& windowPoint) const;
+    // The widget's centre in window coordinates.
+    QPoint centreOf(const QWidget* widget) const;
     // The first label or button on screen whose text is `text` (a button's "&" and a leading "‹ "
     // ignored); null when none shows.
     QWidget* findText(const QString& text) const;
@@ -150,7 +152,6 @@ class RoadApp {
 
   private:
     void prepareHome();
-    QPoint centreOf(const QWidget* widget) const;
 
     std::unique_ptr<AppDelegate> m_delegate;
     QString m_failure;

@@ -27,10 +27,13 @@ inline bool waitForReplies(const TestServer& server, const QString& controller, 
         const auto sent = server.requestsFor(controller, action);
         return sent.size() >= count && sent.last().replyStatus != 0;
     });
+    // Only this server's requests: one a stopped server left hanging waits out its own timeout.
+    const int port = server.port();
     if (answered)
-        waitUntil([&controller, &action] {
-            return HttpRequest::liveCount(
-                       [&](const QUrl& url) { return namesAction(url, controller, action); }) == 0;
+        waitUntil([&controller, &action, port] {
+            return HttpRequest::liveCount([&](const QUrl& url) {
+                       return url.port() == port && namesAction(url, controller, action);
+                   }) == 0;
         });
     settle(settleMs);
     return answered;
