@@ -2,12 +2,15 @@
 //
 //   tessel [--home DIR] [--screen WxH]     runs the app
 //   tessel [--home DIR] --push PAYLOAD     hands a push payload to the running app and exits
+//   tessel ... --quit-after-first-frame    quits once the tab bar has painted (FirstFrameExit.h)
+#include "FirstFrameExit.h"
 #include "core/AppPaths.h"
 #include "services/PushRelay.h"
 #include "shell/AppDelegate.h"
 #include "ui/Screen.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <cstdio>
 
@@ -33,8 +36,10 @@ QString optionValue(const QStringList& arguments, const QString& name, bool* pre
 } // namespace
 
 int main(int argc, char** argv) {
-    // The reader's web view and the widgets share one GL context.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QElapsedTimer sinceMain;
+    sinceMain.start();
+    // No Qt::AA_ShareOpenGLContexts here: the GL context the web engine shares with the window is
+    // made when the first web view loads the engine (web/WebEngineSetup.h), not before the first frame.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessel"));
     const QStringList arguments = QApplication::arguments();
@@ -51,6 +56,9 @@ int main(int argc, char** argv) {
 
     if (const std::optional<QSize> size = Screen::sizeFromArguments(arguments))
         Screen::setSize(*size);
+
+    if (FirstFrameExit::requested(arguments))
+        FirstFrameExit::install(sinceMain);
 
     AppDelegate delegate;
     delegate.didFinishLaunching();

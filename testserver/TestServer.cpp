@@ -115,6 +115,12 @@ TestReply TestReply::delayed(int ms) const {
     return copy;
 }
 
+TestReply TestReply::heldBack() const {
+    TestReply copy = *this;
+    copy.held = true;
+    return copy;
+}
+
 TestReply TestReply::cut(qsizetype bytes) const {
     TestReply copy = *this;
     copy.cutAfter = std::max<qsizetype>(0, bytes);
@@ -308,6 +314,14 @@ void TestServer::stop() {
         m_thread = nullptr;
     }
     m_shared->saveState();
+}
+
+void TestServer::releaseHeld() {
+    if (!m_thread)
+        return;
+    TestServerWorker* worker = m_worker;
+    QMetaObject::invokeMethod(
+        worker, [worker] { worker->releaseHeld(); }, Qt::BlockingQueuedConnection);
 }
 
 bool TestServer::isRunning() const {

@@ -15,6 +15,8 @@
 //   Files are answered to any origin (Access-Control-Allow-Origin: *), as the reader page reads them
 //   from another origin.
 //   <base>shareApp.html, shareTopic.html, <base>?json_id= / group_id= / news_id=   share pages
+//   <base>site/<page>.html                           the product's web site (<dataDir>/_site): the
+//                                                   ranking rules, the terms
 //
 // An API action is answered, in this order, by a per-test override, by a registered handler, or by
 // its fixture file; without any of them by an error envelope with the key "error_900".
@@ -60,7 +62,8 @@
 //       ASSERT_TRUE(TestSupport::waitUntil([&] { return server.requestCount() > 0; }));
 //       server.lastRequest("App", "sync")->header("MAuthorization")
 //   A client that gives up on a silent or late answer (cancels, times out, its owner goes) closes the
-//   connection; the request then reads closedUnanswered, and a late answer is never written.
+//   connection; the request then reads closedUnanswered, and a late answer is never written. A reply
+//   made heldBack() waits for server.releaseHeld(), for a test that must close a screen first.
 #include "testserver/TestServerState.h"
 
 #include <QByteArray>
@@ -128,6 +131,7 @@ struct TestReply {
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers; // extra headers
     int delayMs = 0;         // answer after this long (on the server thread; the caller's time-out can win)
+    bool held = false;       // answer when the test lets the server's held replies go (releaseHeld)
     bool never = false;      // keep the connection open and never answer
     qsizetype cutAfter = -1; // >= 0: send the head and this many bytes of the body, then close
 
@@ -139,6 +143,8 @@ struct TestReply {
     static TestReply html(const QByteArray& body, int status = 200);
     static TestReply silence(); // never answers
     TestReply delayed(int ms) const;
+    // Kept back until TestServer::releaseHeld: for a test that must close a screen before the answer.
+    TestReply heldBack() const;
     // The connection is closed after `bytes` of the body (a transfer cut short).
     TestReply cut(qsizetype bytes) const;
 };
@@ -169,6 +175,8 @@ class TestServer {
 
     bool start(); // listens on 127.0.0.1; false when the port cannot be taken
     void stop();  // closes every connection and the thread; safe to call twice
+    // Sends every reply kept back (TestReply::heldBack) now, in arrival order; later ones are kept again.
+    void releaseHeld();
     bool isRunning() const;
     QString errorString() const;
 

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -129,6 +130,8 @@ TestReply TestServer::Shared::route(RecordedRequest& request, TestServer& server
         return routeFile(request, true);
     if (path.startsWith(QLatin1String("/export/")))
         return routeExport(request);
+    if (path.startsWith(QLatin1String("/site/")))
+        return routeSite(request);
     if (path == QLatin1String("/") || path == QLatin1String("/shareApp.html") ||
         path == QLatin1String("/shareTopic.html"))
         return routeShare(request);
@@ -325,6 +328,21 @@ TestReply TestServer::Shared::routeExport(const RecordedRequest& request) {
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "JPG", 85);
     return TestReply::raw(200, jpeg, "image/jpeg");
+}
+
+// The product's web site: "/site/<page>.html" answers <data>/_site/<page>.html (the ranking rules,
+// the terms), else 404.
+TestReply TestServer::Shared::routeSite(const RecordedRequest& request) {
+    if (request.method != "GET")
+        return TestReply::raw(405, "method not allowed");
+    static const QRegularExpression page(QStringLiteral("^[A-Za-z0-9_]+\\.html$"));
+    const QString name = request.path.mid(6);
+    if (!page.match(name).hasMatch())
+        return TestReply::raw(404, "not found");
+    QFile file(QDir(dataDir).filePath(QStringLiteral("_site/") + name));
+    if (!file.open(QIODevice::ReadOnly))
+        return TestReply::raw(404, "not found");
+    return TestReply::html(file.readAll());
 }
 
 TestReply TestServer::Shared::routeShare(const RecordedRequest& request) {

@@ -69,6 +69,7 @@ struct TestServer::Shared {
     TestReply routeUpload(RecordedRequest& request);
     TestReply routeFile(const RecordedRequest& request, bool publicFile);
     TestReply routeShare(const RecordedRequest& request);
+    TestReply routeSite(const RecordedRequest& request);
     TestReply routeExport(const RecordedRequest& request);
 };
 

@@ -1,6 +1,7 @@
 #include "testserver/TestServerWorker.h"
 
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -167,6 +168,16 @@ void TestServerWorker::shutdown() {
     }
 }
 
+void TestServerWorker::releaseHeld() {
+    const QList<Held> held = std::exchange(m_held, {});
+    for (const Held& h : held) {
+        TestReply reply = h.reply;
+        reply.held = false;
+        if (h.socket && m_connections.contains(h.socket.data()))
+            sendNow(h.socket.data(), reply, h.keepAlive);
+    }
+}
+
 void TestServerWorker::onNewConnection() {
     while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
         socket->setParent(this);
@@ -314,13 +325,17 @@ void TestServerWorker::answer(QTcpSocket* socket, RecordedRequest request, bool 
     const quint64 serial = m_shared->record(request);
     if (!m_saveTimer->isActive() && m_shared->stateChanged())
         m_saveTimer->start();
-    if (reply.never || reply.delayMs > 0) {
+    if (reply.never || reply.held || reply.delayMs > 0) {
         const auto it = m_connections.find(socket);
         if (it != m_connections.end())
             it->waiting = serial;
     }
     if (reply.never)
         return; // the connection stays open and silent until the client gives up
+    if (reply.held) {
+        m_held.append({socket, reply, keepAlive});
+        return;
+    }
     if (reply.delayMs > 0) {
         const QPointer<QTcpSocket> guard(socket);
         QTimer::singleShot(reply.delayMs, this, [this, guard, reply, keepAlive] {

@@ -20,6 +20,7 @@ class TestServerWorker : public QObject {
     bool listen(quint16 port, QString* error);
     void shutdown();
     quint16 port() const;
+    void releaseHeld();
 
   private:
     struct Connection {
@@ -29,6 +30,11 @@ class TestServerWorker : public QObject {
         quint64 waiting = 0; // serial of the request whose late or silent answer is not written yet
     };
     enum class Parse { NeedMore, Done, Bad, TooLarge };
+    struct Held {
+        QPointer<QTcpSocket> socket;
+        TestReply reply;
+        bool keepAlive = false;
+    };
 
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
@@ -42,4 +48,5 @@ class TestServerWorker : public QObject {
     QTcpServer* m_listener = nullptr;
     QTimer* m_saveTimer; // writes the state file a moment after a request changed the state
     QHash<QTcpSocket*, Connection> m_connections;
+    QList<Held> m_held; // replies kept back until the test lets them go, in arrival order
 };

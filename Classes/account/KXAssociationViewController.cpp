@@ -268,10 +268,14 @@ void KXAssociationAlterViewController::setupPhoneBindingView() {
 }
 
 void KXAssociationAlterViewController::setupPhoneVerificationView() {
-    if (m_entry)
-        m_entry->deleteLater();
-    if (m_submit)
-        m_submit->deleteLater();
+    // Hidden at once: until their deletion runs they must take no tap meant for the code step.
+    const QList<QWidget*> replaced{m_entry.data(), m_submit.data()};
+    for (QWidget* widget : replaced) {
+        if (widget) {
+            widget->hide();
+            widget->deleteLater();
+        }
+    }
     m_entry = nullptr;
     m_submit = nullptr;
     m_code = placeField(KXLocalizedString("Verification code"));

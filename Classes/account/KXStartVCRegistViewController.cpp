@@ -27,6 +27,7 @@
 #include <QEvent>
 #include <QJsonObject>
 #include <QPalette>
+#include <algorithm>
 
 KXStartVCRegistViewController::KXStartVCRegistViewController(QObject* parent) : BaseViewController(parent) {}
 
@@ -126,13 +127,31 @@ void KXStartVCRegistViewController::layoutViews() {
         Screen::size(), QSizeF(root->size()), QSizeF(m_titleIcon->image().size()),
         QSizeF(m_person->image().size()), m_goLogin->width(), barShown);
     KXModalHost::setFrame(m_bkg, QRectF(QPointF(0, 0), QSizeF(root->size())));
-    KXModalHost::setFrame(m_rightJump, frames.browse);
+    placeBrowseButton(frames.browse);
     KXModalHost::setFrame(m_titleIcon, frames.logo);
     KXModalHost::setFrame(m_person, frames.illustration);
     KXModalHost::setFrame(m_field, frames.phoneField);
     KXModalHost::setFrame(m_register, frames.registerButton);
     KXModalHost::setFrame(m_goLogin, frames.loginLink);
     KXModalHost::setFrame(m_login3rd->view(), frames.social);
+}
+
+void KXStartVCRegistViewController::placeBrowseButton(const QRectF& frame) {
+    // The phone draws the title past the 80 × 15 frame; the button here clips what it holds, so it
+    // grows by that overhang, its content kept where it was by as much content inset.
+    const QMarginsF spec(0, 0, -20, 0);
+    m_rightJump->setContentEdgeInsets(spec);
+    KXModalHost::setFrame(m_rightJump, frame);
+    m_rightJump->setNeedsLayout(); // now, also before the view shows
+    QRect parts;
+    for (const QWidget* part :
+         {static_cast<QWidget*>(m_rightJump->titleLabel()), static_cast<QWidget*>(m_rightJump->imageView())})
+        parts |= part->geometry();
+    const QMarginsF over(std::max(0, -parts.left()), std::max(0, -parts.top()),
+                         std::max(0, parts.right() + 1 - m_rightJump->width()),
+                         std::max(0, parts.bottom() + 1 - m_rightJump->height()));
+    m_rightJump->setContentEdgeInsets(spec + over);
+    KXModalHost::setFrame(m_rightJump, frame.marginsAdded(over));
 }
 
 void KXStartVCRegistViewController::viewWillAppear(bool animated) {

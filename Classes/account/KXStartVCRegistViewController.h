@@ -80,6 +80,7 @@ class KXStartVCRegistViewController : public BaseViewController,
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void placeBrowseButton(const QRectF& frame);
     void layoutViews();
     bool isRootOfStack() const;
     void finish();

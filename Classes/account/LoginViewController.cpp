@@ -16,8 +16,10 @@
 #include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
+#include "ui/LayoutView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/Screen.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXModalHost.h"
@@ -42,14 +44,20 @@ LoginViewController* LoginViewController::LoginViewWithIdentifier(const QString&
     return screen;
 }
 
+void LoginViewController::loadView() {
+    auto* root = new LayoutView;
+    root->resize(Screen::size());
+    root->setLayoutHandler([this] { layoutByHeight(); });
+    setView(root);
+}
+
 void LoginViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     QWidget* root = view();
     const double w = root->width();
-    const double h = root->height();
     ImageView* background = KXAccountScreens::pictureView(QStringLiteral("bgima"), root);
     background->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    KXModalHost::setFrame(background, QRectF(0, 0, w, h));
+    m_background = background;
     ImageView* logo = KXAccountScreens::pictureView(QStringLiteral("fontLogo"), root);
     KXModalHost::setFrame(logo, QRectF((w - 75) / 2, 84, 75, 75));
     QLabel* slogan = KXAccountScreens::plainLabel(KXLocalizedString("让漫画更好玩"), 20, Qt::white, root);
@@ -97,8 +105,7 @@ void LoginViewController::viewDidLoad() {
         KXModalHost::setFrame(mail, QRectF(40, 360, mail->width(), mail->height()));
         connect(mail, &QAbstractButton::clicked, this, [this] { handleLogin(); });
     }
-    ImageView* brand = KXAccountScreens::pictureView(QStringLiteral("tessel_title"), root);
-    KXModalHost::setFrame(brand, KXModalHost::centredAt(QSizeF(44, 21), QPointF(w * 0.75, h * 0.75)));
+    m_brand = KXAccountScreens::pictureView(QStringLiteral("tessel_title"), root);
 
     // The social buttons of the market, spread evenly across the view at 70 % of its height.
     QList<std::pair<const char*, int>> platforms;
@@ -123,14 +130,7 @@ void LoginViewController::viewDidLoad() {
         });
         m_buttons.append(button);
     }
-    if (n > 0) {
-        const double bw = m_buttons.first()->width();
-        const double d = (w - n * bw) / (2 * n);
-        for (int i = 0; i < n; ++i)
-            KXModalHost::setFrame(m_buttons[i],
-                                  KXModalHost::centredAt(QSizeF(m_buttons[i]->size()),
-                                                         QPointF(bw / 2 + d + i * (bw + 2 * d), h * 0.7)));
-    }
+    layoutByHeight();
     for (QWidget* child : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         child->show();
     background->lower();
@@ -144,6 +144,26 @@ void LoginViewController::viewDidLoad() {
         item->setRightBarButtonItem(registerItem);
     }
     KXAccountScreens::endEditingOnTap(root);
+}
+
+void LoginViewController::layoutByHeight() {
+    if (!m_background)
+        return; // not loaded yet
+    const double w = view()->width();
+    const double h = view()->height();
+    KXModalHost::setFrame(m_background, QRectF(0, 0, w, h));
+    if (m_brand)
+        KXModalHost::setFrame(m_brand, KXModalHost::centredAt(QSizeF(44, 21), QPointF(w * 0.75, h * 0.75)));
+    const QList<Button*> social = buttons();
+    const int n = int(social.size());
+    if (n == 0)
+        return;
+    const double bw = social.first()->width();
+    const double d = (w - n * bw) / (2 * n);
+    for (int i = 0; i < n; ++i)
+        KXModalHost::setFrame(social[i],
+                              KXModalHost::centredAt(QSizeF(social[i]->size()),
+                                                     QPointF(bw / 2 + d + i * (bw + 2 * d), h * 0.7)));
 }
 
 void LoginViewController::viewWillAppear(bool animated) {

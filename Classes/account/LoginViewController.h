@@ -56,11 +56,15 @@ class LoginViewController : public BaseViewController, public KXAccountManagerDe
                                      const std::optional<KXError>& error) override;
 
   protected:
+    void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
   private:
+    // The parts placed by the view's height (the background, the brand, the social buttons), again
+    // whenever the view is resized (under the navigation bar it is shorter than the screen).
+    void layoutByHeight();
     void login();
     void tellCancel();
     void tellSuccess();
@@ -74,6 +78,8 @@ class LoginViewController : public BaseViewController, public KXAccountManagerDe
     QPointer<KXPlainButton> m_login;
     QPointer<KXPlainButton> m_forgot;
     QList<QPointer<Button>> m_buttons;
+    QPointer<ImageView> m_background;
+    QPointer<ImageView> m_brand;
     int m_pendingLogin = 0;
     bool m_signingIn = false;
     bool m_signedIn = false;

@@ -6,6 +6,7 @@
 #include "ui/ClockTimer.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
+#include "ui/LayoutAudit.h"
 #include "ui/ViewAnimation.h"
 #include "uikit/KXUtilUI.h"
 #include "uikit/KXView.h"
@@ -49,6 +50,8 @@ KXBarrageView::KXBarrageView(const QString& avatar, const QString& message, cons
     : QWidget(container), m_avatar(avatar), m_message(message), m_point(point) {
     setObjectName(QStringLiteral("barrageView"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Bubbles start at random places and may cross one another.
+    setProperty(LayoutAudit::kOverlapsByDesign, true);
     m_timer = new ClockTimer(this);
     connect(m_timer, &ClockTimer::timeout, this, &KXBarrageView::staying);
     build(superViewWidth);

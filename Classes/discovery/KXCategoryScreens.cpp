@@ -7,6 +7,7 @@
 #include "feeds/KXFeedViews.h"
 #include "foundation/KXUtil.h"
 #include "ui/Button.h"
+#include "ui/Fonts.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
@@ -17,6 +18,7 @@
 #include "uikit/KXUtilUI.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -69,7 +71,7 @@ void KXCategoryViewController::viewDidLoad() {
     for (int i = 0; i < list.size(); ++i) {
         auto* button = new KXCenterButton(view());
         button->setObjectName(QStringLiteral("category%1").arg(i));
-        button->resize(50, 75);
+        button->titleLabel()->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 14));
         button->setTitle(categoryTitle(i));
         button->setTitleColor(QColor("#222222"));
         button->setImage(KXAppImage::named(list.at(i).imageBase + QStringLiteral("_normal")));
@@ -86,9 +88,17 @@ void KXCategoryViewController::viewDidLoad() {
 }
 
 void KXCategoryViewController::layoutButtons() {
+    // Each button spans its column around its 50 × 75 place, the picture kept 50 wide, so a title
+    // longer than the picture ("Doujinshi", "Adventure") shows whole instead of cut at 50 points.
+    const double column = std::max(50.0, KXDiscoveryLogic::categoryButtonCentre(view()->width(), 1).x() -
+                                             KXDiscoveryLogic::categoryButtonCentre(view()->width(), 0).x());
+    const int width = int(std::floor(column));
+    const double side = (width - 50) / 2.0;
     for (int i = 0; i < m_buttons.size(); ++i) {
         const QPointF centre = KXDiscoveryLogic::categoryButtonCentre(view()->width(), i);
-        m_buttons.at(i)->move(int(std::lround(centre.x() - 25)), int(std::lround(centre.y() - 37.5)));
+        m_buttons.at(i)->setContentEdgeInsets(QMarginsF(side, 0, side, 0));
+        m_buttons.at(i)->setGeometry(int(std::lround(centre.x() - width / 2.0)),
+                                     int(std::lround(centre.y() - 37.5)), width, 75);
     }
 }
 

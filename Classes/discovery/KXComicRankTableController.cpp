@@ -135,8 +135,7 @@ TableViewCell* KXComicRankTableController::cellForRowAtIndexPath(TableView* tabl
     if (own) {
         if (m_percentage < 0)
             m_percentage = comicPoints(*comic) != 0 ? beatenPercentage(row, kComicPopulation) : 0;
-        cell->percentageLabel()->setText(KXRankingParts::beatenLine(m_percentage));
-        cell->percentageLabel()->show();
+        cell->setPercentageText(KXRankingParts::beatenLine(m_percentage));
         cell->authorLabel()->hide();
         cell->flashWithColor(QColor(0xee, 0xdf, 0xf3));
     } else {

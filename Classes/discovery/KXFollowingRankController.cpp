@@ -49,12 +49,18 @@ KXFollowingRankController* KXFollowingRankController::forComic(const QString& so
                                                                std::shared_ptr<JSComic> comic, qint64 rank,
                                                                qint64 percentage) {
     auto* screen = new KXFollowingRankController;
-    screen->m_sort = sort;
-    screen->m_myComic = std::move(comic);
-    screen->m_rank = rank;
-    screen->m_percentage = percentage;
-    screen->m_rankingType = 0;
+    screen->setComicRanking(sort, std::move(comic), rank, percentage);
     return screen;
+}
+
+void KXFollowingRankController::setComicRanking(const QString& sort, std::shared_ptr<JSComic> comic,
+                                                qint64 rank, qint64 percentage) {
+    m_sort = sort;
+    m_myComic = std::move(comic);
+    m_myInfo.reset();
+    m_rank = rank;
+    m_percentage = percentage;
+    m_rankingType = 0;
 }
 
 KXFollowingRankController* KXFollowingRankController::forUser(const QString& sort,

@@ -34,6 +34,8 @@ class KXFollowingRankController : public BaseViewController,
                                                qint64 rank, qint64 percentage);
     static KXFollowingRankController* forUser(const QString& sort, std::shared_ptr<JSUserInfo> me,
                                               qint64 rank, qint64 percentage, int rankingType);
+    // What forComic hands over, for a screen made by the storyboard; before the view loads.
+    void setComicRanking(const QString& sort, std::shared_ptr<JSComic> comic, qint64 rank, qint64 percentage);
 
     QString sort() const { return m_sort; }
     int rankingType() const { return m_rankingType; }

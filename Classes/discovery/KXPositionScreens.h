@@ -83,12 +83,13 @@ class KXPositionListController : public BaseViewController,
     LoadMoreControl* m_more = nullptr;
 };
 
-class KXTopicComicViewController : public KXPositionListController {
+class KXTopicComicViewController : public KXPositionListController, public KXPositionBannerReceiver {
     Q_OBJECT
   public:
     explicit KXTopicComicViewController(QObject* parent = nullptr);
     // The position's banner (the header picture).
-    void setBanner(const QString& banner) { m_banner = banner; }
+    void setBanner(const QString& banner) override { m_banner = banner; }
+    QString banner() const { return m_banner; }
     const QList<std::shared_ptr<JSComic>>& comics() const { return m_comics; }
 
     int numberOfRowsInSection(TableView*, int) override { return int(m_comics.size()); }

@@ -94,6 +94,19 @@ void KXRankRowCell::layoutSubviews() {
     m_subtitle->setGeometry(x, 28, w, 16);
     m_author->setGeometry(x, 46, w, 16);
     m_percentage->setGeometry(x, h - 22, w, 16);
+    fitPercentage();
+}
+
+void KXRankRowCell::setPercentageText(const QString& text) {
+    m_percentage->setText(text);
+    m_percentage->show();
+    fitPercentage();
+}
+
+void KXRankRowCell::fitPercentage() {
+    // "You have beaten 100% people in the universe!" runs past a phone's row at 11 points.
+    m_percentage->setFont(Fonts::fitted(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 11),
+                                        m_percentage->text(), m_percentage->width()));
 }
 
 void KXRankRowCell::flashWithColor(const QColor& color) {

@@ -36,6 +36,8 @@ class KXRankRowCell : public TableViewCell {
     QLabel* beatLabel1() const { return m_beat1; }
     QLabel* beatLabel2() const { return m_beat2; }
     QLabel* percentageLabel() const { return m_percentage; }
+    // The beaten line, shown; its font shrinks (Fonts::fitted) so the whole line fits the row.
+    void setPercentageText(const QString& text);
     // Hidden, or shown with the picture "Rank<place>".
     void setMedal(int place);
 
@@ -59,6 +61,7 @@ class KXRankRowCell : public TableViewCell {
     bool m_round;
 
   private:
+    void fitPercentage();
     void startSweep(const QColor& color);
     bool m_flashStarted = false;
     QPointer<QWidget> m_band;

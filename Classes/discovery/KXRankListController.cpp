@@ -13,8 +13,8 @@
 #include "ui/Screen.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXNavigationBarStyle.h"
-#include "uikit/KXPlainButton.h"
 #include "uikit/KXUtilUI.h"
+#include "uikit/SubSegmentedControl.h"
 
 #include <QJsonValue>
 #include <QResizeEvent>
@@ -73,6 +73,10 @@ void KXComicRankController::viewDidLoad() {
                          [] { return new KXComicRankCollectionCell; });
     const double side = Screen::isTablet() ? 4 : 7;
     m_grid->setSectionInset(QMarginsF(side, 5, side, 5));
+    // Two items of (W − 20) / 2 − 1 fill a line of W − 14 with 8 points between them.
+    m_grid->setMinimumInteritemSpacing(8);
+    // The rank page lays its place strip over the grid's last 50 points: the end scrolls clear of it.
+    m_grid->setContentInset(QMarginsF(0, 0, 0, KXRankListController::kPlaceStripHeight));
     m_grid->setDataSource(this);
     m_grid->setDelegate(this);
     m_more = new LoadMoreControl(m_grid);
@@ -206,22 +210,29 @@ void KXRankListController::build() {
         QPalette palette = strip->palette();
         palette.setColor(QPalette::Window, QColor(255, 255, 255, 230));
         strip->setPalette(palette);
-        strip->setGeometry(page * w, h - 50, w, 50);
+        strip->setGeometry(page * w, h - kPlaceStripHeight, w, kPlaceStripHeight);
         strip->show();
     }
-    auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("rankListSegments"));
-    bar->resize(Screen::size().width(), 44);
-    const QStringList titles = {KXLocalizedString("ComicRank"), KXLocalizedString("UserRank")};
-    for (int i = 0; i < 2; ++i) {
-        auto* button = new KXPlainButton(titles.at(i), bar);
-        button->setObjectName(i == 0 ? QStringLiteral("segmentComicRank")
-                                     : QStringLiteral("segmentUserRank"));
-        button->setTitleFont("HelveticaNeue-Medium", 17);
-        button->setGeometry(i * bar->width() / 2, 0, bar->width() / 2, 44);
-        connect(button, &QAbstractButton::clicked, this, [this, i] { selectSegment(i); });
-    }
-    navigationItem()->setTitleView(bar);
+    // The two titles share the width the navigation bar leaves them (beside its back button).
+    m_segmented = SubSegmentedControl::createWithSectionTitles(
+        {KXLocalizedString("ComicRank"), KXLocalizedString("UserRank")}, 0);
+    m_segmented->setObjectName(QStringLiteral("rankListSegments"));
+    m_segmented->resize(Screen::size().width(), 44);
+    m_segmented->setBackgroundColor(Qt::transparent);
+    m_segmented->setSelectionIndicatorColor(QColor(QStringLiteral("#fc6970")));
+    m_segmented->setSelectionIndicatorHeight(3);
+    m_segmented->setSelectionIndicatorLocation(SubSegmentedGeometry::IndicatorLocation::Down);
+    m_segmented->setTitleFormatter([](SubSegmentedControl*, const QString&, int, bool selected) {
+        return SubSegmentedControl::TitleStyle{Fonts::font(QStringLiteral("HelveticaNeue-Medium"), 17),
+                                               selected ? QColor(QStringLiteral("#fc6970"))
+                                                        : QColor(Qt::white)};
+    });
+    QPointer<KXRankListController> self(this);
+    m_segmented->setIndexChangeBlock([self](int index) {
+        if (self)
+            self->selectSegment(index);
+    });
+    navigationItem()->setTitleView(m_segmented);
     // The grid loads at once; the author ranking loads on its own when its view loads.
     m_comics->didAppear();
 }
@@ -234,6 +245,8 @@ void KXRankListController::selectSegment(int index) {
     else if (m_shownLast == m_users)
         m_users->willDisappear();
     m_segment = index;
+    if (m_segmented)
+        m_segmented->setSelectedSegmentIndex(index, true);
     m_shownLast = index == 0 ? static_cast<ViewController*>(m_comics) : m_users;
     if (index == 0)
         m_comics->didAppear();

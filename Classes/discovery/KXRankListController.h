@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-class KXPlainButton;
+class SubSegmentedControl;
 class KXUserRankController;
 
 // A ranked comic of the grid: cover, title, author, the medal or the numbered badge.
@@ -78,6 +78,8 @@ class KXComicRankController : public BaseViewController,
 class KXRankListController : public BaseViewController {
     Q_OBJECT
   public:
+    // The white strip along the bottom of each page that holds the user's place.
+    static constexpr int kPlaceStripHeight = 50;
     explicit KXRankListController(QObject* parent = nullptr);
     KXComicRankController* comicPage() const { return m_comics; }
     KXUserRankController* userPage() const { return m_users; }
@@ -100,5 +102,6 @@ class KXRankListController : public BaseViewController {
     QPointer<QLabel> m_comicLabel;
     QPointer<QLabel> m_userLabel;
     int m_segment = 0;
+    QPointer<SubSegmentedControl> m_segmented;
     ViewController* m_shownLast = nullptr;
 };

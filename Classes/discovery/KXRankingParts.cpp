@@ -7,6 +7,7 @@
 #include "discovery/KXDiscoveryRoutes.h"
 #include "discovery/KXRankings.h"
 #include "foundation/KXLinks.h"
+#include "services/ServiceKeys.h"
 #include "store/JSUserProfile.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
@@ -83,7 +84,8 @@ void setupBar(ViewController* screen) {
     }));
     screen->navigationItem()->setRightBarButtonItem(imageItem("RuleButton", "rankRule", [screen] {
         KXDiscoveryRoutes::openWebPage(screen,
-                                       KXUtil::getSystemLanguageSite(QStringLiteral("mrankedrule.html")),
+                                       ServiceKeys::websiteUrl() +
+                                           KXUtil::getSystemLanguageSite(QStringLiteral("mrankedrule.html")),
                                        KXLocalizedString("Ranking Rule"));
     }));
 }

@@ -84,5 +84,6 @@ void KXRankTableViewController::didSelectRowAtIndexPath(TableView* tableView, co
         screen = users;
     }
     screen->setTitle(KXLocalizedString(row.title));
-    KXDiscoveryRoutes::push(this, screen);
+    // A ranking takes the whole screen: the tab bar shows again back on the menu.
+    KXDiscoveryRoutes::pushHidingTabBar(this, screen);
 }

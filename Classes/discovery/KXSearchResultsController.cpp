@@ -66,7 +66,9 @@ void KXSearchResultsController::viewDidLoad() {
     m_searchBar = new SearchBar;
     m_searchBar->setObjectName(QStringLiteral("searchBar"));
     m_searchBar->setPlaceholder(KXLocalizedString("Please input words to search comic or user"));
-    m_searchBar->setShowsCancelButton(true);
+    // As the phone's search controller: Cancel shows while the search is in use, in white on the bar,
+    // so the hint has the bar's width until then.
+    m_searchBar->cancelButton()->setTitleColor(Qt::white);
     m_searchBar->setDelegate(this);
     m_searchBar->resize(Screen::size().width() - 60, 30);
     navigationItem()->setTitleView(m_searchBar);
@@ -223,7 +225,14 @@ void KXSearchResultsController::selectSegment(int index) {
         m_searchBar->resignFirstResponder();
 }
 
-void KXSearchResultsController::searchBarCancelButtonClicked(SearchBar*) {
+void KXSearchResultsController::searchBarTextDidBeginEditing(SearchBar* bar) {
+    bar->setShowsCancelButton(true);
+}
+
+void KXSearchResultsController::searchBarCancelButtonClicked(SearchBar* bar) {
+    bar->setText(QString());
+    bar->resignFirstResponder();
+    bar->setShowsCancelButton(false);
     m_comics.clear();
     m_users.clear();
     m_keyWord.clear();

@@ -66,6 +66,7 @@ class KXSearchResultsController : public BaseViewController,
     double heightForHeaderInSection(TableView*, int) override { return 44; }
     QWidget* viewForHeaderInSection(TableView* tableView, int section) override;
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    void searchBarTextDidBeginEditing(SearchBar* bar) override;
     void searchBarSearchButtonClicked(SearchBar* bar) override;
     void searchBarCancelButtonClicked(SearchBar* bar) override;
 

@@ -200,9 +200,8 @@ CollectionViewCell* KXTopicComicCollectionViewController::cellForItemAtIndexPath
     if (!comic)
         return cell;
     cell->titleLabel()->setText(KXLocalizedString("《%1》").arg(comic->title.value_or(QString())));
-    cell->nameLabel()->setText(comic->nickname.value_or(QString()));
-    cell->commentLabel()->setText(QString::number(comic->comments.value_or(0)));
-    cell->likeLabel()->setText(QString::number(comic->likes.value_or(0)));
+    cell->setBottomLine(comic->nickname.value_or(QString()), QString::number(comic->comments.value_or(0)),
+                        QString::number(comic->likes.value_or(0)));
     // The heart only shows here; its tap does nothing on this screen.
     cell->likeButton()->setTag(indexPath.item());
     cell->showEditLabel()->setText(KXLocalizedString("Draft"));

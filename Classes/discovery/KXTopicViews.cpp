@@ -103,6 +103,7 @@ void KXTopicDetailHeaderInfoView::configTopicInfo(const JSDrawTopic& topic) {
     // An empty introduction keeps the one shown before.
     if (!topic.intro.value_or(QString()).isEmpty())
         m_summary->setText(*topic.intro);
+    layoutParts(); // the counts are sized to their numbers
 }
 
 void KXTopicDetailHeaderInfoView::setFollowed(bool inviteToFollow) {

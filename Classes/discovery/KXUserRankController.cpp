@@ -221,8 +221,7 @@ TableViewCell* KXUserRankController::cellForRowAtIndexPath(TableView* tableView,
                                  : 0;
         if (m_percentage < 0)
             m_percentage = value;
-        cell->percentageLabel()->setText(KXRankingParts::beatenLine(value));
-        cell->percentageLabel()->show();
+        cell->setPercentageText(KXRankingParts::beatenLine(value));
         cell->flashWithColor(QColor(0xda, 0xee, 0xe7));
         return cell;
     }

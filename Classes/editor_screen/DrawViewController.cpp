@@ -58,7 +58,7 @@ void DrawViewController::viewDidLoad() {
     m_skView = new SceneView(root);
     m_skView->setObjectName(QStringLiteral("drawSceneView"));
     m_skView->setGeometry(8, 0, int(w), std::max(viewHeight, int(KXDrawTopBar::getTopHeight() + w / 1.6f)));
-    m_skView->setFrameInterval(2);
+    m_skView->setFrameInterval(2 * 1000 / 60); // every second display refresh
 
     m_titleButton = new Button(Button::Type::Custom);
     m_titleButton->setObjectName(QStringLiteral("editorOverviewButton"));
@@ -329,8 +329,15 @@ bool DrawViewController::deleteAndReset() {
         m_scene->reset();
     if (m_isNewManga && kept) {
         Settings::OnlyInLocalDraftCountMinus();
-        if (const ManagedObjectContextPtr context = managedObjectContext())
+        if (const ManagedObjectContextPtr context = managedObjectContext()) {
             context->deleteObject(kept);
+            // The record was stored when the comic started: unless the removal is stored too, the
+            // next start lists the given-up comic as a draft again.
+            KXError error;
+            if (!context->save(&error))
+                KXLog("The given-up draft could not be removed from the store: %@",
+                      error.localizedDescription);
+        }
     }
     m_data = nullptr;
     m_preview = nullptr;

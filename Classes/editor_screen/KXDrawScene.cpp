@@ -165,6 +165,11 @@ void KXDrawScene::hideTopBarControls() {
 
 void KXDrawScene::onTopBarSettingsTouched() {
     m_drawWizard->hideUIComponentsWhenSetting();
+    // Nothing to save: no question, the editor goes as "QUIT WITHOUT SAVING" would take it.
+    if (!m_drawWizard->hasChangesToSave()) {
+        onPopupQuitTouched();
+        return;
+    }
     if (!m_drawWizard->isBlockInEdit()) {
         showPopup();
         m_drawPopup->disableQuitButton();

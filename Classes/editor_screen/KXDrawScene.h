@@ -53,7 +53,7 @@ class KXDrawScene : public Scene,
     KXDrawSettingsPopupPtr drawPopup() const { return m_drawPopup; }
 
     // ---- KXDrawTopBarDelegate
-    void onTopBarSettingsTouched() override; // asks to save before leaving
+    void onTopBarSettingsTouched() override; // asks to save before leaving, when there is anything
     void onTopBarHelpTouched() override;
     void onTopBarTitleTouched() override;
     void onTopBarTickTouched() override; // publish

@@ -131,6 +131,7 @@ void KXDrawWizard::startMangaCreatingDirectly() {
         if (self->m_newManga) {
             self->modified();
             self->m_newManga = false;
+            self->m_untouchedStart = true;
         }
     });
 }
@@ -295,6 +296,7 @@ void KXDrawWizard::reset() {
     m_waitForUserAction = true;
     m_currentBlockModified = false;
     m_blocksModified = false;
+    m_untouchedStart = false;
     m_currentBlockIndex = -1;
     setHidden(false);
     if (m_overviewPanel)

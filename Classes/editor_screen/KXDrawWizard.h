@@ -72,9 +72,18 @@ class KXDrawWizard : public SceneNode,
     void reset();
 
     bool isBlockInEdit() const { return m_currentBlockIndex >= 0 && !isHidden(); }
-    void modified() override { m_currentBlockModified = true; }
+    void modified() override {
+        m_currentBlockModified = true;
+        m_untouchedStart = false;
+    }
     bool currentBlockModified() const { return m_currentBlockModified; }
     bool blocksModified() const { return m_blocksModified; }
+    // Whether leaving should ask to save: the page or the page list changed, unless this is a comic
+    // started here that the user has not touched (its first page counts as modified from the start
+    // so that its first close writes and shoots it, but there is nothing of the user's to keep).
+    bool hasChangesToSave() const {
+        return !m_untouchedStart && (m_currentBlockModified || m_blocksModified);
+    }
     bool waitForUserAction() const { return m_waitForUserAction; }
     void setWaitForUserAction(bool wait) { m_waitForUserAction = wait; }
     qint64 currentBlockIndex() const { return m_currentBlockIndex; }
@@ -149,6 +158,11 @@ class KXDrawWizard : public SceneNode,
     bool titleStillNamed(const QString& storePath) const;
     bool titleUsedIn(const QString& storePath, const QString& documentPath) const;
     void saveRecord();
+    // A page was added, copied, deleted or moved.
+    void pagesChanged() {
+        m_blocksModified = true;
+        m_untouchedStart = false;
+    }
 
     std::weak_ptr<KXDrawWizard> m_self;
     std::weak_ptr<KXDrawWizardDelegate> m_delegate;
@@ -160,6 +174,7 @@ class KXDrawWizard : public SceneNode,
     bool m_currentBlockModified = false;
     bool m_blocksModified = false;
     bool m_newManga = false;
+    bool m_untouchedStart = false; // a comic started here, nothing done to it yet
     qint64 m_currentBlockIndex = -1;
     std::optional<QJsonObject> m_currentBlockData;
     QList<QJsonObject> m_blocks;

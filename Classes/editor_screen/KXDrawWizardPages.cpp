@@ -89,7 +89,7 @@ bool KXDrawWizard::addNewBlock(qint64 index) {
         sortBlockIndex();
     }
     m_currentBlockModified = true;
-    m_blocksModified = true;
+    pagesChanged();
     m_currentBlockTitle.clear();
     showWizard();
     m_waitForUserAction = false;
@@ -132,7 +132,7 @@ void KXDrawWizard::copyBlockAtIndex(qint64 index, bool uploadTitle,
                 self->m_blocks.insert(std::min<qint64>(index + 1, self->m_blocks.size()), copy);
                 self->sortBlockIndex();
                 self->saveJSON();
-                self->m_blocksModified = true;
+                self->pagesChanged();
             }
             done(ok);
         });
@@ -141,7 +141,7 @@ void KXDrawWizard::copyBlockAtIndex(qint64 index, bool uploadTitle,
     m_blocks.insert(index + 1, copy);
     sortBlockIndex();
     saveJSON();
-    m_blocksModified = true;
+    pagesChanged();
     done(true);
 }
 
@@ -251,7 +251,7 @@ bool KXDrawWizard::drawOverviewDeletePage(KXDrawOverviewPanel*, qint64 index) {
     if (!thumbnail.isEmpty() && !titleStillNamed(thumbnail))
         if (const auto scene = sceneDelegate())
             scene->removeBlockTitle(thumbnail, QString(), true, {});
-    m_blocksModified = true;
+    pagesChanged();
     KXProgressHUD::showSuccessWithmessage(KXLocalizedString("Successfully Removed!"));
     return true;
 }
@@ -265,7 +265,7 @@ void KXDrawWizard::drawOverviewMovePage(KXDrawOverviewPanel*, qint64 from, qint6
     titleSetToFirstPage();
     saveRecord();
     saveJSON();
-    m_blocksModified = true;
+    pagesChanged();
     if (m_drawViewDelegate)
         m_drawViewDelegate->updateCreateInfo();
 }

@@ -49,6 +49,7 @@ BrowseMangaTableViewCell::BrowseMangaTableViewCell(QWidget* parent)
       m_noComments(label(m_container, light(13), QColor("#999999"))), m_barrage(new KXBarrageManager(this)) {
     setSelectionStyle(SelectionStyle::None);
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_container->setPassesTouches(true); // a tap beside the row's buttons opens its comic
     m_cover->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     m_avatar->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     showPicture(m_male, QStringLiteral("G_boy"));

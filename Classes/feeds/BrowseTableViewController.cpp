@@ -336,6 +336,9 @@ void BrowseTableViewController::bannerTapped(int index) {
                                        : KXScreenIds::kTopicActivityViewController);
             if (page) {
                 KXScreenHandoff::handOff(page, &KXPositionReceiver::setCategoryID, id);
+                if (KXFeaturedSections::kindOf(category) == KXFeaturedSections::kHotComics)
+                    KXScreenHandoff::handOff(page, &KXPositionBannerReceiver::setBanner,
+                                             category->banner.value_or(QString()));
                 page->setTitle(category->name.value_or(QString()));
             }
             KXFeedRoutes::pushHidingTabBar(this, page);

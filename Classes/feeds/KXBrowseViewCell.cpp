@@ -60,6 +60,7 @@ KXBrowseViewCellHeaderView::KXBrowseViewCellHeaderView(QWidget* parent)
       m_separator(browseBand(this, "#F2F2F2")) {
     m_avatar->setObjectName(QStringLiteral("userAvatar"));
     m_avatar->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+    m_avatar->resize(30, 30); // masked to a circle when the row is filled, maybe before its layout
     m_avatar->installEventFilter(this);
     m_gender->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     m_follow->setObjectName(QStringLiteral("followUserButton"));
@@ -89,6 +90,10 @@ bool KXBrowseViewCellHeaderView::eventFilter(QObject* watched, QEvent* event) {
 
 void KXBrowseViewCellHeaderView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    layoutContent();
+}
+
+void KXBrowseViewCellHeaderView::layoutContent() {
     const int w = width();
     m_avatar->setGeometry(10, 15, 30, 30);
     m_follow->setGeometry(w - 10 - 48, 12, 48, 20);
@@ -118,6 +123,7 @@ KXBrowseViewCellBodyView::KXBrowseViewCellBodyView(QWidget* parent)
                            static_cast<QWidget*>(m_replyText)})
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_replyAvatar->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+    m_replyAvatar->resize(25, 25);
     m_replyText->setWordWrap(true);
     m_noReply->hide();
     m_noReply->setText(KXLocalizedString("There's no comments yet."));
@@ -140,6 +146,10 @@ bool KXBrowseViewCellBodyView::eventFilter(QObject* watched, QEvent* event) {
 
 void KXBrowseViewCellBodyView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    layoutContent();
+}
+
+void KXBrowseViewCellBodyView::layoutContent() {
     const int w = width();
     m_title->setGeometry(10, 18, qMax(0, w - 65), 23);
     m_pages->setGeometry(w - 10 - 35, 15, 35, 16);
@@ -252,6 +262,7 @@ void KXBrowseViewCell::configComic(const std::shared_ptr<JSComic>& comic) {
     m_footer->commentButton()->setTitle(KXFeedText::count(comic->comments), Button::Normal);
     m_footer->favorButton()->setTitle(KXFeedText::count(comic->likes), Button::Normal);
     m_footer->setFavor(comic->has_like.value_or(0) == 1);
+    m_header->layoutContent();
     m_header->update();
     layoutSubviews();
 }
@@ -270,6 +281,8 @@ void KXBrowseViewCell::configComments(const std::optional<QList<std::shared_ptr<
     KXView::circleMask(m_body->replyerAvatarImageView());
     m_body->replyerNameLabel()->setText(KXFeedText::nameOrAnonymous(latest->nickname) + QStringLiteral(":"));
     m_body->replyerReplyContentLabel()->setText(latest->message.value_or(QString()));
+    // The name's width follows its text: lay the row out again at the same size.
+    m_body->layoutContent();
     m_body->update();
     layoutSubviews();
     barrageManager()->setCommentArr(*comments);

@@ -39,6 +39,8 @@ class KXBrowseViewCellHeaderView : public QWidget {
     QLabel* tagLabel() const { return m_tag; }
     void setFollowed(bool followed);
     bool isFollowed() const { return m_followed; }
+    // Places the parts for the view's size and the name's width (after the name changed too).
+    void layoutContent();
 
   signals:
     void avatarTapped();
@@ -70,6 +72,8 @@ class KXBrowseViewCellBodyView : public QWidget {
     QLabel* replyerReplyContentLabel() const { return m_replyText; }
     QLabel* noReplyLabel() const { return m_noReply; }
     Button* comicTotalPageCountButton() const { return m_pages; }
+    // Places the parts for the view's size and the commenter's name (after the comment changed too).
+    void layoutContent();
 
   signals:
     void latestCommentTapped();

@@ -56,11 +56,13 @@ void KXComicListViewController::viewDidLoad() {
 void KXComicListViewController::setupNavigationBar() {
     auto* rank = new BarButtonItem(QIcon(QPixmap::fromImage(KXAppImage::named(QStringLiteral("RankButton")))),
                                    [this] { goToRank(); });
+    rank->setObjectName(QStringLiteral("homeRankButton"));
     if (rank->image().isNull())
         rank->setTitle(KXLocalizedString("Ranking"));
     auto* category =
         new BarButtonItem(QIcon(QPixmap::fromImage(KXAppImage::named(QStringLiteral("CategoryBarItem")))),
                           [this] { goToCategory(); });
+    category->setObjectName(QStringLiteral("homeCategoryButton"));
     if (category->image().isNull())
         category->setTitle(KXLocalizedString("Category"));
     navigationItem()->setLeftBarButtonItem(rank);

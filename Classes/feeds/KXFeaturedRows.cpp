@@ -70,9 +70,8 @@ CollectionViewCell* KXComicCollectionDataSource::cellForItemAtIndexPath(Collecti
     if (!cell || !comic)
         return cell;
     cell->titleLabel()->setText(KXLocalizedString("《%1》").arg(comic->title.value_or(QString())));
-    cell->nameLabel()->setText(comic->nickname.value_or(QString()));
-    cell->commentLabel()->setText(QString::number(comic->comments.value_or(0)));
-    cell->likeLabel()->setText(likeCountText(*comic));
+    cell->setBottomLine(comic->nickname.value_or(QString()), QString::number(comic->comments.value_or(0)),
+                        likeCountText(*comic));
     cell->likeButton()->setTag(indexPath.row);
     cell->likeButton()->disconnect(this);
     connect(cell->likeButton(), &QAbstractButton::clicked, this,
@@ -108,7 +107,7 @@ void KXComicCollectionDataSource::tapLike(int index) {
                                  collectionView->cellForItemAtIndexPath(IndexPath::forItem(int(at), 0)));
                 if (cell) {
                     showPicture(cell->likeView(), QStringLiteral("xin02"));
-                    cell->likeLabel()->setText(likeCountText(*comic));
+                    cell->setLikeCount(likeCountText(*comic));
                 }
             }
         },
@@ -142,6 +141,7 @@ KXRecommendComicCell::KXRecommendComicCell(QWidget* parent)
       m_image(new ImageView(m_background)), m_title(label(m_background, light(14), QColor("#2b2b2b"))) {
     setReuseIdentifier(kReuseIdentifier);
     m_background->setBorder(0.5, QColor("#E2E2E2"));
+    m_background->setPassesTouches(true); // a tap on the tile selects it
     m_image->setContentMode(ImageView::ContentMode::ScaleToFill);
 }
 
@@ -157,6 +157,16 @@ void KXRecommendComicCell::resizeEvent(QResizeEvent* event) {
     m_background->setGeometry(0, 0, w, h);
     m_image->setGeometry(0, 0, w, qMax(0, h - 33));
     m_title->setGeometry(5, h - 30, w - 10, 26);
+    showTitle();
+}
+
+void KXRecommendComicCell::setTitle(const QString& title) {
+    m_fullTitle = title;
+    showTitle();
+}
+
+void KXRecommendComicCell::showTitle() {
+    m_title->setText(m_title->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, m_title->width()));
 }
 
 int KXRecomComicDataSource::numberOfItemsInSection(CollectionView*, int) {
@@ -170,7 +180,7 @@ CollectionViewCell* KXRecomComicDataSource::cellForItemAtIndexPath(CollectionVie
     const auto& comic = comics.value(indexPath.row);
     if (!cell || !comic)
         return cell;
-    cell->titleLabel()->setText(comic->title.value_or(QString()));
+    cell->setTitle(comic->title.value_or(QString()));
     KXUtil::setImageView(cell->comicImageView(), comic->title_image.value_or(QString()),
                          QStringLiteral("LoadingImage"));
     return cell;
@@ -213,6 +223,7 @@ KXComicNewCollectionViewCell::KXComicNewCollectionViewCell(QWidget* parent)
       m_intro(label(m_background, light(11), QColor("#939393"))) {
     setReuseIdentifier(kReuseIdentifier);
     m_background->setBorder(0.5, QColor("#E2E2E2"));
+    m_background->setPassesTouches(true); // a tap on the tile selects it
     m_image->setContentMode(ImageView::ContentMode::ScaleToFill);
 }
 

@@ -79,15 +79,20 @@ class KXRecommendComicCell : public CollectionViewCell {
     QLabel* titleLabel() const { return m_title; }
     ImageView* comicImageView() const { return m_image; }
     KXPanelView* bkgView() const { return m_background; }
+    // The comic's title, its end ellipsised when it is longer than the tile is wide.
+    void setTitle(const QString& title);
+    QString title() const { return m_fullTitle; }
     void prepareForReuse() override;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void showTitle();
     KXPanelView* m_background;
     ImageView* m_image;
     QLabel* m_title;
+    QString m_fullTitle;
 };
 
 class KXRecomComicDataSource : public QObject,

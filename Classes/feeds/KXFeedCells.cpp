@@ -7,6 +7,7 @@
 #include "uikit/KXPanelView.h"
 
 #include <QMouseEvent>
+#include <algorithm>
 
 using namespace KXFeedViews;
 
@@ -22,6 +23,7 @@ KXComicCollectionCell::KXComicCollectionCell(QWidget* parent)
     setReuseIdentifier(kReuseIdentifier);
     m_likeButton->setObjectName(QStringLiteral("likeButton"));
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_container->setPassesTouches(true); // a tap beside the like button selects the comic
     m_titleImage->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     m_titleImage->setAttribute(Qt::WA_TransparentForMouseEvents);
     showPicture(m_commentIcon, QStringLiteral("comment_icon"));
@@ -48,15 +50,42 @@ void KXComicCollectionCell::resizeEvent(QResizeEvent* event) {
     const int bottom = 38;
     m_titleImage->setGeometry(0, 0, w, qMax(0, h - bottom));
     m_title->setGeometry(5, h - bottom, w - 10, 18);
-    m_name->setGeometry(5, h - 20, w / 2 - 5, 16);
-    m_commentIcon->setGeometry(w / 2, h - 18, 12, 12);
-    m_comments->setGeometry(w / 2 + 14, h - 20, w / 4 - 14, 16);
-    m_likeView->setGeometry(w * 3 / 4, h - 18, 12, 12);
-    m_likes->setGeometry(w * 3 / 4 + 14, h - 20, w / 4 - 14, 16);
-    m_likeButton->setGeometry(w * 3 / 4 - 6, h - 24, w / 4 + 6, 24);
+    layoutBottomLine();
     m_edit->setGeometry(0, 0, w, 20);
     m_rankView->setGeometry(4, 4, 24, 28);
     m_rankNum->setGeometry(4, 4, 24, 20);
+}
+
+void KXComicCollectionCell::setBottomLine(const QString& name, const QString& comments,
+                                          const QString& likes) {
+    m_author = name;
+    m_comments->setText(comments);
+    m_likes->setText(likes);
+    layoutBottomLine();
+}
+
+void KXComicCollectionCell::setLikeCount(const QString& likes) {
+    m_likes->setText(likes);
+    layoutBottomLine();
+}
+
+void KXComicCollectionCell::layoutBottomLine() {
+    // From the right edge: the like count and its heart, the comment count and its bubble, each as
+    // wide as its number; the name has what is left (a quarter of a narrow card cut "106").
+    const int w = contentView()->width();
+    const int h = contentView()->height();
+    const auto textWidth = [](const QLabel* label) {
+        return label->text().isEmpty() ? 0 : label->fontMetrics().horizontalAdvance(label->text()) + 1;
+    };
+    const int likes = textWidth(m_likes);
+    m_likes->setGeometry(w - 5 - likes, h - 20, likes, 16);
+    m_likeView->setGeometry(m_likes->x() - 14, h - 18, 12, 12);
+    const int comments = textWidth(m_comments);
+    m_comments->setGeometry(m_likeView->x() - 6 - comments, h - 20, comments, 16);
+    m_commentIcon->setGeometry(m_comments->x() - 14, h - 18, 12, 12);
+    m_name->setGeometry(5, h - 20, std::max(0, m_commentIcon->x() - 4 - 5), 16);
+    m_name->setText(m_name->fontMetrics().elidedText(m_author, Qt::ElideRight, m_name->width()));
+    m_likeButton->setGeometry(m_likeView->x() - 6, h - 24, w - m_likeView->x() + 6, 24);
 }
 
 KXRecommendTitleCell::KXRecommendTitleCell(QWidget* parent)

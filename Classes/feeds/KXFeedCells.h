@@ -33,6 +33,10 @@ class KXComicCollectionCell : public CollectionViewCell {
     QLabel* showEditLabel() const { return m_edit; }
     ImageView* rankView() const { return m_rankView; }
     QLabel* rankNum() const { return m_rankNum; }
+    // The bottom line: the counts, each as wide as its number, and the author's name in the room left
+    // (ellipsised when it does not fit).
+    void setBottomLine(const QString& name, const QString& comments, const QString& likes);
+    void setLikeCount(const QString& likes);
 
     void prepareForReuse() override;
 
@@ -40,6 +44,7 @@ class KXComicCollectionCell : public CollectionViewCell {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void layoutBottomLine();
     KXPanelView* m_container;
     ImageView* m_titleImage;
     QLabel* m_title;
@@ -52,6 +57,7 @@ class KXComicCollectionCell : public CollectionViewCell {
     QLabel* m_edit;
     ImageView* m_rankView;
     QLabel* m_rankNum;
+    QString m_author;
 };
 
 // The bar above a Featured section: a brand-coloured bar, the name and a "more" arrow. A tap

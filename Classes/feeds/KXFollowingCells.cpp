@@ -48,10 +48,10 @@ KXNewComicCell::KXNewComicCell(QWidget* parent)
     m_noComments->setText(KXLocalizedString("There's no comments yet."));
     m_cover->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     m_avatar->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    for (QWidget* w :
-         {static_cast<QWidget*>(m_card), static_cast<QWidget*>(m_cover), static_cast<QWidget*>(m_avatar)})
-        w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_card->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_cover->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The card holds the row's buttons; a tap anywhere else on it opens the row's comic.
+    m_card->setPassesTouches(true);
     hideCommentArea(true);
 }
 

@@ -490,6 +490,8 @@ void KXRecommendController::jumpToHotComics(const std::shared_ptr<JSCategory>& p
     if (page) {
         KXScreenHandoff::handOff(page, &KXPositionReceiver::setCategoryID,
                                  QString::number(position->category_id.value_or(0)));
+        KXScreenHandoff::handOff(page, &KXPositionBannerReceiver::setBanner,
+                                 position->banner.value_or(QString()));
         page->setTitle(position->name.value_or(QString()));
     }
     KXFeedRoutes::pushHidingTabBar(this, page);

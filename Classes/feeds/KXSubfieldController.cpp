@@ -17,6 +17,7 @@
 #include "uikit/KXUtilUI.h"
 
 #include <QLabel>
+#include <QPalette>
 
 using namespace KXFeedViews;
 
@@ -31,6 +32,10 @@ void KXSubfieldController::viewDidLoad() {
     m_collection = new CollectionView(view());
     m_collection->setObjectName(QStringLiteral("subfieldGrid"));
     fill(view(), m_collection);
+    m_collection->setAutoFillBackground(true);
+    QPalette palette = m_collection->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    m_collection->setPalette(palette);
     m_collection->setItemSize(collectionItemSize());
     m_collection->setMinimumInteritemSpacing(5);
     m_collection->setMinimumLineSpacing(8);
@@ -116,9 +121,8 @@ CollectionViewCell* KXSubfieldController::cellForItemAtIndexPath(CollectionView*
     if (!cell || !comic)
         return cell;
     cell->titleLabel()->setText(KXLocalizedString("《%1》").arg(comic->title.value_or(QString())));
-    cell->nameLabel()->setText(comic->nickname.value_or(QString()));
-    cell->commentLabel()->setText(QString::number(comic->comments.value_or(0)));
-    cell->likeLabel()->setText(QString::number(comic->likes.value_or(0)));
+    cell->setBottomLine(comic->nickname.value_or(QString()), QString::number(comic->comments.value_or(0)),
+                        QString::number(comic->likes.value_or(0)));
     showPicture(cell->likeView(),
                 comic->has_like.value_or(0) != 0 ? QStringLiteral("xin02") : QStringLiteral("xin01"));
     cell->likeButton()->disconnect(this);
@@ -181,7 +185,7 @@ void KXSubfieldController::tapLike(const IndexPath& indexPath) {
                 if (auto* cell = qobject_cast<KXComicCollectionCell*>(
                         m_collection->cellForItemAtIndexPath(IndexPath::forItem(int(at), s)))) {
                     showPicture(cell->likeView(), QStringLiteral("xin02"));
-                    cell->likeLabel()->setText(QString::number(comic->likes.value_or(0)));
+                    cell->setLikeCount(QString::number(comic->likes.value_or(0)));
                 }
             }
         },

@@ -7,6 +7,7 @@
 #include "ui/CollectionView.h"
 #include "uikit/BaseViewController.h"
 #include "uikit/KXListPaging.h"
+#include "uikit/KXScreenHandoff.h"
 
 #include <optional>
 
@@ -14,14 +15,15 @@ class LoadMoreControl;
 
 class KXSubfieldController : public BaseViewController,
                              public CollectionViewDataSource,
-                             public CollectionViewDelegate {
+                             public CollectionViewDelegate,
+                             public KXPositionReceiver {
     Q_OBJECT
   public:
     static constexpr qint64 kPageSize = 5;
     explicit KXSubfieldController(QObject* parent = nullptr);
 
     QString categoryID() const { return m_categoryID; }
-    void setCategoryID(const QString& categoryID) { m_categoryID = categoryID; }
+    void setCategoryID(const QString& categoryID) override { m_categoryID = categoryID; }
     bool isClound() const { return m_isClound; }
     void setIsClound(bool cloud) { m_isClound = cloud; }
 

@@ -238,9 +238,13 @@ void KXSubscriptionController::configureNewComicCell(KXNewComicCell* cell, const
     }
     connect(cell->likeBtn(), &QAbstractButton::clicked, this,
             [this, b = cell->likeBtn()] { tapLike(b->tag()); });
+    connect(cell->shareBtn(), &QAbstractButton::clicked, this,
+            [this, b = cell->shareBtn()] { tapShare(b->tag()); });
     connect(cell->authorBtn(), &QAbstractButton::clicked, this,
             [this, b = cell->authorBtn()] { tapAvatar(b->tag()); });
+    // A disabled button still takes the press: the comment count opens the comic with the row.
     cell->commentBtn()->setEnabled(false);
+    cell->commentBtn()->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (comic.comments.value_or(0) > 0 && comic.commentArr)
         configCellComment(cell, comic.commentArr->value(0));
     else

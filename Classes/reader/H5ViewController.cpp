@@ -136,6 +136,8 @@ void H5ViewController::viewDidLoad() {
     m_localUrl = CommandServer::sharedInstance()->localURL();
     if (isPublished()) {
         callComicInfo();
+        // The engine and the page's renderer start while the comic is on its way.
+        WebView::prepareSparePage();
     } else if (m_data) {
         setupWebView();
         startWebPage();
@@ -548,6 +550,8 @@ void H5ViewController::didReceiveScriptMessage(const ScriptMessage& message) {
         m_complete = true;
         updateGroupInfo();
         emit pageDrawn(m_comicID);
+        // The next comic's renderer starts while this one is read.
+        WebView::prepareSparePage();
     } else if (name == QLatin1String("JIgetComments")) {
         if (!isPublished())
             return;

@@ -238,14 +238,13 @@ KXComicGroupBodyView::KXComicGroupBodyView(bool editable, QWidget* parent)
         KXSeriesLook::textButton(m_header, QStringLiteral("sortButton"),
                                  editable ? KXLocalizedString("Sort") : KXLocalizedString("Comic Reverse"),
                                  QStringLiteral("999999"), 14);
-    m_sort->setImage(KXSeriesLook::appImage(QStringLiteral("G_sort")).transformed(QTransform().rotate(180)));
-    m_sort->setImageEdgeInsets(QMarginsF(-6, 0, 0, 0));
+    KXSeriesLook::iconBeforeTitle(
+        m_sort, KXSeriesLook::appImage(QStringLiteral("G_sort")).transformed(QTransform().rotate(180)));
     connect(m_sort, &Button::clicked, this, &KXComicGroupBodyView::tapSortButton);
     if (editable) {
         m_delete = KXSeriesLook::textButton(m_header, QStringLiteral("deleteButton"),
                                             KXLocalizedString("Select"), QStringLiteral("999999"), 14);
-        m_delete->setImage(KXSeriesLook::appImage(QStringLiteral("G_delete")));
-        m_delete->setImageEdgeInsets(QMarginsF(-6, 0, 0, 0));
+        KXSeriesLook::iconBeforeTitle(m_delete, KXSeriesLook::appImage(QStringLiteral("G_delete")));
         connect(m_delete, &Button::clicked, this, &KXComicGroupBodyView::tapDeleteButton);
     }
     m_table = new KXComicGroupBodyTableView(m_listPage);
@@ -276,7 +275,8 @@ void KXComicGroupBodyView::layoutContent() {
     m_sort->move(w - 12 - m_sort->width(), (38 - m_sort->height()) / 2);
     if (m_delete) {
         m_delete->sizeToFit();
-        m_delete->move(m_sort->x() - 29 - m_delete->width(), (38 - m_delete->height()) / 2);
+        m_delete->move(m_sort->x() + KXSeriesLook::kIconOverhang - 29 - m_delete->width(),
+                       (38 - m_delete->height()) / 2);
     }
     m_table->setGeometry(0, 38, w, qMax(0, h - 38));
 }

@@ -60,12 +60,10 @@ KXComicGroupEditHeaderView::KXComicGroupEditHeaderView(QWidget* parent) : QWidge
     m_title = KXSeriesLook::label(m_titleRow, QStringLiteral("titleLabel"), QStringLiteral("222222"), 18);
     m_watch = KXSeriesLook::textButton(m_titleRow, QStringLiteral("watchCountButton"), QStringLiteral("0"),
                                        QStringLiteral("999999"), 11);
-    m_watch->setImage(KXSeriesLook::appImage(QStringLiteral("G_eye")));
-    m_watch->setImageEdgeInsets(QMarginsF(-6, 0, 0, 0));
+    KXSeriesLook::iconBeforeTitle(m_watch, KXSeriesLook::appImage(QStringLiteral("G_eye")));
     m_like = KXSeriesLook::textButton(m_titleRow, QStringLiteral("likeCountButton"), QStringLiteral("0"),
                                       QStringLiteral("999999"), 11);
-    m_like->setImage(KXSeriesLook::appImage(QStringLiteral("G_like")));
-    m_like->setImageEdgeInsets(QMarginsF(-6, 0, 0, 0));
+    KXSeriesLook::iconBeforeTitle(m_like, KXSeriesLook::appImage(QStringLiteral("G_like")));
     m_band = editHeaderBand(this, hex(QStringLiteral("F2F2F2")));
     m_segmentBar = editHeaderBand(this, Qt::white);
     m_segments = new KXSeriesSegments(m_segmentBar);
@@ -112,7 +110,8 @@ void KXComicGroupEditHeaderView::resizeEvent(QResizeEvent*) {
     m_like->sizeToFit();
     m_like->move(int(w - 12 - m_like->width()), (50 - m_like->height()) / 2);
     m_watch->sizeToFit();
-    m_watch->move(m_like->x() - 15 - m_watch->width(), (50 - m_watch->height()) / 2);
+    m_watch->move(m_like->x() + KXSeriesLook::kIconOverhang - 15 - m_watch->width(),
+                  (50 - m_watch->height()) / 2);
     m_band->setGeometry(QRectF(0, cover + 50, w, 10).toRect());
     m_segmentBar->setGeometry(QRectF(0, cover + 60, w, 41).toRect());
     m_segments->setGeometry(QRectF((w - 300) / 2, 0, 300, 41).toRect());

@@ -30,11 +30,10 @@ QWidget* seriesLine(QWidget* parent, const QString& colour) {
 }
 
 void countButtonLook(Button* button, const QString& image) {
-    button->setImage(KXSeriesLook::appImage(image));
+    KXSeriesLook::iconBeforeTitle(button, KXSeriesLook::appImage(image));
     button->setTitle(QStringLiteral("0"));
     button->setTitleColor(hex(QStringLiteral("999999")));
     button->titleLabel()->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 11));
-    button->setImageEdgeInsets(QMarginsF(-6, 0, 0, 0));
 }
 
 } // namespace
@@ -117,6 +116,7 @@ void KXComicGroupHeaderView::configGroupInfo(const std::shared_ptr<JSComicGroup>
     m_title->setText(name.isEmpty() ? QStringLiteral(" ") : name);
     m_watch->setTitle(QString::number(group->views.value_or(0)));
     m_like->setTitle(QString::number(group->likes.value_or(0)));
+    layoutCounts(); // sized to their new numbers
     KXUtil::setAvatarImageView(m_avatar, group->avatar.value_or(QString()), QStringLiteral("LoadingAvatar"));
     m_author->setText(group->nickname.value_or(QString()));
     m_gender->setImage(KXSeriesLook::appImage(group->sex.value_or(0) == 1 ? QStringLiteral("G_boy")
@@ -148,14 +148,20 @@ void KXComicGroupHeaderView::layoutTitle() {
     m_title->setGeometry(QRectF(slide.leading, 0, w, 50).toRect());
 }
 
+void KXComicGroupHeaderView::layoutCounts() {
+    const int w = width();
+    m_like->sizeToFit();
+    m_like->move(w - 12 - m_like->width(), (50 - m_like->height()) / 2);
+    m_watch->sizeToFit();
+    m_watch->move(m_like->x() + KXSeriesLook::kIconOverhang - 15 - m_watch->width(),
+                  (50 - m_watch->height()) / 2);
+}
+
 void KXComicGroupHeaderView::resizeEvent(QResizeEvent*) {
     const double w = width();
     const double cover = coverImageHeight();
     m_titleRow->setGeometry(QRectF(0, cover, w, 50).toRect());
-    m_like->sizeToFit();
-    m_like->move(int(w - 12 - m_like->width()), (50 - m_like->height()) / 2);
-    m_watch->sizeToFit();
-    m_watch->move(m_like->x() - 15 - m_watch->width(), (50 - m_watch->height()) / 2);
+    layoutCounts();
     m_authorRow->setGeometry(QRectF(0, cover + 50, w, 56).toRect());
     if (auto* line = m_authorRow->findChild<QWidget*>(QStringLiteral("authorSeparatorLine")))
         line->setGeometry(QRectF(10, 0, w - 20, 1).toRect());

@@ -85,6 +85,7 @@ class KXComicGroupHeaderView : public QWidget {
 
   private:
     void layoutTitle();
+    void layoutCounts();
     QWidget* m_titleRow;
     QLabel* m_title;
     Button* m_watch;

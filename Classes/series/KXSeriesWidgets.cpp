@@ -47,6 +47,12 @@ Button* popupButton(const QString& title, const QString& image, const QString& o
     return button;
 }
 
+void iconBeforeTitle(Button* button, const QImage& icon) {
+    button->setImage(icon);
+    button->setImageEdgeInsets(QMarginsF(-kIconOverhang, 0, 0, 0));
+    button->setContentEdgeInsets(QMarginsF(kIconOverhang, 0, 0, 0));
+}
+
 QImage appImage(const QString& name) {
     return KXAppImage::named(name);
 }

@@ -18,6 +18,12 @@ Button* textButton(QWidget* parent, const QString& objectName, const QString& ti
 // A button of the add-comic popup: 70 × 100, its image above its black title.
 Button* popupButton(const QString& title, const QString& image, const QString& objectName);
 QImage appImage(const QString& name);
+// An icon before a button's title, moved 3 points further left by an image inset of −6 (the counts,
+// sort and select): the phone draws it past the button's left edge, here the button grows by the
+// inset on the left so the icon stays inside and keeps its 3 points before the title.
+// Place such buttons kIconOverhang closer than their frames say.
+inline constexpr int kIconOverhang = 6;
+void iconBeforeTitle(Button* button, const QImage& icon);
 QImage circle(const QColor& colour, double diameter);
 } // namespace KXSeriesLook
 

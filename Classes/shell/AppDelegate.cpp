@@ -404,8 +404,11 @@ void AppDelegate::applicationWillEnterForeground() {
 
 void AppDelegate::applicationDidBecomeActive() {
     startSdkWith(m_appID, m_appKey, m_appSecret);
-    // The monitor watches the system itself; becoming active only asks it to look again.
-    Reachability::shared().refresh();
+    // The monitor watches the system itself; becoming active only asks it to look again. It is made
+    // by its first reader (the package downloads), not here: loading the system's network backend
+    // would hold up the first frame.
+    if (Reachability* monitor = Reachability::running())
+        monitor->refresh();
 }
 
 void AppDelegate::applicationWillTerminate() {

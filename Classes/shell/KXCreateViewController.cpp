@@ -5,7 +5,9 @@
 #include "core/NotificationCenter.h"
 #include "foundation/Settings.h"
 #include "shell/KXShellNotifications.h"
+#include "ui/LayoutView.h"
 #include "ui/NavigationController.h"
+#include "ui/Screen.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXProgressHUD.h"
@@ -26,19 +28,31 @@ KXCreateViewController::~KXCreateViewController() {
         m_titleView->setDelegate(nullptr);
 }
 
+void KXCreateViewController::loadView() {
+    auto* root = new LayoutView;
+    root->resize(Screen::size());
+    root->setLayoutHandler([this] { layoutTitleView(); });
+    setView(root);
+}
+
 void KXCreateViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     m_titleView = new KXDrawTitleView(view());
-    m_titleView->setGeometry(view()->rect());
+    layoutTitleView();
     m_titleView->setDelegate(this);
+}
+
+void KXCreateViewController::layoutTitleView() {
+    // Without a navigation bar the hub starts under the status bar: its header goes below it.
+    if (m_titleView)
+        m_titleView->setGeometry(view()->rect().adjusted(0, topLayoutGuideLength(), 0, 0));
 }
 
 void KXCreateViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(true, animated);
-    if (m_titleView)
-        m_titleView->setGeometry(view()->rect());
+    layoutTitleView();
     NotificationCenter::defaultCenter().post(KXShellNotification::DrawViewRefresh);
 }
 

@@ -48,11 +48,13 @@ class KXCreateViewController : public BaseViewController,
     void countCentreUse() override {}
 
   protected:
+    void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
   private:
+    void layoutTitleView();
     void push(ViewController* screen);
 
     KXPackageMergeCover m_mergeCover;

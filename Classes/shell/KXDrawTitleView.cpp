@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int titleStarMaxSide = 30; // a star's side is 0 … 29 points
+constexpr int kStarMargin = titleStarMaxSide / 2;
 
 struct TitlePartFrame {
     const char* name;
@@ -162,8 +163,13 @@ void KXDrawTitleView::addStar(QWidget* area, double interval) {
 void KXDrawTitleView::twinkle(ImageView* star, double interval) {
     QWidget* area = star->parentWidget();
     const int side = std::rand() % titleStarMaxSide;
-    const int cx = area->width() > 0 ? std::rand() % area->width() : 0;
-    const int cy = area->height() > 0 ? std::rand() % area->height() : 0;
+    // The centre falls on the button the area stands for; the area reaches half a star beyond it,
+    // so a star at the button's edge shows whole (the phone draws it past its view).
+    const int m = kStarMargin;
+    const int w = area->width() - 2 * m;
+    const int h = area->height() - 2 * m;
+    const int cx = m + (w > 0 ? std::rand() % w : 0);
+    const int cy = m + (h > 0 ? std::rand() % h : 0);
     star->setGeometry(cx - side / 2, cy - side / 2, side, side);
     const int halfMs = int(interval * 1000 / 2);
     QPointer<ImageView> guard(star);
@@ -207,7 +213,8 @@ void KXDrawTitleView::resizeEvent(QResizeEvent*) {
         button->setGeometry((w - buttonW) / 2, y, buttonW, 44);
         y += 56;
     }
-    m_startStars->setGeometry(m_start->geometry());
-    m_characterStars->setGeometry(m_character->geometry());
-    m_shopStars->setGeometry(m_shop->geometry());
+    const QMargins starRoom(kStarMargin, kStarMargin, kStarMargin, kStarMargin);
+    m_startStars->setGeometry(m_start->geometry().marginsAdded(starRoom));
+    m_characterStars->setGeometry(m_character->geometry().marginsAdded(starRoom));
+    m_shopStars->setGeometry(m_shop->geometry().marginsAdded(starRoom));
 }

@@ -4,6 +4,7 @@
 #include "discovery/KXDiscoveryScreens.h"
 #include "editor_screen/DrawViewController.h"
 #include "feeds/KXFeedsScreens.h"
+#include "profile/KXProfileScreens.h"
 #include "reader/KXReaderScreens.h"
 #include "series/KXSeriesScreens.h"
 #include "shell/HomeTabController.h"
@@ -95,6 +96,8 @@ void registerAll() {
             QStringLiteral("Cloud comic"));
     for (const auto& [identifier, title] : KXWorksScreens::standIns())
         standIn(KXScreenIds::kMainStoryboard, identifier, title);
+    for (const auto& [identifier, title] : KXProfileScreens::standIns())
+        standIn(KXScreenIds::kMainStoryboard, identifier, title);
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSearchResultsController, QStringLiteral("Search"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kRankListController, QStringLiteral("Rankings"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawTopicTableViewController,
@@ -114,6 +117,7 @@ void registerAll() {
     KXShopScreens::registerScreens();
     KXWorkshopScreens::registerScreens();
     KXWorksScreens::registerScreens();
+    KXProfileScreens::registerScreens();
     KXFeedsScreens::registerScreens();
     KXEditorScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {

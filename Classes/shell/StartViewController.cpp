@@ -9,11 +9,14 @@
 #include "shell/KXLaunchSequence.h"
 #include "shell/KXUtilStorage.h"
 #include "ui/ActivityIndicatorView.h"
+#include "ui/ImageView.h"
+#include "uikit/KXAppImage.h"
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -42,16 +45,30 @@ void StartViewController::viewDidLoad() {
         .ready = [this] { startMenuScreen(); },
     });
 
-    auto* layout = new QVBoxLayout(root);
+    // The artwork fills the screen; made first, it lies under the texts and the spinner.
+    auto* grid = new QGridLayout(root);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto* artwork = new ImageView(root);
+    artwork->setObjectName(QStringLiteral("startBackground"));
+    artwork->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+    artwork->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    artwork->setImage(KXAppImage::named(QStringLiteral("StartBackground")));
+    grid->addWidget(artwork, 0, 0);
+    auto* layout = new QVBoxLayout;
+    grid->addLayout(layout, 0, 0);
+    QPalette white = root->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
     layout->addStretch(3);
     m_serverMode = new QLabel(root);
     m_serverMode->setObjectName(QStringLiteral("serverMode"));
     m_serverMode->setAlignment(Qt::AlignCenter);
+    m_serverMode->setPalette(white);
     m_serverMode->hide();
     layout->addWidget(m_serverMode);
     m_versionLabel = new QLabel(QStringLiteral("v%1").arg(Device::appVersion()), root);
     m_versionLabel->setObjectName(QStringLiteral("versionLabel"));
     m_versionLabel->setAlignment(Qt::AlignCenter);
+    m_versionLabel->setPalette(white);
     layout->addWidget(m_versionLabel);
     // The activity indicator sits 8 points below the version label, centred.
     layout->addSpacing(8);

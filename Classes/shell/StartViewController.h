@@ -1,5 +1,6 @@
 #pragma once
-// The screen shown while the app gets ready: registers the preference defaults, lays out the
+// The screen shown while the app gets ready (its artwork "StartBackground" behind the version and the
+// spinner): registers the preference defaults, lays out the
 // folders, runs the launch sequence (KXLaunchSequence: configuration, sync, install and profile
 // on a first run, the DIY patch once) and shows what it reports (a non-production environment, the
 // error of a failed step while its retry waits), then shows the intro pages after an install or an

@@ -17,6 +17,7 @@
 #include "ui/LayoutView.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
+#include "ui/Window.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXPlainButton.h"
 #include "uikit/KXProgressHUD.h"
@@ -450,10 +451,18 @@ void KXSPDIYShopViewController::viewWillAppear(bool) {
         navigationController()->setNavigationBarHidden(true, true);
 }
 
+void KXSPDIYShopViewController::viewDidAppear(bool) {
+    // A full-screen page: its top bar starts at the top edge, where the status bar would sit.
+    if (Window* window = Window::keyWindow())
+        window->setStatusBarHidden(true);
+}
+
 void KXSPDIYShopViewController::viewWillDisappear(bool) {
     NavigationController* navigation = navigationController();
     if (navigation && navigation->viewControllers().value(0) != this)
         navigation->setNavigationBarHidden(false, true);
+    if (Window* window = Window::keyWindow())
+        window->setStatusBarHidden(false);
 }
 
 void KXSPDIYShopViewController::selectTab(int category) {

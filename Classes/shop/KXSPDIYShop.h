@@ -125,6 +125,7 @@ class KXSPDIYShopViewController : public BaseViewController, public KXClothesSho
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
   private:

@@ -70,6 +70,8 @@ KXMessageCell::KXMessageCell(QWidget* parent)
       m_title(new QLabel(contentView())), m_message(new QLabel(contentView())),
       m_time(new QLabel(contentView())), m_avatarButton(new Button(Button::Type::Custom, contentView())) {
     m_avatar->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+    // Its size from the start: setAvatarUrl masks it to a circle, also before the row's first layout.
+    m_avatar->resize(40, 40);
     m_title->setFont(Fonts::font(QString::fromLatin1(KXStyle::kMediumFont), 14));
     m_message->setFont(Fonts::font(QString::fromLatin1(KXStyle::kLightFont), 13));
     m_message->setWordWrap(true);

@@ -1,6 +1,7 @@
 #include "uikit/KXAppImage.h"
 
 #include "core/Bundle.h"
+#include "core/ImageRead.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -50,7 +51,7 @@ QImage named(const QString& name) {
         renderer.render(&painter);
         return image;
     }
-    return QImage(path);
+    return ImageRead::fromFile(path);
 }
 
 } // namespace KXAppImage

@@ -4,6 +4,7 @@
 #include "foundation/KXUtil.h"
 #include "net/ImageDownloader.h"
 #include "ui/Button.h"
+#include "ui/Fonts.h"
 #include "ui/ImageView.h"
 
 #include <QFontMetricsF>
@@ -41,8 +42,11 @@ QSizeF titleSize(const Button* button, const QString& title, const std::optional
 
 void setImageWithBottomTitle(Button* button, const QImage& image, const QString& title,
                              const std::optional<QFont>& font, double spacing, int state) {
-    prepare(button, font);
-    const QSizeF t = titleSize(button, title, font);
+    // The button is 50 wide and clips what it holds (the phone draws a longer title past its edges):
+    // a longer title ("Save image") shrinks to fit.
+    const QFont fitted = Fonts::fitted(fontFor(button, font), title, 50);
+    prepare(button, fitted);
+    const QSizeF t = titleSize(button, title, fitted);
     button->setImage(image, state);
     button->setTitle(title, state);
     setFrameSize(button, 50, t.height() + 50 + spacing);

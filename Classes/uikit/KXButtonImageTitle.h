@@ -19,7 +19,8 @@ inline QMarginsF edgeInsets(double top, double left, double bottom, double right
 // The size of the title drawn with the font (or the title label's font).
 QSizeF titleSize(const Button* button, const QString& title, const std::optional<QFont>& font);
 
-// Image over the title in a 50-point-wide button of height title + 50 + spacing.
+// Image over the title in a 50-point-wide button of height title + 50 + spacing; a title wider than
+// the button shrinks to fit it (Fonts::fitted).
 void setImageWithBottomTitle(Button* button, const QImage& image, const QString& title,
                              const std::optional<QFont>& font, double spacing, int state);
 // As above with a picture by address: "http://" and "https://" addresses are used as they are,

@@ -26,6 +26,11 @@ void KXCenterButton::layoutSubviews() {
     const double t = titleSize().height();
     const double s = effectiveSpacing();
     imageView()->setContentMode(ImageView::ContentMode::ScaleAspectFit);
-    imageView()->setGeometry(QRectF(0, 0, w, std::max(0.0, h - t - s)).toRect());
+    // Side content insets narrow the image's room only: a button wider than its picture gives a long
+    // title the room it needs.
+    const QMarginsF insets = contentEdgeInsets();
+    imageView()->setGeometry(
+        QRectF(insets.left(), 0, std::max(0.0, w - insets.left() - insets.right()), std::max(0.0, h - t - s))
+            .toRect());
     titleLabel()->setGeometry(QRectF(0, h - t, w, t).toRect());
 }

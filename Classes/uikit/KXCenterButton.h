@@ -1,6 +1,6 @@
 #pragma once
 // A button with its image centred above its title: the image fits (aspect kept) in the space the
-// title and the gap leave, the title runs along the bottom edge, centred.
+// title and the gap leave (less the side content insets), the title runs along the bottom edge, centred.
 #include "ui/Button.h"
 
 class KXCenterButton : public Button {

@@ -10,6 +10,8 @@ KXLeftImageViewCell::KXLeftImageViewCell(QWidget* parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent), m_avatar(new ImageView(contentView())),
       m_title(new QLabel(contentView())), m_subtitle(new QLabel(contentView())) {
     m_avatar->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+    // Its size from the start: the lists mask it to a circle before the row's first layout.
+    m_avatar->resize(40, 40);
     m_title->setFont(Fonts::font(QString::fromLatin1(KXStyle::kLightFont), 15));
     m_subtitle->setFont(Fonts::font(QString::fromLatin1(KXStyle::kLightFont), 13));
     QPalette palette = m_subtitle->palette();

@@ -1,6 +1,7 @@
 #include "uikit/KXNavigationBarStyle.h"
 
 #include "core/Bundle.h"
+#include "core/ImageRead.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
@@ -16,7 +17,7 @@ QImage appImage(const QString& name) {
     for (const QString& candidate : {name + QStringLiteral(".png"), name}) {
         const QString path = Bundle::pathForResource(candidate);
         if (!path.isEmpty())
-            return QImage(path);
+            return ImageRead::fromFile(path);
     }
     return {};
 }

@@ -46,11 +46,19 @@ void KXPanelView::paintEvent(QPaintEvent*) {
 }
 
 void KXPanelView::mousePressEvent(QMouseEvent* event) {
+    if (m_passesTouches) {
+        event->ignore();
+        return;
+    }
     m_pressed = true;
     event->accept();
 }
 
 void KXPanelView::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_passesTouches) {
+        event->ignore();
+        return;
+    }
     const bool inside = rect().contains(event->position().toPoint());
     const bool wasPressed = m_pressed;
     m_pressed = false;

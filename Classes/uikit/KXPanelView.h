@@ -1,6 +1,8 @@
 #pragma once
 // A filled view with rounded corners: the white panels of the popups and their dimming
 // backdrops. It draws its fill under the transform an animation gives it (the grow-in).
+// It takes the presses that reach it (a backdrop stops them from going on to what holds it);
+// a panel drawn as a row's card passes them on (setPassesTouches), so the row hears its taps.
 #include <QColor>
 #include <QWidget>
 
@@ -14,6 +16,9 @@ class KXPanelView : public QWidget {
     double cornerRadius() const { return m_radius; }
     void setCornerRadius(double radius);
     void setBorder(double width, const QColor& color);
+    // Presses that reach the panel itself (not one of its controls) go on to its parent.
+    void setPassesTouches(bool passes) { m_passesTouches = passes; }
+    bool passesTouches() const { return m_passesTouches; }
 
   signals:
     // A press and release inside the view (the backdrops' tap).
@@ -30,4 +35,5 @@ class KXPanelView : public QWidget {
     double m_borderWidth = 0;
     QColor m_borderColor;
     bool m_pressed = false;
+    bool m_passesTouches = false;
 };

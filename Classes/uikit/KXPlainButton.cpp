@@ -10,6 +10,7 @@
 KXPlainButton::KXPlainButton(const QString& title, QWidget* parent) : QAbstractButton(parent) {
     setText(title);
     setFocusPolicy(Qt::NoFocus);
+    setProperty(Fonts::kShrinksToFitProperty, true);
 }
 
 void KXPlainButton::setTitleFont(const char* fontName, double pointSize) {
@@ -99,14 +100,7 @@ void KXPlainButton::paintEvent(QPaintEvent*) {
     const QRect area = rect().marginsRemoved(m_insets);
     // The installed stand-ins for the house fonts run wider than the originals: a title that does
     // not fit first shrinks a little, then loses its middle, as the platform's buttons do.
-    QFont titleFont = font();
-    const int fullSize = titleFont.pixelSize();
-    if (fullSize > 0) {
-        for (int size = fullSize; size > fullSize * 7 / 10 &&
-                                  QFontMetricsF(titleFont).horizontalAdvance(text()) > area.width() - 1;
-             --size)
-            titleFont.setPixelSize(size - 1);
-    }
+    const QFont titleFont = Fonts::fitted(font(), text(), area.width() - 1);
     painter.setFont(titleFont);
     painter.drawText(area, Qt::AlignCenter,
                      QFontMetrics(titleFont).elidedText(text(), Qt::ElideMiddle, area.width()));

@@ -151,6 +151,15 @@ class KXPositionReceiver {
     virtual void setCategoryID(const QString& categoryId) = 0;
 };
 
+// A comic special of a home position: the position's banner, the page's header picture (an image
+// path or address).
+class KXPositionBannerReceiver {
+  public:
+    static constexpr const char* kValue = "home position banner";
+    virtual ~KXPositionBannerReceiver() = default;
+    virtual void setBanner(const QString& banner) = 0;
+};
+
 // The follower (type 1) or following (any other type) list of a user (none: the signed-in user's,
 // as the server decides).
 class KXFollowListReceiver {

@@ -13,6 +13,12 @@ void SettingController::initWithViewController(SettingViewController* viewContro
     configureController();
 }
 
+QVariant SettingController::itemAt(const IndexPath& indexPath) const {
+    if (indexPath.section < 0 || indexPath.section >= m_items.size())
+        return {};
+    return m_items.at(indexPath.section).value(indexPath.row);
+}
+
 void SettingController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     if (tableView)
         tableView->deselectRowAtIndexPath(indexPath, true);
@@ -47,6 +53,7 @@ void SettingViewController::applyController() {
     if (!m_table)
         return;
     if (m_controller) {
+        m_controller->registerCells(m_table);
         setTitle(m_controller->title());
         const QString right = m_controller->rightBarBtn();
         if (!right.isEmpty()) {
@@ -108,9 +115,14 @@ TableViewCell* SettingViewController::cellForRowAtIndexPath(TableView* tableView
             operation = operations.at(indexPath.section).at(indexPath.row);
     }
     cell->textLabel()->setText(title);
-    cell->setAccessoryType(operation == SettingController::kOperationPush
-                               ? TableViewCell::Accessory::DisclosureIndicator
-                               : TableViewCell::Accessory::None);
+    const QVariant item = m_controller ? m_controller->itemAt(indexPath) : QVariant();
+    if (cell->detailTextLabel())
+        cell->detailTextLabel()->setText(item.typeId() == QMetaType::QString ? item.toString() : QString());
+    cell->setAccessoryType(operation.isEmpty() || operation == SettingController::kOperationNone
+                               ? TableViewCell::Accessory::None
+                               : TableViewCell::Accessory::DisclosureIndicator);
+    if (m_controller)
+        m_controller->configureCell(cell, indexPath);
     return cell;
 }
 

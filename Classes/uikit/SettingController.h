@@ -10,6 +10,9 @@
 //   auto* page = new AccountController();       // a SettingController
 //   page->initWithViewController(screen);       // stores the screen, then configureController()
 //   screen->setController(page);                // the screen takes the page
+//
+// A row's detail (items) shows at the right of a right-detail row; every row whose operation is
+// not "SettingOperationNone" shows a disclosure indicator.
 #include "uikit/BaseViewController.h"
 
 #include "ui/IndexPath.h"
@@ -19,6 +22,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
 
 class SettingViewController;
 
@@ -28,6 +32,7 @@ class SettingController : public QObject {
     static inline const QString kOperationNone = QStringLiteral("SettingOperationNone");
     static inline const QString kOperationPush = QStringLiteral("SettingOperationPush");
     static inline const QString kRightDetailCell = QStringLiteral("RightDetailCell");
+    static inline const QString kDefaultCell = QStringLiteral("DefaultCell");
 
     explicit SettingController(QObject* parent = nullptr) : QObject(parent) {}
 
@@ -41,6 +46,17 @@ class SettingController : public QObject {
     QList<QStringList> operations() const { return m_operations; }
     QStringList sectionTitles() const { return m_sectionTitles; }
     QString rightBarBtn() const { return m_rightBarBtn; }
+    // The rows' details (a text, or a number 0 or 1 for a switch); a page may leave them out.
+    QList<QVariantList> items() const { return m_items; }
+    QVariant itemAt(const IndexPath& indexPath) const;
+
+    // The screen asks the page for the cells its identifiers name beyond the plain ones...
+    virtual void registerCells(TableView* tableView) { (void)tableView; }
+    // ...and lets it finish a cell once the title, the detail text and the accessory are set.
+    virtual void configureCell(TableViewCell* cell, const IndexPath& indexPath) {
+        (void)cell;
+        (void)indexPath;
+    }
 
     // A tap on a row; the base deselects it.
     virtual void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath);
@@ -57,6 +73,7 @@ class SettingController : public QObject {
     QList<QStringList> m_operations;
     QStringList m_sectionTitles;
     QString m_rightBarBtn;
+    QList<QVariantList> m_items;
 
   private:
     QPointer<SettingViewController> m_viewController;

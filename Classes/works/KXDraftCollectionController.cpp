@@ -24,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPalette>
 
 KXDraftCollectionController::KXDraftCollectionController(QObject* parent) : BaseViewController(parent) {
     setTitle(KXLocalizedString("My Draft"));
@@ -33,6 +34,10 @@ void KXDraftCollectionController::loadView() {
     auto* root = new LayoutView;
     m_grid = new CollectionView(root);
     m_grid->setObjectName(QStringLiteral("draftGrid"));
+    m_grid->setAutoFillBackground(true);
+    QPalette palette = m_grid->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    m_grid->setPalette(palette);
     root->setLayoutHandler([this, root] {
         m_grid->setGeometry(root->rect());
         m_grid->reloadData();

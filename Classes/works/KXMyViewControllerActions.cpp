@@ -13,6 +13,7 @@
 #include "foundation/KXLinks.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
+#include "profile/SettingMainController.h"
 #include "store/JSComic.h"
 #include "store/JSComicGroup.h"
 #include "store/JSUserProfile.h"
@@ -404,6 +405,12 @@ void KXMyViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender
         KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicIDUpdated, m_openComicId);
         KXScreenHandoff::handOff(destination, &KXComicReceiver::onJSComicModeUpdated,
                                  QStringLiteral("published"));
+    } else if (id == KXWorksScreens::kSegueSetting) {
+        if (auto* settings = qobject_cast<SettingViewController*>(destination)) {
+            auto* page = new SettingMainController();
+            page->initWithViewController(settings);
+            settings->setController(page);
+        }
     } else if (id == KXWorksScreens::kSegueFollowList) {
         KXScreenHandoff::handOff(destination, &KXFollowListReceiver::setType, m_followVCType);
         const auto p = profile();

@@ -291,7 +291,7 @@ KXMyLevelCollectionCell::KXMyLevelCollectionCell(QWidget* parent) : CollectionVi
     m_levelButton->setCornerRadius(9);
     m_levelButton->setAttribute(Qt::WA_TransparentForMouseEvents); // the cell's tap opens the profile
     m_levelName =
-        worksLabel(this, QStringLiteral("levelNameLabel"), QStringLiteral("#222222"), 15, Qt::AlignLeft);
+        worksLabel(this, QStringLiteral("levelNameLabel"), QStringLiteral("#666666"), 14, Qt::AlignLeft);
     m_intro = worksLabel(this, QStringLiteral("introLabel"), QStringLiteral("#999999"), 12, Qt::AlignRight);
     m_expCurrent = worksLabel(this, QStringLiteral("expCurrentLevelLabel"), QStringLiteral("#999999"), 11);
     m_expNext = worksLabel(this, QStringLiteral("expNextLevelLabel"), QStringLiteral("#999999"), 11);
@@ -319,8 +319,10 @@ void KXMyLevelCollectionCell::configureCellWithEntity(const JSUserProfile& profi
 void KXMyLevelCollectionCell::resizeEvent(QResizeEvent* event) {
     CollectionViewCell::resizeEvent(event);
     m_avatar->setGeometry(12, 15, 50, 50);
-    m_levelName->setGeometry(72, 15, 120, 22);
-    m_levelButton->setGeometry(196, 17, 44, 18);
+    // The level's title follows its pill ("Lv4 新星画手", as a user's page shows a level): beside the
+    // avatar it would read as the user's name.
+    m_levelButton->setGeometry(72, 17, 44, 18);
+    m_levelName->setGeometry(122, 15, qMax(0, width() - 80 - 122 - 4), 22);
     m_intro->setGeometry(width() - 80, 15, 68, 22);
     m_expCurrent->setGeometry(72, 45, 36, 16);
     m_progress->setGeometry(110, 52, qMax(0, width() - 110 - 60), 4);

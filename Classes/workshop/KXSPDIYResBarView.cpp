@@ -56,12 +56,15 @@ int KXSPDIYResBarView::stripRowHeight(double width) {
 KXSPDIYResBarView::KXSPDIYResBarView(QWidget* parent) : QWidget(parent) {
     m_shop = new KXPlainButton(KXLocalizedString("Cloth Shop"), this);
     m_shop->setObjectName(QStringLiteral("spdiyShop"));
+    // A plain button shrinks a title wider than the button ("Cloth Shop" on a phone's narrow list).
+    m_shop->setTitleFont("HelveticaNeue-Light", 13);
     m_shop->setTitleColor(WorkshopStyle::bubbleText());
     m_shop->setBackgroundColor(Qt::white);
     m_shop->setCornerRadius(6);
     for (int i = 0; i < kTabCount; ++i) {
         auto* tab = new KXPlainButton(titleForTab(i), this);
         tab->setObjectName(QStringLiteral("spdiyTab%1").arg(i));
+        tab->setTitleFont("HelveticaNeue-Light", 13);
         connect(tab, &QAbstractButton::clicked, this, [this, i] { tapTab(i); });
         auto* mark = new QLabel(QStringLiteral("NEW"), tab);
         mark->setObjectName(QStringLiteral("spdiyTabNew%1").arg(i));

@@ -1,6 +1,9 @@
 // Start-up to the root tab bar, headless, against the in-process test server: a returning
 // signed-in user (goal: under 400 ms) and the first-run road (install, profile, category list,
 // intro entered at once). Each iteration builds a fresh application delegate and window.
+// BM_ProcessToFirstFrame (ProcessStart.h) starts the `tessel` process itself (goal: under 500 ms).
+#include "BenchSupport.h"
+#include "ProcessStart.h"
 #include "core/AppConfig.h"
 #include "core/AppPaths.h"
 #include "core/Preferences.h"
@@ -9,6 +12,7 @@
 #include "shell/HomeTabController.h"
 #include "shell/KXIntroView.h"
 #include "testserver/TestServer.h"
+#include "testserver/TestServerAppHome.h"
 #include "ui/AnimationClock.h"
 #include "ui/Window.h"
 
@@ -22,12 +26,8 @@ namespace {
 TestServer* g_server = nullptr;
 
 void pointAtServer() {
-    AppConfig::setOverride(QStringLiteral("api/config_host"), g_server->configHost());
-    AppConfig::setOverride(QStringLiteral("api/production_api"), g_server->apiBase());
-    AppConfig::setOverride(QStringLiteral("api/production_user_files"), g_server->userFilesBase());
-    AppConfig::setOverride(QStringLiteral("api/domestic_base"), g_server->apiBase());
-    AppConfig::setOverride(QStringLiteral("api/overseas_base"), g_server->apiBase());
-    AppConfig::setOverride(QStringLiteral("api/upload_url"), g_server->uploadUrl());
+    for (const auto& [key, value] : TestServerAppHome::hostSettings(*g_server))
+        AppConfig::setOverride(key, value);
 }
 
 // Spins the event loop until the tab bar is the window's root; false after 20 s.
@@ -103,8 +103,8 @@ BENCHMARK(BM_FirstRunRoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The spawned app inherits the platform: QT_QPA_PLATFORM=xcb under a display times a real window.
+    BenchSupport::useOffscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir home;
     AppPaths::setHome(home.path());
@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
         return 1;
     g_server = &server;
     pointAtServer();
+    ProcessStart::registerBenchmarks(server);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,12 +10,16 @@ namespace {
 
 struct Family {
     const char* prefix;
-    const char* family;
+    const char* family; // null: the Latin family
 };
 
 const Family kFamilies[] = {
-    {"HelveticaNeue", kLatinFamily}, {"Helvetica", kLatinFamily},       {"Arial", kLatinFamily},
-    {"PingFangSC", kChineseFamily},  {"NotoSansCJKsc", kChineseFamily}, {"STHeitiSC", kChineseFamily},
+    {"HelveticaNeue", nullptr},
+    {"Helvetica", nullptr},
+    {"Arial", nullptr},
+    {"PingFangSC", kChineseFamily},
+    {"NotoSansCJKsc", kChineseFamily},
+    {"STHeitiSC", kChineseFamily},
 };
 
 QString baseOf(const QString& name) {
@@ -69,10 +73,16 @@ bool isInstalled(const QString& family) {
     return installed;
 }
 
+QString latinFamily() {
+    static const QString family = QString::fromLatin1(
+        isInstalled(QString::fromLatin1(kLatinFamily)) ? kLatinFamily : kFallbackLatinFamily);
+    return family;
+}
+
 QString familyFor(const QString& name) {
     if (const Family* f = houseFamily(name))
-        return QString::fromLatin1(f->family);
-    return isInstalled(name) ? name : QString::fromLatin1(kLatinFamily);
+        return f->family ? QString::fromLatin1(f->family) : latinFamily();
+    return isInstalled(name) ? name : latinFamily();
 }
 
 QFont font(const QString& name, int pixelSize) {

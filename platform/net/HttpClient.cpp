@@ -244,6 +244,8 @@ void HttpRequest::abandon() {
         m_reply->deleteLater();
         m_reply = nullptr;
     }
+    // Done with now: it never calls back, whenever its deferred deletion runs.
+    forgetLive();
     deleteLater();
 }
 

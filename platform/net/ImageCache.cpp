@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/Digest.h"
 #include "core/FileUtil.h"
+#include "core/ImageRead.h"
 #include "core/KXLog.h"
 
 #include <QBuffer>
@@ -125,7 +126,9 @@ QImage ImageCache::decode(const QByteArray& data, std::optional<KXError>* error)
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    // By its first bytes: the downloaded name says nothing, and probing loads every image plugin.
     reader.setDecideFormatFromContent(true);
+    ImageRead::chooseFormat(reader);
     if (!reader.canRead())
         return fail(CorruptImage, QStringLiteral("The data is not an image."));
     const QSize size = reader.size(); // from the header only

@@ -6,11 +6,18 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace {
+QPointer<Reachability> g_running;
+} // namespace
+
 Reachability& Reachability::shared() {
-    static QPointer<Reachability> instance;
-    if (!instance)
-        instance = new Reachability(QCoreApplication::instance());
-    return *instance;
+    if (!g_running)
+        g_running = new Reachability(QCoreApplication::instance());
+    return *g_running;
+}
+
+Reachability* Reachability::running() {
+    return g_running.data();
 }
 
 Reachability::Reachability(QObject* parent) : QObject(parent) {

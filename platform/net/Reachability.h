@@ -14,7 +14,9 @@ class Reachability : public QObject {
     enum Status { Unknown = -1, NotReachable = 0, ReachableViaWWAN = 1, ReachableViaWiFi = 2 };
     Q_ENUM(Status)
 
+    // The app's monitor, made by its first reader; running() is it, or null before that.
     static Reachability& shared();
+    static Reachability* running();
     explicit Reachability(QObject* parent = nullptr);
 
     Status status() const;

@@ -10,6 +10,22 @@ CropNode::CropNode() : SceneNode(Kind::Crop) {}
 
 CropNode::CropNode(Kind kind) : SceneNode(kind) {}
 
+CropNode::~CropNode() {
+    if (m_mask && m_mask->m_maskOf == this)
+        m_mask->m_maskOf = nullptr;
+}
+
+void CropNode::setMaskNode(const SceneNodePtr& mask) {
+    if (mask == m_mask)
+        return;
+    const DrawingChange change(*this);
+    if (m_mask && m_mask->m_maskOf == this)
+        m_mask->m_maskOf = nullptr;
+    m_mask = mask;
+    if (m_mask)
+        m_mask->m_maskOf = this;
+}
+
 bool CropNode::maskContainsPoint(const QPointF& point) const {
     if (!m_mask)
         return true;

@@ -7,6 +7,37 @@ EffectNode::EffectNode() : SceneNode(Kind::Effect) {}
 
 EffectNode::EffectNode(Kind kind) : SceneNode(kind) {}
 
+void EffectNode::setShouldEnableEffects(bool enabled) {
+    if (enabled == m_enabled)
+        return;
+    const DrawingChange change(*this);
+    m_enabled = enabled;
+}
+
+void EffectNode::setShouldRasterize(bool rasterize) {
+    if (rasterize == m_rasterize)
+        return;
+    const DrawingChange change(*this);
+    m_rasterize = rasterize;
+}
+
+void EffectNode::setFilter(std::optional<SceneColorControlsFilter> filter) {
+    const auto same = [](const SceneColorControlsFilter& a, const SceneColorControlsFilter& b) {
+        return a.saturation == b.saturation && a.brightness == b.brightness && a.contrast == b.contrast;
+    };
+    if (filter.has_value() == m_filter.has_value() && (!filter || same(*filter, *m_filter)))
+        return;
+    const DrawingChange change(*this);
+    m_filter = filter;
+}
+
+void EffectNode::setBlendMode(SceneBlendMode mode) {
+    if (mode == m_blendMode)
+        return;
+    const DrawingChange change(*this);
+    m_blendMode = mode;
+}
+
 void EffectNode::applyFilter(QImage& image, const SceneColorControlsFilter& f) {
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -24,13 +24,13 @@ class EffectNode : public SceneNode {
     static EffectNodePtr effectNode() { return std::make_shared<EffectNode>(); }
 
     bool shouldEnableEffects() const { return m_enabled; }
-    void setShouldEnableEffects(bool enabled) { m_enabled = enabled; }
+    void setShouldEnableEffects(bool enabled);
     bool shouldRasterize() const { return m_rasterize; }
-    void setShouldRasterize(bool rasterize) { m_rasterize = rasterize; }
+    void setShouldRasterize(bool rasterize);
     std::optional<SceneColorControlsFilter> filter() const { return m_filter; }
-    void setFilter(std::optional<SceneColorControlsFilter> filter) { m_filter = filter; }
+    void setFilter(std::optional<SceneColorControlsFilter> filter);
     SceneBlendMode blendMode() const { return m_blendMode; }
-    void setBlendMode(SceneBlendMode mode) { m_blendMode = mode; }
+    void setBlendMode(SceneBlendMode mode);
 
     bool drawsSubtreeAsGroup() const override { return filtering() || m_rasterize; }
     // Effects on and a filter set.

@@ -19,14 +19,19 @@ constexpr int kBlendSteps = 32;
 
 } // namespace
 
-EmitterNode::EmitterNode() : SceneNode(Kind::Emitter) {}
+EmitterNode::EmitterNode() : SceneNode(Kind::Emitter) {
+    setSimulating(true);
+}
 
 bool EmitterNode::isFinished() const {
     return numParticlesToEmit > 0 && m_emitted >= numParticlesToEmit && m_particles.empty();
 }
 
 void EmitterNode::resetSimulation() {
-    m_particles.clear();
+    if (!m_particles.empty()) {
+        const DrawingChange change(*this);
+        m_particles.clear();
+    }
     m_emitted = 0;
     m_birthDebt = 0;
 }
@@ -60,8 +65,9 @@ void EmitterNode::birth() {
 }
 
 void EmitterNode::advanceSimulation(double dt) {
-    if (dt <= 0)
+    if (dt <= 0 || (m_particles.empty() && particleBirthRate <= 0))
         return;
+    const DrawingChange change(*this);
     // Age and move the living, drop the dead.
     for (Particle& p : m_particles) {
         p.age += dt;
@@ -87,13 +93,20 @@ void EmitterNode::advanceSimulation(double dt) {
     }
 }
 
+QSizeF EmitterNode::drawnParticleSize() const {
+    return !particleSize.isEmpty()                            ? particleSize
+           : particleTexture && !particleTexture->isMissing() ? particleTexture->size()
+                                                              : QSizeF(8, 8);
+}
+
 QRectF EmitterNode::particleBounds() const {
     QRectF r;
-    const QSizeF base = !particleSize.isEmpty() ? particleSize
-                        : particleTexture       ? particleTexture->size()
-                                                : QSizeF(8, 8);
+    const QSizeF base = drawnParticleSize();
+    const double radius = std::hypot(base.width(), base.height()) / 2; // any turn stays inside
     for (const Particle& p : m_particles) {
-        const double half = std::max(base.width(), base.height()) * p.scale / 2;
+        if (p.alpha <= 0 || p.scale <= 0)
+            continue;
+        const double half = radius * p.scale;
         r = r.united(QRectF(p.position.x() - half, p.position.y() - half, 2 * half, 2 * half));
     }
     return r;
@@ -125,9 +138,7 @@ void EmitterNode::drawContent(QPainter& painter) const {
         return;
     const QTransform base = painter.transform();
     const double baseOpacity = painter.opacity();
-    const QSizeF size = !particleSize.isEmpty()                            ? particleSize
-                        : particleTexture && !particleTexture->isMissing() ? particleTexture->size()
-                                                                           : QSizeF(8, 8);
+    const QSizeF size = drawnParticleSize();
     painter.setCompositionMode(SceneRenderer::compositionMode(particleBlendMode));
     for (const Particle& p : m_particles) {
         if (p.alpha <= 0 || p.scale <= 0)

@@ -4,7 +4,9 @@
 // accelerate, and change alpha, scale, rotation and colour blend at their speeds per second.
 // Each "range" spreads its value uniformly over [value − range/2, value + range/2] using the
 // injectable Random source (seed it in tests). Particles live in the emitter's coordinates and
-// draw at the emitter's place in the drawing order; time comes from the scene's tick.
+// draw at the emitter's place in the drawing order; time comes from the scene's tick. While
+// particles live, each step repaints where they were and where they are; the settings are read
+// at birth and at drawing, so a change to them shows with the next step.
 #include "scene/SceneNode.h"
 #include "scene/SceneTexture.h"
 
@@ -78,11 +80,13 @@ class EmitterNode : public SceneNode {
 
     void advanceSimulation(double dt) override;
     void drawContent(QPainter& painter) const override;
-    // The box of the live particles (empty when none).
+    // The box of the live particles as drawn, turned any way (empty when none).
     QRectF particleBounds() const;
+    QRectF drawingBounds() const override { return particleBounds(); }
 
   private:
     void birth();
+    QSizeF drawnParticleSize() const;
     const QImage& particleImage(double blendFactor) const;
 
     std::vector<Particle> m_particles;

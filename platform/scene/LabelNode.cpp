@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 
 LabelNode::LabelNode() : SceneNode(Kind::Label) {
     updateMetrics();
@@ -25,17 +26,54 @@ LabelNodePtr LabelNode::labelNodeWithText(const QString& text) {
 }
 
 void LabelNode::setText(const QString& text) {
+    if (text == m_text)
+        return;
+    const DrawingChange change(*this);
     m_text = text;
     updateMetrics();
 }
 
 void LabelNode::setFontName(const QString& name) {
+    if (name == m_fontName)
+        return;
+    const DrawingChange change(*this);
     m_fontName = name;
     updateMetrics();
 }
 
 void LabelNode::setFontSize(double size) {
+    if (size == m_fontSize)
+        return;
+    const DrawingChange change(*this);
     m_fontSize = size;
+}
+
+void LabelNode::setFontColor(const QColor& color) {
+    if (color == m_color)
+        return;
+    const DrawingChange change(*this);
+    m_color = color;
+}
+
+void LabelNode::setHorizontalAlignmentMode(HorizontalAlignment mode) {
+    if (mode == m_hAlign)
+        return;
+    const DrawingChange change(*this);
+    m_hAlign = mode;
+}
+
+void LabelNode::setVerticalAlignmentMode(VerticalAlignment mode) {
+    if (mode == m_vAlign)
+        return;
+    const DrawingChange change(*this);
+    m_vAlign = mode;
+}
+
+void LabelNode::setBlendMode(SceneBlendMode mode) {
+    if (mode == m_blendMode)
+        return;
+    const DrawingChange change(*this);
+    m_blendMode = mode;
 }
 
 void LabelNode::updateMetrics() {
@@ -81,6 +119,14 @@ QRectF LabelNode::contentRect() const {
         break;
     }
     return QRectF(x, baseline - desc, w, asc + desc);
+}
+
+QRectF LabelNode::drawingBounds() const {
+    const QRectF r = contentRect();
+    if (r.isEmpty())
+        return {};
+    const double room = std::abs(m_fontSize) / 2; // italics, swashes, marks above capitals
+    return r.adjusted(-room, -room, room, room);
 }
 
 void LabelNode::drawContent(QPainter& painter) const {

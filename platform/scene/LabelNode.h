@@ -27,16 +27,18 @@ class LabelNode : public SceneNode {
     double fontSize() const { return m_fontSize; }
     void setFontSize(double size);
     QColor fontColor() const { return m_color; }
-    void setFontColor(const QColor& color) { m_color = color; }
+    void setFontColor(const QColor& color);
     HorizontalAlignment horizontalAlignmentMode() const { return m_hAlign; }
-    void setHorizontalAlignmentMode(HorizontalAlignment mode) { m_hAlign = mode; }
+    void setHorizontalAlignmentMode(HorizontalAlignment mode);
     VerticalAlignment verticalAlignmentMode() const { return m_vAlign; }
-    void setVerticalAlignmentMode(VerticalAlignment mode) { m_vAlign = mode; }
+    void setVerticalAlignmentMode(VerticalAlignment mode);
     SceneBlendMode blendMode() const { return m_blendMode; }
-    void setBlendMode(SceneBlendMode mode) { m_blendMode = mode; }
+    void setBlendMode(SceneBlendMode mode);
 
     // The text's box around the position per the alignment modes.
     QRectF contentRect() const override;
+    // The box with room for glyphs that reach past their advance, ascent or descent.
+    QRectF drawingBounds() const override;
     void drawContent(QPainter& painter) const override;
 
   private:

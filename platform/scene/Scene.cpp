@@ -10,6 +10,7 @@
 namespace SceneInternal {
 extern quint64 g_actionPass;
 extern bool g_evaluating;
+extern quint64 g_treeChanges;
 } // namespace SceneInternal
 
 Scene::Scene(const QSizeF& size) : SceneNode(Kind::Scene), m_size(size) {
@@ -21,7 +22,49 @@ void Scene::setSize(const QSizeF& size) {
         return;
     const QSizeF old = m_size;
     m_size = size;
+    setNeedsDisplay();
     didChangeSize(old);
+}
+
+void Scene::setBackgroundColor(const QColor& color) {
+    if (color == m_background)
+        return;
+    m_background = color;
+    setNeedsDisplay();
+}
+
+void Scene::setAnchorPoint(const QPointF& anchor) {
+    m_anchor = anchor;
+    setNeedsDisplay();
+}
+
+void Scene::setScaleMode(ScaleMode mode) {
+    m_scaleMode = mode;
+    setNeedsDisplay();
+}
+
+void Scene::setView(SceneView* view) {
+    m_view = view;
+    setNeedsDisplay();
+}
+
+// --- Repaints
+
+void Scene::setNeedsDisplayInRect(const QRectF& rect) {
+    if (m_display.all || rect.isEmpty())
+        return;
+    if (!m_view || !std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width()) ||
+        !std::isfinite(rect.height())) {
+        m_display.all = true;
+        return;
+    }
+    m_display.rect = m_display.rect.isNull() ? rect : m_display.rect.united(rect);
+}
+
+Scene::DisplayArea Scene::takeDisplayArea() {
+    DisplayArea area = m_display;
+    m_display = DisplayArea();
+    return area;
 }
 
 QRectF Scene::contentRect() const {
@@ -52,15 +95,32 @@ void Scene::tick(double dt) {
 }
 
 void Scene::advanceTree(SceneNode& node, double dt) {
-    if (node.isPaused())
+    if (node.isPaused() || !node.isRunningInSubtree())
         return;
     const double local = dt * node.speed();
     node.evaluateActions(local);
     node.advanceSimulation(local);
-    const auto children = node.children(); // actions may change the tree
-    for (const auto& child : children)
-        if (child->parent() == &node)
-            advanceTree(*child, local);
+    // The children as they are now (actions may change the tree), kept on a stack shared by the
+    // whole walk; a child is visited while it is still one, and only when something runs in it.
+    static thread_local std::vector<SceneNode*> stack;
+    const std::size_t begin = stack.size();
+    for (const auto& child : node.children())
+        stack.push_back(child.get());
+    const std::size_t end = stack.size();
+    const quint64 changes = SceneInternal::g_treeChanges;
+    for (std::size_t i = begin; i < end; ++i) {
+        SceneNode* child = stack[i];
+        // Only a child still in the list is known to be alive.
+        if (SceneInternal::g_treeChanges != changes &&
+            std::none_of(node.children().begin(), node.children().end(),
+                         [child](const SceneNodePtr& c) { return c.get() == child; }))
+            continue;
+        if (!child->isRunningInSubtree())
+            continue;
+        const SceneNodePtr keep = child->shared_from_this(); // its actions may take it out
+        advanceTree(*child, local);
+    }
+    stack.resize(begin);
 }
 
 // --- Touches
@@ -91,6 +151,7 @@ SceneNodePtr Scene::interactiveNodeAtPoint(const QPointF& point) {
 }
 
 SceneNodePtr Scene::beginTouch(int touchId, const QPointF& point) {
+    setNeedsDisplay(); // what a touch answers with shows at once, wherever it is
     if (m_touches.contains(touchId))
         cancelTouch(touchId); // a lost end: the old owner hears a cancel first
     SceneNodePtr owner = interactiveNodeAtPoint(point);
@@ -107,9 +168,10 @@ void Scene::deliver(int touchId, const QPointF& point, SceneTouch::Phase phase, 
         return;
     const QPointF previous = it->last;
     SceneNodePtr owner = it->owner.lock();
-    if (finish)
+    if (finish) {
         m_touches.erase(it);
-    else
+        setNeedsDisplay();
+    } else
         it->last = point;
     if (!owner)
         return;
@@ -173,15 +235,20 @@ QTransform Scene::sceneToDevice(const QRectF& target) const {
                                          target.top() + target.height() - m_anchor.y() * h * sy);
 }
 
-void Scene::render(QPainter& painter, const QRectF& target) const {
+void Scene::render(QPainter& painter, const QRectF& target, const QRectF& area) const {
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                            QPainter::TextAntialiasing);
     painter.setClipRect(target, Qt::IntersectClip);
     // The painter's own transform (a caller drawing the scene into part of a picture) applies on top.
     const QTransform base = painter.transform();
-    SceneRenderer::renderInBands(painter, *this, sceneToDevice(target) * base, alpha(), base.mapRect(target),
-                                 m_background);
+    const QRectF deviceTarget = base.mapRect(target);
+    const QRectF drawn = area.isNull() ? deviceTarget : deviceTarget.intersected(area);
+    if (drawn.isEmpty()) {
+        painter.restore();
+        return;
+    }
+    SceneRenderer::renderInBands(painter, *this, sceneToDevice(target) * base, alpha(), drawn, m_background);
     painter.restore();
 }
 

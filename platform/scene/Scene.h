@@ -9,6 +9,9 @@
 // passed through; the scene itself when none (if its interaction is on). That node keeps the
 // touch until it ends or is cancelled, wherever the finger goes; redirectTouch hands the rest
 // of a touch to another node.
+// Repaints: the nodes' setters and tree changes gather the area drawn differently (scene
+// coordinates) and touches, the scene's own settings and a new view mark it all; the view takes
+// the area after each tick and repaints only that, nothing while nothing changed.
 #include "scene/SceneNode.h"
 
 #include <QColor>
@@ -31,12 +34,12 @@ class Scene : public SceneNode {
     QSizeF size() const { return m_size; }
     void setSize(const QSizeF& size);
     QColor backgroundColor() const { return m_background; }
-    void setBackgroundColor(const QColor& color) { m_background = color; }
+    void setBackgroundColor(const QColor& color);
     // Where the scene's origin sits in the view, in units of its size; (0, 0): bottom left.
     QPointF anchorPoint() const { return m_anchor; }
-    void setAnchorPoint(const QPointF& anchor) { m_anchor = anchor; }
+    void setAnchorPoint(const QPointF& anchor);
     ScaleMode scaleMode() const { return m_scaleMode; }
-    void setScaleMode(ScaleMode mode) { m_scaleMode = mode; }
+    void setScaleMode(ScaleMode mode);
     QRectF contentRect() const override;
 
     // --- Time
@@ -53,7 +56,21 @@ class Scene : public SceneNode {
     virtual void willMoveFromView(SceneView* view) { (void)view; }
     virtual void didChangeSize(const QSizeF& oldSize) { (void)oldSize; }
     SceneView* view() const { return m_view; }
-    void setView(SceneView* view) { m_view = view; } // the view calls it
+    void setView(SceneView* view); // the view calls it
+
+    // --- Repaints
+    struct DisplayArea {
+        bool all = false;
+        QRectF rect; // scene coordinates (touch coordinates), when not all
+        bool isEmpty() const { return !all && rect.isEmpty(); }
+    };
+    // What was drawn differently since the view last took it.
+    const DisplayArea& displayArea() const { return m_display; }
+    bool needsDisplay() const { return !m_display.isEmpty(); }
+    void setNeedsDisplay() { m_display.all = true; }
+    void setNeedsDisplayInRect(const QRectF& rect);
+    // Hands the area over and starts gathering again (the view, after each tick).
+    DisplayArea takeDisplayArea();
 
     // --- Touches (points in scene coordinates, y up)
     // Returns the node that took the touch (null when nobody did).
@@ -74,8 +91,9 @@ class Scene : public SceneNode {
     QImage renderToImage(qreal scale = 1.0,
                          QImage::Format format = QImage::Format_ARGB32_Premultiplied) const;
     // Draws the scene into the painter's area `target` (y down, in the painter's current
-    // coordinates; its transform may translate or scale).
-    void render(QPainter& painter, const QRectF& target) const;
+    // coordinates; its transform may translate or scale). A non-null `area` (device
+    // coordinates) limits the drawing to that part, the rest left as it is.
+    void render(QPainter& painter, const QRectF& target, const QRectF& area = QRectF()) const;
     // The scene → device transform for a target rectangle (maps y up to y down).
     QTransform sceneToDevice(const QRectF& target) const;
 
@@ -95,5 +113,6 @@ class Scene : public SceneNode {
     quint64 m_frames = 0;
     std::function<void(double)> m_updateHandler;
     SceneView* m_view = nullptr;
+    DisplayArea m_display{true, {}};
     QHash<int, TouchState> m_touches;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // Font names of the app ("HelveticaNeue-Light", "NotoSansCJKsc-Medium", …) to installed Qt
-// fonts. House names map to DejaVu Sans / Noto CJK with the weight of their suffix; other names
-// are taken as family names. A resolver can be installed by a higher layer (the UI module's
-// font table) and is asked first.
+// fonts. House names map to Liberation Sans (else DejaVu Sans) / Noto CJK with the weight of their suffix;
+// other names are taken as family names. A resolver can be installed by a higher layer (the UI module's font
+// table) and is asked first.
 #include <QFont>
 #include <QString>
 #include <functional>

@@ -17,6 +17,8 @@ namespace SceneInternal {
 // evaluates actions (from a completion or a block) waits for the following tick.
 quint64 g_actionPass = 0;
 bool g_evaluating = false;
+// Counts changes of any tree, so that a walk over a list of children knows when to check it.
+quint64 g_treeChanges = 0;
 } // namespace SceneInternal
 
 struct SceneNode::ActionEntry {
@@ -52,29 +54,112 @@ SceneNode::~SceneNode() {
 // --- Geometry
 
 void SceneNode::setPosition(const QPointF& p) {
+    if (p.x() == m_position.x() && p.y() == m_position.y())
+        return;
+    const DrawingChange change(*this);
     m_position = p;
 }
 void SceneNode::setZRotation(double radians) {
+    if (radians == m_zRotation)
+        return;
+    const DrawingChange change(*this);
     m_zRotation = radians;
 }
 void SceneNode::setXScale(double s) {
+    if (s == m_xScale)
+        return;
+    const DrawingChange change(*this);
     m_xScale = s;
 }
 void SceneNode::setYScale(double s) {
+    if (s == m_yScale)
+        return;
+    const DrawingChange change(*this);
     m_yScale = s;
 }
 void SceneNode::setScale(double s) {
+    if (s == m_xScale && s == m_yScale)
+        return;
+    const DrawingChange change(*this);
     m_xScale = s;
     m_yScale = s;
 }
 void SceneNode::setZPosition(double z) {
+    if (z == m_zPosition)
+        return;
+    const DrawingChange change(*this); // the drawing order changes where the subtree lies
     m_zPosition = z;
 }
 void SceneNode::setAlpha(double a) {
+    if (a == m_alpha)
+        return;
+    const DrawingChange change(*this);
     m_alpha = a;
 }
 void SceneNode::setHidden(bool hidden) {
+    if (hidden == m_hidden)
+        return;
+    const DrawingChange change(*this); // marks while shown: before hiding, after showing
     m_hidden = hidden;
+}
+
+// --- Repaints
+
+Scene* SceneNode::sceneShowing(QTransform& parentToScene, const SceneNode*& subject) const {
+    subject = this;
+    parentToScene = QTransform();
+    const SceneNode* root = this;
+    for (const SceneNode* p = m_parent; p; p = p->m_parent) {
+        if (p->m_hidden)
+            return nullptr;
+        if (p->m_parent)
+            parentToScene = parentToScene * p->localTransform();
+        root = p;
+    }
+    if (root->m_kind == Kind::Scene)
+        return static_cast<Scene*>(const_cast<SceneNode*>(root));
+    // A mask (or a node inside one) changes what its crop node shows.
+    if (root->m_maskOf)
+        return root->m_maskOf->sceneShowing(parentToScene, subject);
+    return nullptr;
+}
+
+void SceneNode::markArea(Scene* scene, const SceneNode* subject, const QTransform& parentToScene) {
+    if (!scene || subject->m_hidden)
+        return;
+    if (subject == scene || !scene->view()) {
+        scene->setNeedsDisplay(); // without a view there is no area to keep: a view draws it all
+        return;
+    }
+    if (scene->displayArea().all)
+        return;
+    scene->setNeedsDisplayInRect(parentToScene.mapRect(subject->drawnAreaInParent()));
+}
+
+SceneNode::DrawingChange::DrawingChange(const SceneNode& node) {
+    m_scene = node.sceneShowing(m_parentToScene, m_node);
+    markArea(m_scene, m_node, m_parentToScene);
+}
+
+void SceneNode::markDrawn() const {
+    QTransform parentToScene;
+    const SceneNode* subject = nullptr;
+    Scene* scene = sceneShowing(parentToScene, subject);
+    markArea(scene, subject, parentToScene);
+}
+
+QRectF SceneNode::drawnAreaInParent() const {
+    QRectF local = drawingBounds();
+    if (local.isEmpty())
+        local = QRectF();
+    for (const auto& child : m_children) {
+        if (child->m_hidden)
+            continue;
+        const QRectF r = child->drawnAreaInParent();
+        if (!r.isEmpty())
+            local = local.isNull() ? r : local.united(r);
+    }
+    return local.isNull() ? QRectF() : localTransform().mapRect(local);
 }
 
 QTransform SceneNode::localTransform() const {
@@ -203,8 +288,11 @@ void SceneNode::insertChild(const SceneNodePtr& child, int index) {
     if (!child || child.get() == this || inParentHierarchy(child.get()))
         return; // no cycles
     SceneNodePtr keep = child;
+    ++SceneInternal::g_treeChanges;
     if (child->m_parent) {
         if (child->m_parent == this) {
+            child->markDrawn(); // its place in the drawing order changes
+            addRunning(-child->m_runningInSubtree);
             const int old = child->indexInParent();
             m_children.erase(m_children.begin() + old);
             if (index > old)
@@ -216,11 +304,16 @@ void SceneNode::insertChild(const SceneNodePtr& child, int index) {
     index = std::clamp(index, 0, int(m_children.size()));
     m_children.insert(m_children.begin() + index, keep);
     keep->m_parent = this;
+    addRunning(keep->m_runningInSubtree);
     keep->didChangeParent();
+    keep->markDrawn();
 }
 
 void SceneNode::detachChild(std::size_t index) {
     SceneNodePtr child = m_children[index];
+    child->markDrawn();
+    ++SceneInternal::g_treeChanges;
+    addRunning(-child->m_runningInSubtree);
     m_children.erase(m_children.begin() + std::ptrdiff_t(index));
     child->m_parent = nullptr;
     child->didChangeParent();
@@ -241,6 +334,11 @@ void SceneNode::removeFromParent() {
 }
 
 void SceneNode::removeAllChildren() {
+    ++SceneInternal::g_treeChanges;
+    for (const auto& child : m_children) {
+        child->markDrawn();
+        addRunning(-child->m_runningInSubtree);
+    }
     std::vector<SceneNodePtr> old;
     old.swap(m_children);
     for (auto& child : old) {
@@ -269,8 +367,8 @@ void SceneNode::moveToParent(const SceneNodePtr& parent) {
     };
     const double worldAngle = angleOf(m_parent) + m_zRotation;
     parent->addChild(keep);
-    m_position = parent->convertPointFromRoot(worldPos);
-    m_zRotation = worldAngle - angleOf(parent.get());
+    setPosition(parent->convertPointFromRoot(worldPos));
+    setZRotation(worldAngle - angleOf(parent.get()));
 }
 
 bool SceneNode::inParentHierarchy(const SceneNode* ancestor) const {
@@ -354,6 +452,7 @@ void SceneNode::runAction(const SceneActionPtr& action, const QString& key,
     entry->completion = std::move(completion);
     entry->bornInPass = SceneInternal::g_evaluating ? SceneInternal::g_actionPass : 0;
     m_actions.push_back(std::move(entry));
+    updateRunning();
 }
 
 bool SceneNode::hasActions() const {
@@ -376,12 +475,14 @@ void SceneNode::removeActionForKey(const QString& key) {
         if (e->key == key)
             e->removed = true;
     std::erase_if(m_actions, [](const auto& e) { return e->removed; });
+    updateRunning();
 }
 
 void SceneNode::removeAllActions() {
     for (auto& e : m_actions)
         e->removed = true;
     m_actions.clear();
+    updateRunning();
 }
 
 void SceneNode::evaluateActions(double dt) {
@@ -399,9 +500,30 @@ void SceneNode::evaluateActions(double dt) {
             continue; // removed by its own block
         e->removed = true;
         std::erase_if(m_actions, [&e](const auto& x) { return x == e; });
+        updateRunning();
         if (e->completion)
             e->completion();
     }
+}
+
+void SceneNode::setSimulating(bool simulating) {
+    m_simulating = simulating;
+    updateRunning();
+}
+
+void SceneNode::updateRunning() {
+    const bool running = m_simulating || !m_actions.empty();
+    if (running == m_selfRunning)
+        return;
+    m_selfRunning = running;
+    addRunning(running ? 1 : -1);
+}
+
+void SceneNode::addRunning(int delta) {
+    if (delta == 0)
+        return;
+    for (SceneNode* n = this; n; n = n->m_parent)
+        n->m_runningInSubtree += delta;
 }
 
 // --- Rendering

@@ -8,6 +8,9 @@
 // Drawing order: a node draws at the sum of the z positions of itself and its ancestors; equal
 // sums draw in tree order (a parent before its children, earlier siblings first). Crop nodes and
 // filtering or rasterised effect nodes draw their subtree as one piece at their own place.
+// Repaints: every setter of something drawn (and every change of the tree) tells the node's scene
+// which area to draw again, so a view repaints only what changed (see Scene::takeDisplayArea).
+// A subclass that changes what it draws wraps the change in a DrawingChange.
 #include "scene/SceneTouch.h"
 
 #include <QPointF>
@@ -169,6 +172,9 @@ class SceneNode : public std::enable_shared_from_this<SceneNode> {
     // Advances this node's actions (not its children's) by dt seconds already scaled; the scene
     // calls it. Public for nodes driven outside a scene.
     void evaluateActions(double dt);
+    // Whether this node or a descendant has actions or a simulation: a tick passes over the
+    // subtrees where nothing runs.
+    bool isRunningInSubtree() const { return m_runningInSubtree > 0; }
 
     // --- Touches. The scene routes a touch to the topmost node with user interaction on whose
     // accumulated frame holds it, and keeps sending that touch's events to the same node until
@@ -188,18 +194,51 @@ class SceneNode : public std::enable_shared_from_this<SceneNode> {
     virtual void drawContent(QPainter& painter) const { (void)painter; }
     // Nodes that draw their subtree as one piece (crop, effect with a filter).
     virtual bool drawsSubtreeAsGroup() const { return false; }
-    // Called once per tick by the scene for nodes that simulate (emitters); dt in seconds.
+    // Called once per tick by the scene for nodes that simulate (setSimulating: emitters); dt in
+    // seconds.
     virtual void advanceSimulation(double dt) { (void)dt; }
+    // Where drawContent may put pixels, in local coordinates: contentRect unless the drawing
+    // reaches beyond it (glyphs, mitred corners, particles). Null when the node draws nothing.
+    virtual QRectF drawingBounds() const { return contentRect(); }
+    // The area this node and its visible descendants draw, in the parent's coordinates.
+    QRectF drawnAreaInParent() const;
 
   protected:
     explicit SceneNode(Kind kind);
     void setKind(Kind kind) { m_kind = kind; }
+    // A node whose advanceSimulation does something says so (ticks skip the others).
+    void setSimulating(bool simulating);
+    // Held around a change of what a node draws: the scene showing the node hears the area the
+    // node's subtree covered before the change and the one it covers after. Detached nodes and
+    // nodes hidden before and after mark nothing.
+    class DrawingChange {
+      public:
+        explicit DrawingChange(const SceneNode& node);
+        ~DrawingChange() { markArea(m_scene, m_node, m_parentToScene); }
+        DrawingChange(const DrawingChange&) = delete;
+        DrawingChange& operator=(const DrawingChange&) = delete;
+
+      private:
+        const SceneNode* m_node = nullptr; // the node, or the crop node of a mask
+        Scene* m_scene = nullptr;
+        QTransform m_parentToScene;
+    };
+    // Marks the area the node's subtree covers now (a node that appeared or is about to go).
+    void markDrawn() const;
     // Notified after the node is added to or removed from a parent.
     virtual void didChangeParent() {}
 
   private:
     friend class SceneRenderer;
+    friend class CropNode;
     struct ActionEntry;
+    // The scene showing this node's subtree when its parents are all visible (the node's own
+    // flag is not asked), with the parent → scene transform; a crop's mask answers for its crop.
+    Scene* sceneShowing(QTransform& parentToScene, const SceneNode*& subject) const;
+    static void markArea(Scene* scene, const SceneNode* subject, const QTransform& parentToScene);
+    // Keeps the running counts of this node and its ancestors in step with its actions.
+    void updateRunning();
+    void addRunning(int delta);
     void detachChild(std::size_t index);
     void collectNamed(const QString& name, bool recursive, std::vector<SceneNodePtr>& out,
                       bool stopFirst) const;
@@ -215,10 +254,14 @@ class SceneNode : public std::enable_shared_from_this<SceneNode> {
     bool m_hidden = false;
     bool m_paused = false;
     bool m_userInteraction = false;
+    bool m_simulating = false;
+    bool m_selfRunning = false; // actions or a simulation
+    int m_runningInSubtree = 0; // nodes of the subtree (this one too) that run
     QString m_name;
     QVariantMap m_userData;
     std::optional<ScenePhysicsBody> m_physicsBody;
     SceneNode* m_parent = nullptr;
+    const SceneNode* m_maskOf = nullptr; // the crop node this node masks (not a parent)
     std::vector<SceneNodePtr> m_children;
     std::vector<std::shared_ptr<ActionEntry>> m_actions;
 };

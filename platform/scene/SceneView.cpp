@@ -1,6 +1,7 @@
 #include "scene/SceneView.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -36,6 +37,9 @@ void SceneView::presentScene(const ScenePtr& scene) {
     }
     m_clock.restart();
     updateTimer();
+    if (m_scene)
+        m_scene->takeDisplayArea(); // drawn whole below
+    updateOpacity();
     update();
 }
 
@@ -83,7 +87,29 @@ void SceneView::step(double dt) {
         return;
     ScenePtr keep = m_scene;
     keep->tick(dt);
-    update();
+    repaintChanges();
+}
+
+void SceneView::updateOpacity() {
+    // Qt draws what lies behind a widget first only when the widget does not cover every pixel.
+    const bool opaque = !m_scene || m_scene->backgroundColor().alpha() == 255;
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
+void SceneView::repaintChanges() {
+    if (!m_scene || !m_scene->needsDisplay())
+        return;
+    updateOpacity();
+    const Scene::DisplayArea area = m_scene->takeDisplayArea();
+    if (area.all) {
+        update();
+        return;
+    }
+    // Two pixels around it for antialiased edges and smoothed pictures.
+    const QRect changed =
+        m_scene->sceneToDevice(sceneRect()).mapRect(area.rect).toAlignedRect().adjusted(-2, -2, 2, 2);
+    update(changed.intersected(rect()));
 }
 
 QRectF SceneView::sceneRect() const {
@@ -135,7 +161,7 @@ QImage SceneView::snapshot() const {
     return image;
 }
 
-void SceneView::paintEvent(QPaintEvent*) {
+void SceneView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (!m_scene) {
         painter.fillRect(rect(), Qt::black);
@@ -144,7 +170,7 @@ void SceneView::paintEvent(QPaintEvent*) {
     const QRectF target = sceneRect();
     if (target != QRectF(rect()))
         painter.fillRect(rect(), Qt::black);
-    m_scene->render(painter, target);
+    m_scene->render(painter, target, QRectF(event->rect()));
 }
 
 void SceneView::resizeEvent(QResizeEvent* event) {

@@ -1,8 +1,9 @@
 #pragma once
 // The widget that shows a scene: a timer ticks the scene (every 33 ms by default, about 30
-// updates per second) and repaints it; mouse presses, moves and releases become touch 1
-// (began, moved, ended), in scene coordinates. With ResizeFill the scene takes the view's size.
-// The only widget class of the scene layer.
+// updates per second) and repaints what the tick (or anything since the last one) drew
+// differently, so a still scene costs its ticks and no painting; mouse presses, moves and
+// releases become touch 1 (began, moved, ended), in scene coordinates. With ResizeFill the scene
+// takes the view's size. The only widget class of the scene layer.
 #include "scene/Scene.h"
 
 #include <QElapsedTimer>
@@ -31,7 +32,7 @@ class SceneView : public QWidget {
     // The scene point under a widget point and back.
     QPointF convertPointToScene(const QPointF& viewPoint) const;
     QPointF convertPointFromScene(const QPointF& scenePoint) const;
-    // Runs one tick with dt seconds and repaints (what the timer does).
+    // Runs one tick with dt seconds and asks a repaint of what changed (what the timer does).
     void step(double dt);
     // The longest dt a timer tick hands to the scene (after a stall), 0.1 s.
     static constexpr double kMaxStep = 0.1;
@@ -48,6 +49,10 @@ class SceneView : public QWidget {
   private:
     void onTimer();
     void updateTimer();
+    // Asks Qt to repaint the part of the view the scene marked since the last time.
+    void repaintChanges();
+    // Opaque while the scene's background is: a clear scene shows the widgets behind it.
+    void updateOpacity();
     QRectF sceneRect() const;
 
     ScenePtr m_scene;

@@ -54,9 +54,66 @@ ShapeNodePtr ShapeNode::shapeNodeWithPoints(const QList<QPointF>& points) {
     return std::make_shared<ShapeNode>(path);
 }
 
+void ShapeNode::setPath(const QPainterPath& path) {
+    const DrawingChange change(*this); // paths are not compared: they change when set
+    m_path = path;
+}
+
+void ShapeNode::setFillColor(const QColor& color) {
+    if (color == m_fill)
+        return;
+    const DrawingChange change(*this);
+    m_fill = color;
+}
+
+void ShapeNode::setStrokeColor(const QColor& color) {
+    if (color == m_stroke)
+        return;
+    const DrawingChange change(*this);
+    m_stroke = color;
+}
+
+void ShapeNode::setLineWidth(double width) {
+    if (width == m_lineWidth)
+        return;
+    const DrawingChange change(*this);
+    m_lineWidth = width;
+}
+
 void ShapeNode::setLineDash(const QList<qreal>& pattern, double phase) {
+    if (pattern == m_dashes && phase == m_dashPhase)
+        return;
+    const DrawingChange change(*this);
     m_dashes = pattern;
     m_dashPhase = phase;
+}
+
+void ShapeNode::setAntialiased(bool on) {
+    if (on == m_antialiased)
+        return;
+    const DrawingChange change(*this);
+    m_antialiased = on;
+}
+
+void ShapeNode::setLineCap(Qt::PenCapStyle cap) {
+    if (cap == m_cap)
+        return;
+    const DrawingChange change(*this);
+    m_cap = cap;
+}
+
+void ShapeNode::setLineJoin(Qt::PenJoinStyle join) {
+    if (join == m_join)
+        return;
+    const DrawingChange change(*this);
+    m_join = join;
+}
+
+void ShapeNode::setBlendMode(SceneBlendMode mode) {
+    if (mode == m_blendMode)
+        return;
+    const DrawingChange change(*this);
+    m_blendMode = mode;
 }
 
 QRectF ShapeNode::contentRect() const {
@@ -67,6 +124,15 @@ QRectF ShapeNode::contentRect() const {
         const double h = m_lineWidth / 2;
         r.adjust(-h, -h, h, h);
     }
+    return r;
+}
+
+QRectF ShapeNode::drawingBounds() const {
+    if (m_path.isEmpty())
+        return {};
+    QRectF r = m_path.boundingRect();
+    if (m_stroke.alpha() > 0 && m_lineWidth > 0)
+        r.adjust(-m_lineWidth, -m_lineWidth, m_lineWidth, m_lineWidth);
     return r;
 }
 

@@ -27,27 +27,30 @@ class ShapeNode : public SceneNode {
     static ShapeNodePtr shapeNodeWithPoints(const QList<QPointF>& points);
 
     QPainterPath path() const { return m_path; }
-    void setPath(const QPainterPath& path) { m_path = path; }
+    void setPath(const QPainterPath& path);
     QColor fillColor() const { return m_fill; }
-    void setFillColor(const QColor& color) { m_fill = color; }
+    void setFillColor(const QColor& color);
     QColor strokeColor() const { return m_stroke; }
-    void setStrokeColor(const QColor& color) { m_stroke = color; }
+    void setStrokeColor(const QColor& color);
     double lineWidth() const { return m_lineWidth; }
-    void setLineWidth(double width) { m_lineWidth = width; }
+    void setLineWidth(double width);
     QList<qreal> lineDashPattern() const { return m_dashes; }
     double lineDashPhase() const { return m_dashPhase; }
     void setLineDash(const QList<qreal>& pattern, double phase = 0);
     bool isAntialiased() const { return m_antialiased; }
-    void setAntialiased(bool on) { m_antialiased = on; }
+    void setAntialiased(bool on);
     Qt::PenCapStyle lineCap() const { return m_cap; }
-    void setLineCap(Qt::PenCapStyle cap) { m_cap = cap; }
+    void setLineCap(Qt::PenCapStyle cap);
     Qt::PenJoinStyle lineJoin() const { return m_join; }
-    void setLineJoin(Qt::PenJoinStyle join) { m_join = join; }
+    void setLineJoin(Qt::PenJoinStyle join);
     SceneBlendMode blendMode() const { return m_blendMode; }
-    void setBlendMode(SceneBlendMode mode) { m_blendMode = mode; }
+    void setBlendMode(SceneBlendMode mode);
 
     // The path's bounds grown by half the line width when stroked.
     QRectF contentRect() const override;
+    // The path's bounds grown by the whole line width: mitred corners and square caps reach past
+    // half of it.
+    QRectF drawingBounds() const override;
     void drawContent(QPainter& painter) const override;
 
   private:

@@ -38,13 +38,40 @@ SpriteNodePtr SpriteNode::spriteNodeWithColor(const QColor& color, const QSizeF&
 }
 
 void SpriteNode::setTexture(const SceneTexturePtr& texture) {
+    if (texture == m_texture)
+        return;
+    const DrawingChange change(*this);
     m_texture = texture;
 }
+void SpriteNode::setSize(const QSizeF& size) {
+    if (size.width() == m_size.width() && size.height() == m_size.height())
+        return;
+    const DrawingChange change(*this);
+    m_size = size;
+}
+void SpriteNode::setAnchorPoint(const QPointF& anchor) {
+    if (anchor.x() == m_anchor.x() && anchor.y() == m_anchor.y())
+        return;
+    const DrawingChange change(*this);
+    m_anchor = anchor;
+}
 void SpriteNode::setColor(const QColor& color) {
+    if (color == m_color)
+        return;
+    const DrawingChange change(*this);
     m_color = color;
 }
 void SpriteNode::setColorBlendFactor(double factor) {
+    if (factor == m_blendFactor)
+        return;
+    const DrawingChange change(*this);
     m_blendFactor = factor;
+}
+void SpriteNode::setBlendMode(SceneBlendMode mode) {
+    if (mode == m_blendMode)
+        return;
+    const DrawingChange change(*this);
+    m_blendMode = mode;
 }
 
 QSizeF SpriteNode::scaledSize() const {

@@ -29,16 +29,16 @@ class SpriteNode : public SceneNode {
     // Changes the picture; the size stays.
     void setTexture(const SceneTexturePtr& texture);
     QSizeF size() const { return m_size; }
-    void setSize(const QSizeF& size) { m_size = size; }
+    void setSize(const QSizeF& size);
     // (0.5, 0.5) by default: the position is the centre; (0, 0) the bottom left corner.
     QPointF anchorPoint() const { return m_anchor; }
-    void setAnchorPoint(const QPointF& anchor) { m_anchor = anchor; }
+    void setAnchorPoint(const QPointF& anchor);
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
     double colorBlendFactor() const { return m_blendFactor; }
     void setColorBlendFactor(double factor);
     SceneBlendMode blendMode() const { return m_blendMode; }
-    void setBlendMode(SceneBlendMode mode) { m_blendMode = mode; }
+    void setBlendMode(SceneBlendMode mode);
     // A sprite's size times its scale (what the app calls the scaled size).
     QSizeF scaledSize() const;
 

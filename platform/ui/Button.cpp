@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 Button::Button(Type type, QWidget* parent)
     : QAbstractButton(parent), m_type(type), m_imageView(new ImageView(this)),
@@ -151,9 +152,13 @@ void Button::layoutSubviews() {
     const QRectF imageRect =
         QRectF(QPointF(left, content.top() + (content.height() - image.height()) / 2), image)
             .translated(shift(m_imageInsets));
-    const QRectF titleRect =
+    QRectF titleRect =
         QRectF(QPointF(left + image.width(), content.top() + (content.height() - title.height()) / 2), title)
             .translated(shift(m_titleInsets));
+    // The phone draws a title past its button's edges; here the button clips it, so a title that fits
+    // the button's width is moved back inside (a title under an image narrower than the insets assume).
+    if (titleRect.width() <= width())
+        titleRect.moveLeft(std::clamp(titleRect.left(), 0.0, width() - titleRect.width()));
     m_imageView->setGeometry(imageRect.toRect());
     m_titleLabel->setGeometry(titleRect.toRect());
 }

@@ -2,6 +2,7 @@
 
 #include "core/HouseFonts.h"
 
+#include <QFontMetricsF>
 #include <QStringList>
 
 namespace Fonts {
@@ -27,6 +28,17 @@ QFont systemFont(double pointSize) {
 
 QFont boldSystemFont(double pointSize) {
     return font(QStringLiteral("HelveticaNeue-Bold"), pointSize);
+}
+
+QFont fitted(const QFont& font, const QString& text, double width) {
+    QFont out = font;
+    const int full = font.pixelSize();
+    if (full <= 0)
+        return out;
+    for (int size = full;
+         size > full * kMinimumFitScale && QFontMetricsF(out).horizontalAdvance(text) > width; --size)
+        out.setPixelSize(size - 1);
+    return out;
 }
 
 } // namespace Fonts

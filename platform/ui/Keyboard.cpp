@@ -15,11 +15,24 @@ Keyboard* Keyboard::instance() {
 
 Keyboard::Keyboard() {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            if (isTextInput(now))
+        connect(app, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (isTextInput(now)) {
+                m_input = now;
                 show();
-            else
+            } else if (old && old == m_input && !isTextInput(old)) {
+                // The input lost the focus while it is being destroyed (its own class has gone): the
+                // screens hearing the hide would lay out widgets that are being torn down. They hear it
+                // on the next turn of the event loop, if no input took the focus by then.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (!isTextInput(QApplication::focusWidget()))
+                            hide();
+                    },
+                    Qt::QueuedConnection);
+            } else {
                 hide();
+            }
         });
     }
 }

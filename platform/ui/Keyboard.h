@@ -2,8 +2,10 @@
 // The on-screen keyboard stand-in: when a text input of the app takes the focus the keyboard
 // "shows" (its frame is the bottom of the screen), when no text input has it, it hides. Screens
 // hear it through the notification bus, as on the phone: will/did show and will/did hide with
-// the end frame and the animation duration in the userInfo.
+// the end frame and the animation duration in the userInfo. An input destroyed while it has the focus
+// hides the keyboard on the next turn of the event loop, not from inside its destruction.
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -37,4 +39,5 @@ class Keyboard : public QObject {
     void post(const QString& name, const QRect& frame);
 
     bool m_visible = false;
+    QPointer<QWidget> m_input; // the text input the keyboard last showed for
 };

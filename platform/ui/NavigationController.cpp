@@ -103,8 +103,12 @@ void NavigationController::showTop() {
             continue;
         }
         QWidget* v = c->view();
-        if (v->parentWidget() != m_container)
+        if (v->parentWidget() != m_container) {
             v->setParent(m_container);
+            // The content lies under the bar and under what screens laid over the navigation view
+            // (a comment bar placed as the screen was about to show).
+            v->stackUnder(m_bar);
+        }
         v->setGeometry(content);
         v->show();
     }

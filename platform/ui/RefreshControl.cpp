@@ -2,6 +2,7 @@
 
 #include "ui/ScrollView.h"
 
+#include <QEvent>
 #include <QLabel>
 
 RefreshControl::RefreshControl(ScrollView* scrollView) : QWidget(scrollView), m_scroll(scrollView) {
@@ -96,7 +97,22 @@ LoadMoreControl::LoadMoreControl(ScrollView* scrollView, Trigger trigger)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setTitles(tr("Load more"), tr("Loading..."), tr("No more data"));
     connect(scrollView, &ScrollView::didScroll, this, [this]() { onScroll(); });
+    // The content view moves with the offset and is resized with the content size.
+    scrollView->contentView()->installEventFilter(this);
+    scrollView->installEventFilter(this);
     hide();
+}
+
+bool LoadMoreControl::eventFilter(QObject* watched, QEvent* event) {
+    if (m_scroll && (watched == m_scroll || watched == m_scroll->contentView()) &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void LoadMoreControl::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    place();
 }
 
 void LoadMoreControl::setTitles(const QString& idle, const QString& loading, const QString& noMoreData) {

@@ -6,7 +6,9 @@
 // LoadMoreControl: when the end of the content comes into view it emits loadMoreRequested
 // once and shows its footer until endLoading; with no more data it shows its end state and
 // never asks again until reset. In DragPastEnd mode it only triggers while the user drags the
-// content past its last row.
+// content past its last row. The footer always sits right under the content's end: it follows the
+// content as it scrolls, grows or shrinks, and the list as it is resized, also while its owner
+// shows it in the idle state.
 #include <QMarginsF>
 #include <QPointer>
 #include <QWidget>
@@ -65,6 +67,10 @@ class LoadMoreControl : public QWidget {
   signals:
     void loadMoreRequested();
     void stateChanged(LoadMoreControl::State state);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void onScroll();

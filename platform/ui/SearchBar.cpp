@@ -24,7 +24,8 @@ SearchBar::SearchBar(QWidget* parent)
     m_field->setFrame(false);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_field->setStyleSheet(QStringLiteral("background: transparent;"));
-    m_field->setFont(Fonts::systemFont(14));
+    m_font = Fonts::systemFont(14);
+    m_field->setFont(m_font);
     m_field->installEventFilter(this);
     m_clear->setObjectName(QStringLiteral("searchClear"));
     m_clear->setTitle(QStringLiteral("×"));
@@ -35,9 +36,12 @@ SearchBar::SearchBar(QWidget* parent)
     m_cancel->setTitle(QStringLiteral("Cancel"));
     m_cancel->setTitleColor(QColor(0xfc, 0x69, 0x70));
     m_cancel->setFont(Fonts::systemFont(15));
+    // Neither takes the focus from the field: a hidden focused Cancel would hand it back to the field.
+    m_cancel->setFocusPolicy(Qt::NoFocus);
     m_cancel->hide();
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
         updateClear();
+        fitHint();
         if (auto* d = delegate())
             d->searchBarTextDidChange(this, text);
     });
@@ -66,6 +70,17 @@ void SearchBar::setText(const QString& text) {
 
 void SearchBar::setPlaceholder(const QString& placeholder) {
     m_field->setPlaceholderText(placeholder);
+    fitHint();
+}
+
+void SearchBar::fitHint() {
+    const QString hint = m_field->text().isEmpty() ? m_field->placeholderText() : QString();
+    const QMargins margins = m_field->textMargins();
+    // The line edit keeps 2 points of its own on each side of its text.
+    const double room = m_field->contentsRect().width() - margins.left() - margins.right() - 4;
+    const QFont font = hint.isEmpty() ? m_font : Fonts::fitted(m_font, hint, room);
+    if (m_field->font() != font)
+        m_field->setFont(font);
 }
 
 QString SearchBar::placeholder() const {
@@ -76,6 +91,7 @@ void SearchBar::setShowsCancelButton(bool shows) {
     m_showsCancel = shows;
     m_cancel->setVisible(shows);
     layoutParts();
+    update(); // the field's rounded box is drawn narrower or wider
 }
 
 void SearchBar::setCancelTitle(const QString& title) {
@@ -104,6 +120,8 @@ bool SearchBar::askToBegin() {
 bool SearchBar::becomeFirstResponder() {
     if (!askToBegin())
         return false;
+    if (m_field->hasFocus() && !m_begun)
+        began(); // focused already, by the window: no focus event will come
     m_field->setFocus(Qt::OtherFocusReason);
     return true;
 }
@@ -117,23 +135,46 @@ bool SearchBar::isEditing() const {
 }
 
 bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_field) {
-        if (event->type() == QEvent::MouseButtonPress && !m_field->hasFocus() && !askToBegin())
-            return true;
-        if (event->type() == QEvent::FocusIn) {
-            // A press already asked; focus from the keyboard asks here.
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
-                if (!askToBegin()) {
-                    m_field->clearFocus();
-                    return true;
-                }
-            }
-            if (auto* d = delegate())
-                d->searchBarTextDidBeginEditing(this);
+    if (watched != m_field)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        // A touch begins a search that has not begun, also in a field the window focused on its own.
+        if (!m_begun) {
+            if (!askToBegin())
+                return true;
+            if (m_field->hasFocus())
+                began();
         }
+        break;
+    case QEvent::FocusIn: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // The window handing its focus back when it comes to the front begins nothing: on the phone
+        // a search begins when the field is touched or made first responder.
+        if (m_begun || reason == Qt::ActiveWindowFocusReason)
+            break;
+        // A press already asked; focus from the keyboard asks here.
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !askToBegin()) {
+            m_field->clearFocus();
+            return true;
+        }
+        began();
+        break;
+    }
+    case QEvent::FocusOut:
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
+            m_begun = false;
+        break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SearchBar::began() {
+    m_begun = true;
+    if (auto* d = delegate())
+        d->searchBarTextDidBeginEditing(this);
 }
 
 void SearchBar::updateClear() {
@@ -156,6 +197,7 @@ void SearchBar::layoutParts() {
                                 kSearchBarClearSide, kSearchBarClearSide)
                              .toRect());
     m_cancel->setGeometry(QRectF(fieldWidth, 0, cancel, height()).toRect());
+    fitHint();
 }
 
 void SearchBar::resizeEvent(QResizeEvent* event) {

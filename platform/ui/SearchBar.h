@@ -1,8 +1,10 @@
 #pragma once
 // A search field: a rounded text field with a search mark, a clear button while it holds text, and an
-// optional Cancel button. Return asks a search; the delegate may refuse editing, in which case a
-// press (or focus) on the field only asks and the field never takes input.
+// optional Cancel button. A hint wider than the field shrinks (Fonts::fitted) to show whole. Return
+// asks a search; the delegate may refuse editing, in which case a press (or focus) on the field only
+// asks and the field never takes input.
 #include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
@@ -61,13 +63,17 @@ class SearchBar : public QWidget {
   private:
     void layoutParts();
     void updateClear();
+    void began();
+    void fitHint();
     bool askToBegin();
 
+    QFont m_font; // the field's own, the hint's before it shrinks
     QLineEdit* m_field;
     Button* m_clear;
     Button* m_cancel;
     QPointer<QObject> m_delegate;
     bool m_showsCancel = false;
+    bool m_begun = false; // editing began (touched or made first responder) and the field kept the focus
     QColor m_fieldBackground{0xee, 0xee, 0xee};
     double m_radius = 14;
 };

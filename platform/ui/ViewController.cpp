@@ -11,6 +11,7 @@
 #include "ui/Window.h"
 
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 constexpr const char* kControllerProperty = "_tesselViewController";
@@ -54,6 +55,16 @@ QWidget* ViewController::view() {
         viewDidLoad();
     }
     return m_view;
+}
+
+int ViewController::topLayoutGuideLength() const {
+    if (!m_view)
+        return 0;
+    return topLayoutGuideLength(m_view->mapTo(m_view->window(), QPoint(0, 0)).y());
+}
+
+int ViewController::topLayoutGuideLength(int viewTopInWindow) {
+    return std::max(0, Screen::statusBarHeight() - std::max(0, viewTopInWindow));
 }
 
 void ViewController::loadView() {

@@ -82,6 +82,12 @@ class ViewController : public QObject {
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
 
+    // How far down the status bar covers this controller's view (0 when the view starts below it,
+    // e.g. under a navigation bar, or the status bar is hidden): a screen without a navigation bar
+    // lays its content out below it.
+    int topLayoutGuideLength() const;
+    static int topLayoutGuideLength(int viewTopInWindow);
+
     // The controller whose view is this widget (or an ancestor of it), if any.
     static ViewController* controllerForView(const QWidget* widget);
 

@@ -78,6 +78,10 @@ void Window::setRootViewController(ViewController* controller) {
         old->endAppearanceTransition();
     if (onScreen && controller)
         controller->endAppearanceTransition();
+    // The new root shows now, before the events already waiting: the replies its screens asked for
+    // would otherwise be laid out first and hold its first frame back.
+    if (onScreen && controller)
+        repaint();
     if (old)
         old->deleteLater();
 }

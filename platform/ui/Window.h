@@ -16,7 +16,7 @@ class Window : public QWidget {
     ~Window() override;
 
     // The window takes the controller (QObject child) and shows its view; when the window is
-    // visible, the old root disappears and the new one appears.
+    // visible, the old root disappears and the new one appears, painted at once.
     void setRootViewController(ViewController* controller);
     ViewController* rootViewController() const { return m_root; }
     // Shows the window, makes it the key window, and lets the root controller appear.

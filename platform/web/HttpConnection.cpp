@@ -281,7 +281,9 @@ void HttpConnection::writeHead(int status, const QByteArray& reason,
 
 void HttpConnection::sendStatus(int status, const QByteArray& reason,
                                 const QList<QPair<QByteArray, QByteArray>>& extra) {
-    const QByteArray body = QByteArray::number(status) + ' ' + reason + '\n';
+    // A missing file gets no text: the engine hands an error's body to a picture's decoder, which
+    // holds the page's turn to the picture's next address back by tens of milliseconds.
+    const QByteArray body = status == 404 ? QByteArray() : QByteArray::number(status) + ' ' + reason + '\n';
     QList<QPair<QByteArray, QByteArray>> headers = {
         {"Content-Type", "text/plain"},
         {"Content-Length", QByteArray::number(body.size())},

@@ -1,33 +1,18 @@
 #include "web/WebView.h"
 
+#include "web/DelegateAnswer.h"
 #include "web/ScriptBridge.h"
 #include "web/WebEngineSetup.h"
-#include "web/WebPage.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QTimer>
-#include <QWebChannel>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
+#include <utility>
 
 namespace {
-
-QWebEngineScript makeScript(const QString& name, const QString& source,
-                            QWebEngineScript::InjectionPoint point, bool subFrames) {
-    QWebEngineScript script;
-    script.setName(name);
-    script.setSourceCode(source);
-    script.setInjectionPoint(point);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(subFrames);
-    return script;
-}
 
 // Runs the caller's text as a global script and reports its value or exception as JSON text,
 // so that an exception is told apart from a script whose value is undefined.
@@ -53,20 +38,33 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
            a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
 }
 
+NavigationAction::Type actionType(WebEngineViewClient::Navigation type) {
+    using Navigation = WebEngineViewClient::Navigation;
+    switch (type) {
+    case Navigation::LinkActivated:
+        return NavigationAction::Type::LinkActivated;
+    case Navigation::Typed:
+        return NavigationAction::Type::Typed;
+    case Navigation::FormSubmitted:
+        return NavigationAction::Type::FormSubmitted;
+    case Navigation::BackForward:
+        return NavigationAction::Type::BackForward;
+    case Navigation::Reload:
+        return NavigationAction::Type::Reload;
+    case Navigation::Redirect:
+        return NavigationAction::Type::Redirect;
+    case Navigation::Other:
+        break;
+    }
+    return NavigationAction::Type::Other;
+}
+
 } // namespace
 
 WebView::WebView(const WebViewConfiguration& configuration, QWidget* parent)
-    : QWebEngineView(parent), m_configuration(configuration) {
+    : QWidget(parent), m_configuration(configuration) {
     if (!m_configuration.userContentController)
         m_configuration.userContentController = std::make_shared<UserContentController>();
-    WebEngineSetup::prepare();
-
-    m_profile = sharedProfile();
-    m_page = new WebPage(m_profile, this);
-    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled,
-                                     m_configuration.javaScriptEnabled);
-    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-
     QPointer<WebView> self(this);
     m_bridge = new ScriptBridge(
         [self](const QString& name, const QJsonValue& body) {
@@ -77,54 +75,46 @@ WebView::WebView(const WebViewConfiguration& configuration, QWidget* parent)
             });
         },
         this);
-    m_channel = new QWebChannel(this);
-    m_channel->registerObject(ScriptBridge::channelObjectName(), m_bridge);
+    const WebEngineModule* module = WebEngineSetup::module();
+    if (!module)
+        return;
+    m_engine.reset(module->createView(this, m_bridge, ScriptBridge::channelObjectName(), this));
+    m_engine->widget()->setGeometry(rect());
+    setFocusProxy(m_engine->widget());
+    m_engine->setJavaScriptEnabled(m_configuration.javaScriptEnabled);
 
+    // The shim reads the channel's script, which the engine's libraries bring.
     const UserContentController& content = *m_configuration.userContentController;
-    QWebEngineScriptCollection& scripts = m_page->scripts();
-    scripts.insert(makeScript(QStringLiteral("tessel-message-handlers"),
-                              ScriptBridge::shimSource(content.handlerNames()),
-                              QWebEngineScript::DocumentCreation, true));
+    m_engine->addUserScript(QStringLiteral("tessel-message-handlers"),
+                            ScriptBridge::shimSource(content.handlerNames()), true, true);
     int index = 0;
-    for (const UserScript& script : content.userScripts()) {
-        const auto point = script.injectionTime == UserScript::InjectionTime::AtDocumentStart
-                               ? QWebEngineScript::DocumentCreation
-                               : QWebEngineScript::DocumentReady;
-        scripts.insert(makeScript(QStringLiteral("tessel-user-script-%1").arg(index++), script.source, point,
-                                  !script.forMainFrameOnly));
-    }
-
-    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        KXError error;
-        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
-            error = KXError(QStringLiteral("WebEngine.%1").arg(int(info.errorDomain())), info.errorCode(),
-                            info.errorString());
-        } else if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
-            error =
-                KXError(kErrorDomain, NavigationCancelled, QStringLiteral("The page load was cancelled."));
-        }
-        handleLoadingChanged(int(info.status()), info.url(), error);
-    });
-    setPage(m_page);
+    for (const UserScript& script : content.userScripts())
+        m_engine->addUserScript(QStringLiteral("tessel-user-script-%1").arg(index++), script.source,
+                                script.injectionTime == UserScript::InjectionTime::AtDocumentStart,
+                                !script.forMainFrameOnly);
 }
 
 WebView::~WebView() {
-    setPage(nullptr);
-    delete m_page;
-    m_page = nullptr;
+    m_engine.reset(); // its page calls back into this view until it is gone
 }
 
-QWebEngineProfile* WebView::sharedProfile() {
-    // One off-the-record profile (no storage name) for every view: making a profile per view cost
-    // about a third of a page's load. Views share its memory cache and session cookies; nothing is
-    // kept on disk. It goes with the application, after the views.
-    static QPointer<QWebEngineProfile> profile;
-    if (!profile) {
-        profile = new QWebEngineProfile(QCoreApplication::instance());
-        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    }
-    return profile;
+void WebView::prepareSparePage() {
+    if (const WebEngineModule* module = WebEngineSetup::module())
+        module->prepareSparePage();
+}
+
+bool WebView::hasSparePage() {
+    return WebEngineSetup::isLoaded() && WebEngineSetup::module()->sparePage() != WebEngineSparePage::None;
+}
+
+bool WebView::isSparePageReady() {
+    return WebEngineSetup::isLoaded() && WebEngineSetup::module()->sparePage() == WebEngineSparePage::Ready;
+}
+
+void WebView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_engine)
+        m_engine->widget()->setGeometry(rect());
 }
 
 void WebView::setUIDelegate(WebUIDelegate* delegate) {
@@ -145,28 +135,74 @@ WebNavigationDelegate* WebView::navigationDelegate() const {
     return m_navigationDelegateToken.expired() ? nullptr : m_navigationDelegate;
 }
 
+void WebView::load(const QUrl& url) {
+    if (m_engine)
+        m_engine->load(url);
+    else
+        failWithoutEngine(url);
+}
+
+void WebView::setHtml(const QString& html, const QUrl& baseUrl) {
+    if (m_engine)
+        m_engine->setHtml(html, baseUrl);
+    else
+        failWithoutEngine(baseUrl);
+}
+
+QUrl WebView::url() const {
+    return m_engine ? m_engine->url() : QUrl();
+}
+
+void WebView::setZoomFactor(qreal factor) {
+    if (m_engine)
+        m_engine->setZoomFactor(factor);
+}
+
+qreal WebView::zoomFactor() const {
+    return m_engine ? m_engine->zoomFactor() : 1.0;
+}
+
+void WebView::failWithoutEngine(const QUrl& url) {
+    QPointer<WebView> self(this);
+    QTimer::singleShot(0, this, [self, url] {
+        if (!self)
+            return;
+        emit self->loadFinished(false);
+        if (WebNavigationDelegate* delegate = self->navigationDelegate())
+            delegate->didFailNavigation(
+                self, KXError(kErrorDomain, EngineUnavailable,
+                              QStringLiteral("The web engine could not be started: ") + url.toString()));
+    });
+}
+
 void WebView::evaluateJavaScript(const QString& script, EvaluationCompletion completion) {
     QPointer<WebView> self(this);
-    m_page->runJavaScript(
-        wrapForEvaluation(script), QWebEngineScript::MainWorld, [self, completion](const QVariant& result) {
-            if (!self || !completion)
-                return;
-            const QJsonObject reply = QJsonDocument::fromJson(result.toString().toUtf8()).object();
-            if (reply.contains(QLatin1String("value"))) {
-                completion(reply.value(QLatin1String("value")), std::nullopt);
-            } else if (reply.contains(QLatin1String("error"))) {
-                completion(QJsonValue(), KXError(kErrorDomain, JavaScriptException,
-                                                 reply.value(QLatin1String("error")).toString()));
-            } else if (reply.contains(QLatin1String("unsupported"))) {
-                completion(QJsonValue(), KXError(kErrorDomain, JavaScriptResultUnsupported,
-                                                 QStringLiteral("The script's result cannot be "
-                                                                "returned: ") +
-                                                     reply.value(QLatin1String("unsupported")).toString()));
-            } else {
-                completion(QJsonValue(), KXError(kErrorDomain, EvaluationFailed,
-                                                 QStringLiteral("The script did not run.")));
-            }
+    if (!m_engine) {
+        QTimer::singleShot(0, this, [self, completion] {
+            if (self && completion)
+                completion(QJsonValue(), KXError(kErrorDomain, EngineUnavailable,
+                                                 QStringLiteral("The web engine could not be started.")));
         });
+        return;
+    }
+    m_engine->runJavaScript(wrapForEvaluation(script), [self, completion](const QVariant& result) {
+        if (!self || !completion)
+            return;
+        const QJsonObject reply = QJsonDocument::fromJson(result.toString().toUtf8()).object();
+        if (reply.contains(QLatin1String("value"))) {
+            completion(reply.value(QLatin1String("value")), std::nullopt);
+        } else if (reply.contains(QLatin1String("error"))) {
+            completion(QJsonValue(), KXError(kErrorDomain, JavaScriptException,
+                                             reply.value(QLatin1String("error")).toString()));
+        } else if (reply.contains(QLatin1String("unsupported"))) {
+            completion(QJsonValue(), KXError(kErrorDomain, JavaScriptResultUnsupported,
+                                             QStringLiteral("The script's result cannot be returned: ") +
+                                                 reply.value(QLatin1String("unsupported")).toString()));
+        } else {
+            completion(QJsonValue(),
+                       KXError(kErrorDomain, EvaluationFailed, QStringLiteral("The script did not run.")));
+        }
+    });
 }
 
 bool WebView::isTrustedOrigin(const QUrl& url) const {
@@ -178,7 +214,7 @@ bool WebView::isTrustedOrigin(const QUrl& url) const {
 }
 
 void WebView::receiveScriptMessage(const QString& name, const QJsonValue& body) {
-    const QUrl pageURL = m_page->url();
+    const QUrl pageURL = url();
     if (!isTrustedOrigin(pageURL))
         return;
     const std::shared_ptr<ScriptMessageHandler> handler =
@@ -190,15 +226,100 @@ void WebView::receiveScriptMessage(const QString& name, const QJsonValue& body) 
 
 void WebView::prepareForNavigation(const QUrl& url) {
     const bool trusted = isTrustedOrigin(url);
-    if (trusted == m_channelInstalled)
+    if (trusted == m_channelInstalled || !m_engine)
         return;
-    m_page->setWebChannel(trusted ? m_channel : nullptr, QWebEngineScript::MainWorld);
+    m_engine->setChannelInstalled(trusted);
     m_channelInstalled = trusted;
 }
 
-void WebView::handleLoadingChanged(int status, const QUrl& url, const KXError& error) {
+// ---- what the engine asks -------------------------------------------------------------------
+
+bool WebView::acceptNavigation(const QUrl& url, Navigation type, bool isMainFrame) {
+    WebNavigationDelegate* delegate = navigationDelegate();
+    if (!delegate) {
+        if (isMainFrame)
+            prepareForNavigation(url);
+        return true;
+    }
+    NavigationAction action;
+    action.url = url;
+    action.isMainFrame = isMainFrame;
+    action.type = actionType(type);
+    QPointer<WebView> self(this);
+    const NavigationActionPolicy policy = DelegateAnswer::wait<NavigationActionPolicy>(
+        NavigationActionPolicy::Cancel, [&](std::function<void(NavigationActionPolicy)> answer) {
+            delegate->decidePolicyForNavigationAction(self, action, answer);
+        });
+    if (!self)
+        return false;
+    if (policy != NavigationActionPolicy::Allow) {
+        if (isMainFrame)
+            m_refusedNavigation = url;
+        return false;
+    }
+    if (isMainFrame)
+        prepareForNavigation(url);
+    return true;
+}
+
+void WebView::scriptAlert(const QUrl& origin, const QString& message) {
+    WebUIDelegate* delegate = uiDelegate();
+    if (!delegate)
+        return;
+    QPointer<WebView> self(this);
+    DelegateAnswer::wait<bool>(true, [&](std::function<void(bool)> answer) {
+        delegate->runJavaScriptAlertPanel(self, message, origin, [answer]() { answer(true); });
+    });
+}
+
+bool WebView::scriptConfirm(const QUrl& origin, const QString& message) {
+    WebUIDelegate* delegate = uiDelegate();
+    if (!delegate)
+        return false;
+    QPointer<WebView> self(this);
+    return DelegateAnswer::wait<bool>(false, [&](std::function<void(bool)> answer) {
+        delegate->runJavaScriptConfirmPanel(self, message, origin, answer);
+    });
+}
+
+std::optional<QString> WebView::scriptPrompt(const QUrl& origin, const QString& message,
+                                             const QString& defaultText) {
+    WebUIDelegate* delegate = uiDelegate();
+    if (!delegate)
+        return std::nullopt;
+    QPointer<WebView> self(this);
+    return DelegateAnswer::wait<std::optional<QString>>(
+        std::nullopt, [&](std::function<void(std::optional<QString>)> answer) {
+            delegate->runJavaScriptTextInputPanel(self, message, defaultText, origin, answer);
+        });
+}
+
+std::optional<WebEngineViewClient::Credential> WebView::authenticate(const QUrl& url, const QString& host,
+                                                                     const QString& realm, bool proxy) {
+    WebNavigationDelegate* delegate = navigationDelegate();
+    if (!delegate)
+        return std::nullopt;
+    using Answer = std::pair<AuthChallengeDisposition, URLCredential>;
+    const AuthenticationChallenge challenge{url, host, realm, proxy};
+    QPointer<WebView> self(this);
+    const Answer answer = DelegateAnswer::wait<Answer>(
+        Answer{AuthChallengeDisposition::CancelAuthenticationChallenge, {}},
+        [&](std::function<void(Answer)> reply) {
+            delegate->didReceiveAuthenticationChallenge(
+                self, challenge,
+                [reply](AuthChallengeDisposition disposition, const URLCredential& credential) {
+                    reply({disposition, credential});
+                });
+        });
+    if (answer.first != AuthChallengeDisposition::UseCredential)
+        return std::nullopt;
+    return Credential{answer.second.user, answer.second.password};
+}
+
+void WebView::loadingChanged(Loading status, const QUrl& url, const QString& errorDomain, int errorCode,
+                             const QString& errorText) {
     if (!m_refusedNavigation.isEmpty() && url == m_refusedNavigation) {
-        if (status != QWebEngineLoadingInfo::LoadStartedStatus)
+        if (status != Loading::Started)
             m_refusedNavigation.clear();
         return;
     }
@@ -206,14 +327,18 @@ void WebView::handleLoadingChanged(int status, const QUrl& url, const KXError& e
     if (!delegate)
         return;
     switch (status) {
-    case QWebEngineLoadingInfo::LoadStartedStatus:
+    case Loading::Started:
         delegate->didStartProvisionalNavigation(this);
         break;
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
+    case Loading::Succeeded:
         delegate->didFinishNavigation(this);
         break;
-    default:
-        delegate->didFailNavigation(this, error);
+    case Loading::Stopped:
+        delegate->didFailNavigation(
+            this, KXError(kErrorDomain, NavigationCancelled, QStringLiteral("The page load was cancelled.")));
+        break;
+    case Loading::Failed:
+        delegate->didFailNavigation(this, KXError(errorDomain, errorCode, errorText));
         break;
     }
 }

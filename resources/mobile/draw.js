@@ -403,22 +403,53 @@
     return 'matrix(' + m.map(function (v) { return +v.toFixed(6); }).join(',') + ')';
   }
 
-  // Loads a picture from its first address that answers. done(element, ok) once.
-  function loadPicture(urls, done) {
+  // A picture element loading from its first address that answers; `whenSettled` hears of the
+  // outcome.
+  var settling = new WeakMap(); // element → listeners while it loads
+  function startPicture(urls) {
     var img = document.createElement('img');
     img.crossOrigin = 'anonymous';
     img.alt = '';
     img.draggable = false;
+    settling.set(img, []);
+    var settle = function (loaded) {
+      img.dataset.state = loaded ? 'loaded' : 'failed';
+      if (!loaded) img.style.visibility = 'hidden';
+      var listeners = settling.get(img);
+      settling.delete(img);
+      listeners.forEach(function (listener) { listener(img, loaded); });
+    };
     var at = 0;
-    img.onload = function () { img.dataset.state = 'loaded'; done(img, true); };
+    img.onload = function () { settle(true); };
     img.onerror = function () {
       at += 1;
       if (at < urls.length) { img.src = urls[at]; return; }
-      img.dataset.state = 'failed';
-      img.style.visibility = 'hidden';
-      done(img, false);
+      settle(false);
     };
     img.src = urls[0];
+    return img;
+  }
+  function whenSettled(img, done) {
+    var listeners = settling.get(img);
+    if (listeners) listeners.push(done);
+    else done(img, img.dataset.state === 'loaded');
+  }
+
+  // Pictures asked for before their page is drawn, by their addresses; drawing takes them as they
+  // are (loaded or on their way) instead of asking again. done(element, ok) once one settled.
+  var warmed = Object.create(null);
+  function warmPicture(urls, done) {
+    var key = urls.join('\n');
+    var img = startPicture(urls);
+    (warmed[key] = warmed[key] || []).push(img);
+    if (done) whenSettled(img, done);
+  }
+
+  // The element of a picture (a warmed one when there is one); done(element, ok) once it settled.
+  function loadPicture(urls, done) {
+    var waiting = warmed[urls.join('\n')];
+    var img = waiting && waiting.length ? waiting.shift() : startPicture(urls);
+    whenSettled(img, done);
     return img;
   }
 
@@ -511,6 +542,7 @@
     isSafePath: isSafePath,
     encodePath: encodePath,
     pageScene: pageScene,
+    warmPicture: warmPicture,
     renderDom: renderDom,
     paintCanvas: paintCanvas
   };

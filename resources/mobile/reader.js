@@ -291,18 +291,24 @@
     return firstPainted || Promise.resolve();
   }
 
+  // Steps of an open as performance marks ("tessel-…"), for whoever measures the page.
+  function mark(name) {
+    if (window.performance && performance.mark) performance.mark('tessel-' + name);
+  }
+
   // Told once, when the first page has its pictures and has been on screen for a frame.
   function reportComplete() {
     if (state.completed) return;
     state.completed = true;
+    mark('complete');
     document.documentElement.dataset.complete = 'true';
     post('JIcomplete');
   }
   function afterPaint(then) {
     var done = false;
-    var once = function () { if (!done) { done = true; then(); } };
-    window.requestAnimationFrame(function () { window.requestAnimationFrame(once); });
-    window.setTimeout(once, 200); // a page out of sight gets no frames
+    var once = function (how) { if (!done) { done = true; mark(how); then(); } };
+    window.requestAnimationFrame(function () { window.requestAnimationFrame(function () { once('frame'); }); });
+    window.setTimeout(function () { once('frame-timeout'); }, 200); // a page out of sight gets no frames
   }
 
   function showStatus(message) {
@@ -314,7 +320,6 @@
   // The document is asked for as soon as the page knows its address, and its pictures after it, so
   // that they are on their way while the app waits to start the page; Jstart draws.
   var prefetched = null;
-  var warming = [];
   function prefetch() {
     if (prefetched || broken) return prefetched;
     var address = setting('dataPath', '');
@@ -334,24 +339,22 @@
   function warmPictures(document_) {
     if (state.started) return;
     var blocks = document_ && Array.isArray(document_.blocks) ? document_.blocks : [];
+    var waits = [];
     blocks.forEach(function (block) {
       var scene = TesselDraw.pageScene(block, sources);
       if (!scene || !scene.items) return;
       scene.items.forEach(function (item) {
         if (item.kind !== 'image') return;
-        var img = new Image();
-        img.crossOrigin = 'anonymous';
-        var at = 0;
-        img.onerror = function () { at += 1; if (at < item.urls.length) img.src = item.urls[at]; };
-        img.src = item.urls[0];
-        warming.push(img);
+        waits.push(new Promise(function (resolve) { TesselDraw.warmPicture(item.urls, resolve); }));
       });
     });
+    Promise.all(waits).then(function () { mark('pictures'); });
   }
 
   function start() {
     if (state.started || broken || !ui.pages) return;
     state.started = true;
+    mark('start');
     var fetched = prefetch();
     if (!fetched) {
       showStatus(t('cannotShow'));
@@ -360,10 +363,14 @@
     }
     fetched
       .then(function (document_) {
+        mark('document');
         showStatus('');
         var first = drawPages(document_);
         if (published) post('JIgetComments');
-        return first.then(function () { afterPaint(reportComplete); });
+        return first.then(function () {
+          mark('first-page');
+          afterPaint(reportComplete);
+        });
       })
       .catch(function () {
         showStatus(t('cannotShow'));

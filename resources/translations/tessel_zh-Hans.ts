@@ -2783,6 +2783,70 @@
         <source>Reward:</source>
         <translation>奖励：</translation>
     </message>
+    <message>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Notification</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>通用</translation>
+    </message>
+    <message>
+        <source>Delete Cache</source>
+        <translation>清除缓存</translation>
+    </message>
+    <message>
+        <source>Download When Cellular</source>
+        <translation>移动网络下载</translation>
+    </message>
+    <message>
+        <source>Want Comment? Go Tessel</source>
+        <translation>喜欢 Tessel？去评分</translation>
+    </message>
+    <message>
+        <source>Recommend friends to Tessel</source>
+        <translation>推荐给好友</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>退出登录</translation>
+    </message>
+    <message>
+        <source>You need login first</source>
+        <translation>请先登录</translation>
+    </message>
+    <message>
+        <source>Deleting..</source>
+        <translation>正在清除..</translation>
+    </message>
+    <message>
+        <source>Delete Cache Successful</source>
+        <translation>清除缓存成功</translation>
+    </message>
+    <message>
+        <source>Delete Cache Failing</source>
+        <translation>清除缓存失败</translation>
+    </message>
+    <message>
+        <source>Sure to logout?</source>
+        <translation>确定退出登录？</translation>
+    </message>
+    <message>
+        <source>Sure</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Oops</source>
+        <translation>出错了</translation>
+    </message>
 </context>
 <context>
     <name>HomeTabController</name>

@@ -19,6 +19,7 @@
 #include "store/KXModelSchema.h"
 #include "store/KXStoreLinks.h"
 #include "support/FakeShareClient.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 #include "ui/AnimationClock.h"
@@ -108,7 +109,9 @@ class AccountServerTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        TestSupport::settle(100); // replies still on their way land in this test, not the next
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(*server);
+        TestSupport::settle(100); // and what their completions queued
         expectNoSecretInTheLog();
         KXLogging::removeSink(logSink);
         manager().setDelegate(nullptr);

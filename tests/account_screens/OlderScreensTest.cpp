@@ -8,6 +8,8 @@
 #include "account/KXTextField.h"
 #include "account/LoginViewController.h"
 #include "foundation/Settings.h"
+#include "ui/LayoutAudit.h"
+#include "ui/Screen.h"
 #include "ui/TableViewCell.h"
 
 #include <QLabel>
@@ -54,6 +56,16 @@ TEST_F(OlderScreens, TheOlderFormSignsInOnceAfterAFifthOfASecondAndTellsBothWays
     EXPECT_EQ(gate->presentedViewController(), nullptr);
     EXPECT_EQ(requestCount("User", "login"), 1);
     EXPECT_EQ(Settings::getUserId(), 1006);
+}
+
+// Under the navigation bar the form is shorter than the screen: its background and its pictures are
+// laid out for the height it has, not cut at the screen's bottom.
+TEST_F(OlderScreens, TheOlderFormIsLaidOutForItsHeight) {
+    LoginViewController* form = LoginViewController::LoginViewWithIdentifier({}, &older);
+    present(form);
+    ASSERT_LT(form->view()->height(), Screen::size().height());
+    const QList<LayoutAudit::Finding> findings = LayoutAudit::audit(form->view());
+    EXPECT_TRUE(findings.isEmpty()) << LayoutAudit::describe(findings).toStdString();
 }
 
 TEST_F(OlderScreens, LeavingTheOlderFormTellsACancelOnce) {
@@ -189,6 +201,22 @@ TEST_F(OlderScreens, ThePhoneFormVerifiesACodeAndGivesTheReportsBack) {
     EXPECT_EQ(top(), page);
     EXPECT_EQ(manager().getSnsAccountWithPlatformName(KXSNSPlatformName::Phone)->username,
               QStringLiteral("13900000555"));
+}
+
+TEST_F(OlderScreens, ThePhoneStepGivesWayToTheCodeStepAtOnce) {
+    auto* page = present(KXAssociationViewController::initUSMarket());
+    KXAssociateButton* phone = page->buttonForPlatform(KXSNSPlatformName::Phone);
+    ASSERT_NE(phone, nullptr);
+    UiDriver::tapAt(phone, phone->rect().center());
+    AnimationClock::finishAll();
+    auto* form = qobject_cast<KXAssociationAlterViewController*>(top());
+    ASSERT_NE(form, nullptr);
+    // The manager says the code is on its way; before the event loop turns again, only the code's
+    // field and button are there to type into and tap.
+    form->willAuthForPlatformName(&manager(), KXSNSPlatformName::Phone);
+    ASSERT_NE(form->verifyCodeInput(), nullptr);
+    EXPECT_EQ(UiDriver::findButton(form->view(), "alterSubmit"), form->submitButton());
+    EXPECT_EQ(UiDriver::findWidget(form->view(), "alterEntry"), nullptr);
 }
 
 TEST_F(OlderScreens, TheSettingsTableOpensTheBindingFormAndStartsBinds) {

@@ -8,7 +8,11 @@
 #include "account/KXLoginRegisterSetPasswordViewController.h"
 #include "account/KXStartVCRegistViewController.h"
 #include "account/KXTextField.h"
+#include "core/Localization.h"
 #include "foundation/Settings.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/LayoutAudit.h"
 #include "uikit/KXPlainButton.h"
 
 namespace {
@@ -89,6 +93,24 @@ TEST_F(Registration, BrowsingWithoutAnAccountDismissesAndIsToldOnce) {
     EXPECT_EQ(gate->presentedViewController(), nullptr);
     EXPECT_FALSE(Settings::isLogin());
     EXPECT_EQ(requestCount("User", "check_phone"), 0);
+}
+
+// The browse button's title shows whole before its arrow in either language ("Just look around" ran
+// past the 80-point frame the phone draws it beyond).
+TEST_F(Registration, TheBrowseButtonShowsItsWholeTitle) {
+    for (const char* language : {"en", "zh-Hans"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(Localization::load(QString::fromLatin1(language)));
+        KXStartVCRegistViewController* start = presentStart();
+        const QList<LayoutAudit::Finding> findings = LayoutAudit::audit(start->view());
+        EXPECT_TRUE(findings.isEmpty()) << LayoutAudit::describe(findings).toStdString();
+        auto* browse = qobject_cast<Button*>(UiDriver::findButton(start->view(), "browseButton"));
+        ASSERT_NE(browse, nullptr);
+        EXPECT_LT(browse->titleLabel()->geometry().right(), browse->imageView()->geometry().left());
+        EXPECT_LE(browse->geometry().right(), start->view()->width() - 1);
+        tap(start, "browseButton");
+    }
+    Localization::unload();
 }
 
 TEST_F(Registration, PushedFromTheSignInScreenItShowsABackButtonAndNoSignInLink) {

@@ -10,6 +10,7 @@
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 #include "store/JSUserProfile.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 
@@ -74,6 +75,8 @@ class OwnerTest : public ::testing::Test {
         Settings::removeInstallToken();
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         KXLinks::reset();
         AppConfig::clearOverrides();
         Preferences::standard().remove(QStringLiteral("KeyCountryCode"));
@@ -98,7 +101,7 @@ TEST_F(OwnerTest, AnOwnerGoneBeforeTheReplyCancelsTheRequestOnTheWireAndComplete
         TestReply reply;
     } replies[] = {
         {"a silent server", TestReply::silence()},
-        {"a late reply", TestReply::ok(QJsonObject{{"auth_token", "t"}}).delayed(300)},
+        {"a late reply", TestReply::ok(QJsonObject{{"auth_token", "t"}}).heldBack()},
     };
     for (const auto& reply : replies) {
         for (const OwnedCall& call : ownedCalls()) {
@@ -206,7 +209,7 @@ TEST_F(OwnerTest, ARequestThatChangesTheServersStateOutlivesItsOwnerAndReachesTh
     profile->coins = 500;
     KXLinks::account().currentProfile = [profile] { return profile; };
     server.setOverride("User", "gift_points",
-                       TestReply::ok(QJsonObject{{"assets", QJsonObject{{"coins", 390}}}}).delayed(300));
+                       TestReply::ok(QJsonObject{{"assets", QJsonObject{{"coins", 390}}}}).heldBack());
     const QVariantMap gift{{"coins", 110}, {"to_user", 7}};
 
     Parts leaving;
@@ -215,6 +218,7 @@ TEST_F(OwnerTest, ARequestThatChangesTheServersStateOutlivesItsOwnerAndReachesTh
     ASSERT_TRUE(
         TestSupport::waitUntil([this] { return server.requestsFor("User", "gift_points").size() == 1; }));
     owner.reset();
+    server.releaseHeld();
     ASSERT_TRUE(TestSupport::waitUntil([&leaving] { return leaving.model > 0; }));
     drainMainQueue();
     EXPECT_FALSE(server.lastRequest("User", "gift_points")->closedUnanswered);
@@ -233,6 +237,7 @@ TEST_F(OwnerTest, ARequestThatChangesTheServersStateOutlivesItsOwnerAndReachesTh
     leavingPlain.reset();
     ASSERT_TRUE(
         TestSupport::waitUntil([this] { return server.requestsFor("User", "gift_points").size() == 3; }));
+    server.releaseHeld();
     ASSERT_TRUE(TestSupport::waitUntil([&kept] { return kept.screen > 0; }));
     ASSERT_TRUE(TestSupport::waitUntil([this] {
         const auto sent = server.requestsFor("User", "gift_points");
@@ -246,7 +251,7 @@ TEST_F(OwnerTest, ARequestThatChangesTheServersStateOutlivesItsOwnerAndReachesTh
 }
 
 TEST_F(OwnerTest, AnActionThatChangesTheServersStateKeepsItsOwnEffectsWhenTheOwnerHasGone) {
-    server.setOverride("User", "follow", TestReply::ok().delayed(300));
+    server.setOverride("User", "follow", TestReply::ok().heldBack());
     int reloads = 0;
     QObject observer;
     NotificationCenter::defaultCenter().addObserver(&observer, KXAPINotification::ReloadDaily,
@@ -260,6 +265,7 @@ TEST_F(OwnerTest, AnActionThatChangesTheServersStateKeepsItsOwnEffectsWhenTheOwn
                        owner.get());
     ASSERT_TRUE(TestSupport::waitUntil([this] { return server.requestsFor("User", "follow").size() == 1; }));
     owner.reset();
+    server.releaseHeld();
     ASSERT_TRUE(TestSupport::waitUntil([&reloads] { return reloads > 0; }));
     drainMainQueue();
     EXPECT_EQ(model, 1);

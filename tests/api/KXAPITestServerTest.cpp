@@ -10,6 +10,7 @@
 #include "net/HttpClient.h"
 #include "net/NetError.h"
 #include "store/JSUserProfile.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 
@@ -46,6 +47,8 @@ class TestServerRoadTest : public ::testing::Test {
         KXUploadManager::sharedInstance().setTitleTimeoutMs(60000);
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         server.stop();
         AppConfig::clearOverrides();
         Settings::removeInstallToken();

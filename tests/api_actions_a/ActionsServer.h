@@ -5,6 +5,7 @@
 #include "core/NotificationCenter.h"
 #include "foundation/KXConstants.h"
 #include "foundation/Settings.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 
@@ -29,6 +30,8 @@ class ActionsServerTest : public ::testing::Test {
         Settings::setInstallToken(QString());
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(*server);
         server->stop();
         AppConfig::clearOverrides();
         Settings::setInstallToken(QString());

@@ -346,7 +346,9 @@ const QList<DemoCase>& demoCases() {
         {"featured page",
          [](Done d) {
              KXAPI::getComicIndexWith({}, [d](QList<std::shared_ptr<JSCategory>> l, auto e) {
-                 d(e, l.size() == 3 && l.at(0)->comics && l.at(1)->groups && l.at(2)->topics);
+                 // A comic grid, a series grid and the topics, then the gathered tiles.
+                 d(e, l.size() == 6 && l.at(0)->comics && !l.at(0)->comics->isEmpty() && l.at(1)->groups &&
+                          !l.at(1)->groups->isEmpty() && l.at(2)->topics && !l.at(2)->topics->isEmpty());
              });
          }},
         {"comics of a tag",

@@ -7,6 +7,7 @@
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 #include "store/JSUserProfile.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 
@@ -30,6 +31,8 @@ class ActionsTestBase : public ::testing::Test {
         KXLinks::account().currentProfile = [this] { return profile; };
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         KXLinks::reset();
         AppConfig::clearOverrides();
         Settings::removeInstallToken();

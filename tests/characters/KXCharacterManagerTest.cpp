@@ -13,6 +13,7 @@
 #include "store/KXCoreDataController.h"
 #include "store/KXModelSchema.h"
 #include "store/KXStoreLinks.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 
@@ -38,6 +39,8 @@ class CharacterStore : public ::testing::Test {
         sink = KXLogging::addSink([this](const QString& line) { log.append(line); });
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         KXLogging::removeSink(sink);
         KXLinks::reset();
         AppConfig::clearOverrides();

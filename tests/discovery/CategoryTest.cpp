@@ -3,7 +3,10 @@
 #include "DiscoveryServer.h"
 
 #include "discovery/KXCategoryScreens.h"
+#include "discovery/KXDiscoveryLogic.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/LayoutAudit.h"
 #include "ui/RefreshControl.h"
 #include "uikit/ProgressHUD.h"
 
@@ -161,7 +164,9 @@ TEST_F(Categories, TheChooserLaysOutFourToARowAndItsWaysOut) {
     for (const auto& [index, centre] : centres) {
         Button* button = chooser->categoryButton(index);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(QPointF(button->pos()) + QPointF(25, 37.5), centre) << index;
+        EXPECT_NEAR(button->x() + button->width() / 2.0, centre.x(), 0.5) << index;
+        EXPECT_EQ(button->y() + 37.5, centre.y()) << index;
+        EXPECT_EQ(button->height(), 75);
         EXPECT_EQ(button->tag(), index + 100);
     }
     EXPECT_EQ(chooser->categoryButton(16), nullptr);
@@ -175,4 +180,28 @@ TEST_F(Categories, TheChooserLaysOutFourToARowAndItsWaysOut) {
     QCoreApplication::processEvents();
     EXPECT_EQ(navigation->viewControllers().size(), 1);
     EXPECT_EQ(top(), root);
+}
+
+// Every category's name shows whole under its picture ("Doujinshi" and "Adventure" run wider than
+// the 50-point picture), the pictures keep their 50-point places and no two buttons meet.
+TEST_F(Categories, EveryTitleShowsWholeUnderItsPicture) {
+    root = new BaseViewController;
+    show(root);
+    chooser = new KXCategoryViewController;
+    navigation->pushViewController(chooser, false);
+    const QList<LayoutAudit::Finding> findings = LayoutAudit::audit(chooser->view());
+    EXPECT_TRUE(findings.isEmpty()) << LayoutAudit::describe(findings).toStdString();
+    QRect previous;
+    for (int i = 0; i < 16; ++i) {
+        Button* button = chooser->categoryButton(i);
+        ASSERT_NE(button, nullptr);
+        const QRect picture(button->imageView()->mapTo(chooser->view(), QPoint(0, 0)),
+                            button->imageView()->size());
+        const QPointF centre = KXDiscoveryLogic::categoryButtonCentre(chooser->view()->width(), i);
+        EXPECT_EQ(picture.width(), 50) << i;
+        EXPECT_NEAR(picture.center().x() + 0.5, centre.x(), 1) << i;
+        if (i % 4 != 0)
+            EXPECT_FALSE(button->geometry().intersects(previous)) << i;
+        previous = button->geometry();
+    }
 }

@@ -228,7 +228,8 @@ TEST_F(OlderTopicPage, TheFollowButtonStaysHiddenWithoutAFeedPageOfComics) {
         // A refusal is seen once the feed took it; the server records it a moment before.
         if (c.failing)
             EXPECT_TRUE(waitFor([&] { return recorder.toasts().contains("服务器忙"); }));
-        TestSupport::settle(100);
+        // Both feeds took their answers: what they could have changed in the header, they did.
+        ASSERT_TRUE(TestSupport::waitForReplies(server, "Comic", "topic_comic", 2));
         EXPECT_FALSE(page->header()->followBtn()->isVisibleTo(page->view()));
         EXPECT_EQ(page->header()->viewsCount()->text(), "7");
         server.clearOverrides();
@@ -414,7 +415,7 @@ TEST_F(OlderTopicPage, TheAddPageChooserLeadsToOwnComicsOrANewComic) {
 
 TEST_F(OlderTopicPage, AFollowAnsweredAfterThePageWasPoppedStillReachesTheTopicAndTheLists) {
     seedTopic(2, 0);
-    TestSupport::HeldAnswers held(server, 3000);
+    TestSupport::HeldAnswers held(server);
     ASSERT_TRUE(held.hold("Comic", "topic_follow"));
     const std::shared_ptr<JSDrawTopic> topic = listedTopic();
     QPointer<KXTopicDetailViewController> page = openPage(topic);
@@ -426,9 +427,9 @@ TEST_F(OlderTopicPage, AFollowAnsweredAfterThePageWasPoppedStillReachesTheTopicA
     navigation->popViewController(false);
     ASSERT_TRUE(TestSupport::waitUntilDeleted(page));
     ASSERT_TRUE(held.stillHeld()) << "the page must go before the answer";
+    held.release();
 
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return postedNames().contains("TopicFollowNotification"); },
-                                       2 * held.ms()));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return postedNames().contains("TopicFollowNotification"); }));
     EXPECT_EQ(postedNames(), (QStringList{"ReloadDaily_notification", "UserProfileChangedNotificaiton",
                                           "TopicFollowNotification"}));
     EXPECT_EQ(posted.last().second.toLongLong(), kOlderTopic);

@@ -93,3 +93,30 @@ TEST(ComicRankGridSizes, AtThreeHundredTwentyPoints) {
     EXPECT_NEAR(other.height(), 128.68, 0.005);
     Screen::setSize(before);
 }
+
+// Places 2 and 3 share the line under the first place, whatever the width, and the grid scrolls its
+// last line clear of the place strip along the bottom.
+TEST_F(RankList, SmallItemsGoTwoToALineAboveThePlaceStrip) {
+    server.setOverride("Comic", "comic_list", TestReply::ok(rankPage(88, 7)));
+    auto* page = new KXRankListController;
+    show(page);
+    KXComicRankController* grid = page->comicPage();
+    ASSERT_TRUE(waitFor([&] { return grid->rankComics().size() == 7; }));
+    ASSERT_TRUE(waitFor([&] { return page->comicRankLabel() != nullptr; }));
+    const FlowLayout& layout = grid->collectionView()->layout();
+    for (int item = 1; item + 1 < 7; item += 2) {
+        const QRectF left = layout.frameForItem(IndexPath::forItem(item, 0));
+        const QRectF right = layout.frameForItem(IndexPath::forItem(item + 1, 0));
+        EXPECT_EQ(left.top(), right.top()) << "places " << item + 1 << " and " << item + 2;
+        EXPECT_LT(left.right(), right.left());
+        EXPECT_LE(right.right(), grid->collectionView()->width());
+    }
+    // Scrolled to the end, the last line's titles end above the strip's text.
+    CollectionView* view = grid->collectionView();
+    view->setContentOffset(QPointF(
+        0, std::max(0.0, view->contentSize().height() + view->contentInset().bottom() - view->height())));
+    const QRectF last =
+        layout.frameForItem(IndexPath::forItem(6, 0)).translated(0, -view->contentOffset().y());
+    const QRect strip = page->comicRankLabel()->geometry();
+    EXPECT_LE(last.bottom(), strip.top() - 15) << "the strip covers the last comic";
+}

@@ -7,6 +7,7 @@
 #include "discovery/KXDiscoveryRoutes.h"
 #include "discovery/KXFollowingRankController.h"
 #include "discovery/KXRankings.h"
+#include "ui/LayoutAudit.h"
 #include "uikit/KXPlainButton.h"
 
 #include <QLabel>
@@ -60,6 +61,8 @@ TEST_F(Rankings, TheAuthorRankingOpensAroundTheUserAndPagesUpAboveTheFirstRow) {
     auto* own = dynamic_cast<KXCurrentUserRankCell*>(rowCell(ranking->tableView(), 0));
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->percentageLabel()->text(), "You have beaten 94% people in the universe!");
+    EXPECT_TRUE(LayoutAudit::audit(own).isEmpty())
+        << LayoutAudit::describe(LayoutAudit::audit(own)).toStdString();
     EXPECT_EQ(own->rankNumber()->text(), "57");
     EXPECT_FALSE(own->medalView()->isVisibleTo(own));
     EXPECT_EQ(ranking->percentage(), 94);
@@ -275,6 +278,9 @@ TEST_F(Rankings, TheOwnComicRowTellsItsPercentageFromItsRowAndOpensTheFollowedCo
     EXPECT_EQ(ranking->percentage(), expected);
     EXPECT_EQ(cell->percentageLabel()->text(),
               QStringLiteral("You have beaten %1% people in the universe!").arg(expected));
+    // The whole line fits the row (at 11 points it ran past the phone's width).
+    const QList<LayoutAudit::Finding> findings = LayoutAudit::audit(cell);
+    EXPECT_TRUE(findings.isEmpty()) << LayoutAudit::describe(findings).toStdString();
     // A reload with a place fixes the percentage from the place against 20000.
     ranking->refresh();
     ASSERT_TRUE(waitFor([&] { return requestCount("Comic", "comic_list_ranked") == 2; }));

@@ -4,6 +4,10 @@
 
 #include "core/KXLog.h"
 #include "discovery/KXSearchResultsController.h"
+#include "ui/Button.h"
+#include "ui/LayoutAudit.h"
+#include "ui/SearchBar.h"
+#include "ui/UiDriver.h"
 #include "uikit/FixedImageCell.h"
 #include "uikit/KXLeftImageViewCell.h"
 
@@ -125,7 +129,10 @@ TEST_F(Search, ALateReplyToAnOlderKeywordShowsNothing) {
     type(search, "cat");
     type(search, "dog");
     ASSERT_TRUE(waitFor([&] { return search->comicResults().size() == 2; }));
-    TestSupport::waitUntil([] { return false; }, 600); // the late reply arrives meanwhile
+    // The late reply arrives and the app is done with it.
+    ASSERT_TRUE(
+        waitFor([&] { return server.requestsFor("Comic", "comic_search_new").first().replyStatus != 0; }));
+    ASSERT_TRUE(TestSupport::waitForRequestsDone(server));
     ASSERT_EQ(search->comicResults().size(), 2);
     for (const auto& comic : search->comicResults())
         EXPECT_TRUE(comic->title.value_or("").startsWith("dog"));
@@ -160,4 +167,30 @@ TEST_F(Search, TheUserSegmentSearchesUsersOnceAndOpensTheirPages) {
     EXPECT_TRUE(search->userResults().isEmpty());
     EXPECT_EQ(search->selectedSegment(), 1);
     ASSERT_TRUE(waitFor([&] { return search->tableView()->numberOfRowsInSection(0) > 0; }));
+}
+
+// Cancel shows while the search is in use, as the phone's search controller has it: until then the
+// hint has the bar's width and shows whole ("Please input wo…"); Cancel empties the field and goes.
+TEST_F(Search, TheHintShowsWholeAndCancelShowsWhileSearching) {
+    auto* search = openSearch();
+    SearchBar* bar = search->searchBar();
+    const auto hintFindings = [&] {
+        QList<LayoutAudit::Finding> found;
+        for (const LayoutAudit::Finding& f : LayoutAudit::audit(window.get()))
+            if (f.text.contains(QStringLiteral("Please input")))
+                found << f;
+        return found;
+    };
+    EXPECT_FALSE(bar->cancelButton()->isVisible());
+    EXPECT_TRUE(hintFindings().isEmpty()) << LayoutAudit::describe(hintFindings()).toStdString();
+
+    UiDriver::tapAt(window.get(), bar->textField()->mapTo(window.get(), bar->textField()->rect().center()));
+    EXPECT_TRUE(bar->isEditing());
+    EXPECT_TRUE(bar->cancelButton()->isVisible());
+    bar->setText(QStringLiteral("cat"));
+    UiDriver::tapAt(window.get(),
+                    bar->cancelButton()->mapTo(window.get(), bar->cancelButton()->rect().center()));
+    EXPECT_FALSE(bar->cancelButton()->isVisible());
+    EXPECT_TRUE(bar->text().isEmpty());
+    EXPECT_FALSE(bar->isEditing());
 }

@@ -6,10 +6,12 @@
 #include "discovery/KXTopicDetailController.h"
 #include "discovery/KXTopicDetailHeaderView.h"
 #include "discovery/KXTopicPageLayout.h"
+#include "discovery/KXTopicViews.h"
 #include "services/AppServices.h"
 #include "shop/KXShopDIYViewController.h"
 #include "shop/KXShopResListController.h"
 #include "support/FakeShareClient.h"
+#include "ui/LayoutAudit.h"
 #include "ui/RefreshControl.h"
 #include "ui/UiDriver.h"
 #include "uikit/KXAppImage.h"
@@ -17,6 +19,7 @@
 #include "uikit/SubSegmentedControl.h"
 
 #include <QJsonArray>
+#include <QLabel>
 
 using namespace DiscoveryTest;
 
@@ -188,6 +191,23 @@ TEST_F(TopicHeader, TheStripSlidesInUnderTheInfoAndItsTilesReportTaps) {
     segments->setSelectedSegmentIndex(0, false);
     UiDriver::tapAt(segments, QPoint(90, segments->height() / 2)); // the control's text segments are 60 wide
     EXPECT_EQ(delegate.segments, QList<int>({1}));
+}
+
+// The counts under the topic's name are laid out for the numbers that came (they kept the width of
+// the text before and showed a part of the number).
+TEST_F(TopicHeader, TheTopicsCountsShowWhole) {
+    seedTopic(3);
+    server.state().mutate([](TestServerState& state) {
+        state.update("topics", kHeaderTopic, QJsonObject{{"views", 152300}, {"works", 842}});
+    });
+    answerPackages(QJsonArray{});
+    auto* page = openTopic();
+    waitForPage(page, 3);
+    KXTopicDetailHeaderInfoView* info = page->infoView();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(waitFor([info] { return info->findChild<QLabel*>("watchLabel")->text() == "152300"; }));
+    const QList<LayoutAudit::Finding> findings = LayoutAudit::audit(info);
+    EXPECT_TRUE(findings.isEmpty()) << LayoutAudit::describe(findings).toStdString();
 }
 
 TEST_F(TopicHeader, APageWithPackagesShowsTheStripAndOneWithoutKeepsItHidden) {

@@ -6,6 +6,7 @@
 #include "editor/KXCanvasPreload.h"
 #include "foundation/KXLinks.h"
 #include "scene/SceneView.h"
+#include "support/ServerReplies.h"
 #include "testserver/TestServer.h"
 #include "ui/AnimationClock.h"
 #include "ui/GestureRecognizers.h"
@@ -29,6 +30,8 @@ class CanvasSession : public CanvasFixture {
         QDir(Settings::getUserBGDirectory()).removeRecursively();
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         KXLinks::reset();
         server.stop();
         CanvasFixture::TearDown();

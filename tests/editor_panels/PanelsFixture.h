@@ -10,6 +10,7 @@
 #include "store/KXCoreDataController.h"
 #include "store/KXModelSchema.h"
 #include "store/StoreCoordinator.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 
@@ -50,6 +51,8 @@ class PanelsFixture : public ::testing::Test {
             Preferences::standard().remove(QStringLiteral("Recent_%1").arg(QLatin1String(kind)));
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         QCoreApplication::processEvents();
         KXCoreDataController::setMainContext(nullptr);
         AppConfig::clearOverrides();

@@ -24,6 +24,7 @@
 #include "store/KXCoreDataController.h"
 #include "store/KXModelSchema.h"
 #include "store/StoreCoordinator.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 #include "ui/AnimationClock.h"
@@ -92,6 +93,8 @@ class EditorSession : public ::testing::Test {
     }
     void TearDown() override {
         window.reset();
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         QCoreApplication::processEvents();
         KXCoreDataController::setMainContext(nullptr);
         AppConfig::clearOverrides();
@@ -133,6 +136,15 @@ class EditorSession : public ::testing::Test {
                 return condition();
             },
             timeoutMs);
+    }
+    // Ticks the scene and the clock through `ms` of their time, whatever real time that takes (a fade that
+    // must have ended), letting events run between the steps.
+    static void runFor(DrawViewController* editor, int ms) {
+        for (int moved = 0; moved < ms; moved += 50) {
+            editor->scene()->tick(0.05);
+            AnimationClock::advance(50);
+            QCoreApplication::processEvents();
+        }
     }
     // A finger down and up on the middle of a node of the editor's scene (its top bar, its popup).
     static void tapNode(DrawViewController* editor, const SceneNodePtr& node) {

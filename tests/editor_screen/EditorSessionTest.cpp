@@ -161,6 +161,62 @@ TEST_F(EditorFlow, DeletingAPageRemovesItsThumbnailOnlyWhenNoPageUsesIt) {
     EXPECT_EQ(panel->pagesView()->numberOfItemsInSection(0), 1);
 }
 
+TEST_F(EditorFlow, TheBackButtonAsksOnlyWhenTheComicChanged) {
+    DrawViewController* first = makeThreePages();
+    const auto saved = first->getComicModel();
+    saveAndLeave(first);
+    // A finger drags the first element of the page a little to the right.
+    const auto dragFirstElement = [this](DrawViewController* editor) {
+        const auto canvas = wizard(editor)->getBlockCanvas();
+        ASSERT_FALSE(canvas->allDrawEntities().isEmpty());
+        const SceneNodePtr entity = canvas->allDrawEntities().first();
+        const QPointF from =
+            entity->parent()->convertPointToRoot(entity->calculateAccumulatedFrame().center());
+        editor->scene()->beginTouch(1, from);
+        for (int step = 1; step <= 4; ++step)
+            editor->scene()->moveTouch(1, from + QPointF(10 * step, 0));
+        editor->scene()->endTouch(1, from + QPointF(40, 0));
+    };
+    struct Case {
+        const char* name;
+        bool reopen;
+        std::function<void(DrawViewController*)> change;
+        bool asks;
+    };
+    const QList<Case> cases{
+        {"a new comic left as it came", false, {}, false},
+        {"a new comic with a prop", false, [this](DrawViewController* e) { addProp(e, "props/cup.png", 31); },
+         true},
+        {"a new comic with a second page", false,
+         [this](DrawViewController* e) { EXPECT_TRUE(wizard(e)->addNewBlock(-1)); }, true},
+        {"a draft left as it was", true, {}, false},
+        {"a draft with an element moved", true, dragFirstElement, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 localDrafts = Settings::getOnlyInLocalDraftCount();
+        QPointer<DrawViewController> editor = open(c.reopen ? saved : nullptr);
+        ASSERT_TRUE(runUntil(editor, [&] { return wizard(editor)->isBlockInEdit(); }));
+        const auto draft = editor->getComicModel();
+        ASSERT_TRUE(draft);
+        if (c.change)
+            c.change(editor);
+        tapNode(editor, editor->scene()->drawTopBar()->settingsButton());
+        if (c.asks) {
+            ASSERT_TRUE(runUntil(editor, [&] { return popupShown(editor); }));
+            tapNode(editor, editor->scene()->drawPopup()->quitButton());
+        }
+        // Unasked, the editor goes at once; asked, it goes on "QUIT WITHOUT SAVING".
+        ASSERT_TRUE(runUntil(editor, [&] { return navigation->topViewController() == home; }));
+        // A comic started here is given up either way (no more device-only drafts than before); a draft
+        // opened from the store stays.
+        EXPECT_EQ(draft->isDeleted(), !c.reopen);
+        EXPECT_EQ(Settings::getOnlyInLocalDraftCount(), localDrafts);
+        // What the next start reads from the store's file: the saved draft alone.
+        EXPECT_EQ(coordinator->newContext(ContextKind::Main)->count(FetchRequest(KXComic::entityName())), 1);
+    }
+}
+
 TEST_F(EditorFlow, LeavingWithoutSavingAfterAnAutosaveRestoresTheOriginalDocument) {
     DrawViewController* editor = makeThreePages();
     const auto draft = editor->getComicModel();
@@ -180,7 +236,9 @@ TEST_F(EditorFlow, LeavingWithoutSavingAfterAnAutosaveRestoresTheOriginalDocumen
     ASSERT_NE(autosaved, original);
     ASSERT_TRUE(QFileInfo(jsonFile(autosaved)).isFile());
 
-    leaveThroughPopup(again, false); // nothing changed: leave without saving
+    // Nothing changed: the back button leaves without saving, and without asking.
+    tapNode(again, again->scene()->drawTopBar()->settingsButton());
+    ASSERT_TRUE(runUntil(again, [&] { return navigation->topViewController() == home; }));
     EXPECT_EQ(draft->data_json(), original);
     EXPECT_FALSE(QFileInfo::exists(jsonFile(autosaved)));
     EXPECT_FALSE(QFileInfo::exists(baseCopy));

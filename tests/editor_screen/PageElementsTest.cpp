@@ -87,8 +87,7 @@ TEST_F(PageElements, TheOutlineAndKnobsOfABeautyCharacterLieAroundIt) {
     const auto character = placeCharacter(editor, 1);
     ASSERT_TRUE(character);
     ASSERT_TRUE(character->isSPDIY());
-    runUntil(
-        editor, [] { return false; }, 400); // the fade-in
+    runFor(editor, 400); // the fade-in
     tapOnScene(editor, character);
     ASSERT_EQ(canvas->currentDrawEntity(), character);
     const ShapeNodePtr outline = character->selectedOutline();

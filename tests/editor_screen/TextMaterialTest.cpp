@@ -88,8 +88,7 @@ TEST_F(TextMaterial, ABubbleOrTextBoxOfABoughtPackageTakesTheTypedLineIntoTheSav
         const KXDrawDialogPtr bubble = bubbles(canvas).first();
         EXPECT_EQ(bubble->isFreeSize(), c.freeSize);
         EXPECT_EQ(bubble->getText(), KXLocalizedString("KAMEHAMEHA!"));
-        runUntil(
-            editor, [] { return false; }, 400); // the fade-in
+        runFor(editor, 400); // the fade-in
 
         // A tap on the bubble offers the caption box with its text; the user's line replaces it.
         panel->hide();

@@ -15,6 +15,7 @@
 #include "feeds/KXSquareViewController.h"
 #include "services/ShareClient.h"
 #include "services/WordFilter.h"
+#include "store/JSComicComment.h"
 #include "store/JSUserProfile.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -143,6 +144,25 @@ TEST_F(BrowseFeed, CommentsAreFetchedOncePerComicAndShownAsTheLatest) {
     EXPECT_EQ(cell->bodyView()->replyerReplyContentLabel()->text(), QStringLiteral("好看"));
     EXPECT_TRUE(cellAt(feed, 1)->bodyView()->replyContainerView()->isHidden());
     EXPECT_FALSE(cellAt(feed, 1)->bodyView()->noReplyLabel()->isHidden());
+}
+
+// A row laid out before its latest comment came lays the commenter's name out for the name's width
+// (it was cut to the width of the row's earlier text: one character).
+TEST_F(BrowseFeed, TheLatestCommentersNameShowsWhole) {
+    KXBrowseViewCell cell;
+    cell.resize(375, 420);
+    cell.show();
+    auto comment = std::make_shared<JSComicComment>();
+    comment->nickname = QStringLiteral("阿卡西");
+    comment->message = QStringLiteral("好看");
+    const std::shared_ptr<JSComicComment> earlier = std::make_shared<JSComicComment>(*comment);
+    earlier->nickname = QStringLiteral("K");
+    for (const auto& latest : {earlier, comment})
+        cell.configComments(QList<std::shared_ptr<JSComicComment>>{latest});
+    QLabel* name = cell.bodyView()->replyerNameLabel();
+    EXPECT_EQ(name->text(), QStringLiteral("阿卡西:"));
+    EXPECT_GE(name->width(), name->sizeHint().width());
+    EXPECT_LE(name->geometry().right(), cell.bodyView()->replyerReplyContentLabel()->x());
 }
 
 TEST_F(BrowseFeed, FollowingFromOneRowFollowsTheAuthorInEveryRow) {
@@ -428,7 +448,7 @@ TEST_F(BrowseFeed, ALikeAFollowAndACommentAnsweredAfterTheFeedWentStillReachTheM
                                 [](const QJsonObject& r) { return r.value("user_id").toInteger() == 1004; });
     clearComics();
     seedLatest(1, 1003);
-    TestSupport::HeldAnswers held(*server, 3000);
+    TestSupport::HeldAnswers held(*server);
     for (const auto& [controller, action] :
          {std::pair{"Comic", "like"}, {"User", "follow"}, {"Comic", "comment_add"}})
         ASSERT_TRUE(held.hold(controller, action)) << action;
@@ -471,11 +491,10 @@ TEST_F(BrowseFeed, ALikeAFollowAndACommentAnsweredAfterTheFeedWentStillReachTheM
     ASSERT_TRUE(TestSupport::waitUntilDeleted(feed));
     ASSERT_TRUE(held.stillHeld()) << "the feed must go before the answers";
     posted.clear();
+    held.release();
 
-    ASSERT_TRUE(
-        TestSupport::waitUntil([&] { return comic->comments.value_or(0) == comments + 1; }, 2 * held.ms()));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return followPosts.size() == 1 && comic->likes == likes + 1; },
-                                       2 * held.ms()));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return comic->comments.value_or(0) == comments + 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return followPosts.size() == 1 && comic->likes == likes + 1; }));
     EXPECT_EQ(followPosts.first(), 1003);
     EXPECT_EQ(comic->has_like, 1);
     EXPECT_EQ(profile->follows_count, follows + 1);

@@ -19,6 +19,7 @@
 #include "ui/TabBarController.h"
 #include "uikit/AdView.h"
 
+#include <QJsonDocument>
 #include <QLabel>
 
 namespace {
@@ -391,6 +392,35 @@ TEST_F(FeaturedPage, RowTapsOpenComicsCloudComicsSeriesAndActivities) {
     for (RecordedScreen* screen : recordedOnStack())
         readers += screen->identifier() == KXScreenIds::kH5ViewController;
     EXPECT_EQ(readers, 1);
+}
+
+TEST_F(FeaturedPage, AHotComicsTileHandsTheComicSpecialItsBanner) {
+    QJsonObject body = QJsonDocument::fromJson(featuredSections().body).object();
+    QJsonArray sections = body.value("data").toArray();
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        QJsonObject section = sections.at(i).toObject();
+        if (section.value("id").toInt() == 104) {
+            section.insert("banner", "app/categories/banner_104.jpg");
+            sections.replace(i, section);
+        }
+    }
+    body.insert("data", sections);
+    server->setOverride("Comic", "comic_index_new", TestReply::json(body));
+    KXRecommendController* page = showFeatured();
+    ASSERT_TRUE(waitShown(page));
+    auto* tiles = rowOf<KXActivitySectionCell>(page, 5);
+    ASSERT_NE(tiles, nullptr);
+    RecordedScreen* special = nullptr;
+    for (int item = 0; item < 3 && !special; ++item) {
+        tiles->collectionView()->tapItem(IndexPath::forItem(item, 0));
+        if (top() && top()->identifier() == KXScreenIds::kTopicComicViewController)
+            special = top();
+        else
+            navigation->popToRootViewController(false);
+    }
+    ASSERT_NE(special, nullptr);
+    EXPECT_EQ(special->property("categoryID").toString(), QStringLiteral("104"));
+    EXPECT_EQ(special->property("banner").toString(), QStringLiteral("app/categories/banner_104.jpg"));
 }
 
 // What the page opens from the Home tab, and whether the tab bar gives way to it.

@@ -32,6 +32,7 @@ class RecordedScreen : public ViewController,
                        public KXComicGroupReceiver,
                        public KXNewsContentReceiver,
                        public KXPositionReceiver,
+                       public KXPositionBannerReceiver,
                        public KXUserReceiver {
     Q_OBJECT
   public:
@@ -42,6 +43,7 @@ class RecordedScreen : public ViewController,
     void initWithGroupId(qint64 groupId) override { setProperty("group_id", groupId); }
     void setContent(const QVariantMap& content) override { setProperty("content", content); }
     void setCategoryID(const QString& categoryId) override { setProperty("categoryID", categoryId); }
+    void setBanner(const QString& banner) override { setProperty("banner", banner); }
     void setUserId(qint64 userId) override { setProperty("userId", userId); }
     QString identifier() const { return property("identifier").toString(); }
 };

@@ -6,6 +6,8 @@
 #include "feeds/KXFeedCells.h"
 #include "feeds/KXSubfieldController.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/LayoutAudit.h"
 #include "ui/RefreshControl.h"
 #include "uikit/KXCollectionReusableView.h"
 
@@ -117,6 +119,31 @@ TEST_F(SubfieldGrid, TheHeartLikesOnlyItsOwnComic) {
     ASSERT_NE(top(), nullptr);
     EXPECT_EQ(top()->identifier(), KXScreenIds::kH5ViewController);
     EXPECT_EQ(top()->property("comic_id").toLongLong(), ids[0]);
+}
+
+// The counts of a card show whole however narrow the card (a topic's three-column grid cut "106" to
+// a quarter of the card), and stay whole when a like changes them; the name has the room left, its
+// end ellipsised when that is too little.
+TEST(ComicCard, TheCountsShowWholeInANarrowCard) {
+    const QList<std::pair<QString, QString>> counts = {{"0", "106"}, {"12", "1350"}, {"2", "9"}};
+    for (int width : {117, 176}) {
+        for (const auto& [comments, likes] : counts) {
+            SCOPED_TRACE(QStringLiteral("%1 %2/%3").arg(width).arg(comments, likes).toStdString());
+            KXComicCollectionCell card;
+            card.resize(width, 110);
+            card.setBottomLine(QStringLiteral("小鹿酱"), comments, likes);
+            card.show();
+            for (int round = 0; round < 2; ++round) {
+                for (const LayoutAudit::Finding& f : LayoutAudit::audit(&card))
+                    EXPECT_TRUE(f.kind == LayoutAudit::Finding::Kind::ElidedText && f.text.startsWith(u'小'))
+                        << LayoutAudit::describe(f).toStdString();
+                EXPECT_EQ(card.commentLabel()->text(), comments);
+                EXPECT_TRUE(card.likeButton()->geometry().contains(card.likeView()->geometry()));
+                EXPECT_LE(card.nameLabel()->geometry().right(), card.commentLabel()->x());
+                card.setLikeCount(likes + QStringLiteral("1"));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -104,8 +104,9 @@ class Fixture : public ::testing::Test {
             << error.description().toStdString();
         context = coordinator->mainContext();
         KXCoreDataController::setMainContext(context);
-        // Each test starts with an empty library and temporary folder.
-        QDir(Settings::getResourcesDirectory()).removeRecursively();
+        // Each test starts with an empty app folder (library, comics, characters) and temporary folder:
+        // what an earlier test downloaded must not show in this one's folders.
+        QDir(Settings::getAppDirectory()).removeRecursively();
         QDir(Settings::getTempDirectory()).removeRecursively();
         QDir().mkpath(Settings::getResourcesDirectory());
         QDir().mkpath(Settings::getTempDirectory());

@@ -10,6 +10,7 @@
 #include "ui/UiRecorder.h"
 #include "ui/Window.h"
 #include "uikit/KXProgressHUD.h"
+#include "uikit/ProgressHUD.h"
 
 #include <QApplication>
 #include <functional>
@@ -22,6 +23,8 @@ class ScreenFixture : public ServerFixture {
     void SetUp() override {
         ServerFixture::SetUp();
         AnimationClock::setManual(true);
+        // The shared spinner and toast: what an earlier test left up is not this test's.
+        ProgressHUD::shared()->dismiss();
         window = std::make_unique<Window>(QSize(375, 667));
     }
     void TearDown() override {

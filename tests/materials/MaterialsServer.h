@@ -12,6 +12,7 @@
 #include "materials/KXMaterialsNotifications.h"
 #include "net/DownloadClient.h"
 #include "net/Reachability.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 #include "ui/AnimationClock.h"
@@ -56,6 +57,8 @@ class ServerFixture : public Fixture {
         }
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         for (quint64 token : tokens)
             NotificationCenter::defaultCenter().removeObserver(token);
         DownloadClient::shared().cancelAll();

@@ -131,14 +131,15 @@ TEST_F(OneShotDownloads, CharactersAndBackgroundsLandInTheirFoldersOrTheCallers)
 }
 
 TEST_F(OneShotDownloads, CancellingReachesOnlyTheLatestDocument) {
-    server.setPathOverride("/files/" + kComic, TestReply::raw(200, "{\"first\": 1}").delayed(300), 1);
-    server.setPathOverride("/files/" + kOtherComic, TestReply::raw(200, "{\"second\": 2}").delayed(300), 1);
+    server.setPathOverride("/files/" + kComic, TestReply::raw(200, "{\"first\": 1}").heldBack(), 1);
+    server.setPathOverride("/files/" + kOtherComic, TestReply::raw(200, "{\"second\": 2}").heldBack(), 1);
     Fetched first;
     Fetched second;
     downloads().downloadJsonWithJsonPath(kComic, {}, nullptr, first.completion());
     downloads().downloadJsonWithJsonPath(kOtherComic, {}, nullptr, second.completion());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return server.requestCount() == 2; }));
     downloads().cancelCurrentJsonDownload();
+    server.releaseHeld();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return first.calls > 0; }));
     TestSupport::settle(400);
     EXPECT_FALSE(first.error.has_value());

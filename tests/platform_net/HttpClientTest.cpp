@@ -245,6 +245,8 @@ TEST_F(HttpClientTest, OwnerDestroyedBeforeTheReplyMeansNoCallback) {
     server.releaseAll();
     settle();
     EXPECT_EQ(outcome.calls, 0);
+    // Nothing is left to wait for: waits on the app's live requests do not count it.
+    EXPECT_EQ(HttpRequest::liveCount([](const QUrl& url) { return url.path().endsWith("held"); }), 0);
 
     // A live owner still gets its reply.
     server.setHandler([](const TestRequest&) { return TestResponse{200, {}, "hello"}; });

@@ -223,6 +223,7 @@ TEST_F(ReaderSeriesTest, TheCommentPreviewIsSentOnceWithTheTotalCount) {
 }
 
 TEST_F(ReaderSeriesTest, TheExportedPictureJoinsThePiecesOfItsOwnComicOnly) {
+    UiRecorder recorder;
     H5ViewController* reader = openStarted(11);
     QSignalSpy exported(reader, &H5ViewController::pictureExported);
     ASSERT_TRUE(waitForValue(reader, "document.documentElement.dataset.complete === 'true'", true));
@@ -254,6 +255,8 @@ TEST_F(ReaderSeriesTest, TheExportedPictureJoinsThePiecesOfItsOwnComicOnly) {
     EXPECT_LT(top.blue(), 60);
     EXPECT_GT(bottom.blue(), 200);
     EXPECT_LT(bottom.red(), 60);
+    // The album keeps it (a background write): its toast is this test's, not the next one's.
+    EXPECT_TRUE(waitUntil([&] { return recorder.toasts().contains("Saved to your Photo Album!"); }, kWaitMs));
 }
 
 TEST_F(ReaderSeriesTest, ExternalAddressesLeaveOnlyAsWebLinksTheUserAgreedTo) {

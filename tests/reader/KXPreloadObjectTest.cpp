@@ -6,6 +6,7 @@
 
 #include "core/FileUtil.h"
 #include "reader/KXPreloadObject.h"
+#include "support/ServerReplies.h"
 
 #include <QSignalSpy>
 
@@ -52,6 +53,8 @@ class PreloadTest : public ::testing::Test {
         QDir(Settings::getDocumentCacheDirectory()).removeRecursively();
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         server.stop();
         KXLinks::reset();
     }

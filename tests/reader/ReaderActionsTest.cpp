@@ -106,8 +106,8 @@ class ReaderActionsTest : public ReaderFixture {
 
     QTemporaryDir album;
     QList<QPair<QString, QVariant>> posted;
-    // Long enough to close the screen before the answer.
-    TestSupport::HeldAnswers held{server, 4000};
+    // Answers kept back until the test has closed the screen.
+    TestSupport::HeldAnswers held{server};
 };
 
 TEST_F(ReaderActionsTest, FollowingFromThePageTellsThePageAndTheApp) {
@@ -416,8 +416,9 @@ TEST_F(ReaderActionsTest, AGiftAnsweredAfterThePanelClosedStillMovesTheUsersCoin
     ASSERT_TRUE(TestSupport::waitUntilDeleted(panel, kWaitMs));
     ASSERT_TRUE(held.stillHeld()) << "the panel must close before the answer";
     const qsizetype before = postsOf("UserProfileChangedNotificaiton");
+    held.release();
 
-    ASSERT_TRUE(waitUntil([&] { return postsOf("UserProfileChangedNotificaiton") > before; }, 2 * held.ms()));
+    ASSERT_TRUE(waitUntil([&] { return postsOf("UserProfileChangedNotificaiton") > before; }, kWaitMs));
     EXPECT_FALSE(server.lastRequest("User", "gift_points")->closedUnanswered);
     EXPECT_EQ(server.state().row("users", kReaderUserId)->value("coins").toInteger(), 390);
     EXPECT_EQ(KXAccountManager::sharedManager().currentUserInfo()->detailProfile()->coins, 390);
@@ -460,9 +461,10 @@ TEST_F(ReaderActionsTest, LikeFavouriteAndFollowAnsweredAfterTheReaderWasPoppedR
     ASSERT_TRUE(TestSupport::waitUntilDeleted(reader, kWaitMs));
     ASSERT_TRUE(held.stillHeld()) << "the reader must go before the answers";
     posted.clear();
+    held.release();
 
-    ASSERT_TRUE(waitUntil([&] { return postsOf("FollowUserNotification") == 1; }, 2 * held.ms()));
-    ASSERT_TRUE(waitUntil([&] { return postsOf("ReloadDaily_notification") == 3; }, 2 * held.ms()));
+    ASSERT_TRUE(waitUntil([&] { return postsOf("FollowUserNotification") == 1; }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return postsOf("ReloadDaily_notification") == 3; }, kWaitMs));
     EXPECT_TRUE(posted.contains(qMakePair(QStringLiteral("FollowUserNotification"), QVariant(kAuthorId))));
     EXPECT_GE(postsOf("UserProfileChangedNotificaiton"), 2); // the favourite and the follow
     EXPECT_EQ(comic->likes, 6);
@@ -495,8 +497,9 @@ TEST_F(ReaderActionsTest, ACommentAnsweredAfterTheListWasLeftStillCountsOnTheCom
     ASSERT_TRUE(waitUntil([&] { return pageCalls(reader, "JupdateComments").size() == 2; }, kWaitMs));
     ASSERT_TRUE(held.stillHeld()) << "the list must be left before the answer";
     EXPECT_EQ(reader->data()->comments, 0);
+    held.release();
 
-    ASSERT_TRUE(waitUntil([&] { return reader->data()->comments == 1; }, 2 * held.ms()));
+    ASSERT_TRUE(waitUntil([&] { return reader->data()->comments == 1; }, kWaitMs));
     ASSERT_TRUE(waitUntil([&] { return pageCalls(reader, "JupdateComments").size() == 3; }, kWaitMs));
     EXPECT_EQ(pageCalls(reader, "JupdateComments").at(2).toArray().at(1), QJsonValue("1"));
 }

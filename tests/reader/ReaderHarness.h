@@ -11,6 +11,7 @@
 #include "reader/H5ViewController.h"
 #include "store/JSComic.h"
 #include "store/JSUserProfile.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "support/UrlRecorder.h"
 #include "testserver/TestServer.h"
@@ -171,6 +172,8 @@ class ReaderFixture : public ::testing::Test {
 
     void TearDown() override {
         window.reset();
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         AnimationClock::finishAll();
         AnimationClock::setManual(false);
         server.stop();

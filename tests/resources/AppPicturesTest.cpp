@@ -44,7 +44,8 @@ const Picture kPictures[] = {
     {"creation_clothes_shop_press", 75, 75},
     {"KXSPDIY_main_new", 44, 23},
     {"creation_xscsx", 44, 23},
-    // intro
+    // start screen and intro
+    {"StartBackground", 375, 667},
     {"S_BG_01", 375, 667},
     {"S_BG_02", 375, 667},
     {"S_BG_03", 375, 667},
@@ -309,12 +310,18 @@ const char* const kScreenPictures[] = {
 };
 
 // Pictures that fill their whole frame: a see-through pixel would show what lies beneath.
-const char* const kOpaque[] = {"NavBar",           "shop_search_background",
-                               "C_centerNav",      "TabBar",
-                               "S_BG_01",          "S_BG_02",
-                               "S_BG_03",          "S_BG_04",
-                               "BG_Starry",        "testImage",
-                               "D_Gift_Background"};
+const char* const kOpaque[] = {"NavBar",
+                               "shop_search_background",
+                               "C_centerNav",
+                               "TabBar",
+                               "S_BG_01",
+                               "S_BG_02",
+                               "S_BG_03",
+                               "S_BG_04",
+                               "BG_Starry",
+                               "testImage",
+                               "D_Gift_Background",
+                               "StartBackground"};
 
 // A look and the other look of the same control: they must be told apart on screen.
 const std::pair<const char*, const char*> kStatePairs[] = {
@@ -408,3 +415,21 @@ TEST(AppPictures, EachIntroPageIsItsOwnPicture) {
 }
 
 } // namespace
+
+// The app's mark is drawn whole on its canvas at every size it ships in: nothing of it reaches the
+// canvas's edge (the square mark's third tile ran off its right edge).
+TEST(AppPictures, TheMarkIsDrawnWholeOnItsCanvas) {
+    for (const char* name : {"fontLogo", "login_logo", "tessel_title"}) {
+        SCOPED_TRACE(name);
+        const QImage image =
+            KXAppImage::named(QString::fromLatin1(name)).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(image.isNull());
+        int atTheEdge = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool edge = x == 0 || y == 0 || x == image.width() - 1 || y == image.height() - 1;
+                atTheEdge += edge && qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+            }
+        EXPECT_EQ(atTheEdge, 0);
+    }
+}

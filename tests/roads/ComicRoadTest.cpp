@@ -1,6 +1,7 @@
 // Roads of making a comic: a user builds two pages from free and owned material (a free background,
 // their own character, a free bubble and a free text box with typed lines, a prop), saves and quits,
-// and reopens the draft from the Me tab with every element in place and the lines in the preview.
+// and reopens the draft from the Me tab with every element in place and the lines in the preview; a
+// user who starts a comic and goes straight back is asked nothing and left with no empty draft.
 #include "EditorRoads.h"
 
 #include "core/Localization.h"
@@ -11,12 +12,16 @@
 #include "editor/KXDrawSettingsPopup.h"
 #include "editor/KXDrawTopBar.h"
 #include "editor_panels/KXMaterialActionPanel.h"
+#include "foundation/Settings.h"
 #include "reader/H5ViewController.h"
 #include "shell/HomeTabController.h"
 #include "store/JSComic.h"
 #include "store/KXComic.h"
+#include "store/KXCoreDataController.h"
+#include "store/StoreCoordinator.h"
 #include "ui/TabBar.h"
 #include "works/KXMyViewController.h"
+#include "works/KXWorksStore.h"
 
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -76,6 +81,35 @@ bool writeLine(RoadApp& app, DrawViewController* editor, const KXDrawDialogPtr& 
     return !functions->isShown() ||
            (*why = QStringLiteral("the function bar stayed: ") + app.screenshot(QStringLiteral("comic-bar")),
             false);
+}
+
+TEST(ComicRoad, ANewComicLeftUntouchedClosesAtOnceAndLeavesNoDraft) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    const qint64 localDrafts = Settings::getOnlyInLocalDraftCount();
+    const qsizetype drafts = KXWorksStore::drafts().size();
+    QPointer<DrawViewController> editor = createComic(app);
+    ASSERT_TRUE(editor) << app.screenshot(QStringLiteral("untouched-no-editor")).toStdString();
+    const auto draft = editor->getComicModel();
+    ASSERT_TRUE(draft);
+    // Back at once (as soon as the button has slid in): no question, "Nothing changed!", and the new
+    // comic is given up.
+    ASSERT_TRUE(app.waitUntil([&] {
+        return app.tapNode(editor->scene()->drawTopBar()->settingsButton().get());
+    })) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return !editor; }, 5000))
+        << app.screenshot(QStringLiteral("untouched-editor-stays")).toStdString();
+    EXPECT_EQ(app.toast(), KXLocalizedString("Nothing changed!"));
+    EXPECT_TRUE(draft->isDeleted());
+    EXPECT_EQ(KXWorksStore::drafts().size(), drafts);
+    EXPECT_EQ(Settings::getOnlyInLocalDraftCount(), localDrafts);
+
+    // Nor does it come back with the next start, which reads the store's file afresh.
+    const auto nextStart =
+        KXCoreDataController::sharedInstance().persistentStoreCoordinator()->newContext(ContextKind::Main);
+    EXPECT_EQ(
+        nextStart->count(FetchRequest(KXComic::entityName(), Predicate::equal(QStringLiteral("state"), 0))),
+        drafts);
 }
 
 TEST(ComicRoad, TwoPagesOfFreeAndOwnMaterialAreSavedAndReopenedFromTheMeTabAsTheyWere) {
@@ -194,7 +228,7 @@ TEST(ComicRoad, TwoPagesOfFreeAndOwnMaterialAreSavedAndReopenedFromTheMeTabAsThe
         << app.screenshot(QStringLiteral("comic-reopened")).toStdString();
     auto* tabs = qobject_cast<HomeTabController*>(app.window()->rootViewController());
     ASSERT_TRUE(tabs);
-    EXPECT_FALSE(app.isOnScreen(tabs->tabBar()));
+    EXPECT_FALSE(app.isOnScreen(tabs->tabBar()->buttonAt(0))); // its middle lies under the create button
     // It opens where the user left, on the second page; the overview leads back to the first.
     ASSERT_TRUE(app.tap(UiDriver::findWidget(app.window(), QStringLiteral("editorOverviewButton"))))
         << app.lastFailure().toStdString();

@@ -6,16 +6,20 @@
 #include "reader/H5ViewController.h"
 #include "scene/SceneNode.h"
 #include "scene/SceneView.h"
+#include "services/AppServices.h"
 #include "shell/AppDelegate.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXIntroView.h"
+#include "support/FakeShareClient.h"
 #include "support/ServerReplies.h"
+#include "support/UrlRecorder.h"
 #include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TabBarController.h"
 #include "ui/UiDriver.h"
+#include "uikit/ProgressHUD.h"
 #include "uikit/SubSegmentedControl.h"
 #include "web/CommandServer.h"
 #include "web/WebView.h"
@@ -106,6 +110,7 @@ void pointAppAtServer(const TestServer& s) {
     AppConfig::setOverride(QStringLiteral("api/overseas_base"), s.apiBase());
     AppConfig::setOverride(QStringLiteral("api/upload_url"), s.uploadUrl());
     AppConfig::setOverride(QStringLiteral("api/export_base"), s.baseUrl() + QStringLiteral("export/"));
+    AppConfig::setOverride(QStringLiteral("app/websiteUrl"), s.baseUrl() + QStringLiteral("site/"));
 }
 
 } // namespace
@@ -139,6 +144,9 @@ RoadApp::RoadApp() {
     pointAppAtServer(s);
     Screen::setSize(Screen::kPhoneSize);
     AnimationClock::setManual(true);
+    m_browser = std::make_unique<UrlRecorder>(QStringList{QStringLiteral("http"), QStringLiteral("https")});
+    m_share = std::make_shared<FakeShareClient>();
+    AppServices::setShareClient(m_share);
     // Roads run side by side with other processes that serve a reader page: the local web server
     // takes a free port rather than the app's fixed one, and the app's own start then finds it running.
     CommandServer::sharedInstance()->initialize(Settings::getDocumentDirectory(), 0);
@@ -148,6 +156,7 @@ RoadApp::~RoadApp() {
     m_delegate.reset();
     AnimationClock::finishAll();
     AnimationClock::setManual(false);
+    AppServices::setShareClient(nullptr);
 }
 
 void RoadApp::launchFresh() {
@@ -280,10 +289,18 @@ bool RoadApp::isOnScreen(const QWidget* widget) const {
     const QPoint centre = centreOf(widget);
     if (!window()->rect().contains(centre))
         return false;
-    // What takes a touch at the centre must be the widget or one of its children.
-    for (const QWidget* hit = widgetAt(centre); hit; hit = hit->parentWidget()) {
-        if (hit == widget)
+    // What takes a touch at the centre must be the widget or one of its children; for a widget that
+    // lets touches through (a cover picture, a card's label) what holds it, as the touch goes there.
+    const QWidget* hit = widgetAt(centre);
+    for (const QWidget* w = hit; w; w = w->parentWidget()) {
+        if (w == widget)
             return true;
+    }
+    if (widget->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+        for (const QWidget* holder = widget->parentWidget(); holder; holder = holder->parentWidget()) {
+            if (holder == hit)
+                return true;
+        }
     }
     return false;
 }
@@ -297,6 +314,15 @@ QWidget* RoadApp::findText(const QString& text) const {
             return w;
     }
     return nullptr;
+}
+
+QList<QUrl> RoadApp::openedInBrowser() const {
+    return m_browser->urls;
+}
+
+QString RoadApp::toast() const {
+    ProgressHUD* hud = ProgressHUD::shared();
+    return hud && hud->isVisible() ? hud->status() : QString();
 }
 
 QStringList RoadApp::textsOnScreen() const {

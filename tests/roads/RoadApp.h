@@ -21,16 +21,20 @@
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
+#include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
 class AppDelegate;
+class FakeShareClient;
 class H5ViewController;
 class QWidget;
+class UrlRecorder;
 class SceneNode;
 
 class RoadApp {
@@ -68,6 +72,11 @@ class RoadApp {
     void quit();
 
     Window* window() const;
+    // The phone's social apps: every share a road makes reaches them and succeeds (a road may set
+    // shareError), recorded in order.
+    FakeShareClient& shareClient() const { return *m_share; }
+    // The system's browser: the web addresses the app hands over (it opens "http" pages there).
+    QList<QUrl> openedInBrowser() const;
     // The screen the user sees: the top of the presentation chain, through tab bars and
     // navigation stacks.
     ViewController* visibleScreen() const;
@@ -84,7 +93,8 @@ class RoadApp {
 
     // ---- what a user sees ----
     // Whether the widget shows on screen at its centre: visible, inside the window and not covered
-    // there by another widget that takes the touch.
+    // there by another widget that takes the touch (a widget that lets touches through counts when
+    // the touch reaches what holds it).
     bool isOnScreen(const QWidget* widget) const;
     // The widget a touch at a window point reaches (the deepest one that takes touches).
     QWidget* widgetAt(const QPoint& windowPoint) const;
@@ -93,6 +103,8 @@ class RoadApp {
     // The first label or button on screen whose text is `text` (a button's "&" and a leading "‹ "
     // ignored); null when none shows.
     QWidget* findText(const QString& text) const;
+    // The text of the toast or progress box showing now; empty when none shows.
+    QString toast() const;
     // The texts of the labels and buttons on screen (empty ones left out), in the window's child order.
     QStringList textsOnScreen() const;
     // The texts of the elements a CSS selector finds in the reader's page (what the page itself draws:
@@ -154,5 +166,7 @@ class RoadApp {
     void prepareHome();
 
     std::unique_ptr<AppDelegate> m_delegate;
+    std::shared_ptr<FakeShareClient> m_share;
+    std::unique_ptr<UrlRecorder> m_browser;
     QString m_failure;
 };

@@ -249,6 +249,60 @@ TEST_F(ActionFixture, RandomWaitUsesTheSeededSource) {
     EXPECT_NEAR(n * 0.01, expected, 0.0100001);
 }
 
+// A tick walks only into subtrees where an action or an emitter runs; moving a running node,
+// ending, removing or replacing its actions keeps that knowledge right, so every action still runs.
+TEST_F(ActionFixture, TicksFindEveryRunningActionAsTheTreeChanges) {
+    auto holder = SceneNode::node();
+    auto leaf = SceneNode::node();
+    holder->addChild(leaf);
+    node->addChild(holder);
+    const auto running = [&] {
+        return std::vector<bool>{scene->isRunningInSubtree(), node->isRunningInSubtree(),
+                                 holder->isRunningInSubtree(), leaf->isRunningInSubtree()};
+    };
+    EXPECT_EQ(running(), std::vector<bool>({false, false, false, false}));
+    leaf->runAction(SceneAction::moveBy(10, 0, 0.2));
+    EXPECT_EQ(running(), std::vector<bool>({true, true, true, true}));
+    ticks(1);
+    EXPECT_NEAR(leaf->position().x(), 5, 1e-9);
+    // Taken to the scene itself mid-move: the old branch has nothing left, the move goes on.
+    leaf->moveToParent(scene);
+    EXPECT_EQ(running(), std::vector<bool>({true, false, false, true}));
+    ticks(1);
+    EXPECT_NEAR(leaf->position().x(), 10 + node->position().x() + holder->position().x(), 1e-9);
+    EXPECT_EQ(running(), std::vector<bool>({false, false, false, false})) << "ended";
+
+    // A keyed action replacing another leaves one running; taking it away leaves none.
+    holder->runAction(SceneAction::repeatActionForever(SceneAction::rotateByAngle(1, 1)),
+                      QStringLiteral("k"));
+    holder->runAction(SceneAction::repeatActionForever(SceneAction::rotateByAngle(1, 1)),
+                      QStringLiteral("k"));
+    ticks(1);
+    EXPECT_NEAR(holder->zRotation(), 0.1, 1e-9) << "the keyed one replaced the first";
+    holder->removeActionForKey(QStringLiteral("k"));
+    EXPECT_FALSE(scene->isRunningInSubtree());
+
+    // Emitters run as long as they are in the tree; a removed subtree takes its count away.
+    auto emitter = EmitterNode::emitterNode();
+    emitter->particleBirthRate = 10;
+    emitter->particleLifetime = 5;
+    leaf->addChild(emitter);
+    EXPECT_TRUE(scene->isRunningInSubtree());
+    ticks(3);
+    EXPECT_EQ(emitter->emittedCount(), 3);
+    scene->removeAllChildren();
+    EXPECT_FALSE(scene->isRunningInSubtree());
+    node->addChild(leaf);
+    scene->addChild(node);
+    EXPECT_EQ(running(), std::vector<bool>({true, true, false, true}));
+    ticks(2);
+    EXPECT_EQ(emitter->emittedCount(), 5);
+    emitter->removeFromParent();
+    leaf->runAction(SceneAction::waitForDuration(0.1));
+    ticks(1);
+    EXPECT_EQ(running(), std::vector<bool>({false, false, false, false}));
+}
+
 TEST(SceneActionDuration, StructuresAddUp) {
     auto seq =
         SceneAction::sequence({SceneAction::waitForDuration(0.3), SceneAction::fadeInWithDuration(0.2)});

@@ -5,12 +5,14 @@
 #include "foundation/KXFoundationNotifications.h"
 
 #include "core/Localization.h"
+#include "series/KXComicGroupView.h"
 #include "series/KXComicGroupViewController.h"
 #include "series/KXSeriesLists.h"
 #include "series/KXSeriesNotifications.h"
 #include "store/JSComic.h"
 #include "store/JSComicGroup.h"
 #include "ui/Button.h"
+#include "ui/LayoutAudit.h"
 #include "ui/RefreshControl.h"
 
 #include <QAbstractButton>
@@ -77,13 +79,13 @@ TEST_F(PublicSeriesPageTest, PagesOfTenNewestFirstThenASortStartsAgainAscending)
 TEST_F(PublicSeriesPageTest, APageOfTheOldOrderArrivingAfterASortIsDropped) {
     addSeries(kSeriesId, kAuthor, thirteenComics());
     const QJsonObject late{{"group_comic_list", QJsonArray{QJsonObject{{"id", 99}, {"title", "late"}}}}};
-    server.setOverride("Comic", "group_comics", TestReply::ok(late).delayed(400), 1);
+    server.setOverride("Comic", "group_comics", TestReply::ok(late).heldBack(), 1);
     KXComicGroupViewController* page = openPage();
     ASSERT_TRUE(TestSupport::waitUntil([this] { return !requests("group_comics").isEmpty(); }));
     page->didTapSortButton(); // asks page 1 ascending while the descending page is still on its way
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return requests("group_comics").size() == 2; }));
+    server.releaseHeld(); // the descending page lands after the sort
     ASSERT_TRUE(waitForAnswers("group_comics", 2));
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return requests("group_comics").first().replyStatus != 0; }));
-    TestSupport::settle(100);
     ASSERT_EQ(page->comics().size(), 10);
     EXPECT_EQ(page->comics().first()->comicId(), 41);
     for (const auto& comic : page->comics())
@@ -177,7 +179,7 @@ TEST_F(PublicSeriesPageTest, ASubscriptionAndAFollowAnsweredAfterThePageWentStil
     addSeries(kSeriesId, kAuthor, {61});
     signIn(1005);
     profile->follows_count = 2;
-    TestSupport::HeldAnswers held(server, 3000);
+    TestSupport::HeldAnswers held(server);
     ASSERT_TRUE(held.hold("Comic", "group_follow"));
     ASSERT_TRUE(held.hold("User", "follow"));
     observe(KXFoundationNotification::FollowUser);
@@ -195,11 +197,11 @@ TEST_F(PublicSeriesPageTest, ASubscriptionAndAFollowAnsweredAfterThePageWentStil
     navigation->popViewController(false);
     ASSERT_TRUE(TestSupport::waitUntilDeleted(page));
     ASSERT_TRUE(held.stillHeld()) << "the page must go before the answers";
+    held.release();
 
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return series->has_follow_group.value_or(0) == 1; }));
     ASSERT_TRUE(
-        TestSupport::waitUntil([&] { return series->has_follow_group.value_or(0) == 1; }, 2 * held.ms()));
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [this] { return posted.contains(KXFoundationNotification::FollowUser); }, 2 * held.ms()));
+        TestSupport::waitUntil([this] { return posted.contains(KXFoundationNotification::FollowUser); }));
     EXPECT_EQ(profile->follows_count, 3);
     EXPECT_EQ(server.state().row("series", kSeriesId)->value("fans").toInteger(), 4);
 }
@@ -309,4 +311,20 @@ TEST_F(PublicSeriesPageTest, AShareThatWentThroughIsReportedACancelledOneIsNot) 
     EXPECT_TRUE(weibo.text.startsWith(QStringLiteral("《Series %1》").arg(kSeriesId)));
     EXPECT_TRUE(weibo.text.contains(" @TesselAPP " + weibo.url.toString()));
     EXPECT_TRUE(weibo.url.toString().contains(QStringLiteral("group_id=%1").arg(kSeriesId)));
+}
+
+// The header's counts are laid out for the numbers that came (they kept the width of "0" and showed
+// their middle digit), and the icons before the counts and the sort title are not cut at their left.
+TEST_F(PublicSeriesPageTest, TheHeadersCountsAndIconsShowWhole) {
+    addSeries(kSeriesId, kAuthor, thirteenComics(), {{"views", 64000}});
+    KXComicGroupViewController* page = openPage();
+    ASSERT_TRUE(waitForAnswers("group_info", 1));
+    ASSERT_TRUE(waitForAnswers("group_comics", 1));
+    AnimationClock::finishAll();
+    KXComicGroupHeaderView* header = page->groupView()->headerView();
+    EXPECT_EQ(header->watchCountButton()->titleLabel()->text(), QStringLiteral("64000"));
+    page->groupView()->bodyView()->scrollToComicListPage();
+    AnimationClock::finishAll();
+    const QList<LayoutAudit::Finding> findings = LayoutAudit::audit(page->view());
+    EXPECT_TRUE(findings.isEmpty()) << LayoutAudit::describe(findings).toStdString();
 }

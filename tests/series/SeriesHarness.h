@@ -109,6 +109,8 @@ class SeriesTest : public ::testing::Test {
         AnimationClock::finishAll();
         recorder.reset();
         window.reset();
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         AnimationClock::finishAll();
         TestSupport::settle(50);
         ProgressHUD::shared()->dismiss();

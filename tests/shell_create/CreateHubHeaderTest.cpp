@@ -97,17 +97,23 @@ TEST_F(HubHeader, StarsTwinkleAtTheirIntervalsInsideTheirAreas) {
     EXPECT_NEAR(ViewAnimation::alpha(start.at(0)), 0.6, 1e-9);
     AnimationClock::advance(300);
     EXPECT_NEAR(ViewAnimation::alpha(start.at(2)), 0.0, 1e-9);
-    // Each new twinkle sits somewhere in the area, up to 29 points across.
+    // Each new twinkle, up to 29 points across, is centred over its button and shows whole: the area
+    // reaches half a star beyond the button.
+    const QList<Button*> buttons = {header->startBtn(), header->shopBtn(), header->characterBtn()};
     for (int round = 0; round < 20; ++round) {
         AnimationClock::advance(100);
-        for (QWidget* area : areas())
+        for (int i = 0; i < 3; ++i) {
+            QWidget* area = areas().at(i);
+            const QRect button = buttons.at(i)->geometry().translated(-area->pos()); // siblings
             for (ImageView* star : hubStars(area)) {
                 const QRect frame = star->geometry();
                 EXPECT_EQ(frame.width(), frame.height());
                 EXPECT_LT(frame.width(), 30);
-                EXPECT_TRUE(area->rect().adjusted(0, 0, 1, 1).contains(frame.center()))
+                EXPECT_TRUE(button.adjusted(-1, -1, 1, 1).contains(frame.center()))
                     << frame.x() << "," << frame.y();
+                EXPECT_TRUE(frame.isEmpty() || area->rect().contains(frame)) << frame.x() << "," << frame.y();
             }
+        }
     }
 }
 

@@ -9,9 +9,12 @@
 #include "shell/StartViewController.h"
 #include "store/KXCoreDataController.h"
 #include "store/Predicate.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
+#include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/UiRecorder.h"
+#include "uikit/KXAppImage.h"
 
 #include <gtest/gtest.h>
 
@@ -111,13 +114,13 @@ TEST(LaunchTest, FailedSyncIsRetriedEveryFiveSecondsUntilItSucceeds) {
     app.launch();
     for (int attempt = 1; attempt <= 3; ++attempt) {
         ASSERT_TRUE(TestSupport::waitUntil([&] { return syncCount() == attempt; }, 10000)) << attempt;
-        // The failure arrives; the screen stays and waits for its timer.
-        ASSERT_TRUE(TestSupport::waitUntil([&] {
-            const auto last =
-                LaunchHarness::server().lastRequest(QStringLiteral("App"), QStringLiteral("sync"));
-            return last && last->replyStatus == 500;
-        }));
-        TestSupport::waitUntil([] { return false; }, 100);
+        // The failure arrives and the app takes it (its retry timer starts then, so the clock is moved
+        // only after); the screen stays and waits for its timer.
+        ASSERT_TRUE(TestSupport::waitForReplies(LaunchHarness::server(), QStringLiteral("App"),
+                                                QStringLiteral("sync"), attempt, 100));
+        EXPECT_EQ(
+            LaunchHarness::server().lastRequest(QStringLiteral("App"), QStringLiteral("sync"))->replyStatus,
+            500);
         EXPECT_EQ(syncCount(), attempt);
         EXPECT_FALSE(reachedTabBar(app));
         AnimationClock::advance(KXLaunchSequence::kRetryMs);
@@ -126,6 +129,31 @@ TEST(LaunchTest, FailedSyncIsRetriedEveryFiveSecondsUntilItSucceeds) {
     AnimationClock::advance(KXLaunchSequence::kRetryMs * 3);
     TestSupport::waitUntil([] { return false; }, 100);
     EXPECT_EQ(syncCount(), 4); // three retries, then no more
+}
+
+// While the app gets ready the start screen shows its artwork, the version and the spinner over it,
+// not the bare grey of a screen.
+TEST(LaunchTest, TheStartScreenShowsItsArtworkUnderTheVersionAndTheSpinner) {
+    StartViewController start;
+    QWidget* view = start.view();
+    view->resize(375, 667);
+    view->show();
+    QCoreApplication::processEvents();
+    auto* artwork = view->findChild<ImageView*>(QStringLiteral("startBackground"));
+    ASSERT_NE(artwork, nullptr);
+    const QImage picture = KXAppImage::named(QStringLiteral("StartBackground"));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(artwork->image(), picture);
+    EXPECT_EQ(artwork->geometry(), view->rect());
+    // The version and the spinner show, stacked over it.
+    for (QWidget* shown : {static_cast<QWidget*>(start.versionLabel()), start.syncActivityView()}) {
+        EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
+        EXPECT_GT(view->children().indexOf(shown), view->children().indexOf(artwork))
+            << shown->objectName().toStdString();
+    }
+    const QImage drawn = view->grab().toImage();
+    const QRgb corner = picture.scaled(view->size(), Qt::KeepAspectRatioByExpanding).pixel(4, 4);
+    EXPECT_EQ(drawn.pixel(4, 4), corner);
 }
 
 TEST(LaunchTest, StagingConfigurationShowsItsLabel) {

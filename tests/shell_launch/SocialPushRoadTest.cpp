@@ -3,7 +3,6 @@
 // client raises the system count that the message centre shows.
 #include "LaunchHarness.h"
 
-#include "api/KXServerManager.h"
 #include "shell/HomeTabController.h"
 #include "social/KXMessageTableController.h"
 #include "social/MessageListViewController.h"
@@ -14,7 +13,6 @@
 #include "uikit/KXUnreadBadge.h"
 #include "works/KXMyViewController.h"
 
-#include <QFile>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
@@ -23,10 +21,6 @@ namespace {
 class SocialPushRoad : public ::testing::Test {
   protected:
     void SetUp() override {
-        server().reloadState();
-        // A configuration stored by an earlier launch (another environment) would sign the user out.
-        KXServerManager::sharedInstance().resetForTesting();
-        QFile::remove(Settings::getAppConfigPath());
         LaunchHarness::makeReturningUser(true);
         Settings::setInstallToken(server().signIn(1001));
         Settings::setUserId(1001);

@@ -11,6 +11,7 @@
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 #include "store/JSUserProfile.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 
@@ -69,6 +70,8 @@ class ThemeHelperTest : public ::testing::Test {
         sink = KXLogging::addSink([this](const QString& line) { lines.append(line); });
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         KXLogging::removeSink(sink);
         KXThemeHelper::resetRunState();
         Preferences::standard().remove(QStringLiteral("KeyLastUsingTheme"));

@@ -228,7 +228,7 @@ TEST_F(MaterialShop, TheIntroductionPictureOutlivesItsRowAndLeavesWithThePage) {
 }
 
 TEST_F(MaterialShop, APurchaseAnsweredAfterThePageWentStillMovesTheCoinsAndOwnsThePackage) {
-    TestSupport::HeldAnswers held(server, 3000);
+    TestSupport::HeldAnswers held(server);
     ASSERT_TRUE(held.hold("CloudPackage", "buy_cloud_package"));
     QStringList announced;
     QObject listener;
@@ -250,8 +250,9 @@ TEST_F(MaterialShop, APurchaseAnsweredAfterThePageWentStillMovesTheCoinsAndOwnsT
     navigation->popViewController(false);
     ASSERT_TRUE(TestSupport::waitUntilDeleted(detail));
     ASSERT_TRUE(held.stillHeld()) << "the page must go before the answer";
+    held.release();
 
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return announced.size() == 3; }, 2 * held.ms()));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return announced.size() == 3; }));
     EXPECT_EQ(announced, (QStringList{KXShopNotification::ItemPurchase, KXAPINotification::ReloadDaily,
                                       KXShopNotification::UpdateMyPackage}));
     EXPECT_EQ(package->has_buy.value_or(0), 1);

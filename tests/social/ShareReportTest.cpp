@@ -7,6 +7,7 @@
 #include "core/NotificationCenter.h"
 #include "foundation/Settings.h"
 #include "social/KXShareManager.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 #include "ui/UiRecorder.h"
@@ -27,6 +28,8 @@ class ShareReports : public ::testing::Test {
                                                                 [this](const Notification&) { ++reloads; });
     }
     void TearDown() override {
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         NotificationCenter::defaultCenter().removeObserver(token);
         Settings::removeInstallToken();
         AppConfig::clearOverrides();

@@ -22,7 +22,8 @@ class FollowLists : public SocialScreenTest {
         EXPECT_TRUE(waitForReplies("User", action, 1));
         return list;
     }
-    // Users 2001 … that follow the user, so the user has `count` followers more.
+    // Users 2001 … that follow the user, so the user has `count` followers more; the i-th has published
+    // i comics.
     void addFollowers(qint64 userId, int count) {
         for (int i = 0; i < count; ++i) {
             const qint64 id = 2001 + i;
@@ -30,10 +31,12 @@ class FollowLists : public SocialScreenTest {
                 QStringLiteral("users"),
                 QJsonObject{{"id", id},
                             {"nickname", i == 0 ? QString() : QStringLiteral("fan %1").arg(i)},
-                            {"avatar", ""},
-                            {"comic_count", i}});
+                            {"avatar", ""}});
             server->state().insert(QStringLiteral("follows"),
                                    QJsonObject{{"user_id", id}, {"following_id", userId}});
+            for (int c = 0; c < i; ++c)
+                server->state().insert(QStringLiteral("comics"),
+                                       QJsonObject{{"author_id", id}, {"state", 1}, {"title", "work"}});
         }
     }
     KXLeftImageViewCell* row(FollowListViewController* list, int index) {

@@ -15,6 +15,8 @@
 #include "uikit/KXPlainButton.h"
 
 #include <QLabel>
+#include <QUrlQuery>
+#include <atomic>
 
 namespace {
 
@@ -164,7 +166,7 @@ TEST_F(UserPage, FollowingAndUnfollowingAgainTellsNothingOnLeaving) {
 
 TEST_F(UserPage, AFollowAnsweredAfterThePageWasLeftStillCountsAndIsReported) {
     signInAs(1001);
-    TestSupport::HeldAnswers held(*server, 3000);
+    TestSupport::HeldAnswers held(*server);
     ASSERT_TRUE(held.hold("User", "follow"));
     const qint64 following = profile()->follows_count.value_or(0);
     QPointer<SomeoneViewController> page = openUser(1004);
@@ -181,8 +183,9 @@ TEST_F(UserPage, AFollowAnsweredAfterThePageWasLeftStillCountsAndIsReported) {
     ASSERT_TRUE(TestSupport::waitUntilDeleted(page));
     ASSERT_TRUE(held.stillHeld()) << "the page must be left before the answer";
     EXPECT_EQ(followStatusPosts(), 0); // nothing had changed when it was left
+    held.release();
 
-    ASSERT_TRUE(TestSupport::waitUntil([this] { return followStatusPosts() == 1; }, 2 * held.ms()));
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return followStatusPosts() == 1; }));
     EXPECT_EQ(profile()->follows_count.value_or(0), following + 1);
     EXPECT_TRUE(postedNames().contains(KXFoundationNotification::UserProfileChanged));
     const auto followPost = std::find_if(posted.begin(), posted.end(), [](const Post& p) {
@@ -336,12 +339,21 @@ TEST_F(UserPage, TwentyFiveComicsComeInThreePagesAndTheEndIsToldOnce) {
 TEST_F(UserPage, AFailedOrSupersededRefreshLeavesTheNextPullOnThePageAfterTheRows) {
     signInAs(1001);
     addWorks(1006, 25);
-    // The page after the rows on screen is asked while the pull-down is on its way.
+    // The page after the rows on screen, asked before the pull-down, is held back until the pull-down's
+    // answer was taken.
+    const auto holdPageThree = std::make_shared<std::atomic_bool>(false);
     const ApiHandler works = server->handler("Comic", "user_comics");
-    server->addHandler("Comic", "user_comics", [works](const ApiRequest& r, TestServerState& s, qint64 user) {
-        const TestReply reply = works(r, s, user);
-        return r.value("page") == "3" ? reply.delayed(400) : reply;
-    });
+    server->addHandler("Comic", "user_comics",
+                       [works, holdPageThree](const ApiRequest& r, TestServerState& s, qint64 user) {
+                           const TestReply reply = works(r, s, user);
+                           return r.value("page") == "3" && *holdPageThree ? reply.heldBack() : reply;
+                       });
+    const auto firstPageTaken = [] {
+        return HttpRequest::liveCount([](const QUrl& url) {
+                   return TestSupport::namesAction(url, "Comic", "user_comics") &&
+                          QUrlQuery(url).queryItemValue("page") == "1";
+               }) == 0;
+    };
     const struct {
         const char* name;
         bool failRefresh;     // the pull-down's request fails
@@ -365,6 +377,7 @@ TEST_F(UserPage, AFailedOrSupersededRefreshLeavesTheNextPullOnThePageAfterTheRow
         ASSERT_EQ(list->comics()->size(), 20);
 
         if (c.pageOut) {
+            *holdPageThree = true;
             scrollToEnd(list->tableView());
             ASSERT_TRUE(TestSupport::waitUntil([this] { return requestCount("Comic", "user_comics") == 3; }));
         }
@@ -375,6 +388,11 @@ TEST_F(UserPage, AFailedOrSupersededRefreshLeavesTheNextPullOnThePageAfterTheRow
         ASSERT_TRUE(TestSupport::waitUntil(
             [this, before] { return requestCount("Comic", "user_comics") == before + 1; }));
         ASSERT_EQ(server->lastRequest("Comic", "user_comics")->queryValue("page"), "1");
+        if (c.pageOut) {
+            ASSERT_TRUE(TestSupport::waitUntil(firstPageTaken));
+            *holdPageThree = false;
+            server->releaseHeld();
+        }
         ASSERT_TRUE(waitForEveryWorksReply());
         EXPECT_FALSE(list->refreshHeader()->isRefreshing());
         qsizetype rows = 0;

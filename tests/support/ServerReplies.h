@@ -5,7 +5,6 @@
 #include "support/TestWaits.h"
 #include "testserver/TestServer.h"
 
-#include <QElapsedTimer>
 #include <QUrlQuery>
 
 namespace TestSupport {
@@ -39,41 +38,52 @@ inline bool waitForReplies(const TestServer& server, const QString& controller, 
     return answered;
 }
 
+// Waits until the app is done with its requests to this server (their completions ran, or were dropped
+// with their owners), for a fixture's TearDown before it stops the server: a reply the app took later
+// would land in the next test, in its counters, stores and notifications. False when some were still
+// open at the bound.
+inline bool waitForRequestsDone(const TestServer& server, int timeoutMs = 5000) {
+    const int port = server.port();
+    return waitUntil(
+        [port] {
+            return HttpRequest::liveCount([port](const QUrl& url) { return url.port() == port; }) == 0;
+        },
+        timeoutMs);
+}
+
 // A reply the server holds: the action's own handler takes the request at once (its state changes as
-// it would) and the answer goes out `ms` later, for tests that close a screen before it arrives.
-// HeldAnswers::arrived starts the clock when the request has reached the server, and stillHeld tells
-// whether the answer cannot have gone out yet.
+// it would) and the answer goes out when the test lets it go, for tests that close a screen before it
+// arrives. HeldAnswers::arrived waits for a request to reach the server, release sends every held answer,
+// and stillHeld tells whether none can have gone out yet.
 class HeldAnswers {
   public:
-    HeldAnswers(TestServer& server, int ms) : m_server(server), m_ms(ms) {}
+    explicit HeldAnswers(TestServer& server) : m_server(server) {}
 
     bool hold(const QString& controller, const QString& action) {
         const ApiHandler taken = m_server.handler(controller, action);
         if (!taken)
             return false;
-        const int ms = m_ms;
         m_server.addHandler(controller, action,
-                            [taken, ms](const ApiRequest& request, TestServerState& state, qint64 userId) {
-                                return taken(request, state, userId).delayed(ms);
+                            [taken](const ApiRequest& request, TestServerState& state, qint64 userId) {
+                                return taken(request, state, userId).heldBack();
                             });
         return true;
     }
-    // Waits until a request of the action has arrived; the first arrival waited for starts the clock.
+    // Waits until a request of the action has reached the server.
     bool arrived(const QString& controller, const QString& action, int timeoutMs = 5000) {
-        const bool came = waitUntil(
+        return waitUntil(
             [this, &controller, &action] { return !m_server.requestsFor(controller, action).isEmpty(); },
             timeoutMs);
-        if (!m_since.isValid())
-            m_since.start();
-        return came;
     }
-    bool stillHeld() const { return m_since.isValid() && m_since.elapsed() < m_ms; }
-    int ms() const { return m_ms; }
+    void release() {
+        m_released = true;
+        m_server.releaseHeld();
+    }
+    bool stillHeld() const { return !m_released; }
 
   private:
     TestServer& m_server;
-    int m_ms;
-    QElapsedTimer m_since;
+    bool m_released = false;
 };
 
 } // namespace TestSupport

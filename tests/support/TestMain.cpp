@@ -16,7 +16,6 @@ int main(int argc, char** argv) {
     qputenv("TESSEL_SECRETS", "file");
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("TesselTests");
     QCoreApplication::setApplicationName("tessel-tests");

@@ -1,5 +1,5 @@
 // The cloud file store (tokens, upload through the real upload client, download, delete, hostile keys),
-// the configuration document and the share pages.
+// the configuration document, the share pages and the product's web site.
 #include "TestServerHarness.h"
 
 #include "core/Device.h"
@@ -233,6 +233,40 @@ TEST_F(FileStoreTest, SharePagesAreHtmlWithTheirParametersEscaped) {
         EXPECT_FALSE(reply.body.contains("<script>"));
     }
     EXPECT_EQ(send(get("/", QByteArray())).status, 404);
+}
+
+TEST_F(FileStoreTest, SitePagesComeFromTheSiteFolderAndNothingElse) {
+    data.write("_site/rules.html", "<h1>Rules</h1>");
+    data.write("_site/notes.txt", "not a page");
+    data.write("secret.html", "outside the site");
+    struct Row {
+        QByteArray target;
+        bool found;
+    };
+    const QList<Row> rows = {
+        {"/site/rules.html", true},
+        {"/site/missing.html", false},
+        {"/site/notes.txt", false},
+        {"/site/../secret.html", false},
+        {"/site/..%2Fsecret.html", false},
+        {"/site/sub/rules.html", false},
+        {"/site/", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.target.toStdString());
+        const RawReply reply = send(get(row.target, QByteArray()));
+        ASSERT_TRUE(reply.answered);
+        if (row.found)
+            EXPECT_EQ(reply.status, 200);
+        else
+            EXPECT_GE(reply.status, 400);
+        EXPECT_FALSE(reply.body.contains("outside the site"));
+        EXPECT_FALSE(reply.body.contains("not a page"));
+    }
+    const RawReply page = send(get("/site/rules.html", QByteArray()));
+    EXPECT_TRUE(page.head.contains("text/html"));
+    EXPECT_EQ(page.body, "<h1>Rules</h1>");
+    EXPECT_EQ(send(post("/site/rules.html", "a=1", QByteArray())).status, 405);
 }
 
 } // namespace

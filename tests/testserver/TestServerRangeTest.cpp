@@ -135,11 +135,13 @@ TEST(DrawnPublicFiles, EveryPictureAndArchiveTheFixturesNameIsServedAsARealFile)
     ASSERT_EQ(archives.size(), 4);
     for (const QString& path : std::as_const(pictures)) {
         SCOPED_TRACE(path.toStdString());
-        // What the app reads from the image host (users' uploads, banners, category and topic
-        // pictures) is a user file; everything else is public.
-        const bool upload = path.startsWith("app/users/") || path.startsWith("app/comics/") ||
-                            path.startsWith("app/characters/") || path.startsWith("app/features/") ||
-                            path.startsWith("app/categories/") || path.startsWith("app/topics/");
+        // What the app reads from the image host (users' uploads, banners, category, position, topic
+        // and news pictures, cloud comics' covers) is a user file; everything else is public.
+        bool upload = false;
+        for (const char* folder :
+             {"app/users/", "app/comics/", "app/characters/", "app/features/", "app/categories/", "app/pos/",
+              "app/topics/", "app/news/", "app/cloud/titles/"})
+            upload = upload || path.startsWith(QLatin1String(folder));
         const auto bytes = upload ? server.userFile(path) : server.publicFile(path);
         ASSERT_TRUE(bytes.has_value());
         std::optional<KXError> error;

@@ -217,15 +217,36 @@ TEST_F(SessionTest, ASilentOverrideMakesTheClientTimeOut) {
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->code, NetError::TimedOut);
     EXPECT_EQ(status, 0);
-    // The request was received and recorded although it was never answered.
+    // The request was received and recorded although it was never answered (the server's thread may
+    // record it after the client gave up).
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return server->lastRequest("App", "sync").has_value(); }));
     const auto recorded = server->lastRequest("App", "sync");
-    ASSERT_TRUE(recorded.has_value());
     EXPECT_TRUE(recorded->signatureValid);
     EXPECT_EQ(recorded->replyStatus, 0);
 
     // Other actions keep working while that connection hangs.
     server->clearOverrides();
     EXPECT_EQ(send(get("/secure/?m=Api&c=App&a=sync&version=1", auth(kSyncSignature))).status, 200);
+}
+
+TEST_F(SessionTest, AHeldBackReplyGoesOutWhenReleasedAndTheNextOneIsHeldAgain) {
+    server->setOverride("App", "sync", TestReply::ok(QJsonValue(1), "held").heldBack());
+    HttpRequestInfo info;
+    info.url = QUrl(server->apiBase() + "?m=Api&c=App&a=sync&version=1");
+    info.headers = {{"MAuthorization", auth(kSyncSignature)}};
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        std::optional<HttpResponse> answer;
+        HttpRequest::start(info,
+                           [&](const HttpResponse& response, std::optional<KXError>) { answer = response; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return server->requestCount() == round; }));
+        TestSupport::settle(100);
+        EXPECT_FALSE(answer.has_value());
+        server->releaseHeld();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer->statusCode, 200);
+        EXPECT_TRUE(answer->body.contains(R"("message":"held")"));
+    }
 }
 
 TEST_F(SessionTest, AClientThatGivesUpOnAnAnswerIsSeenClosingItsConnection) {
@@ -236,6 +257,7 @@ TEST_F(SessionTest, AClientThatGivesUpOnAnAnswerIsSeenClosingItsConnection) {
     } cases[] = {
         {"silent", TestReply::silence()},
         {"late", TestReply::ok().delayed(400)},
+        {"held back", TestReply::ok().heldBack()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,9 +6,12 @@
 #include "ui/ViewAnimation.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 
 using namespace ViewAnimation;
 
@@ -146,6 +149,40 @@ TEST_F(UiFixture, KeyboardFollowsTextFocus) {
     EXPECT_TRUE(keyboard->frame().isEmpty());
 }
 
+// A screen that lays its input bar out again when the keyboard hides (the comment list does) must not
+// be called while that bar is being destroyed with the focus in it: quitting the app with the comment
+// list open reordered the children of a view in the middle of deleting them.
+TEST_F(UiFixture, AnInputDestroyedWithTheFocusHidesTheKeyboardAfterwards) {
+    Keyboard* keyboard = Keyboard::instance();
+    window->makeKeyAndVisible();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    auto* host = new QWidget(window.get());
+    host->setGeometry(0, 0, 375, 667);
+    new QPushButton(QStringLiteral("Before"), host);
+    auto* bar = new QWidget(host);
+    auto* edit = new QTextEdit(bar);
+    new QPushButton(QStringLiteral("After"), host);
+    host->show();
+    QPointer<QWidget> watched = bar;
+    int hides = 0;
+    QObject owner;
+    NotificationCenter::defaultCenter().addObserver(&owner, Keyboard::kWillHide, [&](const Notification&) {
+        ++hides;
+        if (watched) {
+            watched->raise();
+            watched->setGeometry(0, 600, 375, 50);
+        }
+    });
+    edit->setFocus();
+    ASSERT_TRUE(keyboard->isVisible());
+    delete host;
+    EXPECT_EQ(hides, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hides, 1);
+    EXPECT_FALSE(keyboard->isVisible());
+}
+
 TEST(Fonts, HouseNamesMapToInstalledFonts) {
     struct Case {
         const char* name;
@@ -153,13 +190,14 @@ TEST(Fonts, HouseNamesMapToInstalledFonts) {
         QFont::Weight weight;
     };
     const Case cases[] = {
-        {"HelveticaNeue-Light", "DejaVu Sans", QFont::Light},
-        {"HelveticaNeue-Medium", "DejaVu Sans", QFont::Medium},
-        {"HelveticaNeue-Bold", "DejaVu Sans", QFont::Bold},
-        {"HelveticaNeue", "DejaVu Sans", QFont::Normal},
+        {"HelveticaNeue-Light", "Liberation Sans", QFont::Light},
+        {"HelveticaNeue-Medium", "Liberation Sans", QFont::Medium},
+        {"HelveticaNeue-Bold", "Liberation Sans", QFont::Bold},
+        {"HelveticaNeue", "Liberation Sans", QFont::Normal},
+        {"Arial", "Liberation Sans", QFont::Normal},
         {"PingFangSC-Regular", "Noto Sans CJK SC", QFont::Normal},
         {"NotoSansCJKsc-Bold", "Noto Sans CJK SC", QFont::Bold},
-        {"NoSuchFont-Whatever", "DejaVu Sans", QFont::Normal},
+        {"NoSuchFont-Whatever", "Liberation Sans", QFont::Normal},
     };
     for (const Case& c : cases) {
         const QFont f = Fonts::font(QString::fromLatin1(c.name), 12);
@@ -167,7 +205,27 @@ TEST(Fonts, HouseNamesMapToInstalledFonts) {
         EXPECT_EQ(f.weight(), c.weight) << c.name;
         EXPECT_EQ(f.pixelSize(), 12);
     }
-    EXPECT_TRUE(Fonts::isInstalled("DejaVu Sans"));
+    EXPECT_TRUE(Fonts::isInstalled("Liberation Sans"));
     EXPECT_TRUE(Fonts::isInstalled("Noto Sans CJK SC"));
     EXPECT_EQ(Fonts::familyFor("DejaVu Sans Mono"), "DejaVu Sans Mono"); // an installed family as it is
+}
+
+// The screens give a text the room Helvetica needs for it (a share button's 48 points for
+// "Facebook" under its picture): the Latin house family runs as wide as Helvetica, not wider.
+TEST(Fonts, HouseTextsTakeHelveticasWidths) {
+    struct Case {
+        const char* font;
+        int size;
+        const char* text;
+        double helvetica; // the sum of Helvetica's advance widths at that size
+    };
+    const Case cases[] = {
+        {"HelveticaNeue-Light", 11, "Facebook", 48.3},
+        {"HelveticaNeue-Light", 13, "Followed", 52.0},
+        {"HelveticaNeue", 13, "Doujinshi", 53.5},
+    };
+    for (const Case& c : cases) {
+        const QFontMetricsF metrics(Fonts::font(QString::fromLatin1(c.font), c.size));
+        EXPECT_NEAR(metrics.horizontalAdvance(QString::fromLatin1(c.text)), c.helvetica, 0.5) << c.text;
+    }
 }

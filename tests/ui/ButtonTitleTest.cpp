@@ -1,6 +1,7 @@
 // A button's title draws in the colour set for the button's state, not in the text colour buttons
 // have by default.
 #include "ui/Button.h"
+#include "ui/Fonts.h"
 
 #include <QImage>
 #include <QLabel>
@@ -73,6 +74,30 @@ TEST(ButtonTitleTest, TitleInsetsWidenOrNarrowTheTitlesRoom) {
         ASSERT_GT(whole, 6);
         ASSERT_LT(whole, 54);
         EXPECT_EQ(button.titleLabel()->width(), std::min(whole, c.room));
+    }
+}
+
+// The phone draws a title past its button's edges; here the button clips it. A share button's title
+// laid out for a 48-point image under a 42-point one would lose its first letter ("acebook"): a title
+// that fits the button stays inside it, wherever the insets put it.
+TEST(ButtonTitleTest, ATitleThatFitsTheButtonIsLaidInsideIt) {
+    const double images[] = {42, 48, 30};
+    for (double side : images) {
+        SCOPED_TRACE(side);
+        Button button(Button::Type::Custom);
+        QImage image(int(side), int(side), QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        button.setImage(image);
+        button.titleLabel()->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 11));
+        button.setTitle(QStringLiteral("Facebook"));
+        button.setGeometry(0, 0, 50, 75);
+        button.setTitleEdgeInsets(QMarginsF(-48, 63, 0, 0)); // left, top, right, bottom
+        button.setNeedsLayout();
+        ASSERT_LE(button.titleSize().width(), 50);
+        const QRect title = button.titleLabel()->geometry();
+        EXPECT_GE(title.left(), 0);
+        EXPECT_LE(title.right(), 49);
+        EXPECT_EQ(title.width(), int(button.titleSize().width()));
     }
 }
 

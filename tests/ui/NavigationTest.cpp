@@ -3,6 +3,7 @@
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/Screen.h"
 #include "ui/UiDriver.h"
 #include "ui/UiRecorder.h"
 
@@ -171,6 +172,19 @@ TEST_F(NavigationTest, LeftItemsReplaceTheBackButtonAndHiddenBarGivesTheWholeVie
     nav->setNavigationBarHidden(true);
     EXPECT_EQ(b->view()->geometry(), QRect(0, 0, 375, 667));
     EXPECT_FALSE(nav->navigationBar()->isVisible());
+}
+
+// A screen lays its content out below the status bar only where the status bar covers its view.
+TEST_F(NavigationTest, TopLayoutGuideIsWhatTheStatusBarCovers) {
+    auto* b = make("B");
+    nav->pushViewController(b, false);
+    EXPECT_EQ(b->topLayoutGuideLength(), 0); // under the navigation bar
+    nav->setNavigationBarHidden(true);
+    EXPECT_EQ(b->topLayoutGuideLength(), Screen::statusBarHeight());
+    Screen::setStatusBarHidden(true);
+    EXPECT_EQ(b->topLayoutGuideLength(), 0);
+    Screen::setStatusBarHidden(false);
+    EXPECT_EQ(ViewController::topLayoutGuideLength(12), Screen::statusBarHeight() - 12);
 }
 
 TEST_F(NavigationTest, DelegateHearsEveryShownScreen) {

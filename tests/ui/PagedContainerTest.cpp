@@ -4,6 +4,7 @@
 #include "UiTestSupport.h"
 
 #include "ui/Button.h"
+#include "ui/LayoutAudit.h"
 #include "ui/NavigationController.h"
 #include "ui/PagedContainerController.h"
 #include "ui/PagedTitleLayout.h"
@@ -174,4 +175,34 @@ TEST_F(UiFixture, ASearchBarWhoseDelegateRefusesEditingNeverTakesFocus) {
     EXPECT_FALSE(bar->isEditing());
     EXPECT_FALSE(bar->becomeFirstResponder());
     EXPECT_EQ(recorder.events, QStringList({"should", "should"}));
+}
+
+// A search begins when the field is touched, also when the window had focused it on its own (which
+// begins nothing); a hint wider than the field shrinks to show whole, typed text keeps the font.
+TEST_F(UiFixture, ASearchBarBeginsWhenTouchedAndItsHintFitsTheField) {
+    auto* root = new ViewController;
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    auto* bar = new SearchBar(root->view());
+    bar->setGeometry(0, 0, 300, 44);
+    bar->setPlaceholder("Please input words to search comic or user");
+    bar->show();
+    SearchRecorder recorder;
+    bar->setDelegate(&recorder);
+
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    bar->textField()->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_TRUE(bar->textField()->hasFocus());
+    EXPECT_TRUE(recorder.events.isEmpty());
+    UiDriver::tapAt(bar->textField(), QPoint(10, 10));
+    EXPECT_EQ(recorder.events, QStringList({"should", "begin"}));
+    UiDriver::tapAt(bar->textField(), QPoint(20, 10));
+    EXPECT_EQ(recorder.events.size(), 2); // begun once
+
+    const QList<LayoutAudit::Finding> findings = LayoutAudit::audit(root->view());
+    EXPECT_TRUE(findings.isEmpty()) << LayoutAudit::describe(findings).toStdString();
+    EXPECT_LT(bar->textField()->font().pixelSize(), 14);
+    bar->setText("cats");
+    EXPECT_EQ(bar->textField()->font().pixelSize(), 14);
 }

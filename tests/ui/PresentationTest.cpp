@@ -2,6 +2,10 @@
 #include "ui/NavigationController.h"
 #include "ui/UiRecorder.h"
 
+#include "support/TestWaits.h"
+
+#include <QWindow>
+
 namespace {
 
 class PresentationTest : public UiFixture {
@@ -109,4 +113,28 @@ TEST_F(PresentationTest, ReplacingTheRootSwapsAppearance) {
     window->setRootViewController(make("R"));
     EXPECT_EQ(log, QStringList({"A.viewWillDisappear", "R.viewDidLoad", "R.viewWillAppear",
                                 "A.viewDidDisappear", "R.viewDidAppear"}));
+}
+
+// Records the first paint of a widget and the events handled after it.
+class PaintOrder : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !order.contains("painted"))
+            order.append("painted");
+        return false;
+    }
+    QStringList order;
+};
+
+TEST_F(PresentationTest, ANewRootIsPaintedBeforeTheEventsAlreadyWaiting) {
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return window->windowHandle()->isExposed(); }));
+    LoggingController* next = make("R");
+    PaintOrder paints;
+    next->view()->installEventFilter(&paints);
+    // A reply that arrived while the root changes.
+    QMetaObject::invokeMethod(
+        window.get(), [&paints] { paints.order.append("waiting event"); }, Qt::QueuedConnection);
+    window->setRootViewController(next);
+    ASSERT_TRUE(TestSupport::waitUntil([&paints] { return paints.order.size() == 2; }));
+    EXPECT_EQ(paints.order.join(", ").toStdString(), "painted, waiting event");
 }

@@ -2,6 +2,7 @@
 #include "UiTestSupport.h"
 #include "ui/ScrollView.h"
 #include "ui/UiDriver.h"
+#include <functional>
 
 namespace {
 
@@ -96,4 +97,61 @@ TEST_F(RefreshTest, DragPastEndTriggersOnlyWhileDragging) {
     UiDriver::drag(scroll, QPoint(200, 300), QPoint(200, 200), 100, 5, 300);
     EXPECT_EQ(requests, 1);
     EXPECT_TRUE(more->isVisible());
+}
+
+// The footer sits right under the last row whatever came first: the owner showing it, the rows
+// arriving, the list growing or scrolling, the list being resized.
+TEST_F(RefreshTest, LoadMoreFooterSitsUnderTheLastRow) {
+    struct Case {
+        const char* name;
+        std::function<void(ScrollView*, LoadMoreControl*)> steps;
+        double contentHeight;
+    };
+    const Case cases[] = {
+        {"shown before any row, then rows came",
+         [](ScrollView* s, LoadMoreControl* m) {
+             s->setContentSize(QSizeF(375, 0));
+             m->show();
+             s->setContentSize(QSizeF(375, 180));
+         },
+         180},
+        {"no more data before the rows came",
+         [](ScrollView* s, LoadMoreControl* m) {
+             s->setContentSize(QSizeF(375, 0));
+             m->setNoMoreData();
+             s->setContentSize(QSizeF(375, 240));
+         },
+         240},
+        {"loading, then a longer list, scrolled",
+         [](ScrollView* s, LoadMoreControl* m) {
+             s->setContentOffset(QPointF(0, 600));
+             s->setContentSize(QSizeF(375, 1500));
+             m->endLoading();
+             m->show();
+             s->setContentOffset(QPointF(0, 1200));
+         },
+         1500},
+        {"the list resized",
+         [](ScrollView* s, LoadMoreControl* m) {
+             s->setContentSize(QSizeF(375, 120));
+             m->setNoMoreData();
+             s->setGeometry(0, 0, 320, 500);
+         },
+         120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* list = new ScrollView(window.get());
+        list->setGeometry(0, 0, 375, 400);
+        list->setContentSize(QSizeF(375, 1000));
+        list->show();
+        auto* more = new LoadMoreControl(list);
+        c.steps(list, more);
+        ASSERT_TRUE(more->isVisible());
+        const QRect footer = more->geometry();
+        EXPECT_EQ(footer.top(), qRound(c.contentHeight - list->contentOffset().y()));
+        EXPECT_EQ(footer.width(), list->width());
+        EXPECT_EQ(footer.height(), int(LoadMoreControl::kHeight));
+        delete list;
+    }
 }

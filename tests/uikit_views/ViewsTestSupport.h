@@ -74,6 +74,10 @@ class ResourcesFixture : public ::testing::Test {
         previousResources = Bundle::resourcesPath();
         Bundle::setResourcesPath(resources.path());
         AnimationClock::setManual(true);
+        // The app's shared cache lives as long as the process: a picture an earlier test kept under
+        // the same key would answer this test's load without a request.
+        ImageDownloader::shared().cache().clearMemory();
+        ImageDownloader::shared().cache().clearDisk();
     }
     void TearDown() override {
         AnimationClock::finishAll();

@@ -135,8 +135,9 @@ TEST_F(LocalHttpServerTest, RefusesEverythingOutsideTheAllowList) {
         SCOPED_TRACE(target.toStdString());
         const auto reply = get(port, target);
         EXPECT_EQ(reply.status, 404);
-        EXPECT_FALSE(reply.body.contains("store"));
-        EXPECT_FALSE(reply.body.contains("config"));
+        // Without a body: the reader page's picture turns to its next address at once.
+        EXPECT_EQ(reply.headers.value("content-length"), "0");
+        EXPECT_EQ(reply.body, "");
     }
 }
 

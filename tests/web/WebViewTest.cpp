@@ -5,12 +5,14 @@
 #include "core/AppPaths.h"
 #include "web/CommandServer.h"
 #include "web/LocalHttpServer.h"
+#include "web/WebEngineSetup.h"
 #include "web/WebView.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -76,20 +78,22 @@ class WebViewTest : public ::testing::Test {
         view = nullptr;
     }
 
+    virtual WebView* makeView() { return new WebView(configuration); }
+
     // Makes the view from the configuration and loads the page; true once it has loaded.
     bool open(const QUrl& url) {
-        view = new WebView(configuration);
+        view = makeView();
         view->resize(375, 667);
         view->show();
         bool finished = false;
         bool ok = false;
-        QObject::connect(view, &QWebEngineView::loadFinished, view, [&finished, &ok](bool success) {
+        QObject::connect(view, &WebView::loadFinished, view, [&finished, &ok](bool success) {
             finished = true;
             ok = success;
         });
         view->load(url);
         const bool loaded = waitUntil([&finished]() { return finished; }, kWaitMs);
-        QObject::disconnect(view, &QWebEngineView::loadFinished, nullptr, nullptr);
+        QObject::disconnect(view, &WebView::loadFinished, nullptr, nullptr);
         return loaded && ok;
     }
 
@@ -113,7 +117,36 @@ class WebViewTest : public ::testing::Test {
     WebView* view = nullptr;
 };
 
-TEST_F(WebViewTest, MessagesOfEveryBodyKindReachTheirHandlers) {
+// How a view's page began: made with the view, or the spare page made ahead, its renderer up or
+// still starting when the view takes it. Whichever, the view behaves the same.
+enum class PageStart { Fresh, SpareReady, SpareStarting };
+
+class WebViewPageStartTest : public WebViewTest, public ::testing::WithParamInterface<PageStart> {
+  protected:
+    WebView* makeView() override {
+        if (GetParam() == PageStart::SpareReady) {
+            WebView::prepareSparePage();
+            EXPECT_TRUE(waitUntil([]() { return WebView::isSparePageReady(); }, kWaitMs));
+        } else if (GetParam() == PageStart::SpareStarting) {
+            WebView::prepareSparePage(); // taken at once
+            EXPECT_FALSE(WebView::isSparePageReady());
+        }
+        EXPECT_EQ(WebView::hasSparePage(), GetParam() != PageStart::Fresh);
+        auto* made = new WebView(configuration);
+        EXPECT_FALSE(WebView::hasSparePage()); // taken
+        return made;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(PageStarts, WebViewPageStartTest,
+                         ::testing::Values(PageStart::Fresh, PageStart::SpareReady, PageStart::SpareStarting),
+                         [](const ::testing::TestParamInfo<PageStart>& info) {
+                             return std::string(info.param == PageStart::Fresh        ? "Fresh"
+                                                : info.param == PageStart::SpareReady ? "SpareReady"
+                                                                                      : "SpareStarting");
+                         });
+
+TEST_P(WebViewPageStartTest, MessagesOfEveryBodyKindReachTheirHandlers) {
     ASSERT_TRUE(open(server->url("/mobile/bridge.html")));
     ASSERT_TRUE(waitUntil([this]() { return recorder->has("early"); }, kWaitMs));
     EXPECT_EQ(recorder->find("early")->body.toObject().value("data").toString(),
@@ -168,7 +201,7 @@ TEST_F(WebViewTest, AHandlerMayCloseItsWebView) {
     EXPECT_TRUE(waitUntil([this]() { return recorder->has("early"); }, kWaitMs));
 }
 
-TEST_F(WebViewTest, UserScriptsRunAtDocumentStartInTheirFrames) {
+TEST_P(WebViewPageStartTest, UserScriptsRunAtDocumentStartInTheirFrames) {
     configuration.userContentController->addUserScript({"window.injectedAtStart = location.pathname;"});
     // A user script may post at once: the handlers exist before it runs.
     configuration.userContentController->addUserScript(
@@ -215,7 +248,7 @@ TEST_F(WebViewTest, PagesOfOtherOriginsGetNoChannel) {
 
     // The same view on a trusted page: its first message arrives, and nothing came before it.
     bool finished = false;
-    QObject::connect(view, &QWebEngineView::loadFinished, view, [&finished](bool) { finished = true; });
+    QObject::connect(view, &WebView::loadFinished, view, [&finished](bool) { finished = true; });
     view->load(server->url("/mobile/bridge.html"));
     ASSERT_TRUE(waitUntil([this]() { return recorder->has("early"); }, kWaitMs));
     ASSERT_FALSE(recorder->messages.isEmpty());
@@ -389,16 +422,18 @@ class NavigationRecorder : public WebNavigationDelegate {
     std::optional<URLCredential> credential;
 };
 
-TEST_F(WebViewTest, NavigationIsReportedAndDecidedByTheApp) {
+TEST_P(WebViewPageStartTest, NavigationIsReportedAndDecidedByTheApp) {
     NavigationRecorder navigation;
     navigation.refusedPath = QStringLiteral("/mobile/other.html");
-    view = new WebView(configuration);
+    view = makeView();
     view->setNavigationDelegate(&navigation);
     view->load(server->url("/mobile/bridge.html"));
     ASSERT_TRUE(waitUntil([&navigation]() { return navigation.events.contains("finish"); }, kWaitMs));
-    EXPECT_EQ(navigation.events.first(), "start");
+    // Only the view's own page: nothing of a spare's start, and nothing to go back to.
+    EXPECT_EQ(navigation.events, (QStringList{"start", "finish"}));
     ASSERT_FALSE(navigation.actions.isEmpty());
     EXPECT_EQ(navigation.actions.first().url, server->url("/mobile/bridge.html"));
+    EXPECT_EQ(evaluate("history.length").result, QJsonValue(1));
     EXPECT_EQ(navigation.actions.first().type, NavigationAction::Type::Typed);
     EXPECT_TRUE(navigation.actions.first().isMainFrame);
     ASSERT_TRUE(waitUntil([&navigation]() { return navigation.hasAction("/mobile/frame.html"); }, kWaitMs));
@@ -521,6 +556,60 @@ TEST_F(WebViewTest, AuthenticationChallengesGoToTheApp) {
             EXPECT_NE(evaluate("document.title").result, QJsonValue("private"));
         }
     }
+}
+
+// The engine is a module of its own: the first web view loads it, and its view fills the web view.
+TEST_F(WebViewTest, TheEngineModuleGivesEachWebViewAViewThatFillsIt) {
+    view = new WebView(configuration);
+    EXPECT_TRUE(WebEngineSetup::isLoaded());
+    ASSERT_NE(view->engineView(), nullptr);
+    EXPECT_TRUE(view->engineView()->inherits("QWebEngineView"));
+    view->show();
+    view->resize(320, 480);
+    EXPECT_EQ(view->engineView()->geometry(), view->rect());
+}
+
+const char* const kMissingEngineMark = "TESSEL_WEB_TEST_MISSING_ENGINE";
+
+// In a process of its own, since a process loads the engine once.
+TEST(WebViewWithoutEngine, LoadsAndEvaluationsFailWhenTheModuleIsMissing) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kMissingEngineMark), QStringLiteral("1"));
+    environment.insert(QStringLiteral("TESSEL_WEB_ENGINE"),
+                       AppPaths::tmp() + QStringLiteral("/no-engine.so"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WebViewWithoutEngineChild.*"});
+    ASSERT_TRUE(child.waitForFinished(kWaitMs));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    EXPECT_TRUE(output.contains("the web engine could not be loaded")) << output.toStdString();
+}
+
+TEST(WebViewWithoutEngineChild, FailsEveryLoadAndEvaluation) {
+    if (qEnvironmentVariableIsEmpty(kMissingEngineMark))
+        GTEST_SKIP() << "runs as a child process only";
+    WebView view;
+    EXPECT_EQ(view.engineView(), nullptr);
+    EXPECT_FALSE(WebEngineSetup::isLoaded());
+    NavigationRecorder navigation;
+    view.setNavigationDelegate(&navigation);
+    std::optional<bool> finished;
+    QObject::connect(&view, &WebView::loadFinished, &view, [&finished](bool ok) { finished = ok; });
+    view.load(QUrl(QStringLiteral("http://localhost:1/page.html")));
+    ASSERT_TRUE(waitUntil([&]() { return finished.has_value() && navigation.events.contains("fail"); }));
+    EXPECT_FALSE(*finished);
+    EXPECT_EQ(navigation.lastError->code, WebView::EngineUnavailable);
+
+    std::optional<KXError> failure;
+    view.evaluateJavaScript("1 + 1", [&failure](const QJsonValue&, std::optional<KXError> error) {
+        failure = error.value_or(KXError(QStringLiteral("none"), 0, QString()));
+    });
+    ASSERT_TRUE(waitUntil([&failure]() { return failure.has_value(); }));
+    EXPECT_EQ(failure->code, WebView::EngineUnavailable);
+    EXPECT_EQ(view.url(), QUrl());
 }
 
 } // namespace

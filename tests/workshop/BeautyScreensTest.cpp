@@ -8,6 +8,7 @@
 #include "store/JSCharacter.h"
 #include "store/JSSPDIYPackage.h"
 #include "ui/AlertController.h"
+#include "ui/LayoutAudit.h"
 #include "ui/NavigationItem.h"
 #include "ui/ScrollView.h"
 #include "uikit/KXEmptyView.h"
@@ -67,6 +68,11 @@ TEST_F(BeautyScreensTest, ANewLadyIsBuiltDressedNamedAndSavedThenEdited) {
 
     // The clothes tab is first; its packages come from the server with the lady's sex.
     ASSERT_TRUE(waitFor([builder] { return !builder->packagesOf(4).isEmpty(); }));
+    // The shop button and the tabs show their whole titles ("Cloth Shop" was cut to "Clo…hop").
+    QWidget* bar = builder->view()->findChild<QWidget*>(QStringLiteral("spdiyBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(LayoutAudit::audit(bar).isEmpty())
+        << LayoutAudit::describe(LayoutAudit::audit(bar)).toStdString();
     EXPECT_EQ(server.lastRequest("Spdiy", "package_category_list_character")->queryValue("sex"),
               QStringLiteral("0"));
     // The second package holds another hair than the base character's.

@@ -12,6 +12,7 @@
 #include "store/JSUserProfile.h"
 #include "store/KXCoreDataController.h"
 #include "store/KXModelSchema.h"
+#include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 #include "ui/AnimationClock.h"
@@ -20,6 +21,7 @@
 #include "ui/UiRecorder.h"
 #include "ui/Window.h"
 #include "uikit/KXProgressHUD.h"
+#include "uikit/ProgressHUD.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -53,11 +55,16 @@ class ServerFixture : public ::testing::Test {
              {Settings::getCharacterJsonsDirectory(), Settings::getResourcesCacheDirectory()})
             QDir(folder).removeRecursively();
         AnimationClock::setManual(true);
+        // The shared spinner: one an earlier test left up (a delete's reload) would cover this test's
+        // screens.
+        ProgressHUD::shared()->dismiss();
         sink = KXLogging::addSink([this](const QString& line) { logLines.append(line); });
         window = std::make_unique<Window>(QSize(375, 667));
     }
     void TearDown() override {
         window.reset();
+        // The app's requests to this server done first: a reply it takes later would land in the next test.
+        TestSupport::waitForRequestsDone(server);
         AnimationClock::finishAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         KXProgressHUD::reset();

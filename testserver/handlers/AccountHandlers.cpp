@@ -54,7 +54,7 @@ bool isFollowing(const TestServerState& state, qint64 userId, qint64 target) {
         .has_value();
 }
 
-// A users row as the client sees a profile: no password, counts from the follow table.
+// A users row as the client sees a profile: no password, counts from the follow and comics tables.
 QJsonObject publicUser(const TestServerState& state, QJsonObject row) {
     const qint64 id = idValue(row.value("id"));
     row.remove(QStringLiteral("password"));
@@ -63,6 +63,7 @@ QJsonObject publicUser(const TestServerState& state, QJsonObject row) {
     row.insert(QStringLiteral("user_id"), id);
     row.insert(QStringLiteral("fans_count"), followerCount(state, id));
     row.insert(QStringLiteral("follows_count"), followingCount(state, id));
+    row.insert(QStringLiteral("comic_count"), HandlerSupport::publishedComicCount(state, id));
     return row;
 }
 

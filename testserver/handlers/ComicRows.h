@@ -43,11 +43,13 @@ inline bool hasRow(const TestServerState& state, const QString& table, qint64 us
         .has_value();
 }
 
-// A comic as the client reads it: "comic_id" and "id", the author's name and picture, the viewer's marks.
+// A comic as the client reads it: "comic_id" and "id", the author's name and picture, its topic's name,
+// the viewer's marks (like, favourite, following the author).
 inline QJsonObject comicReply(const TestServerState& state, QJsonObject row, qint64 viewer) {
     const qint64 id = HandlerSupport::idOf(row);
+    const qint64 authorId = row.value("author_id").toInteger();
     row.insert("comic_id", id);
-    if (const auto author = state.row(kUsers, row.value("author_id").toInteger())) {
+    if (const auto author = state.row(kUsers, authorId)) {
         row.insert("nickname", author->value("nickname"));
         row.insert("avatar", author->value("avatar"));
         row.insert("sex", author->value("sex"));
@@ -55,9 +57,44 @@ inline QJsonObject comicReply(const TestServerState& state, QJsonObject row, qin
     }
     if (const auto series = state.row(kSeries, row.value("group_id").toInteger()))
         row.insert("group_name", series->value("name"));
+    if (const auto topic = state.row(QStringLiteral("topics"), row.value("topic_id").toInteger()))
+        row.insert("topic_name", topic->value("topic_name"));
     row.insert("has_like", hasRow(state, kLikes, viewer, id) ? 1 : 0);
     row.insert("has_favorite", hasRow(state, kFavorites, viewer, id) ? 1 : 0);
+    row.insert("has_follow", viewerFollows(state, viewer, authorId) ? 1 : 0);
     return row;
+}
+
+// A comic of a ranking, search, topic or tag list: as every comic reply is, with its score as "rating";
+// another user's comic without its edit token.
+inline QJsonObject rankedComicReply(const TestServerState& state, const QJsonObject& row, const QString& sort,
+                                    qint64 viewer) {
+    QJsonObject comic = comicReply(state, row, viewer);
+    comic.insert("rating", double(HandlerSupport::comicScore(row, sort)));
+    if (row.value("author_id").toInteger() != viewer)
+        comic.remove("comic_token");
+    return comic;
+}
+
+// A fixture's envelope whose "data"."comics" name comics by id: each as the state holds it for the viewer
+// (a demo position's fixed list).
+inline QJsonObject withComicsFromState(QJsonObject envelope, const TestServerState& state, qint64 viewer) {
+    QJsonObject data = envelope.value("data").toObject();
+    if (!data.contains("comics"))
+        return envelope;
+    // A fixture names a comic by "id" or, as some lists send it, "comic_id".
+    QJsonArray named;
+    for (const QJsonValue& entry : data.value("comics").toArray()) {
+        QJsonObject comic = entry.toObject();
+        if (!comic.contains("id"))
+            comic.insert("id", comic.value("comic_id"));
+        named.append(comic);
+    }
+    data.insert("comics", fromState(
+                              named, kComics,
+                              [&](const QJsonObject& row) { return comicReply(state, row, viewer); }, state));
+    envelope.insert("data", data);
+    return envelope;
 }
 
 inline QJsonObject seriesReply(const TestServerState& state, QJsonObject row) {

@@ -1,13 +1,13 @@
 // Discovery from the state: rankings computed from the users, comics and follows tables, search over
-// comic titles and nicknames, drawing topics ("topics", "topic_follows"), a topic's comics, the own
-// comics outside topics, the comics and activities of a home position, the comics of a tag, and the
-// hot authors.
+// comic titles and nicknames, the recommended users, drawing topics ("topics", "topic_follows"), a
+// topic's comics, the own comics outside topics, the comics and activities of a home position, the
+// comics of a tag, and the hot authors.
 //
 // Scores: a user row may carry "rating", "likes" and "comments" itself (tests seed large rankings
 // that way); otherwise they are the sums over the user's published comics, where a comic's rating is
 // its own "rating" or else its likes plus comments. Places count from 1 by falling score, ties by id.
-#include "core/NumberCast.h"
 #include "testserver/TestServer.h"
+#include "testserver/handlers/ComicRows.h"
 #include "testserver/handlers/Handlers.h"
 
 #include <QJsonArray>
@@ -17,6 +17,7 @@
 namespace {
 
 using namespace HandlerSupport;
+using ComicRows::rankedComicReply;
 
 const QString kTopics = QStringLiteral("topics");
 const QString kTopicFollows = QStringLiteral("topic_follows");
@@ -25,14 +26,6 @@ constexpr qint64 kUnranked = 999999999;
 
 bool isPublishedComic(const QJsonObject& row) {
     return row.value("state").toInteger() == 1;
-}
-
-qint64 comicScore(const QJsonObject& comic, const QString& sort) {
-    if (sort == QLatin1String("likes") || sort == QLatin1String("comments"))
-        return comic.value(sort).toInteger();
-    if (comic.contains("rating"))
-        return NumberCast::saturated<qint64>(comic.value("rating").toDouble());
-    return comic.value("likes").toInteger() + comic.value("comments").toInteger();
 }
 
 QSet<qint64> followedBy(const TestServerState& state, qint64 viewer) {
@@ -187,17 +180,6 @@ TestReply followingRanking(const ApiRequest& request, TestServerState& state, qi
     return TestReply::ok(QJsonObject{{"follow_list", list}, {"rank", mine}});
 }
 
-QJsonObject rankedComicReply(const TestServerState& state, QJsonObject comic, const QString& sort) {
-    const qint64 id = idOf(comic);
-    comic.insert("comic_id", id);
-    comic.insert("rating", double(comicScore(comic, sort)));
-    if (const auto author = state.row(kUsers, comic.value("author_id").toInteger())) {
-        comic.insert("nickname", author->value("nickname"));
-        comic.insert("avatar", author->value("avatar"));
-    }
-    return comic;
-}
-
 // Published comics (of the given authors, or all) by falling score, and the viewer's best place.
 QJsonObject comicRankingPage(const ApiRequest& request, const TestServerState& state, qint64 viewer,
                              const std::function<bool(qint64)>& author, const char* placeKey) {
@@ -217,13 +199,35 @@ QJsonObject comicRankingPage(const ApiRequest& request, const TestServerState& s
     const qint64 size = requestedPageSize(request);
     QJsonArray list;
     for (const QJsonObject& comic : comics.mid((requestedPage(request) - 1) * size, size))
-        list.append(rankedComicReply(state, comic, sort));
+        list.append(rankedComicReply(state, comic, sort, viewer));
     return {{"comics", list}, {QLatin1String(placeKey), mine}};
+}
+
+// A user as the search and the recommended users list one: works and followers counted from the state.
+QJsonObject listedUserReply(const TestServerState& state, const QJsonObject& user) {
+    const qint64 id = idOf(user);
+    return {{"id", id},
+            {"nickname", user.value("nickname")},
+            {"avatar", user.value("avatar")},
+            {"intro", user.value("intro")},
+            {"sex", user.value("sex")},
+            {"comic_count", publishedComicCount(state, id)},
+            {"f_fans", fanCount(state, id)}};
+}
+
+// recommend_user: every user but the viewer, by id.
+TestReply recommendedUsers(const ApiRequest&, TestServerState& state, qint64 viewer) {
+    QJsonArray users;
+    for (const QJsonObject& user : state.rows(kUsers)) {
+        if (idOf(user) != viewer)
+            users.append(listedUserReply(state, user));
+    }
+    return TestReply::ok(users);
 }
 
 // comic_search_new: the words of "keyword" (joined by ",") in comic titles or their authors' names
 // (list "comic", paged by "page" and "size"; the users found come along) or in nicknames (list "user").
-TestReply searchComicsAndUsers(const ApiRequest& request, TestServerState& state, qint64) {
+TestReply searchComicsAndUsers(const ApiRequest& request, TestServerState& state, qint64 viewer) {
     const QStringList words = request.value("keyword").split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (words.isEmpty())
         return badParameter();
@@ -233,26 +237,8 @@ TestReply searchComicsAndUsers(const ApiRequest& request, TestServerState& state
     };
     QJsonArray users;
     for (const QJsonObject& user : state.rows(kUsers)) {
-        if (!matches(user.value("nickname").toString()))
-            continue;
-        const qint64 id = idOf(user);
-        const qint64 works =
-            state
-                .find(kComics,
-                      [id](const QJsonObject& c) {
-                          return isPublishedComic(c) && c.value("author_id").toInteger() == id;
-                      })
-                .size();
-        const qint64 fans =
-            state
-                .find(QStringLiteral("follows"),
-                      [id](const QJsonObject& f) { return f.value("following_id").toInteger() == id; })
-                .size();
-        users.append(QJsonObject{{"id", id},
-                                 {"nickname", user.value("nickname")},
-                                 {"avatar", user.value("avatar")},
-                                 {"comic_count", works},
-                                 {"f_fans", fans}});
+        if (matches(user.value("nickname").toString()))
+            users.append(listedUserReply(state, user));
     }
     QJsonArray comics;
     if (request.value("list") != QLatin1String("user")) {
@@ -265,22 +251,9 @@ TestReply searchComicsAndUsers(const ApiRequest& request, TestServerState& state
         });
         const qint64 size = requestedPageSize(request, "size");
         for (const QJsonObject& comic : found.mid((requestedPage(request) - 1) * size, size))
-            comics.append(rankedComicReply(state, comic, QStringLiteral("rating")));
+            comics.append(rankedComicReply(state, comic, QStringLiteral("rating"), viewer));
     }
     return TestReply::ok(QJsonObject{{"comic_list", comics}, {"user_list", users}});
-}
-
-QJsonObject topicReply(const TestServerState& state, QJsonObject topic, qint64 viewer) {
-    const qint64 id = idOf(topic);
-    topic.insert("has_follow", state.findFirst(kTopicFollows,
-                                               [viewer, id](const QJsonObject& r) {
-                                                   return r.value("user_id").toInteger() == viewer &&
-                                                          r.value("topic_id").toInteger() == id;
-                                               })
-                                       .has_value()
-                                   ? 1
-                                   : 0);
-    return topic;
 }
 
 TestReply topicList(const ApiRequest& request, TestServerState& state, qint64 viewer) {
@@ -307,8 +280,7 @@ TestReply topicFollow(const ApiRequest& request, TestServerState& state, qint64 
 }
 
 // topic_comic: the topic's published comics, "hot" by likes, else the newest first; the topic along.
-TestReply topicComics(const TestServer& server, const ApiRequest& request, TestServerState& state,
-                      qint64 viewer) {
+TestReply topicComics(const ApiRequest& request, TestServerState& state, qint64 viewer) {
     const qint64 topicId = number(request, "topic_id");
     const auto topic = state.row(kTopics, topicId);
     if (!topic)
@@ -316,11 +288,6 @@ TestReply topicComics(const TestServer& server, const ApiRequest& request, TestS
     QList<QJsonObject> comics = state.find(kComics, [topicId](const QJsonObject& r) {
         return isPublishedComic(r) && r.value("topic_id").toInteger() == topicId;
     });
-    // A topic without comics of its own answers its fixture on the first page (the demo's topics).
-    if (comics.isEmpty() && requestedPage(request) == 1) {
-        if (const auto fixture = server.fixtureReply(request.controller, request.action))
-            return TestReply::json(*fixture);
-    }
     const bool hot = request.value("type") == QLatin1String("hot");
     std::stable_sort(comics.begin(), comics.end(), [hot](const QJsonObject& a, const QJsonObject& b) {
         if (hot && a.value("likes").toInteger() != b.value("likes").toInteger())
@@ -332,7 +299,7 @@ TestReply topicComics(const TestServer& server, const ApiRequest& request, TestS
     const qint64 size = requestedPageSize(request);
     QJsonArray list;
     for (const QJsonObject& comic : comics.mid((requestedPage(request) - 1) * size, size))
-        list.append(rankedComicReply(state, comic, QStringLiteral("rating")));
+        list.append(rankedComicReply(state, comic, QStringLiteral("rating"), viewer));
     return TestReply::ok(QJsonObject{{"comics", list}, {"topic", topicReply(state, *topic, viewer)}});
 }
 
@@ -348,7 +315,7 @@ TestReply comicsWithoutTopic(const ApiRequest& request, TestServerState& state, 
     const qint64 size = requestedPageSize(request);
     QJsonArray list;
     for (const QJsonObject& comic : comics.mid((requestedPage(request) - 1) * size, size))
-        list.append(rankedComicReply(state, comic, QStringLiteral("rating")));
+        list.append(rankedComicReply(state, comic, QStringLiteral("rating"), viewer));
     return TestReply::ok(list);
 }
 
@@ -361,7 +328,7 @@ QList<QJsonObject> positionRows(const TestServerState& state, const QString& tab
 }
 
 TestReply positionList(const TestServer& server, const ApiRequest& request, const TestServerState& state,
-                       const QString& table, const char* key, const char* listKey) {
+                       qint64 viewer, const QString& table, const char* key, const char* listKey) {
     const QString position = request.value(QLatin1String(key));
     if (position.isEmpty())
         return badParameter();
@@ -369,20 +336,20 @@ TestReply positionList(const TestServer& server, const ApiRequest& request, cons
     if (rows.isEmpty()) {
         const auto fixture = server.fixtureReply(request.controller, request.action);
         if (fixture && number(request, "page") <= 1)
-            return TestReply::json(*fixture);
+            return TestReply::json(ComicRows::withComicsFromState(*fixture, state, viewer));
     }
     const qint64 size = requestedPageSize(request);
     QJsonArray list;
     for (QJsonObject row : rows.mid((requestedPage(request) - 1) * size, size)) {
         if (table == kComics)
-            row = rankedComicReply(state, row, QStringLiteral("rating"));
+            row = rankedComicReply(state, row, QStringLiteral("rating"), viewer);
         list.append(row);
     }
     return TestReply::ok(QJsonObject{{QLatin1String(listKey), list}});
 }
 
 // tag_comics: published comics whose tags hold the tag ("hot": every comic by likes), newest first.
-TestReply tagComics(const ApiRequest& request, TestServerState& state, qint64) {
+TestReply tagComics(const ApiRequest& request, TestServerState& state, qint64 viewer) {
     const QString tag = request.value("tag_name");
     if (tag.isEmpty())
         return badParameter();
@@ -399,7 +366,7 @@ TestReply tagComics(const ApiRequest& request, TestServerState& state, qint64) {
     const qint64 size = requestedPageSize(request);
     QJsonArray list;
     for (const QJsonObject& comic : comics.mid((requestedPage(request) - 1) * size, size))
-        list.append(rankedComicReply(state, comic, QStringLiteral("rating")));
+        list.append(rankedComicReply(state, comic, QStringLiteral("rating"), viewer));
     return TestReply::ok(QJsonObject{{"comics", list}});
 }
 
@@ -471,6 +438,7 @@ void registerDiscoveryHandlers(TestServer& server) {
                               [&](qint64 id) { return id == viewer || followed.contains(id); }, "rank"));
                       });
     server.addHandler("Comic", "comic_search_new", searchComicsAndUsers);
+    server.addHandler("User", "recommend_user", recommendedUsers);
     server.addHandler("Comic", "topic_list", topicList);
     server.addHandler("Comic", "topic_follow",
                       [](const ApiRequest& request, TestServerState& state, qint64 viewer) {
@@ -480,20 +448,18 @@ void registerDiscoveryHandlers(TestServer& server) {
                       [](const ApiRequest& request, TestServerState& state, qint64 viewer) {
                           return topicFollow(request, state, viewer, false);
                       });
-    server.addHandler("Comic", "topic_comic",
-                      [&server](const ApiRequest& request, TestServerState& state, qint64 viewer) {
-                          return topicComics(server, request, state, viewer);
-                      });
+    server.addHandler("Comic", "topic_comic", topicComics);
+    server.setSignedKeys("Comic", "topic_comic", {"topic_id", "page", "pagesize", "type"});
     server.addHandler("Comic", "my_comic_notopic", comicsWithoutTopic);
     server.addHandler("Comic", "tag_comics", tagComics);
     server.addHandler("Comic", "pos_comics",
-                      [&server](const ApiRequest& request, TestServerState& state, qint64) {
-                          return positionList(server, request, state, kComics, "id", "comics");
+                      [&server](const ApiRequest& request, TestServerState& state, qint64 viewer) {
+                          return positionList(server, request, state, viewer, kComics, "id", "comics");
                       });
-    server.addHandler("Comic", "pos_news",
-                      [&server](const ApiRequest& request, TestServerState& state, qint64) {
-                          return positionList(server, request, state, kPositionNews, "pos_id", "news");
-                      });
+    server.addHandler(
+        "Comic", "pos_news", [&server](const ApiRequest& request, TestServerState& state, qint64 viewer) {
+            return positionList(server, request, state, viewer, kPositionNews, "pos_id", "news");
+        });
     server.addHandler("User", "hot_list_rank", hotRank);
     server.addHandler("User", "hot_list", hotList);
 }

@@ -2,9 +2,13 @@
 // authors' feed (comic_follows_new with the row's "type", default 1; comic_follows), the latest
 // list (comic_list), a home position's comics by day (pos_comics_day and
 // getCloudComicListByDay: the rows whose "pos_id" is the position, in id order; a position without such rows
-// answers its fixture on page 1). Only published rows (state 1) are listed, except by the position feeds,
-// whose rows the test writes as it wants them shown.
+// answers its fixture on page 1, its comics (not its cloud comics) as the state holds them). Only published
+// rows (state 1) are listed, except by the position feeds, whose rows the test writes as it wants them shown.
+// The Featured page's sections (comic_index_new) and banner (featured_news) are laid out by their fixtures,
+// which name comics, series, topics and news by id; every one of them is sent as the state holds it, so the
+// Featured page shows the counts and marks the other screens show (an id the state lacks is left out).
 #include "testserver/TestServer.h"
+#include "testserver/handlers/ComicRows.h"
 #include "testserver/handlers/Handlers.h"
 
 #include <QJsonArray>
@@ -119,9 +123,10 @@ TestReply latest(const TestServer& server, const ApiRequest& request, TestServer
     return TestReply::ok(data);
 }
 
-// A position without rows of its own answers its fixture on the first page (the demo's positions).
+// A position without rows of its own answers its fixture on the first page (the demo's positions); the
+// comics it names are sent as the state holds them.
 TestReply positionComics(const TestServer& server, const ApiRequest& request, TestServerState& state,
-                         qint64 userId, const char* key) {
+                         qint64 userId, const char* key, bool cloud) {
     const QString position = request.value(QLatin1String(key));
     if (position.isEmpty())
         return badParameter();
@@ -132,14 +137,64 @@ TestReply positionComics(const TestServer& server, const ApiRequest& request, Te
     if (rows.isEmpty()) {
         const auto fixture = server.fixtureReply(request.controller, request.action);
         if (fixture && number(request, "page") <= 1)
-            return TestReply::json(*fixture);
+            return TestReply::json(cloud ? *fixture
+                                         : ComicRows::withComicsFromState(*fixture, state, userId));
     }
     return TestReply::ok(QJsonObject{{"comics", feedPage(state, rows, request, userId)}});
+}
+
+TestReply featuredSections(const TestServer& server, const ApiRequest& request, TestServerState& state,
+                           qint64 viewer) {
+    const auto fixture = server.fixtureReply(request.controller, request.action);
+    if (!fixture)
+        return contentNotFound();
+    const auto comic = [&](const QJsonObject& row) { return ComicRows::comicReply(state, row, viewer); };
+    const auto series = [&](const QJsonObject& row) { return ComicRows::seriesReply(state, row); };
+    const auto topic = [&](const QJsonObject& row) { return topicReply(state, row, viewer); };
+    QJsonArray sections;
+    for (const QJsonValue& value : fixture->value("data").toArray()) {
+        QJsonObject section = value.toObject();
+        if (section.contains("comics"))
+            section.insert("comics", fromState(section.value("comics").toArray(), kComics, comic, state));
+        if (section.contains("groups"))
+            section.insert("groups",
+                           fromState(section.value("groups").toArray(), ComicRows::kSeries, series, state));
+        if (section.contains("topics"))
+            section.insert("topics", fromState(section.value("topics").toArray(), QStringLiteral("topics"),
+                                               topic, state));
+        sections.append(section);
+    }
+    return TestReply::ok(sections, fixture->value("message").toString());
+}
+
+TestReply featuredBanner(const TestServer& server, const ApiRequest& request, TestServerState& state,
+                         qint64 viewer) {
+    const auto fixture = server.fixtureReply(request.controller, request.action);
+    if (!fixture)
+        return contentNotFound();
+    QJsonObject data = fixture->value("data").toObject();
+    const auto comic = [&](const QJsonObject& row) { return ComicRows::comicReply(state, row, viewer); };
+    // A news item as the news page shows it from the banner: its title and body.
+    const auto news = [](const QJsonObject& row) {
+        return QJsonObject{
+            {"id", row.value("id")}, {"title", row.value("title")}, {"body", row.value("body")}};
+    };
+    data.insert("comics", fromState(data.value("comics").toArray(), kComics, comic, state));
+    data.insert("news", fromState(data.value("news").toArray(), QStringLiteral("news"), news, state));
+    return TestReply::ok(data, fixture->value("message").toString());
 }
 
 } // namespace
 
 void registerFeedHandlers(TestServer& server) {
+    server.addHandler("Comic", "comic_index_new",
+                      [&server](const ApiRequest& request, TestServerState& state, qint64 viewer) {
+                          return featuredSections(server, request, state, viewer);
+                      });
+    server.addHandler("App", "featured_news",
+                      [&server](const ApiRequest& request, TestServerState& state, qint64 viewer) {
+                          return featuredBanner(server, request, state, viewer);
+                      });
     server.addHandler("Comic", "comic_follows_new", followsNew);
     server.addHandler("Comic", "comic_follows", follows);
     server.addHandler("Comic", "comic_list",
@@ -148,10 +203,10 @@ void registerFeedHandlers(TestServer& server) {
                       });
     server.addHandler("Comic", "pos_comics_day",
                       [&server](const ApiRequest& request, TestServerState& state, qint64 userId) {
-                          return positionComics(server, request, state, userId, "id");
+                          return positionComics(server, request, state, userId, "id", false);
                       });
     server.addHandler("Comic", "getCloudComicListByDay",
                       [&server](const ApiRequest& request, TestServerState& state, qint64 userId) {
-                          return positionComics(server, request, state, userId, "pos_id");
+                          return positionComics(server, request, state, userId, "pos_id", true);
                       });
 }

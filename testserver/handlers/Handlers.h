@@ -1,13 +1,16 @@
 #pragma once
 // The test server's handler files. Each registers its actions' handlers on the server;
 // TestServer's constructor calls every one of them.
+#include "core/NumberCast.h"
 #include "testserver/TestServer.h"
 #include "testserver/TestServerState.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QString>
+#include <functional>
 
 class TestServer;
 
@@ -59,6 +62,16 @@ inline QJsonObject assetsOf(const TestServerState& state, qint64 userId) {
             {"gems", user ? user->value("gems").toInteger() : 0}};
 }
 
+// A comic's points in a ranking by `sort`: its likes or comments, else its own "rating" or its likes
+// plus comments.
+inline qint64 comicScore(const QJsonObject& comic, const QString& sort) {
+    if (sort == QLatin1String("likes") || sort == QLatin1String("comments"))
+        return comic.value(sort).toInteger();
+    if (comic.contains("rating"))
+        return NumberCast::saturated<qint64>(comic.value("rating").toDouble());
+    return comic.value("likes").toInteger() + comic.value("comments").toInteger();
+}
+
 // The number of works the Me tab lists for a user: the user's comics outside any series, drafts and
 // published. The own-profile replies and the count action carry it as "mycomic_count".
 inline qint64 myWorksCount(const TestServerState& state, qint64 userId) {
@@ -68,6 +81,70 @@ inline qint64 myWorksCount(const TestServerState& state, qint64 userId) {
                   return r.value("author_id").toInteger() == userId && r.value("group_id").toInteger() == 0;
               })
         .size();
+}
+
+// A user's published comics: every list that counts a user's works ("comic_count") counts these, so
+// the count agrees with the works the user's page lists.
+inline qint64 publishedComicCount(const TestServerState& state, qint64 userId) {
+    return state
+        .find(kComics,
+              [userId](const QJsonObject& r) {
+                  return r.value("author_id").toInteger() == userId && r.value("state").toInteger() == 1;
+              })
+        .size();
+}
+
+// The users who follow a user (the "follows" table: user_id follows following_id).
+inline qint64 fanCount(const TestServerState& state, qint64 userId) {
+    return state
+        .find(QStringLiteral("follows"),
+              [userId](const QJsonObject& r) { return r.value("following_id").toInteger() == userId; })
+        .size();
+}
+
+// Whether the viewer follows the user.
+inline bool viewerFollows(const TestServerState& state, qint64 viewer, qint64 userId) {
+    return viewer != 0 && state
+                              .findFirst(QStringLiteral("follows"),
+                                         [viewer, userId](const QJsonObject& r) {
+                                             return r.value("user_id").toInteger() == viewer &&
+                                                    r.value("following_id").toInteger() == userId;
+                                         })
+                              .has_value();
+}
+
+// A drawing topic ("topics" table) as the client reads it, with whether the viewer follows it.
+inline QJsonObject topicReply(const TestServerState& state, QJsonObject topic, qint64 viewer) {
+    const qint64 id = idOf(topic);
+    const bool followed = state
+                              .findFirst(QStringLiteral("topic_follows"),
+                                         [viewer, id](const QJsonObject& r) {
+                                             return r.value("user_id").toInteger() == viewer &&
+                                                    r.value("topic_id").toInteger() == id;
+                                         })
+                              .has_value();
+    topic.insert("has_follow", followed ? 1 : 0);
+    return topic;
+}
+
+// The state's rows for the fixture's entries (by "id"), each through `reply`; the fixture's own fields
+// of an entry that the row lacks (a banner picture) are kept.
+inline QJsonArray fromState(const QJsonArray& entries, const QString& table,
+                            const std::function<QJsonObject(const QJsonObject&)>& reply,
+                            const TestServerState& state) {
+    QJsonArray out;
+    for (const QJsonValue& entry : entries) {
+        const QJsonObject fixture = entry.toObject();
+        const auto row = state.row(table, idOf(fixture));
+        if (!row)
+            continue;
+        QJsonObject item = reply(*row);
+        for (auto it = fixture.begin(); it != fixture.end(); ++it)
+            if (!item.contains(it.key()))
+                item.insert(it.key(), it.value());
+        out.append(item);
+    }
+    return out;
 }
 
 // Social accounts: {name, username, user_id, token}; one user per platform account.

@@ -241,6 +241,30 @@ constexpr int kScreenWidth = 375;
 constexpr int kScreenHeight = 667;
 const QColor kBrand(0xfc, 0x69, 0x70);
 
+// A full screen of the gradient from top to bottom, with soft circles in two corners (the same on
+// every screen that has them, so they read as one set).
+void paintSoftScreen(QPainter& p, const QColor& top, const QColor& bottom) {
+    QLinearGradient g(0, 0, kScreenWidth * 0.3, kScreenHeight);
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.fillRect(QRect(0, 0, kScreenWidth, kScreenHeight), g);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 40));
+    p.drawEllipse(QPointF(kScreenWidth - 30, 90), 120, 120);
+    p.drawEllipse(QPointF(20, kScreenHeight - 120), 150, 150);
+}
+
+// A page of three comic panels, 200 × 180 around c.
+void paintComicPanels(QPainter& p, const QPointF& c) {
+    p.setPen(QPen(QColor(255, 255, 255, 235), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(255, 255, 255, 60));
+    const QRectF r(c.x() - 100, c.y() - 90, 200, 180);
+    p.drawRoundedRect(r, 12, 12);
+    p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+    p.drawLine(QPointF(r.left() + 80, r.top()), QPointF(r.left() + 80, r.center().y()));
+    p.drawLine(QPointF(r.left() + 130, r.center().y()), QPointF(r.left() + 130, r.bottom()));
+}
+
 } // namespace
 
 QImage navigationBar(bool light) {
@@ -277,16 +301,7 @@ QImage introPage(int page) {
     QImage image = canvas(kScreenWidth, kScreenHeight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, kScreenWidth * 0.3, kScreenHeight);
-    g.setColorAt(0, tops[i]);
-    g.setColorAt(1, bottoms[i]);
-    p.fillRect(image.rect(), g);
-
-    p.setPen(Qt::NoPen);
-    // Soft circles in the corners, the same on every page so the pages read as one set.
-    p.setBrush(QColor(255, 255, 255, 40));
-    p.drawEllipse(QPointF(kScreenWidth - 30, 90), 120, 120);
-    p.drawEllipse(QPointF(20, kScreenHeight - 120), 150, 150);
+    paintSoftScreen(p, tops[i], bottoms[i]);
 
     const QPointF c(kScreenWidth / 2.0, kScreenHeight * 0.42);
     p.setBrush(QColor(255, 255, 255, 230));
@@ -294,16 +309,9 @@ QImage introPage(int page) {
     case 0: // a star: start
         p.drawPath(star(c, 90, 38, 5));
         break;
-    case 1: { // comic panels: make a story
-        p.setPen(QPen(QColor(255, 255, 255, 235), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(QColor(255, 255, 255, 60));
-        const QRectF r(c.x() - 100, c.y() - 90, 200, 180);
-        p.drawRoundedRect(r, 12, 12);
-        p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
-        p.drawLine(QPointF(r.left() + 80, r.top()), QPointF(r.left() + 80, r.center().y()));
-        p.drawLine(QPointF(r.left() + 130, r.center().y()), QPointF(r.left() + 130, r.bottom()));
+    case 1: // comic panels: make a story
+        paintComicPanels(p, c);
         break;
-    }
     case 2: { // a heart: share and like
         QPainterPath heart;
         heart.moveTo(c.x(), c.y() + 80);
@@ -320,6 +328,16 @@ QImage introPage(int page) {
         }
         break;
     }
+    return image;
+}
+
+QImage startBackground() {
+    // The brand's screen of the intro with a page of comic panels above the version and the spinner.
+    QImage image = canvas(kScreenWidth, kScreenHeight);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintSoftScreen(p, QColor(0xff, 0x9a, 0x9e), kBrand);
+    paintComicPanels(p, QPointF(kScreenWidth / 2.0, kScreenHeight * 0.36));
     return image;
 }
 

@@ -43,6 +43,8 @@ QImage navigationBar(bool light);
 QImage tabBar(bool tinted);
 // The intro pages, 1 to 4, 375×667: a gradient and a few shapes, a different motif per page.
 QImage introPage(int page);
+// The start screen's artwork behind the version and the spinner, 375 × 667.
+QImage startBackground();
 // A night sky with scattered stars, 375×667 ("BG_Starry").
 QImage starrySky();
 // The skin's light background: faint triangles on a pale pink, 375×667 ("testImage").

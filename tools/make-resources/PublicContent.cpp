@@ -346,11 +346,12 @@ void collectPicturePaths(const QJsonValue& value, QSet<QString>* paths) {
     }
 }
 
-// Pictures the app reads from the image host (users' uploads, banners, category and topic pictures)
-// live in the users' files; every other picture is public.
+// Pictures the app reads from the image host (users' uploads, banners, category, position, topic and
+// news pictures, cloud comics' covers) live in the users' files; every other picture is public.
 bool isUserUpload(const QString& path) {
     for (const char* folder :
-         {"app/users/", "app/comics/", "app/characters/", "app/features/", "app/categories/", "app/topics/"})
+         {"app/users/", "app/comics/", "app/characters/", "app/features/", "app/categories/", "app/pos/",
+          "app/topics/", "app/news/", "app/cloud/titles/"})
         if (path.startsWith(QLatin1String(folder)))
             return true;
     return false;

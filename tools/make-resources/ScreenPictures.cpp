@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -58,14 +59,16 @@ QImage logo(int w, int h, bool withWord) {
     QImage image = canvas(w, h);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    // Three overlapping tiles, the app's mark.
-    const double side = h * 0.7;
-    const double top = (h - side) / 2;
+    // Three overlapping tiles, the app's mark: 1.7 sides wide and a side and 4 high, whole on the canvas
+    // (a square mark centres them).
+    const double side = withWord ? h * 0.7 : std::min(h * 0.7, std::min((w - 8) / 1.7, h - 8.0));
+    const double left = withWord ? 4 : (w - side * 1.7) / 2;
+    const double top = (h - side - 4) / 2;
     const QColor tiles[] = {kPink, QColor(0xff, 0xb3, 0x47), QColor(0x6c, 0xc4, 0xf0)};
     for (int i = 0; i < 3; ++i) {
         p.setBrush(tiles[i]);
         p.setPen(QPen(Qt::white, 2));
-        p.drawRoundedRect(QRectF(4 + i * side * 0.35, top + (i % 2) * 4, side, side), 6, 6);
+        p.drawRoundedRect(QRectF(left + i * side * 0.35, top + (i % 2) * 4, side, side), 6, 6);
     }
     if (withWord) {
         QFont font(QStringLiteral("DejaVu Sans"));

@@ -67,6 +67,7 @@ bool writeAppPictures(const QString& out) {
         {"S_BG_02", DrawnImages::introPage(2)},
         {"S_BG_03", DrawnImages::introPage(3)},
         {"S_BG_04", DrawnImages::introPage(4)},
+        {"StartBackground", DrawnImages::startBackground()},
         {"BG_Starry", DrawnImages::starrySky()},
         {"testImage", DrawnImages::tiledBackground()},
     };

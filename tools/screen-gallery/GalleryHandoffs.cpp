@@ -1,11 +1,17 @@
 #include "GalleryHandoffs.h"
 
+#include "discovery/KXFollowingRankController.h"
 #include "discovery/KXTopicDetailViewController.h"
 #include "feeds/BrowseTableViewController.h"
+#include "profile/SettingMainController.h"
 #include "series/KXComicPathController.h"
+#include "store/JSComic.h"
 #include "store/JSComicGroup.h"
 #include "store/JSDrawTopic.h"
+#include "store/KXCoreDataController.h"
+#include "store/KXGroup.h"
 #include "testserver/TestServer.h"
+#include "testserver/handlers/ComicRows.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 
@@ -22,9 +28,20 @@ qint64 firstId(const TestServer& server, const QString& table, QJsonObject* row 
     return rows.first().value(QStringLiteral("id")).toInteger();
 }
 
-// The home positions the lists of one position show: 1 the editors' picks, 2 the series.
+// The home positions the lists of one position show: 1 the editors' picks (hot comics), 2 the series
+// and the activities.
 QString positionFor(const QString& identifier) {
-    return identifier == KXScreenIds::kSerialComicCController ? QStringLiteral("2") : QStringLiteral("1");
+    return identifier == KXScreenIds::kSerialComicCController ||
+                   identifier == KXScreenIds::kTopicActivityViewController
+               ? QStringLiteral("2")
+               : QStringLiteral("1");
+}
+
+QJsonObject positionRow(const GalleryValues& values, const QString& id) {
+    for (const QJsonValue& position : values.positions)
+        if (QString::number(position.toObject().value(QStringLiteral("id")).toInteger()) == id)
+            return position.toObject();
+    return {};
 }
 
 } // namespace
@@ -37,6 +54,23 @@ GalleryValues GalleryValues::fromServer(const TestServer& server) {
     values.webPage = server.shareBase() + QStringLiteral("shareApp.html");
     values.ownSeries =
         server.state().row(QStringLiteral("series"), values.ownSeriesId).value_or(QJsonObject());
+    if (const auto featured = server.fixtureReply(QStringLiteral("Comic"), QStringLiteral("comic_index_new")))
+        values.positions = featured->value(QStringLiteral("data")).toArray();
+    if (const auto comic = server.state().row(HandlerSupport::kComics, values.comicId)) {
+        const QString sort = QStringLiteral("rating");
+        // Seen by its author, the demo user.
+        values.rankedComic = ComicRows::rankedComicReply(
+            server.state(), *comic, sort, comic->value(QStringLiteral("author_id")).toInteger());
+        const qint64 points = HandlerSupport::comicScore(*comic, sort);
+        values.rankedComicPlace =
+            1 + server.state()
+                    .find(HandlerSupport::kComics,
+                          [&](const QJsonObject& other) {
+                              return other.value(QStringLiteral("state")).toInteger() == 1 &&
+                                     HandlerSupport::comicScore(other, sort) > points;
+                          })
+                    .size();
+    }
     return values;
 }
 
@@ -82,12 +116,23 @@ QStringList handOff(ViewController* screen, const QString& identifier, const Gal
         const bool owner = identifier == KXScreenIds::kMyGroupViewController ||
                            identifier == KXScreenIds::kComicGroupEditViewController;
         const qint64 id = owner ? values.ownSeriesId : values.seriesId;
+        // The owner's pages show a series the store holds, as the Me tab's series list leaves it.
+        if (owner)
+            KXGroup::updateWithGroups({JSComicGroup::fromJson(values.ownSeries)},
+                                      KXCoreDataController::mainContext());
         series->initWithGroupId(id);
         note(KXComicGroupReceiver::kValue, QString::number(id));
     }
     if (auto* track = qobject_cast<KXComicPathController*>(screen)) {
         track->setGroupId(JSComicGroup::fromJson(values.ownSeries));
         note("series track", QString::number(values.ownSeriesId));
+    }
+    // The settings screen as the Me tab's Settings button opens it: with the main page.
+    if (auto* settings = qobject_cast<SettingViewController*>(screen); settings && !settings->controller()) {
+        auto* page = new SettingMainController();
+        page->initWithViewController(settings);
+        settings->setController(page);
+        note("settings page", QStringLiteral("the main page"));
     }
     if (auto* feed = qobject_cast<BrowseTableViewController*>(screen)) {
         feed->setTopicString(QStringLiteral("hot"));
@@ -113,7 +158,25 @@ QStringList handOff(ViewController* screen, const QString& identifier, const Gal
     }
     if (auto* position = dynamic_cast<KXPositionReceiver*>(screen)) {
         position->setCategoryID(positionFor(identifier));
+        // The series list's position is the one the state's series carry, no Featured section.
+        if (identifier != KXScreenIds::kSerialComicCController)
+            screen->setTitle(
+                positionRow(values, positionFor(identifier)).value(QStringLiteral("name")).toString());
         note(KXPositionReceiver::kValue, positionFor(identifier));
+    }
+    if (auto* special = dynamic_cast<KXPositionBannerReceiver*>(screen)) {
+        const QString banner =
+            positionRow(values, positionFor(identifier)).value(QStringLiteral("banner")).toString();
+        special->setBanner(banner);
+        note(KXPositionBannerReceiver::kValue, banner);
+    }
+    // The ranking among followed users as the comic ranking opens it from the user's own row.
+    if (auto* ranking = qobject_cast<KXFollowingRankController*>(screen);
+        ranking && !values.rankedComic.isEmpty()) {
+        ranking->setComicRanking(QStringLiteral("rating"), JSComic::fromJson(values.rankedComic),
+                                 values.rankedComicPlace, 100);
+        note("ranking among followed users",
+             QStringLiteral("comic %1, place %2").arg(values.comicId).arg(values.rankedComicPlace));
     }
     if (auto* follows = dynamic_cast<KXFollowListReceiver*>(screen)) {
         follows->setType(1);

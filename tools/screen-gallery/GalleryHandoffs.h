@@ -4,8 +4,10 @@
 // (comic 5001, user 1002, series 9003, the first news item, topic and cloud comic of its state).
 // Where a screen has several routes with different receivers, the typical one is taken: the editor
 // starts a new comic, the news page shows a news item by id, the cloud-comic page a cloud comic, the
-// owner's series screens the demo user's own series. Screens their routes make and fill themselves
-// (the series track, a topic's feed) get what those routes set.
+// owner's series screens the demo user's own series (in the store, as the Me tab's series list puts
+// it there). Screens their routes make and fill themselves (the series track, a topic's feed, the
+// ranking among followed users) get what those routes set; a position's screens get its title.
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -25,9 +27,14 @@ struct GalleryValues {
     qint64 topicId = 0;
     QJsonObject topic;
     QString webPage;
+    // The demo's home positions as the Featured page gets them (their names and banners).
+    QJsonArray positions;
+    // The demo user's comic 5001 as the comic ranking lists it (with its points), and its place there.
+    QJsonObject rankedComic;
+    qint64 rankedComicPlace = 0;
 
     // The values of the server's demo state (the first row of news, topics and cloud comics, the
-    // demo user's series).
+    // demo user's series) and of its fixtures (positions, the ranking).
     static GalleryValues fromServer(const TestServer& server);
 };
 

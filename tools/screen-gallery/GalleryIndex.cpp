@@ -51,6 +51,7 @@ QString card(const GalleryShot& shot) {
     out += lines(QStringLiteral("Handed"), shot.handed);
     out += lines(QStringLiteral("Warnings"), shot.warnings);
     out += lines(QStringLiteral("Failed calls"), shot.failedCalls);
+    out += lines(QStringLiteral("Layout faults"), shot.layoutFaults);
     return out + QStringLiteral("</div>\n");
 }
 
@@ -72,6 +73,8 @@ QString html(const QList<GalleryShot>& shots) {
                     [](const GalleryShot& s) { return !s.warnings.isEmpty(); });
     page += summary(QStringLiteral("Had failed calls while shown"), shots,
                     [](const GalleryShot& s) { return !s.failedCalls.isEmpty(); });
+    page += summary(QStringLiteral("Layout faults"), shots,
+                    [](const GalleryShot& s) { return !s.layoutFaults.isEmpty(); });
     page += summary(QStringLiteral("Not shot or not settled"), shots,
                     [](const GalleryShot& s) { return !s.problem.isEmpty(); });
     page += QStringLiteral("<div class=\"cards\">\n");

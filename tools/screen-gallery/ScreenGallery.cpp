@@ -3,22 +3,27 @@
 #include "RoadApp.h"
 #include "core/Handoff.h"
 #include "core/KXLog.h"
+#include "editor/KXDrawSettingsPopup.h"
+#include "editor/KXDrawTopBar.h"
+#include "editor_screen/DrawViewController.h"
+#include "editor_screen/KXDrawScene.h"
 #include "foundation/Settings.h"
 #include "materials/KXPackageMerge.h"
 #include "net/ImageDownloader.h"
 #include "reader/H5ViewController.h"
 #include "shell/KXStandInViewController.h"
+#include "ui/LayoutAudit.h"
 #include "ui/NavigationController.h"
 #include "ui/Storyboard.h"
 #include "ui/TabBarController.h"
 #include "ui/UiDriver.h"
 #include "uikit/KXBaseNavigationController.h"
 #include "uikit/KXScreenIds.h"
+#include "web/WebView.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMutex>
-#include <QWebEngineView>
 #include <cstdio>
 
 namespace {
@@ -222,7 +227,26 @@ GalleryShot ScreenGallery::shoot(const QString& storyboard, const QString& ident
     if (!waitUntilSettled(shown) && shot.problem.isEmpty())
         shot.problem = QStringLiteral("still waiting for replies or pictures when shot");
     save(shot);
+    if (auto* editor = qobject_cast<DrawViewController*>(shown))
+        leaveEditor(editor, shot);
     return shot;
+}
+
+void ScreenGallery::leaveEditor(DrawViewController* editor, GalleryShot& shot) {
+    // As a user leaves a new comic: the back button, then "quit without saving", which deletes the
+    // comic started there. Closed any other way, its autosaved empty draft would show in the drafts'
+    // shots.
+    QPointer<DrawViewController> open(editor);
+    if (!editor->scene() || !m_app->tapNode(editor->scene()->drawTopBar()->settingsButton().get())) {
+        shot.problem = QStringLiteral("the editor could not be left: %1").arg(m_app->lastFailure());
+        return;
+    }
+    const KXDrawSettingsPopupPtr popup = editor->scene()->drawPopup();
+    m_app->waitUntil([&] { return !open || (!popup->isHidden() && popup->quitButton()->alpha() == 1); });
+    if (open && !m_app->tapNode(popup->quitButton().get()))
+        shot.problem = QStringLiteral("the editor could not be left: %1").arg(m_app->lastFailure());
+    else if (!m_app->waitUntil([&] { return !open; }, 30000))
+        shot.problem = QStringLiteral("the editor did not close");
 }
 
 void ScreenGallery::open(ViewController* screen, GalleryShot& shot) {
@@ -254,12 +278,11 @@ void ScreenGallery::open(ViewController* screen, GalleryShot& shot) {
 bool ScreenGallery::waitUntilSettled(ViewController* screen) {
     // A web page loads and lays itself out in real time, beside the clock: its loads are counted.
     auto loading = std::make_shared<int>(0);
-    const QList<QWebEngineView*> webViews = screen && screen->isViewLoaded()
-                                                ? screen->view()->findChildren<QWebEngineView*>()
-                                                : QList<QWebEngineView*>();
-    for (QWebEngineView* web : webViews) {
-        QObject::connect(web, &QWebEngineView::loadStarted, web, [loading] { ++*loading; });
-        QObject::connect(web, &QWebEngineView::loadFinished, web,
+    const QList<WebView*> webViews =
+        screen && screen->isViewLoaded() ? screen->view()->findChildren<WebView*>() : QList<WebView*>();
+    for (WebView* web : webViews) {
+        QObject::connect(web, &WebView::loadStarted, web, [loading] { ++*loading; });
+        QObject::connect(web, &WebView::loadFinished, web,
                          [loading] { *loading = std::max(0, *loading - 1); });
     }
     QElapsedTimer timer;
@@ -296,6 +319,8 @@ void ScreenGallery::save(GalleryShot& shot) {
         shot.file = name;
     else if (shot.problem.isEmpty())
         shot.problem = QStringLiteral("the window could not be saved");
+    for (const LayoutAudit::Finding& finding : LayoutAudit::auditWindow(m_app->window()))
+        shot.layoutFaults << LayoutAudit::describe(finding);
 }
 
 void ScreenGallery::closeAll() {

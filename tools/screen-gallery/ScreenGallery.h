@@ -7,7 +7,8 @@
 // workshop, the sign-in screens, the game and the mall are presented, any other screen is pushed on the Home
 // tab. The start screen, which would start the launch over, is shot as laid out. A screen is shot once the
 // server answered what it asked, its pictures came and (the reader) its page drew the comic; what Qt warned
-// of, hand-offs it missed and server calls that failed while it showed are kept with its shot.
+// of, hand-offs it missed, server calls that failed while it showed and the layout faults of its shot
+// (texts cut or over one another, content under the status bar: ui/LayoutAudit.h) are kept with it.
 //
 //     ScreenGallery gallery(outDir);
 //     gallery.run();                 // or run({"H5ViewController"})
@@ -21,6 +22,7 @@
 #include <QStringList>
 #include <memory>
 
+class DrawViewController;
 class RoadApp;
 class ViewController;
 
@@ -32,9 +34,10 @@ struct GalleryShot {
     QString opened;    // "launch", "tab", "pushed", "presented"
     bool standIn = false;
     QStringList handed;
-    QStringList warnings;    // Qt warnings and missed hand-offs while it showed
-    QStringList failedCalls; // "KXAPI …() failure error: …" lines while it showed
-    QString problem;         // why it could not be shot or did not settle
+    QStringList warnings;     // Qt warnings and missed hand-offs while it showed
+    QStringList failedCalls;  // "KXAPI …() failure error: …" lines while it showed
+    QStringList layoutFaults; // ui/LayoutAudit.h's findings on the shot
+    QString problem;          // why it could not be shot or did not settle
 };
 
 class ScreenGallery {
@@ -58,6 +61,8 @@ class ScreenGallery {
     // Until the server answered everything, the pictures came and nothing new was asked for a while.
     bool waitUntilSettled(ViewController* screen);
     void save(GalleryShot& shot);
+    // Leaves the editor through its own back button without saving.
+    void leaveEditor(DrawViewController* editor, GalleryShot& shot);
     // Back to the Home tab with nothing pushed or presented.
     void closeAll();
 

@@ -35,7 +35,6 @@ int main(int argc, char** argv) {
     qputenv("TESSEL_SECRETS", "file");
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tessel-screen-gallery"));
 
@@ -83,6 +82,7 @@ int main(int argc, char** argv) {
               [](const GalleryShot& s) { return !s.warnings.isEmpty(); });
     printList("Had failed calls while shown", shots,
               [](const GalleryShot& s) { return !s.failedCalls.isEmpty(); });
+    printList("Layout faults", shots, [](const GalleryShot& s) { return !s.layoutFaults.isEmpty(); });
     printList("Not shot or not settled", shots, [](const GalleryShot& s) { return !s.problem.isEmpty(); });
     return 0;
 }

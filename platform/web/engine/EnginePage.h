@@ -1,15 +1,20 @@
 #pragma once
-// The page behind a WebView: hands script dialogs, navigation decisions and authentication to
-// the view's delegates.
-#include <QPointer>
+// The page behind an engine view: hands script dialogs, navigation decisions, authentication and the
+// progress of main-frame loads to the view's client (the app's WebView).
+#include "web/WebEngineModule.h"
+
 #include <QWebEnginePage>
 
-class WebView;
-
-class WebPage : public QWebEnginePage {
-    Q_OBJECT
+class EnginePage : public QWebEnginePage {
   public:
-    WebPage(QWebEngineProfile* profile, WebView* view);
+    // A page made ahead of need (a spare) has no client and no owner until a view takes it.
+    EnginePage(QWebEngineProfile* profile, WebEngineViewClient* client, QObject* parent);
+    void attach(WebEngineViewClient* client, QObject* owner) {
+        setParent(owner);
+        m_client = client;
+    }
+    // From now on nothing reaches the client (it is being destroyed).
+    void detach() { m_client = nullptr; }
 
   protected:
     void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
@@ -24,5 +29,5 @@ class WebPage : public QWebEnginePage {
     void handleAuthentication(const QUrl& url, QAuthenticator* authenticator, bool proxy,
                               const QString& host);
 
-    QPointer<WebView> m_view;
+    WebEngineViewClient* m_client;
 };

@@ -1,0 +1,199 @@
+// Roads across screens that show the same thing: what one screen says of a comic or a user (follow
+// state, counts, works) another screen says too, and both say what the server holds.
+#include "RoadPlaces.h"
+
+#include "core/Localization.h"
+#include "reader/H5ToolBarView.h"
+#include "reader/H5ViewController.h"
+#include "social/SomeoneViewController.h"
+#include "social/UserWorksTableViewController.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+#include "ui/SearchBar.h"
+#include "ui/UiDriver.h"
+#include "uikit/FixedImageCell.h"
+#include "uikit/KXCenterButton.h"
+#include "uikit/KXLeftImageViewCell.h"
+#include "uikit/KXPlainButton.h"
+#include "works/KXWorksCells.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+qint64 publishedComicsOf(qint64 userId) {
+    return RoadApp::server()
+        .state()
+        .find(QStringLiteral("comics"),
+              [userId](const QJsonObject& r) {
+                  return r.value("author_id").toInteger() == userId && r.value("state").toInteger() == 1;
+              })
+        .size();
+}
+
+qint64 followersOf(qint64 userId) {
+    return RoadApp::server()
+        .state()
+        .find(QStringLiteral("follows"),
+              [userId](const QJsonObject& r) { return r.value("following_id").toInteger() == userId; })
+        .size();
+}
+
+// The whole numbers a line shows, in order ("product :2    flowers :3" gives 2, 3).
+QList<qint64> numbersIn(const QString& text) {
+    QList<qint64> numbers;
+    static const QRegularExpression digits(QStringLiteral("\\d+"));
+    for (auto it = digits.globalMatch(text); it.hasNext();)
+        numbers.append(it.next().captured().toLongLong());
+    return numbers;
+}
+
+// The user rows of the search's Users segment, by nickname.
+QHash<QString, QString> userLines(RoadApp& app) {
+    QHash<QString, QString> lines;
+    for (KXLeftImageViewCell* row : app.onScreen<KXLeftImageViewCell>())
+        lines.insert(row->titleLabel()->text(), row->subtitleLabel()->text());
+    return lines;
+}
+
+TEST(AgreementRoad, TheReaderAndTheAuthorsPageAgreeOnFollowing) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    qint64 comicId = 0;
+    QPointer<KXNewComicCell> row = RoadPlaces::followingRow(app, &comicId);
+    ASSERT_TRUE(row) << app.lastFailure().toStdString();
+    const qint64 author =
+        RoadPlaces::stateRow(QStringLiteral("comics"), comicId).value("author_id").toInteger();
+    ASSERT_EQ(followersOf(author) > 0, true);
+    const QString unfollow = KXLocalizedString("Unfollow");
+
+    // The reader's menu offers to unfollow the author the user follows.
+    ASSERT_TRUE(app.tap(row->titleImageView())) << app.lastFailure().toStdString();
+    QPointer<H5ViewController> reader = app.waitForReader(comicId);
+    ASSERT_TRUE(reader) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(UiDriver::findWidget(app.window(), QStringLiteral("readerMenu"))))
+        << app.lastFailure().toStdString();
+    auto* follow = qobject_cast<Button*>(RoadPlaces::waitForNamed(app, QStringLiteral("menuFollow")));
+    ASSERT_TRUE(follow) << app.screenshot(QStringLiteral("agree-reader-menu")).toStdString();
+    EXPECT_EQ(follow->currentTitle().toStdString(), unfollow.toStdString());
+
+    // So does the author's page, from the row's avatar: the menu closed by a tap beside it, then back.
+    app.tapPoint(QPoint(app.window()->width() / 2, 120));
+    app.settle();
+    ASSERT_TRUE(app.tap(UiDriver::findWidget(app.window(), QStringLiteral("readerBack"))))
+        << app.lastFailure().toStdString()
+        << app.screenshot(QStringLiteral("agree-reader-back")).toStdString();
+    app.settle();
+    ASSERT_TRUE(app.waitUntil([&] {
+        const auto cells = app.onScreen<KXNewComicCell>();
+        return !cells.isEmpty() && (row = cells.first()) != nullptr;
+    }));
+    ASSERT_TRUE(app.tap(row->authorBtn())) << app.lastFailure().toStdString();
+    auto* page = app.waitForScreen<SomeoneViewController>();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(app.waitUntil([&] { return page->userInfo() != nullptr; }));
+    app.settle();
+    EXPECT_EQ(page->followBtn()->text().toStdString(), unfollow.toStdString());
+}
+
+TEST(AgreementRoad, ATopicCardAndTheReaderShowTheSameCounts) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    KXBrowseViewCell* card = RoadPlaces::topicComicCard(app);
+    ASSERT_TRUE(card) << app.lastFailure().toStdString();
+    const qint64 comicId = card->comic()->comicId();
+    const QString cardLikes = card->footerView()->favorButton()->currentTitle();
+    const QString cardComments = card->footerView()->commentButton()->currentTitle();
+    const QJsonObject held = RoadPlaces::stateRow(QStringLiteral("comics"), comicId);
+    EXPECT_EQ(cardLikes.toLongLong(), held.value("likes").toInteger());
+    EXPECT_EQ(cardComments.toLongLong(), held.value("comments").toInteger());
+
+    ASSERT_TRUE(app.tap(card->bodyView()->coverImageView())) << app.lastFailure().toStdString();
+    H5ViewController* reader = app.waitForReader(comicId);
+    ASSERT_TRUE(reader) << app.lastFailure().toStdString();
+    auto* bar = app.window()->findChild<H5ToolBarView*>();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->likeButton()->currentTitle().toStdString(), cardLikes.toStdString());
+    EXPECT_EQ(reader->data()->comments.value_or(-1), cardComments.toLongLong());
+}
+
+TEST(AgreementRoad, UserListsCountWorksAndFollowersAsTheUsersPagesShowThem) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("searchButton"))))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("segmentUsers"))))
+        << app.lastFailure().toStdString();
+    // The recommended users, before any search, and the users a search finds.
+    const QString momo = QStringLiteral("Momo画画");
+    const qint64 momoId = 1002;
+    ASSERT_TRUE(app.waitUntil([&] { return userLines(app).contains(momo); }))
+        << app.screenshot(QStringLiteral("agree-recommended")).toStdString();
+    const QString recommended = userLines(app).value(momo);
+    EXPECT_EQ(numbersIn(recommended), (QList<qint64>{publishedComicsOf(momoId), followersOf(momoId)}))
+        << recommended.toStdString();
+    auto* bar = app.window()->findChild<SearchBar*>();
+    ASSERT_TRUE(bar && app.tap(bar->textField()) && app.type(QStringLiteral("Momo")) && app.pressReturn());
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("Comic"), QStringLiteral("comic_search_new")));
+    ASSERT_TRUE(app.waitUntil([&] { return userLines(app).size() == 1; }));
+    EXPECT_EQ(userLines(app).value(momo).toStdString(), recommended.toStdString());
+
+    // Momo's followers: each row's works count is what that user's page lists.
+    KXLeftImageViewCell* found = app.onScreen<KXLeftImageViewCell>().value(0);
+    ASSERT_TRUE(found && app.tap(found)) << app.lastFailure().toStdString();
+    auto* page = app.waitForScreen<SomeoneViewController>();
+    ASSERT_TRUE(page && app.waitUntil([&] { return page->followNumButton()->isEnabled(); }));
+    EXPECT_EQ(numbersIn(page->followNumButton()->text()), (QList<qint64>{followersOf(momoId)}));
+    ASSERT_TRUE(app.tap(page->followNumButton())) << app.lastFailure().toStdString();
+    const QString akashi = QStringLiteral("阿卡西");
+    KXLeftImageViewCell* follower = nullptr;
+    ASSERT_TRUE(app.waitUntil([&] {
+        for (KXLeftImageViewCell* r : app.onScreen<KXLeftImageViewCell>())
+            if (r->titleLabel()->text() == akashi)
+                return (follower = r) != nullptr;
+        return false;
+    })) << app.screenshot(QStringLiteral("agree-followers")).toStdString();
+    const QList<qint64> said = numbersIn(follower->subtitleLabel()->text());
+    EXPECT_EQ(said, (QList<qint64>{publishedComicsOf(1003)}))
+        << follower->subtitleLabel()->text().toStdString();
+    ASSERT_TRUE(app.tap(follower)) << app.lastFailure().toStdString();
+    auto* theirs = app.waitForScreen<SomeoneViewController>();
+    ASSERT_TRUE(theirs && theirs != page);
+    // The works list as it loaded (its rows reach below the screen).
+    qint64 listed = -1;
+    app.waitUntil([&] {
+        UserWorksTableViewController* works = theirs->worksTableViewController();
+        return works && works->comics() && (listed = works->comics()->size()) == said.value(0, -1);
+    });
+    EXPECT_EQ(listed, said.value(0, -1)) << app.screenshot(QStringLiteral("agree-works")).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST(AgreementRoad, TheMeTabShowsTheLevelTitleWithTheLevelAsUserPagesDo) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tapText(QStringLiteral("Me"))) << app.lastFailure().toStdString();
+    KXMyLevelCollectionCell* header = nullptr;
+    ASSERT_TRUE(app.waitUntil([&] {
+        const auto cells = app.onScreen<KXMyLevelCollectionCell>();
+        return !cells.isEmpty() && (header = cells.first()) != nullptr &&
+               !header->levelNameLabel()->text().isEmpty();
+    })) << app.screenshot(QStringLiteral("agree-me")).toStdString();
+    const QJsonObject me = RoadPlaces::stateRow(QStringLiteral("users"), RoadApp::kDemoUser);
+    EXPECT_EQ(header->levelNameLabel()->text().toStdString(),
+              me.value("level_name").toString().toStdString());
+    // The level's title follows its "Lv" pill on one line ("Lv4 新星画手", as a user's page reads), so it
+    // is not taken for the user's name, which the comics and comments show.
+    const QRect pill = header->levelButton()->geometry();
+    const QRect title = header->levelNameLabel()->geometry();
+    EXPECT_GE(title.left(), pill.right()) << app.screenshot(QStringLiteral("agree-me")).toStdString();
+    EXPECT_NEAR(title.center().y(), pill.center().y(), 3);
+}
+
+} // namespace

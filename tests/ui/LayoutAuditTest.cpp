@@ -1,0 +1,209 @@
+// The layout audit finds what a user would take for a layout fault, and nothing in a sound layout.
+#include "ui/LayoutAudit.h"
+#include "ui/Fonts.h"
+#include "ui/ImageView.h"
+#include "ui/RefreshControl.h"
+#include "ui/ScrollView.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using Kind = LayoutAudit::Finding::Kind;
+
+QLabel* label(QWidget* parent, const QString& text, const QRect& frame) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(Fonts::font(QStringLiteral("HelveticaNeue"), 13));
+    l->setGeometry(frame);
+    return l;
+}
+
+// A list of three 60-point rows, the first at the top of the list.
+ScrollView* listOfRows(QWidget* root) {
+    auto* list = new ScrollView(root);
+    list->setGeometry(0, 100, 375, 400);
+    list->setContentSize(QSizeF(375, 180));
+    for (int i = 0; i < 3; ++i) {
+        auto* row = new QWidget(list->contentView());
+        row->setGeometry(0, i * 60, 375, 60);
+        label(row, QStringLiteral("Row %1").arg(i), QRect(10, 20, 200, 20));
+    }
+    return list;
+}
+
+} // namespace
+
+TEST(LayoutAudit, FindsWhatAUserTakesForAFault) {
+    struct Case {
+        const char* name;
+        std::function<void(QWidget*)> build;
+        QList<Kind> expected;
+    };
+    const Case cases[] = {
+        {"a text in room enough",
+         [](QWidget* r) { label(r, QStringLiteral("Followed"), QRect(10, 100, 80, 20)); },
+         {}},
+        {"a text wider than its label",
+         [](QWidget* r) { label(r, QStringLiteral("Followed"), QRect(10, 100, 40, 20)); },
+         {Kind::CutText}},
+        {"a label cut by what holds it",
+         [](QWidget* r) {
+             auto* box = new QWidget(r);
+             box->setGeometry(10, 100, 30, 30);
+             label(box, QStringLiteral("Doujinshi"), QRect(0, 0, 100, 20));
+         },
+         {Kind::CutText}},
+        {"an elided text",
+         [](QWidget* r) { label(r, QStringLiteral("Copy li…"), QRect(10, 100, 100, 20)); },
+         {Kind::ElidedText}},
+        {"a hint longer than its field",
+         [](QWidget* r) {
+             auto* edit = new QLineEdit(r);
+             edit->setPlaceholderText(QStringLiteral("Please input words to search comic or user"));
+             edit->setGeometry(10, 100, 120, 28);
+         },
+         {Kind::ElidedText}},
+        {"two texts over one another",
+         [](QWidget* r) {
+             label(r, QStringLiteral("Load more"), QRect(10, 100, 100, 20));
+             label(r, QStringLiteral("A title"), QRect(40, 105, 100, 20));
+         },
+         {Kind::Overlap}},
+        {"a text passing under a bar that fills its background",
+         [](QWidget* r) {
+             label(r, QStringLiteral("A title"), QRect(40, 105, 100, 20));
+             auto* bar = new QWidget(r);
+             bar->setAutoFillBackground(true);
+             bar->setGeometry(0, 95, 375, 40);
+             label(bar, QStringLiteral("Your place"), QRect(10, 5, 100, 20));
+         },
+         {}},
+        {"a text over a bar that fills its background",
+         [](QWidget* r) {
+             auto* bar = new QWidget(r);
+             bar->setAutoFillBackground(true);
+             bar->setGeometry(0, 95, 375, 40);
+             label(bar, QStringLiteral("Your place"), QRect(10, 5, 100, 20));
+             label(r, QStringLiteral("A title"), QRect(40, 105, 100, 20));
+         },
+         {Kind::Overlap}},
+        {"two bubbles that cross by design",
+         [](QWidget* r) {
+             for (int i = 0; i < 2; ++i) {
+                 auto* bubble = new QWidget(r);
+                 bubble->setProperty(LayoutAudit::kOverlapsByDesign, true);
+                 bubble->setGeometry(40 + 30 * i, 100, 150, 24);
+                 label(bubble, QStringLiteral("Cute cat"), QRect(0, 2, 100, 20));
+             }
+         },
+         {}},
+        {"a footer laid over the list's first row",
+         [](QWidget* r) {
+             ScrollView* list = listOfRows(r);
+             label(list, QStringLiteral("Load more"), QRect(150, 20, 100, 20));
+         },
+         {Kind::Overlap}},
+        {"a footer under the list's last row",
+         [](QWidget* r) {
+             ScrollView* list = listOfRows(r);
+             label(list, QStringLiteral("Load more"), QRect(150, 190, 100, 20));
+         },
+         {}},
+        {"a row scrolled partly out of sight",
+         [](QWidget* r) {
+             ScrollView* list = listOfRows(r);
+             list->setContentSize(QSizeF(375, 800));
+             list->setContentOffset(QPointF(0, 30));
+         },
+         {}},
+        {"a text under the status bar",
+         [](QWidget* r) { label(r, QStringLiteral("Shop"), QRect(10, 5, 80, 20)); },
+         {Kind::UnderStatusBar}},
+        {"a text padded with spaces wider than its label",
+         [](QWidget* r) {
+             QLabel* l = label(r, QStringLiteral("    Manga    "), QRect(10, 100, 60, 20));
+             l->setAlignment(Qt::AlignCenter);
+         },
+         {}},
+        {"a title that shrinks to fit its button",
+         [](QWidget* r) {
+             auto* button = new QPushButton(QStringLiteral("Cloth Shop"), r);
+             button->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 13));
+             button->setProperty(Fonts::kShrinksToFitProperty, true);
+             button->setGeometry(10, 200, 58, 30);
+         },
+         {}},
+        {"a title that does not fit even shrunk",
+         [](QWidget* r) {
+             auto* button = new QPushButton(QStringLiteral("A very long button title"), r);
+             button->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), 13));
+             button->setProperty(Fonts::kShrinksToFitProperty, true);
+             button->setGeometry(10, 200, 58, 30);
+         },
+         {Kind::ElidedText}},
+        {"a circle masked before the picture had its size",
+         [](QWidget* r) {
+             auto* image = new ImageView(r);
+             image->setGeometry(10, 100, 100, 30);
+             QImage picture(40, 40, QImage::Format_ARGB32);
+             picture.fill(Qt::green);
+             image->setImage(picture);
+             image->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+             image->setMask(QRegion(0, 0, 100, 30, QRegion::Ellipse));
+             image->resize(40, 40);
+         },
+         {Kind::CutPicture}},
+        {"a picture past its holder",
+         [](QWidget* r) {
+             auto* box = new QWidget(r);
+             box->setGeometry(0, 100, 40, 40);
+             auto* image = new ImageView(box);
+             image->setGeometry(-10, 0, 40, 40);
+             QImage picture(40, 40, QImage::Format_ARGB32);
+             picture.fill(Qt::red);
+             image->setImage(picture);
+         },
+         {Kind::CutPicture}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = std::make_unique<QWidget>();
+        root->resize(375, 667);
+        c.build(root.get());
+        root->show();
+        const QList<LayoutAudit::Finding> findings = LayoutAudit::audit(root.get(), QRect(0, 0, 375, 20));
+        QList<Kind> kinds;
+        for (const LayoutAudit::Finding& f : findings)
+            kinds << f.kind;
+        EXPECT_EQ(kinds, c.expected) << LayoutAudit::describe(findings).toStdString();
+    }
+}
+
+// The real load-more footer of a list whose rows came after it showed keeps off the rows.
+TEST(LayoutAudit, LoadMoreFooterOfAFilledList) {
+    auto root = std::make_unique<QWidget>();
+    root->resize(375, 667);
+    ScrollView* list = listOfRows(root.get());
+    list->setContentSize(QSizeF(375, 0));
+    auto* more = new LoadMoreControl(list);
+    root->show();
+    more->setNoMoreData();
+    list->setContentSize(QSizeF(375, 180));
+    EXPECT_TRUE(LayoutAudit::audit(root.get()).isEmpty())
+        << LayoutAudit::describe(LayoutAudit::audit(root.get())).toStdString();
+}
+
+TEST(LayoutAudit, FitsInsideAllowsItsSlack) {
+    const QRectF outer(0, 0, 100, 20);
+    EXPECT_TRUE(LayoutAudit::fitsInside(QRectF(0, 0, 100, 20), outer));
+    EXPECT_TRUE(LayoutAudit::fitsInside(QRectF(-1, 0, 101, 20), outer));
+    EXPECT_FALSE(LayoutAudit::fitsInside(QRectF(-2, 0, 101, 20), outer));
+    EXPECT_TRUE(LayoutAudit::fitsInside(QRectF(0, -3, 100, 26), outer, 1, 3));
+    EXPECT_FALSE(LayoutAudit::fitsInside(QRectF(0, -4, 100, 24), outer, 1, 3));
+}
