@@ -191,9 +191,18 @@ TEST_F(OlderTopicPage, TheTopicListsSegueHandsItsTopicAndBothFeedsLoad) {
     ASSERT_TRUE(waitFor([&] { return hot->data().size() == 20 && latest->data().size() == 20; }));
     const auto requests = server.requestsFor("Comic", "topic_comic");
     ASSERT_EQ(requests.size(), 2);
-    EXPECT_EQ(requests.at(0).queryValue("type"), "hot");
-    EXPECT_EQ(requests.at(1).queryValue("type"), "latest");
-    EXPECT_EQ(sentParameters("Comic", "topic_comic"), "page=1&pagesize=20&topic_id=710&type=latest");
+    // Both feeds ask at once, so their requests may arrive in either order.
+    QStringList sent;
+    for (const auto& request : requests) {
+        QStringList parts;
+        for (const auto& [key, value] : request.query)
+            if (key != QLatin1String("m") && key != QLatin1String("c") && key != QLatin1String("a"))
+                parts.append(key + QLatin1Char('=') + value);
+        sent.append(parts.join(QLatin1Char('&')));
+    }
+    sent.sort();
+    EXPECT_EQ(sent, (QStringList{"page=1&pagesize=20&topic_id=710&type=hot",
+                                 "page=1&pagesize=20&topic_id=710&type=latest"}));
     EXPECT_EQ(hot->data().first()->likes.value_or(0), 71);
     EXPECT_EQ(latest->data().first()->likes.value_or(-1), 0);
     EXPECT_EQ(hot->view()->parentWidget()->parentWidget(), page->scrollView());
