@@ -254,11 +254,14 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerSeriesHandlers(*this);
     registerCharacterHandlers(*this);
     registerShopHandlers(*this);
+    registerMallOrderHandlers(*this);
     registerFeedHandlers(*this);
     registerAccountLinkHandlers(*this);
     registerReaderHandlers(*this);
     registerCloudShopHandlers(*this);
     registerDiscoveryHandlers(*this);
+    registerWalletHandlers(*this);
+    registerGameHandlers(*this);
 }
 
 TestServer::~TestServer() {

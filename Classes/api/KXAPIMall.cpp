@@ -1,7 +1,6 @@
 #include "api/KXAPIMall.h"
 
 #include "api/KXAPICore.h"
-#include "api/KXAPIRows.h"
 #include "core/KXLog.h"
 #include "store/JSAddress.h"
 #include "store/JSCity.h"
@@ -10,8 +9,6 @@
 #include "store/JSOrderBackInfo.h"
 
 namespace {
-
-using KXAPIRows::withDataLog;
 
 template <class T> JSONMapping plain() {
     return JSONMapping::withKeys<T>(T::getProperties());
@@ -110,44 +107,34 @@ void KXAPIMall::getMallHomeListWithParameter(const QVariantMap& parameters, cons
         return byPath;
     };
     const KXPick<QJsonObject> data = [](const KXAPIReply& reply) { return reply.data().toObject(); };
-    KXAPICore::send(mainPageRow(), parameters,
-                    withDataLog("getMallHomeListWithParameter", KXAPIAdapt::pair(lists, data, completion)),
-                    keys, owner);
+    KXAPICore::send(mainPageRow(), parameters, KXAPIAdapt::pair(lists, data, completion), keys, owner);
 }
 
 void KXAPIMall::getMallDetailItemWithParameter(const QVariantMap& parameters,
                                                KXResultCompletion<std::shared_ptr<JSMItem>> completion,
                                                const QObject* owner) {
-    KXAPICore::send(showItemRow(), parameters,
-                    withDataLog("getMallDetailItemWithParameter",
-                                KXAPIAdapt::result(KXAPIPick::model<JSMItem>(), completion)),
+    KXAPICore::send(showItemRow(), parameters, KXAPIAdapt::result(KXAPIPick::model<JSMItem>(), completion),
                     owner);
 }
 
 void KXAPIMall::getMallRelativeItemsWithParameter(const QVariantMap& parameters,
                                                   KXResultCompletion<Items> completion,
                                                   const QObject* owner) {
-    KXAPICore::send(relativeRow(), parameters,
-                    withDataLog("getMallRelativeItemsWithParameter",
-                                KXAPIAdapt::result(KXAPIPick::list<JSMItem>(), completion)),
+    KXAPICore::send(relativeRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSMItem>(), completion),
                     owner);
 }
 
 void KXAPIMall::getMallClassifyItemsWithParameter(const QVariantMap& parameters,
                                                   KXResultCompletion<Items> completion,
                                                   const QObject* owner) {
-    KXAPICore::send(shopItemRow(), parameters,
-                    withDataLog("getMallClassifyItemsWithParameter",
-                                KXAPIAdapt::result(KXAPIPick::list<JSMItem>(), completion)),
+    KXAPICore::send(shopItemRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSMItem>(), completion),
                     owner);
 }
 
 void KXAPIMall::getMallExchangeRecordWithParameter(
     const QVariantMap& parameters, KXResultCompletion<QList<std::shared_ptr<JSOrder>>> completion,
     const QObject* owner) {
-    KXAPICore::send(recordRow(), parameters,
-                    withDataLog("getMallExchangeRecordWithParameter",
-                                KXAPIAdapt::result(KXAPIPick::list<JSOrder>(), completion)),
+    KXAPICore::send(recordRow(), parameters, KXAPIAdapt::result(KXAPIPick::list<JSOrder>(), completion),
                     owner);
 }
 
@@ -155,17 +142,13 @@ void KXAPIMall::getMallExchangeBackInfoParameter(
     const QVariantMap& parameters, KXSplit<KXResultCompletion<std::shared_ptr<JSOrderBackInfo>>> completion,
     const QObject* owner) {
     KXAPICore::send(mallExchangeRow(), parameters,
-                    withDataLog("getMallExchangeBackInfoParameter",
-                                KXAPIAdapt::result(KXAPIPick::model<JSOrderBackInfo>(), completion)),
-                    owner);
+                    KXAPIAdapt::result(KXAPIPick::model<JSOrderBackInfo>(), completion), owner);
 }
 
 void KXAPIMall::getDetailOrderInfoParameter(const QVariantMap& parameters,
                                             KXResultCompletion<std::shared_ptr<JSOrder>> completion,
                                             const QObject* owner) {
-    KXAPICore::send(orderInfoRow(), parameters,
-                    withDataLog("getDetailOrderInfoParameter",
-                                KXAPIAdapt::result(KXAPIPick::model<JSOrder>(), completion)),
+    KXAPICore::send(orderInfoRow(), parameters, KXAPIAdapt::result(KXAPIPick::model<JSOrder>(), completion),
                     owner);
 }
 

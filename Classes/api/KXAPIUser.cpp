@@ -273,9 +273,11 @@ void KXAPIUser::getUserAccount(
                     KXAPIAdapt::pair(balance, listOrNil<JSMyAccountEg>("data.scale_ar"), completion), owner);
 }
 
-void KXAPIUser::getAccountExchangeInfo(KXResultCompletion<QJsonValue> completion,
+void KXAPIUser::getAccountExchangeInfo(KXSplit<KXPairCompletion<QJsonValue, QJsonValue>> completion,
                                        const QVariantMap& parameters, const QObject* owner) {
-    KXAPICore::send(userExchangeRow(), parameters, KXAPIAdapt::result(message(), completion), owner);
+    KXAPICore::send(userExchangeRow(), parameters,
+                    KXAPIAdapt::pair(message(), KXAPIPick::value(QStringLiteral("data.assets")), completion),
+                    owner);
 }
 
 void KXAPIUser::updateUserAvatarWithParameter(const QVariantMap& parameters,

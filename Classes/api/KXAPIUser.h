@@ -48,8 +48,9 @@ class KXAPIUser {
     static void getUserAccount(
         KXPairCompletion<std::shared_ptr<JSMyAccountEg>, QList<std::shared_ptr<JSMyAccountEg>>> completion,
         const QVariantMap& parameters, const QObject* owner = nullptr);
-    // User/exg_coin: (the envelope's message, error).
-    static void getAccountExchangeInfo(KXResultCompletion<QJsonValue> completion,
+    // User/exg_coin: (the envelope's message, the data's "assets" when sent, error). The exchange
+    // changes the balances on the server: the completion is split (KXSplit).
+    static void getAccountExchangeInfo(KXSplit<KXPairCompletion<QJsonValue, QJsonValue>> completion,
                                        const QVariantMap& parameters, const QObject* owner = nullptr);
     // User/user_edit_avatar: (envelope, reward, error).
     static void updateUserAvatarWithParameter(const QVariantMap& parameters,

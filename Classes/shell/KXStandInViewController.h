@@ -6,8 +6,9 @@
 // property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType",
 // "createDirectly", "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString",
 // "bindType", "userId", "groupEditDelegate", "comicModel", "type", "userID", "listType", "content",
-// "categoryID") for tests to read; a draft record handed to the editor is kept as comicRecord().
+// "categoryID", "itemId") for tests to read; a draft record handed to the editor is kept as comicRecord().
 #include "uikit/BaseViewController.h"
+#include "uikit/KXMallHandoff.h"
 #include "uikit/KXScreenHandoff.h"
 
 #include <QVariant>
@@ -30,7 +31,8 @@ class KXStandInViewController : public BaseViewController,
                                 public KXFollowListReceiver,
                                 public KXSearchListTypeReceiver,
                                 public KXNewsContentReceiver,
-                                public KXPositionReceiver {
+                                public KXPositionReceiver,
+                                public KXMallItemIdReceiver {
     Q_OBJECT
   public:
     explicit KXStandInViewController(const QString& title, QObject* parent = nullptr);
@@ -67,6 +69,7 @@ class KXStandInViewController : public BaseViewController,
     void setListType(const QString& listType) override { setProperty("listType", listType); }
     void setContent(const QVariantMap& content) override { setProperty("content", content); }
     void setCategoryID(const QString& categoryId) override { setProperty("categoryID", categoryId); }
+    void setItemId(qint64 itemId) override { setProperty("itemId", itemId); }
 
   protected:
     void viewDidLoad() override;

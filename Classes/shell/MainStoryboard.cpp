@@ -4,6 +4,10 @@
 #include "discovery/KXDiscoveryScreens.h"
 #include "editor_screen/DrawViewController.h"
 #include "feeds/KXFeedsScreens.h"
+#include "mall_orders/KXMallOrderScreens.h"
+#include "games/KXAbilityTestScreens.h"
+#include "mall/KXWalletScreens.h"
+#include "games/KXGameScreens.h"
 #include "profile/KXProfileScreens.h"
 #include "reader/KXReaderScreens.h"
 #include "series/KXSeriesScreens.h"
@@ -79,7 +83,8 @@ void registerAll() {
                                        [] { return new KXMeStandInViewController(); });
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController, QStringLiteral("Reader"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kWebViewController, QStringLiteral("News"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kGameViewController, QStringLiteral("Game house"));
+    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kMyTaskTableViewController,
+            QStringLiteral("My Tasks"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCharactersViewController,
             QStringLiteral("Characters"));
     standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYCharactersViewController,
@@ -120,9 +125,15 @@ void registerAll() {
     KXProfileScreens::registerScreens();
     KXFeedsScreens::registerScreens();
     KXEditorScreens::registerScreens();
+    KXAbilityTestScreens::registerScreens();
+    KXWalletScreens::registerScreens();
+    KXGameScreens::registerScreens();
     Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
         return new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Mall")));
     });
+    standIn(KXScreenIds::kMallStoryboard, KXScreenIds::kMItemDetailViewController,
+            QStringLiteral("Item detail"));
+    KXMallOrderScreens::registerScreens();
 
     // Real screens of the subsystems that are in the app.
     KXAccountScreens::registerScreens();

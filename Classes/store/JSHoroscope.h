@@ -1,16 +1,17 @@
 #pragma once
 // Today's horoscope of the signed-in user with the destined person.
-// Every absent value becomes "" on checkValueNull; a number field then reads 0.
+// Every absent value becomes "" on checkValueNull; a number field then reads 0. The five luck
+// values are read as doubles: the server sends halves (3.5).
 #include "net/JSONModel.h"
 
 class JSHoroscope : public JSModel {
     TESSEL_JS_MODEL(JSHoroscope)
   public:
-    JSInt summary;
-    JSInt love;
-    JSInt health;
-    JSInt treasure;
-    JSInt cause;
+    JSDouble summary;
+    JSDouble love;
+    JSDouble health;
+    JSDouble treasure;
+    JSDouble cause;
     JSText narrate;
     JSText suitable;
     JSText unsuitable;

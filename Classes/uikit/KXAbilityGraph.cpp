@@ -47,6 +47,14 @@ QPolygonF scoreHexagon(const QList<double>& values, double length, const QPointF
     return polygon;
 }
 
+double labelSide(double length) {
+    return length > 200 ? 25 : 17;
+}
+
+double labelFontSize(double length) {
+    return length > 200 ? 17 : 13;
+}
+
 } // namespace KXAbilityGraphGeometry
 
 namespace {
@@ -211,8 +219,9 @@ void KXAbilityGraph::paintEvent(QPaintEvent*) {
 
     // The corner labels fade in.
     const bool big = l > 200;
-    const double side = big ? 25 : 17;
-    QFont font = Fonts::font(QString::fromLatin1(KXStyle::kLightFont), big ? 17 : 13);
+    const double side = KXAbilityGraphGeometry::labelSide(l);
+    QFont font =
+        Fonts::font(QString::fromLatin1(KXStyle::kLightFont), KXAbilityGraphGeometry::labelFontSize(l));
     painter.setFont(font);
     for (int i = 0; i < m_abilities.size() && i < 6; ++i) {
         const QPointF at = KXAbilityGraphGeometry::corner(i, l / 2, c);

@@ -37,6 +37,9 @@ QPointF corner(int index, double radius, const QPointF& center);
 QPointF scorePoint(int index, double value, double length, const QPointF& center);
 // The six score points in corner order (a missing value counts as 0).
 QPolygonF scoreHexagon(const QList<double>& values, double length, const QPointF& center);
+// The corner labels' side and font size: 25 and 17 for a chart above 200 points, else 17 and 13.
+double labelSide(double length);
+double labelFontSize(double length);
 
 } // namespace KXAbilityGraphGeometry
 

@@ -81,6 +81,16 @@ inline const QString kComicPathController = QStringLiteral("KXComicPathControlle
 inline const QString kNewComicControllerController = QStringLiteral("KXNewComicControllerController");
 inline const QString kSerialComicTableController = QStringLiteral("KXSerialComicTableController");
 
+// The personality quiz (presented by the own profile's "AbilityTestSegue") and the wallet pages (the
+// gold page and the account page, reached by no screen yet); the task page the account page's
+// "AccountToTask" opens.
+inline const QString kAbilityTestController = QStringLiteral("KXAbilityTestController");
+inline const QString kSegueAbilityTestSegue = QStringLiteral("AbilityTestSegue");
+inline const QString kMyGoldViewController = QStringLiteral("KXMyGoldViewController");
+inline const QString kMyAccountTableViewController = QStringLiteral("KXMyAccountTableViewController");
+inline const QString kMyTaskTableViewController = QStringLiteral("KXMyTaskTableViewController");
+inline const QString kSegueAccountToTask = QStringLiteral("AccountToTask");
+
 // Social: the message centre, the follower and following lists (another user's page is above); the
 // screens they open of subsystems that arrive later (user search).
 inline const QString kMessageListViewController = QStringLiteral("MessageListViewController");
@@ -98,6 +108,23 @@ inline const QString kBindingViewController = QStringLiteral("BindingViewControl
 
 // Screens of "Mall".
 inline const QString kMallNavigation = QStringLiteral("MallNavigation");
+// The mall's ordering screens: the order form and its result, the delivery addresses and their editor,
+// the exchange records and the order detail; and the item detail the order screens open.
+inline const QString kMOrderListViewController = QStringLiteral("KXMOrderListViewController");
+inline const QString kMallExchangeViewController = QStringLiteral("KXMallExchangeViewController");
+inline const QString kAddressManagerController = QStringLiteral("KXAddressManagerController");
+inline const QString kAddressEditTableController = QStringLiteral("KXAddressEditTableController");
+inline const QString kExchangeRecordController = QStringLiteral("KXExchangeRecordController");
+inline const QString kOrderDetailControllerController = QStringLiteral("KXOrderDetailControllerController");
+inline const QString kMItemDetailViewController = QStringLiteral("KXMItemDetailViewController");
+
+// Segues of "Mall": the order form opens the addresses and gives way to the order result, the addresses
+// open their editor, the result and the records open the order detail.
+inline const QString kSegueAddressManagerSegue = QStringLiteral("AddressManagerSegue");
+inline const QString kSegueAddressEditSegue = QStringLiteral("AddressEditSegue");
+inline const QString kSegueMallExcahngeSecceedSugue = QStringLiteral("MallExcahngeSecceedSugue");
+inline const QString kSegueSucceedOrderDetail = QStringLiteral("SucceedOrderDetail");
+inline const QString kSegueOrderDetailSegue = QStringLiteral("OrderDetailSegue");
 
 // Segues of "Main".
 // The start screen gives way to the root tab bar.

@@ -24,6 +24,11 @@ bool& muted() {
 
 int g_requests = 0;
 
+QStringList& requestLog() {
+    static QStringList log;
+    return log;
+}
+
 bool hasOutput() {
     // Asked once: probing the audio system is slow and its answer does not change for us.
     static const bool has = !QMediaDevices::audioOutputs().isEmpty();
@@ -41,6 +46,12 @@ bool isMuted() {
 int requestCount() {
     return g_requests;
 }
+QStringList requests() {
+    return requestLog();
+}
+void clearRequests() {
+    requestLog().clear();
+}
 
 QString resolve(const QString& nameOrPath) {
     if (nameOrPath.isEmpty())
@@ -52,11 +63,14 @@ QString resolve(const QString& nameOrPath) {
         if (!path.isEmpty())
             return path;
     }
+    if (nameOrPath.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive))
+        return resolve(nameOrPath.chopped(4) + QStringLiteral(".wav"));
     return {};
 }
 
 bool play(const QString& nameOrPath) {
     ++g_requests;
+    requestLog().append(nameOrPath);
     if (muted() || !QCoreApplication::instance())
         return false;
     const QString path = resolve(nameOrPath);

@@ -66,8 +66,32 @@ void SceneView::setPaused(bool paused) {
     updateTimer();
 }
 
+namespace {
+bool g_manualStepping = false;
+} // namespace
+
+void SceneView::setManualStepping(bool manual) {
+    g_manualStepping = manual;
+}
+bool SceneView::isManualStepping() {
+    return g_manualStepping;
+}
+
+std::optional<QPointF> SceneView::viewCenterOfNode(const SceneNode& node) const {
+    if (!m_scene || node.scene() != m_scene.get())
+        return std::nullopt;
+    for (const SceneNode* n = &node; n; n = n->parent())
+        if (n->isHidden())
+            return std::nullopt;
+    const SceneNode* parent = node.parent();
+    if (!parent)
+        return std::nullopt;
+    const QPointF center = parent->convertPointToNode(node.frame().center(), m_scene.get());
+    return convertPointFromScene(center);
+}
+
 void SceneView::updateTimer() {
-    const bool run = m_scene && !m_paused && isVisible();
+    const bool run = m_scene && !m_paused && isVisible() && !g_manualStepping;
     if (run && !m_timer.isActive()) {
         m_clock.restart();
         m_timer.start(m_interval);

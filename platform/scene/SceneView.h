@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 class SceneView : public QWidget {
     Q_OBJECT
@@ -32,10 +33,18 @@ class SceneView : public QWidget {
     // The scene point under a widget point and back.
     QPointF convertPointToScene(const QPointF& viewPoint) const;
     QPointF convertPointFromScene(const QPointF& scenePoint) const;
+    // Where a node of the shown scene appears: the centre of its drawing in view coordinates;
+    // empty when the node is not in this view's scene or it or an ancestor is hidden. For tests
+    // and drivers that tap what a scene draws.
+    std::optional<QPointF> viewCenterOfNode(const SceneNode& node) const;
     // Runs one tick with dt seconds and asks a repaint of what changed (what the timer does).
     void step(double dt);
     // The longest dt a timer tick hands to the scene (after a stall), 0.1 s.
     static constexpr double kMaxStep = 0.1;
+    // Tests: while on, no view ticks by itself; the test steps each view frame by frame with
+    // step(), and touches still reach the scene (unlike a paused view).
+    static void setManualStepping(bool manual);
+    static bool isManualStepping();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -59,6 +59,24 @@ void PickerView::reloadAllComponents() {
     layoutColumns();
 }
 
+void PickerView::reloadComponent(int component) {
+    PickerViewDataSource* source = dataSource();
+    if (!source || component < 0 || component >= m_columns.size())
+        return;
+    QListWidget* column = m_columns[component];
+    const int previous = column->currentRow();
+    column->clear();
+    const int rows = qMax(0, source->numberOfRowsInComponent(this, component));
+    PickerViewDelegate* names = delegate();
+    for (int r = 0; r < rows; ++r) {
+        auto* item = new QListWidgetItem(names ? names->titleForRow(this, r, component) : QString(), column);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setSizeHint(QSize(0, kRowHeight));
+    }
+    if (rows > 0)
+        column->setCurrentRow(qBound(0, previous, rows - 1));
+}
+
 int PickerView::numberOfRowsInComponent(int component) const {
     if (component < 0 || component >= m_columns.size())
         return 0;

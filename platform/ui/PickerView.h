@@ -43,6 +43,9 @@ class PickerView : public QWidget {
 
     // Asks the data source and delegate again for every wheel.
     void reloadAllComponents();
+    // Asks again for one wheel's rows, keeping its widget (safe while another wheel reports a pick);
+    // the selected row stays where it was, within the new rows.
+    void reloadComponent(int component);
     int numberOfComponents() const { return int(m_columns.size()); }
     int numberOfRowsInComponent(int component) const;
     QString titleForRow(int row, int component) const;

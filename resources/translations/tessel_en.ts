@@ -4,6 +4,46 @@
 <context>
     <name>Tessel</name>
     <message>
+        <source>双子座</source>
+        <translation>Gemini</translation>
+    </message>
+    <message>
+        <source>爱情</source>
+        <translation>Love</translation>
+    </message>
+    <message>
+        <source>健康</source>
+        <translation>Health</translation>
+    </message>
+    <message>
+        <source>财富</source>
+        <translation>Wealth</translation>
+    </message>
+    <message>
+        <source>事业</source>
+        <translation>Career</translation>
+    </message>
+    <message>
+        <source>宜:</source>
+        <translation>Do:</translation>
+    </message>
+    <message>
+        <source>忌:</source>
+        <translation>Don't:</translation>
+    </message>
+    <message>
+        <source>看Tessel娘</source>
+        <translation>Watch Tessel girl</translation>
+    </message>
+    <message>
+        <source>不看Tessel娘</source>
+        <translation>Skip Tessel girl</translation>
+    </message>
+    <message>
+        <source>%1年%2月%3日</source>
+        <translation>%1-%2-%3</translation>
+    </message>
+    <message>
         <source>Already X days in Tessel Part1</source>
         <translation>You have been in Tessel for</translation>
     </message>
@@ -636,6 +676,166 @@
         <translation>Share failed: error %ld, %@</translation>
     </message>
     <message>
+        <source>1.前方出现一对情侣,你认为他们是?</source>
+        <translation>1. A couple appears ahead. Who are they?</translation>
+    </message>
+    <message>
+        <source>2.如果河神送你一个道具,你会要?</source>
+        <translation>2. The river god offers you one item. You take:</translation>
+    </message>
+    <message>
+        <source>3.一天晚上月黑风高,草丛中突然跳出:</source>
+        <translation>3. On a dark, windy night, out of the grass jumps:</translation>
+    </message>
+    <message>
+        <source>4.以下哪个人会给你安全感:</source>
+        <translation>4. Who makes you feel safe?</translation>
+    </message>
+    <message>
+        <source>5.一天你午睡醒来,发现自己穿越到了:</source>
+        <translation>5. You wake from a nap and find yourself in:</translation>
+    </message>
+    <message>
+        <source>6.前方出现坏人,你会大喊:</source>
+        <translation>6. A villain appears. You shout:</translation>
+    </message>
+    <message>
+        <source>桐人和亚丝娜</source>
+        <translation>Kirito and Asuna</translation>
+    </message>
+    <message>
+        <source>张起灵和吴邪</source>
+        <translation>Zhang Qiling and Wu Xie</translation>
+    </message>
+    <message>
+        <source>塞巴斯蒂安和夏尔</source>
+        <translation>Sebastian and Ciel</translation>
+    </message>
+    <message>
+        <source>只是两个路人</source>
+        <translation>Just two passers-by</translation>
+    </message>
+    <message>
+        <source>随意门</source>
+        <translation>Anywhere Door</translation>
+    </message>
+    <message>
+        <source>恶魔果实</source>
+        <translation>Devil Fruit</translation>
+    </message>
+    <message>
+        <source>初音的胖次</source>
+        <translation>Miku's undies</translation>
+    </message>
+    <message>
+        <source>一张刷不爆的信用卡</source>
+        <translation>A card with no limit</translation>
+    </message>
+    <message>
+        <source>皮卡丘</source>
+        <translation>Pikachu</translation>
+    </message>
+    <message>
+        <source>草泥马</source>
+        <translation>An alpaca</translation>
+    </message>
+    <message>
+        <source>丧尸</source>
+        <translation>A zombie</translation>
+    </message>
+    <message>
+        <source>波罗波罗蜜的至尊宝</source>
+        <translation>The Monkey King</translation>
+    </message>
+    <message>
+        <source>隔壁的大哥哥</source>
+        <translation>The boy next door</translation>
+    </message>
+    <message>
+        <source>百夜米迦尔</source>
+        <translation>Mikaela Hyakuya</translation>
+    </message>
+    <message>
+        <source>我自己</source>
+        <translation>Myself</translation>
+    </message>
+    <message>
+        <source>Tessel娘</source>
+        <translation>Tessel-chan</translation>
+    </message>
+    <message>
+        <source>长安 </source>
+        <translation>Chang'an</translation>
+    </message>
+    <message>
+        <source>艾恩葛朗特</source>
+        <translation>Aincrad</translation>
+    </message>
+    <message>
+        <source>木叶村</source>
+        <translation>Konoha</translation>
+    </message>
+    <message>
+        <source>神圣布里塔尼亚</source>
+        <translation>Britannia</translation>
+    </message>
+    <message>
+        <source>救命呀！</source>
+        <translation>Help!</translation>
+    </message>
+    <message>
+        <source>不要！不要！！不要停！！！</source>
+        <translation>No! No!! Don't stop!!!</translation>
+    </message>
+    <message>
+        <source>去吧，比卡丘！</source>
+        <translation>Go, Pikachu!</translation>
+    </message>
+    <message>
+        <source>凶手就是你！</source>
+        <translation>You are the culprit!</translation>
+    </message>
+    <message>
+        <source>您的二次元属性</source>
+        <translation>Your anime traits</translation>
+    </message>
+    <message>
+        <source>MyAccount</source>
+        <translation>My Account</translation>
+    </message>
+    <message>
+        <source>MyCoins</source>
+        <translation>My coins</translation>
+    </message>
+    <message>
+        <source>MyDiamonds</source>
+        <translation>My diamonds</translation>
+    </message>
+    <message>
+        <source>RedeemGift</source>
+        <translation>Redeem gifts</translation>
+    </message>
+    <message>
+        <source>BuyMaterial</source>
+        <translation>Buy material</translation>
+    </message>
+    <message>
+        <source>PlayGame</source>
+        <translation>Play games</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1金币</source>
+        <translation>%1 coins</translation>
+    </message>
+    <message>
+        <source>myGold_dazibao</source>
+        <translation>myGold_dazibao</translation>
+    </message>
+    <message>
         <source>Wechat</source>
         <translation>WeChat</translation>
     </message>
@@ -778,6 +978,14 @@
     <message>
         <source>Upload successfull!</source>
         <translation>Upload successful!</translation>
+    </message>
+    <message>
+        <source>OrderFill</source>
+        <translation>Order Form</translation>
+    </message>
+    <message>
+        <source>goldCoin</source>
+        <translation> coins</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,102 @@
 <context>
     <name>Tessel</name>
     <message>
+        <source>BETTER LUCK NEXT GAME!</source>
+        <translation>下次好运！</translation>
+    </message>
+    <message>
+        <source>Can play {NUM} time today</source>
+        <translation>今天还可以玩{NUM}次</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Exit to GameHouse</source>
+        <translation>返回游戏屋</translation>
+    </message>
+    <message>
+        <source>HAVE A LOOK</source>
+        <translation>去看看</translation>
+    </message>
+    <message>
+        <source>How is your fortune today?</source>
+        <translation>今天运势如何？</translation>
+    </message>
+    <message>
+        <source>LOOKING INTO YOUR DESTINY...</source>
+        <translation>正在占卜你的命运...</translation>
+    </message>
+    <message>
+        <source>PLEASE CHOOSE A CARD!</source>
+        <translation>请选择一张卡牌！</translation>
+    </message>
+    <message>
+        <source>Play time is used up, you can play tomorrow</source>
+        <translation>今天的次数用完了，明天再来吧</translation>
+    </message>
+    <message>
+        <source>SEE TODAY PERSON</source>
+        <translation>查看今日有缘人</translation>
+    </message>
+    <message>
+        <source>TIP: FIRST GAME EACH DAY IS FREE!</source>
+        <translation>提示：每天第一次免费！</translation>
+    </message>
+    <message>
+        <source>Young, welcome to the world of Tessel</source>
+        <translation>少年，欢迎来到Tessel的世界</translation>
+    </message>
+    <message>
+        <source>Young, welcome to the world of Tessel,please tell Tessel</source>
+        <translation>少年，欢迎来到Tessel的世界，请告诉Tessel</translation>
+    </message>
+    <message>
+        <source>Your birthday is</source>
+        <translation>你的生日是</translation>
+    </message>
+    <message>
+        <source>双子座</source>
+        <translation>双子座</translation>
+    </message>
+    <message>
+        <source>爱情</source>
+        <translation>爱情</translation>
+    </message>
+    <message>
+        <source>健康</source>
+        <translation>健康</translation>
+    </message>
+    <message>
+        <source>财富</source>
+        <translation>财富</translation>
+    </message>
+    <message>
+        <source>事业</source>
+        <translation>事业</translation>
+    </message>
+    <message>
+        <source>宜:</source>
+        <translation>宜:</translation>
+    </message>
+    <message>
+        <source>忌:</source>
+        <translation>忌:</translation>
+    </message>
+    <message>
+        <source>看Tessel娘</source>
+        <translation>看Tessel娘</translation>
+    </message>
+    <message>
+        <source>不看Tessel娘</source>
+        <translation>不看Tessel娘</translation>
+    </message>
+    <message>
+        <source>%1年%2月%3日</source>
+        <translation>%1年%2月%3日</translation>
+    </message>
+    <message>
         <source>CANCEL</source>
         <translation>取消</translation>
     </message>
@@ -1568,6 +1664,210 @@
         <translation>分享失败。</translation>
     </message>
     <message>
+        <source>1.前方出现一对情侣,你认为他们是?</source>
+        <translation>1.前方出现一对情侣,你认为他们是?</translation>
+    </message>
+    <message>
+        <source>2.如果河神送你一个道具,你会要?</source>
+        <translation>2.如果河神送你一个道具,你会要?</translation>
+    </message>
+    <message>
+        <source>3.一天晚上月黑风高,草丛中突然跳出:</source>
+        <translation>3.一天晚上月黑风高,草丛中突然跳出:</translation>
+    </message>
+    <message>
+        <source>4.以下哪个人会给你安全感:</source>
+        <translation>4.以下哪个人会给你安全感:</translation>
+    </message>
+    <message>
+        <source>5.一天你午睡醒来,发现自己穿越到了:</source>
+        <translation>5.一天你午睡醒来,发现自己穿越到了:</translation>
+    </message>
+    <message>
+        <source>6.前方出现坏人,你会大喊:</source>
+        <translation>6.前方出现坏人,你会大喊:</translation>
+    </message>
+    <message>
+        <source>桐人和亚丝娜</source>
+        <translation>桐人和亚丝娜</translation>
+    </message>
+    <message>
+        <source>张起灵和吴邪</source>
+        <translation>张起灵和吴邪</translation>
+    </message>
+    <message>
+        <source>塞巴斯蒂安和夏尔</source>
+        <translation>塞巴斯蒂安和夏尔</translation>
+    </message>
+    <message>
+        <source>只是两个路人</source>
+        <translation>只是两个路人</translation>
+    </message>
+    <message>
+        <source>随意门</source>
+        <translation>随意门</translation>
+    </message>
+    <message>
+        <source>恶魔果实</source>
+        <translation>恶魔果实</translation>
+    </message>
+    <message>
+        <source>初音的胖次</source>
+        <translation>初音的胖次</translation>
+    </message>
+    <message>
+        <source>一张刷不爆的信用卡</source>
+        <translation>一张刷不爆的信用卡</translation>
+    </message>
+    <message>
+        <source>皮卡丘</source>
+        <translation>皮卡丘</translation>
+    </message>
+    <message>
+        <source>草泥马</source>
+        <translation>草泥马</translation>
+    </message>
+    <message>
+        <source>丧尸</source>
+        <translation>丧尸</translation>
+    </message>
+    <message>
+        <source>波罗波罗蜜的至尊宝</source>
+        <translation>波罗波罗蜜的至尊宝</translation>
+    </message>
+    <message>
+        <source>隔壁的大哥哥</source>
+        <translation>隔壁的大哥哥</translation>
+    </message>
+    <message>
+        <source>百夜米迦尔</source>
+        <translation>百夜米迦尔</translation>
+    </message>
+    <message>
+        <source>我自己</source>
+        <translation>我自己</translation>
+    </message>
+    <message>
+        <source>Tessel娘</source>
+        <translation>Tessel娘</translation>
+    </message>
+    <message>
+        <source>长安 </source>
+        <translation>长安 </translation>
+    </message>
+    <message>
+        <source>艾恩葛朗特</source>
+        <translation>艾恩葛朗特</translation>
+    </message>
+    <message>
+        <source>木叶村</source>
+        <translation>木叶村</translation>
+    </message>
+    <message>
+        <source>神圣布里塔尼亚</source>
+        <translation>神圣布里塔尼亚</translation>
+    </message>
+    <message>
+        <source>救命呀！</source>
+        <translation>救命呀！</translation>
+    </message>
+    <message>
+        <source>不要！不要！！不要停！！！</source>
+        <translation>不要！不要！！不要停！！！</translation>
+    </message>
+    <message>
+        <source>去吧，比卡丘！</source>
+        <translation>去吧，比卡丘！</translation>
+    </message>
+    <message>
+        <source>凶手就是你！</source>
+        <translation>凶手就是你！</translation>
+    </message>
+    <message>
+        <source>您的二次元属性</source>
+        <translation>您的二次元属性</translation>
+    </message>
+    <message>
+        <source>Personality test</source>
+        <translation>二次元属性测试</translation>
+    </message>
+    <message>
+        <source>Start test</source>
+        <translation>开始测试</translation>
+    </message>
+    <message>
+        <source>Only one of my best friends to see the truth!Click to see!</source>
+        <translation>只有我最好的朋友才能看到真相！点击查看！</translation>
+    </message>
+    <message>
+        <source>After evaluation through Tessel, I turned out to be such a person...</source>
+        <translation>经过Tessel的测评，原来我是这样的人……</translation>
+    </message>
+    <message>
+        <source>Gold</source>
+        <translation>我的金币</translation>
+    </message>
+    <message>
+        <source>MyAccount</source>
+        <translation>我的账户</translation>
+    </message>
+    <message>
+        <source>MyCoins</source>
+        <translation>我的金币</translation>
+    </message>
+    <message>
+        <source>MyDiamonds</source>
+        <translation>我的钻石</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>兑换</translation>
+    </message>
+    <message>
+        <source>Exchange will spend</source>
+        <translation>兑换将花费</translation>
+    </message>
+    <message>
+        <source>diamond</source>
+        <translation>钻石</translation>
+    </message>
+    <message>
+        <source>Exchange coins or not ?</source>
+        <translation>是否兑换金币？</translation>
+    </message>
+    <message>
+        <source>Your diamonds are not enough to exchange, want more diamonds ?</source>
+        <translation>您的钻石不足，想要更多钻石吗？</translation>
+    </message>
+    <message>
+        <source>Coins can be used</source>
+        <translation>金币可以用来</translation>
+    </message>
+    <message>
+        <source>RedeemGift</source>
+        <translation>兑换礼品</translation>
+    </message>
+    <message>
+        <source>BuyMaterial</source>
+        <translation>购买素材</translation>
+    </message>
+    <message>
+        <source>PlayGame</source>
+        <translation>玩游戏</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1金币</source>
+        <translation>%1金币</translation>
+    </message>
+    <message>
+        <source>myGold_dazibao</source>
+        <translation>myGold_dazibao_zh</translation>
+    </message>
+    <message>
         <source>Share success!</source>
         <translation>分享成功！</translation>
     </message>
@@ -2846,6 +3146,226 @@
     <message>
         <source>Oops</source>
         <translation>出错了</translation>
+    </message>
+    <message>
+        <source>Add New Address</source>
+        <translation>新增收货地址</translation>
+    </message>
+    <message>
+        <source>Address Editing</source>
+        <translation>编辑收货地址</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>收货地址：</translation>
+    </message>
+    <message>
+        <source>Area:</source>
+        <translation>所在地区：</translation>
+    </message>
+    <message>
+        <source>Being processed</source>
+        <translation>处理中</translation>
+    </message>
+    <message>
+        <source>CellPhone:</source>
+        <translation>手机号码：</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Consignee</source>
+        <translation>收货人</translation>
+    </message>
+    <message>
+        <source>Continue to Exchange&gt;&gt;</source>
+        <translation>继续兑换&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Delete failed</source>
+        <translation>删除失败</translation>
+    </message>
+    <message>
+        <source>Delete the address?</source>
+        <translation>确定删除该地址吗？</translation>
+    </message>
+    <message>
+        <source>Delivered</source>
+        <translation>已发货</translation>
+    </message>
+    <message>
+        <source>Delivery Destination</source>
+        <translation>收货地址</translation>
+    </message>
+    <message>
+        <source>Delivery Info</source>
+        <translation>配送信息</translation>
+    </message>
+    <message>
+        <source>Delivery Model</source>
+        <translation>配送方式</translation>
+    </message>
+    <message>
+        <source>Exchange Date</source>
+        <translation>兑换日期</translation>
+    </message>
+    <message>
+        <source>Exchange Record</source>
+        <translation>兑换记录</translation>
+    </message>
+    <message>
+        <source>ExchangeCount:</source>
+        <translation>兑换数量：</translation>
+    </message>
+    <message>
+        <source>Fail to summit order,please check order information!</source>
+        <translation>订单提交失败，请检查订单信息！</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>Information will sent to this phone</source>
+        <translation>兑换信息将发送到此手机</translation>
+    </message>
+    <message>
+        <source>Item Info</source>
+        <translation>商品信息</translation>
+    </message>
+    <message>
+        <source>Maybe you would like</source>
+        <translation>猜你喜欢</translation>
+    </message>
+    <message>
+        <source>Order Detail</source>
+        <translation>订单详情</translation>
+    </message>
+    <message>
+        <source>Order Info</source>
+        <translation>订单信息</translation>
+    </message>
+    <message>
+        <source>Order Num</source>
+        <translation>订单号</translation>
+    </message>
+    <message>
+        <source>Order Num:</source>
+        <translation>订单号：</translation>
+    </message>
+    <message>
+        <source>Order Status</source>
+        <translation>订单状态</translation>
+    </message>
+    <message>
+        <source>OrderFill</source>
+        <translation>填写订单</translation>
+    </message>
+    <message>
+        <source>PhoneNumber can not be empty!</source>
+        <translation>手机号码不能为空！</translation>
+    </message>
+    <message>
+        <source>Please enter the address.</source>
+        <translation>请填写详细地址。</translation>
+    </message>
+    <message>
+        <source>Please enter the post code.</source>
+        <translation>请填写邮政编码。</translation>
+    </message>
+    <message>
+        <source>Please enter the recipient.</source>
+        <translation>请填写收货人。</translation>
+    </message>
+    <message>
+        <source>Please fill address</source>
+        <translation>请填写收货地址</translation>
+    </message>
+    <message>
+        <source>Please input correct phoneNumber!</source>
+        <translation>请输入正确的手机号码！</translation>
+    </message>
+    <message>
+        <source>Please pick your area.</source>
+        <translation>请选择所在地区。</translation>
+    </message>
+    <message>
+        <source>Postcode:</source>
+        <translation>邮政编码：</translation>
+    </message>
+    <message>
+        <source>Quantity:x</source>
+        <translation>数量：x</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>已收货</translation>
+    </message>
+    <message>
+        <source>Recipient:</source>
+        <translation>收货人：</translation>
+    </message>
+    <message>
+        <source>Retain</source>
+        <translation>剩余</translation>
+    </message>
+    <message>
+        <source>Say something to us</source>
+        <translation>给我们留言</translation>
+    </message>
+    <message>
+        <source>Selecting Address</source>
+        <translation>选择收货地址</translation>
+    </message>
+    <message>
+        <source>Submit Order</source>
+        <translation>提交订单</translation>
+    </message>
+    <message>
+        <source>Sure to submit order ?</source>
+        <translation>确定提交订单吗？</translation>
+    </message>
+    <message>
+        <source>Telephone</source>
+        <translation>联系电话</translation>
+    </message>
+    <message>
+        <source>The exchange count can not be zero!</source>
+        <translation>兑换数量不能为零！</translation>
+    </message>
+    <message>
+        <source>The exchange count is large than item count in mall!</source>
+        <translation>兑换数量超过了商城库存！</translation>
+    </message>
+    <message>
+        <source>This exchange will spend</source>
+        <translation>本次兑换将花费</translation>
+    </message>
+    <message>
+        <source>TotalPrice:</source>
+        <translation>总价：</translation>
+    </message>
+    <message>
+        <source>Your coins are less than the price of the order!</source>
+        <translation>你的金币不足以支付本订单！</translation>
+    </message>
+    <message>
+        <source>Your order have submitted succeed!</source>
+        <translation>你的订单已提交成功！</translation>
+    </message>
+    <message>
+        <source>gems</source>
+        <translation>钻石</translation>
+    </message>
+    <message>
+        <source>goldCoin</source>
+        <translation>金币</translation>
+    </message>
+    <message>
+        <source>remarks:</source>
+        <translation>备注：</translation>
     </message>
 </context>
 <context>

@@ -160,7 +160,7 @@ const QList<DemoCase>& demoCases() {
          }},
         {"gem exchange",
          [](Done d) {
-             KXAPI::getAccountExchangeInfo([d](auto m, auto e) { d(e, has(m)); },
+             KXAPI::getAccountExchangeInfo([d](auto m, auto, auto e) { d(e, has(m)); },
                                            {{"user_id", 1001}, {"gem_num", 1}});
          }},
         {"new avatar",
@@ -278,7 +278,7 @@ const QList<DemoCase>& demoCases() {
          [](Done d) { KXAPI::getMyTaskInfoWithCompletion([d](auto v, auto e) { d(e, has(v)); }); }},
         {"quiz",
          [](Done d) {
-             KXAPI::commitTestWithParameters({{"test_answer", "1,3,2,4"}, {"user_id", 1001}},
+             KXAPI::commitTestWithParameters({{"test_answer", "1,3,2,4,1,2"}, {"user_id", 1001}},
                                              [d](auto l, auto e) { d(e, has(l)); });
          }},
         {"series follow",

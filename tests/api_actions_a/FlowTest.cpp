@@ -308,7 +308,7 @@ TEST_F(Flows, GemsExchangeForCoinsWhileThereAreGems) {
         int n = 0;
         std::optional<KXError> error;
         KXAPI::getAccountExchangeInfo(
-            [&](QJsonValue, std::optional<KXError> e) {
+            [&](QJsonValue, QJsonValue, std::optional<KXError> e) {
                 ++n;
                 error = e;
             },

@@ -40,7 +40,17 @@ class ReaderSeriesTest : public ReaderFixture {
         EXPECT_TRUE(waitForPage(reader));
         recordPageCalls(reader);
         startPage();
-        EXPECT_TRUE(waitUntil([&] { return !pageCalls(reader, "JupdateGroupInfo").isEmpty(); }, kWaitMs));
+        // The series' menu may answer after the page drew: wait until the page shows it, as a reader
+        // sees the buttons before tapping them.
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const KXReaderSeries& series = reader->series();
+                const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+                return series.isLoaded() &&
+                       lastGroupInfo(reader) ==
+                           QJsonArray{"JupdateGroupInfo", flag(series.hasPrevious()), flag(series.hasNext())};
+            },
+            kWaitMs));
         return reader;
     }
 

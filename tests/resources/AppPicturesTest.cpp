@@ -208,6 +208,9 @@ const char* const kScreenPictures[] = {
     "Unselected_white",
     "comment_icon",
     "produce_white",
+    // the mall's order screens
+    "OrderSucceed",
+    "huidaozhuye",
     // star signs
     "H_aquarius",
     "H_aries",

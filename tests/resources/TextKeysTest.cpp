@@ -114,8 +114,8 @@ const Site kKeysFromElsewhere[] = {
 };
 
 // Chinese literals that never reach the screen in the app: analytics page names, words of the
-// server's replies the code compares with, place names a location is matched against, a picture's
-// name, and the text shared to Sina Weibo.
+// server's replies the code compares with, place names a location or an address is matched against, a
+// picture's name, and the text shared to Sina Weibo.
 const Site kUnshownChinese[] = {
     {"Classes/account/KXAssociationViewController.h", "账号绑定"},
     {"Classes/discovery/KXCategoryScreens.cpp", "分类列表"},
@@ -128,6 +128,8 @@ const Site kUnshownChinese[] = {
     {"Classes/series/KXComicGroupViewController.h", "用户集"},
     {"Classes/shell/StartViewController.h", "启动页"},
     {"Classes/shop/KXShopBaseViewController.cpp", "素材商店"},
+    {"Classes/mall/KXMyGoldViewController.cpp", "我的金币"},
+    {"Classes/mall/KXMyAccountTableViewController.cpp", "我的账户"},
     {"Classes/social/FollowListViewController.cpp", "我的关注"},
     {"Classes/social/KXMessageTableController.cpp", "信息"},
     {"Classes/social/SomeoneViewController.cpp", "用户信息"},
@@ -140,6 +142,10 @@ const Site kUnshownChinese[] = {
     {"Classes/shop/KXSPDIYShop.cpp", "金币不够"},
     {"Classes/shop/KXSPDIYShop.cpp", "操作成功"},
     {"Classes/shop/KXShopPages.cpp", "服装"},
+
+    {"Classes/mall_orders/KXAddressViewModel.cpp", "市辖区"},
+    {"Classes/mall_orders/KXAddressViewModel.cpp", "市辖县"},
+    {"Classes/mall_orders/KXAddressViewModel.cpp", "县"},
 
     {"Classes/shell/AppDelegate.cpp", "香港"},
     {"Classes/shell/AppDelegate.cpp", "澳门"},

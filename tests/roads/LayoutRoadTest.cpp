@@ -107,7 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenGroup{"SeriesAndTopics",
                     {"KXComicGroupViewController", "KXComicGroupEditViewController",
                      "KXTopicDetailController", "KXTopicComicCollectionViewController",
-                     "KXShopBaseViewController"}}),
+                     "KXShopBaseViewController"}},
+        ScreenGroup{"MallOrders",
+                    {"KXMOrderListViewController", "KXAddressManagerController",
+                     "KXAddressEditTableController", "KXExchangeRecordController",
+                     "KXMallExchangeViewController"}},
+        ScreenGroup{"QuizAndWallet",
+                    {"KXAbilityTestController", "KXMyGoldViewController", "KXMyAccountTableViewController"}}),
     [](const ::testing::TestParamInfo<ScreenGroup>& info) { return std::string(info.param.name); });
 
 // The feeds with their load-more footers under their last rows, never over the first.

@@ -4,6 +4,7 @@
 #include "foundation/Settings.h"
 #include "net/HttpClient.h"
 #include "reader/H5ViewController.h"
+#include "scene/SceneAudio.h"
 #include "scene/SceneNode.h"
 #include "scene/SceneView.h"
 #include "services/AppServices.h"
@@ -144,6 +145,9 @@ RoadApp::RoadApp() {
     pointAppAtServer(s);
     Screen::setSize(Screen::kPhoneSize);
     AnimationClock::setManual(true);
+    // The machines that run roads have no sound server: scene sounds and music are recorded, not
+    // heard (probing for a device would only log its absence).
+    SceneAudio::setMuted(true);
     m_browser = std::make_unique<UrlRecorder>(QStringList{QStringLiteral("http"), QStringLiteral("https")});
     m_share = std::make_shared<FakeShareClient>();
     AppServices::setShareClient(m_share);
@@ -413,6 +417,18 @@ bool RoadApp::tapNode(const SceneNode* node) {
     }
     m_failure = QStringLiteral("no scene view on screen shows the node \"%1\"").arg(node->name());
     return false;
+}
+
+SceneNode* RoadApp::findNode(const QString& name) const {
+    if (!window())
+        return nullptr;
+    for (SceneView* view : window()->findChildren<SceneView*>()) {
+        if (!view->isVisible() || !view->scene())
+            continue;
+        if (const SceneNodePtr found = view->scene()->childNodeWithName(QStringLiteral("//") + name))
+            return found.get();
+    }
+    return nullptr;
 }
 
 bool RoadApp::tapText(const QString& text) {

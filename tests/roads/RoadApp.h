@@ -132,6 +132,9 @@ class RoadApp {
     // reason in lastFailure()) when it or a parent is hidden, no scene view on screen shows its scene,
     // or a widget covers that point.
     bool tapNode(const SceneNode* node);
+    // The first node of that name in the scenes that the scene views on screen show (what tapNode
+    // takes for scene-drawn buttons found by name); null when none has it.
+    SceneNode* findNode(const QString& name) const;
     // Finds the text on screen and taps it.
     bool tapText(const QString& text);
     // Taps the leading control of the navigation bar on screen: its back button, or the left item a

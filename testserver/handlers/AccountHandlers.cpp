@@ -152,10 +152,6 @@ const QStringList kEditableFields = {
 const QString kPendants = QStringLiteral("pendants");
 const QString kOwned = QStringLiteral("pendant_owned");
 
-// Gem-to-coin exchange scale: gems -> coins; other amounts at the base rate.
-const QList<QPair<qint64, qint64>> kExchangeScale = {{1, 100}, {5, 550}, {10, 1200}};
-constexpr qint64 kCoinsPerGem = 100;
-
 bool ownsPendant(const TestServerState& state, qint64 userId, qint64 pendantId) {
     return state
         .findFirst(kOwned,
@@ -227,6 +223,9 @@ void registerAccountHandlers(TestServer& server) {
             return notSignedIn();
         QJsonObject profile = publicUser(s, *row);
         profile.insert(QStringLiteral("mycomic_count"), HandlerSupport::myWorksCount(s, uid));
+        const QJsonObject games = HandlerSupport::cardGameCounters(s, uid);
+        for (auto it = games.begin(); it != games.end(); ++it)
+            profile.insert(it.key(), it.value());
         return TestReply::ok(profile);
     });
     server.addHandler("User", "user_info", [&server](const ApiRequest& r, TestServerState& s, qint64 uid) {
@@ -398,39 +397,6 @@ void registerAccountHandlers(TestServer& server) {
                           return TestReply::ok(QJsonObject{{"notification_list", list}});
                       });
 
-    server.addHandler("User", "my_account", [](const ApiRequest&, TestServerState& s, qint64 uid) {
-        const auto user = s.row(kUsers, uid);
-        if (uid == 0 || !user)
-            return notSignedIn();
-        QJsonArray scale;
-        for (const auto& [gems, coins] : kExchangeScale)
-            scale.append(QJsonObject{{"coin_num", coins}, {"gem_num", gems}});
-        return TestReply::ok(QJsonObject{{"coin_num", user->value("coins").toInteger()},
-                                         {"gem_num", user->value("gems").toInteger()},
-                                         {"scale_ar", scale}});
-    });
-    server.addHandler("User", "exg_coin", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
-        if (uid == 0 || !s.row(kUsers, uid))
-            return notSignedIn();
-        const qint64 gems = r.value(QStringLiteral("gem_num")).toLongLong();
-        if (gems <= 0)
-            return TestReply::error(QStringLiteral("error_900"), QStringLiteral("兑换数量不正确"));
-        TestReply reply = TestReply::error(QStringLiteral("error_340"), QStringLiteral("宝石不足"));
-        s.mutate([&](TestServerState& st) {
-            const QJsonObject user = *st.row(kUsers, uid);
-            if (user.value("gems").toInteger() < gems)
-                return;
-            qint64 coins = gems * kCoinsPerGem;
-            for (const auto& [g, c] : kExchangeScale)
-                if (g == gems)
-                    coins = c;
-            st.update(kUsers, uid,
-                      {{"gems", user.value("gems").toInteger() - gems},
-                       {"coins", user.value("coins").toInteger() + coins}});
-            reply = TestReply::ok(QJsonObject{{"assets", assetsOf(st, uid)}}, QStringLiteral("兑换成功"));
-        });
-        return reply;
-    });
     server.addHandler("User", "pendant_list", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
         QJsonArray recommended;
         QJsonArray normal;

@@ -36,6 +36,9 @@ TestReply signIn(const ApiRequest& request, TestServerState& state, const QJsonO
                                     {"username", account.value(QStringLiteral("username"))}});
     QJsonObject profile = profileOf(user);
     profile.insert(QStringLiteral("mycomic_count"), HandlerSupport::myWorksCount(state, id));
+    const QJsonObject games = HandlerSupport::cardGameCounters(state, id);
+    for (auto it = games.begin(); it != games.end(); ++it)
+        profile.insert(it.key(), it.value());
     return TestReply::ok(
         QJsonObject{{"install_token", token}, {"user_id", id}, {"profile", profile}, {"accounts", accounts}});
 }

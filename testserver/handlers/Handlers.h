@@ -19,15 +19,22 @@ void registerAccountHandlers(TestServer& server);   // user, follow, task, notif
 void registerComicHandlers(TestServer& server);     // comic edit, comments, likes, the user's works
 void registerSeriesHandlers(TestServer& server);    // series, their order, follows, shares and track
 void registerCharacterHandlers(TestServer& server); // classic and beauty characters of a user
-void registerShopHandlers(TestServer& server);      // coins, purchases, mall orders, cloud packages
+void registerShopHandlers(TestServer& server);      // coins, purchases, cloud packages, the mall home
+void registerMallOrderHandlers(TestServer& server); // mall orders, records, addresses, regions
 void registerAccountLinkHandlers(TestServer& server); // social accounts, e-mail and phone of a user
 void registerReaderHandlers(TestServer& server);      // news, cloud comics, gifts, reports and shares
 void registerFeedHandlers(TestServer& server);        // comic feeds paged from the comics table
 void registerCloudShopHandlers(TestServer& server);   // material and beauty shop lists from the state
 void registerDiscoveryHandlers(TestServer& server);   // rankings, search, topics, positions, hot authors
+void registerWalletHandlers(TestServer& server);      // my_account, exg_coin, the quiz's commit_test
+void registerGameHandlers(TestServer& server);        // card draw, horoscope, destined person
 
 // Small pieces the handler files share.
 namespace HandlerSupport {
+
+// Today's card-game counters of a user ("lty_free_time", "lty_pay_time", "lty_nxt_coin";
+// GameHandlers.cpp), which the own profile carries.
+QJsonObject cardGameCounters(TestServerState& state, qint64 userId);
 
 // Server time in the form the replies use.
 inline QString now() {

@@ -102,4 +102,36 @@ bool writeAll(const QString& out) {
     return ok;
 }
 
+bool writeGameSounds(const QString& out) {
+    const QString folder = QDir(out).filePath(QStringLiteral("sounds"));
+    if (!QDir().mkpath(folder))
+        return false;
+    // A gentle tune of eight notes for the game house's background.
+    const double tune[8] = {523.25, 659.25, 783.99, 659.25, 587.33, 698.46, 880.0, 698.46};
+    return writeSound(folder, "theForestElf",
+                      synth(4.0,
+                            [&tune](double t) {
+                                const int note = int(t / 0.5) % 8;
+                                const double inNote = std::fmod(t, 0.5);
+                                return 0.3 * std::sin(2 * M_PI * tune[note] * t) * std::exp(-inNote * 3);
+                            })) &&
+           writeSound(folder, "mysterious",
+                      synth(1.2,
+                            [](double t) {
+                                return 0.35 * (std::sin(2 * M_PI * 220 * t) + std::sin(2 * M_PI * 233 * t)) *
+                                       std::sin(M_PI * t / 1.2);
+                            })) &&
+           writeSound(folder, "awesome",
+                      synth(0.6,
+                            [](double t) {
+                                const double pitch = t < 0.2 ? 523.25 : t < 0.4 ? 659.25 : 783.99;
+                                return 0.5 * std::sin(2 * M_PI * pitch * t);
+                            })) &&
+           writeSound(folder, "sucks",
+                      synth(0.7, [](double t) { return 0.5 * sweep(t, 330, 160, 0.7) * (1 - t / 0.7); })) &&
+           writeSound(folder, "coinHit", synth(0.12, [](double t) {
+                          return 0.5 * std::sin(2 * M_PI * 2400 * t) * std::exp(-t * 40);
+                      }));
+}
+
 } // namespace EditorSounds

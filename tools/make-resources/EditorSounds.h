@@ -6,4 +6,7 @@
 
 namespace EditorSounds {
 bool writeAll(const QString& out);
+// The game house's sounds, the same way: "theForestElf" (a looping tune), "mysterious",
+// "awesome", "sucks" and "coinHit". The app asks for them as ".mp3" and plays these.
+bool writeGameSounds(const QString& out);
 } // namespace EditorSounds

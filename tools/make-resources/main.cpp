@@ -3,14 +3,17 @@
 // the category list, the reader application archive (packed from the reader's sources), the drawn
 // particle images and the app's full-width pictures (bars, intro pages, backgrounds), the pictures of
 // the account screens and the reward presentation (ScreenPictures.h), the editor's sounds
-// (EditorSounds.h); with --demo, also what the test
-// server serves as cloud storage: the demo documents (DemoContent.h), the cloud material packages and
+// (EditorSounds.h), the quiz's and the wallet's pictures (QuizWalletPictures.h); with --demo, also what the
+// test server serves as cloud storage: the demo documents (DemoContent.h), the cloud material packages and
 // every picture its fixtures name (PublicContent.h).
 #include "DemoContent.h"
 #include "DrawnImages.h"
 #include "EditorSounds.h"
+#include "MallOrderPictures.h"
+#include "GamePictures.h"
 #include "Packages.h"
 #include "PublicContent.h"
+#include "QuizWalletPictures.h"
 #include "ScreenPictures.h"
 #include "SocialPictures.h"
 
@@ -125,6 +128,14 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot write the editor's sounds"));
     if (!SocialPictures::writeAll(out))
         return fail(QStringLiteral("cannot write the social screens' pictures"));
+    if (!MallOrderPictures::writeAll(out))
+        return fail(QStringLiteral("cannot write the mall order screens' pictures"));
+    if (!QuizWalletPictures::writeAll(out))
+        return fail(QStringLiteral("cannot write the quiz's and the wallet's pictures"));
+    if (!GamePictures::writeAll(out))
+        return fail(QStringLiteral("cannot write the game house's pictures"));
+    if (!EditorSounds::writeGameSounds(out))
+        return fail(QStringLiteral("cannot write the game house's sounds"));
     if (options.contains("--demo")) {
         const QString demo = options.value("--demo");
         const QString fixtures = options.value("--fixtures");

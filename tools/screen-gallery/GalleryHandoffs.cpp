@@ -8,10 +8,12 @@
 #include "store/JSComic.h"
 #include "store/JSComicGroup.h"
 #include "store/JSDrawTopic.h"
+#include "store/JSMItem.h"
 #include "store/KXCoreDataController.h"
 #include "store/KXGroup.h"
 #include "testserver/TestServer.h"
 #include "testserver/handlers/ComicRows.h"
+#include "uikit/KXMallHandoff.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 
@@ -54,6 +56,7 @@ GalleryValues GalleryValues::fromServer(const TestServer& server) {
     values.webPage = server.shareBase() + QStringLiteral("shareApp.html");
     values.ownSeries =
         server.state().row(QStringLiteral("series"), values.ownSeriesId).value_or(QJsonObject());
+    values.mallItem = server.state().row(QStringLiteral("mall"), values.mallItemId).value_or(QJsonObject());
     if (const auto featured = server.fixtureReply(QStringLiteral("Comic"), QStringLiteral("comic_index_new")))
         values.positions = featured->value(QStringLiteral("data")).toArray();
     if (const auto comic = server.state().row(HandlerSupport::kComics, values.comicId)) {
@@ -182,6 +185,14 @@ QStringList handOff(ViewController* screen, const QString& identifier, const Gal
         follows->setType(1);
         follows->setUserID(values.userId);
         note(KXFollowListReceiver::kValue, QStringLiteral("followers of %1").arg(values.userId));
+    }
+    if (auto* order = dynamic_cast<KXMallOrderReceiver*>(screen); order && !values.mallItem.isEmpty()) {
+        order->setItemModel(JSMItem::fromJson(values.mallItem));
+        // The buyer is the signed-in user, not the other user the user receivers show.
+        if (auto* user = dynamic_cast<KXUserReceiver*>(screen))
+            user->setUserId(values.buyerId);
+        note(KXMallOrderReceiver::kValue,
+             QStringLiteral("good %1 for user %2").arg(values.mallItemId).arg(values.buyerId));
     }
     if (auto* search = dynamic_cast<KXSearchListTypeReceiver*>(screen)) {
         search->setListType(QStringLiteral("user"));

@@ -32,6 +32,10 @@ struct GalleryValues {
     // The demo user's comic 5001 as the comic ranking lists it (with its points), and its place there.
     QJsonObject rankedComic;
     qint64 rankedComicPlace = 0;
+    // The mall good the order form is opened with (as the item detail hands it over), and its buyer.
+    qint64 mallItemId = 402;
+    QJsonObject mallItem;
+    qint64 buyerId = 1001;
 
     // The values of the server's demo state (the first row of news, topics and cloud comics, the
     // demo user's series) and of its fixtures (positions, the ranking).

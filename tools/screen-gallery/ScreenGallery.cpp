@@ -37,7 +37,7 @@ const QStringList& tabIdentifiers() {
 }
 
 // Screens their routes present rather than push: the create flow's (in a plain navigation), the
-// sign-in screens (in the app's navigation), the game house (as it is).
+// sign-in screens (in the app's navigation), the game house and the personality quiz (as they are).
 enum class Presentation { Pushed, InNavigation, InAppNavigation, AsItIs };
 
 Presentation presentationOf(const QString& identifier) {
@@ -54,7 +54,7 @@ Presentation presentationOf(const QString& identifier) {
         return Presentation::InNavigation;
     if (signIn.contains(identifier))
         return Presentation::InAppNavigation;
-    if (identifier == KXScreenIds::kGameViewController)
+    if (identifier == KXScreenIds::kGameViewController || identifier == KXScreenIds::kAbilityTestController)
         return Presentation::AsItIs;
     return Presentation::Pushed;
 }

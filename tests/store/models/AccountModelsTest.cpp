@@ -183,6 +183,17 @@ TEST(AccountModels, HotAuthorAndHoroscopeNullsBecomeEmptyText) {
     EXPECT_EQ(luck->destine_id, 702);
 }
 
+TEST(AccountModels, HoroscopeLuckKeepsItsHalves) {
+    const QJsonObject data{{"summary", 3.5}, {"love", 2}, {"health", "4.5"}, {"treasure", 0.5}, {"cause", 5}};
+    const auto luck = JSONMapper::map<JSHoroscope>(QJsonObject{{"data", data}}, "data").first();
+    ASSERT_TRUE(luck);
+    EXPECT_DOUBLE_EQ(luck->summary.value_or(-1), 3.5);
+    EXPECT_DOUBLE_EQ(luck->love.value_or(-1), 2);
+    EXPECT_DOUBLE_EQ(luck->health.value_or(-1), 4.5);
+    EXPECT_DOUBLE_EQ(luck->treasure.value_or(-1), 0.5);
+    EXPECT_DOUBLE_EQ(luck->cause.value_or(-1), 5);
+}
+
 TEST(AccountModels, TagsKeepTheirOwnFlagKinds) {
     const QJsonObject reply = load("users_lists.json");
     auto labels = JSONMapper::map<JSLabel>(reply, "data.tags").list;

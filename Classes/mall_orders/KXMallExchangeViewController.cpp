@@ -1,0 +1,193 @@
+#include "mall_orders/KXMallExchangeViewController.h"
+
+#include "api/KXAPI.h"
+#include "core/Localization.h"
+#include "foundation/Settings.h"
+#include "mall_orders/KXMallOrderCells.h"
+#include "mall_orders/KXMallOrderLook.h"
+#include "mall_orders/KXOrderDetailControllerController.h"
+#include "store/JSMItem.h"
+#include "store/JSOrder.h"
+#include "store/JSOrderBackInfo.h"
+#include "store/JSUserProfile.h"
+#include "ui/ImageView.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/Storyboard.h"
+#include "uikit/KXPlainButton.h"
+#include "uikit/KXScreenIds.h"
+#include "uikit/KXUtilUI.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+KXMallExchangeViewController::KXMallExchangeViewController(QObject* parent) : BaseViewController(parent) {}
+
+void KXMallExchangeViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    m_relative.clear();
+    setTitle(KXLocalizedString("OrderFill"));
+    KXMallOrderLook::fill(view(), KXMallOrderLook::background());
+    navigationItem()->setLeftBarButtonItem(KXMallOrderLook::backItem(this, QStringLiteral("resultBack")));
+    navigationItem()->setRightBarButtonItem(KXMallOrderLook::homeItem(this, QStringLiteral("resultHome")));
+
+    QVariantMap related;
+    if (m_item && m_item->item_id && m_item->item_type)
+        related = {{QStringLiteral("item_id"), *m_item->item_id},
+                   {QStringLiteral("type_id"), *m_item->item_type}};
+    KXAPI::getMallRelativeItemsWithParameter(
+        related,
+        [this](QList<std::shared_ptr<JSMItem>> items, std::optional<KXError> error) {
+            if (error) {
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                return;
+            }
+            m_relative.append(items);
+            m_table->reloadData();
+        },
+        this);
+
+    auto* layout = new QVBoxLayout(view());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_table = new TableView(TableView::Style::Plain, view());
+    m_table->setObjectName(QStringLiteral("resultTable"));
+    KXMallOrderLook::fill(m_table, KXMallOrderLook::background());
+    m_table->registerCell(KXMItemSampleCell::kReuseIdentifier, [] { return new KXMItemSampleCell(); });
+    m_table->registerCell(KXMOrderSucceedCell::kReuseIdentifier, [] { return new KXMOrderSucceedCell(); });
+    m_table->setDataSource(this);
+    m_table->setDelegate(this);
+    layout->addWidget(m_table);
+    m_table->reloadData();
+
+    QVariantMap which;
+    if (m_backInfo && m_backInfo->order_id)
+        which = {{QStringLiteral("user_id"), m_userId}, {QStringLiteral("order_id"), *m_backInfo->order_id}};
+    KXAPI::getDetailOrderInfoParameter(
+        which,
+        [this](std::shared_ptr<JSOrder> order, std::optional<KXError> error) {
+            if (error) {
+                KXUtil::showAlertToastWithMessage(error->localizedDescription);
+                return;
+            }
+            m_order = order;
+        },
+        this);
+}
+
+void KXMallExchangeViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false, animated);
+    KXUtil::beginLogPageView(QStringLiteral("兑换成功"));
+}
+
+void KXMallExchangeViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    KXUtil::endLogPageView(QStringLiteral("兑换成功"));
+}
+
+void KXMallExchangeViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender) {
+    BaseViewController::prepareForSegue(segue, sender);
+    if (segue.identifier() != KXScreenIds::kSegueSucceedOrderDetail)
+        return;
+    if (auto* detail = qobject_cast<KXOrderDetailControllerController*>(segue.destinationViewController()))
+        detail->setOrder(m_order);
+}
+
+int KXMallExchangeViewController::numberOfSectionsInTableView(TableView*) {
+    return 3;
+}
+
+int KXMallExchangeViewController::numberOfRowsInSection(TableView*, int section) {
+    // The related goods' grid row belongs to the mall's item cells; the section shows its header.
+    return section < 2 ? 1 : 0;
+}
+
+TableViewCell* KXMallExchangeViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                                   const IndexPath& indexPath) {
+    if (indexPath.section == 0) {
+        auto* cell = static_cast<KXMOrderSucceedCell*>(
+            tableView->dequeueReusableCellWithIdentifier(KXMOrderSucceedCell::kReuseIdentifier));
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        cell->titleLabel()->setText(KXLocalizedString("Your order have submitted succeed!"));
+        return cell;
+    }
+    auto* cell = static_cast<KXMItemSampleCell*>(
+        tableView->dequeueReusableCellWithIdentifier(KXMItemSampleCell::kReuseIdentifier));
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    cell->infoLabel()->setFont(KXMallOrderLook::font(14));
+    cell->infoLabel()->setText(m_item ? m_item->item_name.value_or(QString()) : QString());
+    for (QLabel* label : {cell->goldLabel(), cell->detailLabel()}) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, KXMallOrderLook::grey());
+        label->setPalette(p);
+    }
+    cell->goldLabel()->setText(KXLocalizedString("Quantity:x") + QString::number(m_exchangeNum));
+    cell->detailLabel()->setText(KXLocalizedString("Order Num:") +
+                                 (m_backInfo ? m_backInfo->order_id.value_or(QString()) : QString()));
+    KXUtil::setImageView(cell->iconView(), m_item ? m_item->item_url.value_or(QString()) : QString(),
+                         QStringLiteral("Loading"));
+    return cell;
+}
+
+double KXMallExchangeViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return 80;
+}
+
+double KXMallExchangeViewController::heightForHeaderInSection(TableView*, int section) {
+    return section == 0 ? 15 : section == 1 ? 20 : 40;
+}
+
+double KXMallExchangeViewController::heightForFooterInSection(TableView*, int section) {
+    return section == 1 ? 60 : 0;
+}
+
+QWidget* KXMallExchangeViewController::viewForHeaderInSection(TableView* tableView, int section) {
+    if (section != 2)
+        return nullptr;
+    auto* header = new QWidget();
+    header->resize(tableView->width(), 40);
+    KXMallOrderLook::fill(header, KXMallOrderLook::background());
+    QLabel* title = KXMallOrderLook::label(16, KXMallOrderLook::brand(), header);
+    title->setText(KXLocalizedString("Maybe you would like"));
+    title->setGeometry(10, 15, 200, 20);
+    return header;
+}
+
+QWidget* KXMallExchangeViewController::viewForFooterInSection(TableView* tableView, int section) {
+    if (section != 1)
+        return nullptr;
+    const int width = tableView->width();
+    auto* footer = new QWidget();
+    footer->resize(width, 60);
+    auto* panel = new QWidget(footer);
+    panel->setGeometry(0, 0, width, 58);
+    KXMallOrderLook::fill(panel, Qt::white);
+    auto* line = new QWidget(panel);
+    line->setGeometry(0, 0, width, 1);
+    KXMallOrderLook::fill(line, KXMallOrderLook::background());
+    QLabel* retain = KXMallOrderLook::label(12, KXMallOrderLook::dark(), panel);
+    retain->setObjectName(QStringLiteral("leftGoldLabel"));
+    retain->setText(KXLocalizedString("Retain") +
+                    QString::number(m_backInfo ? m_backInfo->left_gold.value_or(0) : 0) +
+                    KXLocalizedString("coins"));
+    retain->setGeometry(20, 20, 160, 20);
+    auto* more = new KXPlainButton(KXLocalizedString("Continue to Exchange>>"), panel);
+    more->setObjectName(QStringLiteral("continueExchangeButton"));
+    more->setTitleFont("HelveticaNeue-Light", 12);
+    more->setTitleColor(KXMallOrderLook::brand());
+    more->setGeometry(width - 150, 20, 140, 20);
+    QPointer<KXMallExchangeViewController> guard(this);
+    connect(more, &QAbstractButton::clicked, this, [guard] {
+        // The mall's first screen is the root of its navigation.
+        if (guard && guard->navigationController())
+            guard->navigationController()->popToRootViewController(true);
+    });
+    return footer;
+}
+
+void KXMallExchangeViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    if (indexPath.section == 1 && m_order)
+        performSegue(KXScreenIds::kSegueSucceedOrderDetail, this);
+}

@@ -1,0 +1,85 @@
+#include "mall_orders/KXMallOrderLook.h"
+
+#include "account/KXAccountScreens.h"
+#include "core/Localization.h"
+#include "ui/Fonts.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "uikit/KXAppImage.h"
+#include "uikit/KXPlainButton.h"
+#include "uikit/KXStyle.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPointer>
+
+namespace KXMallOrderLook {
+
+QFont font(double pointSize) {
+    return Fonts::font(QString::fromLatin1(KXStyle::kLightFont), pointSize);
+}
+
+QLabel* label(double pointSize, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setFont(font(pointSize));
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+    return label;
+}
+
+KXPlainButton* stepButton(const QString& title, QWidget* parent) {
+    auto* button = new KXPlainButton(title, parent);
+    button->setTitleFont(KXStyle::kLightFont, 20);
+    button->setTitleColor(brand());
+    button->setBorder(1, background());
+    button->setCornerRadius(4);
+    return button;
+}
+
+QImage picture(const QString& name) {
+    return KXAppImage::named(name);
+}
+
+int textHeight(const QString& text, double pointSize, int width) {
+    const QFontMetrics metrics(font(pointSize));
+    const QRect box = metrics.boundingRect(QRect(0, 0, qMax(1, width), 100000), Qt::TextWordWrap,
+                                           text.isEmpty() ? QStringLiteral(" ") : text);
+    return box.height();
+}
+
+void fill(QWidget* view, const QColor& color) {
+    view->setAutoFillBackground(true);
+    QPalette p = view->palette();
+    p.setColor(QPalette::Window, color);
+    view->setPalette(p);
+}
+
+BarButtonItem* backItem(ViewController* screen, const QString& objectName) {
+    QPointer<ViewController> guard(screen);
+    return KXAccountScreens::backItem(objectName, [guard] {
+        if (guard && guard->navigationController())
+            guard->navigationController()->popViewController(true);
+    });
+}
+
+BarButtonItem* homeItem(ViewController* screen, const QString& objectName) {
+    QPointer<ViewController> guard(screen);
+    const QImage home = picture(QStringLiteral("huidaozhuye"));
+    const auto action = [guard] {
+        if (guard)
+            goHome(guard);
+    };
+    auto* item = home.isNull() ? new BarButtonItem(KXLocalizedString("Home"), action)
+                               : new BarButtonItem(QIcon(QPixmap::fromImage(home)), action);
+    item->setObjectName(objectName);
+    return item;
+}
+
+void goHome(ViewController* screen) {
+    NavigationController* navigation = screen ? screen->navigationController() : nullptr;
+    if (navigation && navigation->presentingViewController())
+        navigation->dismissViewController(true);
+}
+
+} // namespace KXMallOrderLook

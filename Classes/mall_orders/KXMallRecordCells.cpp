@@ -1,0 +1,80 @@
+#include "mall_orders/KXMallRecordCells.h"
+
+#include "core/Localization.h"
+#include "mall_orders/KXMallOrderLook.h"
+#include "mall_orders/KXMallOrderRules.h"
+#include "store/JSOrder.h"
+#include "ui/ImageView.h"
+#include "ui/Screen.h"
+#include "uikit/KXUtilUI.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+
+KXExchangeRecordCell::KXExchangeRecordCell(QWidget* parent)
+    : TableViewCell(Style::Default, kReuseIdentifier, parent) {
+    m_icon = new ImageView(contentView());
+    m_icon->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+    m_info = KXMallOrderLook::label(16, KXMallOrderLook::dark(), contentView());
+    m_info->setObjectName(QStringLiteral("recordNameLabel"));
+    m_gold = KXMallOrderLook::label(14, KXMallOrderLook::dark(), contentView());
+    m_gold->setObjectName(QStringLiteral("recordPaidLabel"));
+    m_detail = KXMallOrderLook::label(14, KXMallOrderLook::grey(), contentView());
+    m_detail->setObjectName(QStringLiteral("recordCountLabel"));
+}
+
+void KXExchangeRecordCell::configureCellWithOrder(const std::shared_ptr<JSOrder>& order) {
+    if (!order)
+        return;
+    m_info->setText(order->item_name.value_or(QString()));
+    m_detail->setText(QStringLiteral("x") + order->item_num.value_or(QString()));
+    m_gold->setText(KXOrderTexts::paidText(*order));
+    KXUtil::setImageView(m_icon, order->item_url.value_or(QString()), QStringLiteral("Loading"));
+}
+
+void KXExchangeRecordCell::layoutSubviews() {
+    TableViewCell::layoutSubviews();
+    const QRect area = contentView()->rect();
+    m_icon->setGeometry(10, 10, 60, 60);
+    const int x = 80, w = area.width() - x - 10;
+    m_info->setGeometry(x, 8, w, 22);
+    m_detail->setGeometry(x, 32, w, 20);
+    m_gold->setGeometry(x, 54, w, 20);
+}
+
+KXMulityLableCell::KXMulityLableCell(QWidget* parent)
+    : TableViewCell(Style::Default, kReuseIdentifier, parent) {}
+
+int KXMulityLableCell::titleColumnWidth(const QStringList& titles) {
+    QString longest;
+    for (const QString& title : titles)
+        if (title.size() > longest.size())
+            longest = title;
+    return QFontMetrics(KXMallOrderLook::font(18)).horizontalAdvance(longest);
+}
+
+double KXMulityLableCell::setUpLabelsWithDictionary(const QMap<QString, QString>& values,
+                                                    const QStringList& titles) {
+    // The rows of an earlier set-up go (the cell's own labels stay).
+    for (QWidget* label : m_rows)
+        delete label;
+    m_rows.clear();
+    const int screenWidth = Screen::size().width();
+    const int column = titleColumnWidth(titles);
+    int h = 0;
+    for (const QString& title : titles) {
+        QLabel* name = KXMallOrderLook::label(14, KXMallOrderLook::dark(), contentView());
+        name->setText(title.isEmpty() ? QString() : title + QStringLiteral(":"));
+        name->setGeometry(10, h + 10, column, 15);
+        QLabel* value = KXMallOrderLook::label(14, KXMallOrderLook::dark(), contentView());
+        value->setWordWrap(true);
+        value->setText(values.value(title));
+        const int height = KXMallOrderLook::textHeight(value->text(), 14, screenWidth / 2);
+        value->setGeometry(column + 2, h + 10, screenWidth / 2, height);
+        name->show();
+        value->show();
+        m_rows << name << value;
+        h += height;
+    }
+    return h + 15;
+}

@@ -1,0 +1,215 @@
+// The road of a mall order through the running app: the mall opens as a type-11 push opens it, the order
+// form is opened on the mall's stack with the good the item detail hands over, a new address is added
+// through the region picker and chosen, the order goes out once, the result takes the form's place, and
+// the exchange records list the order with its detail.
+#include "RoadApp.h"
+
+#include "account/KXTextField.h"
+#include "core/Localization.h"
+#include "core/NotificationCenter.h"
+#include "mall_orders/KXAddressEditTableController.h"
+#include "mall_orders/KXAddressManagerController.h"
+#include "mall_orders/KXExchangeRecordController.h"
+#include "mall_orders/KXMOrderListViewController.h"
+#include "mall_orders/KXMallExchangeViewController.h"
+#include "mall_orders/KXMallOrderCells.h"
+#include "mall_orders/KXOrderDetailControllerController.h"
+#include "social/KXMessageManager.h"
+#include "store/JSMItem.h"
+#include "store/JSOrder.h"
+#include "store/JSOrderBackInfo.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
+#include "ui/PickerView.h"
+#include "ui/Storyboard.h"
+#include "ui/TableView.h"
+#include "ui/UiDriver.h"
+#include "uikit/KXMallHandoff.h"
+#include "uikit/KXPickerView.h"
+#include "uikit/KXPlainButton.h"
+#include "uikit/KXScreenHandoff.h"
+#include "uikit/KXScreenIds.h"
+
+#include <QDateTime>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The good 402 (120 coins a piece) as the item detail hands it to the form.
+std::shared_ptr<JSMItem> stickers() {
+    const auto row = RoadApp::server().state().row(QStringLiteral("mall"), 402);
+    auto item = std::make_shared<JSMItem>();
+    item->item_id = 402;
+    item->item_name = row->value("item_name").toString();
+    item->item_type = row->value("item_type").toInteger();
+    item->item_gold = row->value("item_gold").toInteger();
+    item->item_exnum = row->value("item_exnum").toInteger();
+    item->item_totalnum = row->value("item_totalnum").toInteger();
+    item->item_url = row->value("item_url").toString();
+    return item;
+}
+
+// Pushes a screen of "Mall" on the mall's navigation (as the mall's own screens lead to it).
+template <class S>
+S* pushOnMall(RoadApp& app, const QString& identifier,
+              const std::function<void(ViewController*)>& hand = {}) {
+    auto* mall = app.visibleScreen() ? app.visibleScreen()->navigationController() : nullptr;
+    if (!mall)
+        return nullptr;
+    ViewController* screen =
+        Storyboard::storyboardWithName(KXScreenIds::kMallStoryboard).instantiateViewController(identifier);
+    if (hand)
+        hand(screen);
+    mall->pushViewController(screen, true);
+    return app.waitForScreen<S>();
+}
+
+QWidget* rowOf(TableView* table, int section, int row) {
+    table->scrollToRowAtIndexPath(IndexPath::forRow(row, section), TableView::ScrollPosition::Middle, false);
+    return table->cellForRowAtIndexPath(IndexPath::forRow(row, section));
+}
+
+QAbstractButton* barButton(RoadApp& app, const QString& name) {
+    auto* nav = app.visibleScreen() ? app.visibleScreen()->navigationController() : nullptr;
+    return nav ? qobject_cast<QAbstractButton*>(UiDriver::findWidget(nav->navigationBar(), name)) : nullptr;
+}
+
+bool pick(RoadApp& app, KXAddressEditTableController* editor, int column, const QString& title) {
+    PickerView* picker = editor->pickerView()->picker();
+    for (QListWidget* list : picker->findChildren<QListWidget*>()) {
+        if (list->x() / qMax(1, picker->width() / 3) != column)
+            continue;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text() == title) {
+                list->scrollToItem(list->item(i));
+                app.tapPoint(
+                    list->viewport()->mapTo(app.window(), list->visualItemRect(list->item(i)).center()));
+                app.settle(100);
+                return true;
+            }
+    }
+    return false;
+}
+
+bool typeInRow(RoadApp& app, KXAddressEditTableController* editor, int row, const QString& text) {
+    auto* cell = rowOf(editor->tableView(), 0, row);
+    auto* field = cell ? cell->findChild<KXCellTextView*>() : nullptr;
+    return field && app.tap(field) && app.type(text);
+}
+
+TEST(MallOrderRoad, AGoodIsOrderedToANewAddressAndFoundInTheRecords) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    TestServer& server = RoadApp::server();
+    const auto count = [&](const char* action) {
+        return server.requestsFor(QStringLiteral("ShopItem"), QLatin1String(action)).size();
+    };
+
+    // A type-11 push opens the mall; the form comes up with the good, as the item detail opens it.
+    NotificationCenter::defaultCenter().post(KXMessageNotification::JumpToMall, QVariantMap{});
+    ASSERT_TRUE(app.waitUntil([&] {
+        return app.visibleScreen() && app.visibleScreen()->navigationController() &&
+               app.visibleScreen()->title() == QStringLiteral("Mall");
+    })) << app.screenshot(QStringLiteral("mall-not-open")).toStdString();
+    auto* form = pushOnMall<KXMOrderListViewController>(
+        app, KXScreenIds::kMOrderListViewController, [](ViewController* s) {
+            KXScreenHandoff::handOff(s, &KXMallOrderReceiver::setItemModel, stickers());
+            KXScreenHandoff::handOff(s, &KXUserReceiver::setUserId, RoadApp::kDemoUser);
+        });
+    ASSERT_NE(form, nullptr);
+
+    // The address row → the list → "Add New Address".
+    ASSERT_TRUE(app.tap(rowOf(form->tableView(), *form->addressSection(), 0)))
+        << app.lastFailure().toStdString();
+    auto* list = app.waitForScreen<KXAddressManagerController>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("exg_info"), 1));
+    ASSERT_TRUE(app.tapText(KXLocalizedString("Add New Address"))) << app.lastFailure().toStdString();
+    auto* editor = app.waitForScreen<KXAddressEditTableController>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(typeInRow(app, editor, 0, QStringLiteral("阿卡西"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(typeInRow(app, editor, 2, QStringLiteral("天府大道 7 号")))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(typeInRow(app, editor, 3, QStringLiteral("200030"))) << app.lastFailure().toStdString();
+
+    // The area: province, city, district, each level asked of city_info.
+    ASSERT_TRUE(app.tap(rowOf(editor->tableView(), 0, KXAddressEditTableController::kAreaRow)))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("city_info"), 1));
+    app.settle(); // the picker slides up
+    ASSERT_TRUE(pick(app, editor, 0, QStringLiteral("上海市")));
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("city_info"), 2))
+        << app.screenshot(QStringLiteral("mall-no-cities")).toStdString();
+    ASSERT_TRUE(pick(app, editor, 1, QStringLiteral("市辖区")));
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("city_info"), 3));
+    ASSERT_TRUE(pick(app, editor, 2, QStringLiteral("浦东新区")));
+    app.tapPoint(QPoint(180, 150)); // beside the picker: it goes
+    app.settle();
+    ASSERT_TRUE(app.findText(QStringLiteral("上海市浦东新区")) || app.waitUntil([&] {
+        auto* area = rowOf(editor->tableView(), 0, KXAddressEditTableController::kAreaRow);
+        return area && area->findChild<KXCellTextView*>()->toPlainText() == QStringLiteral("上海市浦东新区");
+    })) << app.screenshot(QStringLiteral("mall-area")).toStdString();
+    ASSERT_TRUE(app.tap(barButton(app, QStringLiteral("addressEditDone"))))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("save_addr"), 1));
+
+    // Back on the list, which starts again: the new address is chosen and handed to the form.
+    ASSERT_EQ(app.waitForScreen<KXAddressManagerController>(), list);
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("exg_info"), 2));
+    ASSERT_EQ(list->addressList().size(), 2);
+    ASSERT_TRUE(app.tap(rowOf(list->tableView(), KXAddressManagerController::kAddressSection, 1)))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(barButton(app, QStringLiteral("addressListDone"))))
+        << app.lastFailure().toStdString();
+    ASSERT_EQ(app.waitForScreen<KXMOrderListViewController>(), form);
+    ASSERT_TRUE(form->addressViewModel().has_value());
+    ASSERT_TRUE(app.waitUntil([&] {
+        return app.findText(QStringLiteral("上海市市辖区浦东新区天府大道 7 号")) != nullptr;
+    })) << app.screenshot(QStringLiteral("mall-form-address")).toStdString();
+
+    // One piece, the phone, Submit, OK: one order, its keys in order; a second tap changes nothing.
+    auto* quantity =
+        qobject_cast<KXMOrderExchangeCell*>(rowOf(form->tableView(), form->quantitySection(), 0));
+    ASSERT_TRUE(quantity && app.tap(quantity->addBtn())) << app.lastFailure().toStdString();
+    auto* phone = qobject_cast<KXMTextFieldCell*>(rowOf(form->tableView(), form->phoneSection(), 0));
+    ASSERT_TRUE(phone && app.tap(phone->textfiled())) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.type(QStringLiteral("13800000001")));
+    ASSERT_TRUE(app.tap(form->submitButton())) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tapText(KXLocalizedString("OK"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("exg_item"), 1));
+    const auto sent = server.lastRequest(QStringLiteral("ShopItem"), QStringLiteral("exg_item"));
+    QStringList keys;
+    for (const auto& pair : sent->form)
+        keys << pair.first;
+    EXPECT_EQ(keys,
+              (QStringList{"user_id", "item_id", "exg_type", "user_phone", "addr_id", "item_num", "remark"}));
+    auto* result = app.waitForScreen<KXMallExchangeViewController>();
+    ASSERT_NE(result, nullptr) << app.screenshot(QStringLiteral("mall-no-result")).toStdString();
+    EXPECT_EQ(count("exg_item"), 1);
+    const QString orderId = result->backInfo()->order_id.value_or(QString());
+    EXPECT_TRUE(
+        app.findText(KXLocalizedString("Retain") + QStringLiteral("200") + KXLocalizedString("coins")))
+        << app.textsOnScreen().join('|').toStdString();
+    EXPECT_TRUE(app.findText(KXLocalizedString("Order Num:") + orderId));
+
+    // Back leaves the result for the screen before the form.
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil(
+        [&] { return app.visibleScreen() && app.visibleScreen()->title() == QStringLiteral("Mall"); }));
+
+    // The records list the order first; its detail says it is being processed, dated today.
+    auto* records = pushOnMall<KXExchangeRecordController>(app, KXScreenIds::kExchangeRecordController);
+    ASSERT_NE(records, nullptr);
+    ASSERT_TRUE(app.waitUntil([&] { return !records->recordArray().isEmpty(); }));
+    EXPECT_EQ(records->recordArray().first()->order_id.value_or(QString()), orderId);
+    ASSERT_TRUE(app.tap(rowOf(records->tableView(), 0, 0))) << app.lastFailure().toStdString();
+    auto* detail = app.waitForScreen<KXOrderDetailControllerController>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(app.findText(KXLocalizedString("Being processed")))
+        << app.textsOnScreen().join('|').toStdString();
+    EXPECT_TRUE(app.findText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd"))));
+    app.screenshot(QStringLiteral("mall-order-detail"));
+}
+
+} // namespace
