@@ -45,7 +45,9 @@ class ReaderSeriesTest : public ReaderFixture {
         EXPECT_TRUE(waitUntil(
             [&] {
                 const KXReaderSeries& series = reader->series();
-                const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+                const auto flag = [](bool on) {
+                    return on ? QStringLiteral("true") : QStringLiteral("false");
+                };
                 return series.isLoaded() &&
                        lastGroupInfo(reader) ==
                            QJsonArray{"JupdateGroupInfo", flag(series.hasPrevious()), flag(series.hasNext())};
