@@ -178,11 +178,39 @@ function(tessel_library target)
   tessel_use_pch(${target})
 endfunction()
 
-# tessel_test(<name> SOURCES ... DEPS ... [LABELS ...]) — one GoogleTest binary, one CTest test.
+# tessel_links_web(<result> <targets>...) — TRUE when any of the targets links platform_web (Qt WebEngine)
+# through its public dependencies.
+function(tessel_links_web result)
+  set(queue ${ARGN})
+  set(seen)
+  while(queue)
+    list(POP_FRONT queue t)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" t "${t}")
+    if(t STREQUAL "platform_web")
+      set(${result} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(t MATCHES "::" OR NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
+    if(libs)
+      list(APPEND queue ${libs})
+    endif()
+  endwhile()
+  set(${result} FALSE PARENT_SCOPE)
+endfunction()
+
+# tessel_test(<name> SOURCES ... DEPS ... [LABELS ...] [SEPARATE] [TIMEOUT s]) — one GoogleTest binary, one
+# CTest test (with SEPARATE, one per test case). A binary that links Qt WebEngine is labelled "web" as well,
+# and in the sanitizer tree lets WebEngine's own mismatched deletes pass (every binary that can open a web
+# view, whether or not a test of today does).
 function(tessel_test name)
   cmake_parse_arguments(ARG "SEPARATE" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   tessel_unity_sources(srcs ${name} ${ARG_SOURCES})
   add_executable(${name} ${srcs})
+  set_property(GLOBAL APPEND PROPERTY TESSEL_TEST_TARGETS ${name})
   # The code under test comes optimised from its libraries; the tests' own code is compiled without
   # optimisation, which costs the test run nothing and the build less than half.
   target_compile_options(${name} PRIVATE ${TESSEL_WARNINGS} -O0)
@@ -195,18 +223,40 @@ function(tessel_test name)
     # Instrumented code runs two to five times slower.
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
   endif()
+  tessel_links_web(links_web ${ARG_DEPS})
+  set(environment "QT_QPA_PLATFORM=offscreen;TESSEL_RESOURCES=${TESSEL_RESOURCES_DIR}")
+  set(environment_change "")
+  if(links_web)
+    list(APPEND ARG_LABELS web)
+    list(REMOVE_DUPLICATES ARG_LABELS)
+    if(TESSEL_SANITIZE)
+      # Chromium inside Qt WebEngine frees some of its own objects with a size that does not match their
+      # allocation, a check the sanitizer cannot suppress by rule: these binaries run without it, every
+      # other check (leaks included) on, in the same run as the rest.
+      set(environment_change "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
+    endif()
+  endif()
   if(ARG_SEPARATE)
     # Each test case in a process of its own (a road starts from an empty home, as a user's first
-    # launch does): the cases are listed from the binary when CTest runs.
+    # launch does): the cases are listed from the binary when CTest runs. The discovery writes each
+    # property value out as separate words, so a list (the environment, the labels) would be cut at its
+    # first item: the properties are set on the cases by a file CTest reads after the discovered ones.
     include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSEL_RESOURCES=${TESSEL_RESOURCES_DIR}"
-      LABELS "${ARG_LABELS}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_CASES
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+    file(WRITE ${properties_file} "if(${name}_CASES)\n  set_tests_properties(\${${name}_CASES} PROPERTIES\n"
+      "    ENVIRONMENT [==[${environment}]==]\n    LABELS [==[${ARG_LABELS}]==]\n")
+    if(environment_change)
+      file(APPEND ${properties_file} "    ENVIRONMENT_MODIFICATION [==[${environment_change}]==]\n")
+    endif()
+    file(APPEND ${properties_file} "  )\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
     return()
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSEL_RESOURCES=${TESSEL_RESOURCES_DIR}"
-    LABELS "${ARG_LABELS}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}" LABELS "${ARG_LABELS}")
+  if(environment_change)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${environment_change}")
+  endif()
 endfunction()

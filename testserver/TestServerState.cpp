@@ -1,5 +1,7 @@
 #include "testserver/TestServerState.h"
 
+#include "core/NumberCast.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,7 @@ namespace {
 qint64 idOf(const QJsonObject& row) {
     const QJsonValue id = row.value(QStringLiteral("id"));
     if (id.isDouble())
-        return static_cast<qint64>(id.toDouble());
+        return NumberCast::saturated<qint64>(id.toDouble());
     if (id.isString())
         return id.toString().toLongLong();
     return 0;

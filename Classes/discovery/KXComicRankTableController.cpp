@@ -129,14 +129,12 @@ TableViewCell* KXComicRankTableController::cellForRowAtIndexPath(TableView* tabl
     cell->setMedal(row + 1);
     cell->rankNumber()->setText(QString::number(row + 1));
     cell->titleLabel()->setText(comic->title.value_or(QString()));
-    cell->subtitleLabel()->setText(
-        withValue("Get {VALUE} points", QString::number(qint64(comic->rating.value_or(0)))));
+    cell->subtitleLabel()->setText(withValue("Get {VALUE} points", QString::number(comicPoints(*comic))));
     KXUtil::setImageView(cell->titleView(), comic->title_image.value_or(QString()),
                          QStringLiteral("LoadingImage"));
     if (own) {
         if (m_percentage < 0)
-            m_percentage =
-                qint64(comic->rating.value_or(0)) != 0 ? beatenPercentage(row, kComicPopulation) : 0;
+            m_percentage = comicPoints(*comic) != 0 ? beatenPercentage(row, kComicPopulation) : 0;
         cell->setPercentageText(KXRankingParts::beatenLine(m_percentage));
         cell->authorLabel()->hide();
         cell->flashWithColor(QColor(0xee, 0xdf, 0xf3));

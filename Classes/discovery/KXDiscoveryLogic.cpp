@@ -1,8 +1,10 @@
 #include "discovery/KXDiscoveryLogic.h"
 
 #include "core/Localization.h"
+#include "core/NumberCast.h"
 #include "foundation/KXUtil.h"
 #include "services/ShareClient.h"
+#include "store/JSComic.h"
 #include "store/JSUserInfo.h"
 
 #include <QTextBoundaryFinder>
@@ -15,7 +17,7 @@ int beatenPercentage(double place, double amount) {
     if (!(amount > 0))
         return 80;
     const float share = float((amount - place) / amount * 100.0);
-    const int value = int(std::floor(share));
+    const int value = NumberCast::saturated<int>(std::floor(share));
     return value <= 80 ? 80 : value;
 }
 
@@ -148,6 +150,10 @@ qint64 scoreOf(const JSUserInfo& user, const QString& sort) {
     if (sort == QLatin1String("comments"))
         return user.comments.value_or(0);
     return user.rating.value_or(0);
+}
+
+qint64 comicPoints(const JSComic& comic) {
+    return NumberCast::saturated<qint64>(comic.rating.value_or(0));
 }
 
 qint64 placeOf(const JSUserInfo& user, const QString& sort) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <optional>
 
+class JSComic;
 class JSUserInfo;
 
 namespace KXDiscoveryLogic {
@@ -21,7 +22,8 @@ inline constexpr double kComicPopulation = 20000;
 inline constexpr int kPageSize = 20;
 
 // The share of people a place beats: floor((n - r) / n * 100) taken through single precision, never
-// below 80; an empty population gives 80.
+// below 80; an empty population gives 80. Both numbers come from the server: a share beyond int
+// saturates (core/NumberCast.h), and one that is not a number gives 80.
 int beatenPercentage(double place, double amount);
 
 // The search keyword from the bar's text: trimmed, each '"' as two single quotes, the words between
@@ -79,6 +81,8 @@ RankSort rankSort(const QString& sort);
 // A user's count and place for a ranking key (rating and place 0 for an unknown key).
 qint64 scoreOf(const JSUserInfo& user, const QString& sort);
 qint64 placeOf(const JSUserInfo& user, const QString& sort);
+// A comic's rating as the whole points its row shows: truncated, saturated at the 64-bit range.
+qint64 comicPoints(const JSComic& comic);
 // A user's score line for a ranking key ("Get {VALUE} points" …); empty for an unknown key.
 QString scoreLine(const JSUserInfo& user, const QString& sort);
 // "{VALUE}" of a localised text replaced by a number.

@@ -323,8 +323,7 @@ void KXFollowingRankController::setupRankView() {
         KXUtil::setAvatarImageView(m_avatarView, m_myComic->avatar.value_or(QString()),
                                    QStringLiteral("LoadingAvatar"));
         m_nickName->setText(displayName(m_myComic->nickname.value_or(QString())));
-        m_subtitleLabel->setText(
-            withValue("Get {VALUE} points", QString::number(qint64(m_myComic->rating.value_or(0)))));
+        m_subtitleLabel->setText(withValue("Get {VALUE} points", QString::number(comicPoints(*m_myComic))));
     }
     m_percentageLabel->setText(withValue("You have beaten {VALUE} people in the universe!",
                                          QStringLiteral("%1%").arg(m_percentage)));
@@ -411,8 +410,7 @@ TableViewCell* KXFollowingRankController::cellForRowAtIndexPath(TableView* table
     cell->percentageLabel()->hide();
     if (comic) {
         cell->titleLabel()->setText(comic->title.value_or(QString()));
-        cell->subtitleLabel()->setText(
-            withValue("Get {VALUE} points", QString::number(qint64(comic->rating.value_or(0)))));
+        cell->subtitleLabel()->setText(withValue("Get {VALUE} points", QString::number(comicPoints(*comic))));
         cell->authorLabel()->setText(displayName(comic->nickname.value_or(QString())));
         KXUtil::setImageView(cell->titleView(), comic->title_image.value_or(QString()),
                              QStringLiteral("LoadingImage"));

@@ -1,5 +1,7 @@
 #include "document/KXDocumentValues.h"
 
+#include "core/NumberCast.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
@@ -40,13 +42,7 @@ float single(const QJsonValue& value, float fallback) {
 }
 
 qint64 truncated(double value) {
-    if (!std::isfinite(value))
-        return 0;
-    if (value >= 9.2e18)
-        return std::numeric_limits<qint64>::max();
-    if (value <= -9.2e18)
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(std::trunc(value));
+    return NumberCast::saturated<qint64>(value);
 }
 
 qint64 whole(const QJsonValue& value, qint64 fallback) {

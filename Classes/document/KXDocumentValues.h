@@ -14,7 +14,7 @@ namespace KXDocumentValues {
 double number(const QJsonValue& value, double fallback = 0);
 // The same in single precision, as the documents hold most numbers.
 float single(const QJsonValue& value, float fallback = 0);
-// The integer value of a number: truncated toward zero, saturated at the 64-bit range.
+// The integer value of a number: truncated toward zero, saturated at the 64-bit range (truncated()).
 qint64 whole(const QJsonValue& value, qint64 fallback = 0);
 // A boolean: JSON true/false, a number (non-zero is true), "true"/"yes"/"1" text.
 bool boolean(const QJsonValue& value, bool fallback = false);
@@ -23,7 +23,8 @@ QString text(const QJsonValue& value);
 // True when the value is a number or numeric text.
 bool isNumeric(const QJsonValue& value);
 
-// The integer value of a float written as a whole number ("width" floored, "z" truncated).
+// The integer value of a float written as a whole number ("width" floored, "z" truncated): truncated
+// toward zero and saturated (core/NumberCast.h; NaN gives 0).
 qint64 truncated(double value);
 
 // ---- paths from documents ----

@@ -227,7 +227,8 @@ void KXCreateLayoutHelper::layoutViews() {
 }
 
 bool KXCreateLayoutHelper::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == hostView() && event->type() == QEvent::Resize)
+    // The type first: a dying host view never resizes, and only a whole one is looked at.
+    if (event->type() == QEvent::Resize && watched == hostView())
         layoutViews();
     return QObject::eventFilter(watched, event);
 }

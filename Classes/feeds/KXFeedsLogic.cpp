@@ -1,6 +1,7 @@
 #include "feeds/KXFeedsLogic.h"
 
 #include "core/Localization.h"
+#include "foundation/KXNumber.h"
 #include "foundation/KXUtil.h"
 #include "uikit/KXUtilUI.h"
 
@@ -178,10 +179,7 @@ namespace KXBannerRoute {
 namespace {
 
 qint64 bannerNumber(const QJsonObject& news, const char* key) {
-    const QJsonValue value = news.value(QLatin1String(key));
-    if (value.isDouble())
-        return qint64(value.toDouble());
-    return value.toString().trimmed().toLongLong();
+    return KXNumber::integerValue(news.value(QLatin1String(key)));
 }
 
 } // namespace

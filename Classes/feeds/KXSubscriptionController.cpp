@@ -3,6 +3,7 @@
 #include "api/KXAPI.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
+#include "core/NumberCast.h"
 #include "feeds/KXFeedActions.h"
 #include "feeds/KXFeedRoutes.h"
 #include "feeds/KXFeedShare.h"
@@ -24,7 +25,7 @@ namespace {
 const QString kBlankFollowingRow = QStringLiteral("KXBrowseNormalCell");
 
 int followingType(const JSComic& comic) {
-    return int(comic.type.value_or(0));
+    return NumberCast::saturated<int>(comic.type.value_or(0));
 }
 
 } // namespace

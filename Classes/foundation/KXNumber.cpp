@@ -2,25 +2,6 @@
 
 #include "foundation/StringHelpers.h"
 
-#include <cmath>
-#include <limits>
-
-namespace {
-
-qint64 truncatedNumber(double number) {
-    if (std::isnan(number))
-        return 0;
-    // 2^63 is exact as a double; anything at or beyond it does not fit.
-    constexpr double kLimit = 9223372036854775808.0;
-    if (number >= kLimit)
-        return std::numeric_limits<qint64>::max();
-    if (number < -kLimit)
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(number); // the conversion truncates toward zero
-}
-
-} // namespace
-
 namespace KXNumber {
 
 qint64 integerValue(const QJsonValue& value) {
@@ -53,13 +34,11 @@ qint64 integerValue(const QVariant& value) {
         return value.toLongLong();
     case QMetaType::ULong:
     case QMetaType::ULongLong: {
-        const quint64 number = value.toULongLong();
-        return number > quint64(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
-                                                                    : qint64(number);
+        return NumberCast::saturated<qint64>(value.toULongLong());
     }
     case QMetaType::Double:
     case QMetaType::Float:
-        return truncatedNumber(value.toDouble());
+        return NumberCast::saturated<qint64>(value.toDouble());
     case QMetaType::QString:
         return KXString::integerValue(value.toString());
     case QMetaType::QByteArray:

@@ -9,13 +9,21 @@
 //   anything else: null, missing, objects, arrays, other types -> 0
 //
 // Values beyond the 64-bit range saturate at its ends; NaN gives 0. A QVariant holding a QJsonValue
-// is read as that value; a QByteArray as UTF-8 text.
+// is read as that value; a QByteArray as UTF-8 text. integerValue<int>(value) and the like give it in
+// a narrower type, saturated at that type's ends too (core/NumberCast.h), never wrapped.
+#include "core/NumberCast.h"
+
 #include <QJsonValue>
 #include <QVariant>
+#include <concepts>
 
 namespace KXNumber {
 
 qint64 integerValue(const QJsonValue& value);
 qint64 integerValue(const QVariant& value);
+
+template <std::integral T, class Value> T integerValue(const Value& value) {
+    return NumberCast::saturated<T>(integerValue(value));
+}
 
 } // namespace KXNumber

@@ -5,6 +5,7 @@
 #include "api/NSURLKXServer.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
+#include "core/NumberCast.h"
 #include "foundation/KXNumber.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
@@ -72,10 +73,14 @@ void KXWebViewController::viewDidLoad() {
 }
 
 bool KXWebViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view() && event->type() == QEvent::Resize)
-        layout();
-    if (watched == m_moreCommentBtn && event->type() == QEvent::Resize)
-        m_moreCommentBtn->setGeometry(0, 5, m_moreCommentBtn->parentWidget()->width(), 35);
+    // The footer with the button may go while the page stays: a dying widget still sends events, but
+    // never a resize, so the button is looked at only for one.
+    if (event->type() == QEvent::Resize) {
+        if (watched == view())
+            layout();
+        else if (watched == m_moreCommentBtn)
+            m_moreCommentBtn->setGeometry(0, 5, m_moreCommentBtn->parentWidget()->width(), 35);
+    }
     return KXCommentPreviewPage::eventFilter(watched, event);
 }
 
@@ -215,7 +220,8 @@ void KXWebViewController::didFinishNavigation(WebView* webView) {
                                 [self](const QJsonValue& value, std::optional<KXError> error) {
                                     if (!self || error)
                                         return;
-                                    self->m_webHeight = std::max(1, int(value.toDouble()));
+                                    self->m_webHeight =
+                                        std::max(1, NumberCast::saturated<int>(value.toDouble()));
                                     if (self->m_webView)
                                         self->m_webView->resize(self->view()->width(), self->m_webHeight);
                                     self->m_tableView->reloadData();

@@ -98,22 +98,24 @@ void KXComicCell::place() {
 bool KXComicCell::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_slide || m_editing)
         return TableViewCell::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    // Every event of the slide comes here; only the mouse ones are mouse events.
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        m_pressX = mouse->globalPosition().x();
+        m_pressX = static_cast<QMouseEvent*>(event)->globalPosition().x();
         m_dragging = false;
         return false;
-    case QEvent::MouseMove:
-        if (!m_dragging && std::abs(mouse->globalPosition().x() - m_pressX) > 8) {
+    case QEvent::MouseMove: {
+        const double x = static_cast<QMouseEvent*>(event)->globalPosition().x();
+        if (!m_dragging && std::abs(x - m_pressX) > 8) {
             m_dragging = true;
             panBegan();
         }
         if (m_dragging) {
-            panChanged(mouse->globalPosition().x() - m_pressX);
+            panChanged(x - m_pressX);
             return true;
         }
         return false;
+    }
     case QEvent::MouseButtonRelease:
         if (m_dragging) {
             m_dragging = false;

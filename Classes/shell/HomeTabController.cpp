@@ -57,7 +57,7 @@ static std::optional<qint64> numericId(const QVariant& value) {
 }
 
 int HomeTabController::integerOf(const QVariant& value) {
-    return int(KXNumber::integerValue(value));
+    return KXNumber::integerValue<int>(value);
 }
 
 void HomeTabController::viewDidLoad() {

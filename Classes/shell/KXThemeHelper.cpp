@@ -4,6 +4,7 @@
 #include "api/KXServerManager.h"
 #include "core/FileUtil.h"
 #include "core/KXLog.h"
+#include "core/NumberCast.h"
 #include "foundation/JSTheme.h"
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
@@ -41,8 +42,9 @@ std::optional<QString> textOfReplyValue(const QVariant& value) {
     case QMetaType::Double:
     case QMetaType::Float: {
         const double number = value.toDouble();
-        if (number == double(qint64(number)))
-            return QString::number(qint64(number));
+        const qint64 whole = NumberCast::saturated<qint64>(number);
+        if (double(whole) == number)
+            return QString::number(whole);
         return QString::number(number);
     }
     case QMetaType::QString:

@@ -26,6 +26,7 @@
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXUtilUI.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 
 namespace {
@@ -131,8 +132,8 @@ void KXShopDIYViewController::viewDidLoad() {
     back->setObjectName(QStringLiteral("diyBack"));
     navigationItem()->setLeftBarButtonItem(back);
     observeDownloads();
-    m_introImage = new ImageView;
-    m_introImage->setContentMode(ImageView::ContentMode::ScaleAspectFit);
+    m_introImage = new ImageView(view());
+    m_introImage->hide();
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->setContentInset(QMarginsF(0, 0, 0, 100));
@@ -214,7 +215,7 @@ void KXShopDIYViewController::requestPackage() {
 void KXShopDIYViewController::loadIntroImage() {
     const auto& diy = m_package ? m_package->diy_package : nullptr;
     const QString url = diy ? KXShopText::publicUrl(diy->intro_image.value_or(QString())) : QString();
-    if (url.isEmpty())
+    if (url.isEmpty() || !m_introImage)
         return;
     QPointer<KXShopDIYViewController> self(this);
     m_introImage->setImageWithURL(QUrl(url), KXAppImage::named(QStringLiteral("BannerLoading")),
@@ -249,10 +250,12 @@ TableViewCell* KXShopDIYViewController::cellForRowAtIndexPath(TableView* tableVi
     if (indexPath.row == 1) {
         auto* cell = new TableViewCell;
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-        m_introImage->setParent(cell->contentView());
-        m_introImage->setGeometry(0, 0, tableView->width(),
-                                  int(heightForRowAtIndexPath(tableView, indexPath)));
-        m_introImage->show();
+        auto* picture = new ImageView(cell->contentView());
+        picture->setContentMode(ImageView::ContentMode::ScaleAspectFit);
+        picture->setImage(m_introImage ? m_introImage->image() : QImage());
+        auto* pinned = new QHBoxLayout(cell->contentView());
+        pinned->setContentsMargins(0, 0, 0, 0);
+        pinned->addWidget(picture);
         return cell;
     }
     auto* cell = static_cast<KXItemDetailTableViewCell*>(

@@ -94,7 +94,9 @@ class KXShopDIYViewController : public BaseViewController,
     std::shared_ptr<JSCloudPackage> m_package;
     QSet<QString> m_downloaded;
     TableView* m_table = nullptr;
-    ImageView* m_introImage = nullptr;
+    // Loads the introduction picture and holds it for the page: a hidden child of the view. The picture
+    // row shows a copy, since the table releases a row's cell when it leaves the screen.
+    QPointer<ImageView> m_introImage;
     QPointer<KXShopCoins> m_coins;
     bool m_purchasing = false;
 };

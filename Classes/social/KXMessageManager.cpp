@@ -18,7 +18,7 @@ namespace {
 const QString kMessageType = QStringLiteral("messageType");
 
 int typeValue(const QVariant& value) {
-    return int(KXNumber::integerValue(value));
+    return KXNumber::integerValue<int>(value);
 }
 
 bool isNull(const QVariant& value) {

@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/FileUtil.h"
 #include "core/KXLog.h"
+#include "core/NumberCast.h"
 
 #include <QDataStream>
 #include <QDateTime>
@@ -147,7 +148,7 @@ bool Preferences::boolValue(const QString& key) const {
 qint64 Preferences::integerValue(const QString& key) const {
     const QVariant v = value(key);
     if (v.metaType().id() == QMetaType::Double)
-        return qint64(v.toDouble());
+        return NumberCast::saturated<qint64>(v.toDouble());
     return v.toLongLong();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/FileUtil.h"
 #include "core/KXLog.h"
+#include "core/NumberCast.h"
 #include "net/DownloadClient.h"
 #include "net/NetError.h"
 
@@ -28,6 +29,16 @@ bool parseContentRange(const QByteArray& value, qint64* start, qint64* total) {
 }
 
 } // namespace
+
+qint64 DownloadProgress::remainingSecondsAt(quint64 expected, quint64 received, qint64 elapsedMs,
+                                            quint64 thisRun) {
+    if (expected > 0 && expected <= received)
+        return 0;
+    if (expected == 0 || elapsedMs <= 0 || thisRun == 0)
+        return -1;
+    return NumberCast::saturated<qint64>(double(expected - received) * double(elapsedMs) / double(thisRun) /
+                                         1000.0);
+}
 
 DownloadTask::DownloadTask(DownloadClient* client, QUrl url, QString destination, QString partialPath,
                            DownloadCallbacks callbacks, int timeoutMs)
@@ -203,13 +214,8 @@ void DownloadTask::onReadyRead() {
         progress.received = m_received;
         progress.expected = m_expected;
         progress.fraction = m_expected > 0 ? float(double(m_received) / double(m_expected)) : 0.0f;
-        const qint64 elapsed = m_clock.elapsed();
-        const quint64 thisRun = m_received - m_offset;
-        if (m_expected > m_received && elapsed > 0 && thisRun > 0)
-            progress.remainingSeconds =
-                qint64(double(m_expected - m_received) * double(elapsed) / double(thisRun) / 1000.0);
-        else if (m_expected > 0 && m_expected <= m_received)
-            progress.remainingSeconds = 0;
+        progress.remainingSeconds = DownloadProgress::remainingSecondsAt(
+            m_expected, m_received, m_clock.elapsed(), m_received - m_offset);
         report(progress); // may pause or cancel this task; nothing follows
     }
 }

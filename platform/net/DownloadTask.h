@@ -23,6 +23,10 @@ struct DownloadProgress {
     quint64 expected = 0;         // the whole file's size, 0 when the server does not say
     qint64 remainingSeconds = -1; // estimate, -1 when unknown
     float fraction = 0;           // 0..1
+
+    // The seconds left at this run's pace (thisRun bytes in elapsedMs); -1 when that is unknown. The
+    // sizes come from the server's headers: an estimate beyond 64 bits saturates.
+    static qint64 remainingSecondsAt(quint64 expected, quint64 received, qint64 elapsedMs, quint64 thisRun);
 };
 
 // Every callback runs on the main thread. A cancelled task calls none of them any more; a failed one

@@ -127,6 +127,10 @@ QPointer<HttpRequest> HttpRequest::start(HttpRequestInfo info, HttpCompletion co
 }
 
 void HttpRequest::begin() {
+    // A request deletes itself later, which never happens once the event loop has stopped: one still
+    // open (or abandoned) when the application ends goes with it. Set here, on the main thread.
+    if (!parent())
+        setParent(QCoreApplication::instance());
     if (m_finished || m_abandoned)
         return;
     const QUrl& url = m_info.url;

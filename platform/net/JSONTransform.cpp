@@ -1,5 +1,7 @@
 #include "net/JSONTransform.h"
 
+#include "core/NumberCast.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QVariant>
@@ -9,12 +11,11 @@ namespace JSONTransform {
 
 namespace {
 
-constexpr double kInt64Limit = 9223372036854775807.0;
-
+// A number out of range saturates, as every outside number that becomes an integer does.
 std::optional<qint64> fromDouble(double d) {
-    if (!std::isfinite(d) || d >= kInt64Limit || d < -kInt64Limit)
+    if (std::isnan(d))
         return std::nullopt;
-    return static_cast<qint64>(std::trunc(d));
+    return NumberCast::saturated<qint64>(d);
 }
 
 // The integer a JSON number stands for exactly, when it was written as one.

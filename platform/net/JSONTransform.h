@@ -1,7 +1,7 @@
 #pragma once
 // Value conversions of the object mapping: a reply value into the kind a field declares.
 // Each returns no value when the input cannot stand for that kind (wrong type, text that does
-// not parse, a number out of range); none of them throws.
+// not parse, a number out of range for a date); none of them throws.
 #include <QDateTime>
 #include <QJsonValue>
 #include <QString>
@@ -14,7 +14,8 @@ namespace JSONTransform {
 std::optional<QString> toText(const QJsonValue& value);
 
 // 64-bit integer: numbers (fractions truncated toward zero), booleans 0 / 1, and decimal text
-// ("12", " 7 ", "-3", "12.9" → 12). Empty or non-numeric text gives no value.
+// ("12", " 7 ", "-3", "12.9" → 12). Empty or non-numeric text gives no value; a number beyond the
+// 64-bit range saturates at its ends (core/NumberCast.h): 1e300 is the largest value.
 std::optional<qint64> toInt64(const QJsonValue& value);
 
 // Plain decimal text only ("12", "-3", "2.5"; no grouping, no exponent, no spaces).

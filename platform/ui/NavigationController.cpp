@@ -78,8 +78,8 @@ QList<ViewController*> NavigationController::childViewControllersForAppearance()
 
 void NavigationController::adopt(ViewController* controller) {
     addChildViewController(controller);
-    connect(controller, &QObject::destroyed, this,
-            [this](QObject* gone) { m_stack.removeAll(static_cast<ViewController*>(gone)); });
+    // Captured whole: a controller being destroyed may not be cast back from a QObject.
+    connect(controller, &QObject::destroyed, this, [this, controller] { m_stack.removeAll(controller); });
 }
 
 void NavigationController::release(ViewController* controller) {

@@ -166,9 +166,11 @@ void PagedContainerController::selectIndex(int index) {
 }
 
 bool PagedContainerController::eventFilter(QObject* watched, QEvent* event) {
-    if (m_titleBar && watched == m_titleBar->parentWidget() && event->type() == QEvent::Resize)
+    // The title bar may die outside the controller's teardown (with its window): a dying widget sends
+    // neither a resize nor a key, so the bar is looked at only for those.
+    if (event->type() == QEvent::Resize && m_titleBar && watched == m_titleBar->parentWidget())
         layoutAll();
-    if (m_titleBar && watched == m_titleBar && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && m_titleBar && watched == m_titleBar) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Left || key == Qt::Key_Right) {
             selectIndex(m_selected + (key == Qt::Key_Left ? -1 : 1));

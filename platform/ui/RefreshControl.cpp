@@ -104,8 +104,11 @@ LoadMoreControl::LoadMoreControl(ScrollView* scrollView, Trigger trigger)
 }
 
 bool LoadMoreControl::eventFilter(QObject* watched, QEvent* event) {
-    if (m_scroll && (watched == m_scroll || watched == m_scroll->contentView()) &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    // The scroll view may go before this footer (with its window): a dying widget still sends events,
+    // but never a move or a resize, so the scroll view is looked at only for those.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Move || type == QEvent::Resize) && m_scroll &&
+        (watched == m_scroll || watched == m_scroll->contentView()))
         place();
     return QWidget::eventFilter(watched, event);
 }

@@ -99,8 +99,8 @@ void TabBarController::setViewControllers(const QList<ViewController*>& controll
             continue;
         if (!previous.contains(c)) {
             addChildViewController(c);
-            connect(c, &QObject::destroyed, this,
-                    [this](QObject* gone) { m_tabs.removeAll(static_cast<ViewController*>(gone)); });
+            // Captured whole: a controller being destroyed may not be cast back from a QObject.
+            connect(c, &QObject::destroyed, this, [this, c] { m_tabs.removeAll(c); });
         }
         m_tabs.append(c);
     }

@@ -16,6 +16,13 @@
 namespace {
 constexpr const char* kControllerProperty = "_tesselViewController";
 
+// Takes every event of the widgets it is put on: installed last, it runs before every other filter and
+// stops the event there.
+class EventSink : public QObject {
+  protected:
+    bool eventFilter(QObject*, QEvent*) override { return true; }
+};
+
 QString describeController(const ViewController* c) {
     return c ? QString::fromLatin1(c->metaObject()->className()) : QStringLiteral("(null)");
 }
@@ -24,8 +31,18 @@ QString describeController(const ViewController* c) {
 ViewController::ViewController(QObject* parent) : QObject(parent) {}
 
 ViewController::~ViewController() {
-    // The view goes with its controller, wherever it was placed.
-    delete m_view.data();
+    // The view goes with its controller, wherever it was placed. By now the controller is only a
+    // ViewController and its subclass's members are gone, while its helpers, its child controllers and
+    // whatever else watches the view (or a widget in it) are still whole: none of them may see the
+    // events a dying widget still sends (focus out, leave, destroy) and reach for a half-destroyed
+    // controller or widget. So the view and its widgets go silently.
+    if (QWidget* view = m_view.data()) {
+        EventSink sink;
+        view->installEventFilter(&sink);
+        for (QWidget* widget : view->findChildren<QWidget*>())
+            widget->installEventFilter(&sink);
+        delete view;
+    }
 }
 
 QWidget* ViewController::view() {
@@ -107,8 +124,9 @@ void ViewController::addChildViewController(ViewController* child) {
     child->setParent(this);
     child->m_parentController = this;
     m_children.append(child);
-    connect(child, &QObject::destroyed, this,
-            [this](QObject* gone) { m_children.removeAll(static_cast<ViewController*>(gone)); });
+    // The pointer taken while the child was whole: once it is being destroyed it is no ViewController
+    // any more, and no cast of it may be made.
+    connect(child, &QObject::destroyed, this, [this, child] { m_children.removeAll(child); });
 }
 
 void ViewController::removeFromParentViewController() {

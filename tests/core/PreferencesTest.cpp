@@ -11,7 +11,9 @@
 #include <QSize>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -91,6 +93,30 @@ TEST_F(PreferencesTest, SmallIntegersAreStoredAs64Bit) {
     EXPECT_EQ(reopened.value(QStringLiteral("int")).metaType().id(), QMetaType::LongLong);
     EXPECT_EQ(reopened.integerValue(QStringLiteral("int")), 5);
     EXPECT_EQ(reopened.integerValue(QStringLiteral("uint")), 7);
+}
+
+// Numbers copied from server replies are stored as doubles; their integer value saturates.
+TEST_F(PreferencesTest, StoredDoublesReadAsSaturatedIntegers) {
+    const struct {
+        const char* key;
+        double stored;
+        qint64 integer;
+    } cases[] = {
+        {"fraction", -2.7, -2},
+        {"below32", -5e9, -5000000000LL},
+        {"huge", 1e300, std::numeric_limits<qint64>::max()},
+        {"hugeNegative", -1e300, std::numeric_limits<qint64>::min()},
+        {"infinite", std::numeric_limits<double>::infinity(), std::numeric_limits<qint64>::max()},
+        {"notANumber", std::nan(""), 0},
+    };
+    Preferences prefs(path());
+    for (const auto& c : cases)
+        prefs.setValue(QLatin1String(c.key), c.stored);
+    Preferences reopened(path());
+    for (const auto& c : cases) {
+        EXPECT_EQ(prefs.integerValue(QLatin1String(c.key)), c.integer) << c.key;
+        EXPECT_EQ(reopened.integerValue(QLatin1String(c.key)), c.integer) << c.key << " reopened";
+    }
 }
 
 TEST_F(PreferencesTest, RemoveAndInvalidValueDeleteTheKey) {

@@ -1,8 +1,12 @@
 // The rules of discovery without widgets: the beaten percentage, keywords and titles from user
 // text, the sizes of the ranking grid, topic cards and category buttons, tags, summaries and times.
 #include "discovery/KXDiscoveryLogic.h"
+#include "store/JSComic.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 using namespace KXDiscoveryLogic;
 
@@ -16,6 +20,29 @@ TEST(DiscoveryLogic, TheBeatenPercentageFloorsThroughSinglePrecisionAndNeverFall
           Case{3800, 20000, 81}, Case{3801, 20000, 80}, Case{20000, 20000, 80}, Case{57, 1000, 94},
           Case{999999999, 1000, 80}, Case{3, 0, 80}, Case{-5, 20000, 100}})
         EXPECT_EQ(beatenPercentage(c.place, c.amount), c.expected) << c.place << " of " << c.amount;
+}
+
+// Places and amounts come from the server: a share beyond int saturates instead of wrapping.
+TEST(DiscoveryLogic, TheBeatenPercentageOfHostileNumbersSaturates) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double place, amount;
+        int expected;
+    };
+    for (const Case& c :
+         {Case{-5e9, 1, kMax}, Case{-1e300, 20000, kMax}, Case{1e300, 20000, 80}, Case{1, 1e-300, 80},
+          Case{std::nan(""), 20000, 80}, Case{20000, kInf, 80}, Case{-kInf, 20000, kMax}})
+        EXPECT_EQ(beatenPercentage(c.place, c.amount), c.expected) << c.place << " of " << c.amount;
+    // A comic's points: its rating truncated, saturated.
+    JSComic comic;
+    for (const auto& [rating, points] : {std::pair<double, qint64>{12.9, 12},
+                                         {-5e9, -5000000000LL},
+                                         {1e300, std::numeric_limits<qint64>::max()},
+                                         {std::nan(""), 0}}) {
+        comic.rating = rating;
+        EXPECT_EQ(comicPoints(comic), points) << rating;
+    }
 }
 
 TEST(DiscoveryLogic, SearchKeywordsAreTrimmedQuotedAndJoinedByCommas) {

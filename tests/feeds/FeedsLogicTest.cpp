@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 std::shared_ptr<JSCategory> section(qint64 id, const char* kind, const char* name = "") {
@@ -143,8 +145,14 @@ TEST(BannerRoute, EachKindOfItemLeadsToItsScreen) {
         {section(9, "3"), K::HotAuthors, 9},
         {section(9, nullptr), K::Subfield, 9},
         {section(9, "6"), K::Nothing, 0},
+        // Hostile numbers: the lenient integer value, saturated.
+        {QJsonObject{{"type", 3}, {"type_id", 1e300}}, K::Topic, std::numeric_limits<qint64>::max()},
+        {QJsonObject{{"type", 4}, {"type_id", -5e9}}, K::Package, -5000000000LL},
+        {QJsonObject{{"type", 1e300}, {"id", 40}}, K::News, 40},
+        {QJsonObject{{"type", " 5"}, {"type_id", "8abc"}}, K::DIYPackage, 8},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
         const KXBannerRoute::Target target = KXBannerRoute::routeFor(c.entry);
         EXPECT_EQ(target.kind, c.kind);
         EXPECT_EQ(target.id, c.id);

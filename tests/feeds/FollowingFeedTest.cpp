@@ -169,7 +169,9 @@ TEST_F(FollowingFeed, NothingFollowedShowsOneEmptyRow) {
 TEST_F(FollowingFeed, RowsOfEveryKindOpenTheirComicAndOnlySeriesAndTopicsCount) {
     signInAs(1001);
     clearComics();
-    const qint64 blank = seedComic({{"type", 9}, {"published", "2026-12-01 10:04:00"}});
+    // An unknown type gives a blank row; 2^32 + 2 is unknown too (wrapped into an int it would be 2, a
+    // series).
+    const qint64 blank = seedComic({{"type", 4294967298LL}, {"published", "2026-12-01 10:04:00"}});
     const qint64 topic =
         seedComic({{"type", 3}, {"topic_name", "冬日"}, {"published", "2026-12-01 10:03:00"}});
     const qint64 serial = seedComic({{"type", 2}, {"published", "2026-12-01 10:02:00"}});

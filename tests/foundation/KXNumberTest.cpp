@@ -101,4 +101,26 @@ TEST(KXNumber, IntegerValueOfOtherVariants) {
         EXPECT_EQ(KXNumber::integerValue(c.value), c.expected) << c.name;
 }
 
+// Narrower types saturate too: a type id of 2^32 + 1 is no type 1.
+TEST(KXNumber, IntegerValueInNarrowerTypes) {
+    const struct {
+        const char* json;
+        int asInt;
+        quint16 asUnsigned16;
+    } cases[] = {
+        {"4294967297", std::numeric_limits<int>::max(), 65535},
+        {"-5e9", std::numeric_limits<int>::min(), 0},
+        {"1e300", std::numeric_limits<int>::max(), 65535},
+        {"\"-99999999999999999999\"", std::numeric_limits<int>::min(), 0},
+        {"\"NaN\"", 0, 0},
+        {"\"12abc\"", 12, 12},
+        {"-3.9", -3, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KXNumber::integerValue<int>(parsed(c.json)), c.asInt) << c.json;
+        EXPECT_EQ(KXNumber::integerValue<int>(parsed(c.json).toVariant()), c.asInt) << c.json;
+        EXPECT_EQ(KXNumber::integerValue<quint16>(parsed(c.json)), c.asUnsigned16) << c.json;
+    }
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <atomic>
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -78,7 +80,9 @@ TEST(JSONMapperRobustness, OddPayloads) {
     EXPECT_EQ(second->children->size(), 1);
     ASSERT_TRUE(second->parent);
     EXPECT_FALSE(second->parent->id);
-    EXPECT_FALSE(JSONMapper::map<TMNode>(QJsonDocument::fromJson(payloads[3]).object(), "data").first()->id);
+    // A number beyond 64 bits saturates, as every outside number that becomes an integer does.
+    EXPECT_EQ(JSONMapper::map<TMNode>(QJsonDocument::fromJson(payloads[3]).object(), "data").first()->id,
+              std::numeric_limits<qint64>::max());
 }
 
 TEST(JSONMapperRobustness, MappingOnSeveralThreadsAtOnce) {

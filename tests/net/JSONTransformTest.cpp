@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 QJsonValue parse(const char* json) {
@@ -31,7 +33,12 @@ TEST(JSONTransform, TextToNumberAndBack) {
         {"\"12abc\"", std::nullopt},
         {"\"1,000\"", std::nullopt},
         {"\"1e3\"", std::nullopt},
-        {"1e300", std::nullopt},
+        // Beyond the 64-bit range a number saturates.
+        {"1e300", std::numeric_limits<qint64>::max()},
+        {"-1e300", std::numeric_limits<qint64>::min()},
+        {"-5e9", Q_INT64_C(-5000000000)},
+        {"\"99999999999999999999\"", std::numeric_limits<qint64>::max()},
+        {"\"NaN\"", std::nullopt},
         {"[1]", std::nullopt},
         {"{\"a\":1}", std::nullopt},
         {"null", std::nullopt},

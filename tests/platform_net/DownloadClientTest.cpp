@@ -12,6 +12,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using TestSupport::waitUntil;
 
 namespace {
@@ -396,6 +398,32 @@ TEST_F(DownloadClientTest, PlainHttpToARemoteHostIsRefused) {
     ASSERT_EQ(t.failedCalls, 1);
     EXPECT_EQ(t.error->code, NetError::InsecureConnectionRefused);
     HttpClient::setAllowsDevelopmentHostsOverride(std::nullopt);
+}
+
+// The estimate of the time left: sizes come from the server's Content-Length or Content-Range, so a
+// claimed size near 2^63 must saturate rather than overflow.
+TEST(DownloadProgress, RemainingSecondsAtThisRunsPace) {
+    constexpr quint64 kHuge = quint64(std::numeric_limits<qint64>::max());
+    const struct {
+        quint64 expected, received;
+        qint64 elapsedMs;
+        quint64 thisRun;
+        qint64 seconds;
+    } cases[] = {
+        {3000, 1000, 2000, 1000, 4}, // 2000 bytes left at 500 bytes a second
+        {3000, 1000, 2000, 500, 8},  // resumed: only this run's bytes count for the pace
+        {1000, 1000, 2000, 1000, 0}, // everything is here
+        {1000, 1200, 2000, 1200, 0}, // more than claimed
+        {0, 1000, 2000, 1000, -1},   // no size given
+        {3000, 1000, 0, 1000, -1},   // no time yet
+        {3000, 1000, 2000, 0, -1},   // nothing received in this run
+        {kHuge, 1, 5000, 1, std::numeric_limits<qint64>::max()},
+        {std::numeric_limits<quint64>::max(), 0, 5000, 1, std::numeric_limits<qint64>::max()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DownloadProgress::remainingSecondsAt(c.expected, c.received, c.elapsedMs, c.thisRun),
+                  c.seconds)
+            << c.expected << " " << c.received << " " << c.elapsedMs << " " << c.thisRun;
 }
 
 } // namespace

@@ -197,6 +197,9 @@ TEST_F(ReaderPagesTest, TheNewsPageShowsItsBodyCommentsAndLikesOnce) {
     EXPECT_EQ(page->moreCommentBtn()->text(), "Morecomments (5)");
     ASSERT_NE(page->barView(), nullptr);
     EXPECT_EQ(page->barView()->giftButton(), nullptr);
+    // The footer goes (as when the table releases it) while the page, which watches its button, stays.
+    footer.reset();
+    EXPECT_EQ(page->moreCommentBtn(), nullptr);
 
     ASSERT_TRUE(waitUntil(
         [&] {

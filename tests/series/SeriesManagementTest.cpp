@@ -9,7 +9,9 @@
 #include "series/KXSeriesNotifications.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/UiDriver.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -149,6 +151,26 @@ TEST_F(SeriesManagementTest, ASwipedRowShowsDeleteWhichRemovesWithoutAsking) {
     ASSERT_TRUE(waitForAnswers("comic_to_group", 1));
     EXPECT_EQ(alert(), nullptr);
     EXPECT_EQ(requests("comic_to_group").first().form, (Form{{"group_id", "0"}, {"ids", "71"}}));
+}
+
+// The row's content watches every event its slide gets; only mouse events are read as mouse events
+// (a paint, a resize or a hover is let through as it is).
+TEST_F(SeriesManagementTest, ASlideDraggedThroughTheWindowOpensItsButtons) {
+    signIn(kManagedOwner);
+    storeSeries({71, 72}, {{71, 1}, {72, 2}});
+    KXMyGroupViewController* page = openPage();
+    auto* cell = qobject_cast<KXComicCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath{1, 1})); // 71
+    ASSERT_NE(cell, nullptr);
+    QWidget* slide = cell->myContentView();
+    QEvent hover(QEvent::HoverEnter);
+    QCoreApplication::sendEvent(slide, &hover);
+    slide->resize(slide->width() - 1, slide->height());
+    slide->repaint();
+    const QPoint from(slide->width() - 20, slide->height() / 2);
+    UiDriver::drag(slide, from, from - QPoint(int(cell->buttonTotalWidth()) + 10, 0));
+    AnimationClock::finishAll();
+    EXPECT_TRUE(cell->isOpen());
+    EXPECT_DOUBLE_EQ(cell->rightConstant(), cell->buttonTotalWidth());
 }
 
 TEST_F(SeriesManagementTest, ARowsEditButtonOpensItsComicThoughTheListIsReadAgainDuringTheMerge) {

@@ -102,6 +102,13 @@ TEST_F(TabBarFixture, EachJumpNotificationOpensItsScreen) {
          "KXMessageTableController",
          "messageType",
          3},
+        // A type beyond int is no type 5 wrapped: the list of every other message (category 7).
+        {KXMessageNotification::JumpToMessageList,
+         {{"messageType", "4294967301"}},
+         {},
+         "KXMessageTableController",
+         "messageType",
+         7},
         {KXMessageNotification::JumpToShop, {{"comic_id", "1"}}, {}, {}, nullptr, {}},
         {KXMessageNotification::JumpToItemDetail, {{"item_id", "1"}}, {}, {}, nullptr, {}},
         // Without a numeric id nothing opens (never the screen of id 0).

@@ -246,7 +246,16 @@ INSTANTIATE_TEST_SUITE_P(
                                {"8", "3"},
                                {"3"},
                                {}},
-                      SyncCase{"reply_without_themes_keeps_the_last", {"3"}, "3", {}, "3", {}, {}, {"3"}}),
+                      SyncCase{"reply_without_themes_keeps_the_last", {"3"}, "3", {}, "3", {}, {}, {"3"}},
+                      // Numbers beyond 64 bits name no theme: "1e+300" is no id.
+                      SyncCase{"numbers_beyond_64_bits_keep_the_last",
+                               {"3"},
+                               "3",
+                               {{"this_theme", 1e300}, {"next_theme", -1e300}},
+                               "3",
+                               {},
+                               {},
+                               {"3"}}),
     [](const ::testing::TestParamInfo<SyncCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ThemeHelperTest, LastUsingThemeIdReadsZeroWhenNothingIsStored) {

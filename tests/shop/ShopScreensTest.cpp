@@ -18,10 +18,12 @@
 #include "store/JSCloudMyInFo.h"
 #include "store/JSCloudPackage.h"
 #include "support/ServerReplies.h"
+#include "ui/ImageView.h"
 #include "ui/NavigationItem.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 using namespace ShopTest;
@@ -177,6 +179,52 @@ TEST_F(MaterialShop, TooFewCoinsAreCaughtBeforeTheRequestAndFromTheServersRefusa
     EXPECT_FALSE(detail->isPurchasing());
     EXPECT_TRUE(button("diyAction")->isEnabled());
     EXPECT_EQ(detail->rowState(), KXShopDIYViewController::RowState::Priced);
+}
+
+// The introduction picture belongs to the page, not to the row that shows it: the row may go off
+// screen and be released, and a page closed before its picture row was ever made leaves nothing behind.
+TEST_F(MaterialShop, TheIntroductionPictureOutlivesItsRowAndLeavesWithThePage) {
+    const auto strayImageViews = [] {
+        int count = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            count += qobject_cast<ImageView*>(w) != nullptr;
+        return count;
+    };
+    const int strayBefore = strayImageViews();
+    auto* unseen = new KXShopDIYViewController;
+    unseen->setPackageId(204);
+    unseen->loadViewIfNeeded();
+    delete unseen;
+    EXPECT_EQ(strayImageViews(), strayBefore);
+
+    auto* detail = new KXShopDIYViewController;
+    detail->setPackageId(204);
+    show(detail);
+    TableView* table = detail->tableView();
+    const IndexPath pictureRow{0, 1};
+    ASSERT_TRUE(waitFor([&] {
+        return detail->heightForRowAtIndexPath(table, pictureRow) > 0 &&
+               table->cellForRowAtIndexPath(pictureRow);
+    }));
+    const double pictureHeight = detail->heightForRowAtIndexPath(table, pictureRow);
+
+    // Too short a table for the second row: its cell is released.
+    table->resize(table->width(), 40);
+    TestSupport::settle(50);
+    EXPECT_EQ(table->cellForRowAtIndexPath(pictureRow), nullptr);
+    table->reloadData();
+    EXPECT_EQ(detail->heightForRowAtIndexPath(table, pictureRow), pictureHeight);
+
+    // Room again: a new row shows the same picture.
+    table->resize(table->width(), 600);
+    TestSupport::settle(50);
+    TableViewCell* cell = table->cellForRowAtIndexPath(pictureRow);
+    ASSERT_NE(cell, nullptr);
+    const QList<ImageView*> pictures = cell->findChildren<ImageView*>();
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_FALSE(pictures.first()->image().isNull());
+    EXPECT_TRUE(pictures.first()->isVisible());
+    EXPECT_EQ(pictures.first()->geometry(), cell->contentView()->rect());
 }
 
 TEST_F(MaterialShop, APurchaseAnsweredAfterThePageWentStillMovesTheCoinsAndOwnsThePackage) {

@@ -137,6 +137,18 @@ TEST_F(KXMessageManagerTest, RoutesOfEveryType) {
     }
 }
 
+// A type beyond int saturates: 2^32 + 1 is no type 1 (a shop jump), nor 2^32 + 2 a news one.
+TEST_F(KXMessageManagerTest, TypesBeyondIntRouteNowhere) {
+    for (const QVariant& type : {QVariant(qint64(4294967297LL)), QVariant(QStringLiteral("4294967298")),
+                                 QVariant(4294967297.0), QVariant(-4294967296.0 + 6)}) {
+        SCOPED_TRACE(type.toString().toStdString());
+        Posted posted;
+        KXMessageManager::handleMessage(QVariantMap{{"messageType", type}, {"comic_id", "1"}});
+        EXPECT_TRUE(posted.names.isEmpty());
+        EXPECT_FALSE(KXMessageManager::shouldSave(type));
+    }
+}
+
 TEST_F(KXMessageManagerTest, MessagesWithNullValuesAreIgnoredWhole) {
     Posted posted;
     KXMessageManager::handleMessage(

@@ -201,6 +201,21 @@ TEST_F(WebViewTest, AHandlerMayCloseItsWebView) {
     EXPECT_TRUE(waitUntil([this]() { return recorder->has("early"); }, kWaitMs));
 }
 
+// The spare's start script still pending when its view closes: the engine answers it from the dying
+// page, and the next spare still comes up for the next view.
+TEST_F(WebViewTest, AViewClosedWhileItsSparePageStartsLeavesTheNextSpareToStart) {
+    WebView::prepareSparePage();
+    ASSERT_FALSE(WebView::isSparePageReady());
+    delete new WebView(configuration);
+    EXPECT_FALSE(WebView::hasSparePage());
+
+    WebView::prepareSparePage();
+    EXPECT_TRUE(waitUntil([]() { return WebView::isSparePageReady(); }, kWaitMs));
+    ASSERT_TRUE(open(server->url("/mobile/bridge.html")));
+    EXPECT_FALSE(WebView::hasSparePage());
+    EXPECT_TRUE(waitUntil([this]() { return recorder->has("early"); }, kWaitMs));
+}
+
 TEST_P(WebViewPageStartTest, UserScriptsRunAtDocumentStartInTheirFrames) {
     configuration.userContentController->addUserScript({"window.injectedAtStart = location.pathname;"});
     // A user script may post at once: the handlers exist before it runs.

@@ -1,6 +1,7 @@
 #pragma once
 // The test server's handler files. Each registers its actions' handlers on the server;
 // TestServer's constructor calls every one of them.
+#include "core/NumberCast.h"
 #include "testserver/TestServer.h"
 #include "testserver/TestServerState.h"
 
@@ -84,7 +85,7 @@ inline qint64 comicScore(const QJsonObject& comic, const QString& sort) {
     if (sort == QLatin1String("likes") || sort == QLatin1String("comments"))
         return comic.value(sort).toInteger();
     if (comic.contains("rating"))
-        return qint64(comic.value("rating").toDouble());
+        return NumberCast::saturated<qint64>(comic.value("rating").toDouble());
     return comic.value("likes").toInteger() + comic.value("comments").toInteger();
 }
 

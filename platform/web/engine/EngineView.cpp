@@ -48,10 +48,15 @@ void chooseGraphics() {
 // compete with it.
 QPointer<EnginePage> g_spare;
 bool g_spareReady = false;
+// Which spare the start script's answer belongs to (0: none). The engine answers pending scripts
+// from the page's destructor, where the page is no longer an EnginePage: the answer compares numbers,
+// never the page.
+quint64 g_spareSerial = 0;
 
 // The engine goes in a routine of the application's end and warns of pages still there; routines
 // run last added first, and this one is added after the engine started.
 void dropSparePage() {
+    g_spareSerial = 0;
     delete g_spare.data();
 }
 
@@ -62,13 +67,15 @@ void prepareSparePage() {
     QWebEngineProfile* profile = sharedProfile();
     static const bool routine = (qAddPostRoutine(dropSparePage), true);
     (void)routine;
+    static quint64 made = 0;
+    const quint64 serial = ++made;
     g_spare = new EnginePage(profile, nullptr, nullptr);
     g_spareReady = false;
-    g_spare->runJavaScript(QStringLiteral("0"), QWebEngineScript::MainWorld,
-                           [page = QPointer<EnginePage>(g_spare)](const QVariant&) {
-                               if (page && page == g_spare)
-                                   g_spareReady = true;
-                           });
+    g_spareSerial = serial;
+    g_spare->runJavaScript(QStringLiteral("0"), QWebEngineScript::MainWorld, [serial](const QVariant&) {
+        if (serial == g_spareSerial)
+            g_spareReady = true;
+    });
 }
 
 WebEngineSparePage sparePage() {
@@ -80,6 +87,7 @@ WebEngineSparePage sparePage() {
 EnginePage* takeSparePage(WebEngineViewClient* client, QObject* owner) {
     EnginePage* page = g_spare;
     g_spare = nullptr;
+    g_spareSerial = 0;
     if (page)
         page->attach(client, owner);
     return page;
