@@ -6,6 +6,7 @@
 // reward. Opened by "ModifyInfoSegue" (profile rows), "MeToModifySegue" (QR) and by identifier.
 #include "social/KXShareManager.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXScreenHandoff.h"
 
 #include <QList>
 #include <QPointer>
@@ -17,7 +18,9 @@ class ImageView;
 class QLabel;
 class QLineEdit;
 
-class ModifyInfoViewController : public BaseViewController, public KXShareManagerProtocol {
+class ModifyInfoViewController : public BaseViewController,
+                                 public KXShareManagerProtocol,
+                                 public KXModifyInfoTypeReceiver {
     Q_OBJECT
   public:
     static inline const QString kOperationPush = QStringLiteral("SettingOperationPush");
@@ -28,7 +31,7 @@ class ModifyInfoViewController : public BaseViewController, public KXShareManage
     explicit ModifyInfoViewController(QObject* parent = nullptr);
 
     // "Nickname", "Introduction" or "QRCode" (localised) choose the mode; anything else keeps it.
-    void setType(const QString& type);
+    void setType(const QString& type) override;
     QString type() const { return m_type; }
     int atype() const { return m_atype; }
 
