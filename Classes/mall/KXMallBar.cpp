@@ -1,12 +1,12 @@
 #include "mall/KXMallBar.h"
 
 #include "foundation/Settings.h"
-#include "mall/KXMallNavigationController.h"
 #include "store/JSUserProfile.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationItem.h"
 #include "uikit/KXAppImage.h"
+#include "uikit/KXMallNavigationController.h"
 #include "uikit/KXNavigationBarStyle.h"
 
 #include <QPixmap>

@@ -2,9 +2,9 @@
 
 #include "mall/KXMItemDetailViewController.h"
 #include "mall/KXMallClassifyController.h"
-#include "mall/KXMallNavigationController.h"
 #include "mall/KXMallViewController.h"
 #include "ui/Storyboard.h"
+#include "uikit/KXMallNavigationController.h"
 #include "uikit/KXScreenIds.h"
 
 namespace KXMallScreens {

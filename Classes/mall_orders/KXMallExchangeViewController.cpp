@@ -3,6 +3,7 @@
 #include "api/KXAPI.h"
 #include "core/Localization.h"
 #include "foundation/Settings.h"
+#include "mall/KXMallStripCells.h"
 #include "mall_orders/KXMallOrderCells.h"
 #include "mall_orders/KXMallOrderLook.h"
 #include "mall_orders/KXOrderDetailControllerController.h"
@@ -15,6 +16,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXPlainButton.h"
+#include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 
@@ -54,6 +56,7 @@ void KXMallExchangeViewController::viewDidLoad() {
     KXMallOrderLook::fill(m_table, KXMallOrderLook::background());
     m_table->registerCell(KXMItemSampleCell::kReuseIdentifier, [] { return new KXMItemSampleCell(); });
     m_table->registerCell(KXMOrderSucceedCell::kReuseIdentifier, [] { return new KXMOrderSucceedCell(); });
+    m_table->registerCell(KXMRecommentCell::kReuseIdentifier, [] { return new KXMRecommentCell(); });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     layout->addWidget(m_table);
@@ -99,8 +102,9 @@ int KXMallExchangeViewController::numberOfSectionsInTableView(TableView*) {
 }
 
 int KXMallExchangeViewController::numberOfRowsInSection(TableView*, int section) {
-    // The related goods' grid row belongs to the mall's item cells; the section shows its header.
-    return section < 2 ? 1 : 0;
+    if (section < 2)
+        return 1;
+    return m_relative.isEmpty() ? 0 : 1;
 }
 
 TableViewCell* KXMallExchangeViewController::cellForRowAtIndexPath(TableView* tableView,
@@ -111,6 +115,19 @@ TableViewCell* KXMallExchangeViewController::cellForRowAtIndexPath(TableView* ta
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         cell->titleLabel()->setText(KXLocalizedString("Your order have submitted succeed!"));
         return cell;
+    }
+    if (indexPath.section == 2) {
+        auto* grid = static_cast<KXMRecommentCell*>(
+            tableView->dequeueReusableCellWithIdentifier(KXMRecommentCell::kReuseIdentifier));
+        grid->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        KXMallOrderLook::fill(grid->collectionView(), KXMallOrderLook::background());
+        grid->setRelativeArray(m_relative);
+        QPointer<KXMallExchangeViewController> guard(this);
+        grid->setSelectedBlock([guard](const QString& position) {
+            if (guard)
+                guard->openRelative(position);
+        });
+        return grid;
     }
     auto* cell = static_cast<KXMItemSampleCell*>(
         tableView->dequeueReusableCellWithIdentifier(KXMItemSampleCell::kReuseIdentifier));
@@ -130,8 +147,8 @@ TableViewCell* KXMallExchangeViewController::cellForRowAtIndexPath(TableView* ta
     return cell;
 }
 
-double KXMallExchangeViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
-    return 80;
+double KXMallExchangeViewController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    return indexPath.section == 2 ? KXMRecommentCell::calculateCellHeightWith(m_relative) : 80;
 }
 
 double KXMallExchangeViewController::heightForHeaderInSection(TableView*, int section) {
@@ -190,4 +207,20 @@ void KXMallExchangeViewController::didSelectRowAtIndexPath(TableView* tableView,
     tableView->deselectRowAtIndexPath(indexPath, false);
     if (indexPath.section == 1 && m_order)
         performSegue(KXScreenIds::kSegueSucceedOrderDetail, this);
+}
+
+void KXMallExchangeViewController::openRelative(const QString& position) {
+    bool ok = false;
+    const int index = position.toInt(&ok);
+    const auto good = ok ? m_relative.value(index) : nullptr;
+    ViewController* detail = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMallStoryboard,
+                                                                     KXScreenIds::kMItemDetailViewController);
+    if (!good || !detail || !navigationController()) {
+        delete detail;
+        return;
+    }
+    const auto profile = Settings::getUserProfile();
+    KXScreenHandoff::handOff(detail, &KXMallItemReceiver::setMallItem,
+                             KXMallItemHandoff{good, 0, profile ? profile->user_id.value_or(0) : 0, {}});
+    navigationController()->pushViewController(detail, true);
 }

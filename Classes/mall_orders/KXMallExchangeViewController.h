@@ -3,7 +3,8 @@
 // repeats the good with the quantity and the order number, shows the coins left as the server counts
 // them (left_gold; the locally kept balance is neither read nor written), offers "Continue to
 // Exchange>>" (back to the mall's first screen) and asks for goods related to the ordered one
-// (relative_item). Its item row opens the order detail once the order (order_info) arrived.
+// (relative_item) in the mall's grid row. Its item row opens the order detail once the order (order_info)
+// arrived.
 #include "ui/TableView.h"
 #include "uikit/BaseViewController.h"
 
@@ -46,6 +47,9 @@ class KXMallExchangeViewController : public BaseViewController,
     void viewWillDisappear(bool animated) override;
 
   private:
+    // A related good by its position in the grid, as the grid hands it: its detail is pushed.
+    void openRelative(const QString& position);
+
     std::shared_ptr<JSMItem> m_item;
     qint64 m_userId = 0;
     int m_exchangeNum = 0;

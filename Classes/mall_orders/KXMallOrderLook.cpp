@@ -6,6 +6,7 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "uikit/KXAppImage.h"
+#include "uikit/KXMallNavigationController.h"
 #include "uikit/KXPlainButton.h"
 #include "uikit/KXStyle.h"
 
@@ -77,6 +78,11 @@ BarButtonItem* homeItem(ViewController* screen, const QString& objectName) {
 }
 
 void goHome(ViewController* screen) {
+    // Inside the mall its stack goes home, so whoever opened the mall hears it.
+    if (KXMallNavigationController* mall = KXMallNavigationController::of(screen)) {
+        mall->weNeedGoHome();
+        return;
+    }
     NavigationController* navigation = screen ? screen->navigationController() : nullptr;
     if (navigation && navigation->presentingViewController())
         navigation->dismissViewController(true);

@@ -41,7 +41,8 @@ void fill(QWidget* view, const QColor& color);
 // The left item "BackButton" that pops the screen, and the right item "huidaozhuye" that leaves the mall.
 BarButtonItem* backItem(ViewController* screen, const QString& objectName);
 BarButtonItem* homeItem(ViewController* screen, const QString& objectName);
-// Leaves the whole mall: its navigation, presented modally, is dismissed.
+// Leaves the whole mall: inside the mall's stack through weNeedGoHome (its opener hears it first);
+// any other presented navigation is dismissed.
 void goHome(ViewController* screen);
 
 } // namespace KXMallOrderLook

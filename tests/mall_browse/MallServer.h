@@ -7,12 +7,12 @@
 // at the control's on-screen centre.
 #include "materials/MaterialsScreenFixture.h"
 
-#include "mall/KXMallNavigationController.h"
 #include "shell/MainStoryboard.h"
 #include "store/JSMItem.h"
 #include "store/JSUserProfile.h"
 #include "ui/Storyboard.h"
 #include "ui/UiDriver.h"
+#include "uikit/KXMallNavigationController.h"
 #include "uikit/KXScreenIds.h"
 
 #include <QJsonArray>

@@ -6,12 +6,12 @@
 #include "mall/KXMItemDetailParts.h"
 #include "mall/KXMItemDetailViewController.h"
 #include "mall/KXMallClassifyController.h"
-#include "mall/KXMallNavigationController.h"
 #include "mall/KXMallViewController.h"
 #include "shell/HomeTabController.h"
 #include "store/JSMItem.h"
 #include "ui/CollectionView.h"
 #include "ui/UiDriver.h"
+#include "uikit/KXMallNavigationController.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>

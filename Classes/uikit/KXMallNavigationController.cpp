@@ -1,4 +1,4 @@
-#include "mall/KXMallNavigationController.h"
+#include "uikit/KXMallNavigationController.h"
 
 void KXMallNavigationController::weNeedGoHome() {
     if (auto* delegate = dynamic_cast<KXMallNavigationDelegate*>(m_mallDelegate.data()))
