@@ -103,6 +103,8 @@ void KXMyGoldViewController::handleGiftButtonClick() {
     NavigationController* mall = KXUtil::getMallNavigationController();
     if (!mall)
         return;
+    if (auto* stack = qobject_cast<KXMallNavigationController*>(mall))
+        stack->setMallDelegate(this);
     if (TabBarController* tabs = tabBarController())
         tabs->presentViewController(mall, true);
     else

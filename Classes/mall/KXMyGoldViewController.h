@@ -7,11 +7,14 @@
 // Frames come from KXWalletLayout.
 #include "mall/KXGoldViews.h"
 #include "uikit/BaseViewController.h"
+#include "uikit/KXMallNavigationController.h"
 
 class ImageView;
 class QLabel;
 
-class KXMyGoldViewController : public BaseViewController, public KXGoldUseViewProtocol {
+class KXMyGoldViewController : public BaseViewController,
+                               public KXGoldUseViewProtocol,
+                               public KXMallNavigationDelegate {
     Q_OBJECT
   public:
     explicit KXMyGoldViewController(QObject* parent = nullptr);
@@ -26,8 +29,8 @@ class KXMyGoldViewController : public BaseViewController, public KXGoldUseViewPr
     void handleGiftButtonClick() override;
     void handleShopButtonClick() override;
     void handleGameButtonClick() override;
-    // The mall's go-home request.
-    void letUsGoHome();
+    // The mall's go-home request (the page is the delegate of the mall it opens).
+    void letUsGoHome() override;
     void onBack();
 
   protected:

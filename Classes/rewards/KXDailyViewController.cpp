@@ -22,6 +22,7 @@
 #include "ui/Screen.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXBaseNavigationController.h"
+#include "uikit/KXMallNavigationController.h"
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
@@ -209,8 +210,12 @@ void KXDailyViewController::doorTapped(Button* door) {
         return;
     }
     // The mall needs no sign-in here.
-    if (NavigationController* mall = KXUtil::getMallNavigationController())
+    if (NavigationController* mall = KXUtil::getMallNavigationController()) {
+        // The tab answers none of the mall's requests: going home only closes the mall.
+        if (auto* stack = qobject_cast<KXMallNavigationController*>(mall))
+            stack->setMallDelegate(this);
         presentViewController(mall, true);
+    }
     KXUtil::clickEvent(QStringLiteral("D_TAPINTO_MALL"));
     KXUtil::clickEvent(QStringLiteral("UM_D_OPEN_MALL"));
 }

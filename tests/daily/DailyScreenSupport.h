@@ -24,6 +24,7 @@
 #include "ui/UiDriver.h"
 #include "ui/Window.h"
 #include "uikit/KXBaseNavigationController.h"
+#include "uikit/KXMallNavigationController.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 
@@ -54,7 +55,7 @@ class DailyScreenTest : public AccountScreenFixture {
             Storyboard::registerViewController(KXScreenIds::kMainStoryboard, id,
                                                [id] { return new DailyRecordedScreen(id); });
         Storyboard::registerViewController(KXScreenIds::kMallStoryboard, KXScreenIds::kMallNavigation, [] {
-            return new KXBaseNavigationController(new DailyRecordedScreen(KXScreenIds::kMallNavigation));
+            return new KXMallNavigationController(new DailyRecordedScreen(KXScreenIds::kMallNavigation));
         });
         KXRewardsScreens::registerScreens();
     }

@@ -193,8 +193,14 @@ TEST_P(DailyTab, DoorsOpenTheGameHouseAfterItsReportAndTheMallWithoutSignIn) {
     EXPECT_EQ(qobject_cast<DailyRecordedScreen*>(mall->topViewController())->identifier(),
               KXScreenIds::kMallNavigation);
     EXPECT_TRUE(analytics.names().contains("UM_D_OPEN_MALL"));
-    navigation->dismissViewController(false);
+    // The tab is the mall's delegate but answers nothing: going home only closes the mall.
+    auto* mallStack = qobject_cast<KXMallNavigationController*>(mall);
+    ASSERT_NE(mallStack, nullptr);
+    EXPECT_EQ(mallStack->mallDelegate(), tab);
+    EXPECT_EQ(dynamic_cast<KXMallNavigationDelegate*>(tab), nullptr);
+    mallStack->weNeedGoHome();
     settleAll();
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
 
     tapThroughWindow(rowCell<KXDailyTopCell>(tab, 0)->gameHouseButton());
     auto* signIn = qobject_cast<NavigationController*>(navigation->presentedViewController());

@@ -74,7 +74,8 @@ TEST_F(OrderResult, RelatedGoodsFillOneGridRowAndEachOpensItsDetail) {
 
 TEST_F(OrderResult, WithoutRelatedGoodsOnlyTheHeaderShows) {
     signInAs(1001);
-    server->setOverride(QStringLiteral("ShopItem"), QStringLiteral("relative_item"), TestReply::ok(QJsonArray()));
+    server->setOverride(QStringLiteral("ShopItem"), QStringLiteral("relative_item"),
+                        TestReply::ok(QJsonArray()));
     KXMallExchangeViewController* result = openResult();
     ASSERT_TRUE(waitForReplies("ShopItem", "relative_item", 1));
     EXPECT_EQ(result->tableView()->numberOfRowsInSection(2), 0);

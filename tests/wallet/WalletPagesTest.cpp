@@ -17,6 +17,7 @@
 #include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/TabBarController.h"
+#include "uikit/KXMallNavigationController.h"
 
 #include <QLabel>
 
@@ -250,9 +251,18 @@ TEST_F(WalletPages, TheGoldPageShowsTheCoinsAndOpensItsThreeUses) {
     AnimationClock::finishAll();
     EXPECT_EQ(second->topViewController()->storyboardIdentifier(), KXScreenIds::kGameViewController);
 
-    // Home from the mall: the first tab, the page's stack back at its root.
-    page->letUsGoHome();
+    // Home from the mall: the page hears it as the mall's delegate, selects the first tab and pops its
+    // stack to the root; the mall closes.
+    second->popToViewController(page, false);
     AnimationClock::finishAll();
+    tapOn(page->goldUseView()->giftButton());
+    AnimationClock::finishAll();
+    auto* opened = qobject_cast<KXMallNavigationController*>(tabs->presentedViewController());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->mallDelegate(), page);
+    opened->weNeedGoHome();
+    AnimationClock::finishAll();
+    EXPECT_EQ(tabs->presentedViewController(), nullptr);
     EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_EQ(second->viewControllers().size(), 1);
 }
