@@ -1,12 +1,18 @@
 // The road of a mall order through the running app: the mall opens as a type-11 push opens it, the order
 // form is opened on the mall's stack with the good the item detail hands over, a new address is added
 // through the region picker and chosen, the order goes out once, the result takes the form's place, and
-// the exchange records list the order with its detail.
+// the exchange records list the order with its detail. A second road goes all the way by taps: from a
+// type's good to its detail, Exchange, the form, the result with its related goods, Back to the detail
+// and the records from the mall's home.
 #include "RoadApp.h"
 
 #include "account/KXTextField.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
+#include "mall/KXMItemDetailViewController.h"
+#include "mall/KXMallClassifyController.h"
+#include "mall/KXMallStripCells.h"
+#include "mall/KXMallViewController.h"
 #include "mall_orders/KXAddressEditTableController.h"
 #include "mall_orders/KXAddressManagerController.h"
 #include "mall_orders/KXExchangeRecordController.h"
@@ -18,6 +24,7 @@
 #include "store/JSMItem.h"
 #include "store/JSOrder.h"
 #include "store/JSOrderBackInfo.h"
+#include "ui/CollectionView.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/PickerView.h"
@@ -32,6 +39,7 @@
 
 #include <QDateTime>
 #include <QListWidget>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,27 +106,10 @@ bool typeInRow(RoadApp& app, KXAddressEditTableController* editor, int row, cons
     return field && app.tap(field) && app.type(text);
 }
 
-TEST(MallOrderRoad, AGoodIsOrderedToANewAddressAndFoundInTheRecords) {
-    RoadApp app;
-    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
-    TestServer& server = RoadApp::server();
-    const auto count = [&](const char* action) {
-        return server.requestsFor(QStringLiteral("ShopItem"), QLatin1String(action)).size();
-    };
-
-    // A type-11 push opens the mall; the form comes up with the good, as the item detail opens it.
-    NotificationCenter::defaultCenter().post(KXMessageNotification::JumpToMall, QVariantMap{});
-    ASSERT_TRUE(app.waitUntil([&] {
-        return app.visibleScreen() && app.visibleScreen()->navigationController() &&
-               app.visibleScreen()->title() == QStringLiteral("Mall");
-    })) << app.screenshot(QStringLiteral("mall-not-open")).toStdString();
-    auto* form = pushOnMall<KXMOrderListViewController>(
-        app, KXScreenIds::kMOrderListViewController, [](ViewController* s) {
-            KXScreenHandoff::handOff(s, &KXMallOrderReceiver::setItemModel, stickers());
-            KXScreenHandoff::handOff(s, &KXUserReceiver::setUserId, RoadApp::kDemoUser);
-        });
-    ASSERT_NE(form, nullptr);
-
+// From the form: the address row → the list → "Add New Address" → the editor with the area picked
+// through its three levels → Done → the new address chosen on the list → one piece, the phone, Submit,
+// OK.
+void orderOneToANewAddress(RoadApp& app, KXMOrderListViewController* form) {
     // The address row → the list → "Add New Address".
     ASSERT_TRUE(app.tap(rowOf(form->tableView(), *form->addressSection(), 0)))
         << app.lastFailure().toStdString();
@@ -168,7 +159,7 @@ TEST(MallOrderRoad, AGoodIsOrderedToANewAddressAndFoundInTheRecords) {
         return app.findText(QStringLiteral("上海市市辖区浦东新区天府大道 7 号")) != nullptr;
     })) << app.screenshot(QStringLiteral("mall-form-address")).toStdString();
 
-    // One piece, the phone, Submit, OK: one order, its keys in order; a second tap changes nothing.
+    // One piece, the phone, Submit, OK.
     auto* quantity =
         qobject_cast<KXMOrderExchangeCell*>(rowOf(form->tableView(), form->quantitySection(), 0));
     ASSERT_TRUE(quantity && app.tap(quantity->addBtn())) << app.lastFailure().toStdString();
@@ -177,6 +168,31 @@ TEST(MallOrderRoad, AGoodIsOrderedToANewAddressAndFoundInTheRecords) {
     ASSERT_TRUE(app.type(QStringLiteral("13800000001")));
     ASSERT_TRUE(app.tap(form->submitButton())) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.tapText(KXLocalizedString("OK"))) << app.lastFailure().toStdString();
+}
+
+TEST(MallOrderRoad, AGoodIsOrderedToANewAddressAndFoundInTheRecords) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    TestServer& server = RoadApp::server();
+    const auto count = [&](const char* action) {
+        return server.requestsFor(QStringLiteral("ShopItem"), QLatin1String(action)).size();
+    };
+
+    // A type-11 push opens the mall; the form comes up with the good, as the item detail opens it.
+    NotificationCenter::defaultCenter().post(KXMessageNotification::JumpToMall, QVariantMap{});
+    ASSERT_TRUE(app.waitUntil([&] {
+        return app.visibleScreen() && app.visibleScreen()->navigationController() &&
+               app.visibleScreen()->title() == QStringLiteral("Mall");
+    })) << app.screenshot(QStringLiteral("mall-not-open")).toStdString();
+    auto* form = pushOnMall<KXMOrderListViewController>(
+        app, KXScreenIds::kMOrderListViewController, [](ViewController* s) {
+            KXScreenHandoff::handOff(s, &KXMallOrderReceiver::setItemModel, stickers());
+            KXScreenHandoff::handOff(s, &KXUserReceiver::setUserId, RoadApp::kDemoUser);
+        });
+    ASSERT_NE(form, nullptr);
+
+    orderOneToANewAddress(app, form);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("exg_item"), 1));
     const auto sent = server.lastRequest(QStringLiteral("ShopItem"), QStringLiteral("exg_item"));
     QStringList keys;
@@ -210,6 +226,88 @@ TEST(MallOrderRoad, AGoodIsOrderedToANewAddressAndFoundInTheRecords) {
         << app.textsOnScreen().join('|').toStdString();
     EXPECT_TRUE(app.findText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd"))));
     app.screenshot(QStringLiteral("mall-order-detail"));
+}
+
+TEST(MallOrderRoad, AGoodIsOrderedFromItsDetailAndTheResultLeadsBackToIt) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    TestServer& server = RoadApp::server();
+
+    // The mall as a type-11 push opens it → "Tessel Cargo" → its second good's detail → Exchange.
+    ASSERT_TRUE(app.push(R"({"aps":{},"payload":"u1::11::0"})")) << app.lastFailure().toStdString();
+    QPointer<KXMallViewController> home = app.waitForScreen<KXMallViewController>();
+    ASSERT_TRUE(home) << app.screenshot("mall-order-road-no-home").toStdString();
+    ASSERT_TRUE(app.waitForReplies("ShopItem", "main_page"));
+    app.settle();
+    QWidget* cargo = nullptr;
+    for (int drag = 0; drag < 12 && !(cargo && app.isOnScreen(cargo)); ++drag) {
+        app.dragPoints(QPoint(187, 560), QPoint(187, 500), 1000, 10);
+        app.settle(300);
+        cargo = UiDriver::findWidget(app.window(), "mallTypeButton2");
+    }
+    ASSERT_TRUE(app.tap(cargo)) << app.lastFailure().toStdString();
+    QPointer<KXMallClassifyController> type = app.waitForScreen<KXMallClassifyController>();
+    ASSERT_TRUE(type);
+    ASSERT_TRUE(app.waitForReplies("ShopItem", "shop_item"));
+    app.settle();
+    ASSERT_TRUE(app.tap(type->myCollectionView()->cellForItemAtIndexPath(IndexPath::forItem(1, 0))))
+        << app.lastFailure().toStdString();
+    QPointer<KXMItemDetailViewController> detail = app.waitForScreen<KXMItemDetailViewController>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(app.waitForReplies("ShopItem", "show_item"));
+    app.settle();
+    ASSERT_EQ(detail->itemModel()->item_id.value_or(0), 408);
+    ASSERT_TRUE(app.tap(detail->exchangeButton())) << app.lastFailure().toStdString();
+    auto* form = app.waitForScreen<KXMOrderListViewController>();
+    ASSERT_NE(form, nullptr) << app.screenshot("mall-order-road-no-form").toStdString();
+    EXPECT_EQ(form->itemModel()->item_id.value_or(0), 408);
+
+    orderOneToANewAddress(app, form);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("exg_item"), 1));
+    auto* result = app.waitForScreen<KXMallExchangeViewController>();
+    ASSERT_NE(result, nullptr) << app.screenshot(QStringLiteral("mall-order-road-no-result")).toStdString();
+    // The server's count: 320 coins less one notebook of 150.
+    const QString orderId = result->backInfo()->order_id.value_or(QString());
+    EXPECT_FALSE(orderId.isEmpty());
+    EXPECT_EQ(result->backInfo()->left_gold.value_or(-1), 170);
+    EXPECT_TRUE(
+        app.findText(KXLocalizedString("Retain") + QStringLiteral("170") + KXLocalizedString("coins")))
+        << app.textsOnScreen().join('|').toStdString();
+    EXPECT_TRUE(app.findText(KXLocalizedString("Order Num:") + orderId));
+    EXPECT_EQ(server.state().row(QStringLiteral("users"), RoadApp::kDemoUser)->value("coins").toInteger(),
+              170);
+    // The goods related to the notebook fill the grid row under "Maybe you would like".
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("relative_item"), 1));
+    ASSERT_FALSE(result->dataRelative().isEmpty());
+    auto* grid = qobject_cast<KXMRecommentCell*>(rowOf(result->tableView(), 2, 0));
+    app.settle();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(app.isOnScreen(grid));
+    EXPECT_EQ(grid->relativeArray().size(), result->dataRelative().size());
+    app.screenshot(QStringLiteral("mall-order-road-result"));
+
+    // Back lands on the good's detail (the form left the stack for the result).
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
+    EXPECT_EQ(app.waitForScreen<KXMItemDetailViewController>(), detail.data());
+
+    // Back to the home, whose "Exchange Record>>" lists the order first; its detail says it is being
+    // processed.
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
+    ASSERT_EQ(app.waitForScreen<KXMallClassifyController>(), type.data());
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
+    ASSERT_EQ(app.waitForScreen<KXMallViewController>(), home.data());
+    ASSERT_TRUE(app.tap(UiDriver::findWidget(app.window(), "exchangeRecordButton")))
+        << app.lastFailure().toStdString();
+    auto* records = app.waitForScreen<KXExchangeRecordController>();
+    ASSERT_NE(records, nullptr);
+    ASSERT_TRUE(app.waitUntil([&] { return !records->recordArray().isEmpty(); }));
+    EXPECT_EQ(records->recordArray().first()->order_id.value_or(QString()), orderId);
+    app.screenshot(QStringLiteral("mall-order-road-records"));
+    ASSERT_TRUE(app.tap(rowOf(records->tableView(), 0, 0))) << app.lastFailure().toStdString();
+    ASSERT_NE(app.waitForScreen<KXOrderDetailControllerController>(), nullptr);
+    EXPECT_TRUE(app.waitUntil([&] { return app.findText(KXLocalizedString("Being processed")) != nullptr; }))
+        << app.textsOnScreen().join('|').toStdString();
 }
 
 } // namespace
