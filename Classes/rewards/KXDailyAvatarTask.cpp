@@ -1,19 +1,19 @@
 // The Daily tab's avatar task: a picture from the album, cropped square in the photo editor,
-// uploaded to cloud storage and registered as the user's avatar; the reply's reward is shown.
+// uploaded to cloud storage and registered as the user's avatar; the reply's reward is shown. The
+// editor, the square check and the upload's JPEG are the profile's avatar road's (KXAvatarCrop).
 #include "api/KXAPI.h"
 #include "api/KXUploadManager.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "foundation/KXFoundationNotifications.h"
 #include "foundation/Settings.h"
-#include "rewards/KXDailyTaskRules.h"
 #include "rewards/KXDailyViewController.h"
 #include "rewards/KXRewardAnimationObject.h"
 #include "store/JSUserProfile.h"
 #include "ui/AlertController.h"
+#include "uikit/KXAvatarCrop.h"
 #include "uikit/KXUtilUI.h"
 
-#include <QBuffer>
 #include <QTimer>
 
 void KXDailyViewController::onAvatar() {
@@ -56,13 +56,7 @@ void KXDailyViewController::imagePickerController(ImagePickerController* picker,
     picker->dismissViewController(true);
     if (image.isNull())
         return;
-    auto* editor = new PhotoEditViewController(image, this);
-    editor->setObjectName(QStringLiteral("avatarEditor"));
-    editor->setCropPresets({{QSizeF(5, 5), QStringLiteral("Horizontal")}});
-    editor->setTools({PhotoEditViewController::Tool::Crop, PhotoEditViewController::Tool::Filter,
-                      PhotoEditViewController::Tool::Blur, PhotoEditViewController::Tool::Effect,
-                      PhotoEditViewController::Tool::Text});
-    presentViewController(editor, true);
+    presentViewController(KXAvatarCrop::makeEditor(image, this), true);
 }
 
 void KXDailyViewController::imagePickerControllerDidCancel(ImagePickerController* picker) {
@@ -70,7 +64,7 @@ void KXDailyViewController::imagePickerControllerDidCancel(ImagePickerController
 }
 
 void KXDailyViewController::photoEditorDidFinish(PhotoEditViewController* editor, const QImage& image) {
-    if (KXDailyTaskRules::findLayoutType(image.width(), image.height()) != KXDailyTaskRules::kSquareLayout) {
+    if (!KXAvatarCrop::isAcceptable(image.size())) {
         KXUtil::showTostWithMessage(KXLocalizedString("PLEASE CROP YOUR PHOTO!"));
         return;
     }
@@ -83,10 +77,7 @@ void KXDailyViewController::photoEditorDidCancel(PhotoEditViewController* editor
 }
 
 void KXDailyViewController::uploadAvatar(const QImage& image) {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
+    const QByteArray jpeg = KXAvatarCrop::jpegData(image);
     QPointer<KXDailyViewController> self(this);
     KXUploadManager::uploadUserAvatarWith(
         jpeg, [self](const QJsonObject& reply, std::optional<KXError> error) {

@@ -4,7 +4,6 @@
 #include "store/KXTask.h"
 
 #include <QStringList>
-#include <cmath>
 
 namespace KXDailyTaskRules {
 
@@ -124,18 +123,6 @@ bool callsBackAtOnce(const KXTask& task, bool signedIn) {
     if (kind == kSignInKind || !signedIn)
         return true;
     return kind == kRecommendKind && statusOf(task) != 1;
-}
-
-int findLayoutType(double width, double height) {
-    if (!(width > 0) || !(height > 0))
-        return -1;
-    // Halves round away from zero.
-    const long c = std::lround(10 * width / height);
-    if (c == 16)
-        return 1;
-    if (c == 8)
-        return 2;
-    return std::lround(width / height) == 1 ? kSquareLayout : -1;
 }
 
 QString todayClaimEvent(qint64 kind) {

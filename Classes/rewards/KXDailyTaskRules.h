@@ -63,12 +63,6 @@ bool takesDoneLookOnTap(int lineIndex, bool signedIn);
 // page, signed out) or after the coin has flown.
 bool callsBackAtOnce(const KXTask& task, bool signedIn);
 
-// ---- the avatar task ----
-// The shape of a cropped picture: 1 (about 16:10), 2 (about 8:10), 3 (w/h rounds to 1), else -1.
-// Only 3 is taken as an avatar.
-int findLayoutType(double width, double height);
-inline constexpr int kSquareLayout = 3;
-
 // ---- analytics ----
 QString todayClaimEvent(qint64 kind);      // empty for kinds without one
 QString newcomerClaimEvent(qint64 kind);   // empty for kinds without one

@@ -110,4 +110,49 @@ TEST_F(AvatarTask, ACropThatIsNotSquareIsRefusedAndTheEditorStays) {
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
 }
 
+// The tab keeps the profile's rule: w/h within 2 % of 1, not merely rounding to 1.
+TEST_F(AvatarTask, TheCropRuleIsTheProfilesTwoPercent) {
+    struct Case {
+        QSize size;
+        bool accepted;
+    };
+    const Case cases[] = {{{606, 600}, true},
+                          {{600, 612}, true},
+                          {{618, 600}, false},
+                          {{700, 600}, false},
+                          {{600, 840}, false}};
+    server->setOverride("Task", "my_task", taskReply({{1, 0, QStringLiteral("设置头像"), 20}}));
+    KXDailyViewController* tab = showTab(375);
+    qsizetype registered = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(c.size.width()).arg(c.size.height()).toStdString());
+        recorder->clear();
+        PhotoEditViewController* editor = editorFor(tab, c.size);
+        ASSERT_NE(editor, nullptr);
+        editor->setCropPresets({});
+        ASSERT_TRUE(UiDriver::tap(editor->view(), "Done"));
+        AnimationClock::finishAll();
+        if (c.accepted) {
+            ++registered;
+            EXPECT_TRUE(recorder->toasts().isEmpty());
+            ASSERT_TRUE(waitForAnswers("User", "user_edit_avatar", registered));
+            const QString key = server->lastRequest("User", "user_edit_avatar")->formValue("avatar");
+            const auto uploaded = server->userFile(key);
+            ASSERT_TRUE(uploaded.has_value());
+            EXPECT_EQ(QImage::fromData(*uploaded).size(), c.size);
+            settleAll();
+            for (auto* hud : window->findChildren<WZRewardHUD*>())
+                delete hud;
+        } else {
+            EXPECT_EQ(recorder->toasts().value(0), KXLocalizedString("PLEASE CROP YOUR PHOTO!"));
+            EXPECT_EQ(navigation->presentedViewController(), editor);
+            ASSERT_TRUE(UiDriver::tap(editor->view(), "Cancel"));
+            AnimationClock::finishAll();
+            settleAll();
+            EXPECT_EQ(requestCount("User", "user_edit_avatar"), registered);
+        }
+        ASSERT_EQ(navigation->presentedViewController(), nullptr);
+    }
+}
+
 } // namespace

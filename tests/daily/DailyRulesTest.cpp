@@ -107,16 +107,6 @@ TEST(DailyRules, HeightsAndTheCoinsStartByScreenWidth) {
         EXPECT_EQ(redDotLeft(width), left) << width;
 }
 
-TEST(DailyRules, OnlyACropThatRoundsToSquareIsAnAvatar) {
-    const QList<QPair<double, int>> ratios = {{1.0, 3}, {1.4, 3},  {0.6, 3}, {0.8, 2},
-                                              {1.6, 1}, {1.5, -1}, {0.5, 3}, {2.0, -1}};
-    for (const auto& [ratio, shape] : ratios)
-        EXPECT_EQ(findLayoutType(600 * ratio, 600), shape) << ratio;
-    EXPECT_EQ(findLayoutType(600, 400), -1);
-    EXPECT_EQ(findLayoutType(0, 600), -1);
-    EXPECT_EQ(findLayoutType(600, 0), -1);
-}
-
 TEST(DailyRules, ClaimAndSignInEvents) {
     EXPECT_EQ(todayClaimEvent(8), "UM_D_TASK_G_D_COMMENT");
     EXPECT_EQ(todayClaimEvent(11), "UM_D_TASK_G_D_SHAREAPP");

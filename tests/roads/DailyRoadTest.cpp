@@ -1,7 +1,10 @@
 // Roads of the Daily tab: the demo user opens the tab, signs in for the day behind the weekly gift,
-// claims the tasks the demo data has done (a comment, a follow, the introduction tile), opens the
-// nickname task's editor, and goes through both doors.
+// claims the tasks the demo data has done (a comment, a follow, the introduction tile), completes the
+// nickname task in the profile's nickname editor and claims it, and goes through both doors.
 #include "RoadApp.h"
+#include "RoadPlaces.h"
+
+#include "profile/ModifyInfoViewController.h"
 
 #include "rewards/HoveringCoin.h"
 #include "rewards/KXDailyCells.h"
@@ -104,19 +107,42 @@ TEST(DailyRoad, TheDemoUserSignsInClaimsAndOpensTheTasksAndDoors) {
     EXPECT_EQ(tileOf(app, 4), nullptr);
     app.screenshot(QStringLiteral("daily-claimed"));
 
-    // The nickname tile opens the nickname editor over the tab, which hides the tab bar.
+    // The nickname tile opens the profile's nickname editor over the tab, which hides the tab bar; a
+    // new nickname saved there completes the task on the server and its tile turns claimable.
     KXNewManTaskView* nickname = tileOf(app, 2);
     ASSERT_NE(nickname, nullptr);
+    ASSERT_EQ(statusOnServer(2), 0);
     ASSERT_TRUE(reveal(app, nickname->backgroundImageButton()));
     ASSERT_TRUE(app.tap(nickname->backgroundImageButton())) << app.lastFailure().toStdString();
-    app.settle();
-    ViewController* editor = app.visibleScreen();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->storyboardIdentifier(), QStringLiteral("ModifyInfoViewController"));
+    auto* editor = app.waitForScreen<ModifyInfoViewController>();
+    ASSERT_NE(editor, nullptr) << app.screenshot(QStringLiteral("daily-no-nickname-editor")).toStdString();
+    EXPECT_EQ(editor->type(), KXLocalizedString("Nickname"));
     EXPECT_TRUE(editor->hidesBottomBarWhenPushed());
-    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
-    app.settle();
-    ASSERT_EQ(app.visibleScreen(), tab);
+    ASSERT_TRUE(app.tap(editor->textField())) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.pressKey(Qt::Key_A, Qt::ControlModifier));
+    ASSERT_TRUE(app.type(QStringLiteral("Daily Deer")));
+    const qsizetype edits = RoadApp::server().requestsFor("User", "user_edit").size();
+    ASSERT_TRUE(app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("okBtn"))))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitForReplies("User", "user_edit", edits + 1));
+    ASSERT_EQ(app.waitForScreen<KXDailyViewController>(), tab)
+        << app.screenshot(QStringLiteral("daily-after-nickname")).toStdString();
+    EXPECT_EQ(statusOnServer(2), 1);
+    ASSERT_TRUE(app.waitUntil([&] {
+        KXNewManTaskView* tile = tileOf(app, 2);
+        return tile && tile->titleButton()->isVisible() &&
+               tile->titleButton()->currentTitle() == KXLocalizedString("领取");
+    })) << app.screenshot(QStringLiteral("daily-nickname-not-claimable")).toStdString();
+    const qint64 beforeNickname = coinsOnServer();
+    nickname = tileOf(app, 2);
+    ASSERT_TRUE(reveal(app, nickname->titleButton()));
+    ASSERT_TRUE(app.tap(nickname->titleButton())) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([] { return statusOnServer(2) == 2; }));
+    EXPECT_GT(coinsOnServer(), beforeNickname);
+    app.settle(2000);
+    EXPECT_EQ(tileOf(app, 2), nullptr);
+    EXPECT_EQ(RoadApp::server().state().row("users", RoadApp::kDemoUser)->value("nickname").toString(),
+              QStringLiteral("Daily Deer"));
 
     // The doors: the game house (its visit reported first) and the mall.
     auto* top = app.window()->findChild<KXDailyTopCell*>();
