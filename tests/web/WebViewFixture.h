@@ -22,7 +22,6 @@
 
 using TestSupport::waitUntil;
 
-
 constexpr int kWaitMs = 60000; // the engine's first start can be slow on a loaded machine
 
 const QStringList kHandlerNames = {"early", "text", "number", "missing", "nulldata",

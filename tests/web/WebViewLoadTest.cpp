@@ -4,7 +4,6 @@
 
 namespace {
 
-
 TEST_F(WebViewTest, AFailedLoadIsReported) {
     LocalHttpServer closed;
     closed.setRoot(root);
