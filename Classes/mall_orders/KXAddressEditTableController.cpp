@@ -30,6 +30,12 @@ std::optional<qint64> editorUserId() {
 
 KXAddressEditTableController::KXAddressEditTableController(QObject* parent) : BaseViewController(parent) {}
 
+KXAddressEditTableController::~KXAddressEditTableController() {
+    // Shown, the sheet sits on the navigation view, which outlives the editor; dismissed, it has no
+    // parent at all. Either way nothing else deletes it.
+    delete m_picker;
+}
+
 void KXAddressEditTableController::setAddress(const JSAddress& address) {
     if (!m_address)
         m_address = std::make_shared<JSAddress>();

@@ -30,6 +30,7 @@ class KXAddressEditTableController : public BaseViewController,
     static constexpr int kAreaRow = 1;
 
     explicit KXAddressEditTableController(QObject* parent = nullptr);
+    ~KXAddressEditTableController() override;
 
     // Copies the address's ids, texts and region names into the editor's own address.
     void setAddress(const JSAddress& address);
@@ -74,6 +75,7 @@ class KXAddressEditTableController : public BaseViewController,
     bool m_loading = false;
     bool m_saving = false;
     TableView* m_table = nullptr;
+    // Kept between openings; a dismissed sheet has no parent, so the editor deletes it.
     QPointer<KXPickerView> m_picker;
     BarButtonItem* m_done = nullptr;
 };

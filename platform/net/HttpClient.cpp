@@ -447,6 +447,22 @@ QNetworkAccessManager* HttpClient::networkAccessManager() {
         manager = new QNetworkAccessManager(app);
         if (app && manager->thread() != app->thread())
             manager->moveToThread(app->thread());
+        if (app) {
+            // Replies still open at quit are aborted while exec() can still run their deferred deletion.
+            QObject::connect(
+                QCoreApplication::instance(), &QCoreApplication::aboutToQuit, manager.data(), [] {
+                    QList<QPointer<HttpRequest>> open;
+                    {
+                        QMutexLocker lock(&liveRequestsMutex());
+                        for (auto it = liveRequests().cbegin(); it != liveRequests().cend(); ++it)
+                            open.append(const_cast<HttpRequest*>(it.key()));
+                    }
+                    for (const QPointer<HttpRequest>& request : open) {
+                        if (request)
+                            request->cancel();
+                    }
+                });
+        }
         manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     }
     return manager;
