@@ -139,8 +139,8 @@ void KXStartVCRegistViewController::layoutViews() {
 void KXStartVCRegistViewController::placeBrowseButton(const QRectF& frame) {
     // The phone draws the title past the 80 × 15 frame; the button here clips what it holds, so it
     // grows by that overhang, its content kept where it was by as much content inset.
-    const QMarginsF spec(0, 0, -20, 0);
-    m_rightJump->setContentEdgeInsets(spec);
+    const QMarginsF titleInset(0, 0, -20, 0);
+    m_rightJump->setContentEdgeInsets(titleInset);
     KXModalHost::setFrame(m_rightJump, frame);
     m_rightJump->setNeedsLayout(); // now, also before the view shows
     QRect parts;
@@ -150,7 +150,7 @@ void KXStartVCRegistViewController::placeBrowseButton(const QRectF& frame) {
     const QMarginsF over(std::max(0, -parts.left()), std::max(0, -parts.top()),
                          std::max(0, parts.right() + 1 - m_rightJump->width()),
                          std::max(0, parts.bottom() + 1 - m_rightJump->height()));
-    m_rightJump->setContentEdgeInsets(spec + over);
+    m_rightJump->setContentEdgeInsets(titleInset + over);
     KXModalHost::setFrame(m_rightJump, frame.marginsAdded(over));
 }
 
