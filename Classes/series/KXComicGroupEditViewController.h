@@ -23,7 +23,7 @@ class JSComicGroup;
 class KXComicGroupEditViewController : public BaseViewController,
                                        public KXComicGroupReceiver,
                                        public KXComicGroupEditViewDelegate,
-                                       public KXComicGroupEditViewDataSource,
+                                       public KXComicGroupPageDataSource,
                                        public KXComicGroupEditViewUpdateDelegate,
                                        public H5ViewControllerExitDelegate {
     Q_OBJECT

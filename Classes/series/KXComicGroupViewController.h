@@ -24,7 +24,7 @@ class QLabel;
 class KXComicGroupViewController : public BaseViewController,
                                    public KXComicGroupReceiver,
                                    public KXComicGroupViewDelegate,
-                                   public KXComicGroupViewDataSource,
+                                   public KXComicGroupPageDataSource,
                                    public H5ViewControllerExitDelegate {
     Q_OBJECT
     Q_PROPERTY(qint64 group_id READ groupId)
@@ -49,7 +49,7 @@ class KXComicGroupViewController : public BaseViewController,
     KXComicGroupView* groupView();
     QLabel* barTitleLabel() const { return m_barTitle; }
 
-    // KXComicGroupViewDataSource
+    // KXComicGroupPageDataSource
     int numberOfComics() override { return int(m_comics.size()); }
     std::shared_ptr<JSComic> comicAtIndex(int index) override;
     // KXComicGroupViewDelegate
