@@ -54,6 +54,14 @@ LoadMoreControl* pagedFooter(QObject* context, ScrollView* list, const KXListPag
     return footer;
 }
 
+Button* barButton(const QString& image, const QString& objectName) {
+    auto* button = new Button(Button::Type::Custom);
+    button->setObjectName(objectName);
+    button->resize(32, 32);
+    button->setImage(appImage(image));
+    return button;
+}
+
 Button* popupButton(const QString& title, const QString& image, const QString& objectName) {
     auto* button = new Button(Button::Type::Custom);
     button->setObjectName(objectName);

@@ -20,6 +20,8 @@ QLabel* label(QWidget* parent, const QString& objectName, const QString& colour,
               const char* family = "HelveticaNeue-Light");
 Button* textButton(QWidget* parent, const QString& objectName, const QString& title, const QString& colour,
                    double points);
+// A 32 × 32 navigation bar button showing the app image `image`.
+Button* barButton(const QString& image, const QString& objectName);
 // A button of the add-comic popup: 70 × 100, its image above its black title.
 Button* popupButton(const QString& title, const QString& image, const QString& objectName);
 QImage appImage(const QString& name);
