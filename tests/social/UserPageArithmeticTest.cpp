@@ -1,12 +1,12 @@
 // The arithmetic of the user page's rows without a window: where the tags go and how tall their row
 // is, the chart's geometry, when the ability row redraws, the star sign of a birthday, and the page's
 // header frames and title bar.
+#include "core/AnimationClock.h"
 #include "foundation/ConstellationManager.h"
 #include "social/KXShowLabelLayout.h"
 #include "social/KXUserPageCells.h"
 #include "social/KXUserPageLayout.h"
 #include "store/JSUserProperty.h"
-#include "ui/AnimationClock.h"
 #include "ui/LayoutAudit.h"
 #include "ui/Screen.h"
 #include "uikit/KXAbilityGraph.h"

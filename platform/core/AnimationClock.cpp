@@ -1,4 +1,4 @@
-#include "ui/AnimationClock.h"
+#include "core/AnimationClock.h"
 
 AnimationClock* AnimationClock::instance() {
     static AnimationClock* clock = new AnimationClock; // lives for the process
