@@ -102,6 +102,10 @@ bool AnimationClock::isManual() {
     return instance()->m_manual;
 }
 
+qint64 AnimationClock::elapsedMs() {
+    return instance()->now();
+}
+
 void AnimationClock::advance(qint64 milliseconds) {
     AnimationClock* c = instance();
     c->m_manualNow += qMax<qint64>(0, milliseconds);

@@ -39,6 +39,8 @@ class AnimationClock : public QObject {
     static bool isManual();
     static void advance(qint64 milliseconds);
     static void finishAll();
+    // The clock's time in milliseconds: real time in the app, the sum of advance() while manual.
+    static qint64 elapsedMs();
 
   private:
     AnimationClock();
