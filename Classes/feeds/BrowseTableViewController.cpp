@@ -5,6 +5,7 @@
 
 #include "api/KXAPI.h"
 #include "api/KXServerManager.h"
+#include "core/AnimationClock.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
@@ -18,7 +19,6 @@
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "materials/KXDownloadManager.h"
-#include "ui/AnimationClock.h"
 #include "ui/RefreshControl.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"

@@ -8,6 +8,7 @@
 #include "feeds/KXFeedsLogic.h"
 #include "feeds/KXFeedsNotifications.h"
 #include "ui/Button.h"
+#include "ui/LayoutAudit.h"
 #include "ui/Screen.h"
 #include "uikit/AdView.h"
 #include "uikit/KXImageCollectionCell.h"
@@ -135,7 +136,8 @@ KXRecommendComicCell::KXRecommendComicCell(QWidget* parent)
       m_image(new ImageView(m_background)), m_title(label(m_background, light(14), QColor("#2b2b2b"))) {
     setReuseIdentifier(kReuseIdentifier);
     m_background->setBorder(0.5, QColor("#E2E2E2"));
-    m_background->setPassesTouches(true); // a tap on the tile selects it
+    m_background->setPassesTouches(true);                     // a tap on the tile selects it
+    m_title->setProperty(LayoutAudit::kElidesByDesign, true); // one line: a long title ends in "…"
     m_image->setContentMode(ImageView::ContentMode::ScaleToFill);
 }
 

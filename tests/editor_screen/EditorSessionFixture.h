@@ -6,6 +6,7 @@
 
 #include "api/KXAPICore.h"
 #include "api/KXUploadManager.h"
+#include "core/AnimationClock.h"
 #include "core/AppConfig.h"
 #include "core/Preferences.h"
 #include "document/KXComicDocumentFile.h"
@@ -27,7 +28,6 @@
 #include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
-#include "ui/AnimationClock.h"
 #include "ui/CollectionView.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
