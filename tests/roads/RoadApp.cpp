@@ -534,8 +534,9 @@ void RoadApp::settle(int ms) {
 bool RoadApp::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
     QElapsedTimer timer;
     timer.start();
+    const qint64 limit = qint64(timeoutMs) * TestSupport::waitScale();
     while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
+        if (timer.elapsed() > limit)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         AnimationClock::advance(kFrameMs);

@@ -8,12 +8,20 @@
 
 namespace TestSupport {
 
-// Spins the event loop until the condition holds or the time runs out; returns the condition.
+// How much longer waits may take than their nominal time: instrumented builds (the sanitizer tree sets
+// TESSEL_TEST_WAIT_SCALE) run several times slower, and a condition that will hold must not time out.
+inline int waitScale() {
+    static const int scale = qBound(1, qEnvironmentVariableIntValue("TESSEL_TEST_WAIT_SCALE"), 10);
+    return scale;
+}
+
+// Spins the event loop until the condition holds or the (scaled) time runs out; returns the condition.
 inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
     QElapsedTimer timer;
     timer.start();
+    const qint64 limit = qint64(timeoutMs) * waitScale();
     while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
+        if (timer.elapsed() > limit)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
