@@ -1,6 +1,7 @@
 #include "mall_orders/KXMallRecordCells.h"
 
 #include "core/Localization.h"
+#include "mall/KXMallLook.h"
 #include "mall_orders/KXMallOrderLook.h"
 #include "mall_orders/KXMallOrderRules.h"
 #include "store/JSOrder.h"
@@ -15,11 +16,11 @@ KXExchangeRecordCell::KXExchangeRecordCell(QWidget* parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent) {
     m_icon = new ImageView(contentView());
     m_icon->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    m_info = KXMallOrderLook::label(16, KXMallOrderLook::dark(), contentView());
+    m_info = KXMallOrderLook::label(16, KXMallLook::dark(), contentView());
     m_info->setObjectName(QStringLiteral("recordNameLabel"));
-    m_gold = KXMallOrderLook::label(14, KXMallOrderLook::dark(), contentView());
+    m_gold = KXMallOrderLook::label(14, KXMallLook::dark(), contentView());
     m_gold->setObjectName(QStringLiteral("recordPaidLabel"));
-    m_detail = KXMallOrderLook::label(14, KXMallOrderLook::grey(), contentView());
+    m_detail = KXMallOrderLook::label(14, KXMallLook::grey(), contentView());
     m_detail->setObjectName(QStringLiteral("recordCountLabel"));
 }
 
@@ -50,7 +51,7 @@ int KXMulityLableCell::titleColumnWidth(const QStringList& titles) {
     for (const QString& title : titles)
         if (title.size() > longest.size())
             longest = title;
-    return QFontMetrics(KXMallOrderLook::font(18)).horizontalAdvance(longest);
+    return QFontMetrics(KXMallLook::light(18)).horizontalAdvance(longest);
 }
 
 double KXMulityLableCell::setUpLabelsWithDictionary(const QMap<QString, QString>& values,
@@ -63,10 +64,10 @@ double KXMulityLableCell::setUpLabelsWithDictionary(const QMap<QString, QString>
     const int column = titleColumnWidth(titles);
     int h = 0;
     for (const QString& title : titles) {
-        QLabel* name = KXMallOrderLook::label(14, KXMallOrderLook::dark(), contentView());
+        QLabel* name = KXMallOrderLook::label(14, KXMallLook::dark(), contentView());
         name->setText(title.isEmpty() ? QString() : title + QStringLiteral(":"));
         name->setGeometry(10, h + 10, column, 15);
-        QLabel* value = KXMallOrderLook::label(14, KXMallOrderLook::dark(), contentView());
+        QLabel* value = KXMallOrderLook::label(14, KXMallLook::dark(), contentView());
         value->setWordWrap(true);
         value->setText(values.value(title));
         const int height = KXMallOrderLook::textHeight(value->text(), 14, screenWidth / 2);
