@@ -72,16 +72,10 @@ void textRowChanged(TableViewCell* cell, QObject* delegate, const QString& text)
 }
 
 KXMItemSampleCell::KXMItemSampleCell(QWidget* parent)
-    : TableViewCell(Style::Default, kReuseIdentifier, parent) {
-    m_icon = new ImageView(contentView());
-    m_icon->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    m_info = KXMallOrderLook::label(17, KXMallLook::grey(), contentView());
-    m_info->setObjectName(QStringLiteral("itemInfoLabel"));
-    m_gold = KXMallOrderLook::label(14, KXMallLook::accent(), contentView());
-    m_gold->setObjectName(QStringLiteral("itemGoldLabel"));
-    m_detail = KXMallOrderLook::label(14, KXMallLook::grey(), contentView());
-    m_detail->setObjectName(QStringLiteral("itemDetailLabel"));
-}
+    : KXMallGoodRow(kReuseIdentifier, {17, KXMallLook::grey(), QStringLiteral("itemInfoLabel")},
+                    {14, KXMallLook::accent(), QStringLiteral("itemGoldLabel")},
+                    {14, KXMallLook::grey(), QStringLiteral("itemDetailLabel")}, Order::GoldAboveDetail,
+                    parent) {}
 
 void KXMItemSampleCell::fillCellWithModel(const std::shared_ptr<JSMItem>& item) {
     m_detail->clear();
@@ -91,16 +85,6 @@ void KXMItemSampleCell::fillCellWithModel(const std::shared_ptr<JSMItem>& item) 
     m_info->setText(item->item_name.value_or(QString()));
     m_gold->setText(QString::number(item->item_gold.value_or(0)) + KXLocalizedString("goldCoin"));
     KXUtil::setImageView(m_icon, item->item_url.value_or(QString()), QStringLiteral("Loading"));
-}
-
-void KXMItemSampleCell::layoutSubviews() {
-    TableViewCell::layoutSubviews();
-    const QRect area = contentView()->rect();
-    m_icon->setGeometry(10, 10, 60, 60);
-    const int x = 80, w = area.width() - x - 10;
-    m_info->setGeometry(x, 8, w, 22);
-    m_gold->setGeometry(x, 32, w, 20);
-    m_detail->setGeometry(x, 54, w, 20);
 }
 
 KXMOrderExchangeCell::KXMOrderExchangeCell(QWidget* parent)

@@ -13,16 +13,10 @@
 #include <QLabel>
 
 KXExchangeRecordCell::KXExchangeRecordCell(QWidget* parent)
-    : TableViewCell(Style::Default, kReuseIdentifier, parent) {
-    m_icon = new ImageView(contentView());
-    m_icon->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    m_info = KXMallOrderLook::label(16, KXMallLook::dark(), contentView());
-    m_info->setObjectName(QStringLiteral("recordNameLabel"));
-    m_gold = KXMallOrderLook::label(14, KXMallLook::dark(), contentView());
-    m_gold->setObjectName(QStringLiteral("recordPaidLabel"));
-    m_detail = KXMallOrderLook::label(14, KXMallLook::grey(), contentView());
-    m_detail->setObjectName(QStringLiteral("recordCountLabel"));
-}
+    : KXMallGoodRow(kReuseIdentifier, {16, KXMallLook::dark(), QStringLiteral("recordNameLabel")},
+                    {14, KXMallLook::dark(), QStringLiteral("recordPaidLabel")},
+                    {14, KXMallLook::grey(), QStringLiteral("recordCountLabel")}, Order::DetailAboveGold,
+                    parent) {}
 
 void KXExchangeRecordCell::configureCellWithOrder(const std::shared_ptr<JSOrder>& order) {
     if (!order)
@@ -31,16 +25,6 @@ void KXExchangeRecordCell::configureCellWithOrder(const std::shared_ptr<JSOrder>
     m_detail->setText(QStringLiteral("x") + order->item_num.value_or(QString()));
     m_gold->setText(KXOrderTexts::paidText(*order));
     KXUtil::setImageView(m_icon, order->item_url.value_or(QString()), QStringLiteral("Loading"));
-}
-
-void KXExchangeRecordCell::layoutSubviews() {
-    TableViewCell::layoutSubviews();
-    const QRect area = contentView()->rect();
-    m_icon->setGeometry(10, 10, 60, 60);
-    const int x = 80, w = area.width() - x - 10;
-    m_info->setGeometry(x, 8, w, 22);
-    m_detail->setGeometry(x, 32, w, 20);
-    m_gold->setGeometry(x, 54, w, 20);
 }
 
 KXMulityLableCell::KXMulityLableCell(QWidget* parent)
