@@ -4,6 +4,7 @@
 #include "core/Localization.h"
 #include "foundation/Settings.h"
 #include "mall/KXMallLook.h"
+#include "mall/KXMallRecommended.h"
 #include "mall/KXMallStripCells.h"
 #include "mall_orders/KXMallOrderCells.h"
 #include "mall_orders/KXMallOrderLook.h"
@@ -17,7 +18,6 @@
 #include "ui/NavigationItem.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXPlainButton.h"
-#include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 
@@ -34,21 +34,10 @@ void KXMallExchangeViewController::viewDidLoad() {
     navigationItem()->setLeftBarButtonItem(KXMallOrderLook::backItem(this, QStringLiteral("resultBack")));
     navigationItem()->setRightBarButtonItem(KXMallOrderLook::homeItem(this, QStringLiteral("resultHome")));
 
-    QVariantMap related;
-    if (m_item && m_item->item_id && m_item->item_type)
-        related = {{QStringLiteral("item_id"), *m_item->item_id},
-                   {QStringLiteral("type_id"), *m_item->item_type}};
-    KXAPI::getMallRelativeItemsWithParameter(
-        related,
-        [this](QList<std::shared_ptr<JSMItem>> items, std::optional<KXError> error) {
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            m_relative.append(items);
-            m_table->reloadData();
-        },
-        this);
+    KXMallRecommended::request(m_item, this, [this](const KXMallRecommended::Goods& goods) {
+        m_relative.append(goods);
+        m_table->reloadData();
+    });
 
     auto* layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -211,17 +200,7 @@ void KXMallExchangeViewController::didSelectRowAtIndexPath(TableView* tableView,
 }
 
 void KXMallExchangeViewController::openRelative(const QString& position) {
-    bool ok = false;
-    const int index = position.toInt(&ok);
-    const auto good = ok ? m_relative.value(index) : nullptr;
-    ViewController* detail = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMallStoryboard,
-                                                                     KXScreenIds::kMItemDetailViewController);
-    if (!good || !detail || !navigationController()) {
-        delete detail;
-        return;
-    }
+    // No countdown goes along: the detail counts down from its own record.
     const auto profile = Settings::getUserProfile();
-    KXScreenHandoff::handOff(detail, &KXMallItemReceiver::setMallItem,
-                             KXMallItemHandoff{good, 0, profile ? profile->user_id.value_or(0) : 0, {}});
-    navigationController()->pushViewController(detail, true);
+    KXMallRecommended::open(this, m_relative, position, profile ? profile->user_id.value_or(0) : 0, {});
 }
