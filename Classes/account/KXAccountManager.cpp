@@ -2,6 +2,7 @@
 #include "account/KXAccountManager.h"
 
 #include "api/KXAPI.h"
+#include "core/ClockTimer.h"
 #include "core/KXLog.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
@@ -12,7 +13,6 @@
 #include "services/AppServices.h"
 #include "services/ShareClient.h"
 #include "store/JSShopItem.h"
-#include "ui/ClockTimer.h"
 #include "uikit/KXUtilUI.h"
 
 #include <QJsonArray>

@@ -58,7 +58,7 @@ bool pushFollowSuggestions(ViewController* screen, QObject* delegate);
 
 // Registers the screens of this library in the "Main" storyboard (the older sign-in form under
 // its scene identifier, the older e-mail registration, the registration start screen, the
-// settings table and its binding form) and their segues; run after the stand-ins are registered.
+// settings table and its binding form) and their segues.
 void registerScreens();
 
 } // namespace KXAccountScreens

@@ -1,10 +1,10 @@
 #include "account/KXAnimeView.h"
 
 #include "account/KXAccountNotifications.h"
+#include "core/AnimationClock.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
-#include "ui/AnimationClock.h"
 #include "ui/GestureRecognizers.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"

@@ -2,8 +2,8 @@
 
 #include "account/KXAccountScreens.h"
 #include "account/KXLoginGeometry.h"
+#include "core/AnimationClock.h"
 #include "core/Localization.h"
-#include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"

@@ -1,11 +1,10 @@
 #include "api/KXAPIBeautyShop.h"
 
-#include "api/KXAPICloudPackage.h"
 #include "api/KXAPICore.h"
+#include "api/KXAPIRows.h"
 #include "api/KXAchievementManager.h"
 #include "core/KXLog.h"
 #include "store/JSSPDIYPackage.h"
-#include "store/KXAsset.h"
 
 #include <QJsonObject>
 
@@ -39,12 +38,11 @@ const KXAPIAction& infoRow() {
     return row;
 }
 const KXAPIAction& beautyBuyRow() {
-    static const KXAPIAction row{
-        .controller = "Spdiy",
-        .action = "package_buy",
-        .keys = {"package_id"},
-        .replies = {{"data.asset", JSONMapping::withKeys<KXAsset>(KXAsset::getShopProperties())}},
-        .changesState = true};
+    static const KXAPIAction row{.controller = "Spdiy",
+                                 .action = "package_buy",
+                                 .keys = {"package_id"},
+                                 .replies = {KXAPIRows::purchaseAsset()},
+                                 .changesState = true};
     return row;
 }
 
@@ -88,18 +86,15 @@ void KXAPIBeautyShop::getBeautyShopActionPackageWithPackage_id(
 
 void KXAPIBeautyShop::getBeautyShopBuyPackageWithPackage_id(
     int packageId, KXSplit<KXPairCompletion<QString, QString>> completion, const QObject* owner) {
-    KXAPICore::send(
-        beautyBuyRow(), {{"package_id", packageId}},
-        [completion](const KXAPIReply& reply) {
-            if (reply.response)
-                KXAPIPurchase::applyCoins(reply.first<KXAsset>(QStringLiteral("data.asset")));
-            if (!completion)
-                return;
-            if (reply.error)
-                return completion.deliver(reply, QString(), QString(), reply.error);
-            completion.deliver(reply, reply.response->messageText(),
-                               reply.value(QStringLiteral("data.status")).toString(),
-                               std::optional<KXError>());
-        },
-        owner);
+    KXAPICore::send(beautyBuyRow(), {{"package_id", packageId}},
+                    KXAPIRows::withPurchaseCoins([completion](const KXAPIReply& reply) {
+                        if (!completion)
+                            return;
+                        if (reply.error)
+                            return completion.deliver(reply, QString(), QString(), reply.error);
+                        completion.deliver(reply, reply.response->messageText(),
+                                           reply.value(QStringLiteral("data.status")).toString(),
+                                           std::optional<KXError>());
+                    }),
+                    owner);
 }

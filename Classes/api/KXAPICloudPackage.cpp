@@ -16,8 +16,10 @@
 
 namespace {
 
+using KXAPIRows::purchaseAsset;
 using KXAPIRows::required;
 using KXAPIRows::withDataLog;
+using KXAPIRows::withPurchaseCoins;
 
 enum class Diy { None, Plain, Renamed };
 
@@ -104,12 +106,11 @@ const KXAPIAction& cloudSearchRow() {
 // The action's query names "package_id" once empty; the parameter follows it, so the request and the
 // signed text name it twice. Writes no log lines.
 const KXAPIAction& cloudBuyRow() {
-    static const KXAPIAction row{
-        .controller = "CloudPackage",
-        .action = "buy_cloud_package&package_id=",
-        .keys = {"package_id"},
-        .replies = {{"data.asset", JSONMapping::withKeys<KXAsset>(KXAsset::getShopProperties())}},
-        .changesState = true};
+    static const KXAPIAction row{.controller = "CloudPackage",
+                                 .action = "buy_cloud_package&package_id=",
+                                 .keys = {"package_id"},
+                                 .replies = {purchaseAsset()},
+                                 .changesState = true};
     return row;
 }
 const KXAPIAction& categoryDiyRow() {
@@ -208,18 +209,15 @@ void KXAPICloudPackage::searchShopPackagesWithKeyword(const QString& keyword,
 void KXAPICloudPackage::purchaseShopPackage(const QString& packageId,
                                             KXSplit<KXResultCompletion<QString>> completion,
                                             const QObject* owner) {
-    KXAPICore::send(
-        cloudBuyRow(), {{"package_id", packageId}},
-        [completion](const KXAPIReply& reply) {
-            if (reply.response)
-                KXAPIPurchase::applyCoins(reply.first<KXAsset>(QStringLiteral("data.asset")));
-            if (!completion)
-                return;
-            if (reply.error)
-                return completion.deliver(reply, QString(), reply.error);
-            completion.deliver(reply, reply.response->messageText(), std::optional<KXError>());
-        },
-        owner);
+    KXAPICore::send(cloudBuyRow(), {{"package_id", packageId}},
+                    withPurchaseCoins([completion](const KXAPIReply& reply) {
+                        if (!completion)
+                            return;
+                        if (reply.error)
+                            return completion.deliver(reply, QString(), reply.error);
+                        completion.deliver(reply, reply.response->messageText(), std::optional<KXError>());
+                    }),
+                    owner);
 }
 
 void KXAPICloudPackage::getCloudPackageDiyInfoWithCompletion(KXResultCompletion<Columns> completion,

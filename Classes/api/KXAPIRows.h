@@ -1,9 +1,11 @@
 #pragma once
 // Internal to the action files: the small pieces their rows and special cases share.
 #include "api/KXAPIAction.h"
+#include "api/KXAPICloudPackage.h"
 #include "core/KXLog.h"
 #include "foundation/KXNumber.h"
 #include "store/JSComic.h"
+#include "store/KXAsset.h"
 
 namespace KXAPIRows {
 
@@ -34,6 +36,21 @@ inline KXAPIDone withDataLog(const char* method, KXAPIDone done) {
         if (!reply.error)
             KXLog(QStringLiteral("KXAPI %1() data: %@").arg(QLatin1String(method)),
                   QStringLiteral("<redacted>"));
+        done(reply);
+    };
+}
+
+// A purchase reply's new balance: "data.asset" under the shop's asset keys.
+inline KXReplyDescriptor purchaseAsset() {
+    return KXReplyDescriptor{"data.asset", JSONMapping::withKeys<KXAsset>(KXAsset::getShopProperties())};
+}
+
+// A purchase's coins reach the signed-in user (KXAPIPurchase::applyCoins) on any reply, before `done`
+// sees it and whether or not anyone still waits for it.
+inline KXAPIDone withPurchaseCoins(KXAPIDone done) {
+    return [done](const KXAPIReply& reply) {
+        if (reply.response)
+            KXAPIPurchase::applyCoins(reply.first<KXAsset>(QStringLiteral("data.asset")));
         done(reply);
     };
 }

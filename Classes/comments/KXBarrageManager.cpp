@@ -1,9 +1,9 @@
 #include "comments/KXBarrageManager.h"
 
 #include "comments/KXBarrageLayout.h"
+#include "core/ClockTimer.h"
 #include "foundation/Settings.h"
 #include "store/JSComicComment.h"
-#include "ui/ClockTimer.h"
 
 KXBarrageManager::KXBarrageManager(QObject* parent)
     : QObject(parent), m_timer(new ClockTimer(this)), m_random(QRandomGenerator::global()->generate()) {

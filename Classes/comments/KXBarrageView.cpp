@@ -1,9 +1,9 @@
 #include "comments/KXBarrageView.h"
 
 #include "comments/KXBarrageLayout.h"
+#include "core/ClockTimer.h"
 #include "foundation/StringHelpers.h"
 #include "store/JSComicComment.h"
-#include "ui/ClockTimer.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/LayoutAudit.h"

@@ -1,6 +1,5 @@
 #pragma once
-// Puts discovery's screens into the "Main" storyboard under their identifiers (replacing the
-// stand-ins there).
+// Puts discovery's screens into the "Main" storyboard under their identifiers.
 namespace KXDiscoveryScreens {
 void registerScreens();
 }

@@ -2,6 +2,7 @@
 
 #include "account/KXAccountScreens.h"
 #include "api/KXAPI.h"
+#include "core/AnimationClock.h"
 #include "core/Bundle.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
@@ -13,7 +14,6 @@
 #include "discovery/KXRankingParts.h"
 #include "foundation/KXConstants.h"
 #include "social/KXSocialNotifications.h"
-#include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"

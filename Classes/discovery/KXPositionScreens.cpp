@@ -158,14 +158,8 @@ void KXTopicComicViewController::downloadData(const KXListPaging::Request& reque
         [this, request](QList<std::shared_ptr<JSComic>> comics, std::optional<KXError> error) {
             if (!finishPage(request, error ? std::nullopt : std::optional<qsizetype>(comics.size()), 5))
                 return;
-            if (error)
-                return KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            if (comics.isEmpty())
-                return;
-            if (request.refresh)
-                m_comics.clear();
-            m_comics.append(comics);
-            m_table->reloadData();
+            if (KXDiscoveryViews::takePage(m_comics, comics, request.refresh, error))
+                m_table->reloadData();
         },
         this);
 }
@@ -215,14 +209,8 @@ void KXTopicActivityViewController::downloadData(const KXListPaging::Request& re
         [this, request](QList<std::shared_ptr<JSTopicActivityModel>> items, std::optional<KXError> error) {
             if (!finishPage(request, error ? std::nullopt : std::optional<qsizetype>(items.size()), 7))
                 return;
-            if (error)
-                return KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            if (items.isEmpty())
-                return;
-            if (request.refresh)
-                m_items.clear();
-            m_items.append(items);
-            m_table->reloadData();
+            if (KXDiscoveryViews::takePage(m_items, items, request.refresh, error))
+                m_table->reloadData();
         },
         this);
 }

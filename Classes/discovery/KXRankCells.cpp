@@ -1,8 +1,8 @@
 #include "discovery/KXRankCells.h"
 
+#include "core/AnimationClock.h"
 #include "core/Localization.h"
 #include "discovery/KXDiscoveryViews.h"
-#include "ui/AnimationClock.h"
 #include "ui/Fonts.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXPlainButton.h"

@@ -173,14 +173,8 @@ void KXTopicComicCollectionViewController::getComicList(bool reload) {
                 m_refresh->endRefreshing();
             if (m_more && m_more->state() == LoadMoreControl::State::Loading)
                 m_more->endLoading();
-            if (error)
-                return KXUtil::showAlertToastWithMessage(error->localizedDescription);
-            if (comics.isEmpty())
-                return;
-            if (request.refresh)
-                m_comics.clear();
-            m_comics.append(comics);
-            m_grid->reloadData();
+            if (KXDiscoveryViews::takePage(m_comics, comics, request.refresh, error))
+                m_grid->reloadData();
         },
         this);
 }

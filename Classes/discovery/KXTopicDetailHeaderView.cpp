@@ -1,9 +1,9 @@
 #include "discovery/KXTopicDetailHeaderView.h"
 
+#include "core/AnimationClock.h"
 #include "core/Localization.h"
 #include "discovery/KXDiscoveryViews.h"
 #include "discovery/KXTopicPageLayout.h"
-#include "ui/AnimationClock.h"
 #include "ui/Fonts.h"
 #include "uikit/KXUtilUI.h"
 #include "uikit/SubSegmentedControl.h"

@@ -63,9 +63,7 @@ void KXTopicDetailViewController::viewDidLoad() {
 void KXTopicDetailViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     KXUtil::beginLogPageView(kPageName);
-    KXNavigationBarStyle::configNavigationBar(this);
-    if (NavigationController* navigation = navigationController())
-        navigation->setNavigationBarHidden(false, animated);
+    KXNavigationBarStyle::showNavigationBar(this, animated);
 }
 
 void KXTopicDetailViewController::viewDidAppear(bool animated) {

@@ -2,6 +2,7 @@
 // scrolling and up by pulling, "To Top" turning it to the ranking from the first place; follow in
 // place, and a tap on the own row opens the ranking among followed users.
 #include "api/KXAPI.h"
+#include "core/AnimationClock.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "discovery/KXDiscoveryLogic.h"
@@ -15,7 +16,6 @@
 #include "rewards/KXRewardAnimationObject.h"
 #include "social/KXSocialNotifications.h"
 #include "store/JSUserProfile.h"
-#include "ui/AnimationClock.h"
 #include "uikit/KXPlainButton.h"
 #include "uikit/KXUtilUI.h"
 

@@ -1,6 +1,7 @@
 #include "document/KXDocumentValues.h"
 
 #include "core/NumberCast.h"
+#include "net/JSONTransform.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -75,13 +76,11 @@ bool boolean(const QJsonValue& value, bool fallback) {
     case QJsonValue::Double:
         return value.toDouble() != 0;
     case QJsonValue::String: {
-        const QString t = value.toString().trimmed().toLower();
-        if (t == QLatin1String("true") || t == QLatin1String("yes"))
-            return true;
-        if (t == QLatin1String("false") || t == QLatin1String("no"))
-            return false;
+        if (const auto word = JSONTransform::boolWord(value.toString()))
+            return *word;
+        // Numeric text by the document's own, looser rule, not the server mapping's.
         bool ok = false;
-        const double d = t.toDouble(&ok);
+        const double d = value.toString().trimmed().toLower().toDouble(&ok);
         return ok ? d != 0 : fallback;
     }
     default:

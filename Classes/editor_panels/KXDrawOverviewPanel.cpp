@@ -1,9 +1,9 @@
 #include "editor_panels/KXDrawOverviewPanel.h"
 
+#include "core/AnimationClock.h"
 #include "core/Localization.h"
 #include "editor_panels/KXMaterialSelectPanel.h"
 #include "editor_panels/KXPanelGeometry.h"
-#include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/Fonts.h"

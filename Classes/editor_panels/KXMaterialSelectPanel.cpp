@@ -1,8 +1,8 @@
 #include "editor_panels/KXMaterialSelectPanel.h"
 
+#include "core/AnimationClock.h"
 #include "core/Localization.h"
 #include "editor_panels/KXMaterialPanelHeader.h"
-#include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"

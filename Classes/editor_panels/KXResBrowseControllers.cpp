@@ -1,8 +1,8 @@
 #include "editor_panels/KXResBrowseControllers.h"
 
+#include "core/AnimationClock.h"
 #include "editor_panels/KXResBrowseGeometry.h"
 #include "editor_panels/KXResBrowserCells.h"
-#include "ui/AnimationClock.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "uikit/KXScreenIds.h"

@@ -5,6 +5,7 @@
 
 #include "api/KXAPI.h"
 #include "api/KXServerManager.h"
+#include "core/AnimationClock.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
@@ -18,7 +19,6 @@
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
 #include "materials/KXDownloadManager.h"
-#include "ui/AnimationClock.h"
 #include "ui/RefreshControl.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
@@ -277,18 +277,8 @@ void BrowseTableViewController::endOfListPull() {
     // The position feed ends silently: its short page switched the footer off already.
     const auto end =
         feed() == Feed::Position && m_paging.isAll() ? KXListPaging::EndAction::Nothing : m_paging.reachEnd();
-    switch (end) {
-    case KXListPaging::EndAction::LoadNext:
-        loadPage(false);
-        return;
-    case KXListPaging::EndAction::ShowEnd:
-        KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
-        setInfiniteScrolling(false);
-        break;
-    case KXListPaging::EndAction::Nothing:
-        break;
-    }
-    m_loadMore->endLoading();
+    KXFeedViews::answerEndOfList(
+        end, m_loadMore, [this] { loadPage(false); }, [this] { setInfiniteScrolling(false); });
 }
 
 void BrowseTableViewController::reloadData() {

@@ -8,6 +8,7 @@
 #include "feeds/KXFeedsLogic.h"
 #include "feeds/KXFeedsNotifications.h"
 #include "ui/Button.h"
+#include "ui/LayoutAudit.h"
 #include "ui/Screen.h"
 #include "uikit/AdView.h"
 #include "uikit/KXImageCollectionCell.h"
@@ -56,11 +57,12 @@ void KXFeedGridRow::layoutSubviews() {
     m_collection->setGeometry(contentView()->rect());
 }
 
-// The comic grid with likes.
-
-int KXComicCollectionDataSource::numberOfItemsInSection(CollectionView*, int) {
-    return int(comics.size());
+void KXFeedGridRow::reloadFromStart() {
+    m_collection->setContentOffset(QPointF(0, 0));
+    m_collection->reloadData();
 }
+
+// The comic grid with likes.
 
 CollectionViewCell* KXComicCollectionDataSource::cellForItemAtIndexPath(CollectionView* view,
                                                                         const IndexPath& indexPath) {
@@ -116,13 +118,7 @@ void KXComicCollectionDataSource::tapLike(int index) {
 
 KXContainerCell::KXContainerCell(QWidget* parent)
     : KXFeedGridRow(kReuseIdentifier, collectionItemSize(), 5, 8, QMarginsF(5, 0, 5, 0), parent),
-      m_source(new KXComicCollectionDataSource()) {
-    m_source->setParent(this);
-    m_source->collectionView = collectionView();
-    collectionView()->registerCell(KXComicCollectionCell::kReuseIdentifier,
-                                   [] { return new KXComicCollectionCell(); });
-    setDataSource(m_source);
-}
+      m_source(adoptSource<KXComicCollectionCell>(new KXComicCollectionDataSource())) {}
 
 QSizeF KXContainerCell::collectionItemSize() {
     return KXFeaturedSizes::containerItemSize(featuredScreenWidth());
@@ -130,8 +126,7 @@ QSizeF KXContainerCell::collectionItemSize() {
 
 void KXContainerCell::setComics(const KXComicList& comics) {
     m_source->comics = comics;
-    collectionView()->setContentOffset(QPointF(0, 0));
-    collectionView()->reloadData();
+    reloadFromStart();
 }
 
 // The comic grid.
@@ -141,7 +136,8 @@ KXRecommendComicCell::KXRecommendComicCell(QWidget* parent)
       m_image(new ImageView(m_background)), m_title(label(m_background, light(14), QColor("#2b2b2b"))) {
     setReuseIdentifier(kReuseIdentifier);
     m_background->setBorder(0.5, QColor("#E2E2E2"));
-    m_background->setPassesTouches(true); // a tap on the tile selects it
+    m_background->setPassesTouches(true);                     // a tap on the tile selects it
+    m_title->setProperty(LayoutAudit::kElidesByDesign, true); // one line: a long title ends in "…"
     m_image->setContentMode(ImageView::ContentMode::ScaleToFill);
 }
 
@@ -169,10 +165,6 @@ void KXRecommendComicCell::showTitle() {
     m_title->setText(m_title->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, m_title->width()));
 }
 
-int KXRecomComicDataSource::numberOfItemsInSection(CollectionView*, int) {
-    return int(comics.size());
-}
-
 CollectionViewCell* KXRecomComicDataSource::cellForItemAtIndexPath(CollectionView* view,
                                                                    const IndexPath& indexPath) {
     auto* cell = static_cast<KXRecommendComicCell*>(
@@ -193,13 +185,7 @@ void KXRecomComicDataSource::didSelectItemAtIndexPath(CollectionView*, const Ind
 
 KXRecomComicContainCell::KXRecomComicContainCell(QWidget* parent)
     : KXFeedGridRow(kReuseIdentifier, collectionItemSize(), 6.5, 20, QMarginsF(10, 0, 10, 0), parent),
-      m_source(new KXRecomComicDataSource()) {
-    m_source->setParent(this);
-    m_source->collectionView = collectionView();
-    collectionView()->registerCell(KXRecommendComicCell::kReuseIdentifier,
-                                   [] { return new KXRecommendComicCell(); });
-    setDataSource(m_source);
-}
+      m_source(adoptSource<KXRecommendComicCell>(new KXRecomComicDataSource())) {}
 
 QSizeF KXRecomComicContainCell::collectionItemSize() {
     return KXFeaturedSizes::recomComicItemSize(featuredScreenWidth());
@@ -211,8 +197,7 @@ double KXRecomComicContainCell::calculateCellHeight(int count) {
 
 void KXRecomComicContainCell::setComics(const KXComicList& comics) {
     m_source->comics = comics;
-    collectionView()->setContentOffset(QPointF(0, 0));
-    collectionView()->reloadData();
+    reloadFromStart();
 }
 
 // The series grid.
@@ -242,10 +227,6 @@ void KXComicNewCollectionViewCell::resizeEvent(QResizeEvent* event) {
     m_intro->setGeometry(6, h - 28, w - 12, 20);
 }
 
-int KXComicNewCollectionDataSource::numberOfItemsInSection(CollectionView*, int) {
-    return int(comics.size());
-}
-
 CollectionViewCell* KXComicNewCollectionDataSource::cellForItemAtIndexPath(CollectionView* view,
                                                                            const IndexPath& indexPath) {
     auto* cell = static_cast<KXComicNewCollectionViewCell*>(
@@ -268,13 +249,7 @@ void KXComicNewCollectionDataSource::didSelectItemAtIndexPath(CollectionView*, c
 
 KXSerialContainerCell::KXSerialContainerCell(QWidget* parent)
     : KXFeedGridRow(kReuseIdentifier, collectionItemSize(), 15, 20, QMarginsF(10, 0, 10, 0), parent),
-      m_source(new KXComicNewCollectionDataSource()) {
-    m_source->setParent(this);
-    m_source->collectionView = collectionView();
-    collectionView()->registerCell(KXComicNewCollectionViewCell::kReuseIdentifier,
-                                   [] { return new KXComicNewCollectionViewCell(); });
-    setDataSource(m_source);
-}
+      m_source(adoptSource<KXComicNewCollectionViewCell>(new KXComicNewCollectionDataSource())) {}
 
 QSizeF KXSerialContainerCell::collectionItemSize() {
     return KXFeaturedSizes::serialItemSize(featuredScreenWidth());
@@ -287,8 +262,7 @@ double KXSerialContainerCell::calculateCellHeight(int count) {
 void KXSerialContainerCell::setComics(const KXGroupList& groups) {
     m_source->category = m_category;
     m_source->comics = groups;
-    collectionView()->setContentOffset(QPointF(0, 0));
-    collectionView()->reloadData();
+    reloadFromStart();
 }
 
 // The activity tiles.

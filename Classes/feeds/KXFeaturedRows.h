@@ -24,6 +24,17 @@ using KXComicList = QList<std::shared_ptr<JSComic>>;
 using KXGroupList = QList<std::shared_ptr<JSComicGroup>>;
 using KXCategoryList = QList<std::shared_ptr<JSCategory>>;
 
+// A grid's data source and delegate: the items it shows and the grid it fills (for replies that land
+// after the grid was given other items).
+template <class Model>
+class KXFeedGridSource : public QObject, public CollectionViewDataSource, public CollectionViewDelegate {
+  public:
+    QList<std::shared_ptr<Model>> comics;
+    QPointer<CollectionView> collectionView;
+
+    int numberOfItemsInSection(CollectionView*, int) override { return int(comics.size()); }
+};
+
 // A table row holding one grid that does not scroll on a status-bar tap.
 class KXFeedGridRow : public TableViewCell {
     Q_OBJECT
@@ -36,21 +47,26 @@ class KXFeedGridRow : public TableViewCell {
 
   protected:
     void layoutSubviews() override;
+    // The row's own data source: parented to the row, pointed at the grid and handed to it; the grid
+    // shows `Cell`s.
+    template <class Cell, class Source> Source* adoptSource(Source* source) {
+        source->setParent(this);
+        source->collectionView = m_collection;
+        m_collection->registerCell(Cell::kReuseIdentifier, [] { return new Cell(); });
+        setDataSource(source);
+        return source;
+    }
+    // The grid shows its data source's items again, from the first.
+    void reloadFromStart();
 
   private:
     CollectionView* m_collection;
 };
 
 // The comic grid with likes (category 5): thumbnail cards with a heart.
-class KXComicCollectionDataSource : public QObject,
-                                    public CollectionViewDataSource,
-                                    public CollectionViewDelegate {
+class KXComicCollectionDataSource : public KXFeedGridSource<JSComic> {
     Q_OBJECT
   public:
-    KXComicList comics;
-    QPointer<CollectionView> collectionView;
-
-    int numberOfItemsInSection(CollectionView* view, int section) override;
     CollectionViewCell* cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) override;
     void didSelectItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) override;
     // The heart of the item at `index`: likes the comic once (a liked comic sends nothing).
@@ -95,15 +111,9 @@ class KXRecommendComicCell : public CollectionViewCell {
     QString m_fullTitle;
 };
 
-class KXRecomComicDataSource : public QObject,
-                               public CollectionViewDataSource,
-                               public CollectionViewDelegate {
+class KXRecomComicDataSource : public KXFeedGridSource<JSComic> {
     Q_OBJECT
   public:
-    KXComicList comics;
-    QPointer<CollectionView> collectionView;
-
-    int numberOfItemsInSection(CollectionView* view, int section) override;
     CollectionViewCell* cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) override;
     void didSelectItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) override;
 };
@@ -143,16 +153,11 @@ class KXComicNewCollectionViewCell : public CollectionViewCell {
     QLabel* m_intro;
 };
 
-class KXComicNewCollectionDataSource : public QObject,
-                                       public CollectionViewDataSource,
-                                       public CollectionViewDelegate {
+class KXComicNewCollectionDataSource : public KXFeedGridSource<JSComicGroup> {
     Q_OBJECT
   public:
-    KXGroupList comics;
     std::shared_ptr<JSCategory> category;
-    QPointer<CollectionView> collectionView;
 
-    int numberOfItemsInSection(CollectionView* view, int section) override;
     CollectionViewCell* cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) override;
     void didSelectItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) override;
 };

@@ -3,6 +3,7 @@
 #include "core/Localization.h"
 #include "feeds/KXFeedViews.h"
 #include "ui/Button.h"
+#include "ui/LayoutAudit.h"
 #include "ui/TableView.h"
 #include "uikit/KXPanelView.h"
 
@@ -22,6 +23,7 @@ KXComicCollectionCell::KXComicCollectionCell(QWidget* parent)
       m_rankNum(label(m_container, light(12), Qt::white)) {
     setReuseIdentifier(kReuseIdentifier);
     m_likeButton->setObjectName(QStringLiteral("likeButton"));
+    m_name->setProperty(LayoutAudit::kElidesByDesign, true); // a long name ends in "…" before the counts
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     m_container->setPassesTouches(true); // a tap beside the like button selects the comic
     m_titleImage->setContentMode(ImageView::ContentMode::ScaleAspectFill);

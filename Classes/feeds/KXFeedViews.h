@@ -1,11 +1,14 @@
 #pragma once
 // Small widget helpers the feed files share: labels in a font and colour, a picture shipped with
-// the app in an image view, a child that fills its parent, the pull-up footer switched on and off,
-// the tabs' title segments.
+// the app in an image view, a child that fills its parent, the pull-up footer switched on and off and
+// answering the end of a feed, the tabs' title segments.
+#include "core/Localization.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/RefreshControl.h"
 #include "uikit/KXAppImage.h"
+#include "uikit/KXListPaging.h"
+#include "uikit/KXUtilUI.h"
 #include "uikit/SubSegmentedControl.h"
 
 #include <QColor>
@@ -100,6 +103,25 @@ inline void switchLoadMore(LoadMoreControl* control, bool on) {
         control->setNoMoreData();
         control->hide();
     }
+}
+
+// The end of a feed's table came into view (`end` from its paging): `loadNext` asks for the next page;
+// an end just known shows "That's all." and calls `switchOff`. The footer's spinner stops unless a page
+// was asked for.
+inline void answerEndOfList(KXListPaging::EndAction end, LoadMoreControl* footer,
+                            const std::function<void()>& loadNext, const std::function<void()>& switchOff) {
+    switch (end) {
+    case KXListPaging::EndAction::LoadNext:
+        loadNext();
+        return;
+    case KXListPaging::EndAction::ShowEnd:
+        KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
+        switchOff();
+        break;
+    case KXListPaging::EndAction::Nothing:
+        break;
+    }
+    footer->endLoading();
 }
 
 // The segments in a tab's navigation bar: white on the bar for the chosen title, pale pink for the

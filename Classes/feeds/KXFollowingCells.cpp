@@ -91,49 +91,49 @@ void KXNewComicCell::layoutSubviews() {
     m_likesCount->setGeometry(2 * third + third / 2, bar + 8, third / 2, 20);
 }
 
-KXSerialTypeCell::KXSerialTypeCell(QWidget* parent)
-    : TableViewCell(Style::Default, kReuseIdentifier, parent),
-      m_card(new KXPanelView(Qt::white, 5, contentView())), m_avatar(new ImageView(m_card)),
-      m_author(label(m_card, light(14), QColor("#222222"))),
-      m_update(label(m_card, light(11), QColor("#999999"))), m_type(followingTypeBadge(m_card, "Serial")),
-      m_serial(label(m_card, light(15), QColor("#222222"))), m_cover(new ImageView(m_card)) {
+KXFollowingCardCell::KXFollowingCardCell(const QString& reuseIdentifier, const char* typeText, int coverTop,
+                                         QWidget* parent)
+    : TableViewCell(Style::Default, reuseIdentifier, parent),
+      m_card(new KXPanelView(Qt::white, 5, contentView())), m_type(followingTypeBadge(m_card, typeText)),
+      m_cover(new ImageView(m_card)), m_coverTop(coverTop) {
     setSelectionStyle(SelectionStyle::None);
     m_cover->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     m_card->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void KXSerialTypeCell::layoutSubviews() {
+void KXFollowingCardCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
     const int w = contentView()->width();
     const int h = contentView()->height();
     m_card->setGeometry(5, 5, w - 10, h - 10);
     const int cw = m_card->width();
+    m_type->setGeometry(cw - 80, 14, 70, 20);
+    m_cover->setGeometry(10, m_coverTop, cw - 20, qMax(0, m_card->height() - m_coverTop - 10));
+}
+
+KXSerialTypeCell::KXSerialTypeCell(QWidget* parent)
+    : KXFollowingCardCell(kReuseIdentifier, "Serial", 80, parent), m_avatar(new ImageView(card())),
+      m_author(label(card(), light(14), QColor("#222222"))),
+      m_update(label(card(), light(11), QColor("#999999"))),
+      m_serial(label(card(), light(15), QColor("#222222"))) {}
+
+void KXSerialTypeCell::layoutSubviews() {
+    KXFollowingCardCell::layoutSubviews();
+    const int cw = card()->width();
     m_avatar->setGeometry(10, 10, 34, 34);
     m_author->setGeometry(52, 10, cw - 140, 18);
     m_update->setGeometry(52, 28, cw - 140, 16);
-    m_type->setGeometry(cw - 80, 14, 70, 20);
     m_serial->setGeometry(10, 52, cw - 20, 22);
-    m_cover->setGeometry(10, 80, cw - 20, qMax(0, m_card->height() - 90));
 }
 
 KXTopicTypeCell::KXTopicTypeCell(QWidget* parent)
-    : TableViewCell(Style::Default, kReuseIdentifier, parent),
-      m_card(new KXPanelView(Qt::white, 5, contentView())), m_type(followingTypeBadge(m_card, "Topic")),
-      m_title(label(m_card, light(15), QColor("#222222"))),
-      m_topic(label(m_card, light(12), QColor("#fc6970"))), m_cover(new ImageView(m_card)) {
-    setSelectionStyle(SelectionStyle::None);
-    m_cover->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    m_card->setAttribute(Qt::WA_TransparentForMouseEvents);
-}
+    : KXFollowingCardCell(kReuseIdentifier, "Topic", 60, parent),
+      m_title(label(card(), light(15), QColor("#222222"))),
+      m_topic(label(card(), light(12), QColor("#fc6970"))) {}
 
 void KXTopicTypeCell::layoutSubviews() {
-    TableViewCell::layoutSubviews();
-    const int w = contentView()->width();
-    const int h = contentView()->height();
-    m_card->setGeometry(5, 5, w - 10, h - 10);
-    const int cw = m_card->width();
-    m_type->setGeometry(cw - 80, 14, 70, 20);
+    KXFollowingCardCell::layoutSubviews();
+    const int cw = card()->width();
     m_title->setGeometry(10, 12, cw - 100, 22);
     m_topic->setGeometry(10, 36, cw - 20, 18);
-    m_cover->setGeometry(10, 60, cw - 20, qMax(0, m_card->height() - 70));
 }

@@ -61,15 +61,33 @@ class KXNewComicCell : public TableViewCell {
     Button* m_authorBtn;
 };
 
-class KXSerialTypeCell : public TableViewCell {
+// A followed series' or topic's row: a white card with a type badge at its top right and the cover filling
+// the card below `coverTop`; the subclass lays out its texts above the cover.
+class KXFollowingCardCell : public TableViewCell {
+    Q_OBJECT
+  public:
+    ImageView* titleImageView() const { return m_cover; }
+    QLabel* typeLabel() const { return m_type; }
+
+  protected:
+    KXFollowingCardCell(const QString& reuseIdentifier, const char* typeText, int coverTop, QWidget* parent);
+    KXPanelView* card() const { return m_card; }
+    void layoutSubviews() override;
+
+  private:
+    KXPanelView* m_card;
+    QLabel* m_type;
+    ImageView* m_cover;
+    int m_coverTop;
+};
+
+class KXSerialTypeCell : public KXFollowingCardCell {
     Q_OBJECT
   public:
     static inline const QString kReuseIdentifier = QStringLiteral("KXSerialTypeCell");
     static constexpr double kHeight = 320;
     explicit KXSerialTypeCell(QWidget* parent = nullptr);
-    ImageView* titleImageView() const { return m_cover; }
     QLabel* serialLabel() const { return m_serial; }
-    QLabel* typeLabel() const { return m_type; }
     ImageView* avatarView() const { return m_avatar; }
     QLabel* authorName() const { return m_author; }
     QLabel* updateTime() const { return m_update; }
@@ -78,33 +96,25 @@ class KXSerialTypeCell : public TableViewCell {
     void layoutSubviews() override;
 
   private:
-    KXPanelView* m_card;
     ImageView* m_avatar;
     QLabel* m_author;
     QLabel* m_update;
-    QLabel* m_type;
     QLabel* m_serial;
-    ImageView* m_cover;
 };
 
-class KXTopicTypeCell : public TableViewCell {
+class KXTopicTypeCell : public KXFollowingCardCell {
     Q_OBJECT
   public:
     static inline const QString kReuseIdentifier = QStringLiteral("KXTopicTypeCell");
     static constexpr double kHeight = 290;
     explicit KXTopicTypeCell(QWidget* parent = nullptr);
-    ImageView* titleImageView() const { return m_cover; }
     QLabel* title() const { return m_title; }
     QLabel* topicName() const { return m_topic; }
-    QLabel* typeLabel() const { return m_type; }
 
   protected:
     void layoutSubviews() override;
 
   private:
-    KXPanelView* m_card;
-    QLabel* m_type;
     QLabel* m_title;
     QLabel* m_topic;
-    ImageView* m_cover;
 };

@@ -141,18 +141,9 @@ void KXSubscriptionController::getSubcriptionComic(bool refresh) {
 }
 
 void KXSubscriptionController::endOfListPull() {
-    switch (m_paging.reachEnd()) {
-    case KXListPaging::EndAction::LoadNext:
-        getSubcriptionComic(false);
-        return;
-    case KXListPaging::EndAction::ShowEnd:
-        KXUtil::showAlertToastWithMessage(KXLocalizedString("That's all."));
-        setInfiniteScrolling(false);
-        break;
-    case KXListPaging::EndAction::Nothing:
-        break;
-    }
-    m_loadMore->endLoading();
+    KXFeedViews::answerEndOfList(
+        m_paging.reachEnd(), m_loadMore, [this] { getSubcriptionComic(false); },
+        [this] { setInfiniteScrolling(false); });
 }
 
 // Rows.

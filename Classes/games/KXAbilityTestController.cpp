@@ -2,12 +2,12 @@
 
 #include "account/KXAccountManager.h"
 #include "api/KXAPI.h"
+#include "core/AnimationClock.h"
 #include "core/Localization.h"
 #include "foundation/KXConstants.h"
 #include "games/KXAbilityTestLayout.h"
 #include "store/JSUserProfile.h"
 #include "store/JSUserProperty.h"
-#include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"

@@ -1,6 +1,5 @@
 #pragma once
-// Registers the game house under "KXGameViewController" of the "Main" storyboard (replacing its
-// stand-in).
+// Registers the game house under "KXGameViewController" of the "Main" storyboard.
 namespace KXGameScreens {
 
 void registerScreens();

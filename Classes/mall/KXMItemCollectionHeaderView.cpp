@@ -1,10 +1,10 @@
 #include "mall/KXMItemCollectionHeaderView.h"
 
+#include "core/ClockTimer.h"
 #include "core/Localization.h"
 #include "mall/KXMallLook.h"
 #include "mall/KXMallRules.h"
 #include "ui/Button.h"
-#include "ui/ClockTimer.h"
 #include "ui/Screen.h"
 #include "uikit/KXUtilUI.h"
 

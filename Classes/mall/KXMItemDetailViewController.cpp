@@ -1,6 +1,7 @@
 #include "mall/KXMItemDetailViewController.h"
 
 #include "api/KXAPI.h"
+#include "core/ClockTimer.h"
 #include "core/Localization.h"
 #include "foundation/Settings.h"
 #include "mall/KXMItemDetailParts.h"
@@ -11,7 +12,6 @@
 #include "mall/KXMallStripCells.h"
 #include "store/JSMItem.h"
 #include "ui/Button.h"
-#include "ui/ClockTimer.h"
 #include "ui/NavigationController.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXBaseNavigationController.h"

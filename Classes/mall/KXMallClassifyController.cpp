@@ -1,6 +1,7 @@
 #include "mall/KXMallClassifyController.h"
 
 #include "api/KXAPI.h"
+#include "core/ClockTimer.h"
 #include "core/Localization.h"
 #include "mall/KXMItemCollectionHeaderView.h"
 #include "mall/KXMallBar.h"
@@ -9,7 +10,6 @@
 #include "mall/KXMallRules.h"
 #include "store/JSMItem.h"
 #include "ui/Button.h"
-#include "ui/ClockTimer.h"
 #include "ui/NavigationController.h"
 #include "ui/RefreshControl.h"
 #include "ui/Screen.h"

@@ -1,6 +1,7 @@
 #include "mall/KXMallViewController.h"
 
 #include "api/KXAPI.h"
+#include "core/ClockTimer.h"
 #include "core/Localization.h"
 #include "foundation/KXNumber.h"
 #include "mall/KXMItemCollectionHeaderView.h"
@@ -11,7 +12,6 @@
 #include "mall/KXMallStripCells.h"
 #include "store/JSMItem.h"
 #include "ui/Button.h"
-#include "ui/ClockTimer.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/Storyboard.h"

@@ -3,6 +3,7 @@
 #include "api/JSResponse.h"
 #include "api/KXAPI.h"
 #include "api/KXServerManager.h"
+#include "core/ClockTimer.h"
 #include "core/Dispatch.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
@@ -20,7 +21,6 @@
 #include "store/JSUserProfile.h"
 #include "store/KXCoreDataController.h"
 #include "store/KXPackage.h"
-#include "ui/ClockTimer.h"
 
 #include <QCoreApplication>
 #include <QDir>

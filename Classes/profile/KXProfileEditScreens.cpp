@@ -11,10 +11,6 @@
 
 namespace KXProfileEditScreens {
 
-QList<QPair<QString, QString>> standIns() {
-    return {{kAvaterDecorateViewController, QStringLiteral("Avatar decorations")}};
-}
-
 void registerScreens() {
     const QString main = KXScreenIds::kMainStoryboard;
     Storyboard::registerViewController(main, kMyInfoViewController, [] { return new MyInfoViewController; });

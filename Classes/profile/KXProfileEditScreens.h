@@ -1,7 +1,7 @@
 #pragma once
 // The own profile's screens in the "Main" storyboard: the profile page, its text and QR-code page,
-// the birthday page and the segues between them, and the avatar decorations, which another subsystem
-// builds and which stand in until it arrives. The quiz ("AbilityTestSegue") is the mini games'.
+// the birthday page and the segues between them, and the segue to the avatar decorations (registered with
+// the settings screens). The quiz ("AbilityTestSegue") is the mini games'.
 #include "uikit/KXScreenIds.h"
 
 #include <QList>
@@ -25,9 +25,7 @@ inline const QString kSegueDecorate = QStringLiteral("DecorateSegue");
 inline const QString kSegueEditInfo = QStringLiteral("EditInfoSegue");
 inline const QString kSegueMeToModify = QStringLiteral("MeToModifySegue");
 
-// The screens that stand in until their subsystems arrive: (identifier, title).
-QList<QPair<QString, QString>> standIns();
-// The profile screens and their segues; replaces the stand-ins of the profile page and the QR page.
+// The profile screens and their segues.
 void registerScreens();
 
 } // namespace KXProfileEditScreens

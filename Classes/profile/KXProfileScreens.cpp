@@ -9,10 +9,6 @@
 
 namespace KXProfileScreens {
 
-QList<QPair<QString, QString>> standIns() {
-    return {};
-}
-
 void registerScreens() {
     const QString main = KXScreenIds::kMainStoryboard;
     SettingPages::registerPages();

@@ -22,8 +22,6 @@ inline const QString kSegueAbout = QStringLiteral("AboutSegue");
 inline const QString kSegueMeToModify = QStringLiteral("MeToModifySegue");
 inline const QString kSegueDecorate = QStringLiteral("DecorateSegue");
 
-// The screens that stand in until they are built: (identifier, title).
-QList<QPair<QString, QString>> standIns();
 // The settings screens, their segues and the page models' registry.
 void registerScreens();
 

@@ -2,6 +2,7 @@
 #include "reader/H5ViewController.h"
 
 #include "api/KXAPI.h"
+#include "core/AnimationClock.h"
 #include "core/Device.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
@@ -15,7 +16,6 @@
 #include "store/JSComic.h"
 #include "store/JSUserProfile.h"
 #include "ui/AlertController.h"
-#include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"

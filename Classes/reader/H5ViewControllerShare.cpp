@@ -3,6 +3,7 @@
 
 #include "api/KXAPI.h"
 #include "api/KXAPINotifications.h"
+#include "core/AnimationClock.h"
 #include "core/AppConfig.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
@@ -15,7 +16,6 @@
 #include "services/ShareClient.h"
 #include "store/JSAchievement.h"
 #include "store/JSComic.h"
-#include "ui/AnimationClock.h"
 #include "ui/PhotoAlbum.h"
 #include "uikit/KXPopupView.h"
 #include "uikit/KXProgressHUD.h"

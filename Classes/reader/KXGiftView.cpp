@@ -1,8 +1,8 @@
 #include "reader/KXGiftView.h"
 
+#include "core/AnimationClock.h"
 #include "core/Localization.h"
 #include "foundation/StringHelpers.h"
-#include "ui/AnimationClock.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/ViewAnimation.h"

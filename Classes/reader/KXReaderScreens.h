@@ -1,6 +1,5 @@
 #pragma once
-// The reader's screens in the "Main" storyboard: the reader itself, under its identifier, in place
-// of the stand-in the shell registers there.
+// The reader's screens in the "Main" storyboard: the reader itself, under its identifier.
 namespace KXReaderScreens {
 
 void registerScreens();

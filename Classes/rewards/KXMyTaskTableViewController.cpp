@@ -173,10 +173,8 @@ void KXMyTaskTableViewController::viewDidLoad() {
 
 void KXMyTaskTableViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    KXNavigationBarStyle::configNavigationBar(this);
+    KXNavigationBarStyle::showNavigationBar(this, animated);
     KXUtil::beginLogPageView(kPageName);
-    if (NavigationController* navigation = navigationController())
-        navigation->setNavigationBarHidden(false, animated);
 }
 
 void KXMyTaskTableViewController::viewDidAppear(bool animated) {

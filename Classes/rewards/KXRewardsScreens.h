@@ -1,6 +1,6 @@
 #pragma once
 // The task screens' registration in the "Main" storyboard: the Daily tab under
-// "KXDailyViewController", replacing the shell's stand-in, and the My Tasks page with the segues that
+// "KXDailyViewController" and the My Tasks page with the segues that
 // lead to it from the older Me page and the avatar decorations (the wallet registers its "AccountToTask").
 #include "uikit/KXScreenIds.h"
 

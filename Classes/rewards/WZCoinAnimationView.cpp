@@ -1,6 +1,6 @@
 #include "rewards/WZCoinAnimationView.h"
 
-#include "ui/AnimationClock.h"
+#include "core/AnimationClock.h"
 #include "ui/ViewAnimation.h"
 #include "uikit/KXAppImage.h"
 

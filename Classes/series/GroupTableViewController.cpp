@@ -7,6 +7,7 @@
 #include "foundation/Settings.h"
 #include "series/KXSeriesNotifications.h"
 #include "series/KXSeriesStore.h"
+#include "series/KXSeriesWidgets.h"
 #include "store/JSUserProfile.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
@@ -56,15 +57,7 @@ void GroupTableViewController::viewDidLoad() {
         m_selectedComics.clear();
     }
     loadUserComicList(true);
-    m_loadMore = new LoadMoreControl(m_table);
-    connect(m_loadMore, &LoadMoreControl::loadMoreRequested, this, [this] {
-        if (m_paging.isAll()) {
-            m_loadMore->setNoMoreData();
-            KXUtil::showTostWithMessage(KXLocalizedString("That's all."));
-            return;
-        }
-        loadUserComicList(false);
-    });
+    m_loadMore = KXSeriesLook::pagedFooter(this, m_table, m_paging, [this] { loadUserComicList(false); });
 }
 
 void GroupTableViewController::viewWillAppear(bool animated) {
@@ -79,25 +72,11 @@ void GroupTableViewController::viewWillDisappear(bool animated) {
 }
 
 void GroupTableViewController::loadUserComicList(bool fromStart) {
-    // Paged by the rows held: a refresh asks from 0 (and drops a page still on its way), a next page
-    // from the end.
-    const auto request = fromStart ? m_paging.startRefresh() : m_paging.startNext();
-    if (!request) {
-        if (!fromStart && m_loadMore)
-            m_loadMore->endLoading();
-        return;
-    }
-    const qsizetype offset = fromStart ? 0 : m_comics.size();
     if (m_userID.isEmpty())
         m_userID = QString::number(Settings::getUserId());
-    KXSeriesStore::requestPublishedComics(
-        m_type == kSortMode ? m_groupID : QStringLiteral("0"), offset, kPageSize, m_userID,
-        [this, request = *request](QJsonValue data, std::optional<KXError> error) {
-            if (!m_paging.take(request))
-                return;
-            const QJsonArray list = data.toObject().value(QStringLiteral("comic_list")).toArray();
-            if (!error)
-                m_paging.arrived(request, list.size());
+    const bool asked = KXSeriesStore::requestPublishedPage(
+        m_paging, fromStart, m_type == kSortMode ? m_groupID : QStringLiteral("0"), m_comics.size(), m_userID,
+        [this](const QJsonArray& list, std::optional<KXError> error) {
             if (m_loadMore)
                 m_loadMore->endLoading();
             if (error) {
@@ -118,6 +97,8 @@ void GroupTableViewController::loadUserComicList(bool fromStart) {
             }
         },
         this);
+    if (!asked && !fromStart && m_loadMore)
+        m_loadMore->endLoading(); // a page is on its way
 }
 
 void GroupTableViewController::fetchSeriesComics() {

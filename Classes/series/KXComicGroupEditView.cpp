@@ -122,7 +122,7 @@ void KXComicGroupEditHeaderView::resizeEvent(QResizeEvent*) {
 // ---- the view
 // ----------------------------------------------------------------------------------------------
 
-KXComicGroupEditView::KXComicGroupEditView(QWidget* parent) : QWidget(parent) {
+KXComicGroupEditView::KXComicGroupEditView(QWidget* parent) : KXComicGroupPageView(parent) {
     setAutoFillBackground(true);
     m_scroll = new ScrollView(this);
     m_scroll->setObjectName(QStringLiteral("editScrollView"));
@@ -173,8 +173,8 @@ KXComicGroupEditView::KXComicGroupEditView(QWidget* parent) : QWidget(parent) {
     m_body->groupTableView()->tableView()->setScrollEnabled(false);
 }
 
-KXComicGroupEditViewDelegate* KXComicGroupEditView::delegate() const {
-    return dynamic_cast<KXComicGroupEditViewDelegate*>(m_delegate.data());
+KXSeriesSegments* KXComicGroupEditView::headerSegments() const {
+    return m_header->segments();
 }
 
 void KXComicGroupEditView::resizeEvent(QResizeEvent*) {
@@ -206,18 +206,6 @@ void KXComicGroupEditView::configPublishButtonStatus(qint64 status, const QStrin
     button->setProperty("highlightedBackground", look.highlighted);
 }
 
-void KXComicGroupEditView::reloadAllComics() {
-    m_body->groupTableView()->reloadAllComics();
-}
-
-void KXComicGroupEditView::startRefreshing() {
-    m_body->groupTableView()->startRefreshing();
-}
-
-void KXComicGroupEditView::stopRefreshing(bool noMoreData) {
-    m_body->groupTableView()->stopRefreshing(noMoreData);
-}
-
 void KXComicGroupEditView::endEditingMode() {
     m_body->disableEditingMode();
 }
@@ -229,12 +217,6 @@ void KXComicGroupEditView::showEditPanel() {
 void KXComicGroupEditView::scrollToComicListTableView() {
     m_body->scrollToComicListPage();
     m_header->segments()->selectIndex(1);
-}
-
-void KXComicGroupEditView::scrollListToFirstRow() {
-    if (numberOfComics() > 0)
-        m_body->groupTableView()->tableView()->scrollToRowAtIndexPath(IndexPath{0, 0},
-                                                                      TableView::ScrollPosition::Top, true);
 }
 
 void KXComicGroupEditView::scrollViewDidScroll(ScrollView* scrollView) {
@@ -251,20 +233,6 @@ void KXComicGroupEditView::didScrollToPositionY(double y) {
         m_scroll->setContentOffset(QPointF(0, 0), true);
 }
 
-void KXComicGroupEditView::didTapSortButton() {
-    if (auto* d = delegate())
-        d->didTapSortButton();
-}
-
-void KXComicGroupEditView::didSrcollToBriefPage() {
-    m_header->segments()->selectIndex(0);
-}
-
-void KXComicGroupEditView::didScrollToComicListPage() {
-    scrollListToFirstRow();
-    m_header->segments()->selectIndex(1);
-}
-
 void KXComicGroupEditView::willDeleteComics(const QStringList& rows) {
     if (auto* d = delegate())
         d->didTapDeleteButton(rows);
@@ -273,19 +241,4 @@ void KXComicGroupEditView::willDeleteComics(const QStringList& rows) {
 void KXComicGroupEditView::didSelectComicAtIndex(int index, QWidget* cell) {
     if (auto* d = delegate())
         d->didSelectComicAtIndex(index, cell);
-}
-
-void KXComicGroupEditView::didPullToNextPage() {
-    if (auto* d = delegate())
-        d->didPullToNextPage();
-}
-
-int KXComicGroupEditView::numberOfComics() {
-    auto* source = dynamic_cast<KXComicGroupEditViewDataSource*>(m_dataSource.data());
-    return source ? source->numberOfComics() : 0;
-}
-
-std::shared_ptr<JSComic> KXComicGroupEditView::comicAtIndex(int index) {
-    auto* source = dynamic_cast<KXComicGroupEditViewDataSource*>(m_dataSource.data());
-    return source ? source->comicAtIndex(index) : nullptr;
 }

@@ -3,9 +3,8 @@
 // the edit panel "Track Info" / "Edit Group", title line with counts, segment bar) and the editable body,
 // with the footer (add, contribute) under it. It passes taps on, keeps segments and pages in step, hands
 // scrolling between its area and the list, and sets the contribute button from the review status.
-#include "series/KXComicGroupBodyView.h"
+#include "series/KXComicGroupPageView.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -16,25 +15,15 @@ class KXComicGroupFooterView;
 class KXSeriesSegments;
 class QLabel;
 
-class KXComicGroupEditViewDataSource {
+class KXComicGroupEditViewDelegate : public KXComicGroupPageDelegate {
   public:
-    virtual ~KXComicGroupEditViewDataSource() = default;
-    virtual int numberOfComics() = 0;
-    virtual std::shared_ptr<JSComic> comicAtIndex(int index) = 0;
-};
-
-class KXComicGroupEditViewDelegate {
-  public:
-    virtual ~KXComicGroupEditViewDelegate() = default;
     virtual void didTapEditGroupButton() {}
     virtual void didTapTrackGroupButton() {}
     virtual void didTapFAQButton() {}
     virtual void didTapAddComicButton() {}
     virtual void didTapPublishButton() {}
-    virtual void didTapSortButton() {}
     virtual void didTapDeleteButton(const QStringList& rows) { (void)rows; }
     virtual void didSelectComicAtIndex(int index, QWidget* cell) { (void)index, (void)cell; }
-    virtual void didPullToNextPage() {}
 };
 
 class KXComicGroupEditHeaderView : public QWidget {
@@ -77,52 +66,29 @@ class KXComicGroupEditHeaderView : public QWidget {
     bool m_panelShown = false;
 };
 
-class KXComicGroupEditView : public QWidget,
-                             public ScrollViewDelegate,
-                             public KXComicGroupBodyViewDelegate,
-                             public KXComicGroupBodyTableViewDelegate,
-                             public KXComicGroupBodyTableViewDataSource {
+class KXComicGroupEditView : public KXComicGroupPageView {
     Q_OBJECT
   public:
     explicit KXComicGroupEditView(QWidget* parent = nullptr);
-    void setDelegate(QObject* delegate) { m_delegate = delegate; }
-    void setDataSource(QObject* dataSource) { m_dataSource = dataSource; }
 
     void configGroupInfo(const std::shared_ptr<JSComicGroup>& group);
     void configPublishButtonStatus(qint64 status, const QString& title);
-    void reloadAllComics();
-    void startRefreshing();
-    void stopRefreshing(bool noMoreData);
     void endEditingMode();
     void showEditPanel();
     void scrollToComicListTableView();
 
-    ScrollView* scrollView() const { return m_scroll; }
     KXComicGroupEditHeaderView* headerView() const { return m_header; }
-    KXComicGroupBodyView* bodyView() const { return m_body; }
-    KXComicGroupFooterView* footerView() const { return m_footer; }
 
     void scrollViewDidScroll(ScrollView* scrollView) override;
-    void didTapSortButton() override;
-    void didSrcollToBriefPage() override;
-    void didScrollToComicListPage() override;
     void willDeleteComics(const QStringList& rows) override;
     void didSelectComicAtIndex(int index, QWidget* cell) override;
     void didScrollToPositionY(double y) override;
-    void didPullToNextPage() override;
-    int numberOfComics() override;
-    std::shared_ptr<JSComic> comicAtIndex(int index) override;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    KXSeriesSegments* headerSegments() const override;
 
   private:
-    KXComicGroupEditViewDelegate* delegate() const;
-    void scrollListToFirstRow();
-    QPointer<QObject> m_delegate;
-    QPointer<QObject> m_dataSource;
-    ScrollView* m_scroll;
+    KXComicGroupEditViewDelegate* delegate() const { return delegateAs<KXComicGroupEditViewDelegate>(); }
     KXComicGroupEditHeaderView* m_header;
-    KXComicGroupBodyView* m_body;
-    KXComicGroupFooterView* m_footer;
 };

@@ -29,22 +29,9 @@
 #include "uikit/KXUtilUI.h"
 
 #include <QTimeZone>
-#include <QVBoxLayout>
-
-namespace {
-
-Button* editorBarButton(const QString& image, const QString& name) {
-    auto* button = new Button(Button::Type::Custom);
-    button->setObjectName(name);
-    button->resize(32, 32);
-    button->setImage(KXSeriesLook::appImage(image));
-    return button;
-}
-
-} // namespace
 
 KXComicGroupEditViewController::KXComicGroupEditViewController(QObject* parent)
-    : BaseViewController(parent) {}
+    : KXComicGroupPageController(parent) {}
 
 KXComicGroupEditView* KXComicGroupEditViewController::groupView() {
     loadViewIfNeeded();
@@ -54,21 +41,16 @@ KXComicGroupEditView* KXComicGroupEditViewController::groupView() {
 void KXComicGroupEditViewController::loadView() {
     BaseViewController::loadView();
     m_view = new KXComicGroupEditView(view());
-    m_view->setObjectName(QStringLiteral("groupView"));
-    m_view->setDataSource(this);
-    m_view->setDelegate(this);
-    auto* layout = new QVBoxLayout(view());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
+    installPage(m_view);
 }
 
 void KXComicGroupEditViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     m_comics.clear();
-    Button* back = editorBarButton(QStringLiteral("G_back"), QStringLiteral("barDismissButton"));
+    Button* back = KXSeriesLook::barButton(QStringLiteral("G_back"), QStringLiteral("barDismissButton"));
     connect(back, &Button::clicked, this, &KXComicGroupEditViewController::tapDismissBarButton);
     navigationItem()->setLeftBarButtonItem(new BarButtonItem(back));
-    Button* share = editorBarButton(QStringLiteral("G_share"), QStringLiteral("barShareButton"));
+    Button* share = KXSeriesLook::barButton(QStringLiteral("G_share"), QStringLiteral("barShareButton"));
     connect(share, &Button::clicked, this, [this] { KXSeriesShare::showSheet(this, m_groupInfo); });
     navigationItem()->setRightBarButtonItem(new BarButtonItem(share));
     view()->setAutoFillBackground(true);
@@ -125,10 +107,6 @@ void KXComicGroupEditViewController::configGroupInfo(const std::shared_ptr<JSCom
     m_groupInfo = group;
     setTitle(group->name.value_or(QString()));
     m_view->configGroupInfo(group);
-}
-
-std::shared_ptr<JSComic> KXComicGroupEditViewController::comicAtIndex(int index) {
-    return index >= 0 && index < m_comics.size() ? m_comics.at(index) : nullptr;
 }
 
 void KXComicGroupEditViewController::didPullToNextPage() {
@@ -216,11 +194,7 @@ void KXComicGroupEditViewController::didSelectComicAtIndex(int index, QWidget* c
 }
 
 void KXComicGroupEditViewController::showH5ViewControllerForComic(const std::shared_ptr<JSComic>& comic) {
-    KXSeriesOpen::reader(this, comic->comicId(), this, true);
-    if (m_groupInfo) {
-        m_groupInfo->views = m_groupInfo->views.value_or(0) + 1;
-        configGroupInfo(m_groupInfo);
-    }
+    openReaderCountingView(comic);
 }
 
 void KXComicGroupEditViewController::editComic(const std::shared_ptr<JSComic>& comic) {
@@ -424,25 +398,6 @@ void KXComicGroupEditViewController::didTapEditGroupButton() {
 void KXComicGroupEditViewController::didTapFAQButton() {
     KXUtil::clickEvent(QStringLiteral("UM_CG_OPEN_FAQ"));
     KXNewComicHelpView::showOverKeyWindow();
-}
-
-void KXComicGroupEditViewController::controllerDidUpdateComic(H5ViewController*,
-                                                              const std::shared_ptr<JSComic>& comic) {
-    if (!comic)
-        return;
-    for (const auto& mine : m_comics)
-        if (mine->comicId() == comic->comicId()) {
-            mine->likes = comic->likes;
-            m_view->reloadAllComics();
-            return;
-        }
-}
-
-bool KXComicGroupEditViewController::controllerRequestsExitBySender(H5ViewController* controller, QObject*,
-                                                                    const QString&) {
-    if (NavigationController* navigation = controller ? controller->navigationController() : nullptr)
-        navigation->popViewController(true);
-    return true;
 }
 
 void KXComicGroupEditViewController::tapDismissBarButton() {

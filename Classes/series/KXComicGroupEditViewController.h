@@ -5,13 +5,10 @@
 // its track, the edit form and the help.
 //
 // Opened with initWithGroupId (KXComicGroupReceiver): by the Me tab and by the form after creating a series.
-#include "reader/H5ViewController.h"
 #include "series/KXComicGroupEditView.h"
-#include "uikit/BaseViewController.h"
+#include "series/KXComicGroupPageController.h"
 #include "uikit/KXComicGroupEditViewUpdateDelegate.h"
-#include "uikit/KXListPaging.h"
 #include "uikit/KXPopupView.h"
-#include "uikit/KXScreenHandoff.h"
 
 #include <QList>
 #include <QPointer>
@@ -20,31 +17,18 @@
 class JSComic;
 class JSComicGroup;
 
-class KXComicGroupEditViewController : public BaseViewController,
-                                       public KXComicGroupReceiver,
+class KXComicGroupEditViewController : public KXComicGroupPageController,
                                        public KXComicGroupEditViewDelegate,
-                                       public KXComicGroupEditViewDataSource,
-                                       public KXComicGroupEditViewUpdateDelegate,
-                                       public H5ViewControllerExitDelegate {
+                                       public KXComicGroupEditViewUpdateDelegate {
     Q_OBJECT
-    Q_PROPERTY(qint64 group_id READ groupId)
   public:
-    static constexpr int kPageSize = 10;
     explicit KXComicGroupEditViewController(QObject* parent = nullptr);
 
-    void initWithGroupId(qint64 groupId) override { m_groupId = groupId; }
     void reloadGroupId(const QVariant& groupId);
 
-    qint64 groupId() const { return m_groupId; }
-    std::shared_ptr<JSComicGroup> groupInfo() const { return m_groupInfo; }
-    QList<std::shared_ptr<JSComic>> comics() const { return m_comics; }
-    // The full pages loaded (the next pull asks for the one after).
-    int currentBottomPage() const { return m_paging.nextPage() - 1; }
     KXComicGroupEditView* groupView();
 
-    // Data source and delegate of the view.
-    int numberOfComics() override { return int(m_comics.size()); }
-    std::shared_ptr<JSComic> comicAtIndex(int index) override;
+    // Delegate of the view.
     void didTapEditGroupButton() override;
     void didTapTrackGroupButton() override;
     void didTapFAQButton() override;
@@ -58,11 +42,6 @@ class KXComicGroupEditViewController : public BaseViewController,
     void updateGroup(const std::shared_ptr<JSComicGroup>& group) override;
     void reloadGroupInfo(const QVariant& sender) override;
     void reloadComicList() override;
-    // Reader exit delegate.
-    void controllerDidUpdateComic(H5ViewController* controller,
-                                  const std::shared_ptr<JSComic>& comic) override;
-    bool controllerRequestsExitBySender(H5ViewController* controller, QObject* sender,
-                                        const QString& mode) override;
 
     void showH5ViewControllerForComic(const std::shared_ptr<JSComic>& comic);
     void editComic(const std::shared_ptr<JSComic>& comic);
@@ -87,13 +66,8 @@ class KXComicGroupEditViewController : public BaseViewController,
 
   private:
     bool hasSeries() const { return m_groupId != 0 && m_groupInfo; }
-    void configGroupInfo(const std::shared_ptr<JSComicGroup>& group);
+    void configGroupInfo(const std::shared_ptr<JSComicGroup>& group) override;
     void addComicsFromArray(const QList<std::shared_ptr<JSComic>>& comics);
-    qint64 m_groupId = 0;
-    std::shared_ptr<JSComicGroup> m_groupInfo;
-    QList<std::shared_ptr<JSComic>> m_comics;
-    // Page replies of a list emptied since (reloadComicList) are dropped.
-    KXListPaging m_paging{kPageSize};
     KXComicGroupEditView* m_view = nullptr;
     QPointer<KXPopupView> m_popView;
 };

@@ -183,7 +183,7 @@ void KXComicGroupHeaderView::resizeEvent(QResizeEvent*) {
 // ---- the view
 // ----------------------------------------------------------------------------------------------
 
-KXComicGroupView::KXComicGroupView(QWidget* parent) : QWidget(parent) {
+KXComicGroupView::KXComicGroupView(QWidget* parent) : KXComicGroupPageView(parent) {
     setAutoFillBackground(true);
     m_cover = new ImageView(this);
     m_cover->setObjectName(QStringLiteral("backgroundCoverImageView"));
@@ -236,8 +236,8 @@ KXComicGroupView::KXComicGroupView(QWidget* parent) : QWidget(parent) {
     m_body->groupTableView()->tableView()->setScrollEnabled(false);
 }
 
-KXComicGroupViewDelegate* KXComicGroupView::delegate() const {
-    return dynamic_cast<KXComicGroupViewDelegate*>(m_delegate.data());
+KXSeriesSegments* KXComicGroupView::headerSegments() const {
+    return m_header->segments();
 }
 
 void KXComicGroupView::resizeEvent(QResizeEvent*) {
@@ -294,12 +294,6 @@ bool KXComicGroupView::scrollViewShouldScrollToTop(ScrollView*) {
     return true;
 }
 
-void KXComicGroupView::scrollListToFirstRow() {
-    if (numberOfComics() > 0)
-        m_body->groupTableView()->tableView()->scrollToRowAtIndexPath(IndexPath{0, 0},
-                                                                      TableView::ScrollPosition::Top, true);
-}
-
 void KXComicGroupView::didScrollToPositionY(double y) {
     if (y >= 0)
         return;
@@ -308,38 +302,9 @@ void KXComicGroupView::didScrollToPositionY(double y) {
         m_scroll->setContentOffset(QPointF(0, 0), true);
 }
 
-void KXComicGroupView::didTapSortButton() {
-    if (auto* d = delegate())
-        d->didTapSortButton();
-}
-
-void KXComicGroupView::didSrcollToBriefPage() {
-    m_header->segments()->selectIndex(0);
-}
-
-void KXComicGroupView::didScrollToComicListPage() {
-    scrollListToFirstRow();
-    m_header->segments()->selectIndex(1);
-}
-
 void KXComicGroupView::didSelectComicAtIndex(int index, QWidget*) {
     if (auto* d = delegate())
         d->didSelectComicAtIndex(index);
-}
-
-void KXComicGroupView::didPullToNextPage() {
-    if (auto* d = delegate())
-        d->didPullToNextPage();
-}
-
-int KXComicGroupView::numberOfComics() {
-    auto* source = dynamic_cast<KXComicGroupViewDataSource*>(m_dataSource.data());
-    return source ? source->numberOfComics() : 0;
-}
-
-std::shared_ptr<JSComic> KXComicGroupView::comicAtIndex(int index) {
-    auto* source = dynamic_cast<KXComicGroupViewDataSource*>(m_dataSource.data());
-    return source ? source->comicAtIndex(index) : nullptr;
 }
 
 void KXComicGroupView::configGroupInfo(const std::shared_ptr<JSComicGroup>& group) {
@@ -375,18 +340,6 @@ void KXComicGroupView::configContinuesReadingButtonTitle(const QString& title) {
 
 void KXComicGroupView::configSortButtonTitle(bool ascending) {
     m_body->configSortButtonTitle(ascending);
-}
-
-void KXComicGroupView::reloadAllComics() {
-    m_body->groupTableView()->reloadAllComics();
-}
-
-void KXComicGroupView::startRefreshing() {
-    m_body->groupTableView()->startRefreshing();
-}
-
-void KXComicGroupView::stopRefreshing(bool noMoreData) {
-    m_body->groupTableView()->stopRefreshing(noMoreData);
 }
 
 void KXComicGroupView::stopHeaderRefreshing() {

@@ -5,9 +5,8 @@
 // its data source and passes every tap on. Its own work is the scrolling: the header scrolls away first, then
 // the list scrolls under the segment bar; the cover moves at a quarter of the speed and stretches when
 // pulled; the title slides to the centre and the counts fade.
-#include "series/KXComicGroupBodyView.h"
+#include "series/KXComicGroupPageView.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -18,25 +17,15 @@ class KXSeriesSegments;
 class QLabel;
 class RefreshControl;
 
-class KXComicGroupViewDelegate {
+class KXComicGroupViewDelegate : public KXComicGroupPageDelegate {
   public:
-    virtual ~KXComicGroupViewDelegate() = default;
     virtual void scrollViewDidScrollToPositionY(double y) { (void)y; }
     virtual void didTappedFollowButton() {}
     virtual void didTappedAuthorAvatar() {}
-    virtual void didTapSortButton() {}
     virtual void didSelectComicAtIndex(int index) { (void)index; }
-    virtual void didPullToNextPage() {}
     virtual void didPullToRefresh() {}
     virtual void didTapGroupFollowButton() {}
     virtual void didTapContinuesReadingButton() {}
-};
-
-class KXComicGroupViewDataSource {
-  public:
-    virtual ~KXComicGroupViewDataSource() = default;
-    virtual int numberOfComics() = 0;
-    virtual std::shared_ptr<JSComic> comicAtIndex(int index) = 0;
 };
 
 // The footer of both series screens: two buttons over a hairline.
@@ -100,34 +89,22 @@ class KXComicGroupHeaderView : public QWidget {
     double m_y = 0;
 };
 
-class KXComicGroupView : public QWidget,
-                         public ScrollViewDelegate,
-                         public KXComicGroupBodyViewDelegate,
-                         public KXComicGroupBodyTableViewDelegate,
-                         public KXComicGroupBodyTableViewDataSource {
+class KXComicGroupView : public KXComicGroupPageView {
     Q_OBJECT
   public:
     explicit KXComicGroupView(QWidget* parent = nullptr);
-    void setDelegate(QObject* delegate) { m_delegate = delegate; }
-    void setDataSource(QObject* dataSource) { m_dataSource = dataSource; }
 
     void configGroupInfo(const std::shared_ptr<JSComicGroup>& group);
     void configFollowButton(bool following);
     void configFollowGroupButton(bool subscribed);
     void configContinuesReadingButtonTitle(const QString& title);
     void configSortButtonTitle(bool ascending);
-    void reloadAllComics();
-    void startRefreshing();
-    void stopRefreshing(bool noMoreData);
     void stopHeaderRefreshing();
     void scrollToComicListTableView();
     void scrollComicGroupToTop();
     double coverImageHeight() const;
 
-    ScrollView* scrollView() const { return m_scroll; }
     KXComicGroupHeaderView* headerView() const { return m_header; }
-    KXComicGroupBodyView* bodyView() const { return m_body; }
-    KXComicGroupFooterView* footerView() const { return m_footer; }
     ImageView* backgroundCoverImageView() const { return m_cover; }
     RefreshControl* refreshControl() const { return m_refresh; }
 
@@ -136,30 +113,19 @@ class KXComicGroupView : public QWidget,
     void scrollViewWillEndDragging(ScrollView* scrollView, const QPointF& velocity, QPointF* target) override;
     bool scrollViewShouldScrollToTop(ScrollView* scrollView) override;
     // Body and list
-    void didTapSortButton() override;
-    void didSrcollToBriefPage() override;
-    void didScrollToComicListPage() override;
     void didSelectComicAtIndex(int index, QWidget* cell) override;
     void didScrollToPositionY(double y) override;
-    void didPullToNextPage() override;
-    int numberOfComics() override;
-    std::shared_ptr<JSComic> comicAtIndex(int index) override;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    KXSeriesSegments* headerSegments() const override;
 
   private:
-    KXComicGroupViewDelegate* delegate() const;
+    KXComicGroupViewDelegate* delegate() const { return delegateAs<KXComicGroupViewDelegate>(); }
     void layoutAll();
     void placeCover(double y);
-    void scrollListToFirstRow();
-    QPointer<QObject> m_delegate;
-    QPointer<QObject> m_dataSource;
     ImageView* m_cover;
-    ScrollView* m_scroll;
     QWidget* m_container;
     KXComicGroupHeaderView* m_header;
-    KXComicGroupBodyView* m_body;
-    KXComicGroupFooterView* m_footer;
     RefreshControl* m_refresh;
 };

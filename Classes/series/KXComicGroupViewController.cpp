@@ -25,7 +25,6 @@
 
 #include <QJsonObject>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -35,11 +34,9 @@ QImage seriesBarFill(double alpha) {
     return image;
 }
 
+// On a half-dark disc over the cover; the disc fades as the bar fills (scrollNavigationToPositionY).
 Button* seriesBarButton(const QString& image, const QString& name) {
-    auto* button = new Button(Button::Type::Custom);
-    button->setObjectName(name);
-    button->resize(32, 32);
-    button->setImage(KXSeriesLook::appImage(image));
+    Button* button = KXSeriesLook::barButton(image, name);
     button->setCornerRadius(16);
     button->setBackgroundColor(QColor(0, 0, 0, int(0.5 * 255)));
     return button;
@@ -52,7 +49,8 @@ qint64 signedInUserId() {
 
 } // namespace
 
-KXComicGroupViewController::KXComicGroupViewController(QObject* parent) : BaseViewController(parent) {}
+KXComicGroupViewController::KXComicGroupViewController(QObject* parent)
+    : KXComicGroupPageController(parent) {}
 
 KXComicGroupViewController::~KXComicGroupViewController() {
     NotificationCenter::defaultCenter().removeObserver(this);
@@ -66,12 +64,7 @@ KXComicGroupView* KXComicGroupViewController::groupView() {
 void KXComicGroupViewController::loadView() {
     BaseViewController::loadView();
     m_view = new KXComicGroupView(view());
-    m_view->setObjectName(QStringLiteral("groupView"));
-    m_view->setDataSource(this);
-    m_view->setDelegate(this);
-    auto* layout = new QVBoxLayout(view());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
+    installPage(m_view);
 }
 
 void KXComicGroupViewController::viewDidLoad() {
@@ -170,10 +163,6 @@ void KXComicGroupViewController::configGroupInfo(const std::shared_ptr<JSComicGr
     m_view->configGroupInfo(group);
 }
 
-std::shared_ptr<JSComic> KXComicGroupViewController::comicAtIndex(int index) {
-    return index >= 0 && index < m_comics.size() ? m_comics.at(index) : nullptr;
-}
-
 void KXComicGroupViewController::didPullToNextPage() {
     if (m_groupId == 0) {
         m_view->stopRefreshing(false);
@@ -246,13 +235,8 @@ void KXComicGroupViewController::configAllComicBriefInfos(const QJsonArray& list
 
 void KXComicGroupViewController::didSelectComicAtIndex(int index) {
     const auto comic = comicAtIndex(index);
-    if (!comic)
-        return;
-    KXSeriesOpen::reader(this, comic->comicId(), this, true);
-    if (m_groupInfo) {
-        m_groupInfo->views = m_groupInfo->views.value_or(0) + 1;
-        configGroupInfo(m_groupInfo);
-    }
+    if (comic)
+        openReaderCountingView(comic);
 }
 
 void KXComicGroupViewController::didTapContinuesReadingButton() {
@@ -343,25 +327,6 @@ void KXComicGroupViewController::didTappedAuthorAvatar() {
         return;
     KXScreenHandoff::handOff(someone, &KXUserReceiver::setUserId, *m_groupInfo->user_id);
     navigationController()->pushViewController(someone, true);
-}
-
-void KXComicGroupViewController::controllerDidUpdateComic(H5ViewController*,
-                                                          const std::shared_ptr<JSComic>& comic) {
-    if (!comic)
-        return;
-    for (const auto& mine : m_comics)
-        if (mine->comicId() == comic->comicId()) {
-            mine->likes = comic->likes;
-            m_view->reloadAllComics();
-            return;
-        }
-}
-
-bool KXComicGroupViewController::controllerRequestsExitBySender(H5ViewController* controller, QObject*,
-                                                                const QString&) {
-    if (NavigationController* navigation = controller ? controller->navigationController() : nullptr)
-        navigation->popViewController(true);
-    return true;
 }
 
 void KXComicGroupViewController::scrollViewDidScrollToPositionY(double y) {

@@ -1,12 +1,12 @@
 #include "series/KXComicPathController.h"
 
 #include "api/KXAPI.h"
+#include "core/AnimationClock.h"
 #include "core/Localization.h"
 #include "series/KXSeriesRules.h"
 #include "series/KXSeriesWidgets.h"
 #include "store/JSComicGroup.h"
 #include "store/JSMessage.h"
-#include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"

@@ -108,15 +108,7 @@ void KXMyGroupViewController::viewDidLoad() {
                                                         [this](const Notification&) { m_isRefresh = true; });
     m_refresh = new RefreshControl(m_table);
     connect(m_refresh, &RefreshControl::refreshRequested, this, [this] { loadUserComicList(true); });
-    m_loadMore = new LoadMoreControl(m_table);
-    connect(m_loadMore, &LoadMoreControl::loadMoreRequested, this, [this] {
-        if (m_paging.isAll()) {
-            m_loadMore->setNoMoreData();
-            KXUtil::showTostWithMessage(KXLocalizedString("That's all."));
-            return;
-        }
-        loadUserComicList(false);
-    });
+    m_loadMore = KXSeriesLook::pagedFooter(this, m_table, m_paging, [this] { loadUserComicList(false); });
 }
 
 void KXMyGroupViewController::viewWillAppear(bool animated) {
@@ -152,25 +144,11 @@ void KXMyGroupViewController::fetchComicDataLocal(bool repairWhenNeeded) {
 }
 
 void KXMyGroupViewController::loadUserComicList(bool fromStart) {
-    // Paged by the rows held: a refresh asks from 0 (and drops a page still on its way), a next page
-    // from the end.
-    const auto request = fromStart ? m_paging.startRefresh() : m_paging.startNext();
-    if (!request) {
-        if (!fromStart && m_loadMore)
-            m_loadMore->endLoading();
-        return;
-    }
-    const qsizetype offset = fromStart ? 0 : m_comics.size();
     if (m_userID.isEmpty())
         m_userID = QString::number(Settings::getUserId());
-    KXSeriesStore::requestPublishedComics(
-        m_groupID, offset, kPageSize, m_userID,
-        [this, request = *request](QJsonValue data, std::optional<KXError> error) {
-            if (!m_paging.take(request))
-                return;
-            const QJsonArray list = data.toObject().value(QStringLiteral("comic_list")).toArray();
-            if (!error)
-                m_paging.arrived(request, list.size());
+    const bool asked = KXSeriesStore::requestPublishedPage(
+        m_paging, fromStart, m_groupID, m_comics.size(), m_userID,
+        [this](const QJsonArray& list, std::optional<KXError> error) {
             m_loadMore->endLoading();
             m_refresh->endRefreshing();
             KXUtil::hideActivityToastInView(view());
@@ -186,6 +164,8 @@ void KXMyGroupViewController::loadUserComicList(bool fromStart) {
             }
         },
         this);
+    if (!asked && !fromStart && m_loadMore)
+        m_loadMore->endLoading(); // a page is on its way
 }
 
 void KXMyGroupViewController::loadGroupMenuList() {

@@ -1,5 +1,5 @@
 #pragma once
-// Puts the series screens under their identifiers of the "Main" storyboard, replacing the stand-ins.
+// Puts the series screens under their identifiers of the "Main" storyboard.
 namespace KXSeriesScreens {
 void registerScreens();
 } // namespace KXSeriesScreens

@@ -79,4 +79,23 @@ void requestPublishedComics(const QString& groupId, qsizetype offset, int pageSi
                              owner);
 }
 
+bool requestPublishedPage(KXListPaging& paging, bool refresh, const QString& groupId, qsizetype held,
+                          const QString& userId, KXResultCompletion<QJsonArray> done, const QObject* owner) {
+    const auto request = refresh ? paging.startRefresh() : paging.startNext();
+    if (!request)
+        return false;
+    requestPublishedComics(
+        groupId, refresh ? 0 : held, paging.pageSize(), userId,
+        [&paging, request = *request, done = std::move(done)](QJsonValue data, std::optional<KXError> error) {
+            if (!paging.take(request))
+                return;
+            const QJsonArray list = data.toObject().value(QStringLiteral("comic_list")).toArray();
+            if (!error)
+                paging.arrived(request, list.size());
+            done(list, error);
+        },
+        owner);
+    return true;
+}
+
 } // namespace KXSeriesStore

@@ -4,7 +4,9 @@
 // numbering a series by the server's order.
 #include "api/KXAPIAction.h"
 #include "store/ManagedObjectContext.h"
+#include "uikit/KXListPaging.h"
 
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
 #include <QVariantList>
@@ -20,6 +22,12 @@ QList<std::shared_ptr<KXComic>> publishedComicsWithoutSeries(const ManagedObject
 // those of series `groupId`, or of none for "0". `done` gets the reply's "data" as sent.
 void requestPublishedComics(const QString& groupId, qsizetype offset, int pageSize, const QString& userId,
                             KXResultCompletion<QJsonValue> done, const QObject* owner);
+// The next page of such a list paged by the rows it holds (`held`), a page of `paging`'s size: a refresh asks
+// from 0 (dropping a page still on its way), a next page from the end; false, and nothing asked, while a page
+// is out. A reply that is still the awaited one is counted by `paging` unless it failed, then `done` gets
+// its "comic_list" (empty on an error) and the error.
+bool requestPublishedPage(KXListPaging& paging, bool refresh, const QString& groupId, qsizetype held,
+                          const QString& userId, KXResultCompletion<QJsonArray> done, const QObject* owner);
 // Each stored comic of the ids leaves its series (group_id 0, group_index 0); one save.
 void detachComics(const QVariantList& comicIds, const ManagedObjectContextPtr& context);
 // Numbers the comics by the server's order (1 + position); comics the order does not list follow the last

@@ -3,7 +3,10 @@
 #include "core/Localization.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
+#include "ui/RefreshControl.h"
 #include "uikit/KXAppImage.h"
+#include "uikit/KXListPaging.h"
+#include "uikit/KXUtilUI.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -34,6 +37,29 @@ Button* textButton(QWidget* parent, const QString& objectName, const QString& ti
     b->setTitleColor(hex(colour));
     b->titleLabel()->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Light"), points));
     return b;
+}
+
+LoadMoreControl* pagedFooter(QObject* context, ScrollView* list, const KXListPaging& paging,
+                             std::function<void()> loadNext) {
+    auto* footer = new LoadMoreControl(list);
+    QObject::connect(footer, &LoadMoreControl::loadMoreRequested, context,
+                     [footer, &paging, loadNext = std::move(loadNext)] {
+                         if (paging.isAll()) {
+                             footer->setNoMoreData();
+                             KXUtil::showTostWithMessage(KXLocalizedString("That's all."));
+                             return;
+                         }
+                         loadNext();
+                     });
+    return footer;
+}
+
+Button* barButton(const QString& image, const QString& objectName) {
+    auto* button = new Button(Button::Type::Custom);
+    button->setObjectName(objectName);
+    button->resize(32, 32);
+    button->setImage(appImage(image));
+    return button;
 }
 
 Button* popupButton(const QString& title, const QString& image, const QString& objectName) {

@@ -6,8 +6,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class Button;
+class KXListPaging;
+class LoadMoreControl;
 class QLabel;
+class ScrollView;
 
 namespace KXSeriesLook {
 QColor hex(const QString& text); // "999999" or "#fc6970"
@@ -15,6 +20,8 @@ QLabel* label(QWidget* parent, const QString& objectName, const QString& colour,
               const char* family = "HelveticaNeue-Light");
 Button* textButton(QWidget* parent, const QString& objectName, const QString& title, const QString& colour,
                    double points);
+// A 32 × 32 navigation bar button showing the app image `image`.
+Button* barButton(const QString& image, const QString& objectName);
 // A button of the add-comic popup: 70 × 100, its image above its black title.
 Button* popupButton(const QString& title, const QString& image, const QString& objectName);
 QImage appImage(const QString& name);
@@ -25,6 +32,10 @@ QImage appImage(const QString& name);
 inline constexpr int kIconOverhang = 6;
 void iconBeforeTitle(Button* button, const QImage& icon);
 QImage circle(const QColor& colour, double diameter);
+// The pull-up footer of a paged list: a pull calls `loadNext` until `paging` has reached the end, then
+// shows "no more data" and the toast "That's all.". `context` owns the connection.
+LoadMoreControl* pagedFooter(QObject* context, ScrollView* list, const KXListPaging& paging,
+                             std::function<void()> loadNext);
 } // namespace KXSeriesLook
 
 // Two segments with a 4-point brand-colour strip under the chosen one. A tap reports `valueChanged`; a

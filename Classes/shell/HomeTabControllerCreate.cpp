@@ -6,6 +6,7 @@
 
 #include "account/KXLoginViewController.h"
 #include "api/KXAPI.h"
+#include "core/AnimationClock.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "foundation/KXUtil.h"
@@ -13,7 +14,6 @@
 #include "shell/KXCenterButtonOverlay.h"
 #include "shell/KXCreateFlow.h"
 #include "shell/KXMenuSpringView.h"
-#include "ui/AnimationClock.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBar.h"
 #include "uikit/KXScreenHandoff.h"

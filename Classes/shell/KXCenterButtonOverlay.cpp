@@ -1,7 +1,7 @@
 #include "shell/KXCenterButtonOverlay.h"
 
+#include "core/AnimationClock.h"
 #include "shell/KXCenterButtonFrames.h"
-#include "ui/AnimationClock.h"
 #include "ui/ViewAnimation.h"
 #include "uikit/KXAppImage.h"
 

@@ -3,6 +3,7 @@
 #include "account/KXAccountManager.h"
 #include "api/KXAPI.h"
 #include "api/KXServerManager.h"
+#include "core/AnimationClock.h"
 #include "core/Bundle.h"
 #include "core/Dispatch.h"
 #include "core/KXLog.h"
@@ -14,7 +15,6 @@
 #include "shell/KXUtilStorage.h"
 #include "store/JSUserProfile.h"
 #include "store/KXCoreDataController.h"
-#include "ui/AnimationClock.h"
 
 #include <QJsonObject>
 #include <QPointer>

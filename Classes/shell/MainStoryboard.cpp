@@ -16,8 +16,6 @@
 #include "series/KXSeriesScreens.h"
 #include "shell/HomeTabController.h"
 #include "shell/KXCreateViewController.h"
-#include "shell/KXMeStandInViewController.h"
-#include "shell/KXStandInViewController.h"
 #include "shell/StartViewController.h"
 #include "shop/KXShopScreens.h"
 #include "social/KXSocialScreens.h"
@@ -33,16 +31,10 @@
 
 namespace {
 
-void standIn(const QString& storyboard, const QString& identifier, const QString& title) {
-    Storyboard::registerViewController(storyboard, identifier,
-                                       [title] { return new KXStandInViewController(title); });
-}
-
-ViewController* tab(const QString& identifier, const QString& title) {
+ViewController* tab(const QString& identifier) {
     ViewController* root =
         Storyboard::storyboardWithName(KXScreenIds::kMainStoryboard).instantiateViewController(identifier);
-    if (!root)
-        root = new KXStandInViewController(title);
+    Q_ASSERT(root);
     return new KXBaseNavigationController(root);
 }
 
@@ -65,63 +57,19 @@ void registerAll() {
     Storyboard::setInitialViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kStartViewController);
     Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kHomeTabController, [] {
         auto* tabs = new HomeTabController();
-        tabs->setViewControllers({tab(KXScreenIds::kHomeViewController, QStringLiteral("Home")),
-                                  tab(KXScreenIds::kSquareViewController, QStringLiteral("Square")),
-                                  tab(KXScreenIds::kCreateViewController, QStringLiteral("Create")),
-                                  tab(KXScreenIds::kDailyViewController, QStringLiteral("Daily")),
-                                  tab(KXScreenIds::kMeViewController, QStringLiteral("Me"))});
+        tabs->setViewControllers(
+            {tab(KXScreenIds::kHomeViewController), tab(KXScreenIds::kSquareViewController),
+             tab(KXScreenIds::kCreateViewController), tab(KXScreenIds::kDailyViewController),
+             tab(KXScreenIds::kMeViewController)});
         return tabs;
     });
     Storyboard::registerSegue(KXScreenIds::kMainStoryboard, KXScreenIds::kSegueShowMenuScreen,
                               KXScreenIds::kHomeTabController, StoryboardSegue::Kind::Custom,
                               KXScreenIds::kStartViewController, showMenuScreen);
 
-    // Screens of subsystems that arrive later.
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kHomeViewController, QStringLiteral("Home"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSquareViewController, QStringLiteral("Square"));
     Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kCreateViewController,
                                        [] { return new KXCreateViewController(); });
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDailyViewController, QStringLiteral("Daily"));
-    Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kMeViewController,
-                                       [] { return new KXMeStandInViewController(); });
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController, QStringLiteral("Reader"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kWebViewController, QStringLiteral("News"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kMyTaskTableViewController,
-            QStringLiteral("My Tasks"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCharactersViewController,
-            QStringLiteral("Characters"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYCharactersViewController,
-            QStringLiteral("Beauty characters"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kCompletionViewController,
-            QStringLiteral("Published"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kFeedbackViewController, QStringLiteral("Feedback"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSPDIYShopViewController,
-            QStringLiteral("Clothes shop"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kComicGroupViewController, QStringLiteral("Series"));
-    // What the home feeds open.
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSomeoneViewController, QStringLiteral("User"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kNetCloudViewController,
-            QStringLiteral("Cloud comic"));
-    for (const auto& [identifier, title] : KXWorksScreens::standIns())
-        standIn(KXScreenIds::kMainStoryboard, identifier, title);
-    for (const auto& [identifier, title] : KXProfileScreens::standIns())
-        standIn(KXScreenIds::kMainStoryboard, identifier, title);
-    for (const auto& [identifier, title] : KXProfileEditScreens::standIns())
-        standIn(KXScreenIds::kMainStoryboard, identifier, title);
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSearchResultsController, QStringLiteral("Search"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kRankListController, QStringLiteral("Rankings"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kDrawTopicTableViewController,
-            QStringLiteral("Drawing topics"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kTopicActivityViewController,
-            QStringLiteral("Activities"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kTopicComicViewController,
-            QStringLiteral("Comic special"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kFavourAuthorViewController,
-            QStringLiteral("Hot authors"));
-    standIn(KXScreenIds::kMainStoryboard, KXScreenIds::kSerialComicCController,
-            QStringLiteral("Series list"));
 
-    // Screens of subsystems that are in the app: each replaces its stand-in.
     KXReaderScreens::registerScreens();
     KXSeriesScreens::registerScreens();
     KXShopScreens::registerScreens();
@@ -138,7 +86,6 @@ void registerAll() {
     KXMallScreens::registerScreens();
     KXMallOrderScreens::registerScreens();
 
-    // Real screens of the subsystems that are in the app.
     KXAccountScreens::registerScreens();
     KXSocialScreens::registerScreens();
     KXDiscoveryScreens::registerScreens();

@@ -1,8 +1,7 @@
 #pragma once
 // The app's storyboards "Main" and "Mall": every screen the launch, the tab bar and the jump
-// routes reach, under its identifier of uikit/KXScreenIds.h. Screens of subsystems that are not in
-// the app yet are plain stand-ins with their title; a subsystem registers its real screen under
-// the same identifier.
+// routes reach, under its identifier of uikit/KXScreenIds.h, each registered by its own subsystem (a
+// later registration under an identifier replaces an earlier one).
 class ViewController;
 
 namespace MainStoryboard {

@@ -75,7 +75,7 @@ class KXMessageTableController : public BaseViewController,
                                  public KXMessageTypeReceiver,
                                  public KXInputFieldDelegate {
     Q_OBJECT
-    // Read by name where routes are checked, as the stand-in's property was.
+    // Read by name where routes are checked.
     Q_PROPERTY(int messageType READ messageType)
   public:
     static constexpr int kPageSize = 20;

@@ -1,6 +1,6 @@
 #pragma once
-// Registers the social screens under their identifiers of the "Main" storyboard (replacing the
-// stand-ins) and the segues that lead to them and from them.
+// Registers the social screens under their identifiers of the "Main" storyboard and the
+// segues that lead to them and from them.
 namespace KXSocialScreens {
 
 void registerScreens();

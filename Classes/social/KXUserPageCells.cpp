@@ -116,8 +116,10 @@ void KXUserAbilityCell::layoutSubviews() {
     const QRect area = contentView()->rect();
     m_title->setGeometry(15, 12, 100, 20);
     m_tips->setGeometry(std::max(0, area.width() - 115), 12, 100, 20);
-    // The chart keeps its place: its paths were built around its centre.
-    m_graph->setGeometry((area.width() - 150) / 2, 15, 150, 150);
+    // The chart keeps its place: its paths were built around its centre. Its view reaches half a
+    // corner label past the side corners, so those labels show whole.
+    const double chartWidth = kGraphLength + KXAbilityGraphGeometry::labelSide(kGraphLength);
+    m_graph->setGeometry(QRectF((area.width() - chartWidth) / 2, 15, chartWidth, 150).toAlignedRect());
 }
 
 QStringList KXUserAbilityCell::abilityNames() {

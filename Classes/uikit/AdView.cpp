@@ -3,8 +3,8 @@
 #include "uikit/KXAppImage.h"
 
 #include "core/Bundle.h"
+#include "core/ClockTimer.h"
 #include "net/ImageDownloader.h"
-#include "ui/ClockTimer.h"
 #include "ui/Fonts.h"
 
 #include <QEvent>

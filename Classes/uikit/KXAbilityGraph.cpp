@@ -1,7 +1,7 @@
 #include "uikit/KXAbilityGraph.h"
 
+#include "core/AnimationClock.h"
 #include "core/Localization.h"
-#include "ui/AnimationClock.h"
 #include "ui/Fonts.h"
 #include "uikit/KXStyle.h"
 

@@ -1,6 +1,6 @@
 #include "uikit/KXImageViewRotate.h"
 
-#include "ui/AnimationClock.h"
+#include "core/AnimationClock.h"
 #include "ui/ImageView.h"
 #include "ui/ViewAnimation.h"
 

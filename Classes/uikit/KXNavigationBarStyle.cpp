@@ -45,6 +45,12 @@ void KXNavigationBarStyle::configNavigationBar(ViewController* controller) {
           Screen::StatusBarStyle::LightContent);
 }
 
+void KXNavigationBarStyle::showNavigationBar(ViewController* controller, bool animated) {
+    configNavigationBar(controller);
+    if (NavigationController* navigation = controller ? controller->navigationController() : nullptr)
+        navigation->setNavigationBarHidden(false, animated);
+}
+
 void KXNavigationBarStyle::configLightNavigationBar(ViewController* controller) {
     apply(controller, kLightBackground, lightTitleColor(), lightTitleColor(),
           Screen::StatusBarStyle::Default);

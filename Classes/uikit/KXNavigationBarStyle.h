@@ -20,6 +20,8 @@ inline QColor lightTitleColor() {
 }
 
 void configNavigationBar(ViewController* controller);
+// The dark bar, shown again on a screen pushed over one that hid it.
+void showNavigationBar(ViewController* controller, bool animated);
 void configLightNavigationBar(ViewController* controller);
 
 } // namespace KXNavigationBarStyle

@@ -1,7 +1,7 @@
 #include "uikit/KXPopupLoadingView.h"
 
+#include "core/AnimationClock.h"
 #include "core/Localization.h"
-#include "ui/AnimationClock.h"
 #include "ui/ProgressView.h"
 #include "ui/Screen.h"
 #include "ui/ViewAnimation.h"

@@ -2,7 +2,7 @@
 // Values a route hands to the screen it opens go through typed receivers, not setters looked up
 // by name: a screen takes a value by deriving from its receiver, and KXScreenHandoff::handOff
 // delivers it, or logs and records the miss (core/Handoff.h) when the screen is no such receiver,
-// so a real screen that replaces a stand-in cannot silently lose what its routes hand it.
+// so a screen cannot silently lose what its routes hand it.
 #include "core/Handoff.h"
 #include "ui/ViewController.h"
 

@@ -2,13 +2,13 @@
 // analytics. They live in the UI kit because they need widgets and the platform services.
 #include "uikit/KXUtilUI.h"
 
+#include "core/AnimationClock.h"
 #include "core/Bundle.h"
 #include "core/Localization.h"
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 #include "services/Analytics.h"
 #include "ui/AlertController.h"
-#include "ui/AnimationClock.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/Storyboard.h"

@@ -1,7 +1,7 @@
 #include "uikit/ProgressHUD.h"
 
+#include "core/AnimationClock.h"
 #include "ui/ActivityIndicatorView.h"
-#include "ui/AnimationClock.h"
 #include "ui/Fonts.h"
 #include "ui/UiEvents.h"
 #include "ui/ViewAnimation.h"

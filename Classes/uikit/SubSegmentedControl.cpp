@@ -4,7 +4,7 @@
 #include "uikit/KXModalHost.h"
 #include "uikit/KXPopupView.h"
 
-#include "ui/ClockTimer.h"
+#include "core/ClockTimer.h"
 #include "ui/Fonts.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"

@@ -2,6 +2,7 @@
 
 #include "api/KXAPI.h"
 #include "api/KXAPINotifications.h"
+#include "core/AnimationClock.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
@@ -17,7 +18,6 @@
 #include "store/JSUserProfile.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
-#include "ui/AnimationClock.h"
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"

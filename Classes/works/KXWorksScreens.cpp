@@ -14,12 +14,6 @@
 
 namespace KXWorksScreens {
 
-QList<QPair<QString, QString>> standIns() {
-    return {{kComicGroupEditViewController, QStringLiteral("Series")},
-            {kNewComicControllerController, QStringLiteral("New series")},
-            {kMyGroupViewController, QStringLiteral("Series")}};
-}
-
 void registerScreens() {
     const QString main = KXScreenIds::kMainStoryboard;
     Storyboard::registerViewController(main, KXScreenIds::kMeViewController,

@@ -1,7 +1,7 @@
 #pragma once
 // The works screens' identifiers and segues, and their registration in the "Main" storyboard: the
 // Me tab under "KXMeViewController", the draft grid, the works list, and the segues they perform.
-// Destinations of later subsystems are stand-ins the shell registers under these identifiers.
+// Destinations of other subsystems are opened by these identifiers and registered by their own.
 #include "uikit/KXScreenIds.h"
 
 #include <QString>
@@ -30,8 +30,6 @@ inline const QString kSegueWorks = QStringLiteral("WorksSegue");
 // The older Me page's way to the QR-code page.
 inline const QString kSegueMeToModify = QStringLiteral("MeToModifySegue");
 
-// The screens that stand in until their subsystems arrive: (identifier, title).
-QList<QPair<QString, QString>> standIns();
 void registerScreens();
 
 } // namespace KXWorksScreens

@@ -5,10 +5,10 @@
 // Goals: under 4 ms a frame; memory flat in the number of comments.
 #include "BenchSupport.h"
 #include "comments/KXBarrageManager.h"
+#include "core/AnimationClock.h"
 #include "core/AppPaths.h"
 #include "foundation/Settings.h"
 #include "store/JSComicComment.h"
-#include "ui/AnimationClock.h"
 
 #include <QApplication>
 #include <QFile>

@@ -6,6 +6,7 @@
 // machine may be busy: wall time says nothing), `core_pct` the same as a share of one core and
 // `paints_per_s` the scene view's paint events.
 #include "BenchSupport.h"
+#include "core/AnimationClock.h"
 #include "core/AppConfig.h"
 #include "editor/KXDrawBlockCanvas.h"
 #include "editor_screen/DrawViewController.h"
@@ -17,7 +18,6 @@
 #include "store/KXModelSchema.h"
 #include "store/StoreCoordinator.h"
 #include "testserver/TestServer.h"
-#include "ui/AnimationClock.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/ViewController.h"

@@ -4,6 +4,7 @@
 // BM_ProcessToFirstFrame (ProcessStart.h) starts the `tessel` process itself (goal: under 500 ms).
 #include "BenchSupport.h"
 #include "ProcessStart.h"
+#include "core/AnimationClock.h"
 #include "core/AppConfig.h"
 #include "core/AppPaths.h"
 #include "core/Preferences.h"
@@ -13,7 +14,6 @@
 #include "shell/KXIntroView.h"
 #include "testserver/TestServer.h"
 #include "testserver/TestServerAppHome.h"
-#include "ui/AnimationClock.h"
 #include "ui/Window.h"
 
 #include <QApplication>

@@ -113,11 +113,9 @@ std::optional<bool> toBool(const QJsonValue& value) {
     case QJsonValue::Double:
         return value.toDouble() != 0.0;
     case QJsonValue::String: {
-        const QString t = value.toString().trimmed().toLower();
-        if (t == QLatin1String("true") || t == QLatin1String("yes"))
-            return true;
-        if (t == QLatin1String("false") || t == QLatin1String("no"))
-            return false;
+        const QString t = value.toString();
+        if (auto word = boolWord(t))
+            return word;
         if (auto d = parseDecimal(t))
             return *d != 0.0;
         return std::nullopt;
@@ -125,6 +123,15 @@ std::optional<bool> toBool(const QJsonValue& value) {
     default:
         return std::nullopt;
     }
+}
+
+std::optional<bool> boolWord(const QString& text) {
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("true") || t == QLatin1String("yes"))
+        return true;
+    if (t == QLatin1String("false") || t == QLatin1String("no"))
+        return false;
+    return std::nullopt;
 }
 
 QTimeZone serverTimeZone() {

@@ -25,6 +25,9 @@ std::optional<double> toDouble(const QJsonValue& value);
 
 // Booleans; numbers (non-zero is true); texts "true"/"false", "yes"/"no" and decimal text.
 std::optional<bool> toBool(const QJsonValue& value);
+// The words a text may stand for a boolean with: "true"/"yes" and "false"/"no", in any case and
+// between spaces. No value for any other text (numbers included: callers read those their own way).
+std::optional<bool> boolWord(const QString& text);
 
 // Dates. Texts "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd" and ISO 8601 (with "T",
 // optional milliseconds and offset). A text without an offset is read in `zone`; the mapping

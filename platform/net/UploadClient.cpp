@@ -87,6 +87,14 @@ QPointer<HttpRequest> UploadClient::putData(const QByteArray& data, const QStrin
                                        {{NetError::kStatusCodeKey, response.statusCode}}));
                 return;
             }
+            // Without the key the file is stored under, nothing can refer to it: no upload.
+            const QJsonValue storedKey = reply.value(QStringLiteral("key"));
+            if (!storedKey.isString() || storedKey.toString().isEmpty()) {
+                completion({}, KXError(kErrorDomain, BadReply,
+                                       QStringLiteral("The upload reply names no stored key."),
+                                       {{NetError::kStatusCodeKey, response.statusCode}}));
+                return;
+            }
             completion(reply, std::nullopt);
         },
         owner);

@@ -4,8 +4,9 @@
 // Wire protocol (ours, served by the test server's cloud file store): one multipart/form-data POST to
 // the upload URL with the fields "token" (text), "key" (text) and "file" (the bytes, with a file name and
 // a content type). The store answers 200 with a JSON object {"key": <key>, "hash": <hex digest>} on
-// success; any other status, or a body that is not a JSON object, is a failure (the reply's "error"
-// text, when it has one, is the description).
+// success; any other status, a body that is not a JSON object, or one without a non-empty text "key"
+// is a failure (the reply's "error" text, when it has one, is the description), so a completion
+// without an error always has the stored key.
 //
 // Each upload is independent: cancelling one never touches another. Progress and the completion run on
 // the main thread; the completion is called exactly once (cancel: NetError::Cancelled) unless the owner

@@ -1,5 +1,6 @@
 #include "scene/SceneView.h"
 
+#include "core/AnimationClock.h"
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,8 +9,7 @@
 SceneView::SceneView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this]() { onTimer(); });
+    connect(&m_timer, &ClockTimer::timeout, this, [this]() { onTimer(); });
 }
 
 SceneView::~SceneView() {
@@ -35,7 +35,7 @@ void SceneView::presentScene(const ScenePtr& scene) {
         m_scene->setView(this);
         m_scene->didMoveToView(this);
     }
-    m_clock.restart();
+    m_lastTickMs = AnimationClock::elapsedMs();
     updateTimer();
     if (m_scene)
         m_scene->takeDisplayArea(); // drawn whole below
@@ -46,7 +46,7 @@ void SceneView::presentScene(const ScenePtr& scene) {
 void SceneView::setFrameInterval(int ms) {
     m_interval = std::max(1, ms);
     if (m_timer.isActive())
-        m_timer.start(m_interval);
+        m_timer.start(m_interval, true);
 }
 
 int SceneView::preferredFramesPerSecond() const {
@@ -62,7 +62,7 @@ void SceneView::setPaused(bool paused) {
     if (paused && m_scene)
         m_scene->cancelAllTouches();
     m_mouseDown = false;
-    m_clock.restart();
+    m_lastTickMs = AnimationClock::elapsedMs();
     updateTimer();
 }
 
@@ -93,16 +93,17 @@ std::optional<QPointF> SceneView::viewCenterOfNode(const SceneNode& node) const 
 void SceneView::updateTimer() {
     const bool run = m_scene && !m_paused && isVisible() && !g_manualStepping;
     if (run && !m_timer.isActive()) {
-        m_clock.restart();
-        m_timer.start(m_interval);
+        m_lastTickMs = AnimationClock::elapsedMs();
+        m_timer.start(m_interval, true);
     } else if (!run) {
         m_timer.stop();
     }
 }
 
 void SceneView::onTimer() {
-    const double dt =
-        std::min(kMaxStep, m_clock.isValid() ? m_clock.restart() / 1000.0 : m_interval / 1000.0);
+    const qint64 now = AnimationClock::elapsedMs();
+    const double dt = std::min(kMaxStep, std::max<qint64>(0, now - m_lastTickMs) / 1000.0);
+    m_lastTickMs = now;
     step(dt);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
-// The widget that shows a scene: a timer ticks the scene (every 33 ms by default, about 30
-// updates per second) and repaints what the tick (or anything since the last one) drew
-// differently, so a still scene costs its ticks and no painting; mouse presses, moves and
-// releases become touch 1 (began, moved, ended), in scene coordinates. With ResizeFill the scene
-// takes the view's size. The only widget class of the scene layer.
+// The widget that shows a scene: a timer on the animation clock ticks the scene (every 33 ms by
+// default, about 30 updates per second) with the clock's time since the last tick, so a test that
+// advances the manual clock steps the scene and a clock nobody advances leaves it still; it
+// repaints what the tick (or anything since the last one) drew differently, so a still scene costs its ticks
+// and no painting; mouse presses, moves and releases become touch 1 (began, moved, ended), in scene
+// coordinates. With ResizeFill the scene takes the view's size. The only widget class of the scene layer.
+#include "core/ClockTimer.h"
 #include "scene/Scene.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QWidget>
 #include <optional>
 
@@ -39,10 +39,11 @@ class SceneView : public QWidget {
     std::optional<QPointF> viewCenterOfNode(const SceneNode& node) const;
     // Runs one tick with dt seconds and asks a repaint of what changed (what the timer does).
     void step(double dt);
-    // The longest dt a timer tick hands to the scene (after a stall), 0.1 s.
+    // The longest dt a timer tick hands to the scene (after a stall, or a long advance of the
+    // manual clock), 0.1 s.
     static constexpr double kMaxStep = 0.1;
-    // Tests: while on, no view ticks by itself; the test steps each view frame by frame with
-    // step(), and touches still reach the scene (unlike a paused view).
+    // Tests: while on, no view ticks by itself, not even when the clock is advanced; the test steps
+    // each view frame by frame with step(), and touches still reach the scene (unlike a paused view).
     static void setManualStepping(bool manual);
     static bool isManualStepping();
 
@@ -65,8 +66,8 @@ class SceneView : public QWidget {
     QRectF sceneRect() const;
 
     ScenePtr m_scene;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
+    ClockTimer m_timer;
+    qint64 m_lastTickMs = 0; // the clock's time at the last tick (or the start)
     int m_interval = 33;
     bool m_paused = false;
     bool m_mouseDown = false;

@@ -1,6 +1,6 @@
 #include "ui/ActivityIndicatorView.h"
 
-#include "ui/AnimationClock.h"
+#include "core/AnimationClock.h"
 
 #include <QPainter>
 #include <QtMath>

@@ -1,6 +1,6 @@
 #include "ui/GestureRecognizers.h"
 
-#include "ui/AnimationClock.h"
+#include "core/AnimationClock.h"
 
 #include <QLineF>
 #include <QWheelEvent>

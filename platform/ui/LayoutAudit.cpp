@@ -243,7 +243,7 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
                 continue;
             }
             ink = labelTextRect(label).translated(origin);
-            elided = text.contains(kEllipsis);
+            elided = text.contains(kEllipsis) && !label->property(kElidesByDesign).toBool();
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             text = edit->text().isEmpty() ? edit->placeholderText() : QString();
             if (text.isEmpty()) {

@@ -25,6 +25,9 @@ namespace LayoutAudit {
 // A widget whose texts may lie over others by design (bullet comments at random places) sets this
 // property (true); texts in it are not reported over one another.
 inline constexpr const char* kOverlapsByDesign = "_tesselOverlapsByDesign";
+// A label that ends a text too long for it with an ellipsis by design (a comic's title in a tile of a
+// fixed size) sets this property (true); its ellipsis is not reported.
+inline constexpr const char* kElidesByDesign = "_tesselElidesByDesign";
 
 struct Finding {
     enum class Kind { CutText, ElidedText, Overlap, UnderStatusBar, CutPicture };

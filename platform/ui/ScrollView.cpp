@@ -1,6 +1,6 @@
 #include "ui/ScrollView.h"
 
-#include "ui/AnimationClock.h"
+#include "core/AnimationClock.h"
 #include "ui/ScrollDragHandoff.h"
 
 #include <QMouseEvent>

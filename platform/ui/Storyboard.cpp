@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 struct SegueDef {
@@ -73,6 +75,15 @@ QStringList Storyboard::identifiers() const {
     QStringList identifiers = boards().value(m_name).factories.keys();
     identifiers.sort();
     return identifiers;
+}
+
+QList<QPair<QString, QString>> Storyboard::segues() const {
+    QList<QPair<QString, QString>> segues;
+    const Board board = boards().value(m_name);
+    for (auto it = board.segues.constBegin(); it != board.segues.constEnd(); ++it)
+        segues.append({it.key(), it->destination});
+    std::sort(segues.begin(), segues.end());
+    return segues;
 }
 
 ViewController* Storyboard::instantiateViewController(const QString& identifier) const {

@@ -2,6 +2,8 @@
 // Storyboards without files: screens are registered in code under a storyboard name and an
 // identifier, and instantiated from their factories; named segues lead from a screen to a
 // registered destination, with the source's prepareForSegue hook before the transition.
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -54,6 +56,8 @@ class Storyboard {
     // the screen identifiers of this one.
     static QStringList names();
     QStringList identifiers() const;
+    // Every segue of this one as (segue identifier, destination identifier), sorted.
+    QList<QPair<QString, QString>> segues() const;
     // A new controller (no parent; the caller or its container takes it); null, logged, when unknown.
     ViewController* instantiateViewController(const QString& identifier) const;
     ViewController* instantiateInitialViewController() const;

@@ -2,7 +2,7 @@
 // (the list scrolling under it while it is held near an edge), and the drop reports the move.
 #include "ui/TableView.h"
 
-#include "ui/AnimationClock.h"
+#include "core/AnimationClock.h"
 #include "ui/TableViewCell.h"
 
 bool TableView::liftRowByHandle(const QPointF& point) {

@@ -1,6 +1,6 @@
 #include "ui/ViewAnimation.h"
 
-#include "ui/AnimationClock.h"
+#include "core/AnimationClock.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>

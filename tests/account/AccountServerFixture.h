@@ -5,6 +5,7 @@
 // when a test advances them) and every log line is kept.
 #include "account/KXAccountManager.h"
 #include "api/KXAPI.h"
+#include "core/AnimationClock.h"
 #include "core/AppConfig.h"
 #include "core/KXLog.h"
 #include "core/NotificationCenter.h"
@@ -22,7 +23,6 @@
 #include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
-#include "ui/AnimationClock.h"
 
 #include <QBuffer>
 #include <QImage>

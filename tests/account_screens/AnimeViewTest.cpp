@@ -3,10 +3,10 @@
 // analytics event.
 #include "account/KXAccountNotifications.h"
 #include "account/KXAnimeView.h"
+#include "core/AnimationClock.h"
 #include "core/KXLog.h"
 #include "core/NotificationCenter.h"
 #include "support/AnalyticsRecorder.h"
-#include "ui/AnimationClock.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
 #include "ui/UiDriver.h"

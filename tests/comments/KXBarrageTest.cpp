@@ -2,9 +2,9 @@
 // clock for long and short lists, the switch, the pool of faded-out bubbles, and tiny containers.
 #include "comments/KXBarrageLayout.h"
 #include "comments/KXBarrageManager.h"
+#include "core/AnimationClock.h"
 #include "foundation/Settings.h"
 #include "store/JSComicComment.h"
-#include "ui/AnimationClock.h"
 #include "ui/ViewAnimation.h"
 
 #include <QLabel>

@@ -3,12 +3,12 @@
 // real scene view with Ctrl / Alt + wheel.
 #include "CanvasFixture.h"
 
+#include "core/AnimationClock.h"
 #include "editor/KXCanvasPreload.h"
 #include "foundation/KXLinks.h"
 #include "scene/SceneView.h"
 #include "support/ServerReplies.h"
 #include "testserver/TestServer.h"
-#include "ui/AnimationClock.h"
 #include "ui/GestureRecognizers.h"
 #include "ui/UiDriver.h"
 #include "ui/UiRecorder.h"

@@ -3,11 +3,11 @@
 // row's address handling and validation; the buttons row's layout and taps.
 #include "PanelsFixture.h"
 
+#include "core/AnimationClock.h"
 #include "editor_panels/KXBlockListCells.h"
 #include "editor_panels/KXUIButton.h"
 #include "services/WordFilter.h"
 #include "support/TestHome.h"
-#include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/UiDriver.h"

@@ -3,11 +3,11 @@
 // recycled tiles.
 #include "PanelsFixture.h"
 
+#include "core/AnimationClock.h"
 #include "editor_panels/KXResBrowseGeometry.h"
 #include "editor_panels/KXResBrowserCells.h"
 #include "editor_panels/KXResContainerController.h"
 #include "support/TestHome.h"
-#include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"

@@ -1,11 +1,11 @@
 // The editor button and the colour and function sheets: press feedback, border and indicator, the
 // palette's hexagon, the function row, the text input, the keyboard lift and the two-step close.
+#include "core/AnimationClock.h"
 #include "core/Localization.h"
 #include "editor_panels/KXSheetLayout.h"
 #include "editor_panels/KXUIButton.h"
 #include "editor_panels/KXUIColorPickerSheet.h"
 #include "editor_panels/KXUIFunctionSheet.h"
-#include "ui/AnimationClock.h"
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/UiDriver.h"

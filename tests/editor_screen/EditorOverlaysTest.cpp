@@ -27,7 +27,7 @@ TEST_F(EditorSession, PushedOnATabTheEditorHasTheWholeScreen) {
     // A window of its own, a tab bar at its root.
     window = std::make_unique<Window>(QSize(375, 667));
     auto* tabs = new TabBarController;
-    auto* tab = new NavigationController(new KXStandInViewController(QStringLiteral("Me")));
+    auto* tab = new NavigationController(new HandoffProbe(QStringLiteral("Me")));
     tabs->setViewControllers({tab});
     window->setRootViewController(tabs);
     window->makeKeyAndVisible();

@@ -169,7 +169,7 @@ TEST_F(EditorSession, ATapBesideThePageDropsTheSelectionButADragDoesNot) {
 
 TEST_F(EditorSession, TheBackSwipeIsOffWhileTheEditorIsOnTop) {
     // Swiping back would leave without asking to save the edited page.
-    auto* appNavigation = new KXBaseNavigationController(new KXStandInViewController(QStringLiteral("Root")));
+    auto* appNavigation = new KXBaseNavigationController(new HandoffProbe(QStringLiteral("Root")));
     window->setRootViewController(appNavigation);
     InteractivePopGesture* swipe = appNavigation->interactivePopGestureRecognizer();
     auto* editor = new DrawViewController;
@@ -178,7 +178,7 @@ TEST_F(EditorSession, TheBackSwipeIsOffWhileTheEditorIsOnTop) {
     AnimationClock::finishAll();
     ASSERT_EQ(appNavigation->topViewController(), editor);
     EXPECT_FALSE(swipe->isEnabled());
-    appNavigation->pushViewController(new KXStandInViewController(QStringLiteral("Shop")), false);
+    appNavigation->pushViewController(new HandoffProbe(QStringLiteral("Shop")), false);
     AnimationClock::finishAll();
     EXPECT_TRUE(swipe->isEnabled());
     appNavigation->popViewController(false);

@@ -6,6 +6,7 @@
 
 #include "api/KXAPICore.h"
 #include "api/KXUploadManager.h"
+#include "core/AnimationClock.h"
 #include "core/AppConfig.h"
 #include "core/Preferences.h"
 #include "document/KXComicDocumentFile.h"
@@ -19,15 +20,14 @@
 #include "foundation/KXLinks.h"
 #include "foundation/Settings.h"
 #include "scene/SceneView.h"
-#include "shell/KXStandInViewController.h"
 #include "store/KXComic.h"
 #include "store/KXCoreDataController.h"
 #include "store/KXModelSchema.h"
 #include "store/StoreCoordinator.h"
+#include "support/HandoffProbe.h"
 #include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
-#include "ui/AnimationClock.h"
 #include "ui/CollectionView.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -81,12 +81,12 @@ class EditorSession : public ::testing::Test {
         for (const QString& id : {KXScreenIds::kCompletionViewController,
                                   KXScreenIds::kShopBaseViewController, KXScreenIds::kH5ViewController})
             Storyboard::registerViewController(KXScreenIds::kMainStoryboard, id,
-                                               [id] { return new KXStandInViewController(id); });
+                                               [id] { return new HandoffProbe(id); });
         writePicture(QStringLiteral("props/cup.png"), Qt::red);
         writePicture(QStringLiteral("props/hat.png"), Qt::blue);
         writePicture(QStringLiteral("props/star.png"), Qt::green);
         window = std::make_unique<Window>(QSize(375, 667));
-        home = new KXStandInViewController(QStringLiteral("Home"));
+        home = new HandoffProbe(QStringLiteral("Home"));
         navigation = new NavigationController(home);
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
@@ -236,7 +236,7 @@ class EditorSession : public ::testing::Test {
     std::shared_ptr<StoreCoordinator> coordinator;
     ManagedObjectContextPtr context;
     std::unique_ptr<Window> window;
-    KXStandInViewController* home = nullptr;
+    HandoffProbe* home = nullptr;
     NavigationController* navigation = nullptr;
 };
 

@@ -119,7 +119,7 @@ TEST_F(PublishRoad, APublishedComicReachesTheSuccessScreenAndOnlyCompletedShares
 
 TEST_F(PublishRoad, DoneReturnsBelowTheScreenTheEditorWasOpenedForOrDismissesAPresentedEditor) {
     // An editor opened for a screen that asked to be left with it: Done returns below that screen.
-    auto* topic = new KXStandInViewController(QStringLiteral("Topic"));
+    auto* topic = new HandoffProbe(QStringLiteral("Topic"));
     navigation->pushViewController(topic, false);
     auto* editor = new DrawViewController;
     editor->setCreateDirectly(true);

@@ -29,7 +29,7 @@ class RatingRequest : public EditorSession {
         EditorSession::SetUp();
         Storyboard::registerViewController(
             KXScreenIds::kMainStoryboard, KXScreenIds::kFeedbackViewController,
-            [] { return new KXStandInViewController(KXScreenIds::kFeedbackViewController); });
+            [] { return new HandoffProbe(KXScreenIds::kFeedbackViewController); });
         AppConfig::setOverride(QStringLiteral("app/store_page"), kStorePage);
         // Every publish comes back with the big publish reward the app knows ("comic_publish", 15
         // coins), so only the server's first-publish flag decides whether a rating is asked.
@@ -176,7 +176,7 @@ TEST_F(RatingRequest, EachButtonHidesThePopupAndDoesItsOwnThing) {
         ASSERT_EQ(editor->ratingPopup(), popup); // hidden, kept
         EXPECT_FALSE(onScreen(popup));
         EXPECT_EQ(browser.urls, c.opensStorePage ? QList<QUrl>{QUrl(kStorePage)} : QList<QUrl>{});
-        auto* presented = qobject_cast<KXStandInViewController*>(window->topmostViewController());
+        auto* presented = dynamic_cast<HandoffProbe*>(window->topmostViewController());
         EXPECT_EQ(presented && presented->title() == KXScreenIds::kFeedbackViewController,
                   c.presentsFeedback);
         EXPECT_EQ(navigation->topViewController(), editor);

@@ -15,6 +15,7 @@
 #include "shop/KXShopResListController.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/LayoutAudit.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarController.h"
 #include "uikit/AdView.h"
@@ -496,6 +497,23 @@ TEST_F(FeaturedPage, PagesPushedFromTheHomeTabHideTheTabBarButTheSearchAndTopicL
         AnimationClock::finishAll();
         EXPECT_TRUE(tabs->tabBar()->isVisible()) << c.name;
         EXPECT_FALSE(tabs->isTabBarHidden()) << c.name;
+    }
+}
+
+// A comic tile gives its title one line under the cover and ends a long one with an ellipsis, as the
+// tile is meant to: the layout audit takes that as meant, and a title that fits shows whole.
+TEST(RecommendComicTile, EndsALongTitleWithAnEllipsisTheLayoutAuditTakesAsMeant) {
+    const QString long_ = QStringLiteral("我的同桌是吸血鬼大人第二季");
+    for (const QString& title : {long_, QStringLiteral("同桌")}) {
+        SCOPED_TRACE(title.toStdString());
+        KXRecommendComicCell tile;
+        tile.resize(114, 97); // a featured grid's tile on a 375-point screen
+        tile.show();
+        tile.setTitle(title);
+        const QString shown = tile.titleLabel()->text();
+        EXPECT_EQ(shown.endsWith(QChar(0x2026)), title == long_) << shown.toStdString();
+        const auto findings = LayoutAudit::audit(&tile);
+        EXPECT_TRUE(findings.isEmpty()) << LayoutAudit::describe(findings).toStdString();
     }
 }
 

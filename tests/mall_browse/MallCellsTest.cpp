@@ -1,11 +1,11 @@
 // The mall's cells in a window on a manual clock: a goods cell with and without the exchanged share,
 // the market price struck through, the type strip's names and taps through the window, and the
 // recommended grid's taps.
+#include "core/AnimationClock.h"
 #include "mall/KXMallItemCells.h"
 #include "mall/KXMallStripCells.h"
 #include "store/JSMItem.h"
 #include "support/AnalyticsRecorder.h"
-#include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/ProgressView.h"

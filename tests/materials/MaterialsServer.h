@@ -4,6 +4,7 @@
 // Wi-Fi, empty cache folders, and a recorder of the four download notifications.
 #include "MaterialsFixture.h"
 
+#include "core/AnimationClock.h"
 #include "core/AppConfig.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
@@ -15,7 +16,6 @@
 #include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
-#include "ui/AnimationClock.h"
 
 namespace MaterialsTest {
 

@@ -164,6 +164,32 @@ TEST_F(UploadClientTest, StoreRefusalsAndUnreadableRepliesAreErrors) {
     EXPECT_EQ(garbled.error->code, UploadClient::BadReply);
 }
 
+// A 200 whose object names no stored key is no upload: a caller would otherwise pass on an empty key
+// (an avatar set to nothing).
+TEST_F(UploadClientTest, AStoreReplyWithoutAUsableKeyIsAnError) {
+    const char* const replies[] = {
+        R"({"hash":"d41d8cd98f00b204e9800998ecf8427e"})",
+        R"({"key":"","hash":"d41d8cd98f00b204e9800998ecf8427e"})",
+        R"({"key":null})",
+        R"({"key":42})",
+        R"({"key":["app/users/avatars/a.jpg"]})",
+        R"({})",
+    };
+    for (const char* body : replies) {
+        SCOPED_TRACE(body);
+        server.setHandler([body](const TestRequest&) { return TestResponse{200, {}, body}; });
+        UploadOutcome outcome;
+        client.putData("x", "app/users/avatars/a.jpg", "good-token", {}, outcome.completion());
+        ASSERT_TRUE(waitUntil([&] { return outcome.calls > 0; }));
+        ASSERT_TRUE(outcome.error.has_value());
+        EXPECT_EQ(outcome.error->domain, UploadClient::kErrorDomain);
+        EXPECT_EQ(outcome.error->code, UploadClient::BadReply);
+        EXPECT_FALSE(outcome.error->localizedDescription.isEmpty());
+        EXPECT_TRUE(outcome.reply.isEmpty());
+        EXPECT_EQ(outcome.calls, 1);
+    }
+}
+
 TEST_F(UploadClientTest, TwoUploadsRunIndependentlyAndCancellingOneLeavesTheOther) {
     server.setHandler([this](const TestRequest& request) {
         TestResponse r = storeReply(request, &seen);

@@ -3,9 +3,9 @@
 // tap on its background.
 #include "publish_form/KXComicInfoEditController.h"
 
+#include "core/AnimationClock.h"
 #include "core/Localization.h"
 #include "core/Preferences.h"
-#include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"

@@ -3,8 +3,8 @@
 // and tags as they stand; its back button hands on nothing.
 #include "publish_form/KXComicInfoEditTableController.h"
 
+#include "core/AnimationClock.h"
 #include "core/Localization.h"
-#include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/UiDriver.h"

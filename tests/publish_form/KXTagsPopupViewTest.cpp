@@ -2,8 +2,8 @@
 // refuses, what it reports, and how a chosen tag looks (white on the chooser's red).
 #include "publish_form/KXTagsPopupView.h"
 
+#include "core/AnimationClock.h"
 #include "core/Localization.h"
-#include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/UiDriver.h"
 #include "ui/UiRecorder.h"

@@ -2,6 +2,7 @@
 // The reader with its real parts: the reader application unpacked into Documents and served by the
 // app's local web server, the test server as API and cloud file store (both on free ports), a window
 // with a navigation stack, and the clock stepped by hand.
+#include "core/AnimationClock.h"
 #include "core/AppConfig.h"
 #include "core/Bundle.h"
 #include "core/Preferences.h"
@@ -15,7 +16,6 @@
 #include "support/TestHome.h"
 #include "support/UrlRecorder.h"
 #include "testserver/TestServer.h"
-#include "ui/AnimationClock.h"
 #include "ui/NavigationController.h"
 #include "ui/UiEvents.h"
 #include "ui/UiRecorder.h"

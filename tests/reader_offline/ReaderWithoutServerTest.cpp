@@ -1,12 +1,12 @@
 // Without the local web server the reader has nothing to show its comic with: it says so, asks the
 // server for nothing and loads no page.
+#include "core/AnimationClock.h"
 #include "core/AppConfig.h"
 #include "core/Preferences.h"
 #include "reader/H5ViewController.h"
 #include "store/JSComic.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
-#include "ui/AnimationClock.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 #include "web/CommandServer.h"

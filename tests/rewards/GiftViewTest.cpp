@@ -4,10 +4,10 @@
 #include "rewards/KXDailyLoginGiftView.h"
 
 #include "api/KXAchievementManager.h"
+#include "core/AnimationClock.h"
 #include "core/Localization.h"
 #include "core/Preferences.h"
 #include "foundation/Settings.h"
-#include "ui/AnimationClock.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
 #include "ui/UiDriver.h"

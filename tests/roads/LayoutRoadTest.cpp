@@ -28,25 +28,8 @@ void PrintTo(const ScreenGroup& group, std::ostream* out) {
 
 class LayoutRoad : public ::testing::TestWithParam<ScreenGroup> {};
 
-// The cuts that are meant: user content ellipsised in a tile of a fixed size (a comic's long title, an
-// author's long name beside the counts).
-const char* const kEllipsisedContent[] = {"KXRecommendComicCell", "KXComicCollectionCell"};
-
-bool intended(const QString& finding) {
-    if (!finding.startsWith(QLatin1String(LayoutAudit::kindName(LayoutAudit::Finding::Kind::ElidedText))))
-        return false;
-    for (const char* tile : kEllipsisedContent)
-        if (finding.contains(QLatin1String(tile)))
-            return true;
-    return false;
-}
-
-std::string unintended(const QStringList& findings) {
-    QStringList out;
-    for (const QString& finding : findings)
-        if (!intended(finding))
-            out << finding;
-    return out.join(QLatin1Char('\n')).toStdString();
+std::string lines(const QStringList& findings) {
+    return findings.join(QLatin1Char('\n')).toStdString();
 }
 
 // What is wrong with the window as it shows now, one line a finding.
@@ -54,7 +37,7 @@ std::string faults(RoadApp& app) {
     QStringList findings;
     for (const LayoutAudit::Finding& finding : LayoutAudit::auditWindow(app.window()))
         findings << LayoutAudit::describe(finding);
-    return unintended(findings);
+    return lines(findings);
 }
 
 QWidget* layoutWidget(RoadApp& app, const char* name) {
@@ -85,7 +68,7 @@ TEST_P(LayoutRoad, ScreensShowTheirTextsWholeAndApart) {
     for (const GalleryShot& shot : taken) {
         SCOPED_TRACE(shot.identifier.toStdString());
         EXPECT_TRUE(shot.problem.isEmpty()) << shot.problem.toStdString();
-        EXPECT_EQ(unintended(shot.layoutFaults), "");
+        EXPECT_EQ(lines(shot.layoutFaults), "");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "RoadApp.h"
 
+#include "core/AnimationClock.h"
 #include "core/AppConfig.h"
 #include "foundation/Settings.h"
 #include "net/HttpClient.h"
@@ -15,7 +16,6 @@
 #include "support/FakeShareClient.h"
 #include "support/ServerReplies.h"
 #include "support/UrlRecorder.h"
-#include "ui/AnimationClock.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"

@@ -3,6 +3,7 @@
 // a window with a navigation stack, the clock stepped by hand, and screens that stand for the reader, the
 // comic editor and another user's page (they keep what they were handed).
 #include "api/KXAPI.h"
+#include "core/AnimationClock.h"
 #include "core/AppConfig.h"
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
@@ -22,7 +23,6 @@
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
 #include "ui/AlertController.h"
-#include "ui/AnimationClock.h"
 #include "ui/NavigationController.h"
 #include "ui/Storyboard.h"
 #include "ui/UiDriver.h"

@@ -12,11 +12,11 @@
 #include "shell/HomeTabController.h"
 #include "shell/KXCreateViewController.h"
 #include "shell/KXMenuSpringView.h"
-#include "shell/KXStandInViewController.h"
 #include "shell/MainStoryboard.h"
 #include "store/KXCoreDataController.h"
 #include "store/KXModelSchema.h"
 #include "support/AnalyticsRecorder.h"
+#include "support/HandoffProbe.h"
 #include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
@@ -75,9 +75,9 @@ class CreateFlowTest : public ManualClockTest {
         Settings::setImportState(false);
         Settings::setDIYMergeStatus(true);
         MainStoryboard::registerAll();
-        Storyboard::registerViewController(
-            KXScreenIds::kMainStoryboard, QStringLiteral("KXSPDIYShopViewController"),
-            [] { return new KXStandInViewController(QStringLiteral("Clothes shop")); });
+        Storyboard::registerViewController(KXScreenIds::kMainStoryboard,
+                                           QStringLiteral("KXSPDIYShopViewController"),
+                                           [] { return new HandoffProbe(QStringLiteral("Clothes shop")); });
     }
     void TearDown() override {
         window.reset();

@@ -1,8 +1,8 @@
 #pragma once
 // Shared bits of the create-menu and intro tests: a manual animation clock, a screen size that
 // is put back, and a resources folder holding pictures of known sizes.
+#include "core/AnimationClock.h"
 #include "core/Bundle.h"
-#include "ui/AnimationClock.h"
 #include "ui/Screen.h"
 
 #include <QColor>

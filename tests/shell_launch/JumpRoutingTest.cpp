@@ -149,7 +149,7 @@ TEST_F(TabBarFixture, EachJumpNotificationOpensItsScreen) {
     }
 }
 
-// A real screen that replaces a stand-in without taking the route's value: the screen still
+// A screen registered under a route's identifier that does not take the route's value: the screen still
 // opens, and the lost value is logged, recorded and fails the test that routed to it.
 TEST_F(TabBarFixture, ARouteWhoseScreenLacksTheValueFails) {
     struct Case {

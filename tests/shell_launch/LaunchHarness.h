@@ -5,13 +5,13 @@
 // and each launch gets a fresh application delegate and window.
 #include "account/KXAccountManager.h"
 #include "api/KXServerManager.h"
+#include "core/AnimationClock.h"
 #include "core/AppConfig.h"
 #include "core/Preferences.h"
 #include "foundation/Settings.h"
 #include "shell/AppDelegate.h"
 #include "support/ServerReplies.h"
 #include "testserver/TestServer.h"
-#include "ui/AnimationClock.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 

@@ -1,12 +1,13 @@
 // The arithmetic of the user page's rows without a window: where the tags go and how tall their row
 // is, the chart's geometry, when the ability row redraws, the star sign of a birthday, and the page's
 // header frames and title bar.
+#include "core/AnimationClock.h"
 #include "foundation/ConstellationManager.h"
 #include "social/KXShowLabelLayout.h"
 #include "social/KXUserPageCells.h"
 #include "social/KXUserPageLayout.h"
 #include "store/JSUserProperty.h"
-#include "ui/AnimationClock.h"
+#include "ui/LayoutAudit.h"
 #include "ui/Screen.h"
 #include "uikit/KXAbilityGraph.h"
 
@@ -207,6 +208,30 @@ TEST_F(AbilityRow, WithoutSixScoresTheChartUsesItsOwnNames) {
     EXPECT_EQ(cell.abilityGraphView()->abilities(), KXAbilityGraph::defaultAbilities());
     EXPECT_EQ(cell.abilityGraphView()->abilityValues(), QList<double>(6, 0.0));
     EXPECT_EQ(KXUserAbilityCell::cellHeight(), 170);
+}
+
+// The corner labels are squares centred on the chart's corners: the chart's view gives them their
+// whole room (a 150-point view cut the side labels by 3.5 points), and the row gives the view its own.
+TEST_F(AbilityRow, TheChartsViewHoldsEveryCornerLabelWhole) {
+    for (int width : {320, 375, 414}) {
+        SCOPED_TRACE(width);
+        KXUserAbilityCell cell;
+        cell.resize(width, KXUserAbilityCell::cellHeight());
+        cell.show(); // lays the content out at that size
+        cell.setProperties(scores({1, 2, 3, 4, 5, 6}));
+        const KXAbilityGraph* graph = cell.abilityGraphView();
+        const double length = KXUserAbilityCell::kGraphLength;
+        const double side = KXAbilityGraphGeometry::labelSide(length);
+        for (int i = 0; i < 6; ++i) {
+            const QPointF at = KXAbilityGraphGeometry::corner(i, length / 2, graph->centerOfCircle());
+            const QRectF label(at.x() - side / 2, at.y() - side / 2, side, side);
+            EXPECT_TRUE(LayoutAudit::fitsInside(label, QRectF(graph->rect()), 0, 0))
+                << "label " << i << " at " << label.x() << "," << label.y() << " in " << graph->width() << "x"
+                << graph->height();
+        }
+        EXPECT_TRUE(cell.contentView()->rect().contains(graph->geometry()));
+        EXPECT_NEAR(QRectF(graph->geometry()).center().x(), width / 2.0, 0.5); // centred in the row
+    }
 }
 
 TEST(StarSign, OfABirthday) {

@@ -7,9 +7,9 @@
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "foundation/KXFoundationNotifications.h"
-#include "shell/KXStandInViewController.h"
 #include "shell/MainStoryboard.h"
 #include "social/KXSocialNotifications.h"
+#include "support/HandoffProbe.h"
 #include "support/ListGestures.h"
 #include "support/ServerReplies.h"
 #include "ui/NavigationController.h"
@@ -38,9 +38,8 @@ class SocialScreenTest : public AccountScreenFixture {
         setUpScreens();
         MainStoryboard::registerAll();
         // The reader stands in: a comic opened from a list is recorded, not drawn by the web engine.
-        Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController, [] {
-            return new KXStandInViewController(QStringLiteral("Reader"));
-        });
+        Storyboard::registerViewController(KXScreenIds::kMainStoryboard, KXScreenIds::kH5ViewController,
+                                           [] { return new HandoffProbe(QStringLiteral("Reader")); });
         window = std::make_unique<Window>(Screen::kPhoneSize);
         home = new ViewController();
         navigation = new KXBaseNavigationController(home);

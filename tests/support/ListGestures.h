@@ -2,7 +2,7 @@
 // The two pulls of a paged list, done the way a user does them, for screen tests: a drag down past
 // the refresh control's threshold from the top of the list, and a scroll to the very end, where the
 // load-more footer asks for the next page. Both let the manual clock settle what they start.
-#include "ui/AnimationClock.h"
+#include "core/AnimationClock.h"
 #include "ui/ScrollView.h"
 #include "ui/UiDriver.h"
 

@@ -17,14 +17,14 @@ inline bool namesAction(const QUrl& url, const QString& controller, const QStrin
 }
 
 // Spins the event loop until at least `count` requests of the action have reached the server and the last
-// one has its answer, and until the client is done with its requests of the action (their completions
-// ran: under load the client takes a reply well after the server recorded it); then `settleMs` longer
-// for what the completions queued. Returns whether the answers came.
+// one (if any came) has its answer, and until the client is done with its requests of the action (their
+// completions ran: under load the client takes a reply well after the server recorded it); then `settleMs`
+// longer for what the completions queued. Returns whether the answers came.
 inline bool waitForReplies(const TestServer& server, const QString& controller, const QString& action,
                            qsizetype count, int settleMs = 150) {
     const bool answered = waitUntil([&server, &controller, &action, count] {
         const auto sent = server.requestsFor(controller, action);
-        return sent.size() >= count && sent.last().replyStatus != 0;
+        return sent.size() >= count && (sent.isEmpty() || sent.last().replyStatus != 0);
     });
     // Only this server's requests: one a stopped server left hanging waits out its own timeout.
     const int port = server.port();

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,5 +32,10 @@ int main(int argc, char** argv) {
         ADD_FAILURE() << "Missed hand-off: " << description.toStdString();
     });
     PainterWarnings::installGuard();
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // End as the app ends, through its event loop: requests still open are cancelled at quit and their
+    // deferred deletion runs, instead of being torn down with the application object.
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    app.exec();
+    return result;
 }

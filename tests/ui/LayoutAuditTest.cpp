@@ -62,6 +62,18 @@ TEST(LayoutAudit, FindsWhatAUserTakesForAFault) {
         {"an elided text",
          [](QWidget* r) { label(r, QStringLiteral("Copy li…"), QRect(10, 100, 100, 20)); },
          {Kind::ElidedText}},
+        {"a text its label ends in an ellipsis by design",
+         [](QWidget* r) {
+             label(r, QStringLiteral("Copy li…"), QRect(10, 100, 100, 20))
+                 ->setProperty(LayoutAudit::kElidesByDesign, true);
+         },
+         {}},
+        {"a text cut by its label that ends in an ellipsis by design",
+         [](QWidget* r) {
+             label(r, QStringLiteral("Followed a long way…"), QRect(10, 100, 40, 20))
+                 ->setProperty(LayoutAudit::kElidesByDesign, true);
+         },
+         {Kind::CutText}},
         {"a hint longer than its field",
          [](QWidget* r) {
              auto* edit = new QLineEdit(r);

@@ -61,6 +61,11 @@ TEST_F(StoryboardTest, InstantiatesRegisteredScreens) {
     EXPECT_TRUE(Storyboard::names().contains("Main"));
     EXPECT_TRUE(Storyboard::storyboardWithName("Mall").identifiers().isEmpty());
     EXPECT_FALSE(Storyboard::storyboardWithName("Mall").isValid()); // asking registers nothing
+    // Its segues, one per source they are bound to.
+    const QList<QPair<QString, QString>> segues{
+        {"open", "Detail"}, {"open", "Other"}, {"showDetail", "Detail"}, {"showModal", "Detail"}};
+    EXPECT_EQ(main.segues(), segues);
+    EXPECT_TRUE(Storyboard::storyboardWithName("Mall").segues().isEmpty());
 }
 
 TEST_F(StoryboardTest, ShowSeguePreparesThenPushes) {

@@ -1,6 +1,6 @@
 #pragma once
 // Controllers that write their life cycle into a shared log, and a fixture with a window.
-#include "ui/AnimationClock.h"
+#include "core/AnimationClock.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 

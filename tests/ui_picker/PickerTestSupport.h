@@ -1,7 +1,7 @@
 #pragma once
 // A window with a plain root screen, delegates that record what they are told, and pictures
 // written to a temporary photo library.
-#include "ui/AnimationClock.h"
+#include "core/AnimationClock.h"
 #include "ui/ImagePickerController.h"
 #include "ui/NavigationItem.h"
 #include "ui/PhotoEditViewController.h"

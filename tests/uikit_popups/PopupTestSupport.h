@@ -1,8 +1,8 @@
 #pragma once
 // A shown key window of a chosen screen size on a manual animation clock, and small helpers
 // to look at what the kit's modal widgets put into it.
+#include "core/AnimationClock.h"
 #include "core/KXLog.h"
-#include "ui/AnimationClock.h"
 #include "ui/Screen.h"
 #include "ui/ViewAnimation.h"
 #include "ui/ViewController.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Shared bits of the segment, list, carousel and menu tests: a manual animation clock and
 // solid-colour pictures that can be told apart on screen.
-#include "ui/AnimationClock.h"
+#include "core/AnimationClock.h"
 
 #include <QColor>
 #include <QImage>

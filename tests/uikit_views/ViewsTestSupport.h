@@ -4,10 +4,10 @@
 #include "support/TestHome.h"
 #include "support/TestHttpServer.h"
 
+#include "core/AnimationClock.h"
 #include "core/Bundle.h"
 #include "net/ImageCache.h"
 #include "net/ImageDownloader.h"
-#include "ui/AnimationClock.h"
 #include "ui/Screen.h"
 
 #include <QBuffer>

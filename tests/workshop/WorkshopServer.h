@@ -3,6 +3,7 @@
 // API, upload and file bases, user 1001 signed in with the profile the server has, a phone-sized
 // window on a manual animation clock, and recorders of toasts, transitions and every log line.
 #include "api/KXUploadManager.h"
+#include "core/AnimationClock.h"
 #include "core/AppConfig.h"
 #include "core/KXLog.h"
 #include "core/Preferences.h"
@@ -15,7 +16,6 @@
 #include "support/ServerReplies.h"
 #include "support/TestHome.h"
 #include "testserver/TestServer.h"
-#include "ui/AnimationClock.h"
 #include "ui/NavigationController.h"
 #include "ui/UiDriver.h"
 #include "ui/UiRecorder.h"

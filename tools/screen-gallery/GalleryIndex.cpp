@@ -38,14 +38,12 @@ QString lines(const QString& heading, const QStringList& texts) {
 }
 
 QString card(const GalleryShot& shot) {
-    QString out = QStringLiteral("<div class=\"card%1\" id=\"%2\">\n")
-                      .arg(shot.standIn ? QStringLiteral(" standin") : QString(), escaped(nameOf(shot)));
+    QString out = QStringLiteral("<div class=\"card\" id=\"%1\">\n").arg(escaped(nameOf(shot)));
     if (!shot.file.isEmpty())
         out += QStringLiteral("<a href=\"%1\"><img src=\"%1\" width=\"375\" height=\"667\" alt=\"%2\"></a>\n")
                    .arg(escaped(shot.file), escaped(nameOf(shot)));
-    out += QStringLiteral("<h3>%1</h3><p>%2, %3%4</p>\n")
-               .arg(escaped(nameOf(shot)), escaped(shot.className), escaped(shot.opened),
-                    shot.standIn ? QStringLiteral(", <b>stand-in</b>") : QString());
+    out += QStringLiteral("<h3>%1</h3><p>%2, %3</p>\n")
+               .arg(escaped(nameOf(shot)), escaped(shot.className), escaped(shot.opened));
     if (!shot.problem.isEmpty())
         out += QStringLiteral("<p class=\"bad\">%1</p>\n").arg(escaped(shot.problem));
     out += lines(QStringLiteral("Handed"), shot.handed);
@@ -63,12 +61,10 @@ QString html(const QList<GalleryShot>& shots) {
     QString page = QStringLiteral(
         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Tessel screens</title>\n"
         "<style>body{font-family:sans-serif;margin:16px}.cards{display:flex;flex-wrap:wrap;gap:16px}"
-        ".card{width:375px}.card img{border:1px solid #ccc}.standin img{border-color:#fc6970}"
+        ".card{width:375px}.card img{border:1px solid #ccc}"
         ".bad{color:#b00}.k{font-weight:bold;margin:4px 0}h3{margin:4px 0;font-size:15px}"
         "ul{margin:2px 0;padding-left:18px;font-size:12px}</style></head><body>\n");
     page += QStringLiteral("<h1>Tessel screens (%1)</h1>\n").arg(shots.size());
-    page += summary(QStringLiteral("Served by a stand-in"), shots,
-                    [](const GalleryShot& s) { return s.standIn; });
     page += summary(QStringLiteral("Logged warnings while shown"), shots,
                     [](const GalleryShot& s) { return !s.warnings.isEmpty(); });
     page += summary(QStringLiteral("Had failed calls while shown"), shots,

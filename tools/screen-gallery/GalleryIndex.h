@@ -1,7 +1,7 @@
 #pragma once
-// The screen gallery's index page (index.html beside the PNGs): first the screens still served by a
-// stand-in, the screens that logged warnings or failed calls while shown and those that could not
-// be shot, then every shot with what it was handed and what it logged.
+// The screen gallery's index page (index.html beside the PNGs): first the screens that logged warnings
+// or failed calls while shown, had layout faults or could not be shot, then every shot with what it was
+// handed and what it logged.
 #include "ScreenGallery.h"
 
 #include <QList>

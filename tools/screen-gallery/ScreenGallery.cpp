@@ -11,7 +11,6 @@
 #include "materials/KXPackageMerge.h"
 #include "net/ImageDownloader.h"
 #include "reader/H5ViewController.h"
-#include "shell/KXStandInViewController.h"
 #include "ui/LayoutAudit.h"
 #include "ui/NavigationController.h"
 #include "ui/Storyboard.h"
@@ -237,7 +236,6 @@ GalleryShot ScreenGallery::shoot(const QString& storyboard, const QString& ident
     }
     ViewController* shown = contentOf(screen);
     shot.className = QString::fromLatin1(shown->metaObject()->className());
-    shot.standIn = qobject_cast<KXStandInViewController*>(shown) != nullptr;
     if (!waitUntilSettled(shown) && shot.problem.isEmpty())
         shot.problem = QStringLiteral("still waiting for replies or pictures when shot");
     save(shot);

@@ -33,7 +33,6 @@ struct GalleryShot {
     QString className; // of the screen shown (a navigation's root for a wrapped one)
     QString file;      // the PNG, relative to the output folder; empty when it was not shot
     QString opened;    // "launch", "tab", "pushed", "presented"
-    bool standIn = false;
     QStringList handed;
     QStringList warnings;     // Qt warnings and missed hand-offs while it showed
     QStringList failedCalls;  // "KXAPI …() failure error: …" lines while it showed

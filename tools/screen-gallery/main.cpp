@@ -1,7 +1,7 @@
 // tessel-screen-gallery [--out DIR] [--only IDENTIFIER]...: shoots every screen the storyboards
 // register (ScreenGallery.h) into DIR (default: <build>/gallery) as one PNG each, with index.html,
-// and the app's log as app.log. Run by scripts/gallery; prints the stand-ins and the screens that
-// logged warnings. Exit code 1 when the app could not be started signed in.
+// and the app's log as app.log. Run by scripts/gallery; prints the screens that logged warnings,
+// had failed calls or layout faults. Exit code 1 when the app could not be started signed in.
 #include "GalleryIndex.h"
 #include "ScreenGallery.h"
 #include "core/AppPaths.h"
@@ -77,7 +77,6 @@ int main(int argc, char** argv) {
     }
     std::printf("Screens shot: %lld (%s/index.html)\n", static_cast<long long>(shots.size()),
                 qPrintable(out));
-    printList("Served by a stand-in", shots, [](const GalleryShot& s) { return s.standIn; });
     printList("Logged warnings while shown", shots,
               [](const GalleryShot& s) { return !s.warnings.isEmpty(); });
     printList("Had failed calls while shown", shots,

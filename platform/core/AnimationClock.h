@@ -1,5 +1,6 @@
 #pragma once
-// The one clock that drives view animations, scroll deceleration and animated scrolling.
+// The one clock that drives view animations, scroll deceleration, animated scrolling and the run-loop
+// timers (ClockTimer). It lives below the widget kit and the scene layer so that both run on it.
 // In the app a 16 ms timer advances it; tests switch it to manual and advance it by hand or
 // finish every running animation at once, so nothing in a test waits for time to pass.
 #include <QElapsedTimer>
@@ -38,6 +39,8 @@ class AnimationClock : public QObject {
     static bool isManual();
     static void advance(qint64 milliseconds);
     static void finishAll();
+    // The clock's time in milliseconds: real time in the app, the sum of advance() while manual.
+    static qint64 elapsedMs();
 
   private:
     AnimationClock();

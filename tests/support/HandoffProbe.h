@@ -1,44 +1,46 @@
 #pragma once
-// A plain screen with its title, standing for a screen whose own subsystem is not in the app yet.
-// It takes every value the routes hand to a real screen (comic id and mode, news id, topic id,
-// series id, message category, the create flow's settings, the loading delegate of an editor opened
-// from the shop, a web page's address, a bind type) through the same receivers, and keeps each as a
-// property named after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType",
-// "createDirectly", "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString",
-// "bindType", "userId", "groupEditDelegate", "comicModel", "type", "userID", "listType", "content",
-// "categoryID", "itemId", "modifyType"; a mall good's "item_id", "userId" and "leftTime") for tests to
-// read; a draft record handed to the editor is kept as comicRecord(), a mall good as mallItem().
+// A plain screen that tests register under an identifier to read what a route hands to the screen there.
+// It takes every value the routes hand to a real screen (comic id and mode, news id, topic id, series id,
+// message category, the create flow's settings, the loading delegate of an editor opened from the shop, a
+// web page's address, a bind type, ...) through the same receivers, and keeps each as a property named
+// after the value ("comic_id", "mode", "news_id", "topic_id", "group_id", "messageType", "createDirectly",
+// "loadingDelegate", "isNeedChangeClothesButton", "SPDIYBeautyShopSex", "urlString", "bindType", "userId",
+// "groupEditDelegate", "comicModel", "type", "userID", "listType", "content", "categoryID", "itemId",
+// "modifyType"; a mall good's "item_id", "userId" and "leftTime"); a draft record handed to the editor is
+// kept as comicRecord(), a mall good as mallItem(). Header only: find it with dynamic_cast.
+#include "store/JSMItem.h"
 #include "uikit/BaseViewController.h"
 #include "uikit/KXMallHandoff.h"
 #include "uikit/KXScreenHandoff.h"
 
 #include <QVariant>
 
-class KXStandInViewController : public BaseViewController,
-                                public KXComicReceiver,
-                                public KXNewsReceiver,
-                                public KXTopicReceiver,
-                                public KXComicGroupReceiver,
-                                public KXMessageTypeReceiver,
-                                public KXCreateDirectlyReceiver,
-                                public KXDrawLoadingReceiver,
-                                public KXClothesShopReceiver,
-                                public KXWebPageReceiver,
-                                public KXBindTypeReceiver,
-                                public KXUserReceiver,
-                                public KXDrawSeriesReceiver,
-                                public KXDrawComicReceiver,
-                                public KXDrawRecordReceiver,
-                                public KXFollowListReceiver,
-                                public KXSearchListTypeReceiver,
-                                public KXNewsContentReceiver,
-                                public KXPositionReceiver,
-                                public KXMallItemIdReceiver,
-                                public KXModifyInfoTypeReceiver,
-                                public KXMallItemReceiver {
-    Q_OBJECT
+class HandoffProbe : public BaseViewController,
+                     public KXComicReceiver,
+                     public KXNewsReceiver,
+                     public KXTopicReceiver,
+                     public KXComicGroupReceiver,
+                     public KXMessageTypeReceiver,
+                     public KXCreateDirectlyReceiver,
+                     public KXDrawLoadingReceiver,
+                     public KXClothesShopReceiver,
+                     public KXWebPageReceiver,
+                     public KXBindTypeReceiver,
+                     public KXUserReceiver,
+                     public KXDrawSeriesReceiver,
+                     public KXDrawComicReceiver,
+                     public KXDrawRecordReceiver,
+                     public KXFollowListReceiver,
+                     public KXSearchListTypeReceiver,
+                     public KXNewsContentReceiver,
+                     public KXPositionReceiver,
+                     public KXMallItemIdReceiver,
+                     public KXModifyInfoTypeReceiver,
+                     public KXMallItemReceiver {
   public:
-    explicit KXStandInViewController(const QString& title, QObject* parent = nullptr);
+    explicit HandoffProbe(const QString& title, QObject* parent = nullptr) : BaseViewController(parent) {
+        setTitle(title);
+    }
 
     void onJSComicIDUpdated(qint64 comicId) override { setProperty("comic_id", comicId); }
     void onJSComicModeUpdated(const QString& mode) override { setProperty("mode", mode); }
@@ -74,11 +76,13 @@ class KXStandInViewController : public BaseViewController,
     void setContent(const QVariantMap& content) override { setProperty("content", content); }
     void setCategoryID(const QString& categoryId) override { setProperty("categoryID", categoryId); }
     void setItemId(qint64 itemId) override { setProperty("itemId", itemId); }
-    void setMallItem(const KXMallItemHandoff& handoff) override;
+    void setMallItem(const KXMallItemHandoff& handoff) override {
+        m_mallItem = handoff;
+        setProperty("item_id", handoff.item ? handoff.item->item_id.value_or(0) : handoff.itemId);
+        setProperty("userId", handoff.userId);
+        setProperty("leftTime", handoff.leftTime ? QVariant(*handoff.leftTime) : QVariant());
+    }
     KXMallItemHandoff mallItem() const { return m_mallItem; }
-
-  protected:
-    void viewDidLoad() override;
 
   private:
     std::shared_ptr<KXComic> m_comicRecord;

@@ -1,6 +1,6 @@
-#include "ui/ClockTimer.h"
+#include "core/ClockTimer.h"
 
-#include "ui/AnimationClock.h"
+#include "core/AnimationClock.h"
 
 ClockTimer::ClockTimer(QObject* parent) : QObject(parent) {
     m_timer.setSingleShot(true);

@@ -1,4 +1,4 @@
-#include "ui/AnimationClock.h"
+#include "core/AnimationClock.h"
 
 AnimationClock* AnimationClock::instance() {
     static AnimationClock* clock = new AnimationClock; // lives for the process
@@ -100,6 +100,10 @@ void AnimationClock::setManual(bool manual) {
 
 bool AnimationClock::isManual() {
     return instance()->m_manual;
+}
+
+qint64 AnimationClock::elapsedMs() {
+    return instance()->now();
 }
 
 void AnimationClock::advance(qint64 milliseconds) {
