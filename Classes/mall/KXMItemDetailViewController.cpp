@@ -7,6 +7,7 @@
 #include "mall/KXMItemDetailParts.h"
 #include "mall/KXMallBar.h"
 #include "mall/KXMallLook.h"
+#include "mall/KXMallRecommended.h"
 #include "mall/KXMallRules.h"
 #include "mall/KXMallStripCells.h"
 #include "store/JSMItem.h"
@@ -157,21 +158,10 @@ void KXMItemDetailViewController::requestRecord() {
 }
 
 void KXMItemDetailViewController::requestRelative() {
-    QVariantMap parameters;
-    if (m_item && m_item->item_id && m_item->item_type)
-        parameters = {{QStringLiteral("item_id"), *m_item->item_id},
-                      {QStringLiteral("type_id"), *m_item->item_type}};
-    KXAPI::getMallRelativeItemsWithParameter(
-        parameters,
-        [this](QList<std::shared_ptr<JSMItem>> goods, std::optional<KXError> error) {
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            m_relative.append(goods);
-            m_table->reloadData();
-        },
-        this);
+    KXMallRecommended::request(m_item, this, [this](const KXMallRecommended::Goods& goods) {
+        m_relative.append(goods);
+        m_table->reloadData();
+    });
 }
 
 void KXMItemDetailViewController::showDescription() {
@@ -267,18 +257,8 @@ void KXMItemDetailViewController::prepareForSegue(StoryboardSegue& segue, QObjec
 }
 
 void KXMItemDetailViewController::openRelative(const QString& position) {
-    bool ok = false;
-    const int index = position.toInt(&ok);
-    const auto good = ok ? m_relative.value(index) : nullptr;
-    ViewController* detail = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMallStoryboard,
-                                                                     KXScreenIds::kMItemDetailViewController);
-    if (!good || !detail || !navigationController()) {
-        delete detail;
-        return;
-    }
-    KXScreenHandoff::handOff(detail, &KXMallItemReceiver::setMallItem,
-                             KXMallItemHandoff{good, 0, KXMallBar::currentUserId(), m_leftTime});
-    navigationController()->pushViewController(detail, true);
+    // The detail opened from here counts down from this one's seconds.
+    KXMallRecommended::open(this, m_relative, position, KXMallBar::currentUserId(), m_leftTime);
 }
 
 // ---- table ---------------------------------------------------------------------------------------

@@ -26,13 +26,42 @@ void showPicture(ImageView* view, const JSText& path) {
     KXUtil::setImageView(view, path.value_or(QString()), kPlaceholder);
 }
 
-// The texts a goods cell starts from after a reuse.
-void clear(const QList<QLabel*>& labels) {
-    for (QLabel* label : labels)
-        label->clear();
+} // namespace
+
+// ---- KXMallGoodsCell -------------------------------------------------------------------------------
+
+KXMallGoodsCell::KXMallGoodsCell(const QString& reuseIdentifier, const QFont& nameFont, int nameLines,
+                                 QWidget* parent)
+    : CollectionViewCell(parent) {
+    // Made here rather than in the initialiser list, so that m_lines exists when they join it.
+    m_image = picture(contentView());
+    m_name = addLine(nameFont, dark(), nameLines);
+    m_coins = addLine(light(14), accent());
+    m_market = addLine(light(11), grey());
+    m_exchanged = addLine(light(11), grey());
+    setReuseIdentifier(reuseIdentifier);
+    paintBackground(this, Qt::white);
 }
 
-} // namespace
+QLabel* KXMallGoodsCell::addLine(const QFont& font, const QColor& color, int lines) {
+    QLabel* line = label(contentView(), font, color, lines);
+    m_lines.append(line);
+    return line;
+}
+
+void KXMallGoodsCell::showTexts(const JSMItem& item) {
+    m_name->setText(KXMallTexts::name(item));
+    m_coins->setText(KXMallTexts::coinPrice(item));
+    setStruck(m_market, KXMallTexts::marketPrice(item));
+    m_exchanged->setText(KXMallTexts::exchanged(item));
+}
+
+void KXMallGoodsCell::prepareForReuse() {
+    CollectionViewCell::prepareForReuse();
+    m_image->cancelCurrentImageLoad();
+    for (QLabel* line : m_lines)
+        line->clear();
+}
 
 // ---- KXMItemCollectionCell -------------------------------------------------------------------------
 
@@ -45,13 +74,9 @@ QSizeF KXMItemCollectionCell::cellSizeWithoutProgress() {
 }
 
 KXMItemCollectionCell::KXMItemCollectionCell(QWidget* parent)
-    : CollectionViewCell(parent), m_image(picture(contentView())),
-      m_name(label(contentView(), light(13), dark(), 2)), m_price(label(contentView(), light(14), accent())),
-      m_first(label(contentView(), light(11), grey())), m_second(label(contentView(), light(11), grey())),
-      m_third(label(contentView(), light(11), grey())), m_progress(new ProgressView(contentView())) {
-    setReuseIdentifier(kReuseIdentifier);
-    paintBackground(this, Qt::white);
-    m_first->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    : KXMallGoodsCell(kReuseIdentifier, light(13), 2, parent), m_third(addLine(light(11), grey())),
+      m_progress(new ProgressView(contentView())) {
+    m_market->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_progress->setTintColor(accent());
 }
 
@@ -59,10 +84,7 @@ void KXMItemCollectionCell::configureCellWithEntity(const std::shared_ptr<JSMIte
     if (!item)
         return;
     showPicture(m_image, item->item_url);
-    m_name->setText(KXMallTexts::name(*item));
-    m_price->setText(KXMallTexts::coinPrice(*item));
-    setStruck(m_first, KXMallTexts::marketPrice(*item));
-    m_second->setText(KXMallTexts::exchanged(*item));
+    showTexts(*item);
     if (showProgress) {
         const KXMallTexts::Progress progress = KXMallTexts::progress(*item);
         m_third->setText(progress.text);
@@ -77,21 +99,15 @@ void KXMItemCollectionCell::configureCellWithEntity(const std::shared_ptr<JSMIte
     resizeEvent(nullptr);
 }
 
-void KXMItemCollectionCell::prepareForReuse() {
-    CollectionViewCell::prepareForReuse();
-    m_image->cancelCurrentImageLoad();
-    clear({m_name, m_price, m_first, m_second, m_third});
-}
-
 void KXMItemCollectionCell::resizeEvent(QResizeEvent* event) {
     if (event)
         CollectionViewCell::resizeEvent(event);
     const int w = width();
     m_image->setGeometry(0, 0, w, w);
     m_name->setGeometry(5, w + 3, w - 10, 36);
-    m_price->setGeometry(5, w + 40, w / 2, 20);
-    m_first->setGeometry(w / 2, w + 40, w / 2 - 5, 20);
-    m_second->setGeometry(5, w + 62, w - 10, 16);
+    m_coins->setGeometry(5, w + 40, w / 2, 20);
+    m_market->setGeometry(w / 2, w + 40, w / 2 - 5, 20);
+    m_exchanged->setGeometry(5, w + 62, w - 10, 16);
     // The progress row sits its constraint above the bottom; without progress the row is empty.
     const int rowTop = height() - int(m_progressBottom) - 14;
     m_third->setGeometry(5, rowTop, w * 3 / 5 - 5, 14);
@@ -105,31 +121,22 @@ QSizeF KXMItemFullCollectionCell::cellSize() {
 }
 
 KXMItemFullCollectionCell::KXMItemFullCollectionCell(QWidget* parent)
-    : CollectionViewCell(parent), m_image(picture(contentView())),
-      m_name(label(contentView(), light(14), dark())), m_price(label(contentView(), light(14), accent())),
-      m_first(label(contentView(), light(11), grey())), m_second(label(contentView(), light(11), grey())) {
-    setReuseIdentifier(kReuseIdentifier);
-    paintBackground(this, Qt::white);
-    m_second->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    : KXMallGoodsCell(kReuseIdentifier, light(14), 1, parent) {
+    m_exchanged->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void KXMItemFullCollectionCell::configureCellWithEntity(const std::shared_ptr<JSMItem>& item, bool isRecord) {
     if (!item)
         return;
-    m_name->setText(KXMallTexts::name(*item));
-    m_price->setText(KXMallTexts::coinPrice(*item));
-    setStruck(m_first, KXMallTexts::marketPrice(*item));
-    m_second->setText(KXMallTexts::exchanged(*item));
+    showTexts(*item);
     // A good without its own picture shows none, whatever its recommendation picture.
     if (!item->item_url.value_or(QString()).isEmpty())
         showPicture(m_image, isRecord ? item->recom_url : item->item_url);
 }
 
 void KXMItemFullCollectionCell::prepareForReuse() {
-    CollectionViewCell::prepareForReuse();
-    m_image->cancelCurrentImageLoad();
+    KXMallGoodsCell::prepareForReuse();
     m_image->setImage(QImage());
-    clear({m_name, m_price, m_first, m_second});
 }
 
 void KXMItemFullCollectionCell::resizeEvent(QResizeEvent* event) {
@@ -138,9 +145,9 @@ void KXMItemFullCollectionCell::resizeEvent(QResizeEvent* event) {
     const int pictureHeight = int(w / 358.0 * 208.0);
     m_image->setGeometry(0, 0, w, pictureHeight);
     m_name->setGeometry(5, pictureHeight + 6, w - 10, 22);
-    m_price->setGeometry(5, pictureHeight + 30, w / 2, 20);
-    m_first->setGeometry(5, pictureHeight + 52, w / 2, 20);
-    m_second->setGeometry(w / 2, pictureHeight + 52, w / 2 - 5, 20);
+    m_coins->setGeometry(5, pictureHeight + 30, w / 2, 20);
+    m_market->setGeometry(5, pictureHeight + 52, w / 2, 20);
+    m_exchanged->setGeometry(w / 2, pictureHeight + 52, w / 2 - 5, 20);
 }
 
 // ---- KXClassifyEditCell ----------------------------------------------------------------------------
@@ -150,40 +157,26 @@ QSizeF KXClassifyEditCell::cellSize() {
 }
 
 KXClassifyEditCell::KXClassifyEditCell(QWidget* parent)
-    : CollectionViewCell(parent), m_image(picture(contentView())),
-      m_title(label(contentView(), light(13), dark(), 2)), m_from(label(contentView(), light(11), grey())),
-      m_price(label(contentView(), light(11), grey())), m_coins(label(contentView(), light(14), accent())),
-      m_exchanged(label(contentView(), light(11), grey())) {
-    setReuseIdentifier(kReuseIdentifier);
-    paintBackground(this, Qt::white);
-    m_price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    : KXMallGoodsCell(kReuseIdentifier, light(13), 2, parent), m_from(addLine(light(11), grey())) {
+    m_market->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void KXClassifyEditCell::configureCellWithEntity(const std::shared_ptr<JSMItem>& item) {
     if (!item)
         return;
     showPicture(m_image, item->item_url);
-    m_title->setText(KXMallTexts::name(*item));
+    showTexts(*item);
     m_from->setText(KXMallTexts::origin(*item));
-    setStruck(m_price, KXMallTexts::marketPrice(*item));
-    m_coins->setText(KXMallTexts::coinPrice(*item));
-    m_exchanged->setText(KXMallTexts::exchanged(*item));
-}
-
-void KXClassifyEditCell::prepareForReuse() {
-    CollectionViewCell::prepareForReuse();
-    m_image->cancelCurrentImageLoad();
-    clear({m_title, m_from, m_price, m_coins, m_exchanged});
 }
 
 void KXClassifyEditCell::resizeEvent(QResizeEvent* event) {
     CollectionViewCell::resizeEvent(event);
     const int w = width();
     m_image->setGeometry(0, 0, w, w);
-    m_title->setGeometry(5, w + 3, w - 10, 36);
+    m_name->setGeometry(5, w + 3, w - 10, 36);
     m_from->setGeometry(5, w + 40, w - 10, 16);
     m_coins->setGeometry(5, w + 58, w / 2, 20);
-    m_price->setGeometry(w / 2, w + 58, w / 2 - 5, 20);
+    m_market->setGeometry(w / 2, w + 58, w / 2 - 5, 20);
     m_exchanged->setGeometry(5, w + 80, w - 10, 16);
 }
 

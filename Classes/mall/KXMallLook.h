@@ -1,6 +1,6 @@
 #pragma once
-// Internal to the mall's widgets: the house colours they use and the few ways they make labels and
-// show pictures, written once.
+// The mall's house colours and light font, and the few ways its widgets make labels and fill
+// backgrounds, written once; the order screens (mall_orders) draw in the same look.
 #include "ui/Fonts.h"
 
 #include <QColor>

@@ -4,6 +4,7 @@
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "foundation/Settings.h"
+#include "mall/KXMallLook.h"
 #include "mall_orders/KXAddressViewModel.h"
 #include "mall_orders/KXMallAddressCells.h"
 #include "mall_orders/KXMallOrderLook.h"
@@ -70,7 +71,7 @@ void KXAddressEditTableController::viewDidLoad() {
     layout->setContentsMargins(0, 0, 0, 0);
     m_table = new TableView(TableView::Style::Plain, view());
     m_table->setObjectName(QStringLiteral("addressEditTable"));
-    KXMallOrderLook::fill(m_table, KXMallOrderLook::background());
+    KXMallLook::paintBackground(m_table, KXMallLook::pageGrey());
     m_table->registerCell(KXTextEditCell::kReuseIdentifier, [] { return new KXTextEditCell(); });
     m_table->setDataSource(this);
     m_table->setDelegate(this);

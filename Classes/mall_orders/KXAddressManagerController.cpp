@@ -4,6 +4,7 @@
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "foundation/Settings.h"
+#include "mall/KXMallLook.h"
 #include "mall_orders/KXAddressEditTableController.h"
 #include "mall_orders/KXAddressViewModel.h"
 #include "mall_orders/KXMallAddressCells.h"
@@ -40,7 +41,7 @@ void KXAddressManagerController::viewDidLoad() {
     layout->setContentsMargins(0, 0, 0, 0);
     m_table = new TableView(TableView::Style::Plain, view());
     m_table->setObjectName(QStringLiteral("addressTable"));
-    KXMallOrderLook::fill(m_table, KXMallOrderLook::background());
+    KXMallLook::paintBackground(m_table, KXMallLook::pageGrey());
     m_table->registerCell(KXAddressCell::kReuseIdentifier, [] { return new KXAddressCell(); });
     m_table->registerCell(kDefaultCell,
                           [] { return new TableViewCell(TableViewCell::Style::Default, kDefaultCell); });

@@ -4,6 +4,7 @@
 #include "api/KXAPI.h"
 #include "core/Localization.h"
 #include "foundation/Settings.h"
+#include "mall/KXMallLook.h"
 #include "mall_orders/KXMallOrderLook.h"
 #include "mall_orders/KXMallRecordCells.h"
 #include "mall_orders/KXOrderDetailControllerController.h"
@@ -67,7 +68,7 @@ void KXExchangeRecordController::showSignInPrompt() {
     prompt->setObjectName(QStringLiteral("recordsSignInPrompt"));
     auto* column = new QVBoxLayout(prompt);
     column->addStretch(1);
-    QLabel* text = KXMallOrderLook::label(15, KXMallOrderLook::grey(), prompt);
+    QLabel* text = KXMallOrderLook::label(15, KXMallLook::grey(), prompt);
     text->setAlignment(Qt::AlignCenter);
     text->setText(KXLocalizedString("You need login first"));
     column->addWidget(text);
@@ -75,7 +76,7 @@ void KXExchangeRecordController::showSignInPrompt() {
     signIn->setObjectName(QStringLiteral("recordsSignInButton"));
     signIn->setTitleFont(KXStyle::kMediumFont, 16);
     signIn->setTitleColor(Qt::white);
-    signIn->setBackgroundColor(KXMallOrderLook::brand());
+    signIn->setBackgroundColor(KXMallLook::accent());
     signIn->setCornerRadius(4);
     signIn->setFixedSize(160, 40);
     column->addWidget(signIn, 0, Qt::AlignHCenter);

@@ -5,6 +5,7 @@
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "foundation/Settings.h"
+#include "mall/KXMallLook.h"
 #include "mall_orders/KXMallExchangeViewController.h"
 #include "mall_orders/KXMallOrderLook.h"
 #include "mall_orders/KXMallOrderNotifications.h"
@@ -49,7 +50,7 @@ void KXMOrderListViewController::viewDidLoad() {
     m_remark.clear();
     m_exchangeCount = 0;
     setTitle(KXLocalizedString("OrderFill"));
-    KXMallOrderLook::fill(view(), KXMallOrderLook::background());
+    KXMallLook::paintBackground(view(), KXMallLook::pageGrey());
     m_addressTag = m_item && !KXOrderRules::isShipped(*m_item) ? 1 : 0;
 
     NotificationCenter& center = NotificationCenter::defaultCenter();
@@ -80,7 +81,7 @@ void KXMOrderListViewController::viewDidLoad() {
     layout->setSpacing(0);
     m_table = new TableView(TableView::Style::Plain, view());
     m_table->setObjectName(QStringLiteral("orderTable"));
-    KXMallOrderLook::fill(m_table, KXMallOrderLook::background());
+    KXMallLook::paintBackground(m_table, KXMallLook::pageGrey());
     m_table->registerCell(KXMItemSampleCell::kReuseIdentifier, [] { return new KXMItemSampleCell(); });
     m_table->registerCell(KXMOrderExchangeCell::kReuseIdentifier, [] { return new KXMOrderExchangeCell(); });
     m_table->registerCell(KXMOrderAddressCell::kReuseIdentifier, [] { return new KXMOrderAddressCell(); });
@@ -93,7 +94,7 @@ void KXMOrderListViewController::viewDidLoad() {
 
     auto* bar = new QWidget(view());
     bar->setFixedHeight(50);
-    KXMallOrderLook::fill(bar, KXMallOrderLook::brand());
+    KXMallLook::paintBackground(bar, KXMallLook::accent());
     m_submit = new KXPlainButton(KXLocalizedString("Submit Order"), bar);
     m_submit->setObjectName(QStringLiteral("submitOrderButton"));
     m_submit->setTitleFont(KXStyle::kMediumFont, 17);

@@ -1,6 +1,7 @@
 #include "mall_orders/KXMallAddressCells.h"
 
 #include "core/Localization.h"
+#include "mall/KXMallLook.h"
 #include "mall_orders/KXMallOrderCells.h"
 #include "mall_orders/KXMallOrderLook.h"
 #include "ui/ImageView.h"
@@ -19,17 +20,17 @@ KXAddressCell::KXAddressCell(QWidget* parent) : TableViewCell(Style::Default, kR
     m_mark = new ImageView(contentView());
     m_mark->setObjectName(QStringLiteral("addressMark"));
     m_mark->setContentMode(ImageView::ContentMode::ScaleAspectFit);
-    m_name = KXMallOrderLook::label(15, KXMallOrderLook::dark(), contentView());
+    m_name = KXMallOrderLook::label(15, KXMallLook::dark(), contentView());
     m_name->setObjectName(QStringLiteral("addressName"));
-    m_address = KXMallOrderLook::label(13, KXMallOrderLook::grey(), contentView());
+    m_address = KXMallOrderLook::label(13, KXMallLook::grey(), contentView());
     m_address->setObjectName(QStringLiteral("addressText"));
     m_address->setWordWrap(true);
-    m_zip = KXMallOrderLook::label(13, KXMallOrderLook::grey(), contentView());
+    m_zip = KXMallOrderLook::label(13, KXMallLook::grey(), contentView());
     m_zip->setObjectName(QStringLiteral("addressZip"));
     m_edit = new KXPlainButton(KXLocalizedString("Edit"), contentView());
     m_edit->setObjectName(QStringLiteral("addressEditButton"));
     m_edit->setTitleFont("HelveticaNeue-Light", 14);
-    m_edit->setTitleColor(KXMallOrderLook::brand());
+    m_edit->setTitleColor(KXMallLook::accent());
     setChosen(false);
 }
 
@@ -57,9 +58,9 @@ void KXAddressCell::layoutSubviews() {
 }
 
 KXTextEditCell::KXTextEditCell(QWidget* parent) : TableViewCell(Style::Default, kReuseIdentifier, parent) {
-    m_title = KXMallOrderLook::label(15, KXMallOrderLook::dark(), contentView());
+    m_title = KXMallOrderLook::label(15, KXMallLook::dark(), contentView());
     m_text = new KXCellTextView(contentView());
-    m_text->setFont(KXMallOrderLook::font(15));
+    m_text->setFont(KXMallLook::light(15));
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_text->toPlainText();
         if (text == m_shown)
@@ -80,7 +81,7 @@ void KXTextEditCell::showText(const QString& text) {
 }
 
 double KXTextEditCell::heightFor(const QString& text, double width) {
-    return qMax(44, KXCellTextView::textHeight(text, KXMallOrderLook::font(15), int(width) - 110) + 14);
+    return qMax(44, KXCellTextView::textHeight(text, KXMallLook::light(15), int(width) - 110) + 14);
 }
 
 void KXTextEditCell::layoutSubviews() {

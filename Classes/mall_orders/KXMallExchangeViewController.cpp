@@ -3,6 +3,8 @@
 #include "api/KXAPI.h"
 #include "core/Localization.h"
 #include "foundation/Settings.h"
+#include "mall/KXMallLook.h"
+#include "mall/KXMallRecommended.h"
 #include "mall/KXMallStripCells.h"
 #include "mall_orders/KXMallOrderCells.h"
 #include "mall_orders/KXMallOrderLook.h"
@@ -16,7 +18,6 @@
 #include "ui/NavigationItem.h"
 #include "ui/Storyboard.h"
 #include "uikit/KXPlainButton.h"
-#include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 
@@ -29,31 +30,20 @@ void KXMallExchangeViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     m_relative.clear();
     setTitle(KXLocalizedString("OrderFill"));
-    KXMallOrderLook::fill(view(), KXMallOrderLook::background());
+    KXMallLook::paintBackground(view(), KXMallLook::pageGrey());
     navigationItem()->setLeftBarButtonItem(KXMallOrderLook::backItem(this, QStringLiteral("resultBack")));
     navigationItem()->setRightBarButtonItem(KXMallOrderLook::homeItem(this, QStringLiteral("resultHome")));
 
-    QVariantMap related;
-    if (m_item && m_item->item_id && m_item->item_type)
-        related = {{QStringLiteral("item_id"), *m_item->item_id},
-                   {QStringLiteral("type_id"), *m_item->item_type}};
-    KXAPI::getMallRelativeItemsWithParameter(
-        related,
-        [this](QList<std::shared_ptr<JSMItem>> items, std::optional<KXError> error) {
-            if (error) {
-                KXUtil::showAlertToastWithMessage(error->localizedDescription);
-                return;
-            }
-            m_relative.append(items);
-            m_table->reloadData();
-        },
-        this);
+    KXMallRecommended::request(m_item, this, [this](const KXMallRecommended::Goods& goods) {
+        m_relative.append(goods);
+        m_table->reloadData();
+    });
 
     auto* layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
     m_table = new TableView(TableView::Style::Plain, view());
     m_table->setObjectName(QStringLiteral("resultTable"));
-    KXMallOrderLook::fill(m_table, KXMallOrderLook::background());
+    KXMallLook::paintBackground(m_table, KXMallLook::pageGrey());
     m_table->registerCell(KXMItemSampleCell::kReuseIdentifier, [] { return new KXMItemSampleCell(); });
     m_table->registerCell(KXMOrderSucceedCell::kReuseIdentifier, [] { return new KXMOrderSucceedCell(); });
     m_table->registerCell(KXMRecommentCell::kReuseIdentifier, [] { return new KXMRecommentCell(); });
@@ -120,7 +110,7 @@ TableViewCell* KXMallExchangeViewController::cellForRowAtIndexPath(TableView* ta
         auto* grid = static_cast<KXMRecommentCell*>(
             tableView->dequeueReusableCellWithIdentifier(KXMRecommentCell::kReuseIdentifier));
         grid->setSelectionStyle(TableViewCell::SelectionStyle::None);
-        KXMallOrderLook::fill(grid->collectionView(), KXMallOrderLook::background());
+        KXMallLook::paintBackground(grid->collectionView(), KXMallLook::pageGrey());
         grid->setRelativeArray(m_relative);
         QPointer<KXMallExchangeViewController> guard(this);
         grid->setSelectedBlock([guard](const QString& position) {
@@ -132,11 +122,11 @@ TableViewCell* KXMallExchangeViewController::cellForRowAtIndexPath(TableView* ta
     auto* cell = static_cast<KXMItemSampleCell*>(
         tableView->dequeueReusableCellWithIdentifier(KXMItemSampleCell::kReuseIdentifier));
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-    cell->infoLabel()->setFont(KXMallOrderLook::font(14));
+    cell->infoLabel()->setFont(KXMallLook::light(14));
     cell->infoLabel()->setText(m_item ? m_item->item_name.value_or(QString()) : QString());
     for (QLabel* label : {cell->goldLabel(), cell->detailLabel()}) {
         QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, KXMallOrderLook::grey());
+        p.setColor(QPalette::WindowText, KXMallLook::grey());
         label->setPalette(p);
     }
     cell->goldLabel()->setText(KXLocalizedString("Quantity:x") + QString::number(m_exchangeNum));
@@ -164,8 +154,8 @@ QWidget* KXMallExchangeViewController::viewForHeaderInSection(TableView* tableVi
         return nullptr;
     auto* header = new QWidget();
     header->resize(tableView->width(), 40);
-    KXMallOrderLook::fill(header, KXMallOrderLook::background());
-    QLabel* title = KXMallOrderLook::label(16, KXMallOrderLook::brand(), header);
+    KXMallLook::paintBackground(header, KXMallLook::pageGrey());
+    QLabel* title = KXMallOrderLook::label(16, KXMallLook::accent(), header);
     title->setText(KXLocalizedString("Maybe you would like"));
     title->setGeometry(10, 15, 200, 20);
     return header;
@@ -179,11 +169,11 @@ QWidget* KXMallExchangeViewController::viewForFooterInSection(TableView* tableVi
     footer->resize(width, 60);
     auto* panel = new QWidget(footer);
     panel->setGeometry(0, 0, width, 58);
-    KXMallOrderLook::fill(panel, Qt::white);
+    KXMallLook::paintBackground(panel, Qt::white);
     auto* line = new QWidget(panel);
     line->setGeometry(0, 0, width, 1);
-    KXMallOrderLook::fill(line, KXMallOrderLook::background());
-    QLabel* retain = KXMallOrderLook::label(12, KXMallOrderLook::dark(), panel);
+    KXMallLook::paintBackground(line, KXMallLook::pageGrey());
+    QLabel* retain = KXMallOrderLook::label(12, KXMallLook::dark(), panel);
     retain->setObjectName(QStringLiteral("leftGoldLabel"));
     retain->setText(KXLocalizedString("Retain") +
                     QString::number(m_backInfo ? m_backInfo->left_gold.value_or(0) : 0) +
@@ -192,7 +182,7 @@ QWidget* KXMallExchangeViewController::viewForFooterInSection(TableView* tableVi
     auto* more = new KXPlainButton(KXLocalizedString("Continue to Exchange>>"), panel);
     more->setObjectName(QStringLiteral("continueExchangeButton"));
     more->setTitleFont("HelveticaNeue-Light", 12);
-    more->setTitleColor(KXMallOrderLook::brand());
+    more->setTitleColor(KXMallLook::accent());
     more->setGeometry(width - 150, 20, 140, 20);
     QPointer<KXMallExchangeViewController> guard(this);
     connect(more, &QAbstractButton::clicked, this, [guard] {
@@ -210,17 +200,7 @@ void KXMallExchangeViewController::didSelectRowAtIndexPath(TableView* tableView,
 }
 
 void KXMallExchangeViewController::openRelative(const QString& position) {
-    bool ok = false;
-    const int index = position.toInt(&ok);
-    const auto good = ok ? m_relative.value(index) : nullptr;
-    ViewController* detail = KXUtil::getViewControllerFromStoryboard(KXScreenIds::kMallStoryboard,
-                                                                     KXScreenIds::kMItemDetailViewController);
-    if (!good || !detail || !navigationController()) {
-        delete detail;
-        return;
-    }
+    // No countdown goes along: the detail counts down from its own record.
     const auto profile = Settings::getUserProfile();
-    KXScreenHandoff::handOff(detail, &KXMallItemReceiver::setMallItem,
-                             KXMallItemHandoff{good, 0, profile ? profile->user_id.value_or(0) : 0, {}});
-    navigationController()->pushViewController(detail, true);
+    KXMallRecommended::open(this, m_relative, position, profile ? profile->user_id.value_or(0) : 0, {});
 }

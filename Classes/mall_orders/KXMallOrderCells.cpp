@@ -2,6 +2,7 @@
 
 #include "account/KXTextField.h"
 #include "core/Localization.h"
+#include "mall/KXMallLook.h"
 #include "mall_orders/KXMallOrderLook.h"
 #include "store/JSMItem.h"
 #include "ui/ImageView.h"
@@ -71,45 +72,29 @@ void textRowChanged(TableViewCell* cell, QObject* delegate, const QString& text)
 }
 
 KXMItemSampleCell::KXMItemSampleCell(QWidget* parent)
-    : TableViewCell(Style::Default, kReuseIdentifier, parent) {
-    m_icon = new ImageView(contentView());
-    m_icon->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    m_info = KXMallOrderLook::label(17, KXMallOrderLook::grey(), contentView());
-    m_info->setObjectName(QStringLiteral("itemInfoLabel"));
-    m_gold = KXMallOrderLook::label(14, KXMallOrderLook::brand(), contentView());
-    m_gold->setObjectName(QStringLiteral("itemGoldLabel"));
-    m_detail = KXMallOrderLook::label(14, KXMallOrderLook::grey(), contentView());
-    m_detail->setObjectName(QStringLiteral("itemDetailLabel"));
-}
+    : KXMallGoodRow(kReuseIdentifier, {17, KXMallLook::grey(), QStringLiteral("itemInfoLabel")},
+                    {14, KXMallLook::accent(), QStringLiteral("itemGoldLabel")},
+                    {14, KXMallLook::grey(), QStringLiteral("itemDetailLabel")}, Order::GoldAboveDetail,
+                    parent) {}
 
 void KXMItemSampleCell::fillCellWithModel(const std::shared_ptr<JSMItem>& item) {
     m_detail->clear();
     if (!item)
         return;
-    m_info->setFont(KXMallOrderLook::font(17));
+    m_info->setFont(KXMallLook::light(17));
     m_info->setText(item->item_name.value_or(QString()));
     m_gold->setText(QString::number(item->item_gold.value_or(0)) + KXLocalizedString("goldCoin"));
     KXUtil::setImageView(m_icon, item->item_url.value_or(QString()), QStringLiteral("Loading"));
 }
 
-void KXMItemSampleCell::layoutSubviews() {
-    TableViewCell::layoutSubviews();
-    const QRect area = contentView()->rect();
-    m_icon->setGeometry(10, 10, 60, 60);
-    const int x = 80, w = area.width() - x - 10;
-    m_info->setGeometry(x, 8, w, 22);
-    m_gold->setGeometry(x, 32, w, 20);
-    m_detail->setGeometry(x, 54, w, 20);
-}
-
 KXMOrderExchangeCell::KXMOrderExchangeCell(QWidget* parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent) {
-    m_title = KXMallOrderLook::label(15, KXMallOrderLook::dark(), contentView());
+    m_title = KXMallOrderLook::label(15, KXMallLook::dark(), contentView());
     m_reduce = KXMallOrderLook::stepButton(QStringLiteral("-"), contentView());
     m_reduce->setObjectName(QStringLiteral("reduceButton"));
     m_add = KXMallOrderLook::stepButton(QStringLiteral("+"), contentView());
     m_add->setObjectName(QStringLiteral("addButton"));
-    m_num = KXMallOrderLook::label(17, KXMallOrderLook::brand(), contentView());
+    m_num = KXMallOrderLook::label(17, KXMallLook::accent(), contentView());
     m_num->setObjectName(QStringLiteral("quantityLabel"));
     m_num->setAlignment(Qt::AlignCenter);
     m_num->setText(QStringLiteral("0"));
@@ -127,13 +112,13 @@ void KXMOrderExchangeCell::layoutSubviews() {
 
 KXMOrderAddressCell::KXMOrderAddressCell(QWidget* parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent) {
-    m_title = KXMallOrderLook::label(15, KXMallOrderLook::dark(), contentView());
-    m_name = KXMallOrderLook::label(14, KXMallOrderLook::dark(), contentView());
+    m_title = KXMallOrderLook::label(15, KXMallLook::dark(), contentView());
+    m_name = KXMallOrderLook::label(14, KXMallLook::dark(), contentView());
     m_name->setObjectName(QStringLiteral("addressNameLabel"));
-    m_address = KXMallOrderLook::label(14, KXMallOrderLook::grey(), contentView());
+    m_address = KXMallOrderLook::label(14, KXMallLook::grey(), contentView());
     m_address->setObjectName(QStringLiteral("addressTextLabel"));
     m_address->setWordWrap(true);
-    m_post = KXMallOrderLook::label(14, KXMallOrderLook::dark(), contentView());
+    m_post = KXMallOrderLook::label(14, KXMallLook::dark(), contentView());
     m_post->setObjectName(QStringLiteral("addressPostLabel"));
     setAccessoryType(Accessory::DisclosureIndicator);
 }
@@ -156,12 +141,12 @@ void KXMOrderAddressCell::layoutSubviews() {
 
 KXMTextFieldCell::KXMTextFieldCell(QWidget* parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent) {
-    m_title = KXMallOrderLook::label(15, KXMallOrderLook::dark(), contentView());
+    m_title = KXMallOrderLook::label(15, KXMallLook::dark(), contentView());
     m_field = new KXTextField(contentView());
     m_field->setObjectName(QStringLiteral("phoneField"));
     m_field->setInputMethodHints(Qt::ImhDigitsOnly);
     m_field->setClearButtonEnabled(true);
-    m_field->setFont(KXMallOrderLook::font(14));
+    m_field->setFont(KXMallLook::light(14));
     connect(m_field, &QLineEdit::returnPressed, m_field, &QWidget::clearFocus);
 }
 
@@ -174,10 +159,10 @@ void KXMTextFieldCell::layoutSubviews() {
 
 KXMOrderInputCell::KXMOrderInputCell(QWidget* parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent) {
-    m_title = KXMallOrderLook::label(15, KXMallOrderLook::dark(), contentView());
+    m_title = KXMallOrderLook::label(15, KXMallLook::dark(), contentView());
     m_text = new KXCellTextView(contentView());
     m_text->setObjectName(QStringLiteral("remarkView"));
-    m_text->setFont(KXMallOrderLook::font(14));
+    m_text->setFont(KXMallLook::light(14));
     m_placeholder = KXMallOrderLook::label(14, QColor(QStringLiteral("#e9e9e9")), m_text);
     m_placeholder->setEnabled(false);
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -192,7 +177,7 @@ KXMOrderInputCell::KXMOrderInputCell(QWidget* parent)
 }
 
 double KXMOrderInputCell::heightFor(const QString& text, double width) {
-    return qMax(60, KXCellTextView::textHeight(text, KXMallOrderLook::font(14), int(width) - 125) + 24);
+    return qMax(60, KXCellTextView::textHeight(text, KXMallLook::light(14), int(width) - 125) + 24);
 }
 
 void KXMOrderInputCell::layoutSubviews() {
@@ -204,10 +189,10 @@ void KXMOrderInputCell::layoutSubviews() {
 
 KXMOrderLabelCell::KXMOrderLabelCell(QWidget* parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent) {
-    m_title = KXMallOrderLook::label(15, KXMallOrderLook::dark(), contentView());
-    m_spend = KXMallOrderLook::label(15, KXMallOrderLook::brand(), contentView());
+    m_title = KXMallOrderLook::label(15, KXMallLook::dark(), contentView());
+    m_spend = KXMallOrderLook::label(15, KXMallLook::accent(), contentView());
     m_spend->setObjectName(QStringLiteral("spendLabel"));
-    m_retain = KXMallOrderLook::label(13, KXMallOrderLook::grey(), contentView());
+    m_retain = KXMallOrderLook::label(13, KXMallLook::grey(), contentView());
     m_retain->setObjectName(QStringLiteral("retainLabel"));
 }
 
@@ -223,7 +208,7 @@ KXMOrderSucceedCell::KXMOrderSucceedCell(QWidget* parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent) {
     m_icon = new ImageView(contentView());
     m_icon->setImage(KXMallOrderLook::picture(QStringLiteral("OrderSucceed")));
-    m_title = KXMallOrderLook::label(16, KXMallOrderLook::brand(), contentView());
+    m_title = KXMallOrderLook::label(16, KXMallLook::accent(), contentView());
     m_title->setObjectName(QStringLiteral("succeedLabel"));
     m_title->setAlignment(Qt::AlignCenter);
 }

@@ -3,13 +3,13 @@
 // result's item row), the quantity, the delivery address, the phone, the remark, the price and coins,
 // and the result's "submitted" row; with the text row's delegate protocol and the text view of the text
 // rows (shared with the address editor's rows).
+#include "mall_orders/KXMallGoodRow.h"
 #include "ui/TableViewCell.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <memory>
 
-class ImageView;
 class JSMItem;
 class KXPlainButton;
 class KXTextField;
@@ -46,25 +46,13 @@ class KXCellTextView : public QPlainTextEdit {
 // table makes the row again at its new height and the typing goes on at the end of its text.
 void textRowChanged(TableViewCell* cell, QObject* delegate, const QString& text);
 
-class KXMItemSampleCell : public TableViewCell {
+// The good being ordered: its name, coins, then the detail line.
+class KXMItemSampleCell : public KXMallGoodRow {
     Q_OBJECT
   public:
     static inline const QString kReuseIdentifier = QStringLiteral("KXMItemSampleCell");
     explicit KXMItemSampleCell(QWidget* parent = nullptr);
-    ImageView* iconView() const { return m_icon; }
-    QLabel* infoLabel() const { return m_info; }
-    QLabel* goldLabel() const { return m_gold; }
-    QLabel* detailLabel() const { return m_detail; }
     void fillCellWithModel(const std::shared_ptr<JSMItem>& item);
-
-  protected:
-    void layoutSubviews() override;
-
-  private:
-    ImageView* m_icon;
-    QLabel* m_info;
-    QLabel* m_gold;
-    QLabel* m_detail;
 };
 
 class KXMOrderExchangeCell : public TableViewCell {

@@ -2,7 +2,7 @@
 
 #include "account/KXAccountScreens.h"
 #include "core/Localization.h"
-#include "ui/Fonts.h"
+#include "mall/KXMallLook.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "uikit/KXAppImage.h"
@@ -16,13 +16,9 @@
 
 namespace KXMallOrderLook {
 
-QFont font(double pointSize) {
-    return Fonts::font(QString::fromLatin1(KXStyle::kLightFont), pointSize);
-}
-
 QLabel* label(double pointSize, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setFont(font(pointSize));
+    label->setFont(KXMallLook::light(pointSize));
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, color);
     label->setPalette(p);
@@ -32,8 +28,8 @@ QLabel* label(double pointSize, const QColor& color, QWidget* parent) {
 KXPlainButton* stepButton(const QString& title, QWidget* parent) {
     auto* button = new KXPlainButton(title, parent);
     button->setTitleFont(KXStyle::kLightFont, 20);
-    button->setTitleColor(brand());
-    button->setBorder(1, background());
+    button->setTitleColor(KXMallLook::accent());
+    button->setBorder(1, KXMallLook::pageGrey());
     button->setCornerRadius(4);
     return button;
 }
@@ -43,17 +39,10 @@ QImage picture(const QString& name) {
 }
 
 int textHeight(const QString& text, double pointSize, int width) {
-    const QFontMetrics metrics(font(pointSize));
+    const QFontMetrics metrics(KXMallLook::light(pointSize));
     const QRect box = metrics.boundingRect(QRect(0, 0, qMax(1, width), 100000), Qt::TextWordWrap,
                                            text.isEmpty() ? QStringLiteral(" ") : text);
     return box.height();
-}
-
-void fill(QWidget* view, const QColor& color) {
-    view->setAutoFillBackground(true);
-    QPalette p = view->palette();
-    p.setColor(QPalette::Window, color);
-    view->setPalette(p);
 }
 
 BarButtonItem* backItem(ViewController* screen, const QString& objectName) {

@@ -1,8 +1,8 @@
 #pragma once
-// The house look of the mall's order screens and the pieces they share: fonts and colours, labels,
-// the quantity buttons, pictures, text heights, the back and go-home bar buttons, and leaving the mall.
+// The pieces the mall's order screens share: labels, the quantity buttons, pictures, text heights, the
+// back and go-home bar buttons, and leaving the mall. Their colours, font and fills are the mall's own
+// (mall/KXMallLook.h).
 #include <QColor>
-#include <QFont>
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -15,28 +15,12 @@ class ViewController;
 
 namespace KXMallOrderLook {
 
-inline QColor brand() {
-    return QColor(QStringLiteral("#fc6970"));
-}
-inline QColor grey() {
-    return QColor(QStringLiteral("#7e7e7e"));
-}
-inline QColor dark() {
-    return QColor(QStringLiteral("#323232"));
-}
-inline QColor background() {
-    return QColor(QStringLiteral("#e9e9e9"));
-}
-
-// "HelveticaNeue-Light" at the size.
-QFont font(double pointSize);
+// A one-line label in the mall's light font at the size.
 QLabel* label(double pointSize, const QColor& color, QWidget* parent);
 KXPlainButton* stepButton(const QString& title, QWidget* parent);
 QImage picture(const QString& name);
 // The height of a text wrapped at a width in the light font of that size (one line at least).
 int textHeight(const QString& text, double pointSize, int width);
-// A view's background colour (filled).
-void fill(QWidget* view, const QColor& color);
 
 // The left item "BackButton" that pops the screen, and the right item "huidaozhuye" that leaves the mall.
 BarButtonItem* backItem(ViewController* screen, const QString& objectName);

@@ -1,6 +1,7 @@
 #include "mall_orders/KXMallRecordCells.h"
 
 #include "core/Localization.h"
+#include "mall/KXMallLook.h"
 #include "mall_orders/KXMallOrderLook.h"
 #include "mall_orders/KXMallOrderRules.h"
 #include "store/JSOrder.h"
@@ -12,16 +13,10 @@
 #include <QLabel>
 
 KXExchangeRecordCell::KXExchangeRecordCell(QWidget* parent)
-    : TableViewCell(Style::Default, kReuseIdentifier, parent) {
-    m_icon = new ImageView(contentView());
-    m_icon->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    m_info = KXMallOrderLook::label(16, KXMallOrderLook::dark(), contentView());
-    m_info->setObjectName(QStringLiteral("recordNameLabel"));
-    m_gold = KXMallOrderLook::label(14, KXMallOrderLook::dark(), contentView());
-    m_gold->setObjectName(QStringLiteral("recordPaidLabel"));
-    m_detail = KXMallOrderLook::label(14, KXMallOrderLook::grey(), contentView());
-    m_detail->setObjectName(QStringLiteral("recordCountLabel"));
-}
+    : KXMallGoodRow(kReuseIdentifier, {16, KXMallLook::dark(), QStringLiteral("recordNameLabel")},
+                    {14, KXMallLook::dark(), QStringLiteral("recordPaidLabel")},
+                    {14, KXMallLook::grey(), QStringLiteral("recordCountLabel")}, Order::DetailAboveGold,
+                    parent) {}
 
 void KXExchangeRecordCell::configureCellWithOrder(const std::shared_ptr<JSOrder>& order) {
     if (!order)
@@ -32,16 +27,6 @@ void KXExchangeRecordCell::configureCellWithOrder(const std::shared_ptr<JSOrder>
     KXUtil::setImageView(m_icon, order->item_url.value_or(QString()), QStringLiteral("Loading"));
 }
 
-void KXExchangeRecordCell::layoutSubviews() {
-    TableViewCell::layoutSubviews();
-    const QRect area = contentView()->rect();
-    m_icon->setGeometry(10, 10, 60, 60);
-    const int x = 80, w = area.width() - x - 10;
-    m_info->setGeometry(x, 8, w, 22);
-    m_detail->setGeometry(x, 32, w, 20);
-    m_gold->setGeometry(x, 54, w, 20);
-}
-
 KXMulityLableCell::KXMulityLableCell(QWidget* parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent) {}
 
@@ -50,7 +35,7 @@ int KXMulityLableCell::titleColumnWidth(const QStringList& titles) {
     for (const QString& title : titles)
         if (title.size() > longest.size())
             longest = title;
-    return QFontMetrics(KXMallOrderLook::font(18)).horizontalAdvance(longest);
+    return QFontMetrics(KXMallLook::light(18)).horizontalAdvance(longest);
 }
 
 double KXMulityLableCell::setUpLabelsWithDictionary(const QMap<QString, QString>& values,
@@ -63,10 +48,10 @@ double KXMulityLableCell::setUpLabelsWithDictionary(const QMap<QString, QString>
     const int column = titleColumnWidth(titles);
     int h = 0;
     for (const QString& title : titles) {
-        QLabel* name = KXMallOrderLook::label(14, KXMallOrderLook::dark(), contentView());
+        QLabel* name = KXMallOrderLook::label(14, KXMallLook::dark(), contentView());
         name->setText(title.isEmpty() ? QString() : title + QStringLiteral(":"));
         name->setGeometry(10, h + 10, column, 15);
-        QLabel* value = KXMallOrderLook::label(14, KXMallOrderLook::dark(), contentView());
+        QLabel* value = KXMallOrderLook::label(14, KXMallLook::dark(), contentView());
         value->setWordWrap(true);
         value->setText(values.value(title));
         const int height = KXMallOrderLook::textHeight(value->text(), 14, screenWidth / 2);

@@ -2,6 +2,7 @@
 // The rows of the exchange records and the order detail: one order (KXExchangeRecordCell: picture,
 // name, quantity, amount paid) and the titled values of the detail (KXMulityLableCell: a title column
 // as wide as the longest title, values wrapped at half the width).
+#include "mall_orders/KXMallGoodRow.h"
 #include "ui/TableViewCell.h"
 
 #include <QMap>
@@ -9,30 +10,16 @@
 #include <QStringList>
 #include <memory>
 
-class ImageView;
 class JSOrder;
-class QLabel;
 
-class KXExchangeRecordCell : public TableViewCell {
+// An order: the good's name, the quantity, then the amount paid (goldLabel).
+class KXExchangeRecordCell : public KXMallGoodRow {
     Q_OBJECT
   public:
     static inline const QString kReuseIdentifier = QStringLiteral("KXExchangeRecordCell");
     static double cellHeight() { return 80; }
     explicit KXExchangeRecordCell(QWidget* parent = nullptr);
-    ImageView* iconView() const { return m_icon; }
-    QLabel* infoLabel() const { return m_info; }
-    QLabel* goldLabel() const { return m_gold; }
-    QLabel* detailLabel() const { return m_detail; }
     void configureCellWithOrder(const std::shared_ptr<JSOrder>& order);
-
-  protected:
-    void layoutSubviews() override;
-
-  private:
-    ImageView* m_icon;
-    QLabel* m_info;
-    QLabel* m_gold;
-    QLabel* m_detail;
 };
 
 class KXMulityLableCell : public TableViewCell {

@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "foundation/Settings.h"
+#include "mall/KXMallLook.h"
 #include "mall_orders/KXMallOrderLook.h"
 #include "mall_orders/KXMallOrderRules.h"
 #include "mall_orders/KXMallRecordCells.h"
@@ -124,7 +125,7 @@ QWidget* KXOrderDetailControllerController::viewForHeaderInSection(TableView*, i
     const int width = Screen::size().width();
     auto* header = new QWidget();
     header->resize(width, 30);
-    QLabel* title = KXMallOrderLook::label(17, KXMallOrderLook::grey(), header);
+    QLabel* title = KXMallOrderLook::label(17, KXMallLook::grey(), header);
     title->setText(m_headerTitles.value(section));
     title->setGeometry(8, 5, width - 8, 20);
     return header;

@@ -22,7 +22,6 @@
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 #include "uikit/KXAppImage.h"
-#include "uikit/KXButtonImageTitle.h"
 #include "uikit/KXUtilUI.h"
 
 #include <QClipboard>
@@ -30,26 +29,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-
-namespace {
-
-struct SharePicture {
-    int type;
-    const char* image;
-    const char* title;
-};
-const SharePicture kSharePictures[] = {
-    {ShareType::Sina, "WeiboButton", KX_TEXT("Weibo")},
-    {ShareType::QQ, "QQButton", KX_TEXT("QQ")},
-    {ShareType::QZone, "QzoneButton", KX_TEXT("QZone")},
-    {ShareType::Facebook, "FacebookButton", KX_TEXT("Facebook")},
-    {ShareType::Twitter, "TwitterButton", KX_TEXT("Twitter")},
-    {ShareType::WechatSession, "WechatButton", KX_TEXT("Wechat")},
-    {ShareType::WechatTimeline, "MomentsButton", KX_TEXT("moments")},
-    {KXShareManager::kCopyLink, "LinkButton", KX_TEXT("CopyLink")},
-};
-
-} // namespace
 
 ModifyInfoViewController::ModifyInfoViewController(QObject* parent) : BaseViewController(parent) {
     setObjectName(KXProfileEditScreens::kModifyInfoViewController);
@@ -223,24 +202,12 @@ void ModifyInfoViewController::setupQRCode() {
 
 void ModifyInfoViewController::setupShareButton() {
     QWidget* page = view();
-    for (int type : KXShareManager::panelShareTypes(true)) {
-        for (const SharePicture& entry : kSharePictures) {
-            if (entry.type != type)
-                continue;
-            auto* button = new Button(Button::Type::Custom, page);
-            button->setObjectName(QStringLiteral("share_%1").arg(type));
-            KXButtonImageTitle::setImageWithBottomTitle(
-                button, KXAppImage::named(QLatin1String(entry.image)), KXLocalizedString(entry.title),
-                Fonts::font("HelveticaNeue-Light", 11), 10, Button::Normal);
-            button->setTitleColor(Qt::black);
-            if (type == KXShareManager::kCopyLink) {
-                connect(button, &Button::clicked, this, &ModifyInfoViewController::copyLink);
-            } else {
-                button->setTag(type);
-                connect(button, &Button::clicked, this, [this, button] { tapShareButton(button); });
-            }
-            m_shareButtons.append(button);
-        }
+    for (Button* button : KXShareManager::makeShareButtons(true, page)) {
+        if (button->tag() == KXShareManager::kCopyLink)
+            connect(button, &Button::clicked, this, &ModifyInfoViewController::copyLink);
+        else
+            connect(button, &Button::clicked, this, [this, button] { tapShareButton(button); });
+        m_shareButtons.append(button);
     }
     if (m_shareButtons.isEmpty())
         return;

@@ -74,27 +74,35 @@ QList<int> KXShareManager::panelShareTypes(bool withCopyLink) {
     return types;
 }
 
-KXPopupView* KXShareManager::buildPanel(bool withCopyLink, const QString& title,
-                                        std::optional<QRectF> frame) {
-    QList<QAbstractButton*> buttons;
+QList<Button*> KXShareManager::makeShareButtons(bool withCopyLink, QWidget* parent) {
+    QList<Button*> buttons;
     for (int type : panelShareTypes(withCopyLink)) {
         for (const PanelButton& entry : kPanelButtons) {
             if (entry.shareType != type)
                 continue;
-            auto* button = new Button();
+            auto* button = new Button(Button::Type::Custom, parent);
             button->setObjectName(QStringLiteral("share_%1").arg(type));
             button->setTag(type);
             KXButtonImageTitle::setImageWithBottomTitle(
                 button, KXAppImage::named(QLatin1String(entry.image)), KXLocalizedString(entry.title),
-                Fonts::font(QStringLiteral("HelveticaNeue-Light"), 11), 10, 0);
+                Fonts::font(QStringLiteral("HelveticaNeue-Light"), 11), 10, Button::Normal);
             button->setTitleColor(Qt::black);
-            QPointer<KXShareManager> self(this);
-            connect(button, &Button::clicked, this, [self, button]() {
-                if (self)
-                    self->tapShareButton(button);
-            });
             buttons.append(button);
         }
+    }
+    return buttons;
+}
+
+KXPopupView* KXShareManager::buildPanel(bool withCopyLink, const QString& title,
+                                        std::optional<QRectF> frame) {
+    QList<QAbstractButton*> buttons;
+    for (Button* button : makeShareButtons(withCopyLink)) {
+        QPointer<KXShareManager> self(this);
+        connect(button, &Button::clicked, this, [self, button]() {
+            if (self)
+                self->tapShareButton(button);
+        });
+        buttons.append(button);
     }
     KXPopupView* panel = frame             ? KXPopupView::initWithNormalViewFrame(*frame, buttons, {})
                          : title.isEmpty() ? KXPopupView::initWithButtons(buttons)

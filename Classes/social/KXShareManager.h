@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class Button;
 class JSComic;
 class JSComicGroup;
 class KXPopupView;
@@ -60,6 +61,9 @@ class KXShareManager : public QObject {
     KXPopupView* generateNormalShareListWithFrame(const QRectF& frame);
     // The platform codes a panel offers now, in order (country code and installed apps decide).
     static QList<int> panelShareTypes(bool withCopyLink);
+    // The buttons of the platforms a panel offers now, in order: the platform's picture with its name
+    // under it, object name "share_<code>", the code as the tag. The caller connects their taps.
+    static QList<Button*> makeShareButtons(bool withCopyLink, QWidget* parent = nullptr);
     // A tap on a panel button: the tap's analytics event, then the delegate.
     void tapShareButton(QAbstractButton* button);
     static void analyticsShareCount(int shareType);
