@@ -121,7 +121,14 @@ void KXComicGroupHeaderView::configGroupInfo(const std::shared_ptr<JSComicGroup>
     m_author->setText(group->nickname.value_or(QString()));
     m_gender->setImage(KXSeriesLook::appImage(group->sex.value_or(0) == 1 ? QStringLiteral("G_boy")
                                                                           : QStringLiteral("G_girl")));
+    layoutGenderSign(); // it follows the name, which has just changed
     layoutTitle();
+}
+
+void KXComicGroupHeaderView::layoutGenderSign() {
+    const double nameWidth = std::min<double>(
+        m_author->width(), QFontMetricsF(m_author->font()).horizontalAdvance(m_author->text()));
+    m_gender->setGeometry(QRectF(49 + nameWidth + 5, 22, 12, 12).toRect());
 }
 
 void KXComicGroupHeaderView::configFollowButton(bool following) {
@@ -168,9 +175,7 @@ void KXComicGroupHeaderView::resizeEvent(QResizeEvent*) {
     m_avatar->setGeometry(12, 13, 30, 30);
     m_follow->setGeometry(QRectF(w - 12 - 44, 18, 44, 20).toRect());
     m_author->setGeometry(QRectF(49, 0, qMax(0.0, w - 49 - 12 - 44 - 22), 56).toRect());
-    const double nameWidth = std::min<double>(
-        m_author->width(), QFontMetricsF(m_author->font()).horizontalAdvance(m_author->text()));
-    m_gender->setGeometry(QRectF(49 + nameWidth + 5, 22, 12, 12).toRect());
+    layoutGenderSign();
     if (auto* band = findChild<QWidget*>(QStringLiteral("separatorView")))
         band->setGeometry(QRectF(0, cover + 106, w, 10).toRect());
     m_segmentBar->setGeometry(QRectF(0, cover + 116, w, 41).toRect());

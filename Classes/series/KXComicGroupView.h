@@ -75,6 +75,7 @@ class KXComicGroupHeaderView : public QWidget {
   private:
     void layoutTitle();
     void layoutCounts();
+    void layoutGenderSign();
     QWidget* m_titleRow;
     QLabel* m_title;
     Button* m_watch;

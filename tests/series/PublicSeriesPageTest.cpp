@@ -328,3 +328,19 @@ TEST_F(PublicSeriesPageTest, TheHeadersCountsAndIconsShowWhole) {
     const QList<LayoutAudit::Finding> findings = LayoutAudit::audit(page->view());
     EXPECT_TRUE(findings.isEmpty()) << LayoutAudit::describe(findings).toStdString();
 }
+
+// The gender sign stands after the author's name, also when the name arrives after the header was laid out.
+TEST_F(PublicSeriesPageTest, TheAuthorsGenderSignFollowsTheName) {
+    addSeries(kSeriesId, kAuthor, thirteenComics());
+    KXComicGroupViewController* page = openPage();
+    ASSERT_TRUE(waitForAnswers("group_info", 1));
+    AnimationClock::finishAll();
+    KXComicGroupHeaderView* header = page->groupView()->headerView();
+    auto* name = header->findChild<QLabel*>(QStringLiteral("authorNameLabel"));
+    auto* sign = header->findChild<QWidget*>(QStringLiteral("authorGenderImageView"));
+    ASSERT_TRUE(name && sign);
+    ASSERT_FALSE(name->text().trimmed().isEmpty());
+    const double nameEnd = name->x() + QFontMetricsF(name->font()).horizontalAdvance(name->text());
+    EXPECT_GE(sign->x(), nameEnd) << name->text().toStdString();
+    EXPECT_LE(sign->x(), nameEnd + 6);
+}
