@@ -124,12 +124,22 @@ TEST_F(MallDetail, TheLimitedExchangeCountsDownBesideTheButtonAndCloses) {
 
 TEST_F(MallDetail, OpenedByIdTheBarIsRebuiltFromTheFetchedRecordWhoseOwnSecondsCount) {
     const qint64 id = addGood({{"item_type", 1}, {"ends", QDateTime::currentSecsSinceEpoch() + 600}});
+    // The record is kept back until the screen has been looked at without it.
+    const ApiHandler showItem = server.handler("ShopItem", "show_item");
+    ASSERT_TRUE(showItem);
+    server.addHandler("ShopItem", "show_item",
+                      [showItem](const ApiRequest& request, TestServerState& state, qint64 userId) {
+                          return showItem(request, state, userId).heldBack();
+                      });
     auto* detail = qobject_cast<KXMItemDetailViewController*>(make(KXScreenIds::kMItemDetailViewController));
     detail->setMallItem({nullptr, id, 1001, std::nullopt});
     presentMall(detail);
     // Before the record: nothing to exchange.
     EXPECT_FALSE(detail->exchangeButton()->isEnabled());
     EXPECT_EQ(detail->exchangeButton()->titleForState(Button::Normal), "Lucky draw");
+    ASSERT_TRUE(
+        TestSupport::waitUntil([this] { return !server.requestsFor("ShopItem", "show_item").isEmpty(); }));
+    server.releaseHeld();
     ASSERT_TRUE(waitForReplies("show_item"));
     settle();
     EXPECT_EQ(sentParameters("show_item"), QStringLiteral("user_id=1001&item_id=%1").arg(id));
