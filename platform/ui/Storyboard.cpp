@@ -79,8 +79,10 @@ QStringList Storyboard::identifiers() const {
 
 QList<QPair<QString, QString>> Storyboard::segues() const {
     QList<QPair<QString, QString>> segues;
-    const Board board = boards().value(m_name);
-    for (auto it = board.segues.constBegin(); it != board.segues.constEnd(); ++it)
+    const auto board = boards().constFind(m_name);
+    if (board == boards().constEnd())
+        return segues;
+    for (auto it = board->segues.constBegin(); it != board->segues.constEnd(); ++it)
         segues.append({it.key(), it->destination});
     std::sort(segues.begin(), segues.end());
     return segues;
