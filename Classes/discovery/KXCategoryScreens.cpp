@@ -10,6 +10,7 @@
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/ResizeWatch.h"
 #include "ui/TableView.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXCenterButton.h"
@@ -83,7 +84,7 @@ void KXCategoryViewController::viewDidLoad() {
         m_buttons.append(button);
     }
     layoutButtons();
-    KXFeedViews::onResize(view(), [this] { layoutButtons(); });
+    ResizeWatch::install(view(), [this] { layoutButtons(); });
     view()->setStyleSheet(QStringLiteral("background: white;"));
 }
 
@@ -190,7 +191,7 @@ void KXCategoryBroseViewController::viewDidLoad() {
         m_controllers.append(feed);
     }
     layoutPages();
-    KXFeedViews::onResize(view(), [this] { layoutPages(); });
+    ResizeWatch::install(view(), [this] { layoutPages(); });
     showSelectedCategory();
 }
 

@@ -21,6 +21,7 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshControl.h"
+#include "ui/ResizeWatch.h"
 #include "ui/TableView.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXCenterButton.h"
@@ -113,7 +114,7 @@ void KXTopicDetailController::viewDidLoad() {
     if (m_topic)
         m_header->headerInfoView()->configTopicInfo(*m_topic);
     layoutPage();
-    KXFeedViews::onResize(view(), [this] { layoutPage(); });
+    ResizeWatch::install(view(), [this] { layoutPage(); });
 
     // Without a topic id nothing is asked: there is nothing to ask about.
     if (m_topicId > 0) {

@@ -22,6 +22,7 @@
 #include "ui/Fonts.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/ResizeWatch.h"
 #include "ui/Storyboard.h"
 #include "ui/TableView.h"
 #include "uikit/KXAppImage.h"
@@ -57,7 +58,7 @@ void KXTopicDetailViewController::viewDidLoad() {
     if (m_topic)
         setSubViewDetail(*m_topic);
     layoutPage();
-    KXFeedViews::onResize(view(), [this] { layoutPage(); });
+    ResizeWatch::install(view(), [this] { layoutPage(); });
 }
 
 void KXTopicDetailViewController::viewWillAppear(bool animated) {

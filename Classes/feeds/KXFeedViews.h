@@ -72,28 +72,6 @@ inline void fill(QWidget* parent, QWidget* child) {
     new FillParent(parent, child);
 }
 
-// Runs a block after every resize of a widget (for as long as the owner lives).
-class ResizeWatch : public QObject {
-  public:
-    ResizeWatch(QWidget* watched, std::function<void()> block) : QObject(watched), m_block(std::move(block)) {
-        watched->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize)
-            m_block();
-        return false;
-    }
-
-  private:
-    std::function<void()> m_block;
-};
-
-inline void onResize(QWidget* watched, std::function<void()> block) {
-    new ResizeWatch(watched, std::move(block));
-}
-
 // The pull-up footer: on, ready for the next page; off, at "no more data" and out of sight.
 inline void switchLoadMore(LoadMoreControl* control, bool on) {
     if (on) {

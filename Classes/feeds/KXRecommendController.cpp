@@ -13,6 +13,7 @@
 #include "shop/KXShopDIYViewController.h"
 #include "shop/KXShopResListController.h"
 #include "ui/RefreshControl.h"
+#include "ui/ResizeWatch.h"
 #include "ui/Screen.h"
 #include "uikit/AdView.h"
 #include "uikit/KXNavigationBarStyle.h"
@@ -59,7 +60,7 @@ void KXRecommendController::viewDidLoad() {
     m_table->setDelegate(this);
     m_table->show();
     // The status row fills what the table leaves below the banner, so it follows the table's size.
-    KXFeedViews::onResize(m_table, [this] {
+    ResizeWatch::install(m_table, [this] {
         if (m_contentStatus != kShown)
             m_table->reloadData();
     });

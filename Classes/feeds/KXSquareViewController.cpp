@@ -5,6 +5,7 @@
 #include "feeds/KXFeedRoutes.h"
 #include "feeds/KXFeedViews.h"
 #include "ui/NavigationItem.h"
+#include "ui/ResizeWatch.h"
 #include "ui/TableView.h"
 #include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXScreenIds.h"
@@ -59,7 +60,7 @@ void KXSquareViewController::viewDidLoad() {
         m_drawTable->view()->show();
     }
     layoutPages();
-    KXFeedViews::onResize(m_scrollView, [this] { layoutPages(); });
+    ResizeWatch::install(m_scrollView, [this] { layoutPages(); });
     setScrollsToTop(0);
     m_browse->beginFetchComics();
 }

@@ -11,6 +11,7 @@
 #include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
+#include "ui/ResizeWatch.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXPopupView.h"
 #include "uikit/KXStyle.h"
@@ -18,7 +19,6 @@
 #include "uikit/TransitionInOut.h"
 
 #include <QLabel>
-#include <QResizeEvent>
 
 namespace {
 
@@ -29,19 +29,6 @@ constexpr int kFromBelow = 0;
 
 const QColor kQuizBackground(QStringLiteral("#2b2346"));
 const QColor kQuestionColor(QStringLiteral("#fff055"));
-
-// The screen's view: lays the quiz out again whenever it is resized.
-class KXAbilityTestPage : public QWidget {
-  public:
-    std::function<void()> onResize;
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-};
 
 QLabel* quizLabel(QWidget* parent, const QString& name, const QFont& font, const QColor& color) {
     auto* label = new QLabel(parent);
@@ -67,12 +54,12 @@ Button* quizButton(QWidget* parent, const QString& name, const QString& title) {
 KXAbilityTestController::KXAbilityTestController(QObject* parent) : ViewController(parent) {}
 
 void KXAbilityTestController::loadView() {
-    auto* page = new KXAbilityTestPage;
+    auto* page = new QWidget;
     page->setAutoFillBackground(true);
     QPalette palette = page->palette();
     palette.setColor(QPalette::Window, kQuizBackground);
     page->setPalette(palette);
-    page->onResize = [this] { layoutSubviews(); };
+    ResizeWatch::install(page, [this] { layoutSubviews(); });
     setView(page);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
+#include "ui/ResizeWatch.h"
 #include "ui/Screen.h"
 #include "ui/TabBarController.h"
 #include "uikit/KXAppImage.h"
@@ -15,23 +16,10 @@
 #include "uikit/KXUtilUI.h"
 
 #include <QLabel>
-#include <QResizeEvent>
 
 namespace {
 
 const QString kGoldPageName = QStringLiteral("我的金币");
-
-class KXMyGoldPage : public QWidget {
-  public:
-    std::function<void()> onResize;
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-};
 
 } // namespace
 
@@ -44,9 +32,9 @@ double KXMyGoldViewController::scaleFactor() {
 }
 
 void KXMyGoldViewController::loadView() {
-    auto* page = new KXMyGoldPage;
+    auto* page = new QWidget;
     page->resize(Screen::size());
-    page->onResize = [this] { layoutSubviews(); };
+    ResizeWatch::install(page, [this] { layoutSubviews(); });
     setView(page);
 }
 

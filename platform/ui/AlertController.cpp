@@ -1,6 +1,7 @@
 #include "ui/AlertController.h"
 
 #include "core/KXLog.h"
+#include "ui/ResizeWatch.h"
 #include "ui/Screen.h"
 #include "ui/UiEvents.h"
 #include "ui/Window.h"
@@ -24,21 +25,6 @@ class AlertBackdrop : public QWidget {
         QPainter p(this);
         p.fillRect(rect(), QColor(0, 0, 0, 100));
     }
-};
-
-// Calls back when the watched widget is resized.
-class ResizeWatcher : public QObject {
-  public:
-    ResizeWatcher(std::function<void()> onResize, QObject* parent)
-        : QObject(parent), m_onResize(std::move(onResize)) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Resize)
-            m_onResize();
-        return false;
-    }
-
-  private:
-    std::function<void()> m_onResize;
 };
 
 } // namespace
@@ -144,7 +130,7 @@ void AlertController::loadView() {
     place();
     setView(backdrop);
     // Re-centre when the backdrop takes the window's size.
-    backdrop->installEventFilter(new ResizeWatcher(place, backdrop));
+    ResizeWatch::install(backdrop, place);
 }
 
 void AlertController::viewDidAppear(bool animated) {
