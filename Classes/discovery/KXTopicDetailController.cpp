@@ -29,6 +29,7 @@
 #include "uikit/KXPopupView.h"
 #include "uikit/KXProgressHUD.h"
 #include "uikit/KXScreenIds.h"
+#include "uikit/KXUtilUI.h"
 
 #include <QPointer>
 
@@ -369,13 +370,7 @@ void KXTopicDetailController::managerWillShare(int shareType) {
 }
 
 void KXTopicDetailController::dismissCurrentViewController() {
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    if (navigation->viewControllers().size() == 1)
-        navigation->dismissViewController(true);
-    else
-        navigation->popViewController(true);
+    KXUtil::dismissOrPop(this);
 }
 
 void KXTopicDetailController::didTappedAddButton() {

@@ -329,13 +329,7 @@ void KXTopicDetailViewController::prepareForSegue(StoryboardSegue& segue, QObjec
 // ---- back and sharing --------------------------------------------------------------------------------
 
 void KXTopicDetailViewController::onBack() {
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    if (navigation->viewControllers().size() == 1)
-        navigation->dismissViewController(true);
-    else
-        navigation->popViewController(true);
+    KXUtil::dismissOrPop(this);
 }
 
 void KXTopicDetailViewController::tapShare() {

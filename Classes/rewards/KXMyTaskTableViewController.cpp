@@ -250,13 +250,7 @@ bool KXMyTaskTableViewController::isDone(int row) const {
 
 void KXMyTaskTableViewController::onBack() {
     KXUtil::clickEvent(QStringLiteral("UM_MALL_BACKMAIN"));
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    if (navigation->viewControllers().size() == 1)
-        navigation->dismissViewController(true);
-    else
-        navigation->popViewController(true);
+    KXUtil::dismissOrPop(this);
 }
 
 void KXMyTaskTableViewController::daySign() {

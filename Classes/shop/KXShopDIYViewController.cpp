@@ -374,11 +374,5 @@ void KXShopDIYViewController::download() {
 }
 
 void KXShopDIYViewController::onBack() {
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    if (navigation->viewControllers().size() <= 1)
-        navigation->dismissViewController(true);
-    else
-        navigation->popViewController(true);
+    KXUtil::dismissOrPop(this);
 }

@@ -205,13 +205,7 @@ void KXDIYViewController::onBackTouched() {
 }
 
 void KXDIYViewController::goback() {
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    if (navigation->viewControllers().size() <= 1)
-        navigation->dismissViewController(true);
-    else
-        navigation->popViewController(true);
+    KXUtil::dismissOrPop(this);
 }
 
 void KXDIYViewController::onSaveTouched() {
