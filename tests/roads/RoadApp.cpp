@@ -51,7 +51,7 @@ bool waitUntilRealTime(const std::function<bool()>& condition, int timeoutMs) {
     QElapsedTimer timer;
     timer.start();
     while (!condition() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        TestSupport::waitTurn();
     return condition();
 }
 
@@ -538,7 +538,8 @@ bool RoadApp::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
     while (!condition()) {
         if (timer.elapsed() > limit)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // A short sleep when nothing is pending: the clock still runs many times faster than real time.
+        TestSupport::waitTurn(1);
         AnimationClock::advance(kFrameMs);
     }
     return true;

@@ -1,9 +1,12 @@
 #pragma once
 // Waiting on the event loop, for tests and for what runs the app as they do (tests/roads/RoadApp,
 // which the screen gallery shares): no GoogleTest here.
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
+#include <algorithm>
 #include <functional>
 
 namespace TestSupport {
@@ -15,7 +18,20 @@ inline int waitScale() {
     return scale;
 }
 
-// Spins the event loop until the condition holds or the (scaled) time runs out; returns the condition.
+// One turn of the event loop for a wait: what is pending, or else a sleep until something arrives or
+// sleepMs pass. A wait that polled without sleeping kept a core busy, taking it from the app's threads,
+// the test server and the web engine's processes, which were what it waited for.
+inline void waitTurn(int sleepMs = 5) {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher || dispatcher->processEvents(QEventLoop::AllEvents))
+        return;
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(sleepMs);
+    dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+// Turns the event loop until the condition holds or the (scaled) time runs out; returns the condition.
 inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
     QElapsedTimer timer;
     timer.start();
@@ -23,7 +39,7 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 50
     while (!condition()) {
         if (timer.elapsed() > limit)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        waitTurn();
     }
     return true;
 }
@@ -41,12 +57,12 @@ template <class T> bool waitUntilDeleted(const QPointer<T>& object, int timeoutM
         timeoutMs);
 }
 
-// Spins the event loop for a while, so that anything that should not happen has had its chance.
+// Turns the event loop for a while, so that anything that should not happen has had its chance.
 inline void settle(int ms = 150) {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        waitTurn(int(std::clamp<qint64>(ms - timer.elapsed(), 1, 5)));
 }
 
 } // namespace TestSupport
