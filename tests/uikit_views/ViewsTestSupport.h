@@ -3,6 +3,7 @@
 // window fixture whose animations finish when the test says so.
 #include "support/TestHome.h"
 #include "support/TestHttpServer.h"
+#include "support/TestWaits.h"
 
 #include "core/AnimationClock.h"
 #include "core/Bundle.h"
@@ -35,10 +36,7 @@ inline QByteArray pngOf(const QImage& image) {
 }
 
 inline void settle(int ms = 100) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    TestSupport::settle(ms);
 }
 
 // Serves PNG files by path; replies can be held until released.
