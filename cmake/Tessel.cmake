@@ -213,7 +213,7 @@ function(tessel_test name)
   set_property(GLOBAL APPEND PROPERTY TESSEL_TEST_TARGETS ${name})
   # The code under test comes optimised from its libraries; the tests' own code is compiled without
   # optimisation, which costs the test run nothing and the build less than half.
-  target_compile_options(${name} PRIVATE ${TESSEL_WARNINGS} -O0)
+  target_compile_options(${name} PRIVATE ${TESSEL_WARNINGS} -O0 ${TESSEL_TEST_SANITIZE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tessel_test_support GTest::gtest GTest::gmock Qt6::Test)
   tessel_use_pch(${name} TEST)
   if(NOT ARG_TIMEOUT)
