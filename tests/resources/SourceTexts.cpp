@@ -137,17 +137,6 @@ qsizetype closingParen(const QString& code, qsizetype open) {
     return code.size();
 }
 
-qsizetype closingBrace(const QString& code, qsizetype open) {
-    int depth = 0;
-    for (qsizetype k = open; k < code.size(); ++k) {
-        if (code.at(k) == QLatin1Char('{'))
-            ++depth;
-        else if (code.at(k) == QLatin1Char('}') && --depth == 0)
-            return k;
-    }
-    return code.size();
-}
-
 struct Span {
     qsizetype from = 0;
     qsizetype to = 0;
@@ -164,12 +153,6 @@ QList<Span> callSpans(const QString& code, const QString& name) {
         spans.append({open + 1, closingParen(code, open)});
     }
     return spans;
-}
-
-const QRegularExpression& wrapper() {
-    static const QRegularExpression re(QStringLiteral("^\\s*(?:(?:QStringLiteral|QLatin1String|QString::"
-                                                      "fromUtf8|QString::fromLatin1|KX_TEXT)\\s*\\(\\s*)?"));
-    return re;
 }
 
 // A wrapper's opening at the end of a text ("QStringLiteral(").
