@@ -7,35 +7,16 @@
 #include "feeds/KXSubscriptionController.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/ResizeWatch.h"
 #include "uikit/KXScreenIds.h"
 #include "uikit/KXUtilUI.h"
 #include "uikit/SubSegmentedControl.h"
 
-#include <QEvent>
 #include <cmath>
 
 namespace {
 
 const QString kHomePageView = QStringLiteral("漫画列表");
-
-// Re-places the pages whenever the paging view changes size.
-class HomePagesLayout : public QObject {
-  public:
-    HomePagesLayout(ScrollView* pager, std::function<void()> relayout)
-        : QObject(pager), m_relayout(std::move(relayout)) {
-        pager->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize)
-            m_relayout();
-        return false;
-    }
-
-  private:
-    std::function<void()> m_relayout;
-};
 
 } // namespace
 
@@ -108,7 +89,7 @@ void KXComicListViewController::setupScrollView() {
     if (following->tableView())
         following->tableView()->setScrollsToTop(false);
     layoutPages();
-    new HomePagesLayout(m_scrollView, [this] { layoutPages(); });
+    ResizeWatch::install(m_scrollView, [this] { layoutPages(); });
 }
 
 void KXComicListViewController::layoutPages() {
