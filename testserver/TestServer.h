@@ -79,6 +79,7 @@
 #include <memory>
 #include <optional>
 
+class DemoTexts;
 class QThread;
 class TestServerWorker;
 
@@ -118,10 +119,14 @@ struct ApiRequest {
     QList<QPair<QString, QString>> params; // action parameters in wire order
     QString installToken;
     RecordedRequest raw;
+    // The demo texts in English when the request's "Locale" asks for English; null otherwise.
+    const DemoTexts* english = nullptr;
 
     bool has(const QString& key) const;
     QString value(const QString& key, const QString& fallback = {}) const; // last one wins
     QJsonObject paramsObject() const;                                      // texts, last one wins
+    // A stored text as the asking reader reads it (what a search of theirs should find it by).
+    QString asRead(const QString& text) const;
 };
 
 // A reply: a JSON envelope, or any status and body, optionally late or never.
