@@ -60,7 +60,7 @@ KXTodayCollectionViewCell::KXTodayCollectionViewCell(QWidget* parent)
 
 void KXTodayCollectionViewCell::layoutCellSubviewData(const KXTask& task, int index,
                                                       std::function<void(Button*, QPointF)> completeBlock) {
-    m_name->setText(task.name.value_or(QString()));
+    m_name->setText(KXDailyTaskRules::shownName(task));
     m_coins->setText(KXLocalizedString("%@个金币")
                          .replace(QLatin1String("%@"), QString::number(task.reward_num.value_or(0))));
     m_icon->setImage(KXAppImage::named(QStringLiteral("creation_%1").arg(index + 1)));
