@@ -532,6 +532,10 @@ bool TestServer::removeUserFile(const QString& key) {
     return TestFileStore::isSafeKey(key) && m_shared->removeUserFile(key);
 }
 
+const DemoTexts& TestServer::demoTexts() const {
+    return m_shared->demoTexts;
+}
+
 QString TestServer::defaultDemoDir() {
     return QStringLiteral(TESSEL_TESTSERVER_DEMO);
 }

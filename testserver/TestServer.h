@@ -247,6 +247,10 @@ class TestServer {
     // Deletes a user file (a demo file is hidden); false when there was none.
     bool removeUserFile(const QString& key);
 
+    // The demo texts in English the server puts in replies to an English reader (DemoTexts.h); empty
+    // when the data folder has no table.
+    const DemoTexts& demoTexts() const;
+
     static QString defaultDataDir();
     // The demo content the build draws (tools/make-resources): comic and character documents, photo
     // backgrounds and the other pictures the fixtures name under user/; the material packages, their

@@ -93,6 +93,8 @@ void KXTodayCollectionViewCell::layoutCellSubviewData(const KXTask& task, int in
         m_button->setImage(KXAppImage::named(QStringLiteral("creation_ok")));
         m_button->setImageEdgeInsets(QMarginsF(0, 0, -20, 0));
     }
+    // The name takes the width of its own text, and the coins follow it.
+    layoutSubviews();
 }
 
 void KXTodayCollectionViewCell::layoutSubviews() {

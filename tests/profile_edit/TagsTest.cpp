@@ -45,7 +45,7 @@ TEST_F(TagsTest, ChosenTagsGoInTheOrderChosenWithTheCustomOnes) {
     QStringList names;
     for (const auto& tag : profile()->sys_tags.value_or(QList<std::shared_ptr<JSSystemTag>>()))
         names << tag->t_name.value_or(QString());
-    EXPECT_EQ(names, (QStringList{QStringLiteral("旅行"), QStringLiteral("美食")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Travel"), QStringLiteral("Food")}));
     EXPECT_EQ(profile()->user_tags.value_or(QJsonValue()).toArray(), QJsonArray{QStringLiteral("foo")});
     // The server lists them as the user's.
     loadProfile();

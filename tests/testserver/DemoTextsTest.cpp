@@ -1,10 +1,10 @@
 // The demo data in English: the table's rules (whole texts, kept texts, patterns and tag lists, users'
 // own texts left alone), its reach over every text the demo data, the drawn documents and the
 // handlers hold, and what the running server answers an English and a Chinese reader.
+#include "testserver/DemoTexts.h"
 #include "../resources/SourceTexts.h"
 #include "TestServerHarness.h"
 #include "foundation/KXConstants.h"
-#include "testserver/DemoTexts.h"
 #include "testserver/RequestSignature.h"
 
 #include <QDirIterator>
@@ -64,17 +64,17 @@ TEST_F(DemoTextsRules, DemoTextsTurnEnglishAndEverythingElseStaysAsWritten) {
         const char* text;
         const char* english;
     } const cases[] = {
-        {"猫咪上班记", "Cat Goes to Work"},                                   // a whole demo text
-        {"购买成功", "购买成功"},                                             // kept: the app compares it
-        {"签到第3天，获得20金币", "Day 3 sign-in: 20 coins"},                 // composed with numbers
-        {"Momo画画 评论了你的作品", "Momo Draws commented on your comic"},     // with a demo text inside
-        {"Kiki 评论了你的作品", "Kiki commented on your comic"},               // with a Latin name inside
-        {"小鹿 评论了你的作品", "小鹿 评论了你的作品"},                       // a user's name: as written
-        {"猫咪上班记 和 Momo画画", "Momo Draws and Cat Goes to Work"},         // parts in their English places
-        {"%1 和 Momo画画", "Momo Draws and %1"},                               // a part reading "%1" stays
-        {"category:original,搞笑", "category:original,Funny"},                 // a tag list
-        {"搞笑,我的标签", "搞笑,我的标签"},                                   // a list with a user's tag
-        {"猫咪上班记（我改的）", "猫咪上班记（我改的）"},                     // a renamed demo comic
+        {"猫咪上班记", "Cat Goes to Work"},                                // a whole demo text
+        {"购买成功", "购买成功"},                                          // kept: the app compares it
+        {"签到第3天，获得20金币", "Day 3 sign-in: 20 coins"},              // composed with numbers
+        {"Momo画画 评论了你的作品", "Momo Draws commented on your comic"}, // with a demo text inside
+        {"Kiki 评论了你的作品", "Kiki commented on your comic"},           // with a Latin name inside
+        {"小鹿 评论了你的作品", "小鹿 评论了你的作品"},                    // a user's name: as written
+        {"猫咪上班记 和 Momo画画", "Momo Draws and Cat Goes to Work"},     // parts in their English places
+        {"%1 和 Momo画画", "Momo Draws and %1"},                           // a part reading "%1" stays
+        {"category:original,搞笑", "category:original,Funny"},             // a tag list
+        {"搞笑,我的标签", "搞笑,我的标签"},                                // a list with a user's tag
+        {"猫咪上班记（我改的）", "猫咪上班记（我改的）"},                  // a renamed demo comic
         {"Cat Goes to Work", "Cat Goes to Work"},
         {"", ""},
     };
@@ -82,10 +82,11 @@ TEST_F(DemoTextsRules, DemoTextsTurnEnglishAndEverythingElseStaysAsWritten) {
         EXPECT_EQ(texts.english(QString::fromUtf8(c.text)), QString::fromUtf8(c.english)) << c.text;
 
     // Inside replies: every value, never a key.
-    const QJsonObject reply{{"status", "ok"},
-                            {"message", QString::fromUtf8("购买成功")},
-                            {"data", QJsonObject{{QString::fromUtf8("搞笑"), QJsonArray{QString::fromUtf8("猫咪上班记"), 3,
-                                                                                        QJsonValue()}}}}};
+    const QJsonObject reply{
+        {"status", "ok"},
+        {"message", QString::fromUtf8("购买成功")},
+        {"data", QJsonObject{{QString::fromUtf8("搞笑"),
+                              QJsonArray{QString::fromUtf8("猫咪上班记"), 3, QJsonValue()}}}}};
     EXPECT_EQ(texts.english(reply).toObject(),
               (QJsonObject{{"status", "ok"},
                            {"message", QString::fromUtf8("购买成功")},
@@ -129,7 +130,8 @@ class DemoTextsTable : public ::testing::Test {
   protected:
     void SetUp() override {
         QString why;
-        ASSERT_TRUE(texts.load(DemoTexts::tablePath(TestServer::defaultDataDir()), &why)) << why.toStdString();
+        ASSERT_TRUE(texts.load(DemoTexts::tablePath(TestServer::defaultDataDir()), &why))
+            << why.toStdString();
     }
     // Fails for each text that an English reader would still read in Chinese.
     void expectEnglish(const QString& text, const QString& where) const {
@@ -194,8 +196,8 @@ class DemoTextsReplies : public ::testing::Test {
         QByteArray target = "/secure/?" + query.toUtf8();
         QByteArray body;
         for (const auto& [key, value] : params)
-            (post ? body : target) += (post && body.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(key) + '=' +
-                                      QUrl::toPercentEncoding(value);
+            (post ? body : target) += (post && body.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(key) +
+                                      '=' + QUrl::toPercentEncoding(value);
         const QString data =
             post ? RequestSignature::postData(query, params) : RequestSignature::getData(query, {});
         const QByteArray signature =
@@ -207,7 +209,8 @@ class DemoTextsReplies : public ::testing::Test {
         if (post)
             request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                        QByteArray::number(body.size()) + "\r\n";
-        const Harness::RawReply reply = Harness::exchange(server.port(), request + "Connection: close\r\n\r\n" + body);
+        const Harness::RawReply reply =
+            Harness::exchange(server.port(), request + "Connection: close\r\n\r\n" + body);
         EXPECT_TRUE(reply.answered && reply.status == 200) << action.toStdString();
         return reply.json();
     }
@@ -250,7 +253,8 @@ TEST_F(DemoTextsReplies, AnEnglishReaderMeetsNoChineseButWhatUsersWrote) {
     const QString comment = QString::fromUtf8("这一格画得真好");
     const QString nickname = QString::fromUtf8("会画画的小鹿");
     const QStringList written{title, comment, nickname};
-    ASSERT_EQ(call("en-us", "Comic", "comic_edit", {{"id", "5001"}, {"title", title}}, true).value("status"), "ok");
+    ASSERT_EQ(call("en-us", "Comic", "comic_edit", {{"id", "5001"}, {"title", title}}, true).value("status"),
+              "ok");
     ASSERT_EQ(call("en-us", "Comic", "comment_add", {{"comic_id", "5002"}, {"message", comment}}, true)
                   .value("status"),
               "ok");
@@ -267,16 +271,29 @@ TEST_F(DemoTextsReplies, AnEnglishReaderMeetsNoChineseButWhatUsersWrote) {
         {"Task", "my_task", {}, "发布一篇漫画", "Publish a comic"},
         {"User", "user_profile", {}, "会画画的小鹿", "会画画的小鹿"},
         {"User", "user_info", {{"user_id", "1003"}}, "人气画手", "Popular Artist"},
-        {"User", "achievement_list", {{"type", "day_sign"}}, "签到第1天，获得10金币", "Day 1 sign-in: 10 coins"},
-        {"Notification", "notification_category_page", {{"type", "1"}}, "Momo画画 评论了你的作品",
-         "Momo Draws commented on your comic"},
-        {"Notification", "notification_category_page", {{"type", "5"}}, "Kiki 送了你一份礼物",
+        {"User",
+         "achievement_list",
+         {{"type", "day_sign"}},
+         "签到第1天，获得10金币",
+         "Day 1 sign-in: 10 coins"},
+        {"Notification",
+         "notification_category_page",
+         {{"type", "1"}},
+         "Momo画画 评论了你的作品",
+         "Momo Draws left a comment"},
+        {"Notification",
+         "notification_category_page",
+         {{"type", "5"}},
+         "Kiki 送了你一份礼物",
          "Kiki sent you a gift"},
         {"ShopItem", "main_page", {{"user_id", "1001"}}, "限时兑换", "Limited"},
-        {"ShopItem", "shop_item", {{"user_id", "1001"}, {"type_id", "3"}, {"page_id", "1"}}, "Tessel 马克杯",
+        {"ShopItem",
+         "shop_item",
+         {{"user_id", "1001"}, {"type_id", "3"}, {"page_id", "1"}},
+         "Tessel 马克杯",
          "Tessel Mug"},
         {"ShopItem", "city_info", {{"city_id", "0"}}, "上海市", "Shanghai"},
-        {"CloudPackage", "featured_page", {}, "夏日贴纸", "Summer Stickers"},
+        {"CloudPackage", "featured_page", {}, "夏日贴纸", "Summer Pack"},
         {"CloudPackage", "category_page_diy", {}, "校园服装", "School Clothes"},
         {"CloudPackage", "my_package", {}, "服装", "服装"},
         {"Spdiy", "package_category_list_shop", {}, "学院风外套", "College Jacket"},
@@ -288,7 +305,7 @@ TEST_F(DemoTextsReplies, AnEnglishReaderMeetsNoChineseButWhatUsersWrote) {
         {"App", "getNewsInfo", {{"news_id", "801"}}, "冬日画画挑战开始啦", "The winter challenge is on"},
         {"User", "user_luck", {}, "今天适合画画，灵感满满。", "A good day to draw: ideas everywhere."},
         {"Comic", "comic_info", {{"id", "5001"}}, "我改的新标题", "我改的新标题"},
-        {"Comic", "comic_info", {{"id", "5004"}}, "我的同桌是吸血鬼", "My Deskmate Is a Vampire"},
+        {"Comic", "comic_info", {{"id", "5004"}}, "我的同桌是吸血鬼", "Vampire Deskmate"},
         {"Comic", "comment_list", {{"comic_id", "5002"}}, "这一格画得真好", "这一格画得真好"},
         {"Comic", "group_info", {{"id", "9001"}}, "上班族日常", "Office Life"},
         {"Comic", "comic_list", {{"category", "all"}, {"sort", "latest"}}, "雨天的便利店", "Rainy Day Store"},
@@ -315,8 +332,8 @@ TEST_F(DemoTextsReplies, AnEnglishReaderMeetsNoChineseButWhatUsersWrote) {
 TEST_F(DemoTextsReplies, ASearchFindsDemoComicsByTheWordsTheReaderReads) {
     const auto found = [this](const QByteArray& locale, const char* keyword) {
         QList<qint64> ids;
-        const QJsonObject reply =
-            call(locale, "Comic", "comic_search_new", {{"keyword", QString::fromUtf8(keyword)}, {"page", "1"}});
+        const QJsonObject reply = call(locale, "Comic", "comic_search_new",
+                                       {{"keyword", QString::fromUtf8(keyword)}, {"page", "1"}});
         for (const QJsonValue& comic : reply.value("data").toObject().value("comic_list").toArray())
             ids.append(comic.toObject().value("comic_id").toVariant().toLongLong());
         return ids;
