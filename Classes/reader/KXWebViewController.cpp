@@ -99,11 +99,7 @@ void KXWebViewController::webViewLoadHtml() {
         setTitle(m_content.value(QStringLiteral("title")).toString());
     } else if (!m_urlString.isEmpty()) {
         const QUrl url(m_urlString);
-        if (url.scheme() == QLatin1String("http")) {
-            // A plain page goes to the browser; this page stays empty.
-            KXUtil::openSafari(url.toString(QUrl::FullyEncoded));
-            return;
-        }
+        m_pageAddresses = {url.adjusted(QUrl::RemoveFragment)};
         m_webView->setZoomFactor(1.0);
         m_webView->load(url);
     }
@@ -229,13 +225,29 @@ void KXWebViewController::didFinishNavigation(WebView* webView) {
                                 });
 }
 
+bool KXWebViewController::loadsInPage(const NavigationAction& action, const QList<QUrl>& pageAddresses) {
+    if (action.url.scheme() != QLatin1String("http"))
+        return true;
+    const QUrl address = action.url.adjusted(QUrl::RemoveFragment);
+    if (pageAddresses.contains(address))
+        return true;
+    if (action.type != NavigationAction::Type::Redirect || pageAddresses.isEmpty())
+        return false;
+    const QUrl& own = pageAddresses.first();
+    return address.host().compare(own.host(), Qt::CaseInsensitive) == 0 && address.port(80) == own.port(80);
+}
+
 void KXWebViewController::decidePolicyForNavigationAction(
     WebView*, const NavigationAction& action, std::function<void(NavigationActionPolicy)> decisionHandler) {
-    if (action.url.scheme() == QLatin1String("http")) {
+    if (!loadsInPage(action, m_pageAddresses)) {
         KXUtil::openSafari(action.url.toString(QUrl::FullyEncoded));
         decisionHandler(NavigationActionPolicy::Cancel);
         return;
     }
+    // A redirect the page followed is the page: reloading it stays here too.
+    const QUrl address = action.url.adjusted(QUrl::RemoveFragment);
+    if (action.url.scheme() == QLatin1String("http") && !m_pageAddresses.contains(address))
+        m_pageAddresses.append(address);
     decisionHandler(NavigationActionPolicy::Allow);
 }
 

@@ -30,8 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -48,17 +46,6 @@ QString pageText(RoadApp& app, WebView* view) {
                              });
     app.waitUntil([&] { return done; }, 5000);
     return text;
-}
-
-// What an address answers: status and body.
-std::pair<int, QString> fetch(RoadApp& app, const QUrl& url) {
-    QNetworkAccessManager network;
-    QNetworkReply* reply = network.get(QNetworkRequest(url));
-    app.waitUntil([&] { return reply->isFinished(); });
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString body = QString::fromUtf8(reply->readAll());
-    reply->deleteLater();
-    return {status, body};
 }
 
 // A picture of the Featured banner and what its tap must show.
@@ -158,14 +145,16 @@ TEST(ContentRoad, TheRankingsRuleButtonOpensTheRulePage) {
     auto* page = app.waitForScreen<KXWebViewController>();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->title(), KXLocalizedString("Ranking Rule"));
-    // The product's web site is a plain "http" address here: the page goes to the browser.
-    ASSERT_TRUE(app.waitUntil([&] { return !app.openedInBrowser().isEmpty(); }))
-        << page->urlString().toStdString();
-    const QUrl rules = app.openedInBrowser().first();
-    EXPECT_TRUE(rules.toString().startsWith(ServiceKeys::websiteUrl())) << rules.toString().toStdString();
-    const auto [status, body] = fetch(app, rules);
-    EXPECT_EQ(status, 200) << rules.toString().toStdString();
-    EXPECT_TRUE(body.contains(QStringLiteral("<h1>"))) << body.toStdString();
+    EXPECT_TRUE(page->urlString().startsWith(ServiceKeys::websiteUrl())) << page->urlString().toStdString();
+    // The product's web site is a plain "http" address: its page shows here, not in the browser.
+    ASSERT_TRUE(app.waitUntil([&] {
+        return app.pageTexts(page->webView(), QStringLiteral("h1")) ==
+               QStringList{QStringLiteral("Ranking Rule")};
+    })) << app.screenshot(QStringLiteral("content-rank-rule")).toStdString();
+    EXPECT_TRUE(app.isOnScreen(page->webView()));
+    EXPECT_TRUE(
+        app.pageTexts(page->webView(), QStringLiteral("p")).join(' ').contains(QStringLiteral("points")));
+    EXPECT_TRUE(app.openedInBrowser().isEmpty()) << app.openedInBrowser().first().toString().toStdString();
 }
 
 TEST(ContentRoad, AClothesPackageTheUserCannotPayForSaysSo) {

@@ -342,7 +342,11 @@ QStringList RoadApp::textsOnScreen() const {
 }
 
 QStringList RoadApp::readerTexts(H5ViewController* reader, const QString& selector) {
-    if (!reader || !reader->webView())
+    return reader ? pageTexts(reader->webView(), selector) : QStringList();
+}
+
+QStringList RoadApp::pageTexts(WebView* view, const QString& selector) {
+    if (!view)
         return {};
     const QString script =
         QStringLiteral("Array.prototype.map.call(document.querySelectorAll(%1), function (e) {"
@@ -351,7 +355,7 @@ QStringList RoadApp::readerTexts(H5ViewController* reader, const QString& select
                      .mid(1)
                      .chopped(1));
     auto answer = std::make_shared<std::optional<QJsonValue>>();
-    reader->webView()->evaluateJavaScript(
+    view->evaluateJavaScript(
         script, [answer](const QJsonValue& result, std::optional<KXError>) { *answer = result; });
     waitUntil([answer] { return answer->has_value(); }, 5000);
     QStringList texts;

@@ -35,6 +35,7 @@ class FakeShareClient;
 class H5ViewController;
 class QWidget;
 class UrlRecorder;
+class WebView;
 class SceneNode;
 
 class RoadApp {
@@ -110,6 +111,8 @@ class RoadApp {
     // The texts of the elements a CSS selector finds in the reader's page (what the page itself draws:
     // its tags, counters), in page order; empty when the page has none or does not answer.
     QStringList readerTexts(H5ViewController* reader, const QString& selector);
+    // The same for any web view's page (a news or web site page).
+    QStringList pageTexts(WebView* view, const QString& selector);
     // Every widget of the type on screen, in the window's child order.
     template <class W> QList<W*> onScreen() const {
         QList<W*> out;
