@@ -6,6 +6,7 @@
 #include "reader/KXNetCloudViewController.h"
 #include "reader/KXWebViewController.h"
 #include "store/JSComicComment.h"
+#include "store/JSUserProfile.h"
 #include "ui/ImagePickerController.h"
 #include "ui/RefreshControl.h"
 #include "ui/UiDriver.h"
@@ -347,6 +348,21 @@ TEST_F(ReaderPagesTest, ACloudComicIsSavedWholeOrNotAtAll) {
     page->handleButtonLikeClicked();
     TestSupport::settle(100);
     EXPECT_EQ(server.requestsFor("Comic", "like_cloud").size(), 1);
+
+    // A favourite and its removal move the favourites count of the signed-in profile.
+    const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile();
+    ASSERT_NE(profile, nullptr);
+    const auto marks = [this] {
+        return server.state().find("cloud_favorites",
+                                   [](const QJsonObject& r) { return r.value("item_id") == 5; });
+    };
+    profile->favorite_count = 4;
+    page->onFavorite();
+    ASSERT_TRUE(waitUntil([&] { return profile->favorite_count == 5; }, kWaitMs));
+    EXPECT_EQ(marks().size(), 1);
+    page->onFavorite();
+    ASSERT_TRUE(waitUntil([&] { return profile->favorite_count == 4; }, kWaitMs));
+    EXPECT_TRUE(marks().isEmpty());
 }
 
 } // namespace

@@ -13,14 +13,6 @@ using HandlerSupport::isAcceptablePhone;
 using HandlerSupport::kAccounts;
 using HandlerSupport::kUsers;
 
-// A user row as the profile of a reply: no password material, "user_id" set.
-QJsonObject profileOf(QJsonObject user) {
-    user.remove(QStringLiteral("password"));
-    user.remove(QStringLiteral("password_hash"));
-    user.insert(QStringLiteral("user_id"), user.value(QStringLiteral("id")));
-    return user;
-}
-
 // Signs the user in: a fresh install token on the caller's device, bound to the user.
 TestReply signIn(const ApiRequest& request, TestServerState& state, const QJsonObject& user) {
     QJsonObject device = state.device(request.installToken);
@@ -34,11 +26,8 @@ TestReply signIn(const ApiRequest& request, TestServerState& state, const QJsonO
         accounts.append(QJsonObject{{"name", account.value(QStringLiteral("name"))},
                                     {"token", account.value(QStringLiteral("token"))},
                                     {"username", account.value(QStringLiteral("username"))}});
-    QJsonObject profile = profileOf(user);
-    profile.insert(QStringLiteral("mycomic_count"), HandlerSupport::myWorksCount(state, id));
-    const QJsonObject games = HandlerSupport::cardGameCounters(state, id);
-    for (auto it = games.begin(); it != games.end(); ++it)
-        profile.insert(it.key(), it.value());
+    // The whole profile, as user_profile answers it: the counts and the level come with the sign-in.
+    const QJsonObject profile = HandlerSupport::ownProfile(state, id);
     return TestReply::ok(
         QJsonObject{{"install_token", token}, {"user_id", id}, {"profile", profile}, {"accounts", accounts}});
 }
