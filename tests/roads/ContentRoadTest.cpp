@@ -8,6 +8,7 @@
 #include "core/Localization.h"
 #include "discovery/KXPositionScreens.h"
 #include "discovery/KXRankCells.h"
+#include "discovery/KXSearchResultsController.h"
 #include "feeds/KXFeaturedRows.h"
 #include "feeds/KXFeedCells.h"
 #include "feeds/KXFeedsLogic.h"
@@ -24,6 +25,7 @@
 #include "ui/UiDriver.h"
 #include "uikit/AdView.h"
 #include "uikit/KXAppImage.h"
+#include "uikit/KXLeftImageViewCell.h"
 #include "uikit/SettingController.h"
 #include "web/WebView.h"
 
@@ -184,11 +186,46 @@ TEST(ContentRoad, ASearchThatFindsNothingSaysSo) {
     auto* bar = app.waitUntil([&] { return app.window()->findChild<SearchBar*>() != nullptr; })
                     ? app.window()->findChild<SearchBar*>()
                     : nullptr;
-    ASSERT_TRUE(bar && app.tap(bar->textField()) && app.type(QStringLiteral("火星来客")) && app.pressReturn())
+    ASSERT_TRUE(bar);
+    const auto userRows = [&app] { return app.onScreen<KXLeftImageViewCell>(); };
+    const QString nothing = KXLocalizedString("We got nothing.");
+
+    // Before a search the Users segment recommends the other demo users, each by name.
+    ASSERT_TRUE(app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("segmentUsers"))))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return !userRows().isEmpty(); }));
+    app.settle();
+    const qsizetype others =
+        RoadApp::server()
+            .state()
+            .find(QStringLiteral("users"),
+                  [](const QJsonObject& u) {
+                      return !u.value("guest").toBool() && u.value("id").toInteger() != RoadApp::kDemoUser;
+                  })
+            .size();
+    EXPECT_EQ(userRows().size(), others)
+        << app.screenshot(QStringLiteral("content-recommended")).toStdString();
+    for (KXLeftImageViewCell* row : userRows())
+        EXPECT_FALSE(row->titleLabel()->text().isEmpty());
+
+    // A keyword no user has: the toast, and no user listed as if found.
+    ASSERT_TRUE(app.tap(bar->textField()) && app.type(QStringLiteral("火星来客")) && app.pressReturn())
         << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("Comic"), QStringLiteral("comic_search_new")));
-    EXPECT_TRUE(app.waitUntil([&] { return app.toast() == KXLocalizedString("We got nothing."); }))
-        << app.toast().toStdString();
+    EXPECT_TRUE(app.waitUntil([&] { return app.toast() == nothing; })) << app.toast().toStdString();
+    EXPECT_TRUE(userRows().isEmpty()) << app.screenshot(QStringLiteral("content-no-users")).toStdString();
+
+    // Nor a comic: the toast again, over the hot keywords.
+    app.waitUntil([&] { return app.toast().isEmpty(); });
+    ASSERT_TRUE(app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("segmentManga"))))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("Comic"), QStringLiteral("comic_search_new"), 2));
+    EXPECT_TRUE(app.waitUntil([&] { return app.toast() == nothing; })) << app.toast().toStdString();
+    EXPECT_EQ(RoadApp::server()
+                  .lastRequest(QStringLiteral("Comic"), QStringLiteral("comic_search_new"))
+                  ->formValue("list"),
+              QStringLiteral("comic"));
+    EXPECT_FALSE(app.onScreen<KXSamleUseCell>().isEmpty());
 }
 
 TEST(ContentRoad, SettingsButtonOpensTheSettingsPageWithItsRows) {
