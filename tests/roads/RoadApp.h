@@ -66,6 +66,8 @@ class RoadApp {
     // A returning user, signed in on the server (a session of its own) and on the device, on the
     // running version: the launch ends on the tab bar once the profile came.
     bool launchSignedIn(qint64 userId = kDemoUser);
+    // A first start on this device through the intro, up to the registration start screen.
+    bool launchToStartScreen();
     // Quits the app (the delegate and its window go) and starts it again on the same home, as a
     // user who closes and reopens the app; true once the tab bar shows again.
     bool relaunch();

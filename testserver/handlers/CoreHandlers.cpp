@@ -3,6 +3,7 @@
 #include "testserver/TestServerShared.h"
 #include "testserver/handlers/Handlers.h"
 
+#include <QDebug>
 #include <QJsonArray>
 #include <QRandomGenerator>
 
@@ -51,11 +52,13 @@ TestReply unacceptablePassword() {
     return TestReply::error(QStringLiteral("error_888"), QStringLiteral("密码长度须为6到15位"));
 }
 
-QString newCheckCode() {
-    return QString::number(100000 + QRandomGenerator::global()->bounded(900000));
-}
-
 } // namespace
+
+QString HandlerSupport::sendSmsCode(const QString& phone) {
+    const QString code = QString::number(100000 + QRandomGenerator::global()->bounded(900000));
+    qInfo().noquote() << QStringLiteral("Test server: SMS code %1 for %2 (no SMS is sent)").arg(code, phone);
+    return code;
+}
 
 void registerCoreHandlers(TestServer& server) {
     server.addHandler("App", "install", [](const ApiRequest& request, TestServerState& state, qint64) {
@@ -133,12 +136,12 @@ void registerCoreHandlers(TestServer& server) {
             return signIn(request, state, *user);
         });
 
-    // The SMS check code is kept in the state ("check_code:<phone>") where tests can read it.
+    // The SMS check code is printed for whoever runs the server and kept in the state ("check_code:<phone>").
     server.addHandler("User", "get_verified", [](const ApiRequest& request, TestServerState& state, qint64) {
         const QString phone = request.value(QStringLiteral("phone_num"));
         if (!isAcceptablePhone(phone))
             return TestReply::error(QStringLiteral("error_888"), QStringLiteral("手机号格式不正确"));
-        state.setValue(QStringLiteral("check_code:") + phone, newCheckCode());
+        state.setValue(QStringLiteral("check_code:") + phone, HandlerSupport::sendSmsCode(phone));
         return TestReply::ok(QJsonObject{{"sent", true}});
     });
 
