@@ -210,19 +210,34 @@ void KXWebViewController::setupToolBarView() {
 
 // ---- web view -------------------------------------------------------------------------------------
 
-void KXWebViewController::didFinishNavigation(WebView* webView) {
+void KXWebViewController::didFinishNavigation(WebView*) {
+    measurePage();
+}
+
+void KXWebViewController::measurePage() {
+    if (!m_webView)
+        return;
     QPointer<KXWebViewController> self(this);
-    webView->evaluateJavaScript(QStringLiteral("document.body.scrollHeight;"),
-                                [self](const QJsonValue& value, std::optional<KXError> error) {
-                                    if (!self || error)
-                                        return;
-                                    self->m_webHeight =
-                                        std::max(1, NumberCast::saturated<int>(value.toDouble()));
-                                    if (self->m_webView)
-                                        self->m_webView->resize(self->view()->width(), self->m_webHeight);
-                                    self->m_tableView->reloadData();
-                                    emit self->pageHeightChanged(self->m_webHeight);
-                                });
+    // The body's scroll height leaves out the margins at the page's top and bottom (a heading's, the
+    // body's own), which would cut the last line; the root element's box holds them, and in standards
+    // mode it is as tall as the content, not the view.
+    m_webView->evaluateJavaScript(
+        QStringLiteral("document.compatMode == 'CSS1Compat' ? "
+                       "Math.max(document.body.scrollHeight, Math.ceil("
+                       "document.documentElement.getBoundingClientRect().height)) : "
+                       "document.body.scrollHeight;"),
+        [self](const QJsonValue& value, std::optional<KXError> error) {
+            if (!self || error)
+                return;
+            const int height = std::max(1, NumberCast::saturated<int>(value.toDouble()));
+            if (height == self->m_webHeight)
+                return;
+            self->m_webHeight = height;
+            if (self->m_webView)
+                self->m_webView->resize(self->view()->width(), self->m_webHeight);
+            self->m_tableView->reloadData();
+            emit self->pageHeightChanged(self->m_webHeight);
+        });
 }
 
 bool KXWebViewController::loadsInPage(const NavigationAction& action, const QList<QUrl>& pageAddresses) {

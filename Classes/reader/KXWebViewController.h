@@ -109,6 +109,8 @@ class KXWebViewController : public KXCommentPreviewPage,
     void setUpNavigationBarItem();
     void setupToolBarView();
     void layout();
+    // The page row takes the loaded page's height, its margins included (measured once it loaded).
+    void measurePage();
 
     qint64 m_newsId = 0;
     QString m_urlString;

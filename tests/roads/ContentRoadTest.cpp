@@ -156,6 +156,17 @@ TEST(ContentRoad, TheRankingsRuleButtonOpensTheRulePage) {
     EXPECT_TRUE(app.isOnScreen(page->webView()));
     EXPECT_TRUE(
         app.pageTexts(page->webView(), QStringLiteral("p")).join(' ').contains(QStringLiteral("points")));
+    // Its row holds it whole, down to the last line and the margin under it.
+    double end = 0;
+    bool measured = false;
+    page->webView()->evaluateJavaScript(
+        QStringLiteral(
+            "document.querySelector('p:last-of-type').getBoundingClientRect().bottom + window.scrollY"),
+        [&](const QJsonValue& v, std::optional<KXError>) { end = v.toDouble(), measured = true; });
+    ASSERT_TRUE(app.waitUntil([&] { return measured; }));
+    EXPECT_GT(end, 100);
+    EXPECT_GE(page->webViewHeight(), end)
+        << app.screenshot(QStringLiteral("content-rank-rule")).toStdString();
     EXPECT_TRUE(app.openedInBrowser().isEmpty()) << app.openedInBrowser().first().toString().toStdString();
 }
 
