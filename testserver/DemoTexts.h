@@ -12,7 +12,7 @@
 // What is a demo text is decided by the text alone: a text of the table is replaced wherever it
 // stands, any other text is served as written. So a seeded comic its user renamed, or a comment a
 // user wrote, reaches every reader as written. Three forms are known:
-//   "texts":    whole texts, "猫咪上班记" → "Cat Goes to Work";
+//   "texts":    whole texts, "猫咪上班记" → "Cat at Work";
 //   "patterns": texts the handlers compose, "签到第%1天，获得%2金币" → "Day %1 sign-in: %2 coins"; a
 //               pattern applies only when every part it takes in is itself a demo text (then put
 //               in English), a number or free of Chinese, so a user's sentence never half-changes;

@@ -272,7 +272,7 @@ TEST(AgreementRoad, TheMeTabCountsWhatTheServerHoldsAlsoAfterSigningOutAndIn) {
     EXPECT_EQ(list->comics()->size(), favourites);
     FixedImageCell* cloud = nullptr;
     for (FixedImageCell* cell : app.onScreen<FixedImageCell>())
-        if (cell->titleLabel()->text() == QStringLiteral("海边的风"))
+        if (cell->titleLabel()->text() == QStringLiteral("Sea Breeze")) // the cloud comic 6102
             cloud = cell;
     ASSERT_NE(cloud, nullptr) << app.screenshot(QStringLiteral("agree-favourites")).toStdString();
     EXPECT_EQ(

@@ -305,10 +305,10 @@ TEST_F(DemoTextsReplies, AnEnglishReaderMeetsNoChineseButWhatUsersWrote) {
         {"App", "getNewsInfo", {{"news_id", "801"}}, "冬日画画挑战开始啦", "The winter challenge is on"},
         {"User", "user_luck", {}, "今天适合画画，灵感满满。", "A good day to draw: ideas everywhere."},
         {"Comic", "comic_info", {{"id", "5001"}}, "我改的新标题", "我改的新标题"},
-        {"Comic", "comic_info", {{"id", "5004"}}, "我的同桌是吸血鬼", "Vampire Deskmate"},
+        {"Comic", "comic_info", {{"id", "5004"}}, "我的同桌是吸血鬼", "Vampire Pal"},
         {"Comic", "comment_list", {{"comic_id", "5002"}}, "这一格画得真好", "这一格画得真好"},
         {"Comic", "group_info", {{"id", "9001"}}, "上班族日常", "Office Life"},
-        {"Comic", "comic_list", {{"category", "all"}, {"sort", "latest"}}, "雨天的便利店", "Rainy Day Store"},
+        {"Comic", "comic_list", {{"category", "all"}, {"sort", "latest"}}, "雨天的便利店", "Rainy Store"},
     };
     const QSet<QString> kept = texts.kept();
     for (const Row& row : rows) {
@@ -352,8 +352,8 @@ TEST_F(DemoTextsReplies, ADemoDocumentReadsInTheLocaleOfTheReplyThatNamedIt) {
         return std::pair{key, QJsonDocument::fromJson(file(key)).object()};
     };
     const auto [key, english] = documentOf("en-us");
-    EXPECT_EQ(english.value("title").toString(), "Rainy Day Store");
-    EXPECT_EQ(english.value("intro").toString(), QString::fromUtf8("A story about “Rainy Day Store”."));
+    EXPECT_EQ(english.value("title").toString(), "Rainy Store");
+    EXPECT_EQ(english.value("intro").toString(), QString::fromUtf8("A story about “Rainy Store”."));
     const QStringList englishTexts = textsOf(english);
     EXPECT_GT(englishTexts.size(), 10);
     for (const QString& text : englishTexts)
