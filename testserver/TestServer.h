@@ -31,6 +31,8 @@
 //   with numeric "id"s, or {"next_id": N, "rows": [...]}. Users may carry "password" (hashed when loaded,
 //   never kept in clear) or "password_hash" ("pbkdf2_sha256$<iterations>$<salt hex>$<hash hex>").
 //   Public files go into testserver/fixtures/_public/<path>.
+//   A Chinese text a reader sees, in a fixture, a seed or a handler, gets its English in
+//   testserver/fixtures/_locale/en-us.json (DemoTexts.h): replies to an English "Locale" carry it.
 //
 // How to add a handler
 //   In your file under testserver/handlers/ (AccountHandlers.cpp, ComicHandlers.cpp, ShopHandlers.cpp),
