@@ -17,6 +17,7 @@
 #include "support/ServerReplies.h"
 #include "support/UrlRecorder.h"
 #include "ui/Button.h"
+#include "ui/LayoutAudit.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TabBarController.h"
@@ -68,6 +69,11 @@ QString plainText(const QWidget* widget) {
         return text;
     }
     return {};
+}
+
+RoadApp::LayoutFaultHandler& layoutFaultHandler() {
+    static RoadApp::LayoutFaultHandler handler;
+    return handler;
 }
 
 // The seed row of a demo user (its phone number and password as the demo data writes them).
@@ -529,6 +535,34 @@ void RoadApp::settle(int ms) {
     // given up after a while).
     waitUntilRealTime([] { return HttpRequest::liveCount() == 0; }, 3000);
     TestSupport::settle(100);
+    auditLayout();
+}
+
+void RoadApp::setLayoutFaultHandler(LayoutFaultHandler handler) {
+    layoutFaultHandler() = std::move(handler);
+}
+
+QStringList RoadApp::layoutFaults() const {
+    QStringList out;
+    for (const LayoutAudit::Finding& finding : LayoutAudit::auditWindow(window()))
+        out << LayoutAudit::describe(finding);
+    return out;
+}
+
+void RoadApp::auditLayout() {
+    if (!layoutFaultHandler() || !window() || !window()->isVisible())
+        return;
+    ViewController* screen = visibleScreen();
+    const QString screenName = screen ? QString::fromLatin1(screen->metaObject()->className()) : QString();
+    for (const LayoutAudit::Finding& finding : LayoutAudit::auditWindow(window())) {
+        // One fault seen over several steps (a list scrolled, so its place moved) is handed over once.
+        const QString key =
+            QStringLiteral("%1|%2|%3").arg(int(finding.kind)).arg(finding.text, finding.where);
+        if (m_reportedFaults.contains(key))
+            continue;
+        m_reportedFaults.insert(key);
+        layoutFaultHandler()({screenName, LayoutAudit::describe(finding)});
+    }
 }
 
 bool RoadApp::waitUntil(const std::function<bool()>& condition, int timeoutMs) {

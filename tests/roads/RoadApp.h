@@ -16,6 +16,10 @@
 // one per process and outlives every RoadApp. Screens found by the helpers belong to the app: hold
 // them in QPointer when a road goes on after a transition.
 //
+// After every step (each settle, so each tap, drag and key too) the window is looked over for what a user
+// takes for a layout fault (ui/LayoutAudit.h: a text cut, elided or over another, a picture cut); each
+// fault goes once to the handler the road tests set (setLayoutFaultHandler), which fails the running road.
+//
 // tools/screen-gallery runs the app through this class too: keep it free of GoogleTest.
 #include "testserver/TestServer.h"
 #include "ui/ViewController.h"
@@ -24,6 +28,7 @@
 #include <QList>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -155,6 +160,19 @@ class RoadApp {
     // The widget that gets typed keys, or null.
     QWidget* focusWidget() const;
 
+    // ---- layout faults ----
+    struct LayoutFault {
+        QString screen;      // the class of the screen that showed it
+        QString description; // LayoutAudit::describe
+    };
+    using LayoutFaultHandler = std::function<void(const LayoutFault&)>;
+    // Takes each layout fault the window shows after a step, once per fault and app (a fault that stays
+    // over several steps is handed over once). Without a handler (the screen gallery, which audits its
+    // shots itself) the window is not audited after steps.
+    static void setLayoutFaultHandler(LayoutFaultHandler handler);
+    // The faults the window shows now, one description each.
+    QStringList layoutFaults() const;
+
     // ---- time ----
     // Lets the app run: processes events and moves the animation clock in frames, so transitions,
     // toasts and delayed calls of `ms` milliseconds happen.
@@ -170,9 +188,11 @@ class RoadApp {
 
   private:
     void prepareHome();
+    void auditLayout();
 
     std::unique_ptr<AppDelegate> m_delegate;
     std::shared_ptr<FakeShareClient> m_share;
     std::unique_ptr<UrlRecorder> m_browser;
     QString m_failure;
+    QSet<QString> m_reportedFaults;
 };
