@@ -55,6 +55,12 @@ KXMyLabelViewController::KXMyLabelViewController(QObject* parent) : BaseViewCont
     setObjectName(KXProfileEditScreens::kMyLabelViewController);
 }
 
+KXMyLabelViewController::~KXMyLabelViewController() {
+    // Gone while Finish waited for the list: its reply will not take the spinner away.
+    if (m_finishPending)
+        KXProgressHUD::hide();
+}
+
 QList<Button*> KXMyLabelViewController::buttonArray() const {
     QList<Button*> out;
     for (const QPointer<Button>& button : m_buttonArray)

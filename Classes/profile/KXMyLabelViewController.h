@@ -27,6 +27,7 @@ class KXMyLabelViewController : public BaseViewController {
     static const QStringList& colors();
 
     explicit KXMyLabelViewController(QObject* parent = nullptr);
+    ~KXMyLabelViewController() override;
 
     qint64 userId() const { return m_userId; }
     QList<std::shared_ptr<JSLabel>> labelArray() const { return m_labelArray; }

@@ -18,7 +18,8 @@ TEST(UserFolders, TheHomeAndWhatIsResolvedFromItAreTheProcessOwn) {
     // <temp>/tessel-user-XXXXXX/home, whatever $HOME the run was started with.
     const QString home = QDir::homePath();
     EXPECT_TRUE(inside(home, QDir::tempPath())) << home.toStdString();
-    EXPECT_TRUE(QFileInfo(home).dir().dirName().startsWith(QLatin1String("tessel-user-"))) << home.toStdString();
+    EXPECT_TRUE(QFileInfo(home).dir().dirName().startsWith(QLatin1String("tessel-user-")))
+        << home.toStdString();
     EXPECT_EQ(qEnvironmentVariable("HOME"), home);
     const QStandardPaths::StandardLocation locations[] = {
         QStandardPaths::DocumentsLocation,     QStandardPaths::PicturesLocation,
