@@ -40,6 +40,7 @@ class FakeShareClient;
 class H5ViewController;
 class QWidget;
 class UrlRecorder;
+class WebView;
 class SceneNode;
 
 class RoadApp {
@@ -70,6 +71,8 @@ class RoadApp {
     // A returning user, signed in on the server (a session of its own) and on the device, on the
     // running version: the launch ends on the tab bar once the profile came.
     bool launchSignedIn(qint64 userId = kDemoUser);
+    // A first start on this device through the intro, up to the registration start screen.
+    bool launchToStartScreen();
     // Quits the app (the delegate and its window go) and starts it again on the same home, as a
     // user who closes and reopens the app; true once the tab bar shows again.
     bool relaunch();
@@ -115,6 +118,8 @@ class RoadApp {
     // The texts of the elements a CSS selector finds in the reader's page (what the page itself draws:
     // its tags, counters), in page order; empty when the page has none or does not answer.
     QStringList readerTexts(H5ViewController* reader, const QString& selector);
+    // The same for any web view's page (a news or web site page).
+    QStringList pageTexts(WebView* view, const QString& selector);
     // Every widget of the type on screen, in the window's child order.
     template <class W> QList<W*> onScreen() const {
         QList<W*> out;

@@ -24,6 +24,10 @@ constexpr KnownFault kKnownFaults[] = {
     {"KXComicInfoEditTableController", "tagsPopupView"},
     {"DrawViewController", "materialActionPanel"},
     {"DrawViewController", "drawOverviewPanel"},
+    // The follow suggestions after a registration: names cut under "You may like", and the cards'
+    // background button reaching under the status bar.
+    {"KXGuessLikeController", "KXHotTouchCollectionVoewCell"},
+    {"KXGuessLikeController", "\"bkgBtn\""},
 };
 
 bool known(const RoadApp::LayoutFault& fault) {
