@@ -60,6 +60,8 @@ void KXPartPanel::setSegments(const QStringList& titles) {
     }
     m_segment = 0;
     layoutParts();
+    // A new tab's row starts at its first segment, the selected one, not where the last row was left.
+    m_segmentBar->setContentOffset(QPointF(0, 0), false);
     markSelection();
 }
 
