@@ -98,12 +98,13 @@ TEST_P(BeautyRoad, EveryTabDressesItsOwnLayerAndTheCharacterStandsAsTallAsAReady
         return readyIndex >= 0;
     }));
     const QString readyMade = list->characters().at(readyIndex)->name.value_or(QString());
-    const double readyShare = figureShare(
-        pictureIn(app, UiDriver::findWidget(app.window(), QStringLiteral("spdiyCharacter%1").arg(readyIndex))));
+    const double readyShare = figureShare(pictureIn(
+        app, UiDriver::findWidget(app.window(), QStringLiteral("spdiyCharacter%1").arg(readyIndex))));
     ASSERT_GT(readyShare, 0.5);
     EXPECT_EQ(layoutFaults(app), QString());
 
-    ASSERT_TRUE(tapNamed(app, person.man ? QStringLiteral("spdiyCreateMan") : QStringLiteral("spdiyCreateLady")))
+    ASSERT_TRUE(
+        tapNamed(app, person.man ? QStringLiteral("spdiyCreateMan") : QStringLiteral("spdiyCreateLady")))
         << app.lastFailure().toStdString();
     QPointer<KXSPDIYViewController> builder = app.waitForScreen<KXSPDIYViewController>(30000);
     ASSERT_TRUE(builder);
@@ -115,7 +116,8 @@ TEST_P(BeautyRoad, EveryTabDressesItsOwnLayerAndTheCharacterStandsAsTallAsAReady
     // A new character starts whole: hair, a face with an expression, clothes.
     for (const char* part : {"hairs_front", "faces", "facialsets", "bodies"})
         EXPECT_TRUE(character()->model().entities.contains(QLatin1String(part))) << part;
-    auto* preview = qobject_cast<SceneView*>(UiDriver::findWidget(app.window(), QStringLiteral("spdiySceneView")));
+    auto* preview =
+        qobject_cast<SceneView*>(UiDriver::findWidget(app.window(), QStringLiteral("spdiySceneView")));
     ASSERT_TRUE(preview);
     app.settle(600);
     // The figure fills the preview (the scene as it draws) as a ready-made one fills its picture in
@@ -143,7 +145,8 @@ TEST_P(BeautyRoad, EveryTabDressesItsOwnLayerAndTheCharacterStandsAsTallAsAReady
                 layer += layerOf(part->partName());
         const QImage before = settledGrab(app, preview);
         QRectF area = partsArea(preview, *character(), layer);
-        ASSERT_TRUE(tapNamed(app, QStringLiteral("spdiyPackage%1").arg(row))) << app.lastFailure().toStdString();
+        ASSERT_TRUE(tapNamed(app, QStringLiteral("spdiyPackage%1").arg(row)))
+            << app.lastFailure().toStdString();
         ASSERT_TRUE(app.waitUntil([&] {
             return character()->model().getResIdFromEntityDataByResType(category) ==
                    records.first()->res_id.value_or(-1);
@@ -170,7 +173,8 @@ TEST_P(BeautyRoad, EveryTabDressesItsOwnLayerAndTheCharacterStandsAsTallAsAReady
         EXPECT_GE(packages.size(), 3);
         QSet<QByteArray> thumbs;
         for (int row = 0; row < packages.size(); ++row) {
-            for (const auto& record : packages.at(row)->res_list.value_or(QList<std::shared_ptr<JSSPDIYResInfo>>()))
+            for (const auto& record :
+                 packages.at(row)->res_list.value_or(QList<std::shared_ptr<JSSPDIYResInfo>>()))
                 EXPECT_EQ(record->category.value_or(0), category);
             const QImage thumb = pictureIn(app, bar->packageRows().at(row));
             ASSERT_FALSE(thumb.isNull()) << "row " << row;
@@ -196,7 +200,8 @@ TEST_P(BeautyRoad, EveryTabDressesItsOwnLayerAndTheCharacterStandsAsTallAsAReady
         EXPECT_EQ(layoutFaults(app), QString());
         ASSERT_TRUE(app.tapText(KXLocalizedString("Clothes"))) << app.lastFailure().toStdString();
         QWidget* dress = nullptr;
-        ASSERT_TRUE(app.waitUntil([&] { return (dress = app.findText(QStringLiteral("夏日连衣裙"))) != nullptr; }));
+        ASSERT_TRUE(
+            app.waitUntil([&] { return (dress = app.findText(QStringLiteral("夏日连衣裙"))) != nullptr; }));
         ASSERT_TRUE(app.tap(dress)) << app.lastFailure().toStdString();
         ASSERT_TRUE(app.waitUntil([&] { return shop->topView()->packageID() == 67; }));
         ASSERT_TRUE(tapNamed(app, QStringLiteral("beautyBuy"))) << app.lastFailure().toStdString();
@@ -210,8 +215,8 @@ TEST_P(BeautyRoad, EveryTabDressesItsOwnLayerAndTheCharacterStandsAsTallAsAReady
         EXPECT_LE(builder->navigationController()->view()->mapTo(app.window(), QPoint()).y() +
                       builder->navigationController()->contentRect().top(),
                   builder->view()->mapTo(app.window(), QPoint()).y());
-        EXPECT_EQ(layoutFaults(app), QString()) << app.screenshot(QStringLiteral("beauty-after-shop"))
-                                                       .toStdString();
+        EXPECT_EQ(layoutFaults(app), QString())
+            << app.screenshot(QStringLiteral("beauty-after-shop")).toStdString();
         // The bought dress is under Clothes and can be worn.
         ASSERT_TRUE(tapNamed(app, QStringLiteral("spdiyTab0"))) << app.lastFailure().toStdString();
         ASSERT_TRUE(app.waitUntil([&] {
@@ -263,7 +268,8 @@ TEST_P(BeautyRoad, EveryTabDressesItsOwnLayerAndTheCharacterStandsAsTallAsAReady
     const auto ready = placeFromPanel(app, editor, 1, readyMade, &why);
     ASSERT_TRUE(ready) << why.toStdString();
     const auto made = placeFromPanel(app, editor, 1, QLatin1String(person.name), &why);
-    ASSERT_TRUE(made) << why.toStdString() << app.screenshot(QStringLiteral("beauty-not-placed")).toStdString();
+    ASSERT_TRUE(made) << why.toStdString()
+                      << app.screenshot(QStringLiteral("beauty-not-placed")).toStdString();
     EXPECT_TRUE(made->isSPDIY());
     for (const char* part : {"hairs_front", "faces", "facialsets", "bodies"})
         EXPECT_TRUE(made->model().entities.contains(QLatin1String(part))) << part;
@@ -296,8 +302,8 @@ TEST_P(ClassicRoad, EveryPartKindOffersItsOwnPartsAndTheCharacterStandsAsTallAsA
         return readyIndex >= 0;
     }));
     const QString readyMade = list->dataArray().at(readyIndex)->name();
-    const double readyShare = figureShare(
-        pictureIn(app, UiDriver::findWidget(app.window(), QStringLiteral("characterCell%1").arg(readyIndex))));
+    const double readyShare = figureShare(pictureIn(
+        app, UiDriver::findWidget(app.window(), QStringLiteral("characterCell%1").arg(readyIndex))));
     ASSERT_GT(readyShare, 0.4);
     EXPECT_EQ(layoutFaults(app), QString());
 
@@ -327,7 +333,8 @@ TEST_P(ClassicRoad, EveryPartKindOffersItsOwnPartsAndTheCharacterStandsAsTallAsA
     // Opens the package of the segment that holds parts for this character (the user's "Girls" or
     // "Boys"), unless the grid shows parts already.
     const auto openParts = [&](KXLocalResDataSource* source) {
-        for (int p = 0; p < source->packagesData.size() && !(source->resourcesData && !source->resourcesData->isEmpty());
+        for (int p = 0;
+             p < source->packagesData.size() && !(source->resourcesData && !source->resourcesData->isEmpty());
              ++p) {
             if (source->resourcesData)
                 ASSERT_TRUE(tapNamed(app, QStringLiteral("partCell0"))); // back to the packages
@@ -360,21 +367,23 @@ TEST_P(ClassicRoad, EveryPartKindOffersItsOwnPartsAndTheCharacterStandsAsTallAsA
                 EXPECT_TRUE(categories.contains(res->category_idValue())) << res->code().toStdString();
             const int first = int(source->functionsData.size());
             for (int i = 0; i < source->resourcesData->size(); ++i)
-                EXPECT_FALSE(pictureIn(app, UiDriver::findWidget(panel, QStringLiteral("partCell%1").arg(first + i)))
-                                 .isNull())
+                EXPECT_FALSE(
+                    pictureIn(app, UiDriver::findWidget(panel, QStringLiteral("partCell%1").arg(first + i)))
+                        .isNull())
                     << "part " << i;
             if (!picked.contains(key))
                 continue;
             // A pick changes its own layer only.
             const auto res = source->resourcesData->last();
             const QString partName = KXPartData(res->category_idValue()).partName();
-            const QStringList layer = layerOf(partName) + (key == QLatin1String("hairs")
-                                                               ? layerOf(QStringLiteral("hairs_back"))
-                                                               : QStringList());
+            const QStringList layer =
+                layerOf(partName) +
+                (key == QLatin1String("hairs") ? layerOf(QStringLiteral("hairs_back")) : QStringList());
             const QImage before = settledGrab(app, preview);
             QRectF area = partsArea(preview, *character, layer);
             const int cell = first + int(source->resourcesData->size()) - 1;
-            ASSERT_TRUE(tapNamed(app, QStringLiteral("partCell%1").arg(cell))) << app.lastFailure().toStdString();
+            ASSERT_TRUE(tapNamed(app, QStringLiteral("partCell%1").arg(cell)))
+                << app.lastFailure().toStdString();
             ASSERT_TRUE(app.waitUntil([&] { return character->model().entities.contains(partName); }))
                 << app.screenshot(QStringLiteral("classic-not-worn-%1").arg(key)).toStdString();
             const QImage after = settledGrab(app, preview);
@@ -418,7 +427,8 @@ TEST_P(ClassicRoad, EveryPartKindOffersItsOwnPartsAndTheCharacterStandsAsTallAsA
     const auto ready = placeFromPanel(app, editor, 2, readyMade, &why);
     ASSERT_TRUE(ready) << why.toStdString();
     const auto made = placeFromPanel(app, editor, 2, QLatin1String(person.name), &why);
-    ASSERT_TRUE(made) << why.toStdString() << app.screenshot(QStringLiteral("classic-not-placed")).toStdString();
+    ASSERT_TRUE(made) << why.toStdString()
+                      << app.screenshot(QStringLiteral("classic-not-placed")).toStdString();
     EXPECT_FALSE(made->isSPDIY());
     EXPECT_NEAR(figureHeight(*made), figureHeight(*ready), figureHeight(*ready) * 0.1);
 }

@@ -156,8 +156,8 @@ inline double figureShare(const QImage& thumbnail) {
 
 // In the editor's character tab: the section (1 beauty, 2 classic), the character of that name, its
 // cell tapped; the placed character once it is on the page.
-inline std::shared_ptr<KXCharacterEntity> placeFromPanel(RoadApp& app, DrawViewController* editor, int section,
-                                                         const QString& name, QString* why) {
+inline std::shared_ptr<KXCharacterEntity> placeFromPanel(RoadApp& app, DrawViewController* editor,
+                                                         int section, const QString& name, QString* why) {
     using namespace EditorRoads;
     const auto canvas = canvasOf(editor);
     const auto characters = editor->viewModel()->dataSourceForInfo(QStringLiteral("CHAR"));
@@ -169,19 +169,21 @@ inline std::shared_ptr<KXCharacterEntity> placeFromPanel(RoadApp& app, DrawViewC
     if (section >= panel->stripCells().size() || !app.tap(panel->stripCells().at(section)))
         return *why = QStringLiteral("no section %1: %2").arg(section).arg(app.lastFailure()), nullptr;
     int item = -1;
-    if (!app.waitUntil([&] {
-            const auto shown = characters->resourceArr().at(section);
-            if (const auto classic = std::dynamic_pointer_cast<KXCharacterData>(shown)) {
-                for (int i = 0; i < classic->characters().size(); ++i)
-                    if (classic->characters().at(i).value("name").toString() == name)
-                        item = i;
-            } else if (const auto beauty = std::dynamic_pointer_cast<KXSPCharacterData>(shown)) {
-                for (int i = 0; i < beauty->characters().size(); ++i)
-                    if (beauty->characters().at(i)->name.value_or(QString()) == name)
-                        item = i;
-            }
-            return item >= 0;
-        }, 15000))
+    if (!app.waitUntil(
+            [&] {
+                const auto shown = characters->resourceArr().at(section);
+                if (const auto classic = std::dynamic_pointer_cast<KXCharacterData>(shown)) {
+                    for (int i = 0; i < classic->characters().size(); ++i)
+                        if (classic->characters().at(i).value("name").toString() == name)
+                            item = i;
+                } else if (const auto beauty = std::dynamic_pointer_cast<KXSPCharacterData>(shown)) {
+                    for (int i = 0; i < beauty->characters().size(); ++i)
+                        if (beauty->characters().at(i)->name.value_or(QString()) == name)
+                            item = i;
+                }
+                return item >= 0;
+            },
+            15000))
         return *why = QStringLiteral("%1 is not in section %2").arg(name).arg(section), nullptr;
     if (item >= 10)
         return *why = QStringLiteral("%1 is past the first page").arg(name), nullptr;

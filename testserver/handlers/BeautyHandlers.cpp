@@ -178,7 +178,8 @@ TestReply packageParts(const ApiRequest& request, const TestServerState& state) 
     const auto package = packageOf(state, request);
     if (!package)
         return noPackage();
-    return envelope(QJsonObject{{"res_list", partsReply(package->value("parts").toArray(), PartForm::WithViews)}});
+    return envelope(
+        QJsonObject{{"res_list", partsReply(package->value("parts").toArray(), PartForm::WithViews)}});
 }
 
 TestReply baseCharacter(const ApiRequest& request, const TestServerState& state) {
@@ -196,8 +197,8 @@ TestReply initialParts(const ApiRequest& request, const TestServerState& state) 
     const QList<std::pair<const char*, qint64>> worn{
         {"res_hair_id", 1}, {"res_face_id", 2}, {"res_phiz_id", 3}, {"res_cloth_id", 4}};
     for (const auto& [key, category] : worn)
-        for (const QJsonValue& v :
-             partsReply(partsWithId(state, category, number(request, QLatin1String(key))), PartForm::WithViews))
+        for (const QJsonValue& v : partsReply(
+                 partsWithId(state, category, number(request, QLatin1String(key))), PartForm::WithViews))
             parts.append(v);
     return envelope(parts);
 }
@@ -232,7 +233,8 @@ TestReply poseInfo(const ApiRequest& request, const TestServerState& state) {
 // Whether each category has a package the user has and has not seen yet (1) or not (0), for the
 // tabs' marks; the head's mark stands for its hair, face and expression.
 TestReply newMarks(const ApiRequest& request, const TestServerState& state, qint64 userId) {
-    static const QList<std::pair<qint64, const char*>> keys{{1, "hair"}, {2, "face"}, {3, "phiz"}, {4, "cloth"}};
+    static const QList<std::pair<qint64, const char*>> keys{
+        {1, "hair"}, {2, "face"}, {3, "phiz"}, {4, "cloth"}};
     const qint64 sex = number(request, "sex");
     QJsonObject marks;
     bool head = false;
@@ -269,25 +271,30 @@ TestReply markSeen(const ApiRequest& request, TestServerState& state, qint64 use
 void registerBeautyHandlers(TestServer& server) {
     // The order in which the client signs each action's parameters.
     const QStringList listKeys{"category", "page", "pagesize", "sex"};
-    for (const char* list : {"package_category_list_character", "package_category_list_comic",
-                             "package_category_list_shop"})
+    for (const char* list :
+         {"package_category_list_character", "package_category_list_comic", "package_category_list_shop"})
         server.setSignedKeys("Spdiy", QLatin1String(list), listKeys);
     server.setSignedKeys("Spdiy", "package_featured_list", {"page", "pagesize", "sex"});
     for (const char* byPackage : {"package_info", "package_part_info", "spdiy_remove_tag"})
         server.setSignedKeys("Spdiy", QLatin1String(byPackage), {"package_id"});
     server.setSignedKeys("Spdiy", "get_base_character", {"sex"});
     server.setSignedKeys("Spdiy", "spdiy_new_tag", {"sex"});
-    server.setSignedKeys("Spdiy", "spdiy_init", {"res_cloth_id", "res_face_id", "res_hair_id", "res_phiz_id"});
+    server.setSignedKeys("Spdiy", "spdiy_init",
+                         {"res_cloth_id", "res_face_id", "res_hair_id", "res_phiz_id"});
     server.setSignedKeys("Spdiy", "cloth_action_list", {"page", "pagesize", "res_id"});
     server.setSignedKeys("Spdiy", "cloth_action_info", {"res_cloth_id"});
-    server.addHandler("Spdiy", "package_category_list_character",
-                      [](const ApiRequest& r, TestServerState& s, qint64 u) { return ownedList(r, s, u, true); });
-    server.addHandler("Spdiy", "package_category_list_comic",
-                      [](const ApiRequest& r, TestServerState& s, qint64 u) { return ownedList(r, s, u, false); });
-    server.addHandler("Spdiy", "package_category_list_shop",
-                      [](const ApiRequest& r, TestServerState& s, qint64 u) { return shopList(r, s, u, false); });
-    server.addHandler("Spdiy", "package_featured_list",
-                      [](const ApiRequest& r, TestServerState& s, qint64 u) { return shopList(r, s, u, true); });
+    server.addHandler(
+        "Spdiy", "package_category_list_character",
+        [](const ApiRequest& r, TestServerState& s, qint64 u) { return ownedList(r, s, u, true); });
+    server.addHandler(
+        "Spdiy", "package_category_list_comic",
+        [](const ApiRequest& r, TestServerState& s, qint64 u) { return ownedList(r, s, u, false); });
+    server.addHandler(
+        "Spdiy", "package_category_list_shop",
+        [](const ApiRequest& r, TestServerState& s, qint64 u) { return shopList(r, s, u, false); });
+    server.addHandler(
+        "Spdiy", "package_featured_list",
+        [](const ApiRequest& r, TestServerState& s, qint64 u) { return shopList(r, s, u, true); });
     server.addHandler("Spdiy", "package_info", packageInfo);
     server.addHandler("Spdiy", "package_part_info",
                       [](const ApiRequest& r, TestServerState& s, qint64) { return packageParts(r, s); });
