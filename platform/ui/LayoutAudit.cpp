@@ -5,6 +5,7 @@
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
+#include "ui/ViewAnimation.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -212,8 +213,13 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
     QList<Finding> out;
     if (!root || !root->isVisible())
         return out;
+    // A frame of a slide or a fade is no layout: what moves is judged where it comes to rest.
+    QList<QWidget*> skipped = ignore;
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (ViewAnimation::isAnimating(w))
+            skipped << w;
     const auto ignored = [&](const QWidget* w) {
-        for (const QWidget* i : ignore)
+        for (const QWidget* i : skipped)
             if (i && (w == i || i->isAncestorOf(w)))
                 return true;
         return false;

@@ -55,7 +55,11 @@ void apply(const Running& r, double p) {
 void remember(QWidget* view, int id) {
     if (!view)
         return;
-    QVariantList ids = view->property(kAnimationsProperty).toList();
+    // Ended ones are dropped as new ones come, so a view animated over and over keeps a short list.
+    QVariantList ids;
+    for (const QVariant& old : view->property(kAnimationsProperty).toList())
+        if (AnimationClock::instance()->isRunning(old.toInt()))
+            ids.append(old);
     ids.append(id);
     view->setProperty(kAnimationsProperty, ids);
 }
@@ -164,6 +168,18 @@ void removeAllAnimations(QWidget* view) {
     view->setProperty(kAnimationsProperty, QVariant());
     for (const QVariant& id : ids)
         AnimationClock::instance()->cancel(id.toInt());
+}
+
+bool isAnimating(const QWidget* view) {
+    if (!view)
+        return false;
+    const QVariant ids = view->property(kAnimationsProperty);
+    if (!ids.isValid())
+        return false;
+    for (const QVariant& id : ids.toList())
+        if (AnimationClock::instance()->isRunning(id.toInt()))
+            return true;
+    return false;
 }
 
 double alpha(const QWidget* view) {

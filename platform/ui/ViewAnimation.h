@@ -45,6 +45,8 @@ int animateWithSpring(int durationMs, int delayMs, double damping, double initia
                       const QList<Change>& changes, Completion completion = {});
 // Stops every animation of the view where it is (completions hear false).
 void removeAllAnimations(QWidget* view);
+// Whether an animation of the view runs now (waiting out its delay included).
+bool isAnimating(const QWidget* view);
 
 // The value a view shows now.
 double alpha(const QWidget* view);

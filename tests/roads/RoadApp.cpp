@@ -17,6 +17,7 @@
 #include "support/ServerReplies.h"
 #include "support/UrlRecorder.h"
 #include "ui/Button.h"
+#include "ui/LayoutAudit.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TabBarController.h"
@@ -68,6 +69,11 @@ QString plainText(const QWidget* widget) {
         return text;
     }
     return {};
+}
+
+RoadApp::LayoutFaultHandler& layoutFaultHandler() {
+    static RoadApp::LayoutFaultHandler handler;
+    return handler;
 }
 
 // The seed row of a demo user (its phone number and password as the demo data writes them).
@@ -182,25 +188,8 @@ bool RoadApp::launchSignedIn(qint64 userId) {
         m_failure = QStringLiteral("no demo user %1").arg(userId);
         return false;
     }
-    launchFresh();
-    // The intro: swipe to its last page and tap the enter button there.
-    KXIntroView* intro = nullptr;
-    if (!waitUntil([this, &intro] { return (intro = window()->findChild<KXIntroView*>()) != nullptr; })) {
-        m_failure = QStringLiteral("the intro never showed");
+    if (!launchToStartScreen())
         return false;
-    }
-    const QRect bounds = window()->rect();
-    for (int page = 0; page < 8 && intro->enterButton() && !isOnScreen(intro->enterButton()); ++page) {
-        dragPoints(QPoint(bounds.width() * 4 / 5, bounds.height() / 2),
-                   QPoint(bounds.width() / 5, bounds.height() / 2));
-        settle(400);
-    }
-    if (!tap(intro->enterButton()))
-        return false;
-    settle(800);
-    // The registration start screen, then the sign-in screen with phone and password.
-    if (!waitUntil([this] { return UiDriver::findWidget(window(), QStringLiteral("goLoginButton")); }))
-        return m_failure = QStringLiteral("no registration start screen"), false;
     if (!tap(UiDriver::findWidget(window(), QStringLiteral("goLoginButton"))))
         return false;
     settle();
@@ -221,6 +210,29 @@ bool RoadApp::launchSignedIn(qint64 userId) {
                    15000))
         return m_failure = QStringLiteral("the tab bar never showed after signing in"), false;
     settle();
+    return true;
+}
+
+bool RoadApp::launchToStartScreen() {
+    launchFresh();
+    // The intro: swipe to its last page and tap the enter button there.
+    KXIntroView* intro = nullptr;
+    if (!waitUntil([this, &intro] { return (intro = window()->findChild<KXIntroView*>()) != nullptr; })) {
+        m_failure = QStringLiteral("the intro never showed");
+        return false;
+    }
+    const QRect bounds = window()->rect();
+    for (int page = 0; page < 8 && intro->enterButton() && !isOnScreen(intro->enterButton()); ++page) {
+        dragPoints(QPoint(bounds.width() * 4 / 5, bounds.height() / 2),
+                   QPoint(bounds.width() / 5, bounds.height() / 2));
+        settle(400);
+    }
+    if (!tap(intro->enterButton()))
+        return false;
+    settle(800);
+    // The registration start screen (phone registration, or the sign-in screen behind its link).
+    if (!waitUntil([this] { return UiDriver::findWidget(window(), QStringLiteral("goLoginButton")); }))
+        return m_failure = QStringLiteral("no registration start screen"), false;
     return true;
 }
 
@@ -342,7 +354,11 @@ QStringList RoadApp::textsOnScreen() const {
 }
 
 QStringList RoadApp::readerTexts(H5ViewController* reader, const QString& selector) {
-    if (!reader || !reader->webView())
+    return reader ? pageTexts(reader->webView(), selector) : QStringList();
+}
+
+QStringList RoadApp::pageTexts(WebView* view, const QString& selector) {
+    if (!view)
         return {};
     const QString script =
         QStringLiteral("Array.prototype.map.call(document.querySelectorAll(%1), function (e) {"
@@ -351,7 +367,7 @@ QStringList RoadApp::readerTexts(H5ViewController* reader, const QString& select
                      .mid(1)
                      .chopped(1));
     auto answer = std::make_shared<std::optional<QJsonValue>>();
-    reader->webView()->evaluateJavaScript(
+    view->evaluateJavaScript(
         script, [answer](const QJsonValue& result, std::optional<KXError>) { *answer = result; });
     waitUntil([answer] { return answer->has_value(); }, 5000);
     QStringList texts;
@@ -529,6 +545,34 @@ void RoadApp::settle(int ms) {
     // given up after a while).
     waitUntilRealTime([] { return HttpRequest::liveCount() == 0; }, 3000);
     TestSupport::settle(100);
+    auditLayout();
+}
+
+void RoadApp::setLayoutFaultHandler(LayoutFaultHandler handler) {
+    layoutFaultHandler() = std::move(handler);
+}
+
+QStringList RoadApp::layoutFaults() const {
+    QStringList out;
+    for (const LayoutAudit::Finding& finding : LayoutAudit::auditWindow(window()))
+        out << LayoutAudit::describe(finding);
+    return out;
+}
+
+void RoadApp::auditLayout() {
+    if (!layoutFaultHandler() || !window() || !window()->isVisible())
+        return;
+    ViewController* screen = visibleScreen();
+    const QString screenName = screen ? QString::fromLatin1(screen->metaObject()->className()) : QString();
+    for (const LayoutAudit::Finding& finding : LayoutAudit::auditWindow(window())) {
+        // One fault seen over several steps (a list scrolled, so its place moved) is handed over once.
+        const QString key =
+            QStringLiteral("%1|%2|%3").arg(int(finding.kind)).arg(finding.text, finding.where);
+        if (m_reportedFaults.contains(key))
+            continue;
+        m_reportedFaults.insert(key);
+        layoutFaultHandler()({screenName, LayoutAudit::describe(finding)});
+    }
 }
 
 bool RoadApp::waitUntil(const std::function<bool()>& condition, int timeoutMs) {

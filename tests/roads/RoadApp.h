@@ -16,6 +16,10 @@
 // one per process and outlives every RoadApp. Screens found by the helpers belong to the app: hold
 // them in QPointer when a road goes on after a transition.
 //
+// After every step (each settle, so each tap, drag and key too) the window is looked over for what a user
+// takes for a layout fault (ui/LayoutAudit.h: a text cut, elided or over another, a picture cut); each
+// fault goes once to the handler the road tests set (setLayoutFaultHandler), which fails the running road.
+//
 // tools/screen-gallery runs the app through this class too: keep it free of GoogleTest.
 #include "testserver/TestServer.h"
 #include "ui/ViewController.h"
@@ -24,6 +28,7 @@
 #include <QList>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -35,6 +40,7 @@ class FakeShareClient;
 class H5ViewController;
 class QWidget;
 class UrlRecorder;
+class WebView;
 class SceneNode;
 
 class RoadApp {
@@ -65,6 +71,8 @@ class RoadApp {
     // A returning user, signed in on the server (a session of its own) and on the device, on the
     // running version: the launch ends on the tab bar once the profile came.
     bool launchSignedIn(qint64 userId = kDemoUser);
+    // A first start on this device through the intro, up to the registration start screen.
+    bool launchToStartScreen();
     // Quits the app (the delegate and its window go) and starts it again on the same home, as a
     // user who closes and reopens the app; true once the tab bar shows again.
     bool relaunch();
@@ -110,6 +118,8 @@ class RoadApp {
     // The texts of the elements a CSS selector finds in the reader's page (what the page itself draws:
     // its tags, counters), in page order; empty when the page has none or does not answer.
     QStringList readerTexts(H5ViewController* reader, const QString& selector);
+    // The same for any web view's page (a news or web site page).
+    QStringList pageTexts(WebView* view, const QString& selector);
     // Every widget of the type on screen, in the window's child order.
     template <class W> QList<W*> onScreen() const {
         QList<W*> out;
@@ -155,6 +165,19 @@ class RoadApp {
     // The widget that gets typed keys, or null.
     QWidget* focusWidget() const;
 
+    // ---- layout faults ----
+    struct LayoutFault {
+        QString screen;      // the class of the screen that showed it
+        QString description; // LayoutAudit::describe
+    };
+    using LayoutFaultHandler = std::function<void(const LayoutFault&)>;
+    // Takes each layout fault the window shows after a step, once per fault and app (a fault that stays
+    // over several steps is handed over once). Without a handler (the screen gallery, which audits its
+    // shots itself) the window is not audited after steps.
+    static void setLayoutFaultHandler(LayoutFaultHandler handler);
+    // The faults the window shows now, one description each.
+    QStringList layoutFaults() const;
+
     // ---- time ----
     // Lets the app run: processes events and moves the animation clock in frames, so transitions,
     // toasts and delayed calls of `ms` milliseconds happen.
@@ -170,9 +193,11 @@ class RoadApp {
 
   private:
     void prepareHome();
+    void auditLayout();
 
     std::unique_ptr<AppDelegate> m_delegate;
     std::shared_ptr<FakeShareClient> m_share;
     std::unique_ptr<UrlRecorder> m_browser;
     QString m_failure;
+    QSet<QString> m_reportedFaults;
 };

@@ -19,8 +19,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,15 +113,10 @@ TEST(SettingsRoad, NotificationsCacheFeedbackAndSignOutFromTheMeTab) {
     EXPECT_NE(app.waitForScreen<SettingViewController>(), nullptr);
 }
 
-// What an address answers: status and body.
-std::pair<int, QString> fetchPage(RoadApp& app, const QUrl& url) {
-    QNetworkAccessManager network;
-    QNetworkReply* reply = network.get(QNetworkRequest(url));
-    app.waitUntil([&] { return reply->isFinished(); });
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString body = QString::fromUtf8(reply->readAll());
-    reply->deleteLater();
-    return {status, body};
+// Whether the web page shows, on screen, a page whose heading is `heading`.
+bool shows(RoadApp& app, KXWebViewController* page, const QString& heading) {
+    return app.isOnScreen(page->webView()) &&
+           app.pageTexts(page->webView(), QStringLiteral("h1")) == QStringList{heading};
 }
 
 TEST(SettingsRoad, TheFaqAndTermsPagesComeFromTheWebSite) {
@@ -139,12 +132,14 @@ TEST(SettingsRoad, TheFaqAndTermsPagesComeFromTheWebSite) {
     app.settle(600);
     ASSERT_TRUE(app.tap(settingsRow(app, general, QStringLiteral("FAQs"))))
         << app.lastFailure().toStdString();
-    ASSERT_NE(app.waitForScreen<KXWebViewController>(), nullptr);
-    // The product's web site is a plain "http" address here: the page goes to the browser.
-    ASSERT_TRUE(app.waitUntil([&] { return !app.openedInBrowser().isEmpty(); }));
-    const QUrl faq = app.openedInBrowser().last();
-    EXPECT_EQ(faq.toString(), ServiceKeys::websiteUrl() + QStringLiteral("mfaqs_en_us.html"));
-    EXPECT_EQ(fetchPage(app, faq).first, 200);
+    // The product's web site is a plain "http" address: its pages show in the app.
+    auto* faq = app.waitForScreen<KXWebViewController>();
+    ASSERT_NE(faq, nullptr);
+    EXPECT_EQ(faq->urlString(), ServiceKeys::websiteUrl() + QStringLiteral("mfaqs_en_us.html"));
+    EXPECT_TRUE(app.waitUntil([&] { return shows(app, faq, QStringLiteral("FAQs")); }))
+        << app.screenshot(QStringLiteral("settings-faq")).toStdString();
+    EXPECT_TRUE(
+        app.pageTexts(faq->webView(), QStringLiteral("h3")).contains(QStringLiteral("How do I earn coins?")));
 
     ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
     app.settle(600);
@@ -156,12 +151,12 @@ TEST(SettingsRoad, TheFaqAndTermsPagesComeFromTheWebSite) {
     ASSERT_NE(app.waitForScreen<KXAboutViewController>(), nullptr);
     app.settle(600);
     ASSERT_TRUE(app.tapText(QStringLiteral("Terms & Privacy"))) << app.lastFailure().toStdString();
-    ASSERT_TRUE(app.waitUntil([&] { return app.openedInBrowser().size() == 2; }));
-    const QUrl terms = app.openedInBrowser().last();
-    EXPECT_EQ(terms.toString(), ServiceKeys::websiteUrl() + QStringLiteral("mterms_en_us.html"));
-    const auto [status, body] = fetchPage(app, terms);
-    EXPECT_EQ(status, 200);
-    EXPECT_TRUE(body.contains(QStringLiteral("Terms &amp; Privacy"))) << body.toStdString();
+    auto* terms = app.waitForScreen<KXWebViewController>();
+    ASSERT_NE(terms, nullptr);
+    EXPECT_EQ(terms->urlString(), ServiceKeys::websiteUrl() + QStringLiteral("mterms_en_us.html"));
+    EXPECT_TRUE(app.waitUntil([&] { return shows(app, terms, QStringLiteral("Terms & Privacy")); }))
+        << app.screenshot(QStringLiteral("settings-terms")).toStdString();
+    EXPECT_TRUE(app.openedInBrowser().isEmpty()) << app.openedInBrowser().first().toString().toStdString();
 }
 
 TEST(SettingsRoad, FavouritesAreListedPagedRemovedBySwipeAndOpened) {

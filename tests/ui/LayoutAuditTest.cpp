@@ -1,9 +1,11 @@
 // The layout audit finds what a user would take for a layout fault, and nothing in a sound layout.
 #include "ui/LayoutAudit.h"
+#include "core/AnimationClock.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/RefreshControl.h"
 #include "ui/ScrollView.h"
+#include "ui/ViewAnimation.h"
 
 #include <QImage>
 #include <QLabel>
@@ -209,6 +211,31 @@ TEST(LayoutAudit, LoadMoreFooterOfAFilledList) {
     list->setContentSize(QSizeF(375, 180));
     EXPECT_TRUE(LayoutAudit::audit(root.get()).isEmpty())
         << LayoutAudit::describe(LayoutAudit::audit(root.get())).toStdString();
+}
+
+// A menu flying in over a title is no fault on its way; where it stops over the title, it is.
+TEST(LayoutAudit, JudgesWhatMovesWhereItComesToRest) {
+    AnimationClock::setManual(true);
+    auto root = std::make_unique<QWidget>();
+    root->resize(375, 667);
+    label(root.get(), QStringLiteral("A title"), QRect(40, 300, 100, 20));
+    auto* menu = new QWidget(root.get());
+    menu->setGeometry(0, 600, 375, 60);
+    label(menu, QStringLiteral("Comic"), QRect(40, 5, 100, 20));
+    root->show();
+    ViewAnimation::animate(300, {ViewAnimation::frameTo(menu, QRect(0, 290, 375, 60))}, {}, 100,
+                           ViewAnimation::Curve::Linear);
+    const auto findings = [&] { return LayoutAudit::describe(LayoutAudit::audit(root.get())).toStdString(); };
+    AnimationClock::advance(50); // waiting out its delay below the screen
+    EXPECT_EQ(findings(), "");
+    AnimationClock::advance(340); // nearly there, over the title
+    EXPECT_EQ(findings(), "");
+    AnimationClock::advance(100);
+    QList<Kind> kinds;
+    for (const LayoutAudit::Finding& f : LayoutAudit::audit(root.get()))
+        kinds << f.kind;
+    EXPECT_EQ(kinds, QList<Kind>{Kind::Overlap});
+    AnimationClock::setManual(false);
 }
 
 TEST(LayoutAudit, FitsInsideAllowsItsSlack) {
