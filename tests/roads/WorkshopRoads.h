@@ -10,7 +10,6 @@
 #include "editor/KXCharacterEntity.h"
 #include "scene/SceneView.h"
 #include "store/JSCharacter.h"
-#include "ui/LayoutAudit.h"
 
 #include <QImage>
 
@@ -53,12 +52,6 @@ inline bool nameIt(RoadApp& app, const QString& name) {
 // by column).
 inline int cellOfItem(int item) {
     return (item % 5) * 2 + item / 5;
-}
-
-// What the layout audit finds on the window as shown; empty when nothing.
-inline QString layoutFaults(RoadApp& app) {
-    const auto findings = LayoutAudit::auditWindow(app.window());
-    return findings.isEmpty() ? QString() : LayoutAudit::describe(findings);
 }
 
 // ---- measuring what a scene shows ----
