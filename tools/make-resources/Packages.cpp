@@ -253,15 +253,11 @@ bool writePackage(const QString& name, const QString& folder, QString* message) 
     const QString images = staging.filePath(QStringLiteral("app/resources"));
     const qint64 packageId = 9000 + draft->number;
 
-    // The package shows its first part's thumbnail, which cloud storage serves at its resource path.
-    QJsonArray package{QJsonObject{
-        {"db_id", id(packageId)},
-        {"name", QString::fromLatin1(draft->title)},
-        {"thumb",
-         QStringLiteral("diy/%1/%2_1_s.png").arg(name, QString::fromLatin1(draft->parts.first().key))},
-        {"version", "1.0"},
-        {"type", "2"},
-        {"created", kCreated}}};
+    QJsonArray package{QJsonObject{{"db_id", id(packageId)},
+                                   {"name", QString::fromLatin1(draft->title)},
+                                   {"version", "1.0"},
+                                   {"type", "2"},
+                                   {"created", kCreated}}};
     QJsonArray res, atoms, categories, packageRes, tags, bindings;
     QList<QList<QPair<qint64, qint64>>> partIds; // per part: (res id, atom id) of each variant
     int k = 0;
