@@ -194,11 +194,18 @@ TEST_P(BeautyRoad, EveryTabDressesItsOwnLayerAndTheCharacterStandsAsTallAsAReady
         auto* shop = app.waitForScreen<KXSPDIYShopViewController>();
         ASSERT_TRUE(shop);
         app.settle(800);
-        ASSERT_TRUE(app.tapText(KXLocalizedString("Clothes"))) << app.lastFailure().toStdString();
-        QWidget* dress = nullptr;
-        ASSERT_TRUE(
-            app.waitUntil([&] { return (dress = app.findText(QStringLiteral("夏日连衣裙"))) != nullptr; }));
-        ASSERT_TRUE(app.tap(dress)) << app.lastFailure().toStdString();
+        ASSERT_TRUE(tapNamed(app, QStringLiteral("beautyTab4")))
+            << app.lastFailure().toStdString(); // clothes
+        int dress = -1;
+        ASSERT_TRUE(app.waitUntil([&] {
+            const auto packages = shop->grid()->dataArray();
+            for (int i = 0; i < packages.size(); ++i)
+                if (packages.at(i)->package_id.value_or(0) == 67)
+                    dress = i;
+            return dress >= 0;
+        }));
+        ASSERT_TRUE(tapNamed(app, QStringLiteral("beautyCell%1").arg(dress)))
+            << app.lastFailure().toStdString();
         ASSERT_TRUE(app.waitUntil([&] { return shop->topView()->packageID() == 67; }));
         ASSERT_TRUE(tapNamed(app, QStringLiteral("beautyBuy"))) << app.lastFailure().toStdString();
         ASSERT_TRUE(app.waitForReplies(QStringLiteral("Spdiy"), QStringLiteral("package_buy")));
