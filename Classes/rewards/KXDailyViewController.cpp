@@ -125,8 +125,12 @@ void KXDailyViewController::loadData() {
 void KXDailyViewController::tasksArrived(const std::shared_ptr<KXAsset>& asset,
                                          const QList<std::shared_ptr<KXTask>>& tasks) {
     if (asset) {
+        // A reply without the balance leaves the balance as it was, on the coin row too.
+        if (asset->my_coin)
+            KXAccountManager::sharedManager().updateAssetsforCoins(QString::number(*asset->my_coin));
+        else if (const auto profile = Settings::getUserProfile())
+            asset->my_coin = profile->coins;
         m_asset = asset;
-        KXAccountManager::sharedManager().updateAssetsforCoins(QString::number(asset->my_coin.value_or(0)));
     }
     const KXDailyTaskRules::Sorted sorted = KXDailyTaskRules::sortTasks(tasks);
     m_newcomer = sorted.newcomer;
