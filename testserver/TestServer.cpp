@@ -261,6 +261,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerAccountLinkHandlers(*this);
     registerReaderHandlers(*this);
     registerCloudShopHandlers(*this);
+    registerBeautyHandlers(*this);
     registerDiscoveryHandlers(*this);
     registerSettingsHandlers(*this);
     registerWalletHandlers(*this);

@@ -1103,5 +1103,13 @@
         <source>+自定义</source>
         <translation>+Custom</translation>
     </message>
+    <message>
+        <source>Give he a name</source>
+        <translation>Give him a name</translation>
+    </message>
+    <message>
+        <source>Denominate With Her</source>
+        <translation>Give her a name</translation>
+    </message>
 </context>
 </TS>

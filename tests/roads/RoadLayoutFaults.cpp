@@ -20,7 +20,6 @@ constexpr KnownFault kKnownFaults[] = {
     {"KXSearchResultsController", "Please input words to search comic or user"},
     {"KXGameViewController", "KXHoroscopeView"},
     {"KXDailyViewController", "KXTodayCollectionViewCell"},
-    {"KXDIYViewController", "Hair accessories"},
     {"KXComicInfoEditTableController", "tagsPopupView"},
     {"DrawViewController", "materialActionPanel"},
     {"DrawViewController", "drawOverviewPanel"},
