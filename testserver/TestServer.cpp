@@ -171,9 +171,15 @@ void TestServer::Shared::loadState() {
             if (TestFileStore::isSafeKey(key.toString()))
                 removedDemoKeys.insert(key.toString());
         }
-        savedStateRevision = state.revision();
+        // The seeds may have grown tables since the state was kept: those start from their seeds.
+        const QStringList added = state.addMissingTables(seeds);
+        savedStateRevision = added.isEmpty() ? state.revision() : 0;
         savedDemoRevision = removedDemoRevision;
         qInfo().noquote() << QStringLiteral("Test server: state from %1").arg(stateFile);
+        if (!added.isEmpty())
+            qInfo().noquote() << QStringLiteral(
+                                     "Test server: tables new to the kept state, from the seeds: %1")
+                                     .arg(added.join(QStringLiteral(", ")));
         return;
     }
     if (kept.outcome != Outcome::Absent) {
