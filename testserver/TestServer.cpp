@@ -176,9 +176,15 @@ void TestServer::Shared::loadState() {
             if (TestFileStore::isSafeKey(key.toString()))
                 removedDemoKeys.insert(key.toString());
         }
-        savedStateRevision = state.revision();
+        // The seeds may have grown tables since the state was kept: those start from their seeds.
+        const QStringList added = state.addMissingTables(seeds);
+        savedStateRevision = added.isEmpty() ? state.revision() : 0;
         savedDemoRevision = removedDemoRevision;
         qInfo().noquote() << QStringLiteral("Test server: state from %1").arg(stateFile);
+        if (!added.isEmpty())
+            qInfo().noquote() << QStringLiteral(
+                                     "Test server: tables new to the kept state, from the seeds: %1")
+                                     .arg(added.join(QStringLiteral(", ")));
         return;
     }
     if (kept.outcome != Outcome::Absent) {
@@ -271,6 +277,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerAccountLinkHandlers(*this);
     registerReaderHandlers(*this);
     registerCloudShopHandlers(*this);
+    registerBeautyHandlers(*this);
     registerDiscoveryHandlers(*this);
     registerSettingsHandlers(*this);
     registerWalletHandlers(*this);

@@ -472,11 +472,13 @@ void KXSPDIYShopViewController::viewDidAppear(bool) {
 }
 
 void KXSPDIYShopViewController::viewWillDisappear(bool) {
+    // The status bar first: the navigation bar takes its height when it shows again, and a bar laid
+    // out without it would leave the screen below under a strip of it.
+    if (Window* window = Window::keyWindow())
+        window->setStatusBarHidden(false);
     NavigationController* navigation = navigationController();
     if (navigation && navigation->viewControllers().value(0) != this)
         navigation->setNavigationBarHidden(false, true);
-    if (Window* window = Window::keyWindow())
-        window->setStatusBarHidden(false);
 }
 
 void KXSPDIYShopViewController::selectTab(int category) {

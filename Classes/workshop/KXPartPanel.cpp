@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kSegmentWidth = 72;
+constexpr int kSegmentPadding = 8;
 
 } // namespace
 
@@ -59,6 +60,8 @@ void KXPartPanel::setSegments(const QStringList& titles) {
     }
     m_segment = 0;
     layoutParts();
+    // A new tab's row starts at its first segment, the selected one, not where the last row was left.
+    m_segmentBar->setContentOffset(QPointF(0, 0), false);
     markSelection();
 }
 
@@ -91,9 +94,14 @@ void KXPartPanel::layoutParts() {
     const int w = width();
     const int h = height();
     m_segmentBar->setGeometry(0, 0, w, kSegmentBarHeight);
-    for (int i = 0; i < m_segments.size(); ++i)
-        m_segments.at(i)->setGeometry(i * kSegmentWidth, 0, kSegmentWidth, kSegmentBarHeight);
-    m_segmentBar->setContentSize(QSizeF(m_segments.size() * kSegmentWidth, kSegmentBarHeight));
+    // A segment is as wide as its title needs ("Hair accessories"), the bar scrolls past the edge.
+    int x = 0;
+    for (KXPlainButton* segment : std::as_const(m_segments)) {
+        const int width = std::max(kSegmentWidth, segment->sizeHint().width() + 2 * kSegmentPadding);
+        segment->setGeometry(x, 0, width, kSegmentBarHeight);
+        x += width;
+    }
+    m_segmentBar->setContentSize(QSizeF(x, kSegmentBarHeight));
     m_grid->setGeometry(0, kSegmentBarHeight, w, std::max(0, h - kSegmentBarHeight - kTabBarHeight));
     m_tabBar->setGeometry(0, h - kTabBarHeight, w, kTabBarHeight);
     const int n = int(m_tabs.size());

@@ -1127,5 +1127,13 @@
         <source>县</source>
         <translation>Counties</translation>
     </message>
+    <message>
+        <source>Give he a name</source>
+        <translation>Give him a name</translation>
+    </message>
+    <message>
+        <source>Denominate With Her</source>
+        <translation>Give her a name</translation>
+    </message>
 </context>
 </TS>

@@ -2841,7 +2841,11 @@
     </message>
     <message>
         <source>Give he a name</source>
-        <translation>给角色起个名字</translation>
+        <translation>给他起个名字</translation>
+    </message>
+    <message>
+        <source>Give her a name</source>
+        <translation>给她起个名字</translation>
     </message>
     <message>
         <source>Have not save the character!</source>

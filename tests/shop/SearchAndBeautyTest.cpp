@@ -135,11 +135,12 @@ TEST_F(BeautyShop, APackageIsPreviewedAndBoughtOnceWithTooFewAndWithEnoughCoins)
     EXPECT_TRUE(shop->topView()->buyButton()->isEnabled());
 
     ASSERT_TRUE(tap("beautyTab4"));
-    ASSERT_TRUE(waitFor([&] { return shop->grid()->dataArray().size() == 2; }));
+    // The clothes on sale to anybody: the coat, the summer dress, the Christmas set.
+    ASSERT_TRUE(waitFor([&] { return shop->grid()->dataArray().size() == 3; }));
     EXPECT_EQ(server.lastRequest("Spdiy", "package_category_list_shop")->queryValue("category"), "4");
     shop->grid()->tapSlot(0, 0);
     ASSERT_TRUE(waitFor([&] { return shop->topView()->packageID() == 66; }));
-    // Two parts: the counter and the arrows step through them and stop at the ends.
+    // The coat standing and waving: the counter and the arrows step through them and stop at the ends.
     EXPECT_EQ(shop->topView()->amountLabel()->text(), "1/2");
     ASSERT_TRUE(tap("beautyRight"));
     EXPECT_EQ(shop->topView()->amountLabel()->text(), "2/2");

@@ -296,7 +296,7 @@ TEST_F(DemoTextsReplies, AnEnglishReaderMeetsNoChineseButWhatUsersWrote) {
         {"CloudPackage", "featured_page", {}, "夏日贴纸", "Summer Pack"},
         {"CloudPackage", "category_page_diy", {}, "校园服装", "School Clothes"},
         {"CloudPackage", "my_package", {}, "服装", "服装"},
-        {"Spdiy", "package_category_list_shop", {}, "学院风外套", "College Jacket"},
+        {"Spdiy", "package_category_list_shop", {{"category", "4"}}, "学院风外套", "College Jacket"},
         {"User", "tag_list", {}, "萌宠", "Pets"},
         {"User", "pendant_list", {{"page", "1"}}, "星星光环", "Star Halo"},
         {"Comic", "comic_index_new", {}, "编辑推荐", "Editors' Picks"},
