@@ -3791,6 +3791,30 @@
         <source>+自定义</source>
         <translation>+自定义</translation>
     </message>
+    <message>
+        <source>每日签到</source>
+        <translation>每日签到</translation>
+    </message>
+    <message>
+        <source>向朋友推荐Tessel</source>
+        <translation>向朋友推荐Tessel</translation>
+    </message>
+    <message>
+        <source>购买成功</source>
+        <translation>购买成功</translation>
+    </message>
+    <message>
+        <source>市辖区</source>
+        <translation>市辖区</translation>
+    </message>
+    <message>
+        <source>市辖县</source>
+        <translation>市辖县</translation>
+    </message>
+    <message>
+        <source>县</source>
+        <translation>县</translation>
+    </message>
 </context>
 <context>
     <name>HomeTabController</name>

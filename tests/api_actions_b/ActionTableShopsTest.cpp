@@ -225,7 +225,7 @@ TEST_F(ActionTableTest, ShopsMallAndPackages) {
          {},
          {},
          0,
-         "301 夏日贴纸"},
+         "301 Summer Pack"},
         {"an item detail with two items gives no item but the package",
          [](Outcome& o) {
              KXAPI::getItemPackageInfo({{"item_id", "302"}}, {"item_id"},

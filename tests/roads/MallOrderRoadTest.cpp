@@ -123,27 +123,29 @@ void orderOneToANewAddress(RoadApp& app, KXMOrderListViewController* form) {
     ASSERT_TRUE(app.tapText(KXLocalizedString("Add New Address"))) << app.lastFailure().toStdString();
     auto* editor = app.waitForScreen<KXAddressEditTableController>();
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(typeInRow(app, editor, 0, QStringLiteral("阿卡西"))) << app.lastFailure().toStdString();
-    ASSERT_TRUE(typeInRow(app, editor, 2, QStringLiteral("天府大道 7 号")))
+    ASSERT_TRUE(typeInRow(app, editor, 0, QStringLiteral("Akashi"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(typeInRow(app, editor, 2, QStringLiteral("7 Tianfu Avenue")))
         << app.lastFailure().toStdString();
     ASSERT_TRUE(typeInRow(app, editor, 3, QStringLiteral("200030"))) << app.lastFailure().toStdString();
 
-    // The area: province, city, district, each level asked of city_info.
+    // The area: province, city, district, each level asked of city_info (the regions in English, the
+    // city's placeholder the server's, read through the app's tables).
     ASSERT_TRUE(app.tap(rowOf(editor->tableView(), 0, KXAddressEditTableController::kAreaRow)))
         << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("city_info"), 1));
     app.settle(); // the picker slides up
-    ASSERT_TRUE(pick(app, editor, 0, QStringLiteral("上海市")));
+    ASSERT_TRUE(pick(app, editor, 0, QStringLiteral("Shanghai")));
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("city_info"), 2))
         << app.screenshot(QStringLiteral("mall-no-cities")).toStdString();
-    ASSERT_TRUE(pick(app, editor, 1, QStringLiteral("市辖区")));
+    ASSERT_TRUE(pick(app, editor, 1, QStringLiteral("City districts")));
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("city_info"), 3));
-    ASSERT_TRUE(pick(app, editor, 2, QStringLiteral("浦东新区")));
+    ASSERT_TRUE(pick(app, editor, 2, QStringLiteral("Pudong")));
     app.tapPoint(QPoint(180, 150)); // beside the picker: it goes
     app.settle();
-    ASSERT_TRUE(app.findText(QStringLiteral("上海市浦东新区")) || app.waitUntil([&] {
+    ASSERT_TRUE(app.findText(QStringLiteral("Shanghai, Pudong")) || app.waitUntil([&] {
         auto* area = rowOf(editor->tableView(), 0, KXAddressEditTableController::kAreaRow);
-        return area && area->findChild<KXCellTextView*>()->toPlainText() == QStringLiteral("上海市浦东新区");
+        return area &&
+               area->findChild<KXCellTextView*>()->toPlainText() == QStringLiteral("Shanghai, Pudong");
     })) << app.screenshot(QStringLiteral("mall-area")).toStdString();
     ASSERT_TRUE(app.tap(barButton(app, QStringLiteral("addressEditDone"))))
         << app.lastFailure().toStdString();
@@ -160,7 +162,7 @@ void orderOneToANewAddress(RoadApp& app, KXMOrderListViewController* form) {
     ASSERT_EQ(app.waitForScreen<KXMOrderListViewController>(), form);
     ASSERT_TRUE(form->addressViewModel().has_value());
     ASSERT_TRUE(app.waitUntil([&] {
-        return app.findText(QStringLiteral("上海市市辖区浦东新区天府大道 7 号")) != nullptr;
+        return app.findText(QStringLiteral("Shanghai, City districts, Pudong, 7 Tianfu Avenue")) != nullptr;
     })) << app.screenshot(QStringLiteral("mall-form-address")).toStdString();
 
     // One piece, the phone, Submit, OK.

@@ -19,7 +19,6 @@ constexpr KnownFault kKnownFaults[] = {
     {"KXComicListViewController", "springMenuButton"},
     {"KXSearchResultsController", "Please input words to search comic or user"},
     {"KXGameViewController", "KXHoroscopeView"},
-    {"KXDailyViewController", "KXTodayCollectionViewCell"},
     {"KXComicInfoEditTableController", "tagsPopupView"},
     {"DrawViewController", "materialActionPanel"},
     {"DrawViewController", "drawOverviewPanel"},
