@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -144,13 +145,32 @@ bool paintedAbove(const QWidget* upper, const QWidget* lower) {
     return false;
 }
 
-// Whether the text widget lies under a filling widget painted above it over the whole area.
-bool covered(const QWidget* text, const QRect& area, const QList<const QWidget*>& fillers,
+// Whether the widget's own painting (a style sheet's background, a veil or a card it paints itself; not
+// its children) hides the area (in root coordinates): half opaque or more over nearly all of it.
+bool paintsOver(const QWidget* cover, const QRect& area, const QWidget* root) {
+    const QRect local(cover->mapFrom(root, area.topLeft()), area.size());
+    QImage image(local.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const_cast<QWidget*>(cover)->render(&image, QPoint(), QRegion(local), QWidget::RenderFlags());
+    qsizetype hidden = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            hidden += qAlpha(line[x]) >= 128;
+    }
+    return hidden * 10 >= qsizetype(image.width()) * image.height() * 9;
+}
+
+// Whether the text widget lies under a widget painted above it that hides the whole area: one that
+// fills its background, or one whose own painting is opaque there.
+bool covered(const QWidget* text, const QRect& area, const QList<const QWidget*>& shownWidgets,
              const QWidget* root) {
-    for (const QWidget* cover : fillers) {
+    for (const QWidget* cover : shownWidgets) {
         if (cover == text || cover->isAncestorOf(text) || text->isAncestorOf(cover))
             continue;
-        if (clipped(cover, root, true).contains(area) && paintedAbove(cover, text))
+        if (!clipped(cover, root, true).contains(area) || !paintedAbove(cover, text))
+            continue;
+        if (fillsBackground(cover) || paintsOver(cover, area, root))
             return true;
     }
     return false;
@@ -333,10 +353,10 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
             }
         }
     }
-    QList<const QWidget*> fillers;
+    QList<const QWidget*> shownWidgets;
     for (const QWidget* w : root->findChildren<QWidget*>())
-        if (shown(w, root) && !ignored(w) && fillsBackground(w))
-            fillers << w;
+        if (shown(w, root) && !ignored(w))
+            shownWidgets << w;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         for (qsizetype j = i + 1; j < texts.size(); ++j) {
             const Text& a = texts[i];
@@ -348,7 +368,7 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
                 continue;
             if (overlapsByDesign(a.widget, root) || overlapsByDesign(b.widget, root))
                 continue;
-            if (covered(a.widget, both, fillers, root) || covered(b.widget, both, fillers, root))
+            if (covered(a.widget, both, shownWidgets, root) || covered(b.widget, both, shownWidgets, root))
                 continue; // one lies under a bar or a floating button, as a list's rows pass under them
             out.append({Finding::Kind::Overlap, a.text + QStringLiteral("\" / \"") + b.text,
                         where(a.widget, root) + QStringLiteral(" | ") + where(b.widget, root), both});

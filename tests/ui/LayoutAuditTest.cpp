@@ -107,6 +107,26 @@ TEST(LayoutAudit, FindsWhatAUserTakesForAFault) {
              label(r, QStringLiteral("A title"), QRect(40, 105, 100, 20));
          },
          {Kind::Overlap}},
+        {"a text under a card that paints its own opaque background",
+         [](QWidget* r) {
+             label(r, QStringLiteral("Comic Preview"), QRect(10, 105, 120, 20));
+             auto* card = new QWidget(r);
+             card->setObjectName(QStringLiteral("card"));
+             card->setAttribute(Qt::WA_StyledBackground);
+             card->setStyleSheet(
+                 QStringLiteral("#card { background: rgba(255,255,255,242); border-radius: 5px; }"));
+             card->setGeometry(40, 90, 300, 60);
+             label(card, QStringLiteral("Original"), QRect(20, 15, 80, 20));
+         },
+         {}},
+        {"a text under a see-through panel",
+         [](QWidget* r) {
+             label(r, QStringLiteral("Comic Preview"), QRect(10, 105, 120, 20));
+             auto* panel = new QWidget(r);
+             panel->setGeometry(40, 90, 300, 60);
+             label(panel, QStringLiteral("Original"), QRect(20, 15, 80, 20));
+         },
+         {Kind::Overlap}},
         {"two bubbles that cross by design",
          [](QWidget* r) {
              for (int i = 0; i < 2; ++i) {
