@@ -93,6 +93,9 @@ void KXTodayCollectionViewCell::layoutCellSubviewData(const KXTask& task, int in
         m_button->setImage(KXAppImage::named(QStringLiteral("creation_ok")));
         m_button->setImageEdgeInsets(QMarginsF(0, 0, -20, 0));
     }
+    // The name is as wide as its text, and the coins follow it: a line filled after it was laid out
+    // (the first layout comes with the placeholder texts) is laid out again.
+    layoutSubviews();
 }
 
 void KXTodayCollectionViewCell::layoutSubviews() {
