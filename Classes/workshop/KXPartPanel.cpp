@@ -3,11 +3,13 @@
 #include "uikit/KXPlainButton.h"
 #include "workshop/WorkshopStyle.h"
 
+#include <QFontMetrics>
 #include <QResizeEvent>
 
 namespace {
 
 constexpr int kSegmentWidth = 72;
+constexpr int kSegmentPadding = 8;
 
 } // namespace
 
@@ -91,9 +93,15 @@ void KXPartPanel::layoutParts() {
     const int w = width();
     const int h = height();
     m_segmentBar->setGeometry(0, 0, w, kSegmentBarHeight);
-    for (int i = 0; i < m_segments.size(); ++i)
-        m_segments.at(i)->setGeometry(i * kSegmentWidth, 0, kSegmentWidth, kSegmentBarHeight);
-    m_segmentBar->setContentSize(QSizeF(m_segments.size() * kSegmentWidth, kSegmentBarHeight));
+    // A segment is 72 points wide, or wider for a longer title ("Hair accessories"): the bar scrolls.
+    int x = 0;
+    for (KXPlainButton* segment : m_segments) {
+        const int titleWidth = QFontMetrics(segment->font()).horizontalAdvance(segment->text());
+        const int segmentWidth = std::max(kSegmentWidth, titleWidth + 2 * kSegmentPadding);
+        segment->setGeometry(x, 0, segmentWidth, kSegmentBarHeight);
+        x += segmentWidth;
+    }
+    m_segmentBar->setContentSize(QSizeF(x, kSegmentBarHeight));
     m_grid->setGeometry(0, kSegmentBarHeight, w, std::max(0, h - kSegmentBarHeight - kTabBarHeight));
     m_tabBar->setGeometry(0, h - kTabBarHeight, w, kTabBarHeight);
     const int n = int(m_tabs.size());
