@@ -38,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPolygonF>
 #include <QTest>
 #include <future>
 
@@ -427,6 +428,23 @@ bool RoadApp::tapNode(const SceneNode* node) {
     return false;
 }
 
+QRect RoadApp::nodeFrame(const SceneNode* node) const {
+    if (!node || !node->scene() || !window())
+        return {};
+    for (SceneView* view : window()->findChildren<SceneView*>()) {
+        if (view->scene().get() != node->scene() || !view->isVisible())
+            continue;
+        const QRectF frame = node->calculateAccumulatedFrame();
+        QPolygonF corners;
+        for (const QPointF& corner : {frame.topLeft(), frame.bottomRight()}) {
+            const QPointF inScene = node->parent() ? node->parent()->convertPointToRoot(corner) : corner;
+            corners << view->mapTo(window(), view->convertPointFromScene(inScene));
+        }
+        return corners.boundingRect().toAlignedRect();
+    }
+    return {};
+}
+
 SceneNode* RoadApp::findNode(const QString& name) const {
     if (!window())
         return nullptr;
@@ -561,7 +579,10 @@ void RoadApp::auditLayout() {
         if (m_reportedFaults.contains(key))
             continue;
         m_reportedFaults.insert(key);
-        layoutFaultHandler()({screenName, LayoutAudit::describe(finding)});
+        const QString shot = screenshot(QStringLiteral("layout-fault-%1-%2")
+                                            .arg(QCoreApplication::applicationPid())
+                                            .arg(m_reportedFaults.size()));
+        layoutFaultHandler()({screenName, LayoutAudit::describe(finding), shot});
     }
 }
 

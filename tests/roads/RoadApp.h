@@ -137,6 +137,9 @@ class RoadApp {
     // reason in lastFailure()) when it or a parent is hidden, no scene view on screen shows its scene,
     // or a widget covers that point.
     bool tapNode(const SceneNode* node);
+    // Where a node a scene draws (with its children) shows in the window; empty when no scene view on
+    // screen shows its scene.
+    QRect nodeFrame(const SceneNode* node) const;
     // The first node of that name in the scenes that the scene views on screen show (what tapNode
     // takes for scene-drawn buttons found by name); null when none has it.
     SceneNode* findNode(const QString& name) const;
@@ -164,6 +167,7 @@ class RoadApp {
     struct LayoutFault {
         QString screen;      // the class of the screen that showed it
         QString description; // LayoutAudit::describe
+        QString shot;        // the window as it showed the fault (screenshot())
     };
     using LayoutFaultHandler = std::function<void(const LayoutFault&)>;
     // Takes each layout fault the window shows after a step, once per fault and app (a fault that stays

@@ -7,40 +7,16 @@
 
 namespace {
 
-struct KnownFault {
-    const char* screen;
-    const char* text; // a part of the fault's description
-};
-
-// Faults the roads reach today, logged rather than failed until they are mended; a fault not listed
-// fails its road.
-constexpr KnownFault kKnownFaults[] = {
-    {"KXSquareViewController", "springMenuButton"},
-    {"KXComicListViewController", "springMenuButton"},
-    {"KXSearchResultsController", "Please input words to search comic or user"},
-    {"KXGameViewController", "KXHoroscopeView"},
-    {"KXDailyViewController", "KXTodayCollectionViewCell"},
-    {"KXDIYViewController", "Hair accessories"},
-    {"KXComicInfoEditTableController", "tagsPopupView"},
-    {"DrawViewController", "materialActionPanel"},
-    {"DrawViewController", "drawOverviewPanel"},
-};
-
-bool known(const RoadApp::LayoutFault& fault) {
-    for (const KnownFault& k : kKnownFaults)
-        if (fault.screen == QLatin1String(k.screen) && fault.description.contains(QString::fromUtf8(k.text)))
-            return true;
-    return false;
-}
-
 const bool installed = [] {
     const bool reportOnly = qgetenv("TESSEL_ROAD_AUDIT") == "report";
     RoadApp::setLayoutFaultHandler([reportOnly](const RoadApp::LayoutFault& fault) {
-        if (reportOnly || known(fault))
-            qWarning().noquote() << "Layout fault on" << fault.screen << ":" << fault.description;
+        if (reportOnly)
+            qWarning().noquote() << "Layout fault on" << fault.screen << ":" << fault.description
+                                 << "(seen in" << fault.shot << ")";
         else
             ADD_FAILURE() << "Layout fault on " << fault.screen.toStdString() << ": "
-                          << fault.description.toStdString();
+                          << fault.description.toStdString() << " (seen in " << fault.shot.toStdString()
+                          << ")";
     });
     return true;
 }();
