@@ -1,6 +1,7 @@
 #include "ui/LayoutAudit.h"
 
 #include "ui/Button.h"
+#include "ui/ElidingLabel.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
@@ -60,8 +61,8 @@ bool isRich(const QLabel* label) {
            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
 }
 
-// Where a label's text lands, in the label's own coordinates.
-QRect labelTextRect(const QLabel* label) {
+// Where a label's text (`text`: what it draws of it) lands, in the label's own coordinates.
+QRect labelTextRect(const QLabel* label, const QString& text) {
     const QFontMetrics fm(label->font());
     QRect box = label->contentsRect();
     const int m = label->margin();
@@ -80,13 +81,12 @@ QRect labelTextRect(const QLabel* label) {
         QTextDocument doc;
         doc.setDefaultFont(label->font());
         doc.setDocumentMargin(0);
-        doc.setHtml(label->text());
+        doc.setHtml(text);
         if (label->wordWrap())
             doc.setTextWidth(box.width());
         const QSize s = doc.size().toSize();
         return QStyle::alignedRect(label->layoutDirection(), align, s, box);
     }
-    const QString text = label->text();
     const int flags = int(align) | (label->wordWrap() ? Qt::TextWordWrap : 0);
     QRect ink = fm.boundingRect(box, flags, text);
     // Spaces around a one-line text ("  Manga  " padding a segment's title) draw nothing.
@@ -268,8 +268,12 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
                     under(w, w->objectName(), seen);
                 continue;
             }
-            ink = labelTextRect(label).translated(origin);
-            elided = text.contains(kEllipsis) && !label->property(kElidesByDesign).toBool();
+            // A label that ends a long text in "…" itself is measured as it draws it.
+            auto* eliding = qobject_cast<ElidingLabel*>(label);
+            if (eliding)
+                text = eliding->shownText();
+            ink = labelTextRect(label, text).translated(origin);
+            elided = text.contains(kEllipsis) && !eliding && !label->property(kElidesByDesign).toBool();
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             text = edit->text().isEmpty() ? edit->placeholderText() : QString();
             if (text.isEmpty()) {

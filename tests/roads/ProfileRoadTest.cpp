@@ -80,10 +80,12 @@ TEST(ProfileRoad, TheUserEditsEveryRowAndTheServerKeepsThem) {
     ASSERT_TRUE(tapProfileRow(app, page, 0, 1));
     modify = app.waitForScreen<ModifyInfoViewController>();
     ASSERT_NE(modify, nullptr);
-    ASSERT_TRUE(profileRetype(app, modify->textField(), QStringLiteral("I draw on \"Sundays\"")));
+    ASSERT_TRUE(
+        profileRetype(app, modify->textField(), QStringLiteral("I draw on \"Sundays\" and read all week")));
     ASSERT_TRUE(app.tap(profileNamed(app, "okBtn")));
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("User"), QStringLiteral("user_edit"), 2));
     ASSERT_EQ(app.waitForScreen<MyInfoViewController>(), page);
+    app.settle(); // the page shows the long introduction in its row (the layout audit looks at it)
 
     // Sex and blood type from their sheets.
     ASSERT_TRUE(tapProfileRow(app, page, 1, 5)) << profileFailure(app, "profile-sex").toStdString();
@@ -134,7 +136,7 @@ TEST(ProfileRoad, TheUserEditsEveryRowAndTheServerKeepsThem) {
 
     const QJsonObject user = RoadPlaces::stateRow(QStringLiteral("users"), RoadApp::kDemoUser);
     EXPECT_EQ(user.value("nickname").toString(), QStringLiteral("Road Deer"));
-    EXPECT_EQ(user.value("intro").toString(), QStringLiteral("I draw on ''Sundays''"));
+    EXPECT_EQ(user.value("intro").toString(), QStringLiteral("I draw on ''Sundays'' and read all week"));
     EXPECT_EQ(user.value("sex").toVariant().toInt(), 1);
     EXPECT_EQ(user.value("blood_type").toString(), QStringLiteral("B"));
     EXPECT_EQ(user.value("birthday").toString(), picked);

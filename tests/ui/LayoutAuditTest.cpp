@@ -1,6 +1,7 @@
 // The layout audit finds what a user would take for a layout fault, and nothing in a sound layout.
 #include "ui/LayoutAudit.h"
 #include "core/AnimationClock.h"
+#include "ui/ElidingLabel.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/RefreshControl.h"
@@ -74,6 +75,22 @@ TEST(LayoutAudit, FindsWhatAUserTakesForAFault) {
          [](QWidget* r) {
              label(r, QStringLiteral("Followed a long way…"), QRect(10, 100, 40, 20))
                  ->setProperty(LayoutAudit::kElidesByDesign, true);
+         },
+         {Kind::CutText}},
+        {"a long value in a label that ends it in an ellipsis itself",
+         [](QWidget* r) {
+             auto* value = new ElidingLabel(r);
+             value->setFont(Fonts::font(QStringLiteral("HelveticaNeue"), 13));
+             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+             value->setText(QStringLiteral("I draw on Sundays and read comics all week long"));
+             value->setGeometry(180, 100, 150, 44);
+         },
+         {}},
+        {"the same value in a plain label, cut at its start",
+         [](QWidget* r) {
+             QLabel* value = label(r, QStringLiteral("I draw on Sundays and read comics all week long"),
+                                   QRect(180, 100, 150, 44));
+             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
          },
          {Kind::CutText}},
         {"a hint longer than its field",
@@ -217,6 +234,19 @@ TEST(LayoutAudit, FindsWhatAUserTakesForAFault) {
             kinds << f.kind;
         EXPECT_EQ(kinds, c.expected) << LayoutAudit::describe(findings).toStdString();
     }
+}
+
+// An eliding label keeps the whole text and shows its start, ending in "…"; a text that fits shows whole.
+TEST(ElidingLabel, ShowsTheStartOfATextTooLongForIt) {
+    ElidingLabel value;
+    value.setFont(Fonts::font(QStringLiteral("HelveticaNeue"), 13));
+    value.resize(150, 44);
+    value.setText(QStringLiteral("I draw on Sundays and read comics all week long"));
+    EXPECT_EQ(value.text(), QStringLiteral("I draw on Sundays and read comics all week long"));
+    EXPECT_TRUE(value.shownText().startsWith(QStringLiteral("I draw"))) << value.shownText().toStdString();
+    EXPECT_TRUE(value.shownText().endsWith(QChar(0x2026))) << value.shownText().toStdString();
+    value.setText(QStringLiteral("Sundays"));
+    EXPECT_EQ(value.shownText(), QStringLiteral("Sundays"));
 }
 
 // The real load-more footer of a list whose rows came after it showed keeps off the rows.
