@@ -8,7 +8,9 @@
 #include "uikit/BaseViewController.h"
 
 #include <QList>
+#include <QPair>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <memory>
 
@@ -58,6 +60,7 @@ class KXMyLabelViewController : public BaseViewController {
     void setUpSeleLabels();
     void setUpTextField();
     QLineEdit* makeTagField(const QString& text);
+    QRect freePlace(QWidget* tag, const QSize& size, int xBound, int yBound);
     void textFieldDidChange(QLineEdit* field);
     void textFieldDidEndEditing(QLineEdit* field);
     void pop();
@@ -73,4 +76,6 @@ class KXMyLabelViewController : public BaseViewController {
     QList<qint64> m_loadedIds;
     QStringList m_loadedCustom;
     QPointer<QLineEdit> m_input;
+    // Where each tag was sent (system tags' buttons, custom tags), while it is on its way there.
+    QList<QPair<QPointer<QWidget>, QRect>> m_places;
 };

@@ -119,6 +119,30 @@ TEST(ProfileRoad, TheUserEditsEveryRowAndTheServerKeepsThem) {
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("User"), QStringLiteral("tag_list"), 1));
     app.settle(9500); // the tags drop in one after another
     ASSERT_TRUE(app.tap(profileNamed(app, "tag_4"))) << profileFailure(app, "profile-tags").toStdString();
+    // Custom tags typed into the input float to a place of their own, clear of the suggested tags (one
+    // used to land under a suggested tag).
+    for (const QString& custom : {QStringLiteral("moons"), QStringLiteral("tea"), QStringLiteral("rain")}) {
+        ASSERT_TRUE(app.tap(tags->inputField())) << profileFailure(app, "profile-tag-input").toStdString();
+        ASSERT_TRUE(app.type(custom));
+        ASSERT_TRUE(app.pressReturn());
+    }
+    app.settle(2500); // they float to their places
+    for (QLineEdit* custom : tags->tagFields()) {
+        if (custom == tags->inputField())
+            continue;
+        const QRect place = custom->geometry();
+        for (QWidget* other : tags->view()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const bool tag =
+                other->objectName().startsWith(QStringLiteral("tag_")) ||
+                (qobject_cast<QLineEdit*>(other) && other != custom && other != tags->inputField());
+            if (tag && other->isVisible())
+                EXPECT_FALSE(place.intersects(other->geometry()))
+                    << custom->text().toStdString() << " lies over the tag "
+                    << (other->objectName().isEmpty() ? qobject_cast<QLineEdit*>(other)->text()
+                                                      : other->objectName())
+                           .toStdString();
+        }
+    }
     ASSERT_TRUE(app.tap(profileNamed(app, "finishClick")));
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("User"), QStringLiteral("save_tag"), 1));
     ASSERT_EQ(app.waitForScreen<MyInfoViewController>(), page);
