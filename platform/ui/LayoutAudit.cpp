@@ -147,11 +147,17 @@ bool paintedAbove(const QWidget* upper, const QWidget* lower) {
 
 // Whether the widget's own painting (a style sheet's background, a veil or a card it paints itself; not
 // its children) hides the area (in root coordinates): half opaque or more over nearly all of it.
-bool paintsOver(const QWidget* cover, const QRect& area, const QWidget* root) {
-    const QRect local(cover->mapFrom(root, area.topLeft()), area.size());
+// What the widget paints itself over the area (in root coordinates), without its children.
+QImage ownPainting(const QWidget* w, const QRect& area, const QWidget* root) {
+    const QRect local(w->mapFrom(root, area.topLeft()), area.size());
     QImage image(local.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    const_cast<QWidget*>(cover)->render(&image, QPoint(), QRegion(local), QWidget::RenderFlags());
+    const_cast<QWidget*>(w)->render(&image, QPoint(), QRegion(local), QWidget::RenderFlags());
+    return image;
+}
+
+bool paintsOver(const QWidget* cover, const QRect& area, const QWidget* root) {
+    const QImage image = ownPainting(cover, area, root);
     qsizetype hidden = 0;
     for (int y = 0; y < image.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -159,6 +165,18 @@ bool paintsOver(const QWidget* cover, const QRect& area, const QWidget* root) {
             hidden += qAlpha(line[x]) >= 128;
     }
     return hidden * 10 >= qsizetype(image.width()) * image.height() * 9;
+}
+
+// Whether the widget paints anything of its own over the area (an untitled button: its background).
+bool paintsIn(const QWidget* w, const QRect& area, const QWidget* root) {
+    const QImage image = ownPainting(w, area, root);
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) >= 32)
+                return true;
+    }
+    return false;
 }
 
 // Whether the text widget lies under a widget painted above it that hides the whole area: one that
@@ -288,7 +306,10 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
         } else if (auto* button = qobject_cast<QAbstractButton*>(w); button && !qobject_cast<Button*>(w)) {
             text = button->text();
             if (text.isEmpty()) {
-                under(w, w->objectName(), seen);
+                // An untitled button is content only where it draws (a clear one over a whole row is not).
+                const QRect shared = seen & statusBar;
+                if (!shared.isEmpty() && paintsIn(w, shared, root))
+                    under(w, w->objectName(), seen);
                 continue;
             }
             // A button that shrinks its title to fit is measured as it draws it; it elides what still

@@ -176,6 +176,17 @@ TEST(LayoutAudit, FindsWhatAUserTakesForAFault) {
         {"a text under the status bar",
          [](QWidget* r) { label(r, QStringLiteral("Shop"), QRect(10, 5, 80, 20)); },
          {Kind::UnderStatusBar}},
+        {"an untitled button drawn under the status bar",
+         [](QWidget* r) { (new QPushButton(r))->setGeometry(10, 0, 80, 30); },
+         {Kind::UnderStatusBar}},
+        {"a clear untitled button over a row that reaches under the status bar",
+         [](QWidget* r) {
+             auto* clear = new QPushButton(r);
+             clear->setFlat(true);
+             clear->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+             clear->setGeometry(0, 0, 375, 400);
+         },
+         {}},
         {"a text padded with spaces wider than its label",
          [](QWidget* r) {
              QLabel* l = label(r, QStringLiteral("    Manga    "), QRect(10, 100, 60, 20));
