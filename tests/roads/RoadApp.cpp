@@ -190,21 +190,8 @@ bool RoadApp::launchSignedIn(qint64 userId) {
         return false;
     }
     launchFresh();
-    // The intro: swipe to its last page and tap the enter button there.
-    KXIntroView* intro = nullptr;
-    if (!waitUntil([this, &intro] { return (intro = window()->findChild<KXIntroView*>()) != nullptr; })) {
-        m_failure = QStringLiteral("the intro never showed");
+    if (!passIntro())
         return false;
-    }
-    const QRect bounds = window()->rect();
-    for (int page = 0; page < 8 && intro->enterButton() && !isOnScreen(intro->enterButton()); ++page) {
-        dragPoints(QPoint(bounds.width() * 4 / 5, bounds.height() / 2),
-                   QPoint(bounds.width() / 5, bounds.height() / 2));
-        settle(400);
-    }
-    if (!tap(intro->enterButton()))
-        return false;
-    settle(800);
     // The registration start screen, then the sign-in screen with phone and password.
     if (!waitUntil([this] { return UiDriver::findWidget(window(), QStringLiteral("goLoginButton")); }))
         return m_failure = QStringLiteral("no registration start screen"), false;
@@ -228,6 +215,25 @@ bool RoadApp::launchSignedIn(qint64 userId) {
                    15000))
         return m_failure = QStringLiteral("the tab bar never showed after signing in"), false;
     settle();
+    return true;
+}
+
+bool RoadApp::passIntro() {
+    // The intro: swipe to its last page and tap the enter button there.
+    KXIntroView* intro = nullptr;
+    if (!waitUntil([this, &intro] { return (intro = window()->findChild<KXIntroView*>()) != nullptr; })) {
+        m_failure = QStringLiteral("the intro never showed");
+        return false;
+    }
+    const QRect bounds = window()->rect();
+    for (int page = 0; page < 8 && intro->enterButton() && !isOnScreen(intro->enterButton()); ++page) {
+        dragPoints(QPoint(bounds.width() * 4 / 5, bounds.height() / 2),
+                   QPoint(bounds.width() / 5, bounds.height() / 2));
+        settle(400);
+    }
+    if (!tap(intro->enterButton()))
+        return false;
+    settle(800);
     return true;
 }
 

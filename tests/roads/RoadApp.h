@@ -70,6 +70,9 @@ class RoadApp {
     // A returning user, signed in on the server (a session of its own) and on the device, on the
     // running version: the launch ends on the tab bar once the profile came.
     bool launchSignedIn(qint64 userId = kDemoUser);
+    // After launchFresh: swipes through the intro and taps its enter button, as a new user does; the
+    // registration start screen comes next.
+    bool passIntro();
     // Quits the app (the delegate and its window go) and starts it again on the same home, as a
     // user who closes and reopens the app; true once the tab bar shows again.
     bool relaunch();
