@@ -354,23 +354,50 @@ QStringList RoadApp::textsOnScreen() const {
     return texts;
 }
 
-QStringList RoadApp::readerTexts(H5ViewController* reader, const QString& selector) {
+QJsonValue RoadApp::evaluateInReader(H5ViewController* reader, const QString& script) {
     if (!reader || !reader->webView())
         return {};
-    const QString script =
-        QStringLiteral("Array.prototype.map.call(document.querySelectorAll(%1), function (e) {"
-                       " return e.textContent; })")
-            .arg(QString::fromUtf8(QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact))
-                     .mid(1)
-                     .chopped(1));
     auto answer = std::make_shared<std::optional<QJsonValue>>();
     reader->webView()->evaluateJavaScript(
         script, [answer](const QJsonValue& result, std::optional<KXError>) { *answer = result; });
     waitUntil([answer] { return answer->has_value(); }, 5000);
+    return answer->has_value() ? **answer : QJsonValue();
+}
+
+namespace {
+
+// A selector as a script's string literal.
+QString scriptString(const QString& text) {
+    return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
+        .mid(1)
+        .chopped(1);
+}
+
+} // namespace
+
+QStringList RoadApp::readerTexts(H5ViewController* reader, const QString& selector) {
+    const QString script =
+        QStringLiteral("Array.prototype.map.call(document.querySelectorAll(%1), function (e) {"
+                       " return e.textContent; })")
+            .arg(scriptString(selector));
     QStringList texts;
-    if (answer->has_value())
-        for (const QJsonValue v : (**answer).toArray())
-            texts.append(v.toString());
+    for (const QJsonValue v : evaluateInReader(reader, script).toArray())
+        texts.append(v.toString());
+    return texts;
+}
+
+QStringList RoadApp::readerCutTexts(H5ViewController* reader, const QString& selector) {
+    // The text's own extent (a range over its characters) against the box that clips it.
+    const QString script =
+        QStringLiteral("Array.prototype.filter.call(document.querySelectorAll(%1), function (e) {"
+                       " var range = document.createRange(); range.selectNodeContents(e);"
+                       " var text = range.getBoundingClientRect(), box = e.getBoundingClientRect();"
+                       " return text.width > box.width + 0.5 || text.height > box.height + 0.5;"
+                       "}).map(function (e) { return e.textContent; })")
+            .arg(scriptString(selector));
+    QStringList texts;
+    for (const QJsonValue v : evaluateInReader(reader, script).toArray())
+        texts.append(v.toString());
     return texts;
 }
 

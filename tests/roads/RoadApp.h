@@ -25,6 +25,7 @@
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
+#include <QJsonValue>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -118,6 +119,9 @@ class RoadApp {
     // The texts of the elements a CSS selector finds in the reader's page (what the page itself draws:
     // its tags, counters), in page order; empty when the page has none or does not answer.
     QStringList readerTexts(H5ViewController* reader, const QString& selector);
+    // The texts of the reader page's elements a selector finds whose text its box cuts (the text drawn
+    // wider or taller than the box lets show), in page order.
+    QStringList readerCutTexts(H5ViewController* reader, const QString& selector);
     // Every widget of the type on screen, in the window's child order.
     template <class W> QList<W*> onScreen() const {
         QList<W*> out;
@@ -195,6 +199,7 @@ class RoadApp {
 
   private:
     void prepareHome();
+    QJsonValue evaluateInReader(H5ViewController* reader, const QString& script);
     void auditLayout();
 
     std::unique_ptr<AppDelegate> m_delegate;
