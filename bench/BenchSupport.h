@@ -1,5 +1,8 @@
 #pragma once
-// Small pieces the benchmark binaries share: the platform they draw on and a drawn test picture.
+// Small pieces the benchmark binaries share: the user's folders of their own, the platform they draw
+// on and a drawn test picture.
+#include "support/PrivateUserFolders.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -7,6 +10,13 @@
 #include <QPainter>
 
 namespace BenchSupport {
+
+// The first thing of every benchmark's main, kept until it returns: the user's folders moved to a
+// temporary folder of the process (tests/support/PrivateUserFolders.h) and the file secret store, so
+// a run writes nothing into the desktop user's home, pictures or keyring.
+struct UserFolders : TestSupport::PrivateUserFolders {
+    UserFolders() { qputenv("TESSEL_SECRETS", "file"); }
+};
 
 // Offscreen unless QT_QPA_PLATFORM names another platform; before the application is made.
 inline void useOffscreenByDefault() {

@@ -53,7 +53,9 @@
 //   reset_pwd, forgot; (handlers/AccountLinkHandlers.cpp) bind_account, unbind_account, account_list,
 //   verify_mobile, unlink_mobile, change_email, unlink_email. Sign-ins issue a fresh install token bound
 //   to the user; the "accounts" table holds social accounts; an SMS check code is kept as state value
-//   "check_code:<phone>", a phone verification code as "verify_mobile:<user id>" ({mobile, code}).
+//   "check_code:<phone>", a phone verification code as "verify_mobile:<user id>" ({mobile, code}). No SMS
+//   goes out: each code is logged with its phone ("Test server: SMS code <code> for <phone> ..."), which
+//   `scripts/run` leaves on the terminal.
 //
 // Tests start it in-process on a free port:
 //       TestServer server;  ASSERT_TRUE(server.start());

@@ -245,7 +245,10 @@ KXSearchResultsController::RowKind KXSearchResultsController::rowKind() const {
         return !m_comics.isEmpty()        ? RowKind::Comics
                : !m_hotKeywords.isEmpty() ? RowKind::Keywords
                                           : RowKind::None;
-    return !m_users.isEmpty() ? RowKind::Users : !m_hotUsers.isEmpty() ? RowKind::Recommended : RowKind::None;
+    // Recommended users only before a search: under a keyword they would read as its results.
+    if (!m_users.isEmpty())
+        return RowKind::Users;
+    return m_keyWord.isEmpty() && !m_hotUsers.isEmpty() ? RowKind::Recommended : RowKind::None;
 }
 
 int KXSearchResultsController::numberOfRowsInSection(TableView*, int) {

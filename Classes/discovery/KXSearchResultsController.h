@@ -1,8 +1,9 @@
 #pragma once
 // Search of comics and users. Before a search the comic segment lists the server's hot keywords and
 // the user segment its recommended users; after one each segment lists its results, comics page by
-// page. A new keyword starts paging again; a reply to an older keyword is dropped; the end of the
-// comic results is told once ("That's all.").
+// page (the hot keywords stay under a keyword that found no comic; users found for none leave the user
+// segment empty, so no recommended user passes for a result). A new keyword starts paging again; a
+// reply to an older keyword is dropped; the end of the comic results is told once ("That's all.").
 #include "discovery/KXDiscoveryLogic.h"
 #include "store/JSComic.h"
 #include "store/JSKeyWord.h"

@@ -196,8 +196,9 @@ void KXMItemDetailViewController::buildBar() {
     m_bar->raise();
     const JSMItem none;
     const JSMItem& item = m_item ? *m_item : none;
-    const bool open =
-        item.item_exnum.value_or(0) < item.item_totalnum.value_or(0) && item.left_time.value_or(0) >= 1;
+    // An exchange the countdown closed stays closed, whatever the record's own seconds say.
+    const bool open = item.item_exnum.value_or(0) < item.item_totalnum.value_or(0) &&
+                      item.left_time.value_or(0) >= 1 && !m_countdownEnded;
     m_button->setEnabled(open);
     m_button->setBackgroundColor(open ? accent() : grey());
     const qint64 type = item.item_type.value_or(0);
@@ -219,6 +220,7 @@ void KXMItemDetailViewController::buildBar() {
 
 void KXMItemDetailViewController::countDown() {
     if (m_leftTime < 1) {
+        m_countdownEnded = true;
         m_button->setBackgroundColor(grey());
         m_button->setEnabled(false);
         return;

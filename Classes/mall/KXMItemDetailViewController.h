@@ -93,6 +93,8 @@ class KXMItemDetailViewController : public BaseViewController,
     qint64 m_leftTime = 0;
     // Whether the opener counted the remaining seconds for this screen (else the record's own count).
     bool m_leftTimeHanded = false;
+    // The countdown reached 0: the bar, rebuilt on a resize or a record, keeps the button closed.
+    bool m_countdownEnded = false;
     QList<std::shared_ptr<JSMItem>> m_relative;
     TableView* m_table = nullptr;
     QPointer<KXMallDescription> m_description;

@@ -1,9 +1,9 @@
 #pragma once
 // The goods of one mall item type, page by page (an empty page ends the list; the next pull at the
-// bottom says "That's all." once), with the coins the home read and the switch "See I Can Exchange"
-// that narrows the list to what the user can exchange and starts it afresh. The limited exchange
-// (type 0) shows the home's countdown header over its goods and counts the seconds it was handed on
-// its own clock timer for the details it opens. A good opens its detail.
+// bottom says "That's all." once), with the coins the home read (then the account's as they change) and
+// the switch "See I Can Exchange" that narrows the list to what the user can exchange and starts it
+// afresh. The limited exchange (type 0) shows the home's countdown header over its goods and counts the
+// seconds it was handed on its own clock timer for the details it opens. A good opens its detail.
 #include "ui/CollectionView.h"
 #include "uikit/BaseViewController.h"
 #include "uikit/KXListPaging.h"

@@ -1,9 +1,13 @@
 #include "mall/KXMallViewController.h"
 
+#include "account/KXAccountManager.h"
 #include "api/KXAPI.h"
 #include "core/ClockTimer.h"
 #include "core/Localization.h"
+#include "core/NotificationCenter.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXNumber.h"
+#include "foundation/Settings.h"
 #include "mall/KXMItemCollectionHeaderView.h"
 #include "mall/KXMallBar.h"
 #include "mall/KXMallClassifyController.h"
@@ -11,6 +15,7 @@
 #include "mall/KXMallLook.h"
 #include "mall/KXMallStripCells.h"
 #include "store/JSMItem.h"
+#include "store/JSUserProfile.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -101,7 +106,18 @@ void KXMallViewController::viewDidLoad() {
     layout();
     // The content starts below the bar over the grid's top.
     m_collection->setContentOffset(QPointF(0, -KXMItemCollectionHeaderView::headerViewHeight()));
+    // The coins are the account's: an order, a claim or a game elsewhere shows here at once.
+    NotificationCenter::defaultCenter().addObserver(this, KXFoundationNotification::UserProfileChanged,
+                                                    [this](const Notification&) { showCoins(); });
     load();
+}
+
+void KXMallViewController::showCoins() {
+    const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile();
+    if (!m_isLoaded || !profile || !profile->coins)
+        return;
+    m_myGlod = *profile->coins;
+    m_coins->setText(QString::number(m_myGlod));
 }
 
 void KXMallViewController::buildTopBar() {
@@ -202,6 +218,8 @@ void KXMallViewController::load() {
             m_leftTime = KXNumber::integerValue(data.value(QStringLiteral("left_time")));
             m_myGlod = KXNumber::integerValue(data.value(QStringLiteral("my_gold")));
             m_coins->setText(QString::number(m_myGlod));
+            // The server's count is the account's too (which the label then follows).
+            KXAccountManager::sharedManager().updateAssetsforCoins(QJsonValue(m_myGlod));
             startCountDown();
             m_collection->reloadData();
         },

@@ -2,9 +2,11 @@
 // The mall's home, the root of its navigation stack: the user's coins with the way to the exchange
 // records, then four sections of goods: the limited exchange under its countdown header, the strip of
 // item types, the recommended goods and the latest goods, above the disclaimer footer. It loads once
-// per opening, only for a signed-in user (anyone else sees a sign-in prompt and nothing is asked), and
-// counts the limited exchange's seconds on its own clock timer for the header and for the screens it
-// opens (a type's goods, a good's detail). The left button closes the mall, the right one goes home.
+// per opening, only for a signed-in user (anyone else sees a sign-in prompt and nothing is asked); its
+// "My Coins" is the account's balance (the load's "my_gold" goes to the account), following every change
+// of it. It counts the limited exchange's seconds on its own clock timer for the header and for the
+// screens it opens (a type's goods, a good's detail). The left button closes the mall, the right one goes
+// home.
 #include "account/KXLoginViewController.h"
 #include "ui/CollectionView.h"
 #include "uikit/BaseViewController.h"
@@ -77,6 +79,8 @@ class KXMallViewController : public BaseViewController,
     void buildTopBar();
     void buildPrompt();
     void load();
+    // "My Coins" shows the account's balance once the home has loaded.
+    void showCoins();
     void tick();
     void layout();
     bool eventFilter(QObject* watched, QEvent* event) override;

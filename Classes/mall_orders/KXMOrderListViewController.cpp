@@ -1,5 +1,6 @@
 #include "mall_orders/KXMOrderListViewController.h"
 
+#include "account/KXAccountManager.h"
 #include "account/KXTextField.h"
 #include "api/KXAPI.h"
 #include "core/Localization.h"
@@ -169,7 +170,13 @@ void KXMOrderListViewController::send() {
     KXProgressHUD::showActivityWithMessage(QString());
     KXAPI::getMallExchangeBackInfoParameter(
         request->parameters,
-        {[](std::shared_ptr<JSOrderBackInfo>, std::optional<KXError>) { KXProgressHUD::hide(); },
+        {[](std::shared_ptr<JSOrderBackInfo> info, std::optional<KXError> error) {
+             KXProgressHUD::hide();
+             // The server's balance after the order is the account's: every screen showing coins
+             // follows it, whether or not the form is still there.
+             if (!error && info && info->order_id && !info->order_id->isEmpty() && info->left_gold)
+                 KXAccountManager::sharedManager().updateAssetsforCoins(QJsonValue(*info->left_gold));
+         },
          [this](std::shared_ptr<JSOrderBackInfo> info, std::optional<KXError> error) {
              if (error) {
                  setSending(false);

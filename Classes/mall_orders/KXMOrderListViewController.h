@@ -5,7 +5,8 @@
 // held; "Submit Order" checks the input (KXOrderRules), asks for confirmation and sends ShopItem
 // exg_item. While the order runs the button is disabled under the activity HUD, so it goes once; a
 // shipped good without an address is refused before anything is sent. The result replaces the form in
-// the navigation stack ("MallExcahngeSecceedSugue"). The order never touches the locally kept coins.
+// the navigation stack ("MallExcahngeSecceedSugue"). The balance the server answers (left_gold) becomes
+// the account's, which every screen showing coins follows.
 // Opened with the good (KXMallOrderReceiver) and the user (KXUserReceiver).
 #include "mall_orders/KXAddressViewModel.h"
 #include "mall_orders/KXMallOrderCells.h"

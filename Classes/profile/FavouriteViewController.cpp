@@ -120,10 +120,14 @@ void FavouriteViewController::loadFavouriteComicList(std::optional<KXListPaging:
             }
             // The end counts the page's comics only; its cloud comics ride along.
             self->m_paging.arrived(request, comics.size());
-            if (request.refresh || !self->m_comics)
+            if (request.refresh || !self->m_comics) {
                 self->m_comics = QList<std::shared_ptr<JSComic>>();
+                self->m_cloudComics.clear();
+            }
             self->m_comics->append(comics);
             self->m_comics->append(cloud);
+            for (const std::shared_ptr<JSComic>& comic : std::as_const(cloud))
+                self->m_cloudComics.insert(comic.get());
             self->reloadData();
         },
         parameters, {QStringLiteral("page"), QStringLiteral("pagesize")}, this);
@@ -197,30 +201,45 @@ void FavouriteViewController::removeComicFromFavorites(const IndexPath& indexPat
     const int row = indexPath.row;
     if (m_table)
         m_table->reloadData();
+    // What the server accepted reaches the profile even when the list is gone.
+    auto model = [comic](std::optional<KXError> error) {
+        if (error)
+            return;
+        comic->has_favorite = 0;
+        if (const auto profile = Settings::getUserProfile())
+            profile->favorite_count = profile->favorite_count.value_or(0) - 1;
+        NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
+    };
     QPointer<FavouriteViewController> self = this;
-    KXAPI::updateComicStauts(
-        QStringLiteral("?m=Api&c=Comic&a=favorite_remove"),
-        {{QStringLiteral("comic_id"), QString::number(comic->comicId())}},
-        {[comic](auto, auto, std::optional<KXError> error) {
-             if (error)
-                 return;
-             comic->has_favorite = 0;
-             if (const auto profile = Settings::getUserProfile())
-                 profile->favorite_count = profile->favorite_count.value_or(0) - 1;
-             NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
-         },
-         [self, comic, row](auto, auto, std::optional<KXError> error) {
-             if (!error || !self)
-                 return;
-             KXUtil::showAlertToastWithMessage(error->localizedDescription);
-             // The comic is still a favourite: it comes back where it was.
-             if (self->m_comics) {
-                 self->m_comics->insert(std::min<qsizetype>(row, self->m_comics->size()), comic);
-                 if (self->m_table)
-                     self->m_table->reloadData();
-             }
-         }},
-        this);
+    auto screen = [self, comic, row](std::optional<KXError> error) {
+        if (!error || !self)
+            return;
+        KXUtil::showAlertToastWithMessage(error->localizedDescription);
+        // The comic is still a favourite: it comes back where it was.
+        if (self->m_comics) {
+            self->m_comics->insert(std::min<qsizetype>(row, self->m_comics->size()), comic);
+            if (self->m_table)
+                self->m_table->reloadData();
+        }
+    };
+    const QVariantMap parameters{{QStringLiteral("comic_id"), QString::number(comic->comicId())}};
+    // A cloud comic's favourite is kept apart on the server and has its own removal.
+    if (m_cloudComics.contains(comic.get())) {
+        m_cloudComics.remove(comic.get());
+        KXAPI::CloundComicUnFavorite(parameters,
+                                     {[model](auto, std::optional<KXError> error) { model(error); },
+                                      [screen, self, comic](auto, std::optional<KXError> error) {
+                                          if (error && self)
+                                              self->m_cloudComics.insert(comic.get());
+                                          screen(error);
+                                      }},
+                                     this);
+        return;
+    }
+    KXAPI::updateComicStauts(QStringLiteral("?m=Api&c=Comic&a=favorite_remove"), parameters,
+                             {[model](auto, auto, std::optional<KXError> error) { model(error); },
+                              [screen](auto, auto, std::optional<KXError> error) { screen(error); }},
+                             this);
 }
 
 void FavouriteViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {

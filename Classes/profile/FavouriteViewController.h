@@ -3,7 +3,8 @@
 // ten comics a page plus the cloud comics of that page, further pages as the user drags past the
 // end, pull-down refresh from page 1 (the rows stay until its reply). A tap opens the reader
 // ("showMangaScreen") or, for a cloud comic, the cloud-comic page; a swipe removes the comic at once
-// and asks the server, and a refused removal puts the row back. An empty list shows the
+// and asks the server (a cloud comic through the cloud removal), and a refused removal puts the row
+// back. An empty list shows the
 // empty-state row ("空虚的收藏夹"); before the first reply the table has no rows.
 #include "uikit/BaseViewController.h"
 #include "uikit/KXListPaging.h"
@@ -13,6 +14,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <memory>
 #include <optional>
 
@@ -72,6 +74,8 @@ class FavouriteViewController : public BaseViewController,
     QPointer<RefreshControl> m_refresh;
     KXListPaging m_paging{kPageSize};
     std::optional<QList<std::shared_ptr<JSComic>>> m_comics;
+    // The rows that came as the page's cloud comics (their removal is the cloud action).
+    QSet<const JSComic*> m_cloudComics;
     std::shared_ptr<JSComic> m_selectedModel;
     std::optional<IndexPath> m_selectedIndexPath;
 };

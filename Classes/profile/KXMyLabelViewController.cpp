@@ -17,6 +17,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/ViewAnimation.h"
 #include "uikit/KXAppImage.h"
+#include "uikit/KXProgressHUD.h"
 #include "uikit/KXUtilUI.h"
 
 #include <QEvent>
@@ -52,6 +53,12 @@ const QStringList& KXMyLabelViewController::colors() {
 
 KXMyLabelViewController::KXMyLabelViewController(QObject* parent) : BaseViewController(parent) {
     setObjectName(KXProfileEditScreens::kMyLabelViewController);
+}
+
+KXMyLabelViewController::~KXMyLabelViewController() {
+    // Gone while Finish waited for the list: its reply will not take the spinner away.
+    if (m_finishPending)
+        KXProgressHUD::hide();
 }
 
 QList<Button*> KXMyLabelViewController::buttonArray() const {
@@ -93,14 +100,21 @@ void KXMyLabelViewController::viewWillDisappear(bool animated) {
 }
 
 void KXMyLabelViewController::getLabelData() {
-    if (m_userId <= 0)
+    if (m_userId <= 0 || m_loading)
         return; // nobody signed in: nothing to load, so nothing is ever saved
+    m_loading = true;
     QPointer<KXMyLabelViewController> self(this);
     KXAPI::getUserLabels(
         [self](QList<std::shared_ptr<JSLabel>> labels, QJsonValue custom, std::optional<KXError> error) {
             if (!self)
                 return;
+            self->m_loading = false;
+            const bool finishing = self->m_finishPending;
+            self->m_finishPending = false;
+            if (finishing)
+                KXProgressHUD::hide();
             if (error) {
+                // A Finish that waited stays on the screen with what the user picked.
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
                 return;
             }
@@ -117,6 +131,8 @@ void KXMyLabelViewController::getLabelData() {
             // A reply after the view appeared is laid out now.
             if (self->m_appeared)
                 self->layOutLoaded();
+            if (finishing)
+                self->finishClick();
         },
         {{QStringLiteral("user_id"), m_userId}}, this);
 }
@@ -176,17 +192,7 @@ QLineEdit* KXMyLabelViewController::makeTagField(const QString& text) {
     auto* field = new QLineEdit(text, view());
     field->setFont(Fonts::font("HelveticaNeue-Light", 15));
     field->setStyleSheet(kFieldStyle.arg(randomColor()));
-    auto* clear = new Button(Button::Type::Custom, field);
-    clear->setObjectName(QStringLiteral("clearTag"));
-    clear->setTitle(QStringLiteral("×"));
-    clear->setTitleColor(Qt::white);
-    QPointer<QLineEdit> guard(field);
-    connect(clear, &Button::clicked, this, [guard] {
-        if (guard)
-            guard->deleteLater(); // the field goes, and its tag with it
-        if (guard)
-            guard->hide();
-    });
+    addClearButton(field);
     auto* pan = new PanGestureRecognizer(field);
     pan->addTarget([field](GestureRecognizer* gesture) {
         if (gesture->state() != GestureRecognizer::State::Ended &&
@@ -197,8 +203,38 @@ QLineEdit* KXMyLabelViewController::makeTagField(const QString& text) {
     });
     connect(field, &QLineEdit::textEdited, this, [this, field] { textFieldDidChange(field); });
     connect(field, &QLineEdit::editingFinished, this, [this, field] { textFieldDidEndEditing(field); });
-    field->installEventFilter(this);
     return field;
+}
+
+void KXMyLabelViewController::addClearButton(QLineEdit* field) {
+    auto* clear = new Button(Button::Type::Custom, field);
+    clear->setObjectName(QStringLiteral("clearTag"));
+    clear->setTitle(QStringLiteral("×"));
+    clear->setTitleColor(Qt::white);
+    // On the tag's colour, not the page's grey that the page's style sheet hands every child.
+    clear->setStyleSheet(QStringLiteral("background: transparent;"));
+    // The text stops short of the button.
+    field->setTextMargins(0, 0, kClearSide, 0);
+    QPointer<QLineEdit> guard(field);
+    connect(clear, &Button::clicked, this, [guard] {
+        if (guard)
+            guard->deleteLater(); // the field goes, and its tag with it
+        if (guard)
+            guard->hide();
+    });
+    // The field grows and moves in animations: the button follows its right end (eventFilter).
+    field->installEventFilter(this);
+    placeClearButton(field);
+    clear->show();
+}
+
+void KXMyLabelViewController::placeClearButton(QLineEdit* field) {
+    auto* clear = field->findChild<Button*>(QStringLiteral("clearTag"), Qt::FindDirectChildrenOnly);
+    if (!clear)
+        return;
+    // At the right end inside the rounded border, centred on the height.
+    const int side = qMin(kClearSide, field->height());
+    clear->setGeometry(field->width() - side - 3, (field->height() - side) / 2, side, side);
 }
 
 void KXMyLabelViewController::setUpSeleLabels() {
@@ -271,6 +307,7 @@ void KXMyLabelViewController::textFieldDidEndEditing(QLineEdit* field) {
     field->setObjectName(QString());
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     field->setStyleSheet(kFieldStyle.arg(randomColor()));
+    addClearButton(field);
     QWidget* page = view();
     const int width = qMax(field->width(), 80);
     const QRect place = freePlace(field, QSize(width, 30), page->width() - width, page->height() / 2 - 30);
@@ -311,6 +348,9 @@ QRect KXMyLabelViewController::freePlace(QWidget* tag, const QSize& size, int xB
 }
 
 bool KXMyLabelViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        if (auto* field = qobject_cast<QLineEdit*>(watched))
+            placeClearButton(field);
     if (watched == view() && event->type() == QEvent::MouseButtonPress) {
         if (QWidget* focused = view()->focusWidget())
             focused->clearFocus();
@@ -400,12 +440,30 @@ void KXMyLabelViewController::saveLabelData() {
 }
 
 void KXMyLabelViewController::finishClick() {
+    if (!m_loaded && !customTags().isEmpty()) {
+        // Tags typed before the list came: the save needs the list (it would drop the tags the user
+        // has), so Finish waits for it, asking again after a failed load.
+        if (m_finishPending)
+            return;
+        m_finishPending = true;
+        KXProgressHUD::show();
+        getLabelData();
+        if (!m_loading) { // nobody signed in: nothing can be saved
+            m_finishPending = false;
+            KXProgressHUD::hide();
+            pop();
+        }
+        return;
+    }
     saveLabelData();
     pop();
 }
 
 void KXMyLabelViewController::turnBack() {
-    if (!m_loaded || !hasChanged()) {
+    if (m_finishPending)
+        return;
+    const bool earlyPicks = !m_loaded && !customTags().isEmpty();
+    if (!earlyPicks && (!m_loaded || !hasChanged())) {
         pop();
         return;
     }
@@ -414,8 +472,7 @@ void KXMyLabelViewController::turnBack() {
                           KXLocalizedString("Cancel"), {KXLocalizedString("OK")}, [self](int index) {
                               if (index != 1 || !self)
                                   return;
-                              self->saveLabelData();
-                              self->pop();
+                              self->finishClick();
                           });
 }
 

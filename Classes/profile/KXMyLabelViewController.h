@@ -4,7 +4,9 @@
 // be dragged, and the "+自定义" field in the middle makes new ones (15 characters at most, no comma).
 // The choice is sent with User/save_tag ("sys_tag": the chosen ids in the order chosen, "custom_tag":
 // the texts, each joined by ",") only after the tags loaded and only when it changed: Finish saves and
-// leaves, Back asks first ("Labels have changed"). A saved choice is written into the shared profile.
+// leaves, Back asks first ("Labels have changed"). Tags typed before the list came are kept: Finish
+// then waits for the list (asking again after a failed load) before it saves. A saved choice is
+// written into the shared profile.
 #include "uikit/BaseViewController.h"
 
 #include <QList>
@@ -23,9 +25,11 @@ class KXMyLabelViewController : public BaseViewController {
   public:
     static constexpr int kFirstTagButton = 100;
     static constexpr int kFirstCustomTag = 1000;
+    static constexpr int kClearSide = 24;
     static const QStringList& colors();
 
     explicit KXMyLabelViewController(QObject* parent = nullptr);
+    ~KXMyLabelViewController() override;
 
     qint64 userId() const { return m_userId; }
     QList<std::shared_ptr<JSLabel>> labelArray() const { return m_labelArray; }
@@ -61,6 +65,9 @@ class KXMyLabelViewController : public BaseViewController {
     void setUpTextField();
     QLineEdit* makeTagField(const QString& text);
     QRect freePlace(QWidget* tag, const QSize& size, int xBound, int yBound);
+    // Every custom tag has its × at its right end, which takes the tag away.
+    void addClearButton(QLineEdit* field);
+    void placeClearButton(QLineEdit* field);
     void textFieldDidChange(QLineEdit* field);
     void textFieldDidEndEditing(QLineEdit* field);
     void pop();
@@ -71,6 +78,9 @@ class KXMyLabelViewController : public BaseViewController {
     QList<QPointer<Button>> m_buttonArray;
     int m_flag = -1;
     bool m_loaded = false;
+    bool m_loading = false;
+    // Finish came before the list: the save follows the list's arrival.
+    bool m_finishPending = false;
     bool m_appeared = false;
     bool m_laidOut = false;
     QList<qint64> m_loadedIds;

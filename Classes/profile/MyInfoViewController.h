@@ -103,6 +103,10 @@ class MyInfoViewController : public BaseViewController,
     void edit(const QVariantMap& parameters, std::function<void()> written, bool notify);
     void startAreaLookup();
     void getMyAvatarDecorate();
+    // user_edit_avatar with the key, the profile and the notifications; the page's part only while
+    // it lives.
+    static void sendAvatar(const QString& key, std::shared_ptr<JSUserProfile> profile,
+                           QPointer<MyInfoViewController> page);
 
     std::shared_ptr<JSUserProfile> m_userProfile;
     QList<QStringList> m_titles;

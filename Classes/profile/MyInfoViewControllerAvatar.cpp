@@ -79,28 +79,33 @@ void MyInfoViewController::photoEditorDidCancel(PhotoEditViewController* editor)
 void MyInfoViewController::uploadAvatar(const QImage& image) {
     const QByteArray data = KXAvatarCrop::jpegData(image);
     KXLog("imageData %@", double(data.size()) / 1024.0);
+    // An upload that ends after the user left the page still becomes the avatar: the server is told
+    // and the profile changes; only what the page shows needs the page.
     QPointer<MyInfoViewController> self(this);
-    KXUploadManager::uploadUserAvatarWith(data, [self](const QJsonObject& reply,
-                                                       std::optional<KXError> error) {
-        if (!self)
-            return;
+    auto profile = m_userProfile;
+    KXUploadManager::uploadUserAvatarWith(data, [self, profile](const QJsonObject& reply,
+                                                                std::optional<KXError> error) {
         const QString key = reply.value(QStringLiteral("key")).toString();
         if (error || key.isEmpty()) {
             KXUtil::showAlertToastWithMessage(error ? error->localizedDescription
                                                     : KXLocalizedString("Upload failed, please try again!"));
             return;
         }
-        self->m_imagePath = key;
-        self->updateAvatarWith(key);
+        if (self)
+            self->m_imagePath = key;
+        sendAvatar(key, profile, self);
     });
 }
 
 void MyInfoViewController::updateAvatarWith(const QString& key) {
-    QPointer<MyInfoViewController> self(this);
-    auto profile = m_userProfile;
+    sendAvatar(key, m_userProfile, this);
+}
+
+void MyInfoViewController::sendAvatar(const QString& key, std::shared_ptr<JSUserProfile> profile,
+                                      QPointer<MyInfoViewController> page) {
     KXAPI::updateUserAvatarWithParameter(
         {{QStringLiteral("avatar"), key}, {QStringLiteral("version"), 1}},
-        [self, profile, key](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement> reward,
+        [page, profile, key](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement> reward,
                              std::optional<KXError> error) {
             if (error) {
                 KXUtil::showAlertToastWithMessage(error->localizedDescription);
@@ -111,13 +116,13 @@ void MyInfoViewController::updateAvatarWith(const QString& key) {
             if (profile)
                 profile->avatar = key;
             center.post(KXFoundationNotification::UserProfileChanged);
-            if (!self)
+            if (!page)
                 return;
-            self->m_imagePath.clear();
+            page->m_imagePath.clear();
             if (auto animation = KXRewardAnimationObject::initWithAchievement(reward)) {
-                QWidget* page = self->view();
-                animation->showAnimationInView(page, QRectF(page->rect()).center(), 0);
+                QWidget* view = page->view();
+                animation->showAnimationInView(view, QRectF(view->rect()).center(), 0);
             }
-            self->initSubviews();
+            page->initSubviews();
         });
 }

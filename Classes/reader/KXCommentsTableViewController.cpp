@@ -162,6 +162,10 @@ void KXCommentsTableViewController::viewDidDisappear(bool animated) {
         [this, navigation]() {
             if (navigation && navigation->viewControllers().contains(this))
                 return; // covered by a pushed screen, not left
+            // Left before its first page came, the list knows nothing of the comments: the opener
+            // keeps what it shows.
+            if (!m_firstPageArrived)
+                return;
             *m_handedBack = {true, m_commentArray, m_commentCount};
             if (auto* opener = dynamic_cast<KXCommentsControllerProtocol*>(m_delegate.data()))
                 opener->newestComments(m_commentArray, m_commentCount);
@@ -230,6 +234,7 @@ void KXCommentsTableViewController::applyPage(const KXListPaging::Request& reque
         emit listLoaded();
         return;
     }
+    m_firstPageArrived = true;
     // A refresh replaces what was shown, also by nothing.
     if (request.refresh)
         m_commentArray.clear();

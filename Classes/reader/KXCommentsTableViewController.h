@@ -3,7 +3,7 @@
 // a comic, a news item or a cloud comic (exactly one id set; the first of comic, news, cloud wins,
 // and with none the screen loads and sends nothing). It pages through the comments 20 at a time,
 // adds a comment or a reply, opens a commenter's user page, and when it is popped hands the comments
-// it holds back to its opener (KXCommentsControllerProtocol).
+// it holds back to its opener (KXCommentsControllerProtocol), once a page of them came.
 //
 // Opening: auto* list = new KXCommentsTableViewController(); list->setComic_id(id);
 // list->setCommentToReply(comment or nullptr); list->setReadyToComment(true); list->setDelegate(this);
@@ -127,6 +127,8 @@ class KXCommentsTableViewController : public BaseViewController,
     QPointer<KXInputField> m_inputField;
     QPointer<QWidget> m_maskView;
     bool m_sending = false;
+    // A page of comments came: only then does the list hand them back.
+    bool m_firstPageArrived = false;
     // What the list handed back to its opener when it was left. A comment the server takes after
     // that still counts: the opener hears the count again.
     struct HandedBack {

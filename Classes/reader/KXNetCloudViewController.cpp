@@ -5,6 +5,8 @@
 #include "api/NSURLKXServer.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
+#include "core/NotificationCenter.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXLinks.h"
 #include "foundation/KXNumber.h"
 #include "foundation/KXUtil.h"
@@ -384,8 +386,14 @@ void KXNetCloudViewController::onFavorite() {
     QPointer<Button> button(m_favoriteButton);
     const bool remove = comic->has_favorite.value_or(0) != 0;
     auto model = [comic, remove](std::optional<KXError> error) {
-        if (!error)
-            comic->has_favorite = remove ? 0 : 1;
+        if (error)
+            return;
+        comic->has_favorite = remove ? 0 : 1;
+        // The favourites list holds cloud comics too: the Me tab's count follows.
+        if (const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile())
+            profile->favorite_count =
+                std::max<qint64>(0, profile->favorite_count.value_or(0) + (remove ? -1 : 1));
+        NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
     };
     auto screen = [button, remove](std::optional<KXError> error) {
         if (error) {

@@ -99,11 +99,7 @@ void KXWebViewController::webViewLoadHtml() {
         setTitle(m_content.value(QStringLiteral("title")).toString());
     } else if (!m_urlString.isEmpty()) {
         const QUrl url(m_urlString);
-        if (url.scheme() == QLatin1String("http")) {
-            // A plain page goes to the browser; this page stays empty.
-            KXUtil::openSafari(url.toString(QUrl::FullyEncoded));
-            return;
-        }
+        m_pageAddresses = {url.adjusted(QUrl::RemoveFragment)};
         m_webView->setZoomFactor(1.0);
         m_webView->load(url);
     }
@@ -214,28 +210,59 @@ void KXWebViewController::setupToolBarView() {
 
 // ---- web view -------------------------------------------------------------------------------------
 
-void KXWebViewController::didFinishNavigation(WebView* webView) {
+void KXWebViewController::didFinishNavigation(WebView*) {
+    measurePage();
+}
+
+void KXWebViewController::measurePage() {
+    if (!m_webView)
+        return;
     QPointer<KXWebViewController> self(this);
-    webView->evaluateJavaScript(QStringLiteral("document.body.scrollHeight;"),
-                                [self](const QJsonValue& value, std::optional<KXError> error) {
-                                    if (!self || error)
-                                        return;
-                                    self->m_webHeight =
-                                        std::max(1, NumberCast::saturated<int>(value.toDouble()));
-                                    if (self->m_webView)
-                                        self->m_webView->resize(self->view()->width(), self->m_webHeight);
-                                    self->m_tableView->reloadData();
-                                    emit self->pageHeightChanged(self->m_webHeight);
-                                });
+    // The body's scroll height leaves out the margins at the page's top and bottom (a heading's, the
+    // body's own), which would cut the last line; the root element's box holds them, and in standards
+    // mode it is as tall as the content, not the view.
+    m_webView->evaluateJavaScript(
+        QStringLiteral("document.compatMode == 'CSS1Compat' ? "
+                       "Math.max(document.body.scrollHeight, Math.ceil("
+                       "document.documentElement.getBoundingClientRect().height)) : "
+                       "document.body.scrollHeight;"),
+        [self](const QJsonValue& value, std::optional<KXError> error) {
+            if (!self || error)
+                return;
+            const int height = std::max(1, NumberCast::saturated<int>(value.toDouble()));
+            if (height == self->m_webHeight)
+                return;
+            self->m_webHeight = height;
+            if (self->m_webView)
+                self->m_webView->resize(self->view()->width(), self->m_webHeight);
+            self->m_tableView->reloadData();
+            emit self->pageHeightChanged(self->m_webHeight);
+        });
+}
+
+bool KXWebViewController::loadsInPage(const NavigationAction& action, const QList<QUrl>& pageAddresses) {
+    if (action.url.scheme() != QLatin1String("http"))
+        return true;
+    const QUrl address = action.url.adjusted(QUrl::RemoveFragment);
+    if (pageAddresses.contains(address))
+        return true;
+    if (action.type != NavigationAction::Type::Redirect || pageAddresses.isEmpty())
+        return false;
+    const QUrl& own = pageAddresses.first();
+    return address.host().compare(own.host(), Qt::CaseInsensitive) == 0 && address.port(80) == own.port(80);
 }
 
 void KXWebViewController::decidePolicyForNavigationAction(
     WebView*, const NavigationAction& action, std::function<void(NavigationActionPolicy)> decisionHandler) {
-    if (action.url.scheme() == QLatin1String("http")) {
+    if (!loadsInPage(action, m_pageAddresses)) {
         KXUtil::openSafari(action.url.toString(QUrl::FullyEncoded));
         decisionHandler(NavigationActionPolicy::Cancel);
         return;
     }
+    // A redirect the page followed is the page: reloading it stays here too.
+    const QUrl address = action.url.adjusted(QUrl::RemoveFragment);
+    if (action.url.scheme() == QLatin1String("http") && !m_pageAddresses.contains(address))
+        m_pageAddresses.append(address);
     decisionHandler(NavigationActionPolicy::Allow);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The news page: a news item's body (an HTML text whose markup arrives entity-encoded) or a plain web
 // address, with the first two comments, a more-comments button, a toolbar (comment, share, like) and
-// a share button. The page's web view trusts no origin (no bridge); links with the "http" scheme go
-// to the browser, others load in place. Opened by the news jumps (news id) and by pages that hand a
-// record ("id", "body", "title") or an address.
+// a share button. The page's web view trusts no origin (no bridge). The page's own address, and a
+// redirect within its host, load in place (the product's web site is plain "http"); other "http"
+// addresses a user follows go to the browser, any other scheme loads in place. Opened by the news
+// jumps (news id) and by pages that hand a record ("id", "body", "title") or an address.
 #include "reader/H5ToolBarView.h"
 #include "reader/KXCommentPreviewPage.h"
 #include "social/KXShareManager.h"
@@ -13,7 +14,9 @@
 #include "web/WebDelegates.h"
 #include "web/WebView.h"
 
+#include <QList>
 #include <QPointer>
+#include <QUrl>
 #include <QVariantMap>
 #include <memory>
 
@@ -49,6 +52,10 @@ class KXWebViewController : public KXCommentPreviewPage,
 
     // The body as HTML: every character entity decoded (named, decimal, hexadecimal).
     static QString decodeEntities(const QString& text);
+    // Whether a navigation loads in the page: any scheme but "http"; an "http" address the page has
+    // shown (its own, fragments aside); an "http" redirect within the host of the page's own address.
+    // Anything else goes to the browser.
+    static bool loadsInPage(const NavigationAction& action, const QList<QUrl>& pageAddresses);
 
     std::shared_ptr<JSNewsInfo> newsInfo() const { return m_newsInfo; }
     WebView* webView() const { return m_webView; }
@@ -102,6 +109,8 @@ class KXWebViewController : public KXCommentPreviewPage,
     void setUpNavigationBarItem();
     void setupToolBarView();
     void layout();
+    // The page row takes the loaded page's height, its margins included (measured once it loaded).
+    void measurePage();
 
     qint64 m_newsId = 0;
     QString m_urlString;
@@ -113,6 +122,8 @@ class KXWebViewController : public KXCommentPreviewPage,
     KXShareManager* m_shareManager = nullptr;
     QPointer<KXPopupView> m_popView;
     std::unique_ptr<QTemporaryDir> m_bodyFolder;
+    // The "http" addresses that load in place: the opener's, then the redirects within its host.
+    QList<QUrl> m_pageAddresses;
     int m_webHeight = 1000;
     bool m_alreadySetupWebView = false;
 };

@@ -7,11 +7,13 @@
 #include "api/KXAPINotifications.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
+#include "foundation/KXFoundationNotifications.h"
 #include "foundation/Settings.h"
 #include "rewards/KXDailyCells.h"
 #include "rewards/KXDailyLoginGiftView.h"
 #include "rewards/KXDailyTaskRules.h"
 #include "rewards/KXDailyTodayCell.h"
+#include "store/JSUserProfile.h"
 #include "store/KXAsset.h"
 #include "store/KXTask.h"
 #include "ui/Button.h"
@@ -71,6 +73,18 @@ void KXDailyViewController::viewDidLoad() {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     for (const QString& name : {KXAPINotification::ReloadDaily, KXAccountNotification::Logout})
         center.addObserver(this, name, [this](const Notification&) { loadData(); });
+    center.addObserver(this, KXFoundationNotification::UserProfileChanged,
+                       [this](const Notification&) { followAccountCoins(); });
+}
+
+void KXDailyViewController::followAccountCoins() {
+    // The coin row's balance is the account's: an order in the mall or a game lowers it here at once.
+    const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile();
+    if (!m_asset || !profile || !profile->coins || m_asset->my_coin == profile->coins)
+        return;
+    m_asset->my_coin = profile->coins;
+    if (m_table && m_rowCount > MoneyRow)
+        m_table->reloadRowsAtIndexPaths({IndexPath::forRow(MoneyRow, 0)});
 }
 
 void KXDailyViewController::viewWillAppear(bool animated) {
@@ -111,8 +125,12 @@ void KXDailyViewController::loadData() {
 void KXDailyViewController::tasksArrived(const std::shared_ptr<KXAsset>& asset,
                                          const QList<std::shared_ptr<KXTask>>& tasks) {
     if (asset) {
+        // A reply without the balance leaves the balance as it was, on the coin row too.
+        if (asset->my_coin)
+            KXAccountManager::sharedManager().updateAssetsforCoins(QString::number(*asset->my_coin));
+        else if (const auto profile = Settings::getUserProfile())
+            asset->my_coin = profile->coins;
         m_asset = asset;
-        KXAccountManager::sharedManager().updateAssetsforCoins(QString::number(asset->my_coin.value_or(0)));
     }
     const KXDailyTaskRules::Sorted sorted = KXDailyTaskRules::sortTasks(tasks);
     m_newcomer = sorted.newcomer;

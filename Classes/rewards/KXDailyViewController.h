@@ -8,8 +8,9 @@
 // identifiers. What the rows look like is theirs (KXDailyCells, KXDailyTodayCell, KXNewManTaskCell);
 // which task goes where is KXDailyTaskRules.
 //
-// Claims are sent first: the coin flies and the line takes its done look only once the server
-// accepted the claim; a refused claim shows the error and gives the button back.
+// The coin row's balance is the account's: it follows every change of the profile's coins (an order in
+// the mall, a game). Claims are sent first: the coin flies and the line takes its done look only once the
+// server accepted the claim; a refused claim shows the error and gives the button back.
 #include "rewards/KXNewManTaskCell.h"
 #include "ui/ImagePickerController.h"
 #include "ui/PhotoEditViewController.h"
@@ -76,6 +77,8 @@ class KXDailyViewController : public BaseViewController,
 
   private:
     void tasksArrived(const std::shared_ptr<KXAsset>& asset, const QList<std::shared_ptr<KXTask>>& tasks);
+    // The coin row shows the account's balance whenever the profile changes.
+    void followAccountCoins();
     void doorTapped(Button* door);
     void changeRedBtnStatu();
     void todayTapped(const std::shared_ptr<KXTask>& task, std::function<void(bool)> claimed);

@@ -4,6 +4,7 @@
 #include "works/KXMyViewController.h"
 
 #include "account/KXAccountManager.h"
+#include "account/KXAccountNotifications.h"
 #include "api/KXAPI.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
@@ -108,6 +109,8 @@ void KXMyViewController::viewDidLoad() {
         [this](const Notification&) { updateUserProfile(); }));
     m_observers.append(NotificationCenter::defaultCenter().addObserver(
         this, SettingMainController::kLogoutNotification, [this](const Notification&) { handleLogout(); }));
+    m_observers.append(NotificationCenter::defaultCenter().addObserver(
+        this, KXAccountNotification::Login, [this](const Notification&) { handleLogin(); }));
     // Posted by nobody in the app today; whoever does asks for the settings page.
     m_observers.append(NotificationCenter::defaultCenter().addObserver(
         this, kPushModVc, [this](const Notification&) { turnSetting(); }));
@@ -116,9 +119,18 @@ void KXMyViewController::viewDidLoad() {
         [this](const Notification& note) { handleGroupStatusUpdate(note.object); }));
 }
 
+void KXMyViewController::handleLogin() {
+    // The counters the badge showed were the last user's: the next appearance asks the server anew.
+    m_hasUpdatedUnreadNumber = false;
+}
+
 void KXMyViewController::handleLogout() {
     checkLoginButton();
     loadUserDetails();
+    // Signed out, nothing of the last user's messages is shown, and a later sign-in counts anew.
+    m_hasUpdatedUnreadNumber = false;
+    if (m_mailBarButtonItem)
+        m_mailBarButtonItem->setBadgeValue(QString());
     // The arrays stay, empty: the next load refills them.
     if (m_comics)
         m_comics->clear();

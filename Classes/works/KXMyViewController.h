@@ -55,8 +55,11 @@ class KXMyViewController : public BaseViewController,
     KXPackageMerge& packageMerge();
 
     void loadUserDetails();
-    // "LogoutNotification": the bar button and the profile follow; the works and series empty.
+    // "LogoutNotification": the bar button and the profile follow; the works and series empty; the
+    // message badge goes.
     void handleLogout();
+    // "LoginNotification": the next appearance fetches the new user's unread counters.
+    void handleLogin();
     // "pushModVc": opens the settings page.
     void turnSetting();
     static inline const QString kPushModVc = QStringLiteral("pushModVc");

@@ -115,6 +115,7 @@ BENCHMARK(BM_BulletMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    BenchSupport::UserFolders userFolders; // first, and gone last
     BenchSupport::useOffscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir home;

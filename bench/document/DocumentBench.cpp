@@ -1,6 +1,7 @@
 // Reading and writing a 20-page comic document with 2,000 elements (plain elements, bubbles, groups
 // and characters of a dozen parts), beside a bare JSON parse and serialisation of the same bytes.
 // Goal: the document's read + write within 2× of the bare JSON round trip.
+#include "BenchSupport.h"
 #include "document/KXComicDocument.h"
 
 #include <QCoreApplication>
@@ -142,6 +143,7 @@ BENCHMARK(BM_BareJsonRoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentReadWrite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    BenchSupport::UserFolders userFolders; // first, and gone last
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     bytes(); // built once, outside the timings

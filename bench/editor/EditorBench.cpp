@@ -125,6 +125,7 @@ BENCHMARK(BM_PageSave)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    BenchSupport::UserFolders userFolders; // first, and gone last
     BenchSupport::useOffscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir home;

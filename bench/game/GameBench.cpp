@@ -124,6 +124,7 @@ BENCHMARK(BM_CoinRainFrame)->Iterations(40)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    BenchSupport::UserFolders userFolders; // first, and gone last
     BenchSupport::useOffscreenByDefault();
     // The sign-in and sound preferences go to a home of the bench's own.
     QTemporaryDir home;

@@ -140,6 +140,7 @@ BENCHMARK(BM_ScrollWholeList)->Unit(benchmark::kMillisecond)->Iterations(2);
 } // namespace
 
 int main(int argc, char** argv) {
+    BenchSupport::UserFolders userFolders; // first, and gone last
     BenchSupport::useOffscreenByDefault();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

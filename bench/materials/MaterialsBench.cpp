@@ -3,6 +3,7 @@
 // the pictures into the resources folder), beside `unzip` of the same archive plus its rows read and
 // written with raw prepared SQLite statements in one transaction.
 // Goal: the queue's download and import within 2× of that.
+#include "BenchSupport.h"
 #include "core/AppPaths.h"
 #include "core/NotificationCenter.h"
 #include "core/ZipArchive.h"
@@ -270,6 +271,7 @@ BENCHMARK(BM_UnzipAndRawInserts)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_DownloadAndImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
+    BenchSupport::UserFolders userFolders; // first, and gone last
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     setup();

@@ -10,6 +10,7 @@
 // view; bench/startup counts them). Then one 640 × 400 page exported: the page call until the JPEG is
 // decoded natively, beside a plain QImage JPEG encode of a picture that size.
 // Goals: a warm open under 250 ms, a first open under 500 ms, the export under 150 ms.
+#include "BenchSupport.h"
 #include "ReaderOpen.h"
 #include "core/AppConfig.h"
 #include "core/AppPaths.h"
@@ -379,6 +380,7 @@ BENCHMARK(BM_ExportPage)->Iterations(10)->UseManualTime()->Unit(benchmark::kMill
 BENCHMARK(BM_PlainJpegEncode)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    BenchSupport::UserFolders userFolders; // first, and gone last
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -103,12 +103,12 @@ BENCHMARK(BM_FirstRunRoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 int main(int argc, char** argv) {
+    BenchSupport::UserFolders userFolders; // first, and gone last
     // The spawned app inherits the platform: QT_QPA_PLATFORM=xcb under a display times a real window.
     BenchSupport::useOffscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir home;
     AppPaths::setHome(home.path());
-    qputenv("TESSEL_SECRETS", "file");
     TestServer server;
     if (!server.start())
         return 1;

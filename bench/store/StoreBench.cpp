@@ -1,6 +1,7 @@
 // Import of 100,000 resources with 200,000 atoms through a background context (save and merge
 // into the main context included), against the same rows written with raw prepared statements
 // in one transaction; and a fetch of 10,000 rows by an indexed attribute.
+#include "BenchSupport.h"
 #include "core/Dispatch.h"
 #include "store/Store.h"
 
@@ -225,6 +226,7 @@ BENCHMARK(BM_StoreImportAndMerge)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(BM_FetchIndexed10k)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    BenchSupport::UserFolders userFolders; // first, and gone last
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -155,4 +155,28 @@ TEST_F(AvatarTask, TheCropRuleIsTheProfilesTwoPercent) {
     }
 }
 
+// A store that answers 200 without the key the file went under has stored nothing usable: the task
+// reports a failed upload and registers no avatar.
+TEST_F(AvatarTask, AStoreReplyWithoutAKeyIsAFailedUpload) {
+    server->setOverride("Task", "my_task", taskReply({{1, 0, QStringLiteral("设置头像"), 20}}));
+    server->setPathOverride(QStringLiteral("/upload"), TestReply::json(QJsonObject{{"hash", "d41d8cd9"}}));
+    const QString before = Settings::getUserProfile()->avatar.value_or(QString());
+    KXDailyViewController* tab = showTab(375);
+    PhotoEditViewController* editor = editorFor(tab, QSize(600, 600));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(UiDriver::tap(editor->view(), "Done"));
+    AnimationClock::finishAll();
+    ASSERT_TRUE(TestSupport::waitUntil([this] {
+        for (const RecordedRequest& request : server->requests())
+            if (request.path == QLatin1String("/upload") && request.replyStatus != 0)
+                return true;
+        return false;
+    }));
+    settleAll();
+    EXPECT_FALSE(recorder->toasts().isEmpty()) << "the failed upload is told";
+    EXPECT_EQ(requestCount("User", "user_edit_avatar"), 0);
+    EXPECT_EQ(Settings::getUserProfile()->avatar.value_or(QString()), before);
+    EXPECT_TRUE(tab->imagePath().isEmpty());
+}
+
 } // namespace

@@ -4,9 +4,12 @@
 // failure view.
 #include "DailyScreenSupport.h"
 
+#include "account/KXAccountManager.h"
 #include "account/KXLoginViewController.h"
+#include "account/KXUserInfo.h"
 #include "rewards/HoveringCoin.h"
 #include "rewards/KXDailyLoginGiftView.h"
+#include "store/JSUserProfile.h"
 #include "uikit/KXProgressHUD.h"
 
 #include <QLabel>
@@ -284,6 +287,39 @@ TEST_P(DailyTab, NotificationsReloadOnceEachAndAFailedLoadOffersAReload) {
     ASSERT_TRUE(waitForAnswers("Task", "my_task", loads + 2));
     settleAll();
     EXPECT_EQ(tab->errorBackgroundView(), nullptr);
+}
+
+// The balance as the account keeps it (what the Me tab and the coin row show).
+std::optional<qint64> keptCoins() {
+    return KXAccountManager::sharedManager().currentUserInfo()->detailProfile()->coins;
+}
+
+TEST_P(DailyTab, AReloadWithoutTheBalanceLeavesTheCoinsAsTheyWere) {
+    server->setOverride("Task", "my_task", taskReply(kMixedReply));
+    KXDailyViewController* tab = showTab(width());
+    ASSERT_EQ(keptCoins(), 320);
+    // The claim's reload answers the day's counts but no balance.
+    const qsizetype loads = requestCount("Task", "my_task");
+    server->setOverride("Task", "my_task",
+                        taskReply(kMixedReply, {{"total_coin", 95}, {"surplus_coin", 50}}));
+    tapThroughWindow(line(tab, 3)->reqeustBtn());
+    ASSERT_TRUE(waitForAnswers("Task", "task_receive", 1));
+    ASSERT_TRUE(waitForAnswers("Task", "my_task", loads + 1)) << "the claim reloads";
+    settleAll();
+    EXPECT_EQ(keptCoins(), 320);
+    tab->customTableView()->setContentOffset(QPointF(0, 0), false);
+    auto* money = rowCell<KXDailyMoneyCell>(tab, 1);
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->moneyLabel()->text(), "320");
+    EXPECT_TRUE(money->conutLabel()->text().contains(" / 95")) << money->conutLabel()->text().toStdString();
+
+    // A balance in the next reply is taken.
+    server->setOverride("Task", "my_task", taskReply(kMixedReply, {{"my_coin", 330}, {"total_coin", 95}}));
+    NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
+    ASSERT_TRUE(waitForAnswers("Task", "my_task", loads + 2));
+    settleAll();
+    EXPECT_EQ(keptCoins(), 330);
+    EXPECT_EQ(rowCell<KXDailyMoneyCell>(tab, 1)->moneyLabel()->text(), "330");
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, DailyTab, ::testing::Values(320, 375));

@@ -122,6 +122,25 @@ TEST_F(MallDetail, TheLimitedExchangeCountsDownBesideTheButtonAndCloses) {
     EXPECT_EQ(ended->exchangeButton()->backgroundColor(), QColor("#7e7e7e"));
 }
 
+TEST_F(MallDetail, AnExchangeTheCountdownEndedStaysClosedWhenTheScreenIsLaidOutAgain) {
+    // The record's own seconds are plenty; the count handed over runs out.
+    const qint64 id = addGood({{"item_type", 1}, {"ends", QDateTime::currentSecsSinceEpoch() + 3600}});
+    KXMItemDetailViewController* detail = openGood(id, 1);
+    ASSERT_TRUE(detail);
+    seconds(2);
+    ASSERT_FALSE(detail->exchangeButton()->isEnabled());
+    // The screen's view resized (a navigation bar shown or hidden, the window turned) lays the bar out anew.
+    const QSize size = detail->view()->size();
+    detail->view()->resize(size.width(), size.height() - 64);
+    settle();
+    detail->view()->resize(size);
+    settle();
+    EXPECT_FALSE(detail->exchangeButton()->isEnabled());
+    EXPECT_EQ(detail->exchangeButton()->backgroundColor(), QColor("#7e7e7e"));
+    tapNamed("mallExchangeButton");
+    EXPECT_EQ(top(), detail) << "no order form for an ended exchange";
+}
+
 TEST_F(MallDetail, OpenedByIdTheBarIsRebuiltFromTheFetchedRecordWhoseOwnSecondsCount) {
     const qint64 id = addGood({{"item_type", 1}, {"ends", QDateTime::currentSecsSinceEpoch() + 600}});
     // The record is kept back until the screen has been looked at without it.

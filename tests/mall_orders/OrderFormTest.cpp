@@ -166,8 +166,8 @@ TEST_F(OrderForm, ADoubleTapSendsOneOrderAndTheResultTakesTheFormsPlace) {
     EXPECT_TRUE(UiDriver::showsText(result->view(),
                                     KXLocalizedString("Order Num:") + QStringLiteral("M20261214777")));
     EXPECT_TRUE(UiDriver::showsText(result->view(), KXLocalizedString("Quantity:x") + QStringLiteral("2")));
-    // The order kept locally is not touched: the held coins stay as they were.
-    EXPECT_EQ(profile()->coins.value_or(0), 320);
+    // The balance the server answered is the account's now, for every screen that shows coins.
+    EXPECT_EQ(profile()->coins.value_or(0), 80);
 }
 
 TEST_F(OrderForm, AGoodThatIsNotShippedHasNoAddressRowAndSendsNoAddress) {

@@ -208,4 +208,27 @@ TEST_F(AvatarTest, ACropThatIsNotSquareIsRefusedAndTheEditorStays) {
     EXPECT_EQ(requestCount("User", "user_edit_avatar"), 0);
 }
 
+TEST_F(AvatarTest, AnUploadThatEndsAfterThePageWentStillBecomesTheAvatar) {
+    TestSupport::HeldAnswers held(*server);
+    ASSERT_TRUE(held.hold(QStringLiteral("App"), QStringLiteral("qiniu_grant_token")));
+    QPointer<MyInfoViewController> page = open();
+    ASSERT_NE(pickPhoto(page), nullptr);
+    tapButton(QStringLiteral("Done"));
+    ASSERT_TRUE(held.arrived(QStringLiteral("App"), QStringLiteral("qiniu_grant_token")));
+    navigation->popViewController(false);
+    AnimationClock::finishAll();
+    ASSERT_TRUE(TestSupport::waitUntilDeleted(page));
+    ASSERT_TRUE(held.stillHeld()) << "the page must go before the upload ends";
+    posted.clear();
+    held.release();
+
+    ASSERT_TRUE(waitForReplies("User", "user_edit_avatar", 1));
+    const QString key = profile()->avatar.value_or(QString());
+    EXPECT_TRUE(key.startsWith(QStringLiteral("app/users/avatars/avatar_1001_"))) << key.toStdString();
+    EXPECT_EQ(userRow(1001).value("avatar").toString(), key);
+    EXPECT_TRUE(server->userFile(key).has_value());
+    EXPECT_EQ(posted,
+              (QStringList{KXAPINotification::ReloadDaily, KXFoundationNotification::UserProfileChanged}));
+}
+
 } // namespace

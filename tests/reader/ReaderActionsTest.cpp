@@ -504,4 +504,52 @@ TEST_F(ReaderActionsTest, ACommentAnsweredAfterTheListWasLeftStillCountsOnTheCom
     EXPECT_EQ(pageCalls(reader, "JupdateComments").at(2).toArray().at(1), QJsonValue("1"));
 }
 
+// The list left before its first page came holds nothing of the comic's comments: the page, drawn
+// after, still shows the preview and the count the comic came with.
+TEST_F(ReaderActionsTest, AListLeftBeforeItsFirstPageCameLeavesThePreview) {
+    for (qint64 id : {81, 82})
+        server.state().insert("comments", QJsonObject{{"id", id},
+                                                      {"comic_id", 11},
+                                                      {"user_id", kAuthorId},
+                                                      {"message", QStringLiteral("hi %1").arg(id)},
+                                                      {"reply_to", 0},
+                                                      {"created", "2026-03-09 18:22:05"}});
+    server.state().update("comics", 11, {{"comments", 2}});
+    signIn();
+    ASSERT_TRUE(held.hold("Comic", "comment_list"));
+    H5ViewController* reader = open(11);
+    ASSERT_TRUE(waitForPage(reader));
+    ASSERT_TRUE(waitUntil([&] { return reader->data() && reader->data()->comments == 2; }, kWaitMs));
+    const Evaluation e = evaluate(reader, R"(
+        window.__calls = [];
+        var original = window.JupdateComments;
+        window.JupdateComments = function () {
+          window.__calls.push(['JupdateComments'].concat([].slice.call(arguments)));
+          return original.apply(this, arguments);
+        };
+        true)");
+    ASSERT_EQ(e.result, QJsonValue(true));
+
+    // Before the page drew: the list from the tool bar, left before its comments came.
+    ASSERT_TRUE(tapThroughWindow(reader->view(), "toolBarCommentField"));
+    QPointer<KXCommentsTableViewController> list =
+        dynamic_cast<KXCommentsTableViewController*>(navigation->topViewController());
+    ASSERT_TRUE(list);
+    AnimationClock::finishAll();
+    ASSERT_TRUE(held.arrived("Comic", "comment_list", kWaitMs));
+    ASSERT_TRUE(tapThroughWindow(navigation->navigationBar(), "commentListBack"));
+    AnimationClock::finishAll();
+    ASSERT_TRUE(TestSupport::waitUntilDeleted(list, kWaitMs));
+    held.release();
+    TestSupport::settle(100);
+    EXPECT_EQ(reader->data()->comments, 2);
+    EXPECT_EQ(reader->data()->commentArr.value_or(QList<std::shared_ptr<JSComicComment>>()).size(), 2);
+
+    startPage();
+    ASSERT_TRUE(waitUntil([&] { return !pageCalls(reader, "JupdateComments").isEmpty(); }, kWaitMs));
+    const QJsonArray call = pageCalls(reader, "JupdateComments").last().toArray();
+    EXPECT_EQ(call.at(1), QJsonValue("2"));
+    EXPECT_EQ(call.at(2).toArray().size(), 2) << QJsonDocument(call).toJson().toStdString();
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "reader/KXNetCloudViewController.h"
 #include "reader/KXWebViewController.h"
 #include "store/JSComicComment.h"
+#include "store/JSUserProfile.h"
 #include "ui/ImagePickerController.h"
 #include "ui/RefreshControl.h"
 #include "ui/UiDriver.h"
@@ -252,6 +253,34 @@ TEST_F(ReaderPagesTest, ANewsBodyOverTwoMegabytesStillShows) {
     EXPECT_EQ(e->result, QJsonValue("end"));
 }
 
+TEST(NewsPageLinks, ThePagesOwnAddressAndRedirectsWithinItsHostStayOtherHttpGoesOut) {
+    using Type = NavigationAction::Type;
+    const QList<QUrl> page{QUrl("http://127.0.0.1:4000/site/mfaqs_en_us.html")};
+    const struct {
+        const char* url;
+        Type type;
+        QList<QUrl> addresses;
+        bool inPage;
+    } cases[] = {
+        {"http://127.0.0.1:4000/site/mfaqs_en_us.html", Type::Other, page, true},
+        {"http://127.0.0.1:4000/site/mfaqs_en_us.html#coins", Type::LinkActivated, page, true},
+        {"http://127.0.0.1:4000/site/mfaqs_en_us.html", Type::Reload, page, true},
+        {"http://127.0.0.1:4000/site/mfaqs.html", Type::Redirect, page, true},
+        {"http://127.0.0.1:4001/site/mfaqs.html", Type::Redirect, page, false}, // another port
+        {"http://example.com/site/mfaqs.html", Type::Redirect, page, false},
+        {"http://127.0.0.1:4000/site/mterms.html", Type::LinkActivated, page, false},
+        {"http://example.com/x", Type::LinkActivated, page, false},
+        {"http://example.com/x", Type::Redirect, {}, false}, // a news body has no address of its own
+        {"https://example.com/y", Type::LinkActivated, page, true},
+        {"https://example.com/y", Type::LinkActivated, {}, true},
+        {"data:text/html,hi", Type::Other, {}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KXWebViewController::loadsInPage(NavigationAction{QUrl(c.url), c.type}, c.addresses),
+                  c.inPage)
+            << c.url << " " << int(c.type);
+}
+
 TEST(NewsBody, EntitiesAreDecodedOnceAndUnknownOnesStay) {
     EXPECT_EQ(KXWebViewController::decodeEntities("&lt;b&gt;&amp;amp;&#65;&#x42;&quot;&unknown;&#0;&"),
               "<b>&amp;AB\"&unknown;&#0;&");
@@ -319,6 +348,21 @@ TEST_F(ReaderPagesTest, ACloudComicIsSavedWholeOrNotAtAll) {
     page->handleButtonLikeClicked();
     TestSupport::settle(100);
     EXPECT_EQ(server.requestsFor("Comic", "like_cloud").size(), 1);
+
+    // A favourite and its removal move the favourites count of the signed-in profile.
+    const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile();
+    ASSERT_NE(profile, nullptr);
+    const auto marks = [this] {
+        return server.state().find("cloud_favorites",
+                                   [](const QJsonObject& r) { return r.value("item_id") == 5; });
+    };
+    profile->favorite_count = 4;
+    page->onFavorite();
+    ASSERT_TRUE(waitUntil([&] { return profile->favorite_count == 5; }, kWaitMs));
+    EXPECT_EQ(marks().size(), 1);
+    page->onFavorite();
+    ASSERT_TRUE(waitUntil([&] { return profile->favorite_count == 4; }, kWaitMs));
+    EXPECT_TRUE(marks().isEmpty());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "RoadPlaces.h"
 
 #include "core/Localization.h"
+#include "foundation/Settings.h"
+#include "profile/FavouriteViewController.h"
 #include "reader/H5ToolBarView.h"
 #include "reader/H5ViewController.h"
 #include "social/SomeoneViewController.h"
@@ -12,9 +14,12 @@
 #include "ui/SearchBar.h"
 #include "ui/UiDriver.h"
 #include "uikit/FixedImageCell.h"
+#include "uikit/KXBadgeBarButtonItem.h"
 #include "uikit/KXCenterButton.h"
 #include "uikit/KXLeftImageViewCell.h"
 #include "uikit/KXPlainButton.h"
+#include "uikit/SettingController.h"
+#include "works/KXMyViewController.h"
 #include "works/KXWorksCells.h"
 
 #include <QLabel>
@@ -194,6 +199,115 @@ TEST(AgreementRoad, TheMeTabShowsTheLevelTitleWithTheLevelAsUserPagesDo) {
     const QRect title = header->levelNameLabel()->geometry();
     EXPECT_GE(title.left(), pill.right()) << app.screenshot(QStringLiteral("agree-me")).toStdString();
     EXPECT_NEAR(title.center().y(), pill.center().y(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// The rows a table holds of a user: the follows table by who follows, the favourite tables by owner.
+qint64 rowsOf(const QString& table, const char* key, qint64 userId) {
+    return RoadApp::server()
+        .state()
+        .find(table, [key, userId](
+                         const QJsonObject& r) { return r.value(QLatin1String(key)).toInteger() == userId; })
+        .size();
+}
+
+// What the Me tab's header says: the five counters, the experience line and the message badge.
+struct MeNumbers {
+    QStringList counters;
+    QString exp;
+    QString badge;
+    bool operator==(const MeNumbers&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const MeNumbers& n) {
+    return out << n.counters.join(' ').toStdString() << " | " << n.exp.toStdString() << " | "
+               << n.badge.toStdString();
+}
+
+MeNumbers meNumbers(RoadApp& app) {
+    MeNumbers numbers;
+    const auto infos = app.onScreen<KXMyInfoCollectionCell>();
+    const auto levels = app.onScreen<KXMyLevelCollectionCell>();
+    if (infos.isEmpty() || levels.isEmpty())
+        return numbers;
+    for (int i = 0; i < KXMyInfoCollectionCell::kCounters; ++i)
+        numbers.counters << infos.first()->countLabel(i)->text();
+    numbers.exp = levels.first()->expPresentLabel()->text();
+    if (auto* me = qobject_cast<KXMyViewController*>(app.visibleScreen()))
+        numbers.badge = me->mailBarButtonItem()->badgeValue();
+    return numbers;
+}
+
+TEST(AgreementRoad, TheMeTabCountsWhatTheServerHoldsAlsoAfterSigningOutAndIn) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    const qint64 me = RoadApp::kDemoUser;
+    const QJsonObject row = RoadPlaces::stateRow(QStringLiteral("users"), me);
+    const qint64 favourites = rowsOf(QStringLiteral("favorites"), "user_id", me) +
+                              rowsOf(QStringLiteral("cloud_favorites"), "user_id", me);
+    const QStringList held{QString::number(row.value("coins").toInteger()),
+                           QString::number(row.value("gems").toInteger()),
+                           QString::number(rowsOf(QStringLiteral("follows"), "user_id", me)),
+                           QString::number(followersOf(me)), QString::number(favourites)};
+    ASSERT_TRUE(app.tapText(QStringLiteral("Me"))) << app.lastFailure().toStdString();
+    MeNumbers first;
+    EXPECT_TRUE(app.waitUntil([&] {
+        first = meNumbers(app);
+        return first.counters == held && !first.badge.isEmpty();
+    })) << first
+        << app.screenshot(QStringLiteral("agree-me-counts")).toStdString();
+    EXPECT_FALSE(first.exp.isEmpty() || first.exp.endsWith(QStringLiteral(" 0/0"))) << first;
+
+    // The favourites list holds as many rows as the counter says; the cloud comic is dated when it
+    // was made, not when the list opened.
+    ASSERT_TRUE(app.tap(app.onScreen<KXMyInfoCollectionCell>().value(0)->favoriteBtn()))
+        << app.lastFailure().toStdString();
+    auto* list = app.waitForScreen<FavouriteViewController>();
+    ASSERT_TRUE(list && app.waitUntil([&] { return list->comics().has_value(); }));
+    app.settle();
+    EXPECT_EQ(list->comics()->size(), favourites);
+    FixedImageCell* cloud = nullptr;
+    for (FixedImageCell* cell : app.onScreen<FixedImageCell>())
+        if (cell->titleLabel()->text() == QStringLiteral("海边的风"))
+            cloud = cell;
+    ASSERT_NE(cloud, nullptr) << app.screenshot(QStringLiteral("agree-favourites")).toStdString();
+    EXPECT_EQ(
+        cloud->subtitileLabel()->text().toStdString(),
+        RoadPlaces::stateRow(QStringLiteral("cloud_comics"), 6102).value("created").toString().toStdString());
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return qobject_cast<KXMyViewController*>(app.visibleScreen()); }));
+    app.settle();
+
+    // Out through the settings page, and in again from the Me tab's sign-in button.
+    ASSERT_TRUE(app.tapText(KXLocalizedString("Settings"))) << app.lastFailure().toStdString();
+    auto* settings = app.waitForScreen<SettingViewController>();
+    ASSERT_TRUE(settings);
+    app.settle(800);
+    ASSERT_TRUE(app.tapText(KXLocalizedString("Logout"))) << app.lastFailure().toStdString();
+    app.settle(600);
+    ASSERT_TRUE(app.tapText(KXLocalizedString("Sure"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([] { return !Settings::isLogin(); }));
+    ASSERT_TRUE(app.waitUntil([&] { return qobject_cast<KXMyViewController*>(app.visibleScreen()); }));
+    app.settle(800);
+    EXPECT_TRUE(meNumbers(app).badge.isEmpty()) << meNumbers(app);
+    ASSERT_TRUE(app.tapText(KXLocalizedString("Login"))) << app.lastFailure().toStdString();
+    QWidget* phone = RoadPlaces::waitForNamed(app, QStringLiteral("loginPhoneField"));
+    ASSERT_TRUE(app.tap(phone) && app.type(QLatin1String(RoadApp::kDemoPhone)))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("loginPasswordField"))) &&
+                app.type(QLatin1String(RoadApp::kDemoPassword)))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("loginButton"))))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([] { return Settings::isLogin(); }));
+    ASSERT_TRUE(app.waitUntil([&] { return qobject_cast<KXMyViewController*>(app.visibleScreen()); }));
+    MeNumbers again;
+    EXPECT_TRUE(app.waitUntil([&] { return (again = meNumbers(app)) == first; }))
+        << again << " after, " << first << " before"
+        << app.screenshot(QStringLiteral("agree-me-again")).toStdString();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/Localization.h"
 #include "discovery/KXPositionScreens.h"
 #include "discovery/KXRankCells.h"
+#include "discovery/KXSearchResultsController.h"
 #include "feeds/KXFeaturedRows.h"
 #include "feeds/KXFeedCells.h"
 #include "feeds/KXFeedsLogic.h"
@@ -24,14 +25,13 @@
 #include "ui/UiDriver.h"
 #include "uikit/AdView.h"
 #include "uikit/KXAppImage.h"
+#include "uikit/KXLeftImageViewCell.h"
 #include "uikit/SettingController.h"
 #include "web/WebView.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -48,17 +48,6 @@ QString pageText(RoadApp& app, WebView* view) {
                              });
     app.waitUntil([&] { return done; }, 5000);
     return text;
-}
-
-// What an address answers: status and body.
-std::pair<int, QString> fetch(RoadApp& app, const QUrl& url) {
-    QNetworkAccessManager network;
-    QNetworkReply* reply = network.get(QNetworkRequest(url));
-    app.waitUntil([&] { return reply->isFinished(); });
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString body = QString::fromUtf8(reply->readAll());
-    reply->deleteLater();
-    return {status, body};
 }
 
 // A picture of the Featured banner and what its tap must show.
@@ -158,14 +147,27 @@ TEST(ContentRoad, TheRankingsRuleButtonOpensTheRulePage) {
     auto* page = app.waitForScreen<KXWebViewController>();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->title(), KXLocalizedString("Ranking Rule"));
-    // The product's web site is a plain "http" address here: the page goes to the browser.
-    ASSERT_TRUE(app.waitUntil([&] { return !app.openedInBrowser().isEmpty(); }))
-        << page->urlString().toStdString();
-    const QUrl rules = app.openedInBrowser().first();
-    EXPECT_TRUE(rules.toString().startsWith(ServiceKeys::websiteUrl())) << rules.toString().toStdString();
-    const auto [status, body] = fetch(app, rules);
-    EXPECT_EQ(status, 200) << rules.toString().toStdString();
-    EXPECT_TRUE(body.contains(QStringLiteral("<h1>"))) << body.toStdString();
+    EXPECT_TRUE(page->urlString().startsWith(ServiceKeys::websiteUrl())) << page->urlString().toStdString();
+    // The product's web site is a plain "http" address: its page shows here, not in the browser.
+    ASSERT_TRUE(app.waitUntil([&] {
+        return app.pageTexts(page->webView(), QStringLiteral("h1")) ==
+               QStringList{QStringLiteral("Ranking Rule")};
+    })) << app.screenshot(QStringLiteral("content-rank-rule")).toStdString();
+    EXPECT_TRUE(app.isOnScreen(page->webView()));
+    EXPECT_TRUE(
+        app.pageTexts(page->webView(), QStringLiteral("p")).join(' ').contains(QStringLiteral("points")));
+    // Its row holds it whole, down to the last line and the margin under it.
+    double end = 0;
+    bool measured = false;
+    page->webView()->evaluateJavaScript(
+        QStringLiteral(
+            "document.querySelector('p:last-of-type').getBoundingClientRect().bottom + window.scrollY"),
+        [&](const QJsonValue& v, std::optional<KXError>) { end = v.toDouble(), measured = true; });
+    ASSERT_TRUE(app.waitUntil([&] { return measured; }));
+    EXPECT_GT(end, 100);
+    EXPECT_GE(page->webViewHeight(), end)
+        << app.screenshot(QStringLiteral("content-rank-rule")).toStdString();
+    EXPECT_TRUE(app.openedInBrowser().isEmpty()) << app.openedInBrowser().first().toString().toStdString();
 }
 
 TEST(ContentRoad, AClothesPackageTheUserCannotPayForSaysSo) {
@@ -195,11 +197,46 @@ TEST(ContentRoad, ASearchThatFindsNothingSaysSo) {
     auto* bar = app.waitUntil([&] { return app.window()->findChild<SearchBar*>() != nullptr; })
                     ? app.window()->findChild<SearchBar*>()
                     : nullptr;
-    ASSERT_TRUE(bar && app.tap(bar->textField()) && app.type(QStringLiteral("火星来客")) && app.pressReturn())
+    ASSERT_TRUE(bar);
+    const auto userRows = [&app] { return app.onScreen<KXLeftImageViewCell>(); };
+    const QString nothing = KXLocalizedString("We got nothing.");
+
+    // Before a search the Users segment recommends the other demo users, each by name.
+    ASSERT_TRUE(app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("segmentUsers"))))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return !userRows().isEmpty(); }));
+    app.settle();
+    const qsizetype others =
+        RoadApp::server()
+            .state()
+            .find(QStringLiteral("users"),
+                  [](const QJsonObject& u) {
+                      return !u.value("guest").toBool() && u.value("id").toInteger() != RoadApp::kDemoUser;
+                  })
+            .size();
+    EXPECT_EQ(userRows().size(), others)
+        << app.screenshot(QStringLiteral("content-recommended")).toStdString();
+    for (KXLeftImageViewCell* row : userRows())
+        EXPECT_FALSE(row->titleLabel()->text().isEmpty());
+
+    // A keyword no user has: the toast, and no user listed as if found.
+    ASSERT_TRUE(app.tap(bar->textField()) && app.type(QStringLiteral("火星来客")) && app.pressReturn())
         << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("Comic"), QStringLiteral("comic_search_new")));
-    EXPECT_TRUE(app.waitUntil([&] { return app.toast() == KXLocalizedString("We got nothing."); }))
-        << app.toast().toStdString();
+    EXPECT_TRUE(app.waitUntil([&] { return app.toast() == nothing; })) << app.toast().toStdString();
+    EXPECT_TRUE(userRows().isEmpty()) << app.screenshot(QStringLiteral("content-no-users")).toStdString();
+
+    // Nor a comic: the toast again, over the hot keywords.
+    app.waitUntil([&] { return app.toast().isEmpty(); });
+    ASSERT_TRUE(app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("segmentManga"))))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("Comic"), QStringLiteral("comic_search_new"), 2));
+    EXPECT_TRUE(app.waitUntil([&] { return app.toast() == nothing; })) << app.toast().toStdString();
+    EXPECT_EQ(RoadApp::server()
+                  .lastRequest(QStringLiteral("Comic"), QStringLiteral("comic_search_new"))
+                  ->formValue("list"),
+              QStringLiteral("comic"));
+    EXPECT_FALSE(app.onScreen<KXSamleUseCell>().isEmpty());
 }
 
 TEST(ContentRoad, SettingsButtonOpensTheSettingsPageWithItsRows) {

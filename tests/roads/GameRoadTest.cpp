@@ -101,6 +101,11 @@ TEST(GameRoad, TodaysHoroscopeAfterChoosingABirthdayAndTheDestinedPerson) {
     app.settle(2500); // the card and the panel slide in
     app.screenshot("game-horoscope");
     EXPECT_TRUE(app.isOnScreen(game->horoscopeView()));
+    // The horoscope is that of the birthday just chosen (the wheel's first pick, 15 March 2000: Pisces).
+    EXPECT_EQ(RoadApp::server().state().row("users", RoadApp::kDemoUser)->value("birthday").toString(),
+              QStringLiteral("2000-03-15"));
+    EXPECT_TRUE(app.isOnScreen(game->horoscopeView()->horoNameLabel()));
+    EXPECT_EQ(game->horoscopeView()->horoNameLabel()->text().toStdString(), std::string("双鱼座"));
 
     ASSERT_TRUE(app.tap(game->titleButton())) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies("User", "user_destine"));

@@ -5,6 +5,7 @@
 // type's good to its detail, Exchange, the form, the result with its related goods, Back to the detail
 // and the records from the mall's home.
 #include "RoadApp.h"
+#include "RoadPlaces.h"
 
 #include "account/KXTextField.h"
 #include "core/Localization.h"
@@ -20,6 +21,8 @@
 #include "mall_orders/KXMallExchangeViewController.h"
 #include "mall_orders/KXMallOrderCells.h"
 #include "mall_orders/KXOrderDetailControllerController.h"
+#include "rewards/KXDailyCells.h"
+#include "rewards/KXDailyViewController.h"
 #include "social/KXMessageManager.h"
 #include "store/JSMItem.h"
 #include "store/JSOrder.h"
@@ -36,6 +39,7 @@
 #include "uikit/KXPlainButton.h"
 #include "uikit/KXScreenHandoff.h"
 #include "uikit/KXScreenIds.h"
+#include "works/KXWorksCells.h"
 
 #include <QDateTime>
 #include <QListWidget>
@@ -308,6 +312,81 @@ TEST(MallOrderRoad, AGoodIsOrderedFromItsDetailAndTheResultLeadsBackToIt) {
     ASSERT_NE(app.waitForScreen<KXOrderDetailControllerController>(), nullptr);
     EXPECT_TRUE(app.waitUntil([&] { return app.findText(KXLocalizedString("Being processed")) != nullptr; }))
         << app.textsOnScreen().join('|').toStdString();
+}
+
+// The Daily tab's coin row (empty until it shows one).
+QString dailyCoins(RoadApp& app) {
+    const auto rows = app.onScreen<KXDailyMoneyCell>();
+    return rows.isEmpty() ? QString() : rows.first()->moneyLabel()->text();
+}
+
+TEST(MallOrderRoad, AnOrderLowersTheCoinsOfTheMallTheDailyTabAndTheMeTab) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    const QString before = QString::number(RoadPlaces::coinsOf(RoadApp::kDemoUser));
+
+    // The Daily tab shows the coins; its mall door opens the mall, whose home shows them too.
+    ASSERT_TRUE(app.tapText(QStringLiteral("Daily"))) << app.lastFailure().toStdString();
+    QPointer<KXDailyViewController> daily = app.waitForScreen<KXDailyViewController>();
+    ASSERT_TRUE(daily);
+    ASSERT_TRUE(app.waitUntil([&] { return dailyCoins(app) == before; })) << dailyCoins(app).toStdString();
+    ASSERT_TRUE(app.tap(app.window()->findChild<KXDailyTopCell*>()->mallButton()))
+        << app.lastFailure().toStdString();
+    QPointer<KXMallViewController> home = app.waitForScreen<KXMallViewController>();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(app.waitUntil([&] { return home->myLeftCoinLabel()->text() == before; }));
+
+    // "Tessel Cargo" → its second good (the notebook, 150 coins) → Exchange → the form → the order.
+    QWidget* cargo = nullptr;
+    for (int drag = 0; drag < 12 && !(cargo && app.isOnScreen(cargo)); ++drag) {
+        app.dragPoints(QPoint(187, 560), QPoint(187, 500), 1000, 10);
+        app.settle(300);
+        cargo = UiDriver::findWidget(app.window(), "mallTypeButton2");
+    }
+    ASSERT_TRUE(app.tap(cargo)) << app.lastFailure().toStdString();
+    QPointer<KXMallClassifyController> type = app.waitForScreen<KXMallClassifyController>();
+    ASSERT_TRUE(type);
+    ASSERT_TRUE(app.waitForReplies("ShopItem", "shop_item"));
+    app.settle();
+    EXPECT_EQ(type->myLeftCoinLabel()->text(), before);
+    ASSERT_TRUE(app.tap(type->myCollectionView()->cellForItemAtIndexPath(IndexPath::forItem(1, 0))))
+        << app.lastFailure().toStdString();
+    auto* detail = app.waitForScreen<KXMItemDetailViewController>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(app.waitForReplies("ShopItem", "show_item"));
+    app.settle();
+    ASSERT_TRUE(app.tap(detail->exchangeButton())) << app.lastFailure().toStdString();
+    auto* form = app.waitForScreen<KXMOrderListViewController>();
+    ASSERT_NE(form, nullptr);
+    orderOneToANewAddress(app, form);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    auto* result = app.waitForScreen<KXMallExchangeViewController>();
+    ASSERT_NE(result, nullptr) << app.screenshot(QStringLiteral("mall-coins-no-result")).toStdString();
+    const QString after = QString::number(RoadPlaces::coinsOf(RoadApp::kDemoUser));
+    ASSERT_NE(after, before);
+    EXPECT_EQ(QString::number(result->backInfo()->left_gold.value_or(-1)), after);
+
+    // Back through the detail and the type to the home: each shows the balance after the order.
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitForScreen<KXMItemDetailViewController>());
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
+    ASSERT_EQ(app.waitForScreen<KXMallClassifyController>(), type.data());
+    EXPECT_EQ(type->myLeftCoinLabel()->text(), after);
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
+    ASSERT_EQ(app.waitForScreen<KXMallViewController>(), home.data());
+    EXPECT_EQ(home->myLeftCoinLabel()->text(), after)
+        << app.screenshot(QStringLiteral("mall-coins-home")).toStdString();
+
+    // The mall closes onto the Daily tab, whose coin row says the same; so does the Me tab.
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
+    ASSERT_EQ(app.waitForScreen<KXDailyViewController>(), daily.data());
+    app.settle();
+    EXPECT_EQ(dailyCoins(app), after) << app.screenshot(QStringLiteral("mall-coins-daily")).toStdString();
+    ASSERT_TRUE(app.tapText(QStringLiteral("Me"))) << app.lastFailure().toStdString();
+    EXPECT_TRUE(app.waitUntil([&] {
+        const auto counters = app.onScreen<KXMyInfoCollectionCell>();
+        return !counters.isEmpty() && counters.first()->coinsLabel()->text() == after;
+    })) << app.screenshot(QStringLiteral("mall-coins-me")).toStdString();
 }
 
 } // namespace

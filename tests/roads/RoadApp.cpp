@@ -189,12 +189,8 @@ bool RoadApp::launchSignedIn(qint64 userId) {
         m_failure = QStringLiteral("no demo user %1").arg(userId);
         return false;
     }
-    launchFresh();
-    if (!passIntro())
+    if (!launchToStartScreen())
         return false;
-    // The registration start screen, then the sign-in screen with phone and password.
-    if (!waitUntil([this] { return UiDriver::findWidget(window(), QStringLiteral("goLoginButton")); }))
-        return m_failure = QStringLiteral("no registration start screen"), false;
     if (!tap(UiDriver::findWidget(window(), QStringLiteral("goLoginButton"))))
         return false;
     settle();
@@ -218,7 +214,8 @@ bool RoadApp::launchSignedIn(qint64 userId) {
     return true;
 }
 
-bool RoadApp::passIntro() {
+bool RoadApp::launchToStartScreen() {
+    launchFresh();
     // The intro: swipe to its last page and tap the enter button there.
     KXIntroView* intro = nullptr;
     if (!waitUntil([this, &intro] { return (intro = window()->findChild<KXIntroView*>()) != nullptr; })) {
@@ -234,6 +231,9 @@ bool RoadApp::passIntro() {
     if (!tap(intro->enterButton()))
         return false;
     settle(800);
+    // The registration start screen (phone registration, or the sign-in screen behind its link).
+    if (!waitUntil([this] { return UiDriver::findWidget(window(), QStringLiteral("goLoginButton")); }))
+        return m_failure = QStringLiteral("no registration start screen"), false;
     return true;
 }
 
@@ -354,11 +354,11 @@ QStringList RoadApp::textsOnScreen() const {
     return texts;
 }
 
-QJsonValue RoadApp::evaluateInReader(H5ViewController* reader, const QString& script) {
-    if (!reader || !reader->webView())
+QJsonValue RoadApp::evaluateInPage(WebView* view, const QString& script) {
+    if (!view)
         return {};
     auto answer = std::make_shared<std::optional<QJsonValue>>();
-    reader->webView()->evaluateJavaScript(
+    view->evaluateJavaScript(
         script, [answer](const QJsonValue& result, std::optional<KXError>) { *answer = result; });
     waitUntil([answer] { return answer->has_value(); }, 5000);
     return answer->has_value() ? **answer : QJsonValue();
@@ -376,12 +376,16 @@ QString scriptString(const QString& text) {
 } // namespace
 
 QStringList RoadApp::readerTexts(H5ViewController* reader, const QString& selector) {
+    return reader ? pageTexts(reader->webView(), selector) : QStringList();
+}
+
+QStringList RoadApp::pageTexts(WebView* view, const QString& selector) {
     const QString script =
         QStringLiteral("Array.prototype.map.call(document.querySelectorAll(%1), function (e) {"
                        " return e.textContent; })")
             .arg(scriptString(selector));
     QStringList texts;
-    for (const QJsonValue v : evaluateInReader(reader, script).toArray())
+    for (const QJsonValue v : evaluateInPage(view, script).toArray())
         texts.append(v.toString());
     return texts;
 }
@@ -396,7 +400,7 @@ QStringList RoadApp::readerCutTexts(H5ViewController* reader, const QString& sel
                        "}).map(function (e) { return e.textContent; })")
             .arg(scriptString(selector));
     QStringList texts;
-    for (const QJsonValue v : evaluateInReader(reader, script).toArray())
+    for (const QJsonValue v : evaluateInPage(reader ? reader->webView() : nullptr, script).toArray())
         texts.append(v.toString());
     return texts;
 }

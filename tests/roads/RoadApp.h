@@ -41,6 +41,7 @@ class FakeShareClient;
 class H5ViewController;
 class QWidget;
 class UrlRecorder;
+class WebView;
 class SceneNode;
 
 class RoadApp {
@@ -71,9 +72,8 @@ class RoadApp {
     // A returning user, signed in on the server (a session of its own) and on the device, on the
     // running version: the launch ends on the tab bar once the profile came.
     bool launchSignedIn(qint64 userId = kDemoUser);
-    // After launchFresh: swipes through the intro and taps its enter button, as a new user does; the
-    // registration start screen comes next.
-    bool passIntro();
+    // A first start on this device through the intro, up to the registration start screen.
+    bool launchToStartScreen();
     // Quits the app (the delegate and its window go) and starts it again on the same home, as a
     // user who closes and reopens the app; true once the tab bar shows again.
     bool relaunch();
@@ -119,6 +119,8 @@ class RoadApp {
     // The texts of the elements a CSS selector finds in the reader's page (what the page itself draws:
     // its tags, counters), in page order; empty when the page has none or does not answer.
     QStringList readerTexts(H5ViewController* reader, const QString& selector);
+    // The same for any web view's page (a news or web site page).
+    QStringList pageTexts(WebView* view, const QString& selector);
     // The texts of the reader page's elements a selector finds whose text its box cuts (the text drawn
     // wider or taller than the box lets show), in page order.
     QStringList readerCutTexts(H5ViewController* reader, const QString& selector);
@@ -199,7 +201,7 @@ class RoadApp {
 
   private:
     void prepareHome();
-    QJsonValue evaluateInReader(H5ViewController* reader, const QString& script);
+    QJsonValue evaluateInPage(WebView* view, const QString& script);
     void auditLayout();
 
     std::unique_ptr<AppDelegate> m_delegate;

@@ -10,6 +10,7 @@
 #include "reader/KXWebViewController.h"
 #include "services/ServiceKeys.h"
 #include "store/JSComic.h"
+#include "store/JSUserProfile.h"
 #include "testserver/TestServerState.h"
 #include "ui/Button.h"
 #include "ui/TableView.h"
@@ -19,8 +20,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,15 +114,10 @@ TEST(SettingsRoad, NotificationsCacheFeedbackAndSignOutFromTheMeTab) {
     EXPECT_NE(app.waitForScreen<SettingViewController>(), nullptr);
 }
 
-// What an address answers: status and body.
-std::pair<int, QString> fetchPage(RoadApp& app, const QUrl& url) {
-    QNetworkAccessManager network;
-    QNetworkReply* reply = network.get(QNetworkRequest(url));
-    app.waitUntil([&] { return reply->isFinished(); });
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString body = QString::fromUtf8(reply->readAll());
-    reply->deleteLater();
-    return {status, body};
+// Whether the web page shows, on screen, a page whose heading is `heading`.
+bool shows(RoadApp& app, KXWebViewController* page, const QString& heading) {
+    return app.isOnScreen(page->webView()) &&
+           app.pageTexts(page->webView(), QStringLiteral("h1")) == QStringList{heading};
 }
 
 TEST(SettingsRoad, TheFaqAndTermsPagesComeFromTheWebSite) {
@@ -139,12 +133,14 @@ TEST(SettingsRoad, TheFaqAndTermsPagesComeFromTheWebSite) {
     app.settle(600);
     ASSERT_TRUE(app.tap(settingsRow(app, general, QStringLiteral("FAQs"))))
         << app.lastFailure().toStdString();
-    ASSERT_NE(app.waitForScreen<KXWebViewController>(), nullptr);
-    // The product's web site is a plain "http" address here: the page goes to the browser.
-    ASSERT_TRUE(app.waitUntil([&] { return !app.openedInBrowser().isEmpty(); }));
-    const QUrl faq = app.openedInBrowser().last();
-    EXPECT_EQ(faq.toString(), ServiceKeys::websiteUrl() + QStringLiteral("mfaqs_en_us.html"));
-    EXPECT_EQ(fetchPage(app, faq).first, 200);
+    // The product's web site is a plain "http" address: its pages show in the app.
+    auto* faq = app.waitForScreen<KXWebViewController>();
+    ASSERT_NE(faq, nullptr);
+    EXPECT_EQ(faq->urlString(), ServiceKeys::websiteUrl() + QStringLiteral("mfaqs_en_us.html"));
+    EXPECT_TRUE(app.waitUntil([&] { return shows(app, faq, QStringLiteral("FAQs")); }))
+        << app.screenshot(QStringLiteral("settings-faq")).toStdString();
+    EXPECT_TRUE(
+        app.pageTexts(faq->webView(), QStringLiteral("h3")).contains(QStringLiteral("How do I earn coins?")));
 
     ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
     app.settle(600);
@@ -156,12 +152,34 @@ TEST(SettingsRoad, TheFaqAndTermsPagesComeFromTheWebSite) {
     ASSERT_NE(app.waitForScreen<KXAboutViewController>(), nullptr);
     app.settle(600);
     ASSERT_TRUE(app.tapText(QStringLiteral("Terms & Privacy"))) << app.lastFailure().toStdString();
-    ASSERT_TRUE(app.waitUntil([&] { return app.openedInBrowser().size() == 2; }));
-    const QUrl terms = app.openedInBrowser().last();
-    EXPECT_EQ(terms.toString(), ServiceKeys::websiteUrl() + QStringLiteral("mterms_en_us.html"));
-    const auto [status, body] = fetchPage(app, terms);
-    EXPECT_EQ(status, 200);
-    EXPECT_TRUE(body.contains(QStringLiteral("Terms &amp; Privacy"))) << body.toStdString();
+    auto* terms = app.waitForScreen<KXWebViewController>();
+    ASSERT_NE(terms, nullptr);
+    EXPECT_EQ(terms->urlString(), ServiceKeys::websiteUrl() + QStringLiteral("mterms_en_us.html"));
+    EXPECT_TRUE(app.waitUntil([&] { return shows(app, terms, QStringLiteral("Terms & Privacy")); }))
+        << app.screenshot(QStringLiteral("settings-terms")).toStdString();
+    EXPECT_TRUE(app.openedInBrowser().isEmpty()) << app.openedInBrowser().first().toString().toStdString();
+}
+
+// The favourites list from the Me tab's favourites counter; null when it did not open.
+FavouriteViewController* openFavourites(RoadApp& app) {
+    if (!app.tapText(QStringLiteral("Me")))
+        return nullptr;
+    app.settle(1000);
+    const QList<KXMyInfoCollectionCell*> counters = app.onScreen<KXMyInfoCollectionCell>();
+    if (counters.isEmpty() || !app.tap(counters.first()->favoriteBtn()))
+        return nullptr;
+    return app.waitForScreen<FavouriteViewController>();
+}
+
+// Swipes the row to the left and taps its "Unfavorite" button.
+bool unfavouriteRow(RoadApp& app, TableView* table, int row) {
+    TableViewCell* cell = table->cellForRowAtIndexPath(IndexPath{0, row});
+    if (!cell)
+        return false;
+    const QPoint centre = app.centreOf(cell);
+    app.dragPoints(centre + QPoint(120, 0), centre - QPoint(60, 0), 300, 8);
+    app.settle(400);
+    return app.tapText(QStringLiteral("Unfavorite"));
 }
 
 TEST(SettingsRoad, FavouritesAreListedPagedRemovedBySwipeAndOpened) {
@@ -184,13 +202,8 @@ TEST(SettingsRoad, FavouritesAreListedPagedRemovedBySwipeAndOpened) {
         ids << id;
     }
     ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
-    ASSERT_TRUE(app.tapText(QStringLiteral("Me"))) << app.lastFailure().toStdString();
-    app.settle(1000);
-    const QList<KXMyInfoCollectionCell*> counters = app.onScreen<KXMyInfoCollectionCell>();
-    ASSERT_FALSE(counters.isEmpty()) << app.screenshot(QStringLiteral("me-tab")).toStdString();
-    ASSERT_TRUE(app.tap(counters.first()->favoriteBtn())) << app.lastFailure().toStdString();
-    QPointer<FavouriteViewController> list = app.waitForScreen<FavouriteViewController>();
-    ASSERT_TRUE(list);
+    QPointer<FavouriteViewController> list = openFavourites(app);
+    ASSERT_TRUE(list) << app.lastFailure().toStdString();
     // The comics of the page, without the cloud comics that ride along.
     const auto published = [&list] {
         qsizetype n = 0;
@@ -213,13 +226,8 @@ TEST(SettingsRoad, FavouritesAreListedPagedRemovedBySwipeAndOpened) {
     app.settle(400);
 
     // Removed by a swipe on the first row.
-    TableViewCell* first = table->cellForRowAtIndexPath(IndexPath{0, 0});
-    ASSERT_NE(first, nullptr);
     const qint64 removed = list->comics()->first()->comicId();
-    const QPoint centre = app.centreOf(first);
-    app.dragPoints(centre + QPoint(120, 0), centre - QPoint(60, 0), 300, 8);
-    app.settle(400);
-    ASSERT_TRUE(app.tapText(QStringLiteral("Unfavorite"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(unfavouriteRow(app, table, 0)) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("Comic"), QStringLiteral("favorite_remove"), 1));
     EXPECT_EQ(published(), 11);
     EXPECT_FALSE(state.findFirst(QStringLiteral("favorites"), [removed](const QJsonObject& f) {
@@ -232,6 +240,59 @@ TEST(SettingsRoad, FavouritesAreListedPagedRemovedBySwipeAndOpened) {
     ASSERT_TRUE(app.tap(table->cellForRowAtIndexPath(IndexPath{0, 0}))) << app.lastFailure().toStdString();
     EXPECT_NE(app.waitForReader(opened), nullptr)
         << app.screenshot(QStringLiteral("favourite-reader")).toStdString();
+}
+
+// The demo user's cloud favourite goes by a swipe as the comics do: from the list, from the server's
+// cloud favourites and from the count, and it stays gone when the list is opened again.
+TEST(SettingsRoad, CloudFavouriteIsRemovedBySwipe) {
+    RoadApp app;
+    TestServerState& state = RoadApp::server().state();
+    constexpr qint64 kCloudComic = 6102;
+    const auto cloudMarked = [&state] {
+        return state
+            .findFirst(QStringLiteral("cloud_favorites"),
+                       [](const QJsonObject& f) {
+                           return f.value("user_id").toInteger() == RoadApp::kDemoUser &&
+                                  f.value("item_id").toInteger() == kCloudComic;
+                       })
+            .has_value();
+    };
+    ASSERT_TRUE(cloudMarked());
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    QPointer<FavouriteViewController> list = openFavourites(app);
+    ASSERT_TRUE(list) << app.lastFailure().toStdString();
+    const auto rowOf = [&list](qint64 id) {
+        const QList<std::shared_ptr<JSComic>> comics =
+            list->comics().value_or(QList<std::shared_ptr<JSComic>>());
+        for (int i = 0; i < comics.size(); ++i)
+            if (comics.at(i)->comicId() == id)
+                return i;
+        return -1;
+    };
+    ASSERT_TRUE(app.waitUntil([&] { return rowOf(kCloudComic) >= 0; }));
+    app.settle(600);
+    const qsizetype rows = list->comics()->size();
+    const qint64 favourites = Settings::getUserProfile()->favorite_count.value_or(0);
+
+    ASSERT_TRUE(unfavouriteRow(app, list->tableView(), rowOf(kCloudComic)))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("Comic"), QStringLiteral("favorite_remove_cloud"), 1));
+    app.settle(600);
+    EXPECT_EQ(app.toast(), QString());
+    EXPECT_EQ(rowOf(kCloudComic), -1);
+    EXPECT_EQ(list->comics()->size(), rows - 1);
+    EXPECT_FALSE(cloudMarked());
+    EXPECT_EQ(Settings::getUserProfile()->favorite_count.value_or(0), favourites - 1);
+
+    // Opened again: the list the server sends has no cloud row any more.
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return app.visibleScreen() != list.data(); }));
+    app.settle(600);
+    list = openFavourites(app);
+    ASSERT_TRUE(list) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return list->comics().has_value(); }));
+    EXPECT_EQ(list->comics()->size(), rows - 1);
+    EXPECT_EQ(rowOf(kCloudComic), -1);
 }
 
 } // namespace

@@ -1,29 +1,18 @@
 // Roads that start the app: a demo user signs in from the first start and reaches the tab bar; a new
-// user registers a phone number with the code the server sent, meets the follow suggestions and skips
-// them.
+// user registers a phone number with the code the test server printed on the terminal.
 #include "RoadApp.h"
+#include "RoadPlaces.h"
+#include "RoadTerminal.h"
 
 #include "account/KXAccountManager.h"
 #include "account/KXGuessLikeController.h"
-#include "core/Localization.h"
+#include "account/KXLoginRegisterSetPasswordViewController.h"
 #include "foundation/Settings.h"
 #include "shell/HomeTabController.h"
 #include "ui/UiDriver.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
-
-namespace {
-
-QWidget* signInNamed(RoadApp& app, const char* name) {
-    QWidget* found = nullptr;
-    app.waitUntil([&] {
-        found = UiDriver::findWidget(app.window(), QLatin1String(name));
-        return found && app.isOnScreen(found);
-    });
-    return found;
-}
-
-} // namespace
 
 TEST(SignInRoad, ADemoUserSignsInFromTheFirstStart) {
     RoadApp app;
@@ -34,43 +23,50 @@ TEST(SignInRoad, ADemoUserSignsInFromTheFirstStart) {
     app.screenshot(QStringLiteral("signed-in"));
 }
 
-TEST(SignInRoad, ANewUserRegistersMeetsTheSuggestionsAndSkipsThem) {
-    const QString phone = QStringLiteral("13900000411");
+TEST(SignInRoad, ANewUserRegistersWithTheCodeTheServerPrinted) {
     RoadApp app;
-    app.launchFresh();
-    ASSERT_TRUE(app.passIntro()) << app.lastFailure().toStdString();
-    ASSERT_TRUE(app.tap(signInNamed(app, "startPhoneField"))) << app.lastFailure().toStdString();
-    ASSERT_TRUE(app.type(phone));
-    ASSERT_TRUE(app.tap(signInNamed(app, "registButton"))) << app.lastFailure().toStdString();
-    app.settle(); // the number is checked a moment after the tap
-    ASSERT_TRUE(app.waitForReplies(QStringLiteral("User"), QStringLiteral("get_verified")))
-        << app.screenshot(QStringLiteral("register-no-code")).toStdString();
-    const QString code = RoadApp::server().state().value(QStringLiteral("check_code:") + phone).toString();
-    ASSERT_FALSE(code.isEmpty());
-    ASSERT_TRUE(app.tap(signInNamed(app, "verifyCodeField"))) << app.lastFailure().toStdString();
-    ASSERT_TRUE(app.type(code));
-    ASSERT_TRUE(app.tap(signInNamed(app, "newPasswordField"))) << app.lastFailure().toStdString();
-    ASSERT_TRUE(app.type(QStringLiteral("paper-cranes")));
-    ASSERT_TRUE(app.tap(signInNamed(app, "codeFormButton"))) << app.lastFailure().toStdString();
-    ASSERT_TRUE(app.waitForReplies(QStringLiteral("User"), QStringLiteral("new_register")));
-    app.settle(KXAccountManager::kRegistrationSignInDelayMs + 600);
+    RoadTerminal terminal;
+    ASSERT_TRUE(app.launchToStartScreen()) << app.lastFailure().toStdString();
+    const QString phone = QStringLiteral("13900000777");
+    ASSERT_TRUE(app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("startPhoneField"))) && app.type(phone))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("registButton"))))
+        << app.lastFailure().toStdString();
+    ASSERT_NE(app.waitForScreen<KXLoginRegisterSetPasswordViewController>(), nullptr)
+        << app.screenshot(QStringLiteral("register-no-code-screen")).toStdString();
 
-    // The suggestions: the authors with their names whole (the layout audit reads every step), then Skip.
-    auto* suggestions = app.waitForScreen<KXGuessLikeController>(15000);
-    ASSERT_NE(suggestions, nullptr)
+    // No SMS goes out: the code is on the terminal, with the phone it was sent to.
+    const QString line = terminal.waitForLine(app, phone);
+    const QRegularExpressionMatch code = QRegularExpression(QStringLiteral("\\b(\\d{6})\\b")).match(line);
+    ASSERT_TRUE(code.hasMatch()) << terminal.lines().join('\n').toStdString();
+    ASSERT_TRUE(app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("verifyCodeField"))) &&
+                app.type(code.captured(1)))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("newPasswordField"))) &&
+                app.type(QStringLiteral("first-road")))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("codeFormButton"))))
+        << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitForReplies(QStringLiteral("User"), QStringLiteral("new_register")));
+    ASSERT_TRUE(app.waitUntil([] {
+        return KXAccountManager::sharedManager().hasPendingRegistrationSignIn();
+    })) << app.toast().toStdString();
+
+    // Signed in four seconds later, the follow suggestions, then the tab bar as the new user.
+    app.settle(KXAccountManager::kRegistrationSignInDelayMs + 200);
+    ASSERT_NE(app.waitForScreen<KXGuessLikeController>(15000), nullptr)
         << app.screenshot(QStringLiteral("register-no-suggestions")).toStdString();
-    ASSERT_TRUE(app.waitUntil([suggestions] { return !suggestions->userIdData().isEmpty(); }));
-    app.settle(1000); // the avatars come
-    app.screenshot(QStringLiteral("register-suggestions"));
-    ASSERT_TRUE(app.tapText(KXLocalizedString("跳过"))) << app.lastFailure().toStdString();
-    ASSERT_TRUE(app.waitUntil([&] {
+    const auto user =
+        RoadApp::server().state().findFirst(QStringLiteral("users"), [&phone](const QJsonObject& u) {
+            return u.value("mobile").toString() == phone;
+        });
+    ASSERT_TRUE(user);
+    EXPECT_TRUE(Settings::isLogin());
+    EXPECT_EQ(Settings::getUserId(), user->value("id").toInteger());
+    app.settle();
+    ASSERT_TRUE(app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("completeBtn"))))
+        << app.lastFailure().toStdString();
+    EXPECT_TRUE(app.waitUntil([&] {
         return qobject_cast<HomeTabController*>(app.window()->rootViewController());
     })) << app.screenshot(QStringLiteral("register-no-tabs")).toStdString();
-    EXPECT_TRUE(Settings::isLogin());
-    qint64 registered = 0;
-    for (const QJsonObject& user : RoadApp::server().state().rows(QStringLiteral("users")))
-        if (user.value(QStringLiteral("mobile")).toString() == phone)
-            registered = user.value(QStringLiteral("id")).toInteger();
-    EXPECT_NE(registered, 0);
-    EXPECT_EQ(Settings::getUserId(), registered);
 }

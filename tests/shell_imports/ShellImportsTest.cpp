@@ -6,12 +6,9 @@
 #include "shell/KXUtilStorage.h"
 #include "store/KXCategory.h"
 #include "store/KXPackage.h"
+#include "support/TestFetch.h"
 #include "support/TestHome.h"
 #include "web/CommandServer.h"
-
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 using namespace MaterialsTest;
 
@@ -42,17 +39,12 @@ class ShellImports : public Fixture {
         Bundle::setResourcesPath(resources->path());
         return resources->path();
     }
+    // What the reader's server answers for the path; "<error>" for a failure, "<no answer>" when none came.
     QByteArray served(const QString& path) {
-        QNetworkAccessManager manager;
-        QNetworkReply* reply =
-            manager.get(QNetworkRequest(QUrl(CommandServer::sharedInstance()->localURL() + path)));
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        const QByteArray body =
-            reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray("<error>");
-        reply->deleteLater();
-        return body;
+        const auto answer = TestSupport::fetch(QUrl(CommandServer::sharedInstance()->localURL() + path));
+        if (!answer)
+            return "<no answer>";
+        return answer->error == QNetworkReply::NoError ? answer->body : QByteArray("<error>");
     }
     QString documents(const QString& relative) const {
         return QDir(Settings::getDocumentDirectory()).filePath(relative);

@@ -1,9 +1,11 @@
-// The main of every test binary: an offscreen application, a temporary home folder,
-// the file secret store, and the resources of the build. A hand-off that misses its screen, and a
-// painter warning (a widget's drawing lost), fail the running test.
+// The main of every test binary: the user's folders moved to a temporary folder of its own
+// (PrivateUserFolders), an offscreen application, a temporary app home folder, the file secret store,
+// and the resources of the build. A hand-off that misses its screen, and a painter warning (a widget's
+// drawing lost), fail the running test.
 #include "core/AppPaths.h"
 #include "core/Handoff.h"
 #include "support/PainterWarnings.h"
+#include "support/PrivateUserFolders.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -12,6 +14,10 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    // First, and gone last: nothing the tests do lands in the desktop user's home, pictures or documents.
+    TestSupport::PrivateUserFolders userFolders;
+    if (!userFolders.isValid())
+        return 2;
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     qputenv("TESSEL_SECRETS", "file");

@@ -67,6 +67,18 @@ TEST_F(SettingsHandlers, FavouritesArePagedNewestFirstWithTheCloudComicsOnTheFir
     EXPECT_EQ(first.value("comics").toArray().at(0).toObject().value("comic_id").toInteger(), 5003);
     EXPECT_EQ(first.value("cloud_comics").toArray().size(), 1);
     EXPECT_EQ(first.value("cloud_comics").toArray().at(0).toObject().value("comic_id").toInteger(), 6101);
+    // Dated when it was made, not when the list is asked for; a cloud comic without a date has none.
+    EXPECT_EQ(first.value("cloud_comics").toArray().at(0).toObject().value("created"),
+              server.state().row("cloud_comics", 6101)->value("created"));
+    server.state().update("cloud_comics", 6101, {{"created", QJsonValue()}});
+    EXPECT_FALSE(call("Comic", "favorite_list", {{"page", "1"}})
+                     .value("data")
+                     .toObject()
+                     .value("cloud_comics")
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .contains("created"));
     const QJsonObject second =
         call("Comic", "favorite_list", {{"page", "2"}, {"pagesize", "2"}}).value("data").toObject();
     ASSERT_EQ(second.value("comics").toArray().size(), 1);

@@ -5,7 +5,6 @@
 #include "testserver/handlers/Handlers.h"
 
 #include <QJsonArray>
-#include <QRandomGenerator>
 
 namespace {
 
@@ -124,7 +123,7 @@ void registerAccountLinkHandlers(TestServer& server) {
         return TestReply::ok(list, QStringLiteral("操作成功"));
     });
 
-    // With "mobile": a code is sent to the number (kept as "verify_mobile:<user>" for tests); with
+    // With "mobile": a code is sent to the number (printed, and kept as "verify_mobile:<user>"); with
     // "verify_code": the number the code was sent to becomes the user's verified number.
     server.addHandler("User", "verify_mobile", [](const ApiRequest& r, TestServerState& s, qint64 uid) {
         if (uid == 0 || !s.row(kUsers, uid))
@@ -146,7 +145,7 @@ void registerAccountLinkHandlers(TestServer& server) {
             return TestReply::error(QStringLiteral("error_888"), QStringLiteral("手机号格式不正确"));
         if (takenByAnother(s, QStringLiteral("mobile"), mobile, uid))
             return TestReply::error(QStringLiteral("error_888"), QStringLiteral("该手机号已被绑定"));
-        const QString code = QString::number(100000 + QRandomGenerator::global()->bounded(900000));
+        const QString code = HandlerSupport::sendSmsCode(mobile);
         s.setValue(pendingMobileKey(uid), QJsonObject{{"mobile", mobile}, {"code", code}});
         return TestReply::ok(QJsonValue(), QStringLiteral("验证码已发送"));
     });

@@ -3,6 +3,7 @@
 #include "testserver/TestServerShared.h"
 #include "testserver/handlers/Handlers.h"
 
+#include <QDebug>
 #include <QJsonArray>
 #include <QRandomGenerator>
 
@@ -12,14 +13,6 @@ using HandlerSupport::isAcceptablePassword;
 using HandlerSupport::isAcceptablePhone;
 using HandlerSupport::kAccounts;
 using HandlerSupport::kUsers;
-
-// A user row as the profile of a reply: no password material, "user_id" set.
-QJsonObject profileOf(QJsonObject user) {
-    user.remove(QStringLiteral("password"));
-    user.remove(QStringLiteral("password_hash"));
-    user.insert(QStringLiteral("user_id"), user.value(QStringLiteral("id")));
-    return user;
-}
 
 // Signs the user in: a fresh install token on the caller's device, bound to the user.
 TestReply signIn(const ApiRequest& request, TestServerState& state, const QJsonObject& user) {
@@ -34,11 +27,8 @@ TestReply signIn(const ApiRequest& request, TestServerState& state, const QJsonO
         accounts.append(QJsonObject{{"name", account.value(QStringLiteral("name"))},
                                     {"token", account.value(QStringLiteral("token"))},
                                     {"username", account.value(QStringLiteral("username"))}});
-    QJsonObject profile = profileOf(user);
-    profile.insert(QStringLiteral("mycomic_count"), HandlerSupport::myWorksCount(state, id));
-    const QJsonObject games = HandlerSupport::cardGameCounters(state, id);
-    for (auto it = games.begin(); it != games.end(); ++it)
-        profile.insert(it.key(), it.value());
+    // The whole profile, as user_profile answers it: the counts and the level come with the sign-in.
+    const QJsonObject profile = HandlerSupport::ownProfile(state, id);
     return TestReply::ok(
         QJsonObject{{"install_token", token}, {"user_id", id}, {"profile", profile}, {"accounts", accounts}});
 }
@@ -62,11 +52,13 @@ TestReply unacceptablePassword() {
     return TestReply::error(QStringLiteral("error_888"), QStringLiteral("密码长度须为6到15位"));
 }
 
-QString newCheckCode() {
-    return QString::number(100000 + QRandomGenerator::global()->bounded(900000));
-}
-
 } // namespace
+
+QString HandlerSupport::sendSmsCode(const QString& phone) {
+    const QString code = QString::number(100000 + QRandomGenerator::global()->bounded(900000));
+    qInfo().noquote() << QStringLiteral("Test server: SMS code %1 for %2 (no SMS is sent)").arg(code, phone);
+    return code;
+}
 
 void registerCoreHandlers(TestServer& server) {
     server.addHandler("App", "install", [](const ApiRequest& request, TestServerState& state, qint64) {
@@ -144,12 +136,12 @@ void registerCoreHandlers(TestServer& server) {
             return signIn(request, state, *user);
         });
 
-    // The SMS check code is kept in the state ("check_code:<phone>") where tests can read it.
+    // The SMS check code is printed for whoever runs the server and kept in the state ("check_code:<phone>").
     server.addHandler("User", "get_verified", [](const ApiRequest& request, TestServerState& state, qint64) {
         const QString phone = request.value(QStringLiteral("phone_num"));
         if (!isAcceptablePhone(phone))
             return TestReply::error(QStringLiteral("error_888"), QStringLiteral("手机号格式不正确"));
-        state.setValue(QStringLiteral("check_code:") + phone, newCheckCode());
+        state.setValue(QStringLiteral("check_code:") + phone, HandlerSupport::sendSmsCode(phone));
         return TestReply::ok(QJsonObject{{"sent", true}});
     });
 

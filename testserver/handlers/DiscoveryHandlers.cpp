@@ -218,8 +218,9 @@ QJsonObject listedUserReply(const TestServerState& state, const QJsonObject& use
 // recommend_user: every user but the viewer, by id.
 TestReply recommendedUsers(const ApiRequest&, TestServerState& state, qint64 viewer) {
     QJsonArray users;
+    // Devices' anonymous install users are nobody to recommend.
     for (const QJsonObject& user : state.rows(kUsers)) {
-        if (idOf(user) != viewer)
+        if (idOf(user) != viewer && !user.value("guest").toBool())
             users.append(listedUserReply(state, user));
     }
     return TestReply::ok(users);

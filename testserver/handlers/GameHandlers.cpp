@@ -2,8 +2,8 @@
 // UTC day): the card draw (one free game, then kPaidGames paid ones at lty_nxt_coin each; prizes
 // from the state value "card_game_prizes", a list the draws walk through in turn, default
 // 20, 0, 1, 100), whether today's horoscope was looked at (check_luck, set by user_luck), today's
-// horoscope with luck values 0 to 5 in halves and another demo user as the destined person, and
-// the unlock of that person (user_destine).
+// horoscope of the user's star sign (from the birthday) with luck values 0 to 5 in halves and another
+// demo user as the destined person, and the unlock of that person (user_destine).
 #include "testserver/TestServer.h"
 #include "testserver/handlers/Handlers.h"
 
@@ -114,11 +114,28 @@ double luck(qint64 uid, const char* field) {
     return (quint8(seed.at(0)) % 11) / 2.0;
 }
 
+// The star sign of a birthday ("yyyy-MM-dd", or month and day alone) by its Chinese name; a missing or
+// unreadable one counts as 1 January, as the app judges it.
+QString starSign(const QString& birthday) {
+    static const char* const kSigns[] = {"摩羯座", "水瓶座", "双鱼座", "白羊座", "金牛座", "双子座",
+                                         "巨蟹座", "狮子座", "处女座", "天秤座", "天蝎座", "射手座"};
+    // The first day of the sign that begins in each month, January first.
+    static const int kFirstDays[] = {20, 19, 21, 20, 21, 22, 23, 23, 23, 24, 23, 22};
+    const QStringList parts = birthday.split(QLatin1Char('-'));
+    int month = parts.size() >= 2 ? parts.at(parts.size() - 2).toInt() : 0;
+    int day = parts.size() >= 2 ? parts.last().toInt() : 0;
+    if (month < 1 || month > 12)
+        month = day = 1;
+    const int sign = (day >= kFirstDays[month - 1] ? month : month - 1) % 12;
+    return QString::fromUtf8(kSigns[sign]);
+}
+
 TestReply horoscope(const TestServerState& s, qint64 uid, const QJsonObject& day) {
+    const auto user = s.row(kUsers, uid);
     QJsonObject data{{"narrate", "今天适合画画，灵感满满。"},
                      {"suitable", "画四格漫画"},
                      {"unsuitable", "熬夜"},
-                     {"constellation", "射手座"},
+                     {"constellation", starSign(user ? user->value("birthday").toString() : QString())},
                      {"has_follow", 0}};
     for (const char* field : {"summary", "love", "health", "treasure", "cause"})
         data.insert(QLatin1String(field), luck(uid, field));

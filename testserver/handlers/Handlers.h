@@ -44,6 +44,14 @@ inline qint64 idValue(const QJsonValue& value) {
 // GameHandlers.cpp), which the own profile carries.
 QJsonObject cardGameCounters(TestServerState& state, qint64 userId);
 
+// "Sends" an SMS code to a phone: no SMS goes out; the phone and a new six-digit code are written where
+// whoever runs the server sees them (the terminal of `scripts/run`), and the code is returned.
+QString sendSmsCode(const QString& phone);
+
+// The user's own profile, whole: what user_profile answers and what every sign-in and registration
+// carries under "profile" (ProfileHandlers.cpp). Empty when there is no such user.
+QJsonObject ownProfile(TestServerState& state, qint64 userId);
+
 // Server time in the form the replies use.
 inline QString now() {
     return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QStringList>
+#include <tuple>
 
 namespace {
 
@@ -88,12 +89,33 @@ TestReply editUser(const ApiRequest& r, TestServerState& s, qint64 uid) {
     return TestReply::ok(fields, QStringLiteral("修改成功"));
 }
 
+// The favourites list's rows: the favourite comics and cloud comics that are still there.
+qint64 favoriteCount(const TestServerState& s, qint64 uid) {
+    qint64 count = 0;
+    for (const auto& [table, items, key] : {std::tuple{"favorites", "comics", "comic_id"},
+                                            std::tuple{"cloud_favorites", "cloud_comics", "item_id"}})
+        for (const QJsonObject& mark : s.find(QLatin1String(table), [uid](const QJsonObject& r) {
+                 return HandlerSupport::idValue(r.value("user_id")) == uid;
+             }))
+            count +=
+                s.row(QLatin1String(items), HandlerSupport::idValue(mark.value(QLatin1String(key)))) ? 1 : 0;
+    return count;
+}
+
 TestReply profile(const ApiRequest&, TestServerState& s, qint64 uid) {
+    const QJsonObject profile = HandlerSupport::ownProfile(s, uid);
+    return profile.isEmpty() ? notSignedIn() : TestReply::ok(profile);
+}
+
+} // namespace
+
+QJsonObject HandlerSupport::ownProfile(TestServerState& s, qint64 uid) {
     const auto row = s.row(kUsers, uid);
     if (!row)
-        return notSignedIn();
+        return {};
     QJsonObject profile = HandlerSupport::publicUser(s, *row);
     profile.insert(QStringLiteral("mycomic_count"), HandlerSupport::myWorksCount(s, uid));
+    profile.insert(QStringLiteral("favorite_count"), favoriteCount(s, uid));
     // The tags are always lists; ability scores come only when the user has taken the quiz.
     for (const char* list : {"sys_tags", "user_tags"})
         if (!profile.value(QLatin1String(list)).isArray())
@@ -110,8 +132,10 @@ TestReply profile(const ApiRequest&, TestServerState& s, qint64 uid) {
     const QJsonObject games = HandlerSupport::cardGameCounters(s, uid);
     for (auto it = games.begin(); it != games.end(); ++it)
         profile.insert(it.key(), it.value());
-    return TestReply::ok(profile);
+    return profile;
 }
+
+namespace {
 
 TestReply saveTags(const ApiRequest& r, TestServerState& s, qint64 uid) {
     const auto user = s.row(kUsers, uid);

@@ -99,15 +99,17 @@ TestReply offPendant(const ApiRequest& r, TestServerState& s, qint64 uid) {
     return TestReply::ok(QJsonValue(), QStringLiteral("已取下"));
 }
 
-// A cloud comic as the favourites list reads it.
+// A cloud comic as the favourites list reads it, dated when it was made (a row without a date has none).
 QJsonObject cloudFavoriteOf(const QJsonObject& row) {
     const QJsonArray content = row.value("content").toArray();
-    return {
+    QJsonObject comic{
         {"comic_id", row.value("id")},
         {"title", row.value("title")},
         {"title_image", content.isEmpty() ? row.value("cover") : content.first().toObject().value("image")},
-        {"created", row.value("created").toString(now())},
         {"has_favorite", 1}};
+    if (row.value("created").isString())
+        comic.insert(QStringLiteral("created"), row.value("created"));
+    return comic;
 }
 
 // The user's favourite comics, newest first, `pagesize` a page; the favourite cloud comics ride
