@@ -101,6 +101,12 @@ TEST(ProfileRoad, TheUserEditsEveryRowAndTheServerKeepsThem) {
     ASSERT_TRUE(tapProfileRow(app, page, 1, 2));
     auto* birthday = app.waitForScreen<KXConstellationViewController>();
     ASSERT_NE(birthday, nullptr);
+    app.settle();
+    // The wheel takes the tab bar's place and shows whole (the create button lay over its rows, and the
+    // wheel, placed by the page's size before it had one, went on below the window's edge).
+    EXPECT_TRUE(app.isWhollyOnScreen(birthday->pickerView()) &&
+                !RoadPlaces::createButtonLiesOver(app, birthday->pickerView()))
+        << app.screenshot(QStringLiteral("profile-birthday")).toStdString();
     QListWidget* days = birthday->pickerView()->pickerView()->findChildren<QListWidget*>().value(2);
     ASSERT_NE(days, nullptr);
     const int selected = days->currentRow();

@@ -324,6 +324,30 @@ bool RoadApp::isOnScreen(const QWidget* widget) const {
     return false;
 }
 
+bool RoadApp::isWhollyOnScreen(const QWidget* widget) const {
+    if (!isOnScreen(widget))
+        return false;
+    const QRect inside = QRect(widget->mapTo(window(), QPoint(0, 0)), widget->size()).adjusted(3, 3, -3, -3);
+    const QList<QPoint> points{inside.topLeft(),
+                               inside.topRight(),
+                               inside.bottomLeft(),
+                               inside.bottomRight(),
+                               QPoint(inside.center().x(), inside.top()),
+                               QPoint(inside.center().x(), inside.bottom()),
+                               QPoint(inside.left(), inside.center().y()),
+                               QPoint(inside.right(), inside.center().y())};
+    for (const QPoint& point : points) {
+        if (!window()->rect().contains(point))
+            return false;
+        bool reaches = false;
+        for (const QWidget* w = widgetAt(point); w && !reaches; w = w->parentWidget())
+            reaches = w == widget;
+        if (!reaches)
+            return false;
+    }
+    return true;
+}
+
 QWidget* RoadApp::findText(const QString& text) const {
     if (!window())
         return nullptr;

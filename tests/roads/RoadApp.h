@@ -105,6 +105,9 @@ class RoadApp {
     // there by another widget that takes the touch (a widget that lets touches through counts when
     // the touch reaches what holds it).
     bool isOnScreen(const QWidget* widget) const;
+    // Whether the whole widget shows: its centre, corners and edges' middles (3 points in) are inside
+    // the window and take a touch for it (a widget laid partly under a bar or a button is not).
+    bool isWhollyOnScreen(const QWidget* widget) const;
     // The widget a touch at a window point reaches (the deepest one that takes touches).
     QWidget* widgetAt(const QPoint& windowPoint) const;
     // The widget's centre in window coordinates.

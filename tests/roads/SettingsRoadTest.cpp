@@ -1,5 +1,6 @@
 // Roads of the settings area and the favourites list through the whole app, from the Me tab.
 #include "RoadApp.h"
+#include "RoadPlaces.h"
 
 #include "core/NotificationCenter.h"
 #include "foundation/Settings.h"
@@ -88,6 +89,10 @@ TEST(SettingsRoad, NotificationsCacheFeedbackAndSignOutFromTheMeTab) {
     auto* chat = app.waitForScreen<FeedBackViewController>();
     ASSERT_NE(chat, nullptr);
     app.settle(600);
+    // The chat takes the tab bar's place: its input shows whole (the create button lay over its middle).
+    EXPECT_TRUE(app.isWhollyOnScreen(chat->inputField()) &&
+                !RoadPlaces::createButtonLiesOver(app, chat->inputField()))
+        << app.screenshot(QStringLiteral("settings-feedback-input")).toStdString();
     ASSERT_TRUE(app.tap(chat->inputField())) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.type(QStringLiteral("Love the \"bubbles\"")));
     ASSERT_TRUE(app.tap(chat->sendButton())) << app.lastFailure().toStdString();
