@@ -181,6 +181,21 @@ TEST(ProfileRoad, TheUserShowsAndCopiesTheirQRLink) {
     RoadApp app;
     ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.tapText(QStringLiteral("Me")));
+    // On the way: the messages, whose white back arrow stands out on the app's bar (the Me tab left its
+    // bar unstyled, near-white).
+    ASSERT_TRUE(app.tap(profileNamed(app, "meMailButton"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return app.findText(KXLocalizedString("Comments")) != nullptr; }))
+        << app.screenshot(QStringLiteral("qr-messages")).toStdString();
+    QWidget* back = nullptr;
+    for (QWidget* bar : app.onScreen<QWidget>())
+        if (bar->objectName() == QStringLiteral("navigationBar"))
+            for (QAbstractButton* button : bar->findChildren<QAbstractButton*>())
+                if (app.isOnScreen(button) && (!back || button->x() < back->x()))
+                    back = button;
+    ASSERT_NE(back, nullptr);
+    EXPECT_GE(app.inkContrast(back), 120) << app.screenshot(QStringLiteral("qr-messages")).toStdString();
+    ASSERT_TRUE(app.tap(back)) << app.lastFailure().toStdString();
+    app.settle();
     ASSERT_TRUE(app.waitUntil([&] { return app.findText(KXLocalizedString("Settings")) != nullptr; }))
         << profileFailure(app, "qr-me").toStdString();
     ASSERT_TRUE(app.tapText(KXLocalizedString("Settings")))

@@ -32,6 +32,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,6 +42,7 @@
 #include <QLineEdit>
 #include <QPolygonF>
 #include <QTest>
+#include <cmath>
 #include <future>
 
 namespace {
@@ -346,6 +349,32 @@ bool RoadApp::isWhollyOnScreen(const QWidget* widget) const {
             return false;
     }
     return true;
+}
+
+int RoadApp::inkContrast(const QWidget* widget) const {
+    if (!widget || !window() || !widget->isVisible())
+        return 0;
+    const QRect place = QRect(widget->mapTo(window(), QPoint(0, 0)), widget->size()) & window()->rect();
+    if (place.isEmpty())
+        return 0;
+    const QImage shown = window()->grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ++counts[shown.pixel(x, y)];
+    QRgb common = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            common = it.key(), most = it.value();
+    double farthest = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const int dr = qRed(it.key()) - qRed(common);
+        const int dg = qGreen(it.key()) - qGreen(common);
+        const int db = qBlue(it.key()) - qBlue(common);
+        farthest = std::max(farthest, std::sqrt(double(dr * dr + dg * dg + db * db)));
+    }
+    return int(farthest);
 }
 
 QWidget* RoadApp::findText(const QString& text) const {

@@ -108,6 +108,9 @@ class RoadApp {
     // Whether the whole widget shows: its centre, corners and edges' middles (3 points in) are inside
     // the window and take a touch for it (a widget laid partly under a bar or a button is not).
     bool isWhollyOnScreen(const QWidget* widget) const;
+    // How well the widget stands out where it shows: the largest distance (in RGB, 0 to 441) of a pixel of
+    // its place in the window from the place's most common colour; a white title on a white bar is near 0.
+    int inkContrast(const QWidget* widget) const;
     // The widget a touch at a window point reaches (the deepest one that takes touches).
     QWidget* widgetAt(const QPoint& windowPoint) const;
     // The widget's centre in window coordinates.

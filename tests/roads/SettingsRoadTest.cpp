@@ -114,6 +114,16 @@ TEST(SettingsRoad, NotificationsCacheFeedbackAndSignOutFromTheMeTab) {
     EXPECT_TRUE(app.waitUntil([&] { return app.findText(QStringLiteral("Login")) != nullptr; }))
         << app.screenshot(QStringLiteral("settings-signed-out")).toStdString();
 
+    // The sign-in screen from there shows "Register" readably on its bar, and closes again.
+    ASSERT_TRUE(app.tapText(QStringLiteral("Login"))) << app.lastFailure().toStdString();
+    QWidget* registerItem = RoadPlaces::waitForNamed(app, QStringLiteral("loginRegister"));
+    ASSERT_NE(registerItem, nullptr) << app.screenshot(QStringLiteral("settings-login")).toStdString();
+    app.settle();
+    EXPECT_GE(app.inkContrast(registerItem), 120)
+        << app.screenshot(QStringLiteral("settings-login")).toStdString();
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
+    app.settle();
+
     // Whoever posts "pushModVc" has the Me tab open the settings page.
     NotificationCenter::defaultCenter().post(QStringLiteral("pushModVc"));
     EXPECT_NE(app.waitForScreen<SettingViewController>(), nullptr);
