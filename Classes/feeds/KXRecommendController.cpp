@@ -470,7 +470,8 @@ void KXRecommendController::didSelectFeatureItemAt(int index) {
         ViewController* page = KXFeedRoutes::make(KXScreenIds::kWebViewController);
         KXScreenHandoff::handOff(page, &KXNewsContentReceiver::setContent,
                                  std::get<QJsonObject>(item).toVariantMap());
-        KXFeedRoutes::push(this, page);
+        // The news page has its own bar at the bottom: the tab bar makes way, as for every jump here.
+        KXFeedRoutes::pushHidingTabBar(this, page);
         break;
     }
     case Kind::Nothing:
