@@ -173,6 +173,15 @@ std::optional<QByteArray> TestServer::Shared::readPublicFile(const QString& path
     return TestFileStore::read(dataDir + QStringLiteral("/_public"), path);
 }
 
+bool TestServer::Shared::isDemoUserFile(const QString& key) const {
+    const QString stored = TestFileStore::pathFor(filesDir + QStringLiteral("/user"), key);
+    if (stored.isEmpty() || QFileInfo(stored).isFile())
+        return false;
+    QMutexLocker lock(&mutex);
+    return !demoDir.isEmpty() && !removedDemoKeys.contains(key) &&
+           QFileInfo(TestFileStore::pathFor(demoDir + QStringLiteral("/user"), key)).isFile();
+}
+
 bool TestServer::Shared::writeUserFile(const QString& key, const QByteArray& bytes) {
     return TestFileStore::write(filesDir + QStringLiteral("/user"), key, bytes);
 }

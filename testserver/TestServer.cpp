@@ -1,6 +1,7 @@
 #include "testserver/TestServer.h"
 
 #include "core/Device.h"
+#include "testserver/DemoTexts.h"
 #include "testserver/TestServerShared.h"
 #include "testserver/TestServerStateFile.h"
 #include "testserver/TestServerWorker.h"
@@ -64,6 +65,10 @@ bool ApiRequest::has(const QString& key) const {
 
 QString ApiRequest::value(const QString& key, const QString& fallback) const {
     return lastValue(params, key, fallback);
+}
+
+QString ApiRequest::asRead(const QString& text) const {
+    return english ? english->english(text) : text;
 }
 
 QJsonObject ApiRequest::paramsObject() const {
@@ -171,9 +176,15 @@ void TestServer::Shared::loadState() {
             if (TestFileStore::isSafeKey(key.toString()))
                 removedDemoKeys.insert(key.toString());
         }
-        savedStateRevision = state.revision();
+        // The seeds may have grown tables since the state was kept: those start from their seeds.
+        const QStringList added = state.addMissingTables(seeds);
+        savedStateRevision = added.isEmpty() ? state.revision() : 0;
         savedDemoRevision = removedDemoRevision;
         qInfo().noquote() << QStringLiteral("Test server: state from %1").arg(stateFile);
+        if (!added.isEmpty())
+            qInfo().noquote() << QStringLiteral(
+                                     "Test server: tables new to the kept state, from the seeds: %1")
+                                     .arg(added.join(QStringLiteral(", ")));
         return;
     }
     if (kept.outcome != Outcome::Absent) {
@@ -249,6 +260,11 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     if (!options.stateFile.isEmpty())
         m_shared->stateFile = QFileInfo(options.stateFile).absoluteFilePath();
     m_shared->loadState();
+    // A data folder without the table (a test's own fixtures) answers every locale alike.
+    const QString texts = DemoTexts::tablePath(m_shared->dataDir);
+    QString why;
+    if (QFileInfo::exists(texts) && !m_shared->demoTexts.load(texts, &why))
+        qWarning().noquote() << QStringLiteral("Test server: the demo texts are not used: %1").arg(why);
     registerCoreHandlers(*this);
     registerAccountHandlers(*this);
     registerComicHandlers(*this);
@@ -261,6 +277,7 @@ TestServer::TestServer(Options options) : m_shared(std::make_shared<Shared>()) {
     registerAccountLinkHandlers(*this);
     registerReaderHandlers(*this);
     registerCloudShopHandlers(*this);
+    registerBeautyHandlers(*this);
     registerDiscoveryHandlers(*this);
     registerSettingsHandlers(*this);
     registerWalletHandlers(*this);
@@ -520,6 +537,10 @@ bool TestServer::putUserFile(const QString& key, const QByteArray& bytes) {
 
 bool TestServer::removeUserFile(const QString& key) {
     return TestFileStore::isSafeKey(key) && m_shared->removeUserFile(key);
+}
+
+const DemoTexts& TestServer::demoTexts() const {
+    return m_shared->demoTexts;
 }
 
 QString TestServer::defaultDemoDir() {

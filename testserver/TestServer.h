@@ -31,6 +31,8 @@
 //   with numeric "id"s, or {"next_id": N, "rows": [...]}. Users may carry "password" (hashed when loaded,
 //   never kept in clear) or "password_hash" ("pbkdf2_sha256$<iterations>$<salt hex>$<hash hex>").
 //   Public files go into testserver/fixtures/_public/<path>.
+//   A Chinese text a reader sees, in a fixture, a seed or a handler, gets its English in
+//   testserver/fixtures/_locale/en-us.json (DemoTexts.h): replies to an English "Locale" carry it.
 //
 // How to add a handler
 //   In your file under testserver/handlers/ (AccountHandlers.cpp, ComicHandlers.cpp, ShopHandlers.cpp),
@@ -81,6 +83,7 @@
 #include <memory>
 #include <optional>
 
+class DemoTexts;
 class QThread;
 class TestServerWorker;
 
@@ -120,10 +123,14 @@ struct ApiRequest {
     QList<QPair<QString, QString>> params; // action parameters in wire order
     QString installToken;
     RecordedRequest raw;
+    // The demo texts in English when the request's "Locale" asks for English; null otherwise.
+    const DemoTexts* english = nullptr;
 
     bool has(const QString& key) const;
     QString value(const QString& key, const QString& fallback = {}) const; // last one wins
     QJsonObject paramsObject() const;                                      // texts, last one wins
+    // A stored text as the asking reader reads it (what a search of theirs should find it by).
+    QString asRead(const QString& text) const;
 };
 
 // A reply: a JSON envelope, or any status and body, optionally late or never.
@@ -243,6 +250,10 @@ class TestServer {
     bool putPublicFile(const QString& path, const QByteArray& bytes);
     // Deletes a user file (a demo file is hidden); false when there was none.
     bool removeUserFile(const QString& key);
+
+    // The demo texts in English the server puts in replies to an English reader (DemoTexts.h); empty
+    // when the data folder has no table.
+    const DemoTexts& demoTexts() const;
 
     static QString defaultDataDir();
     // The demo content the build draws (tools/make-resources): comic and character documents, photo

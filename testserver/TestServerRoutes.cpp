@@ -44,6 +44,27 @@ std::optional<QJsonObject> readFixture(const QString& dataDir, const QString& co
     return document.object();
 }
 
+// The comic documents a reply names: every "data_json" text in it.
+void collectDocuments(const QJsonValue& value, QStringList* keys) {
+    if (value.isArray()) {
+        for (const QJsonValue& item : value.toArray())
+            collectDocuments(item, keys);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (it.key() == QLatin1String("data_json") && it.value().isString()) {
+                QString key = it.value().toString();
+                while (key.startsWith(QLatin1Char('/')))
+                    key.remove(0, 1);
+                if (TestFileStore::isSafeKey(key))
+                    keys->append(key);
+            } else {
+                collectDocuments(it.value(), keys);
+            }
+        }
+    }
+}
+
 QString htmlEscape(const QString& text) {
     return text.toHtmlEscaped();
 }
@@ -269,15 +290,55 @@ TestReply TestServer::Shared::routeApi(RecordedRequest& request, TestServer& ser
     }
     if (handler) {
         ApiRequest api{controller, action, request.method, params, token, request};
-        return handler(api, state, request.userId);
+        if (DemoTexts::isEnglish(request.header("Locale")) && !demoTexts.isEmpty())
+            api.english = &demoTexts;
+        return inReadersLocale(request, handler(api, state, request.userId));
     }
     bool broken = false;
     const auto fixture = readFixture(dataDir, controller, action, &broken);
     if (fixture && fixture->value(QStringLiteral("reply")).isObject())
-        return TestReply::json(fixture->value(QStringLiteral("reply")).toObject());
+        return inReadersLocale(request, TestReply::json(fixture->value(QStringLiteral("reply")).toObject()));
     return TestReply::error(QStringLiteral("error_900"), (broken ? QStringLiteral("Broken fixture for %1/%2")
                                                                  : QStringLiteral("No fixture for %1/%2"))
                                                              .arg(controller, action));
+}
+
+TestReply TestServer::Shared::inReadersLocale(const RecordedRequest& request, TestReply reply) {
+    if (!reply.contentType.startsWith("application/json") || reply.body.isEmpty())
+        return reply;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(reply.body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return reply;
+    const bool english = DemoTexts::isEnglish(request.header("Locale")) && !demoTexts.isEmpty();
+    QStringList documents;
+    collectDocuments(document.object(), &documents);
+    if (!documents.isEmpty()) {
+        QMutexLocker lock(&mutex);
+        for (const QString& key : std::as_const(documents))
+            documentsInEnglish.insert(key, english);
+    }
+    if (english)
+        reply.body =
+            QJsonDocument(demoTexts.english(document.object()).toObject()).toJson(QJsonDocument::Compact);
+    return reply;
+}
+
+QByteArray TestServer::Shared::userFileForReader(const QString& key, QByteArray bytes) const {
+    if (!key.endsWith(QLatin1String(".json")) || demoTexts.isEmpty())
+        return bytes;
+    {
+        QMutexLocker lock(&mutex);
+        if (!documentsInEnglish.value(key))
+            return bytes;
+    }
+    if (!isDemoUserFile(key))
+        return bytes; // a user's own document is served as written
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return bytes;
+    return QJsonDocument(demoTexts.english(document.object()).toObject()).toJson(QJsonDocument::Compact);
 }
 
 TestReply TestServer::Shared::routeConfig(const RecordedRequest& request, const TestServer& server) {
@@ -301,7 +362,8 @@ TestReply TestServer::Shared::routeFile(const RecordedRequest& request, bool pub
     const std::optional<QByteArray> bytes = publicFile ? readPublicFile(key) : readUserFile(key);
     if (!bytes)
         return anyOrigin(TestReply::raw(404, "not found"));
-    return anyOrigin(fileRange(request, *bytes, TestFileStore::contentType(key)));
+    return anyOrigin(fileRange(request, publicFile ? *bytes : userFileForReader(key, *bytes),
+                               TestFileStore::contentType(key)));
 }
 
 // The image-export service: "/export/<percent-encoded address of a comic document>" answers a JPEG

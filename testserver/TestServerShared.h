@@ -1,5 +1,6 @@
 #pragma once
 // What the TestServer object and its worker thread share. Internal to the test server.
+#include "testserver/DemoTexts.h"
 #include "testserver/TestServer.h"
 
 #include <QHash>
@@ -34,6 +35,13 @@ struct TestServer::Shared {
 
     TestServerState state;
 
+    // The demo texts in English (<data>/_locale/en-us.json), read once before the thread starts.
+    DemoTexts demoTexts;
+    // Demo comic documents by key: whether the reply that last named one ("data_json") went to an
+    // English reader. The reader page fetches the document right after asking for the comic, without
+    // a "Locale" of its own, so the document follows that reply. Guarded by mutex.
+    QHash<QString, bool> documentsInEnglish;
+
     // The state file (Options::stateFile): what was last written, guarded by saveMutex.
     QString stateFile;
     mutable QMutex saveMutex;
@@ -53,6 +61,8 @@ struct TestServer::Shared {
     bool removeUserFile(const QString& key);
     // Public files: those put since the start, the drawn ones (<demoDir>/public), the fixtures' ones.
     std::optional<QByteArray> readPublicFile(const QString& path) const;
+    // Whether the user file under the key is a drawn demo file (none stored since shadows it).
+    bool isDemoUserFile(const QString& key) const;
 
     // Takes one answer of a matching override, if any.
     std::optional<TestReply> takeOverride(QHash<QString, Override>& table, const QString& key);
@@ -65,6 +75,11 @@ struct TestServer::Shared {
 
   private:
     TestReply routeApi(RecordedRequest& request, TestServer& server);
+    // A handler's or fixture's reply in the reader's locale; notes which documents it named.
+    TestReply inReadersLocale(const RecordedRequest& request, TestReply reply);
+    // A user file as the reader of its last naming reply reads it: demo documents in English for
+    // an English reader, everything else as stored.
+    QByteArray userFileForReader(const QString& key, QByteArray bytes) const;
     TestReply routeConfig(const RecordedRequest& request, const TestServer& server);
     TestReply routeUpload(RecordedRequest& request);
     TestReply routeFile(const RecordedRequest& request, bool publicFile);

@@ -369,6 +369,23 @@ bool TestServerState::restore(const QJsonObject& snapshot, QString* error) {
     return true;
 }
 
+QStringList TestServerState::addMissingTables(const QString& stateDir) {
+    TestServerState seeds;
+    seeds.load(stateDir);
+    QStringList added;
+    QMutexLocker lock(&m_mutex);
+    for (auto it = seeds.m_tables.cbegin(); it != seeds.m_tables.cend(); ++it) {
+        if (m_tables.contains(it.key()))
+            continue;
+        m_tables.insert(it.key(), it.value());
+        added << it.key();
+    }
+    if (!added.isEmpty())
+        ++m_revision;
+    added.sort();
+    return added;
+}
+
 quint64 TestServerState::revision() const {
     QMutexLocker lock(&m_mutex);
     return m_revision;

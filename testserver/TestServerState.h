@@ -24,6 +24,10 @@ class TestServerState {
     // Drops everything, then seeds the tables from <dir>/<table>.json. A file that cannot be read or
     // parsed is skipped and named in the returned list.
     QStringList load(const QString& stateDir);
+    // Seeds from <dir>/<table>.json only the tables this state does not hold yet (a state kept from
+    // before a table was added to the seeds); the tables it holds stay as they are, emptied ones
+    // included. Returns the names of the tables added.
+    QStringList addMissingTables(const QString& stateDir);
     void clear();
 
     // ---- tables ----

@@ -1,23 +1,56 @@
 #include "mall_orders/KXAddressViewModel.h"
 
+#include "core/Localization.h"
 #include "store/JSAddress.h"
 
 #include <QStringList>
 
+namespace {
+
+const QString kCityDistricts = QStringLiteral("市辖区");
+const QString kCityCounties = QStringLiteral("市辖县");
+const QString kCounties = QStringLiteral("县");
+
+bool isLatin(QChar c) {
+    return c.unicode() < 0x2e80 && c.isLetterOrNumber();
+}
+
+} // namespace
+
 bool KXAddressViewModel::isPlaceholderName(const QString& name) {
-    static const QStringList placeholders{QStringLiteral("市辖区"), QStringLiteral("市辖县"),
-                                          QStringLiteral("县")};
-    return placeholders.contains(name);
+    return name == kCityDistricts || name == kCityCounties || name == kCounties;
+}
+
+QString KXAddressViewModel::shownRegionName(const QString& name) {
+    if (name == kCityDistricts)
+        return KXLocalizedString(kCityDistricts);
+    if (name == kCityCounties)
+        return KXLocalizedString(kCityCounties);
+    if (name == kCounties)
+        return KXLocalizedString(kCounties);
+    return name;
+}
+
+QString KXAddressViewModel::joinedPlaces(const QStringList& names) {
+    QString text;
+    for (const QString& name : names) {
+        if (name.isEmpty())
+            continue;
+        if (!text.isEmpty() && isLatin(text.back()) && isLatin(name.front()))
+            text += QStringLiteral(", ");
+        text += name;
+    }
+    return text;
 }
 
 QString KXAddressViewModel::areaText(const std::optional<QString>& province,
                                      const std::optional<QString>& city,
                                      const std::optional<QString>& district) {
-    QString text = province.value_or(QString());
+    QStringList names{province.value_or(QString())};
     for (const auto& name : {city, district})
         if (name && !isPlaceholderName(*name))
-            text += *name;
-    return text;
+            names.append(*name);
+    return joinedPlaces(names);
 }
 
 QString KXAddressViewModel::name() const {
@@ -40,8 +73,8 @@ QString KXAddressViewModel::addressStr() const {
     if (!m_address)
         return {};
     const JSAddress& a = *m_address;
-    return a.prov_name.value_or(QString()) + a.city_name.value_or(QString()) +
-           a.area_name.value_or(QString()) + a.rev_addr.value_or(QString());
+    return joinedPlaces({a.prov_name.value_or(QString()), shownRegionName(a.city_name.value_or(QString())),
+                         a.area_name.value_or(QString()), a.rev_addr.value_or(QString())});
 }
 
 QString KXAddressViewModel::area() const {

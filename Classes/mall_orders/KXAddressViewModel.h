@@ -12,10 +12,16 @@ class JSAddress;
 
 class KXAddressViewModel {
   public:
-    // The region names that stand for "no city" or "no district" in the region table.
+    // The region names that stand for "no city" or "no district" in the region table (the server's, the
+    // same in every content locale).
     static bool isPlaceholderName(const QString& name);
+    // A region name as a picker or an address shows it: a placeholder name through the text tables.
+    static QString shownRegionName(const QString& name);
+    // Place names one after the other, as Chinese addresses are written; where a name ends and the next
+    // begins in Latin letters or digits (an English place), ", " between them. Empty names are left out.
+    static QString joinedPlaces(const QStringList& names);
     // The area text of the three region names (any may be missing): the province, then the city and the
-    // district unless they are placeholder names, with no separator.
+    // district unless they are placeholder names, joined as above.
     static QString areaText(const std::optional<QString>& province, const std::optional<QString>& city,
                             const std::optional<QString>& district);
 
@@ -27,7 +33,7 @@ class KXAddressViewModel {
     QString postCode() const;
     QString rev_addr() const;
     std::optional<qint64> add_id() const;
-    // Province, city, district and street address, each missing one left out, no separator.
+    // Province, city, district and street address, each missing one left out, joined as above.
     QString addressStr() const;
     QString area() const;
     // The value the editor's row of that key shows: "name", "area", "rev_addr" or "postCode".

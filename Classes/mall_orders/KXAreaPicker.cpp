@@ -1,6 +1,7 @@
 #include "mall_orders/KXAreaPicker.h"
 
 #include "core/Localization.h"
+#include "mall_orders/KXAddressViewModel.h"
 #include "store/JSAddress.h"
 #include "store/JSCity.h"
 
@@ -25,7 +26,7 @@ QString KXAreaColumns::title(int row, int column) const {
     if (row == 0)
         return QStringLiteral("---");
     const std::shared_ptr<JSCity> found = region(row, column);
-    return found ? found->city_name.value_or(QString()) : QString();
+    return found ? KXAddressViewModel::shownRegionName(found->city_name.value_or(QString())) : QString();
 }
 
 std::shared_ptr<JSCity> KXAreaColumns::region(int row, int column) const {

@@ -111,8 +111,9 @@ QString dateText(const JSOrder& order) {
 }
 
 QString destinationText(const JSOrder& order) {
-    return KXAddressViewModel::areaText(order.prov_name, order.city_name, order.area_name) +
-           order.item_addr.value_or(QString());
+    return KXAddressViewModel::joinedPlaces(
+        {KXAddressViewModel::areaText(order.prov_name, order.city_name, order.area_name),
+         order.item_addr.value_or(QString())});
 }
 
 } // namespace KXOrderTexts

@@ -168,4 +168,13 @@ QStringList signInEvents(qint64 dayCount) {
     return events;
 }
 
+QString shownName(const KXTask& task) {
+    const QString name = task.name.value_or(QString());
+    if (name == kSignInName)
+        return KXLocalizedString(kSignInName);
+    if (name == kRecommendName)
+        return KXLocalizedString(kRecommendName);
+    return name;
+}
+
 } // namespace KXDailyTaskRules

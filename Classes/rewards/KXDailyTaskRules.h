@@ -12,9 +12,13 @@ class KXTask;
 
 namespace KXDailyTaskRules {
 
-// The two names under which the sign-in and the share line keep their own looks (the server's).
+// The two names under which the sign-in and the share line keep their own looks (the server's, the same
+// in every content locale).
 inline const QString kSignInName = QStringLiteral("每日签到");
 inline const QString kRecommendName = QStringLiteral("向朋友推荐Tessel");
+// A task's name as a line shows it: the two names above through the text tables, any other as the
+// server wrote it for the content locale.
+QString shownName(const KXTask& task);
 
 inline constexpr int kFirstNewcomerKind = 1;
 inline constexpr int kLastNewcomerKind = 4;

@@ -60,7 +60,7 @@ KXTodayCollectionViewCell::KXTodayCollectionViewCell(QWidget* parent)
 
 void KXTodayCollectionViewCell::layoutCellSubviewData(const KXTask& task, int index,
                                                       std::function<void(Button*, QPointF)> completeBlock) {
-    m_name->setText(task.name.value_or(QString()));
+    m_name->setText(KXDailyTaskRules::shownName(task));
     m_coins->setText(KXLocalizedString("%@个金币")
                          .replace(QLatin1String("%@"), QString::number(task.reward_num.value_or(0))));
     m_icon->setImage(KXAppImage::named(QStringLiteral("creation_%1").arg(index + 1)));
@@ -93,8 +93,7 @@ void KXTodayCollectionViewCell::layoutCellSubviewData(const KXTask& task, int in
         m_button->setImage(KXAppImage::named(QStringLiteral("creation_ok")));
         m_button->setImageEdgeInsets(QMarginsF(0, 0, -20, 0));
     }
-    // The name is as wide as its text, and the coins follow it: a line filled after it was laid out
-    // (the first layout comes with the placeholder texts) is laid out again.
+    // The name takes the width of its own text, and the coins follow it.
     layoutSubviews();
 }
 

@@ -33,6 +33,20 @@ namespace {
 
 const QColor kBeautyPink(0xfc, 0x69, 0x70);
 const QString kBeautyCategoryKey = QStringLiteral("categoryID");
+// The purchase's status words (the server's, the same in every content locale), shown through the
+// text tables; another status is shown as the server wrote it.
+const QString kBoughtNow = QStringLiteral("购买成功");
+const QString kBoughtBefore = QStringLiteral("已购买");
+
+QString shownStatus(const QString& status) {
+    if (status.isEmpty())
+        return KXLocalizedString("Bought");
+    if (status == kBoughtNow)
+        return KXLocalizedString(kBoughtNow);
+    if (status == kBoughtBefore)
+        return KXLocalizedString(kBoughtBefore);
+    return status;
+}
 
 QLabel* beautyLabel(QWidget* parent, double size, const QColor& colour, const QString& name) {
     auto* label = new QLabel(parent);
@@ -238,7 +252,7 @@ void KXSPDIYShopTopView::buyMaterialPackage() {
             return;
         }
         KXUtil::clickEvent(QStringLiteral("UM_SPS_BUY_SUCCESS"));
-        KXProgressHUD::showSuccessWithmessage(status.isEmpty() ? KXLocalizedString("Bought") : status);
+        KXProgressHUD::showSuccessWithmessage(shownStatus(status));
         if (onBought)
             onBought(category, packageId);
     };
@@ -458,11 +472,13 @@ void KXSPDIYShopViewController::viewDidAppear(bool) {
 }
 
 void KXSPDIYShopViewController::viewWillDisappear(bool) {
+    // The status bar first: the navigation bar takes its height when it shows again, and a bar laid
+    // out without it would leave the screen below under a strip of it.
+    if (Window* window = Window::keyWindow())
+        window->setStatusBarHidden(false);
     NavigationController* navigation = navigationController();
     if (navigation && navigation->viewControllers().value(0) != this)
         navigation->setNavigationBarHidden(false, true);
-    if (Window* window = Window::keyWindow())
-        window->setStatusBarHidden(false);
 }
 
 void KXSPDIYShopViewController::selectTab(int category) {

@@ -22,7 +22,13 @@
 
 namespace {
 
+// The server names the clothes category so in every content locale; the app tells it by that name.
 const QString kClothesCategoryName = QStringLiteral("服装");
+
+// A column's name as its header and its row show it: the clothes category's through the text tables.
+QString shownColumnName(const QString& name) {
+    return name == kClothesCategoryName ? KXLocalizedString(kClothesCategoryName) : name;
+}
 
 QList<std::shared_ptr<JSCloudRes>> resourcesOf(const std::shared_ptr<JSCloudPackage>& package) {
     return package && package->res_list ? *package->res_list : QList<std::shared_ptr<JSCloudRes>>();
@@ -295,7 +301,7 @@ int KXShopTwoTablePage::numberOfRowsInSection(TableView* tableView, int section)
 TableViewCell* KXShopTwoTablePage::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     if (tableView == m_categories) {
         auto* cell = KXShopCartegoryTableViewCell::customCellWithTableView(tableView);
-        cell->setCategoryName(columnName(indexPath.row));
+        cell->setCategoryName(shownColumnName(columnName(indexPath.row)));
         return cell;
     }
     const auto packages = packagesOf(indexPath.section);
@@ -339,7 +345,7 @@ double KXShopTwoTablePage::heightForFooterInSection(TableView* tableView, int) {
 QWidget* KXShopTwoTablePage::viewForHeaderInSection(TableView* tableView, int section) {
     if (tableView == m_categories)
         return nullptr;
-    return new KXShopTitleView(columnName(section), !isClothesColumn(section));
+    return new KXShopTitleView(shownColumnName(columnName(section)), !isClothesColumn(section));
 }
 
 void KXShopTwoTablePage::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {

@@ -2,6 +2,7 @@
 
 #include "core/KXLog.h"
 #include "core/Localization.h"
+#include "document/KXCharacterSex.h"
 #include "scene/SceneView.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationController.h"
@@ -43,8 +44,11 @@ QList<KXPartGridView::Cell> diyCells(const KXLocalResDataSource& source) {
         KXPartGridView::Cell cell;
         cell.imageName = item.image;
         cell.thumb = item.thumb;
-        cell.title =
-            item.kind == KXLocalResDataSource::ItemKind::Function ? KXLocalizedString(item.key) : item.title;
+        // A part is its picture; functions and packages carry their names.
+        if (item.kind == KXLocalResDataSource::ItemKind::Function)
+            cell.title = KXLocalizedString(item.key);
+        else if (item.kind != KXLocalResDataSource::ItemKind::Resource)
+            cell.title = item.title;
         cells.append(cell);
     }
     return cells;
@@ -219,7 +223,11 @@ void KXDIYViewController::onSaveTouched() {
 }
 
 void KXDIYViewController::openNamePopup() {
-    auto* alert = new AlertController(KXLocalizedString("Denominate With Her"), QString());
+    // "Denominate With Her" reads "Give her a name" in English; a man is asked with the man's text.
+    auto* alert = new AlertController(KXCharacterSex::letterOf(m_characterSex) == QLatin1String("m")
+                                          ? KXLocalizedString("Give he a name")
+                                          : KXLocalizedString("Denominate With Her"),
+                                      QString());
     alert->setObjectName(QStringLiteral("diyNamePopup"));
     alert->addTextField([](QLineEdit* field) { field->setObjectName(QStringLiteral("diyNameField")); });
     QPointer<AlertController> guard(alert);

@@ -3,7 +3,6 @@
 #include "uikit/KXPlainButton.h"
 #include "workshop/WorkshopStyle.h"
 
-#include <QFontMetrics>
 #include <QResizeEvent>
 
 namespace {
@@ -61,6 +60,8 @@ void KXPartPanel::setSegments(const QStringList& titles) {
     }
     m_segment = 0;
     layoutParts();
+    // A new tab's row starts at its first segment, the selected one, not where the last row was left.
+    m_segmentBar->setContentOffset(QPointF(0, 0), false);
     markSelection();
 }
 
@@ -93,13 +94,12 @@ void KXPartPanel::layoutParts() {
     const int w = width();
     const int h = height();
     m_segmentBar->setGeometry(0, 0, w, kSegmentBarHeight);
-    // A segment is 72 points wide, or wider for a longer title ("Hair accessories"): the bar scrolls.
+    // A segment is as wide as its title needs ("Hair accessories"), the bar scrolls past the edge.
     int x = 0;
-    for (KXPlainButton* segment : m_segments) {
-        const int titleWidth = QFontMetrics(segment->font()).horizontalAdvance(segment->text());
-        const int segmentWidth = std::max(kSegmentWidth, titleWidth + 2 * kSegmentPadding);
-        segment->setGeometry(x, 0, segmentWidth, kSegmentBarHeight);
-        x += segmentWidth;
+    for (KXPlainButton* segment : std::as_const(m_segments)) {
+        const int width = std::max(kSegmentWidth, segment->sizeHint().width() + 2 * kSegmentPadding);
+        segment->setGeometry(x, 0, width, kSegmentBarHeight);
+        x += width;
     }
     m_segmentBar->setContentSize(QSizeF(x, kSegmentBarHeight));
     m_grid->setGeometry(0, kSegmentBarHeight, w, std::max(0, h - kSegmentBarHeight - kTabBarHeight));

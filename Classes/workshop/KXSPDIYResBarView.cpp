@@ -118,6 +118,10 @@ void KXSPDIYResBarView::refresh() {
         d->refreshResCategory(this, m_category);
 }
 
+bool KXSPDIYResBarView::isRowWorn(int row) const {
+    return row >= 0 && row < m_rows.size() && m_rows.at(row)->property("worn").toBool();
+}
+
 bool KXSPDIYResBarView::isStripEmpty() const {
     return m_rows.isEmpty();
 }
@@ -155,6 +159,10 @@ void KXSPDIYResBarView::reloadPackages() {
             mark->setAttribute(Qt::WA_TransparentForMouseEvents);
             mark->setGeometry(cell->width() - 40, 2, 36, 15);
         }
+        const bool worn = source->shouldShowResWorn(this, row, m_category);
+        cell->setProperty("worn", worn);
+        if (worn)
+            cell->setBorder(2, WorkshopStyle::pink());
         connect(cell, &QAbstractButton::clicked, this, [this, row] { tapPackage(row); });
         cell->show();
         m_rows.append(cell);

@@ -3,7 +3,8 @@
 // the selected category's packages on the right. It holds no data: it asks its data source (the
 // builder) and tells its delegate which category or package was chosen, and when the strip asks to
 // be refreshed. Tabs show categories 4 clothes, 1 hair, 3 facial set, 2 face, in that order; the
-// builder and the server only ever see categories. Widgets are named "spdiyShop", "spdiyTab<i>",
+// builder and the server only ever see categories. The package the character wears has a pink frame
+// (the strip itself keeps no selection). Widgets are named "spdiyShop", "spdiyTab<i>",
 // "spdiyPackage<i>" and "spdiyRefresh".
 #include <QList>
 #include <QPointer>
@@ -22,6 +23,8 @@ class KXSPDIYResBarDataSource {
     virtual QString imagePathForResItem(KXSPDIYResBarView* bar, int row, qint64 category) = 0;
     virtual bool shouldShowCategoryNew(KXSPDIYResBarView* bar, qint64 category) = 0;
     virtual bool shouldShowResNew(KXSPDIYResBarView* bar, int row, qint64 category) = 0;
+    // Whether the character wears the package's parts: its cell shows as chosen.
+    virtual bool shouldShowResWorn(KXSPDIYResBarView* bar, int row, qint64 category) = 0;
 };
 
 class KXSPDIYResBarDelegate {
@@ -62,6 +65,10 @@ class KXSPDIYResBarView : public QWidget {
     void reloadPackages();
     KXPlainButton* shopButton() const { return m_shop; }
     int packageRowCount() const { return int(m_rows.size()); }
+    // The strip's cells, top to bottom.
+    QList<QWidget*> packageRows() const { return m_rows; }
+    // Whether the cell of that row shows as worn.
+    bool isRowWorn(int row) const;
     bool isStripEmpty() const;
 
   protected:

@@ -1,5 +1,7 @@
 #include "workshop/KXSPDIYScene.h"
 
+#include "document/KXPageUnits.h"
+
 #include <QPainter>
 
 KXSPDIYScene::KXSPDIYScene(const QSizeF& size) : Scene(size) {
@@ -14,9 +16,14 @@ void KXSPDIYScene::addCharacterEntityWithSize(const QSizeF& size, const QPointF&
     m_character = KXCharacterEntity::initWithData(document.value_or(QJsonObject()), size);
     m_character->setIsSPDIY(true);
     m_character->setPosition(center);
-    m_character->setScale(1);
+    m_character->setScale(figureScale(size));
     m_character->setUserInteractionEnabled(false);
     addChild(m_character);
+}
+
+double KXSPDIYScene::figureScale(const QSizeF& size) {
+    const double unit = KXPageUnits::unitFactor(size.width());
+    return unit > 0 ? kFigureFill * size.height() / (KXPageUnits::kBeautyHeight * unit) : 1;
 }
 
 QImage KXSPDIYScene::imageFromCurrentCharacter() const {

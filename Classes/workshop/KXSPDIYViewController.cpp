@@ -31,6 +31,7 @@
 
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QSet>
 
 namespace {
 
@@ -210,8 +211,8 @@ void KXSPDIYViewController::loadCharacter() {
                         self->offerReload(&KXSPDIYViewController::loadCharacter);
                         return;
                     }
-                    self->m_scene->addCharacterEntityWithSize(QSizeF(w, w), QPointF(w / 2 + 5, w / 2 + 30),
-                                                              document);
+                    self->m_scene->addCharacterEntityWithSize(QSizeF(w, w), QPointF(w / 2, w / 2), document);
+                    self->m_bar->reloadPackages();
                 });
         });
 }
@@ -247,8 +248,7 @@ void KXSPDIYViewController::loadNewCharacter() {
             }
             const double w = self->sceneSide();
             self->m_scene->setSize(QSizeF(w, w));
-            self->m_scene->addCharacterEntityWithSize(QSizeF(w, w), QPointF(w / 2 + 5, w / 2 + 30),
-                                                      std::nullopt);
+            self->m_scene->addCharacterEntityWithSize(QSizeF(w, w), QPointF(w / 2, w / 2), std::nullopt);
             self->m_scene->characterEntity()->changeModel(
                 [direction](KXCharacterModel& model) { model.direction = direction; });
             KXResDownloadManager::getImagesByPathArray(
@@ -270,6 +270,7 @@ void KXSPDIYViewController::loadNewCharacter() {
                         // The builder's own facing is 0, which is drawn mirrored once.
                         model.flip();
                     });
+                    self->m_bar->reloadPackages();
                 });
         },
         this);
@@ -329,6 +330,24 @@ bool KXSPDIYViewController::shouldShowResNew(KXSPDIYResBarView*, int row, qint64
     return row >= 0 && row < list.size() && list.at(row) && list.at(row)->is_new.value_or(0) == 1;
 }
 
+bool KXSPDIYViewController::shouldShowResWorn(KXSPDIYResBarView*, int row, qint64 category) {
+    const auto list = m_resDict.value(category);
+    const auto entity = m_scene ? m_scene->characterEntity() : nullptr;
+    if (row < 0 || row >= list.size() || !list.at(row) || !entity)
+        return false;
+    const auto parts = list.at(row)->res_list.value_or(QList<std::shared_ptr<JSSPDIYResInfo>>());
+    QSet<qint64> worn;
+    for (const KXCharacterPart& part : entity->model().entities)
+        if (part.record.value(QLatin1String("category_id")).toInteger() == category)
+            worn.insert(part.record.value(QLatin1String("db_id")).toInteger());
+    if (parts.isEmpty())
+        return false;
+    for (const auto& part : parts)
+        if (!part || !worn.contains(part->res_id.value_or(-1)))
+            return false;
+    return true;
+}
+
 void KXSPDIYViewController::refreshResCategory(KXSPDIYResBarView*, qint64 category) {
     reloadResListByType(category);
 }
@@ -348,13 +367,18 @@ void KXSPDIYViewController::didSelectResItem(KXSPDIYResBarView*, int row, qint64
     const auto entity = m_scene->characterEntity();
     if (entity) {
         KXProgressHUD::show();
+        QPointer<KXSPDIYViewController> self(this);
         entity->spdiy_replaceResInfos(package->res_list.value_or(QList<std::shared_ptr<JSSPDIYResInfo>>()),
-                                      [](KXCharacterEntityPtr, std::optional<KXError> error) {
-                                          if (error)
+                                      [self](KXCharacterEntityPtr, std::optional<KXError> error) {
+                                          if (error) {
                                               KXProgressHUD::showErrorWithMessage(
                                                   error->localizedDescription);
-                                          else
-                                              KXProgressHUD::hide();
+                                              return;
+                                          }
+                                          KXProgressHUD::hide();
+                                          // The worn package's cell shows as chosen.
+                                          if (self)
+                                              self->m_bar->reloadPackages();
                                       });
     }
     if (package->is_new.value_or(0) == 1) {
@@ -375,7 +399,10 @@ void KXSPDIYViewController::didSelectResItem(KXSPDIYResBarView*, int row, qint64
 
 void KXSPDIYViewController::tapCharacterNameButton(bool fromBubble) {
     KXUtil::clickEvent(QStringLiteral("UM_SPC_CLICK_NONAME"));
-    auto* alert = new AlertController(KXLocalizedString("Give he a name"), QString());
+    // The English table reads the man's key as "Give him a name"; a lady has her own.
+    auto* alert = new AlertController(m_gender == 1 ? KXLocalizedString("Give he a name")
+                                                    : KXLocalizedString("Give her a name"),
+                                      QString());
     alert->setObjectName(QStringLiteral("spdiyNameAlert"));
     alert->addTextField([](QLineEdit* field) {
         field->setObjectName(QStringLiteral("spdiyNameField"));

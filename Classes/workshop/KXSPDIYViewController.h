@@ -58,6 +58,7 @@ class KXSPDIYViewController : public BaseViewController,
     QString imagePathForResItem(KXSPDIYResBarView* bar, int row, qint64 category) override;
     bool shouldShowCategoryNew(KXSPDIYResBarView* bar, qint64 category) override;
     bool shouldShowResNew(KXSPDIYResBarView* bar, int row, qint64 category) override;
+    bool shouldShowResWorn(KXSPDIYResBarView* bar, int row, qint64 category) override;
     // KXSPDIYResBarDelegate
     void refreshResCategory(KXSPDIYResBarView* bar, qint64 category) override;
     void didSelectResCategory(KXSPDIYResBarView* bar, qint64 category) override;

@@ -1107,5 +1107,37 @@
         <source>+自定义</source>
         <translation>+Custom</translation>
     </message>
+    <message>
+        <source>每日签到</source>
+        <translation>Daily sign-in</translation>
+    </message>
+    <message>
+        <source>向朋友推荐Tessel</source>
+        <translation>Recommend Tessel</translation>
+    </message>
+    <message>
+        <source>购买成功</source>
+        <translation>Bought</translation>
+    </message>
+    <message>
+        <source>市辖区</source>
+        <translation>City districts</translation>
+    </message>
+    <message>
+        <source>市辖县</source>
+        <translation>City counties</translation>
+    </message>
+    <message>
+        <source>县</source>
+        <translation>Counties</translation>
+    </message>
+    <message>
+        <source>Give he a name</source>
+        <translation>Give him a name</translation>
+    </message>
+    <message>
+        <source>Denominate With Her</source>
+        <translation>Give her a name</translation>
+    </message>
 </context>
 </TS>

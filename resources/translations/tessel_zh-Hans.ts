@@ -2845,7 +2845,11 @@
     </message>
     <message>
         <source>Give he a name</source>
-        <translation>给角色起个名字</translation>
+        <translation>给他起个名字</translation>
+    </message>
+    <message>
+        <source>Give her a name</source>
+        <translation>给她起个名字</translation>
     </message>
     <message>
         <source>Have not save the character!</source>
@@ -3790,6 +3794,30 @@
     <message>
         <source>+自定义</source>
         <translation>+自定义</translation>
+    </message>
+    <message>
+        <source>每日签到</source>
+        <translation>每日签到</translation>
+    </message>
+    <message>
+        <source>向朋友推荐Tessel</source>
+        <translation>向朋友推荐Tessel</translation>
+    </message>
+    <message>
+        <source>购买成功</source>
+        <translation>购买成功</translation>
+    </message>
+    <message>
+        <source>市辖区</source>
+        <translation>市辖区</translation>
+    </message>
+    <message>
+        <source>市辖县</source>
+        <translation>市辖县</translation>
+    </message>
+    <message>
+        <source>县</source>
+        <translation>县</translation>
     </message>
 </context>
 <context>

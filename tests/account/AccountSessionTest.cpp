@@ -83,7 +83,7 @@ TEST_F(AccountSession, AfterASignOutTheNextUserFindsNothingOfThePreviousOne) {
     ASSERT_TRUE(waitForReports(2));
     ASSERT_TRUE(reports.reports.last().succeeded);
     markSignedIn();
-    EXPECT_EQ(Settings::getUserProfile()->nickname, QStringLiteral("Momo画画"));
+    EXPECT_EQ(Settings::getUserProfile()->nickname, QStringLiteral("Momo Draws"));
     EXPECT_EQ(manager().getSnsAccountWithPlatformName(KXSNSPlatformName::Wechat), nullptr); // 1001's
     EXPECT_EQ(manager().getSnsAccountWithPlatformName(KXSNSPlatformName::Phone)->username,
               QStringLiteral("13800000002"));

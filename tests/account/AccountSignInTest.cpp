@@ -159,7 +159,7 @@ TEST_F(AccountSignIn, PasswordSignInInstallsTheUserOrLeavesEverythingAsItWas) {
             EXPECT_TRUE(report.succeeded);
             EXPECT_FALSE(report.error.has_value());
             EXPECT_EQ(currentUserId(), 1001);
-            EXPECT_EQ(profile()->nickname, QStringLiteral("小鹿酱"));
+            EXPECT_EQ(profile()->nickname, QStringLiteral("Little Deer"));
             // The accounts of the reply, the verified phone, and the stored record without tokens.
             ASSERT_NE(manager().getSnsAccountWithPlatformName(KXSNSPlatformName::Wechat), nullptr);
             EXPECT_EQ(manager().getSnsAccountWithPlatformName(KXSNSPlatformName::Phone)->username,

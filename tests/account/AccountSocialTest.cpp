@@ -249,7 +249,8 @@ TEST_F(AccountSocial, BindingAndUnbindingKeepOneWayToSignIn) {
     ASSERT_TRUE(waitForReports(2));
     EXPECT_EQ(reports.summary(),
               (QStringList{"unbind kSNSPlatformName_Wechat ok", "unbind kSNSPlatformName_QQ no"}));
-    EXPECT_EQ(reports.reports.last().error->localizedDescription, QStringLiteral("至少保留一种登录方式"));
+    EXPECT_EQ(reports.reports.last().error->localizedDescription,
+              QStringLiteral("Keep at least one way to sign in"));
     EXPECT_EQ(manager().getSnsAccountWithPlatformName(KXSNSPlatformName::Wechat), nullptr);
     EXPECT_NE(manager().getSnsAccountWithPlatformName(KXSNSPlatformName::QQ), nullptr);
     EXPECT_FALSE(SecretStore::contains(QStringLiteral("KeyAccountManager/token/wechat")));

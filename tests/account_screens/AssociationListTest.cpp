@@ -116,7 +116,7 @@ TEST_F(AssociationList, TheLastWayToSignInIsKeptAndTheRefusalShown) {
     alert()->tapAction(1);
     AnimationClock::finishAll();
     ASSERT_TRUE(TestSupport::waitUntil(
-        [this] { return recorder->toasts().contains(QStringLiteral("至少保留一种登录方式")); }));
+        [this] { return recorder->toasts().contains(QStringLiteral("Keep at least one way to sign in")); }));
     EXPECT_EQ(buttonTitles(list), (QStringList{"Weibo:Associate", "QQ:Unbind", "Wechat:Associate"}));
     EXPECT_NE(manager().getSnsAccountWithPlatformName(KXSNSPlatformName::QQ), nullptr);
 }

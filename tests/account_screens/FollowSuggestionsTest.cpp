@@ -49,7 +49,7 @@ TEST_F(FollowSuggestions, EverySuggestionStartsTickedAndIsFollowedOnce) {
     installDevice();
     KXGuessLikeController* page = showSuggestions();
     EXPECT_EQ(page->userIdData(), (QStringList{"1002", "1003", "1004", "1005"}));
-    EXPECT_EQ(page->userNameData().first(), QStringLiteral("Momo画画"));
+    EXPECT_EQ(page->userNameData().first(), QStringLiteral("Momo Draws"));
     EXPECT_TRUE(page->userPitrueData().first().endsWith(
         QStringLiteral("app/users/avatars/avatar_1002_20261015181204.jpg")));
     EXPECT_EQ(page->remenberUserIdData()->size(), 4);
@@ -57,7 +57,7 @@ TEST_F(FollowSuggestions, EverySuggestionStartsTickedAndIsFollowedOnce) {
     auto* topic =
         qobject_cast<KXDrawTableViewCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 1)));
     ASSERT_NE(topic, nullptr);
-    EXPECT_EQ(topic->drawNameLabel()->text(), QStringLiteral("#冬日画画挑战#"));
+    EXPECT_EQ(topic->drawNameLabel()->text(), QStringLiteral("#Winter Drawing Challenge#"));
     EXPECT_TRUE(topic->seletedView()->isChecked());
 
     server->setOverride("User", "user_follows_muti", TestReply::ok(QJsonValue()).delayed(300));

@@ -107,7 +107,7 @@ TEST_F(Flows, InstallSignInFollowAndSeeItOnTheUsersPage) {
     auto me = signIn("13800000001", "deer-2026");
     ASSERT_NE(me, nullptr);
     EXPECT_EQ(me->user_id.value_or(0), 1001);
-    EXPECT_EQ(me->nickname.value_or(QString()), QStringLiteral("小鹿酱"));
+    EXPECT_EQ(me->nickname.value_or(QString()), QStringLiteral("Little Deer"));
 
     auto before = userPage(1004);
     ASSERT_NE(before, nullptr);

@@ -199,7 +199,7 @@ TEST_F(ActionFlowsTest, BuyingPackagesWithAndWithoutEnoughCoins) {
     const auto refused = buy("205"); // 2000 coins
     ASSERT_TRUE(refused.second.has_value());
     EXPECT_EQ(refused.second->code, 340);
-    EXPECT_EQ(refused.second->localizedDescription, "金币不足");
+    EXPECT_EQ(refused.second->localizedDescription, "Not enough coins");
     EXPECT_TRUE(refused.first.isEmpty());
     EXPECT_EQ(profile->coins.value_or(-1), 290);
     EXPECT_EQ(serverCoins(1001), 290);
@@ -273,10 +273,10 @@ TEST_F(ActionFlowsTest, AMallExchangeIsReadBackAsAnOrder) {
     });
     ASSERT_TRUE(order);
     EXPECT_EQ(order->order_id.value_or(""), orderId);
-    EXPECT_EQ(order->item_name.value_or(""), "猫咪贴纸套装");
+    EXPECT_EQ(order->item_name.value_or(""), "Cat Sticker Set");
     EXPECT_EQ(order->item_num.value_or(""), "2");
     EXPECT_EQ(order->pay_num.value_or(0), 240);
-    EXPECT_TRUE(order->item_addr.value_or("").contains("漕溪北路 88 号"));
+    EXPECT_TRUE(order->item_addr.value_or("").contains("88 North Caoxi Road"));
 
     const auto tooDear = exchange("401", 1); // 300 coins, 80 left
     ASSERT_TRUE(tooDear.second.has_value());

@@ -121,7 +121,7 @@ TEST_F(ActionTableTest, ComicEditSeriesAndComicInformation) {
          {},
          {},
          0,
-         "Momo的吸血鬼同桌 no alert"},
+         "Deskmate Diaries no alert"},
         {"a like adds version and hands on the reward",
          [](Outcome& o) {
              KXAPI::updateComicStauts(
@@ -180,7 +180,7 @@ TEST_F(ActionTableTest, ComicEditSeriesAndComicInformation) {
          R"({"query":"m=Api&c=User&a=feedback","post":{"message":"\u7b14\u5237\u592a\u7ec6\nplease"}})",
          {},
          0,
-         "感谢您的反馈"},
+         "Thanks for your feedback"},
         {"a reply comment sends the replied comment's id, not its own reply_to",
          [](Outcome& o) {
              auto comment = std::make_shared<JSComicComment>();

@@ -117,7 +117,7 @@ TEST_F(ActionTableTest, ShopsMallAndPackages) {
          {},
          {},
          0,
-         "2",
+         "3", // the clothes sold to a lady: the coat, the summer dress and the Christmas set
          coins,
          "coins=320 gems=12"}, // the signed-in user's balance as the server keeps it
         {"a failed beauty list still refreshes the balance",
@@ -225,7 +225,7 @@ TEST_F(ActionTableTest, ShopsMallAndPackages) {
          {},
          {},
          0,
-         "301 夏日贴纸"},
+         "301 Summer Pack"},
         {"an item detail with two items gives no item but the package",
          [](Outcome& o) {
              KXAPI::getItemPackageInfo({{"item_id", "302"}}, {"item_id"},

@@ -308,7 +308,7 @@ TEST_F(ActionTableTest, TopicsCharactersAndSearch) {
          {},
          {},
          0,
-         "parts=3 direction=1 atom=126"},
+         "parts=5 direction=1 atom=68"}, // a lady: front and back hair, face, expression, clothes
         {"clothes actions ask for page 0 with page size 998",
          [](Outcome& o) {
              KXAPI::getSPDIYActionResListByResID(3101, [&o](auto parts, auto e) {
@@ -324,7 +324,7 @@ TEST_F(ActionTableTest, TopicsCharactersAndSearch) {
          {},
          {},
          0,
-         "2 3101"},
+         "3 3003"}, // the clothes standing, then their two poses
         {"new-part markers become numbers by category; other keys are dropped",
          [](Outcome& o) {
              KXAPI::getSPDIYNewTagWithGender(1, [&o](auto markers, auto e) {
@@ -338,7 +338,7 @@ TEST_F(ActionTableTest, TopicsCharactersAndSearch) {
          {},
          {},
          0,
-         "1=2 2=0 3=0 4=1 5=1"},
+         "1=1 2=0 3=0 4=1 5=1"}, // a man's new hair (so his head) and new shirt
         {"new-part markers are the integer values of whatever the server sends",
          [](Outcome& o) {
              KXAPI::getSPDIYNewTagWithGender(0, [&o](auto markers, auto e) {

@@ -125,7 +125,7 @@ TEST_F(CharacterStore, AReloadLeavesExactlyTheServersCharacters) {
     ASSERT_EQ(list->size(), 2);
     EXPECT_EQ(list->at(0).value("character_id").toInt(), 701);
     EXPECT_EQ(list->at(0).value("db_id").toInt(), 701);
-    EXPECT_EQ(list->at(0).value("name").toString(), QStringLiteral("小明"));
+    EXPECT_EQ(list->at(0).value("name").toString(), QStringLiteral("Ming"));
     EXPECT_EQ(list->at(1).value("json_data").toString(),
               QStringLiteral("app/characters/jsons/ch702_51aa.json"));
     EXPECT_EQ(storedIds(), QList<quint64>({701, 702}));

@@ -45,17 +45,17 @@ class Search : public Fixture {
 } // namespace
 
 TEST_F(Search, AKeywordIsSentCleanedAndPagedUntilAShortPageWhichEndsOnce) {
-    seedComics("cat", 25);
+    seedComics("kite", 25);
     auto* search = openSearch();
     QStringList logLines;
     const int sink = KXLogging::addSink([&logLines](const QString& line) { logLines.append(line); });
-    type(search, "  cat  dog ");
+    type(search, "  kite  dog ");
     KXLogging::removeSink(sink);
     // The cleaned keyword goes to the app's log, not past it.
-    EXPECT_TRUE(logLines.contains("keyWords cat,dog")) << logLines.join('\n').toStdString();
+    EXPECT_TRUE(logLines.contains("keyWords kite,dog")) << logLines.join('\n').toStdString();
     ASSERT_TRUE(waitFor([&] { return search->comicResults().size() == 20; }));
     EXPECT_EQ(sentParameters("Comic", "comic_search_new"),
-              "catecory=all&page=1&size=20&list=comic&keyword=cat,dog");
+              "catecory=all&page=1&size=20&list=comic&keyword=kite,dog");
     EXPECT_FALSE(search->isAll());
     search->loadNextPage();
     ASSERT_TRUE(waitFor([&] { return search->comicResults().size() == 25; }));
@@ -71,7 +71,7 @@ TEST_F(Search, AKeywordIsSentCleanedAndPagedUntilAShortPageWhichEndsOnce) {
     auto* cell = dynamic_cast<FixedImageCell*>(search->tableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->titleLabel()->text(), search->comicResults().first()->title.value_or("?"));
-    EXPECT_EQ(cell->subtitileLabel()->text(), "Momo画画");
+    EXPECT_EQ(cell->subtitileLabel()->text(), "Momo Draws");
     search->tableView()->tapRow(IndexPath{0, 1});
     EXPECT_EQ(top()->property("comic_id").toLongLong(), search->comicResults().at(1)->comic_id.value_or(-1));
     EXPECT_EQ(readersOnStack(), 1);
@@ -150,7 +150,7 @@ TEST_F(Search, TheUserSegmentSearchesUsersOnceAndOpensTheirPages) {
     auto* cell =
         dynamic_cast<KXLeftImageViewCell*>(search->tableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->titleLabel()->text(), "Momo画画");
+    EXPECT_EQ(cell->titleLabel()->text(), "Momo Draws");
     EXPECT_TRUE(cell->subtitleLabel()->text().startsWith("product :"));
     search->tableView()->tapRow(IndexPath{0, 0});
     EXPECT_EQ(top()->property("userId").toLongLong(), 1002);

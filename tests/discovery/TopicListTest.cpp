@@ -52,7 +52,7 @@ TEST_F(Topics, TheListPagesByTenAndFollowsInPlace) {
     // The third topic (id 33), not followed yet.
     KXDrawTopicTableViewCell* third = card(list, 2);
     ASSERT_NE(third, nullptr);
-    EXPECT_EQ(third->titleLabel()->text(), "#期末考试#");
+    EXPECT_EQ(third->titleLabel()->text(), "#Finals#");
     EXPECT_EQ(third->followBtn()->text(), "Follow");
     emit third->followBtn()->clicked();
     ASSERT_TRUE(waitFor([&] { return list->topics().at(2)->has_follow.value_or(0) == 1; }));

@@ -64,16 +64,17 @@ class DemoDocuments : public ::testing::Test {
         return pictures;
     }
 
-    // The beauty part images the fixtures' part records name.
+    // The beauty part images the server's catalogue of beauty packages names.
     static QSet<QString> beautyPictures() {
         QSet<QString> pictures;
-        QFile file(TestServer::defaultDataDir() + "/Spdiy/spdiy_init.json");
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        const QJsonArray records =
-            QJsonDocument::fromJson(file.readAll()).object()["reply"].toObject()["data"].toArray();
-        for (const QJsonValue& record : records)
-            for (const char* key : {"turn", "turn_front", "turn_right_front", "turn_right_back"})
-                pictures.insert(record.toObject().value(key).toString());
+        TestServerState catalogue;
+        catalogue.load(TestServer::defaultDataDir() + "/_state");
+        for (const QJsonObject& package : catalogue.rows("spdiy_packages"))
+            for (const char* list : {"parts", "poses"})
+                for (const QJsonValue& record : package.value(list).toArray())
+                    for (const char* key : {"turn", "turn_front", "turn_right_front", "turn_right_back"})
+                        pictures.insert(record.toObject().value(key).toString());
+        EXPECT_FALSE(pictures.isEmpty());
         return pictures;
     }
 

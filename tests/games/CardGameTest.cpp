@@ -272,7 +272,7 @@ TEST_F(CardGameTest, APaidGameWithTooFewCoinsIsRefused) {
     openCardGame();
     ASSERT_TRUE(tapNode(scene()->playButton()));
     ASSERT_TRUE(TestSupport::waitUntil([this] { return scene()->state() == 0; }));
-    EXPECT_EQ(recorder->toasts().last(), "金币不足");
+    EXPECT_EQ(recorder->toasts().last(), "Not enough coins");
     EXPECT_EQ(serverCoins(), 5);
     EXPECT_TRUE(posted.isEmpty());
 }

@@ -159,7 +159,7 @@ TEST_F(MallHome, AnotherTypeFromTheStripIsHandedNoSeconds) {
     auto* strip = qobject_cast<KXMItemTypeCollectionCell*>(
         grid->cellForItemAtIndexPath(IndexPath::forItem(0, KXMallViewController::TypeSection)));
     ASSERT_TRUE(strip);
-    EXPECT_EQ(strip->labelAt(2)->text(), QString::fromUtf8("Tessel 百货"));
+    EXPECT_EQ(strip->labelAt(2)->text(), QString::fromUtf8("Tessel Store"));
     analytics.clear();
     ASSERT_TRUE(tapOn(strip->buttonAt(2)));
     auto* cargo = topAs<KXMallClassifyController>();

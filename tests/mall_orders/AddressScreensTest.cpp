@@ -2,6 +2,8 @@
 // deleting the chosen address, adding one through the three region levels, the editor's checks.
 #include "MallOrderFixture.h"
 
+#include "core/Preferences.h"
+#include "foundation/Settings.h"
 #include "mall_orders/KXAddressEditTableController.h"
 #include "mall_orders/KXAddressManagerController.h"
 #include "mall_orders/KXAddressViewModel.h"
@@ -21,6 +23,15 @@ namespace {
 
 class AddressScreens : public MallOrderFixture {
   protected:
+    // A reader in China: the region table's names and the addresses as the server keeps them.
+    void SetUp() override {
+        MallOrderFixture::SetUp();
+        Settings::saveContentLocale(QStringLiteral("zh-cn"));
+    }
+    void TearDown() override {
+        Preferences::standard().remove(QString::fromLatin1(SettingsKey::ContentLocale));
+        MallOrderFixture::TearDown();
+    }
     // `count` addresses of the user, numbered from 1.
     void addAddresses(qint64 userId, int count) {
         for (int i = 1; i <= count; ++i)

@@ -44,6 +44,27 @@ TEST(MallAddressTexts, AreaLeavesPlaceholdersOutAndTheAddressKeepsEveryName) {
     }
 }
 
+// An English reader's region names come from the server in English; the placeholders stay the
+// server's and read through the text tables.
+TEST(MallAddressTexts, EnglishPlacesAreJoinedWithCommasAndPlaceholdersReadInEnglish) {
+    ASSERT_TRUE(Localization::load(QStringLiteral("en")));
+    auto address = std::make_shared<JSAddress>();
+    address->prov_name = QStringLiteral("Shanghai");
+    address->city_name = QString::fromUtf8("市辖区");
+    address->area_name = QStringLiteral("Xuhui");
+    address->rev_addr = QStringLiteral("88 North Caoxi Road");
+    const KXAddressViewModel model(address);
+    EXPECT_EQ(model.area(), QStringLiteral("Shanghai, Xuhui"));
+    EXPECT_EQ(model.addressStr(), QStringLiteral("Shanghai, City districts, Xuhui, 88 North Caoxi Road"));
+    EXPECT_EQ(KXAddressViewModel::shownRegionName(QString::fromUtf8("市辖区")),
+              QStringLiteral("City districts"));
+    EXPECT_EQ(KXAddressViewModel::shownRegionName(QStringLiteral("Pudong")), QStringLiteral("Pudong"));
+    // A street written in Chinese follows an English district as Chinese addresses are written.
+    EXPECT_EQ(KXAddressViewModel::joinedPlaces({"Shanghai", "", QString::fromUtf8("天府大道 7 号")}),
+              QString::fromUtf8("Shanghai天府大道 7 号"));
+    Localization::unload();
+}
+
 TEST(MallAddressTexts, TheViewModelReadsTheAddressWhenAsked) {
     auto address = std::make_shared<JSAddress>();
     const KXAddressViewModel model(address);

@@ -115,10 +115,10 @@ TEST_F(MallOrderServer, OnlyShippedGoodsTakeAnAddressAndOnlyTheSessionsUserOrder
 
 TEST_F(MallOrderServer, TheRegionTableHasThreeLevelsAndACityWithoutDistricts) {
     EXPECT_EQ(names(regions({{"user_id", "1001"}})),
-              (QStringList{"北京市1", "上海市1", "广东省1", "浙江省1"}));
+              (QStringList{"Beijing1", "Shanghai1", "Guangdong1", "Zhejiang1"}));
     EXPECT_EQ(names(regions({{"user_id", "1001"}, {"city_code", 310000}})), QStringList{"市辖区2"});
     EXPECT_EQ(names(regions({{"user_id", "1001"}, {"city_code", 310100}})),
-              (QStringList{"徐汇区3", "浦东新区3"}));
+              (QStringList{"Xuhui3", "Pudong3"}));
     EXPECT_TRUE(regions({{"user_id", "1001"}, {"city_code", 441900}}).isEmpty());
 }
 

@@ -87,8 +87,8 @@ TEST_F(Records, ARecordOpensItsDetailAndTheDetailItsGood) {
               QDateTime::fromSecsSinceEpoch(1796119200).toString(QStringLiteral("yyyy-MM-dd")));
     const QMap<QString, QString> delivery = detail->valuesOf(2);
     EXPECT_EQ(delivery.value(KXLocalizedString("Delivery Destination")),
-              QStringLiteral("上海市徐汇区漕溪北路 88 号"));
-    EXPECT_EQ(delivery.value(KXLocalizedString("Consignee")), QStringLiteral("小鹿酱"));
+              QStringLiteral("Shanghai, Xuhui, 88 North Caoxi Road"));
+    EXPECT_EQ(delivery.value(KXLocalizedString("Consignee")), QStringLiteral("Little Deer"));
     EXPECT_TRUE(UiDriver::showsText(detail->view(), KXLocalizedString("Delivery Info")));
 
     ASSERT_TRUE(tapRow(detail->tableView(), 1, 0));

@@ -1,12 +1,15 @@
 // The demo data a new user makes a comic with: the shop's free packages (backgrounds, bubbles, text
 // boxes) are bought for nothing and listed apart by kind; every resource the shop lists is drawn at
-// the size its atom says, and bubbles and text boxes name their text areas; the beauty parts are
-// layers around the middle of the character's box.
+// the size its atom says, and bubbles and text boxes name their text areas; each tab of the beauty
+// builder offers parts of its own, drawn as layers of one figure.
 #include "MaterialsServer.h"
 
+#include "api/KXAPI.h"
 #include "api/KXAPICloudPackage.h"
 #include "net/ImageCache.h"
 #include "store/JSCloudPackage.h"
+#include "store/JSSPDIYPackage.h"
+#include "store/JSSPDIYResInfo.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -103,28 +106,97 @@ TEST_F(DemoCatalogue, EveryResourceIsDrawnAtItsSizeAndEveryBubbleNamesItsTextAre
     EXPECT_TRUE(freeKinds.contains(11) && freeKinds.contains(31) && freeKinds.contains(32));
 }
 
-TEST_F(DemoCatalogue, BeautyPartsAreLayersAroundTheMiddleOfTheCharactersBox) {
-    const auto envelope = server.fixtureReply("Spdiy", "spdiy_init");
-    ASSERT_TRUE(envelope);
-    const QJsonArray parts = envelope->value("data").toArray();
-    ASSERT_FALSE(parts.isEmpty());
-    for (const QJsonValue& value : parts) {
-        const QJsonObject part = value.toObject();
-        for (const char* direction : {"front", "right_front", "right_back"}) {
-            SCOPED_TRACE(QStringLiteral("%1 %2").arg(part.value("id").toInt()).arg(direction).toStdString());
-            const QJsonObject place = part.value(QStringLiteral("data_%1").arg(direction)).toObject();
-            const double w = place.value("bound_x").toDouble(), h = place.value("bound_y").toDouble();
-            EXPECT_NEAR(place.value("default_x").toDouble() + w / 2, 256, 1);
-            EXPECT_NEAR(place.value("default_y").toDouble() + h / 2, 256, 1);
-            const QString file = part.value(QStringLiteral("turn_%1").arg(direction)).toString();
-            const auto bytes = server.publicFile(file);
-            ASSERT_TRUE(bytes) << file.toStdString();
-            std::optional<KXError> error;
-            const QImage picture = ImageCache::decode(*bytes, &error);
-            ASSERT_FALSE(picture.isNull());
-            EXPECT_NEAR(double(picture.width()) / picture.height(), w / h, 0.01);
+TEST_F(DemoCatalogue, EachBeautyTabOffersThreeOwnPartsForEitherSexDrawnAsLayersOfOneFigure) {
+    // The figure's 126 × 200 units in the character's box, each part a layer inside it.
+    const QRectF figure(193, 156, 126, 200);
+    for (const int sex : {0, 1}) {
+        QHash<int, QRectF> areas; // the area each category's layers take
+        for (const int category : {1, 2, 3, 4}) {
+            SCOPED_TRACE(QStringLiteral("sex %1 category %2").arg(sex).arg(category).toStdString());
+            std::optional<QList<std::shared_ptr<JSSPDIYPackage>>> packages;
+            KXAPI::getSPDIYResArrayByCategoryId(
+                category, sex,
+                [&](QList<std::shared_ptr<JSSPDIYPackage>> list, std::optional<KXError> error) {
+                    EXPECT_FALSE(error);
+                    packages = list;
+                });
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return packages.has_value(); }));
+            ASSERT_GE(packages->size(), 3);
+            QSet<QByteArray> thumbs;
+            for (const auto& package : *packages) {
+                EXPECT_EQ(package->category.value_or(0), category);
+                EXPECT_EQ(package->has_buy.value_or(0), 1); // the builder lists what the user has
+                const auto thumb = server.publicFile(package->title_thumb.value_or(QString()));
+                ASSERT_TRUE(thumb);
+                EXPECT_FALSE(ImageCache::decode(*thumb, nullptr).isNull());
+                thumbs.insert(*thumb);
+                const auto parts = package->res_list.value_or(QList<std::shared_ptr<JSSPDIYResInfo>>());
+                ASSERT_FALSE(parts.isEmpty());
+                for (const auto& part : parts) {
+                    EXPECT_EQ(part->category.value_or(0), category);
+                    ASSERT_TRUE(part->data);
+                    const QRectF place(part->data->default_x.value_or(0), part->data->default_y.value_or(0),
+                                       part->data->bound_x.value_or(0), part->data->bound_y.value_or(0));
+                    EXPECT_TRUE(figure.contains(place)) << package->package_id.value_or(0);
+                    areas[category] |= place;
+                    const auto bytes = server.publicFile(part->turn.value_or(QString()));
+                    ASSERT_TRUE(bytes) << part->turn.value_or(QString()).toStdString();
+                    const QImage picture = ImageCache::decode(*bytes, nullptr);
+                    EXPECT_EQ(picture.size(), (place.size() * 2).toSize()); // two pixels a unit
+                }
+            }
+            EXPECT_EQ(thumbs.size(), packages->size()); // each thumbnail shows its own part
         }
+        // The expression lies on the face, the face above the clothes, the hair around the head.
+        EXPECT_TRUE(areas.value(2).contains(areas.value(3)));
+        EXPECT_LT(areas.value(2).top(), areas.value(4).top());
+        EXPECT_LE(areas.value(1).top(), areas.value(2).top());
     }
+}
+
+TEST_F(DemoCatalogue, ABoughtBeautyPackageJoinsTheBuildersListAndASeenMarkStaysSeen) {
+    // A lady's clothes as the builder lists them: ids, and the new mark of each.
+    const auto ladysClothes = [] {
+        std::optional<QMap<qint64, qint64>> listed;
+        KXAPI::getSPDIYResArrayByCategoryId(
+            4, 0, [&](QList<std::shared_ptr<JSSPDIYPackage>> packages, std::optional<KXError>) {
+                QMap<qint64, qint64> out;
+                for (const auto& package : packages)
+                    out.insert(package->package_id.value_or(0), package->is_new.value_or(0));
+                listed = out;
+            });
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return listed.has_value(); }));
+        return listed.value_or(QMap<qint64, qint64>());
+    };
+    const auto clothesMark = [] {
+        std::optional<qint64> mark;
+        KXAPI::getSPDIYNewTagWithGender(0, [&](QMap<int, QVariant> marks, std::optional<KXError>) {
+            mark = marks.value(4).toLongLong();
+        });
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return mark.has_value(); }));
+        return mark.value_or(-1);
+    };
+    EXPECT_EQ(ladysClothes().keys(), (QList<qint64>{82, 83, 84})); // built in, none of the shop's
+    EXPECT_EQ(clothesMark(), 0);
+
+    bool bought = false;
+    KXAPI::getBeautyShopBuyPackageWithPackage_id(67,
+                                                 {{}, [&](QString, QString, std::optional<KXError> error) {
+                                                      EXPECT_FALSE(error);
+                                                      bought = true;
+                                                  }});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return bought; }));
+    EXPECT_EQ(ladysClothes().value(67, -1), 1); // the summer dress, new
+    EXPECT_EQ(clothesMark(), 1);
+
+    bool seen = false;
+    KXAPI::removeSPDIYTagByPackageId(67, [&](std::optional<KXError> error) {
+        EXPECT_FALSE(error);
+        seen = true;
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return seen; }));
+    EXPECT_EQ(ladysClothes().value(67, -1), 0);
+    EXPECT_EQ(clothesMark(), 0);
 }
 
 } // namespace

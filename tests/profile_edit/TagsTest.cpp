@@ -66,7 +66,7 @@ TEST_F(TagsTest, ChosenTagsGoInTheOrderChosenWithTheCustomOnes) {
     QStringList names;
     for (const auto& tag : profile()->sys_tags.value_or(QList<std::shared_ptr<JSSystemTag>>()))
         names << tag->t_name.value_or(QString());
-    EXPECT_EQ(names, (QStringList{QStringLiteral("旅行"), QStringLiteral("美食")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Travel"), QStringLiteral("Food")}));
     EXPECT_EQ(profile()->user_tags.value_or(QJsonValue()).toArray(), QJsonArray{QStringLiteral("foo")});
     // The server lists them as the user's.
     loadProfile();
@@ -117,11 +117,11 @@ TEST_F(TagsTest, BackAsksBeforeSavingAChange) {
 }
 
 TEST_F(TagsTest, EveryCustomTagHasItsClearButtonAtItsRightEnd) {
-    signInAsMemberWithTags();
+    signInAsMemberWithTags(); // the member's tags "画画" and "猫" read in English on this device
     KXMyLabelViewController* page = open();
     ASSERT_TRUE(page->isLoaded());
     typeTag(page, QStringLiteral("foo"));
-    for (const QString& text : {QStringLiteral("画画"), QStringLiteral("猫"), QStringLiteral("foo")}) {
+    for (const QString& text : {QStringLiteral("Drawing"), QStringLiteral("Cats"), QStringLiteral("foo")}) {
         SCOPED_TRACE(text.toStdString());
         QLineEdit* field = tagField(page, text);
         ASSERT_NE(field, nullptr);
@@ -139,15 +139,15 @@ TEST_F(TagsTest, EveryCustomTagHasItsClearButtonAtItsRightEnd) {
     // (Dragged apart first, below the input, as a user would: the tags float to random places and
     // may overlap.)
     int row = 0;
-    for (const QString& text : {QStringLiteral("猫"), QStringLiteral("foo")})
+    for (const QString& text : {QStringLiteral("Cats"), QStringLiteral("foo")})
         tagField(page, text)->move(20, page->inputField()->geometry().bottom() + 20 + 40 * row++);
-    tapWidget(tagField(page, QStringLiteral("猫"))->findChild<Button*>(QStringLiteral("clearTag")));
+    tapWidget(tagField(page, QStringLiteral("Cats"))->findChild<Button*>(QStringLiteral("clearTag")));
     tapWidget(tagField(page, QStringLiteral("foo"))->findChild<Button*>(QStringLiteral("clearTag")));
-    EXPECT_EQ(page->customTags(), QStringList{QStringLiteral("画画")});
+    EXPECT_EQ(page->customTags(), QStringList{QStringLiteral("Drawing")});
     tapButton(QStringLiteral("finishClick"));
     ASSERT_TRUE(waitForReplies("User", "save_tag", 1));
-    EXPECT_EQ(lastBody("User", "save_tag"), QStringLiteral("user_id=1002&sys_tag=1&custom_tag=画画"));
-    EXPECT_EQ(userRow(1002).value("user_tags").toArray(), QJsonArray{QStringLiteral("画画")});
+    EXPECT_EQ(lastBody("User", "save_tag"), QStringLiteral("user_id=1002&sys_tag=1&custom_tag=Drawing"));
+    EXPECT_EQ(userRow(1002).value("user_tags").toArray(), QJsonArray{QStringLiteral("Drawing")});
 }
 
 TEST_F(TagsTest, TagsTypedBeforeTheListCameAreSavedWithIt) {
@@ -165,7 +165,7 @@ TEST_F(TagsTest, TagsTypedBeforeTheListCameAreSavedWithIt) {
     // The member's tags stay, the typed one joins them.
     const QStringList sent = QUrlQuery(lastBody("User", "save_tag")).queryItemValue("custom_tag").split(',');
     EXPECT_EQ(QSet<QString>(sent.begin(), sent.end()),
-              (QSet<QString>{QStringLiteral("画画"), QStringLiteral("猫"), QStringLiteral("foo")}));
+              (QSet<QString>{QStringLiteral("Drawing"), QStringLiteral("Cats"), QStringLiteral("foo")}));
     EXPECT_TRUE(lastBody("User", "save_tag").contains(QStringLiteral("sys_tag=1&")));
     EXPECT_NE(top(), page);
 }

@@ -163,7 +163,8 @@ TEST_F(ReaderActionsTest, ALikeCountsOnceAndIsSentAgainWhenAskedAgain) {
 
     reader->didTappedLikeButton();
     ASSERT_TRUE(waitUntil([&] { return server.requestsFor("Comic", "like").size() == 2; }, kWaitMs));
-    ASSERT_TRUE(waitUntil([&] { return recorder.toasts().contains(QStringLiteral("已经赞过了")); }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return recorder.toasts().contains(QStringLiteral("You liked it already")); },
+                          kWaitMs));
     EXPECT_EQ(reader->data()->likes, 6);
     EXPECT_EQ(pageCalls(reader, "JonLike").size(), 1);
 }
@@ -210,7 +211,8 @@ TEST_F(ReaderActionsTest, AGiftIsAWholeNumberAboveZeroAndMovesTheCoins) {
     ASSERT_TRUE(UiDriver::tap(panel, "giftCoin100"));
     ASSERT_TRUE(UiDriver::tap(panel, "giftSend"));
     EXPECT_FALSE(panel->giftButton()->isEnabled());
-    ASSERT_TRUE(waitUntil([&] { return recorder.toasts().contains(QStringLiteral("金币不足")); }, kWaitMs));
+    ASSERT_TRUE(
+        waitUntil([&] { return recorder.toasts().contains(QStringLiteral("Not enough coins")); }, kWaitMs));
     EXPECT_TRUE(panel->giftButton()->isEnabled());
 
     server.state().update("users", kReaderUserId, {{"coins", 500}});

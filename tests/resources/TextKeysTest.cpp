@@ -146,15 +146,8 @@ const Site kUnshownChinese[] = {
     {"Classes/feeds/KXFeaturedRows.cpp", "人气"},
     {"Classes/feeds/KXFeedsLogic.cpp", "人气"},
     {"Classes/feeds/KXFeedsLogic.cpp", "市"},
-    {"Classes/rewards/KXDailyTaskRules.h", "每日签到"},
-    {"Classes/rewards/KXDailyTaskRules.h", "向朋友推荐Tessel"},
     {"Classes/shop/KXSPDIYShop.cpp", "金币不够"},
     {"Classes/shop/KXSPDIYShop.cpp", "操作成功"},
-    {"Classes/shop/KXShopPages.cpp", "服装"},
-
-    {"Classes/mall_orders/KXAddressViewModel.cpp", "市辖区"},
-    {"Classes/mall_orders/KXAddressViewModel.cpp", "市辖县"},
-    {"Classes/mall_orders/KXAddressViewModel.cpp", "县"},
 
     {"Classes/shell/AppDelegate.cpp", "香港"},
     {"Classes/shell/AppDelegate.cpp", "澳门"},

@@ -133,7 +133,7 @@ TEST(AgreementRoad, UserListsCountWorksAndFollowersAsTheUsersPagesShowThem) {
     ASSERT_TRUE(app.tap(RoadPlaces::waitForNamed(app, QStringLiteral("segmentUsers"))))
         << app.lastFailure().toStdString();
     // The recommended users, before any search, and the users a search finds.
-    const QString momo = QStringLiteral("Momo画画");
+    const QString momo = RoadPlaces::asRead(RoadPlaces::stateRow("users", 1002).value("nickname").toString());
     const qint64 momoId = 1002;
     ASSERT_TRUE(app.waitUntil([&] { return userLines(app).contains(momo); }))
         << app.screenshot(QStringLiteral("agree-recommended")).toStdString();
@@ -153,7 +153,8 @@ TEST(AgreementRoad, UserListsCountWorksAndFollowersAsTheUsersPagesShowThem) {
     ASSERT_TRUE(page && app.waitUntil([&] { return page->followNumButton()->isEnabled(); }));
     EXPECT_EQ(numbersIn(page->followNumButton()->text()), (QList<qint64>{followersOf(momoId)}));
     ASSERT_TRUE(app.tap(page->followNumButton())) << app.lastFailure().toStdString();
-    const QString akashi = QStringLiteral("阿卡西");
+    const QString akashi =
+        RoadPlaces::asRead(RoadPlaces::stateRow("users", 1003).value("nickname").toString());
     KXLeftImageViewCell* follower = nullptr;
     ASSERT_TRUE(app.waitUntil([&] {
         for (KXLeftImageViewCell* r : app.onScreen<KXLeftImageViewCell>())
@@ -192,9 +193,9 @@ TEST(AgreementRoad, TheMeTabShowsTheLevelTitleWithTheLevelAsUserPagesDo) {
     })) << app.screenshot(QStringLiteral("agree-me")).toStdString();
     const QJsonObject me = RoadPlaces::stateRow(QStringLiteral("users"), RoadApp::kDemoUser);
     EXPECT_EQ(header->levelNameLabel()->text().toStdString(),
-              me.value("level_name").toString().toStdString());
-    // The level's title follows its "Lv" pill on one line ("Lv4 新星画手", as a user's page reads), so it
-    // is not taken for the user's name, which the comics and comments show.
+              RoadPlaces::asRead(me.value("level_name").toString()).toStdString());
+    // The level's title follows its "Lv" pill on one line ("Lv4 Rising Artist", as a user's page reads), so
+    // it is not taken for the user's name, which the comics and comments show.
     const QRect pill = header->levelButton()->geometry();
     const QRect title = header->levelNameLabel()->geometry();
     EXPECT_GE(title.left(), pill.right()) << app.screenshot(QStringLiteral("agree-me")).toStdString();
@@ -271,7 +272,7 @@ TEST(AgreementRoad, TheMeTabCountsWhatTheServerHoldsAlsoAfterSigningOutAndIn) {
     EXPECT_EQ(list->comics()->size(), favourites);
     FixedImageCell* cloud = nullptr;
     for (FixedImageCell* cell : app.onScreen<FixedImageCell>())
-        if (cell->titleLabel()->text() == QStringLiteral("海边的风"))
+        if (cell->titleLabel()->text() == QStringLiteral("Sea Breeze")) // the cloud comic 6102
             cloud = cell;
     ASSERT_NE(cloud, nullptr) << app.screenshot(QStringLiteral("agree-favourites")).toStdString();
     EXPECT_EQ(

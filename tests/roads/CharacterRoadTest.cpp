@@ -1,12 +1,14 @@
 // Roads of the character workshop: a user makes a classic character (a girl in a chosen top) and a
-// beauty character (a lady with twin tails), names each at the keyboard, and places both on a page
+// beauty character (a lady with a bob), names each at the keyboard, and places both on a page
 // of a new comic from the editor's character tab.
-#include "EditorRoads.h"
+#include "WorkshopRoads.h"
 
 #include "core/Localization.h"
 #include "document/KXMaterialRecord.h"
 #include "editor/KXCharacterEntity.h"
 #include "store/JSCharacter.h"
+#include "store/JSSPDIYPackage.h"
+#include "store/JSSPDIYResInfo.h"
 #include "store/KXCharacter.h"
 #include "workshop/KXCharactersViewController.h"
 #include "workshop/KXDIYResViewModel.h"
@@ -20,43 +22,9 @@
 #include <gtest/gtest.h>
 
 using namespace EditorRoads;
+using namespace WorkshopRoads;
 
 namespace {
-
-bool tapNamed(RoadApp& app, const QString& name) {
-    QWidget* found = nullptr;
-    if (!app.waitUntil([&] {
-            found = UiDriver::findWidget(app.window(), name);
-            return found && app.isOnScreen(found);
-        }))
-        return false;
-    return app.tap(found);
-}
-
-// The create button, then "角色" and a kind in the chooser.
-bool openWorkshop(RoadApp& app, const QString& kind) {
-    if (!app.tap(UiDriver::findWidget(app.window(), QStringLiteral("centerMaskBtn"))))
-        return false;
-    app.settle(1000);
-    if (!app.tapText(KXLocalizedString("角色")))
-        return false;
-    app.settle(1000);
-    return tapNamed(app, kind);
-}
-
-// The name popup that Save or Done opens: the name typed at the keyboard, then OK.
-bool nameIt(RoadApp& app, const QString& name) {
-    if (!app.waitUntil([&] { return app.focusWidget() != nullptr; }))
-        return false;
-    if (!app.type(name))
-        return false;
-    return app.tapText(KXLocalizedString("OK"));
-}
-
-// Where an item of a section's page lies among the cells (they fill column by column).
-int cellOfItem(int item) {
-    return (item % 5) * 2 + item / 5;
-}
 
 TEST(CharacterRoad, AClassicAndABeautyCharacterAreMadeNamedAndPlacedOnAPage) {
     RoadApp app;
@@ -102,7 +70,7 @@ TEST(CharacterRoad, AClassicAndABeautyCharacterAreMadeNamedAndPlacedOnAPage) {
     ASSERT_TRUE(tapNamed(app, QStringLiteral("charactersBack"))) << app.lastFailure().toStdString();
     app.settle(800);
 
-    // A beauty lady with the twin tails of the hair tab's second package.
+    // A beauty lady with the hair of the hair tab's second package.
     ASSERT_TRUE(openWorkshop(app, QStringLiteral("beautyCharacters"))) << app.lastFailure().toStdString();
     ASSERT_TRUE(tapNamed(app, QStringLiteral("spdiyCreateLady"))) << app.lastFailure().toStdString();
     QPointer<KXSPDIYViewController> beautyBuilder = app.waitForScreen<KXSPDIYViewController>(30000);
@@ -113,11 +81,16 @@ TEST(CharacterRoad, AClassicAndABeautyCharacterAreMadeNamedAndPlacedOnAPage) {
         return lady && !lady->model().entities.isEmpty();
     })) << app.screenshot(QStringLiteral("character-no-lady")).toStdString();
     ASSERT_TRUE(tapNamed(app, QStringLiteral("spdiyTab1"))) << app.lastFailure().toStdString(); // hair
+    ASSERT_TRUE(app.waitUntil([&] { return beautyBuilder->packagesOf(1).size() > 1; }));
+    const auto hairs =
+        beautyBuilder->packagesOf(1).at(1)->res_list.value_or(QList<std::shared_ptr<JSSPDIYResInfo>>());
+    ASSERT_FALSE(hairs.isEmpty());
+    const QString hair = QStringLiteral("r%1").arg(hairs.first()->res_id.value_or(0));
     ASSERT_TRUE(tapNamed(app, QStringLiteral("spdiyPackage1"))) << app.lastFailure().toStdString();
     const auto lady = beautyBuilder->characterScene()->characterEntity();
     ASSERT_TRUE(app.waitUntil([&] {
         return KXMaterialRecord::filename(lady->model().entities.value(QStringLiteral("hairs_front")).record)
-            .startsWith(QLatin1String("r3011"));
+            .startsWith(hair);
     })) << app.screenshot(QStringLiteral("character-no-tails")).toStdString();
     ASSERT_TRUE(tapNamed(app, QStringLiteral("spdiyDone"))) << app.lastFailure().toStdString();
     ASSERT_TRUE(nameIt(app, QStringLiteral("Lily"))) << app.lastFailure().toStdString();
@@ -182,7 +155,7 @@ TEST(CharacterRoad, AClassicAndABeautyCharacterAreMadeNamedAndPlacedOnAPage) {
     EXPECT_TRUE(placed.at(1)->isSPDIY());
     EXPECT_TRUE(
         KXMaterialRecord::filename(placed.at(1)->model().entities.value(QStringLiteral("hairs_front")).record)
-            .startsWith(QLatin1String("r3011")));
+            .startsWith(hair));
     ASSERT_TRUE(app.waitUntil([&] {
         return !placed.at(0)->isPictureMissing() && !placed.at(1)->isPictureMissing();
     })) << app.screenshot(QStringLiteral("character-pictures")).toStdString();

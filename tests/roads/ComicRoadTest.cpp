@@ -123,7 +123,7 @@ TEST(ComicRoad, TwoPagesOfFreeAndOwnMaterialAreSavedAndReopenedFromTheMeTabAsThe
     // A free background from the shop, bought for nothing.
     const qint64 coins =
         RoadApp::server().state().row("users", RoadApp::kDemoUser)->value("coins").toInteger();
-    ASSERT_TRUE(takeFromShop(app, QString::fromUtf8("背景"), QString::fromUtf8("免费晴天背景"), &why))
+    ASSERT_TRUE(takeFromShop(app, QString::fromUtf8("背景"), QStringLiteral("Free Sunny Skies"), &why))
         << why.toStdString();
     ASSERT_TRUE(app.waitUntil([&] { return canvas->bgImage().endsWith(QLatin1String("atom_2060.png")); }))
         << app.screenshot(QStringLiteral("comic-background")).toStdString();
@@ -142,8 +142,8 @@ TEST(ComicRoad, TwoPagesOfFreeAndOwnMaterialAreSavedAndReopenedFromTheMeTabAsThe
     ASSERT_TRUE(closePanel(app, editor)) << app.lastFailure().toStdString();
 
     // A free bubble and a free text box, each with its line typed in.
-    for (const auto& [package, line] : {std::pair{QString::fromUtf8("免费对话框"), kBubbleLine},
-                                        std::pair{QString::fromUtf8("免费文字框"), kCaption}}) {
+    for (const auto& [package, line] : {std::pair{QStringLiteral("Free Bubbles"), kBubbleLine},
+                                        std::pair{QStringLiteral("Free Text Boxes"), kCaption}}) {
         SCOPED_TRACE(package.toStdString());
         const qsizetype before = canvas->allDrawEntities().size();
         ASSERT_TRUE(takeFromShop(app, QString::fromUtf8("对话"), package, &why)) << why.toStdString();

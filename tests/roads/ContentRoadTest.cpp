@@ -75,10 +75,11 @@ const BannerCase kBannerPictures[] = {
          ASSERT_TRUE(news);
          const QJsonObject held = RoadPlaces::stateRow(QStringLiteral("news"), news->newsId());
          ASSERT_FALSE(held.isEmpty()) << "news " << news->newsId() << " is not on the server";
-         EXPECT_EQ(news->title(), held.value("title").toString());
+         EXPECT_EQ(news->title(), RoadPlaces::asRead(held.value("title").toString()));
          QString shown;
          EXPECT_TRUE(app.waitUntil([&] {
-             return (shown = pageText(app, news->webView())).contains(QStringLiteral("十二月画画挑战"));
+             return (shown = pageText(app, news->webView()))
+                 .contains(QStringLiteral("December Drawing Challenge"));
          })) << shown.toStdString();
          // The details came: the bar with the like count shows under the story, whole, in the tab bar's
          // place (the tab bar stayed under it).
@@ -408,7 +409,7 @@ TEST_P(LostSessionRoad, ALikeRefusedForALostSessionSaysSo) {
     })) << app.lastFailure().toStdString()
         << app.screenshot(QStringLiteral("lost-session")).toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("Comic"), QStringLiteral("like")));
-    EXPECT_TRUE(app.waitUntil([&] { return app.toast() == QStringLiteral("请先登录"); }))
+    EXPECT_TRUE(app.waitUntil([&] { return app.toast() == QStringLiteral("Please sign in first"); }))
         << app.toast().toStdString() << " "
         << app.screenshot(QStringLiteral("lost-session-refused")).toStdString();
 }

@@ -62,13 +62,13 @@ TEST(DailyRoad, TheDemoUserSignsInClaimsAndOpensTheTasksAndDoors) {
     ASSERT_TRUE(app.tapText(QStringLiteral("Daily"))) << app.lastFailure().toStdString();
     auto* tab = app.waitForScreen<KXDailyViewController>();
     ASSERT_NE(tab, nullptr) << app.screenshot(QStringLiteral("daily-no-tab")).toStdString();
-    ASSERT_TRUE(app.waitUntil([&] { return lineOf(app, QString::fromUtf8("每日签到")) != nullptr; }))
+    ASSERT_TRUE(app.waitUntil([&] { return lineOf(app, KXLocalizedString("每日签到")) != nullptr; }))
         << app.screenshot(QStringLiteral("daily-no-lines")).toStdString();
     app.screenshot(QStringLiteral("daily-tab"));
     const qint64 before = coinsOnServer();
 
     // The sign-in: the gift shows at once; the server counts the day and pays it.
-    KXTodayCollectionViewCell* sign = lineOf(app, QString::fromUtf8("每日签到"));
+    KXTodayCollectionViewCell* sign = lineOf(app, KXLocalizedString("每日签到"));
     ASSERT_TRUE(reveal(app, sign->reqeustBtn()));
     ASSERT_TRUE(app.tap(sign->reqeustBtn())) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitUntil([&] { return app.window()->findChild<KXDailyLoginGiftView*>() != nullptr; }));
@@ -78,8 +78,8 @@ TEST(DailyRoad, TheDemoUserSignsInClaimsAndOpensTheTasksAndDoors) {
     ASSERT_TRUE(app.tapText(KXLocalizedString("OK"))) << app.lastFailure().toStdString();
     app.settle();
 
-    // Claims of today's done tasks: the comment, then the follow.
-    for (const char* name : {"评论一篇漫画", "关注一位画手"}) {
+    // Claims of today's done tasks: the comment, then the follow (in English: the device's locale).
+    for (const char* name : {"Comment a comic", "Follow an artist"}) {
         const qint64 was = coinsOnServer();
         KXTodayCollectionViewCell* line = nullptr;
         ASSERT_TRUE(app.waitUntil([&] {

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                                            !page->headerView()->isVisible())
                                            return false;
                                        for (QLabel* label : page->headerView()->findChildren<QLabel*>())
-                                           if (label->text() == QString::fromUtf8("小鹿酱"))
+                                           if (label->text() == QStringLiteral("Little Deer")) // 1001
                                                return true;
                                        return false;
                                    }},

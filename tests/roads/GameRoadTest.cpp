@@ -105,7 +105,7 @@ TEST(GameRoad, TodaysHoroscopeAfterChoosingABirthdayAndTheDestinedPerson) {
     EXPECT_EQ(RoadApp::server().state().row("users", RoadApp::kDemoUser)->value("birthday").toString(),
               QStringLiteral("2000-03-15"));
     EXPECT_TRUE(app.isOnScreen(game->horoscopeView()->horoNameLabel()));
-    EXPECT_EQ(game->horoscopeView()->horoNameLabel()->text().toStdString(), std::string("双鱼座"));
+    EXPECT_EQ(game->horoscopeView()->horoNameLabel()->text().toStdString(), std::string("Pisces"));
 
     ASSERT_TRUE(app.tap(game->titleButton())) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies("User", "user_destine"));

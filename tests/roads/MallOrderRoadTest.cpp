@@ -124,31 +124,33 @@ void orderOneToANewAddress(RoadApp& app, KXMOrderListViewController* form) {
     auto* editor = app.waitForScreen<KXAddressEditTableController>();
     ASSERT_NE(editor, nullptr);
 
-    // The area: province, city, district, each level asked of city_info.
+    // The area: province, city, district, each level asked of city_info (the regions in English, the
+    // city's placeholder the server's, read through the app's tables).
     ASSERT_TRUE(app.tap(rowOf(editor->tableView(), 0, KXAddressEditTableController::kAreaRow)))
         << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("city_info"), 1));
     app.settle(); // the picker slides up
-    ASSERT_TRUE(pick(app, editor, 0, QStringLiteral("上海市")));
+    ASSERT_TRUE(pick(app, editor, 0, QStringLiteral("Shanghai")));
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("city_info"), 2))
         << app.screenshot(QStringLiteral("mall-no-cities")).toStdString();
-    ASSERT_TRUE(pick(app, editor, 1, QStringLiteral("市辖区")));
+    ASSERT_TRUE(pick(app, editor, 1, QStringLiteral("City districts")));
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("city_info"), 3));
-    ASSERT_TRUE(pick(app, editor, 2, QStringLiteral("浦东新区")));
+    ASSERT_TRUE(pick(app, editor, 2, QStringLiteral("Pudong")));
     // Beside the picker: it goes, and the street typed at once into the address row lands there (the
     // picker's veil took the tap while it slid away and handed the focus to the recipient's row).
     app.tapPoint(QPoint(180, 150));
-    ASSERT_TRUE(typeInRow(app, editor, 2, QStringLiteral("天府大道 7 号")))
+    ASSERT_TRUE(typeInRow(app, editor, 2, QStringLiteral("7 Tianfu Avenue")))
         << app.lastFailure().toStdString();
     app.settle();
-    ASSERT_TRUE(app.findText(QStringLiteral("上海市浦东新区")) || app.waitUntil([&] {
+    ASSERT_TRUE(app.findText(QStringLiteral("Shanghai, Pudong")) || app.waitUntil([&] {
         auto* area = rowOf(editor->tableView(), 0, KXAddressEditTableController::kAreaRow);
-        return area && area->findChild<KXCellTextView*>()->toPlainText() == QStringLiteral("上海市浦东新区");
+        return area &&
+               area->findChild<KXCellTextView*>()->toPlainText() == QStringLiteral("Shanghai, Pudong");
     })) << app.screenshot(QStringLiteral("mall-area")).toStdString();
-    ASSERT_TRUE(typeInRow(app, editor, 0, QStringLiteral("阿卡西"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(typeInRow(app, editor, 0, QStringLiteral("Akashi"))) << app.lastFailure().toStdString();
     ASSERT_TRUE(typeInRow(app, editor, 3, QStringLiteral("200030"))) << app.lastFailure().toStdString();
     for (const auto& [row, text] :
-         {std::pair{0, QStringLiteral("阿卡西")}, std::pair{2, QStringLiteral("天府大道 7 号")},
+         {std::pair{0, QStringLiteral("Akashi")}, std::pair{2, QStringLiteral("7 Tianfu Avenue")},
           std::pair{3, QStringLiteral("200030")}})
         EXPECT_EQ(rowOf(editor->tableView(), 0, row)->findChild<KXCellTextView*>()->toPlainText(), text)
             << "row " << row << " " << app.screenshot(QStringLiteral("mall-address-lines")).toStdString();
@@ -167,7 +169,7 @@ void orderOneToANewAddress(RoadApp& app, KXMOrderListViewController* form) {
     ASSERT_EQ(app.waitForScreen<KXMOrderListViewController>(), form);
     ASSERT_TRUE(form->addressViewModel().has_value());
     ASSERT_TRUE(app.waitUntil([&] {
-        return app.findText(QStringLiteral("上海市市辖区浦东新区天府大道 7 号")) != nullptr;
+        return app.findText(QStringLiteral("Shanghai, City districts, Pudong, 7 Tianfu Avenue")) != nullptr;
     })) << app.screenshot(QStringLiteral("mall-form-address")).toStdString();
 
     // One piece, the phone, Submit, OK.

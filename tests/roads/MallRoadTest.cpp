@@ -55,7 +55,7 @@ TEST(MallRoad, AMallPushOpensTheMallWhereTheUserBrowsesToAGoodAndGoesHome) {
     EXPECT_EQ(detail->itemModel()->item_id.value_or(0), 408);
     auto* name = qobject_cast<QLabel*>(UiDriver::findWidget(app.window(), "mallItemName"));
     ASSERT_TRUE(name);
-    EXPECT_EQ(name->text(), QString::fromUtf8("漫画笔记本"));
+    EXPECT_EQ(name->text(), QString::fromUtf8("Comic Notebook"));
     EXPECT_TRUE(app.isOnScreen(detail->exchangeButton()));
     // The description, server HTML, is laid out by the app's web view and its row takes its height.
     EXPECT_TRUE(app.waitUntil(

@@ -3,6 +3,7 @@
 // segments, taps at on-screen points) and hands back what shows there, or null with the reason
 // in the app's lastFailure().
 #include "RoadApp.h"
+#include "testserver/DemoTexts.h"
 
 #include "discovery/KXTopicListController.h"
 #include "feeds/KXBrowseViewCell.h"
@@ -93,11 +94,17 @@ inline KXBrowseViewCell* topicComicCard(RoadApp& app) {
     return card;
 }
 
+// A text of the server's state as the road's user reads it: the roads run on an English device, whose
+// content locale asks the server for the demo texts in English.
+inline QString asRead(const QString& stored) {
+    return RoadApp::server().demoTexts().english(stored);
+}
+
 // The comic of the server's state with this title (a row shows its comic's title), 0 when none.
 inline qint64 comicTitled(const QString& title) {
     const auto found =
         RoadApp::server().state().findFirst(QStringLiteral("comics"), [&title](const QJsonObject& r) {
-            return r.value("title").toString() == title;
+            return asRead(r.value("title").toString()) == title;
         });
     return found ? found->value("id").toInteger() : 0;
 }

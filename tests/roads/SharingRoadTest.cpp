@@ -66,7 +66,8 @@ TEST_P(SharingRoad, ThePlatformGetsTheComicAndTheServerCountsIt) {
     ASSERT_TRUE(app.tap(platform)) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("Comic"), QStringLiteral("comic_share")));
     ASSERT_EQ(app.shareClient().shares.size(), 1);
-    EXPECT_TRUE(app.shareClient().shares.first().content.text.contains(comic.value("title").toString()))
+    EXPECT_TRUE(app.shareClient().shares.first().content.text.contains(
+        RoadPlaces::asRead(comic.value("title").toString())))
         << app.shareClient().shares.first().content.text.toStdString();
     const auto reported =
         RoadApp::server().requestsFor(QStringLiteral("Comic"), QStringLiteral("comic_share"));

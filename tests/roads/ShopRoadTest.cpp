@@ -29,8 +29,8 @@ TEST(ShopRoad, ABubblePackageBoughtWithCoinsIsUsedInTheEditor) {
     const auto canvas = canvasOf(editor);
     QString why;
 
-    // 对话 → 猫咪表情 (30 coins) → a bubble → "Start creating": bought, and the bubble on the page.
-    ASSERT_TRUE(takeFromShop(app, QString::fromUtf8("对话"), QString::fromUtf8("猫咪表情"), &why))
+    // 对话 → Cat Faces (30 coins) → a bubble → "Start creating": bought, and the bubble on the page.
+    ASSERT_TRUE(takeFromShop(app, QString::fromUtf8("对话"), QStringLiteral("Cat Faces"), &why))
         << why.toStdString();
     ASSERT_TRUE(app.waitUntil([&] { return bubblesOn(canvas) == 1; }))
         << app.screenshot(QStringLiteral("shop-no-bubble")).toStdString();

@@ -103,6 +103,10 @@ class BeautyShop : public ShopFixture {
         return shop;
     }
     int purchases() const { return int(server.requestsFor("Spdiy", "package_buy").size()); }
+    void TearDown() override {
+        Localization::unload();
+        ShopFixture::TearDown();
+    }
 };
 
 } // namespace
@@ -119,21 +123,24 @@ TEST_F(BeautyShop, TheSexSentFollowsTheOpener) {
 }
 
 TEST_F(BeautyShop, APackageIsPreviewedAndBoughtOnceWithTooFewAndWithEnoughCoins) {
+    // An English user: the server's purchase words read through the text tables.
+    ASSERT_TRUE(Localization::load(QStringLiteral("en")));
     KXSPDIYShopViewController* shop = openBeautyShop(0);
     ASSERT_TRUE(waitFor([&] { return shop->topView()->packageID() == 68; })); // the first recommended
     EXPECT_TRUE(shop->topView()->changeClothesButton()->isVisible());
     // 1200 coins of 320: refused, the button back for another try.
     ASSERT_TRUE(tap("beautyBuy"));
     ASSERT_TRUE(waitFor([&] { return !recorder.toasts().isEmpty(); }));
-    EXPECT_EQ(recorder.toasts().first(), "你的金币不够哦");
+    EXPECT_EQ(recorder.toasts().first(), "You do not have enough coins");
     EXPECT_TRUE(shop->topView()->buyButton()->isEnabled());
 
     ASSERT_TRUE(tap("beautyTab4"));
-    ASSERT_TRUE(waitFor([&] { return shop->grid()->dataArray().size() == 2; }));
+    // The clothes on sale to anybody: the coat, the summer dress, the Christmas set.
+    ASSERT_TRUE(waitFor([&] { return shop->grid()->dataArray().size() == 3; }));
     EXPECT_EQ(server.lastRequest("Spdiy", "package_category_list_shop")->queryValue("category"), "4");
     shop->grid()->tapSlot(0, 0);
     ASSERT_TRUE(waitFor([&] { return shop->topView()->packageID() == 66; }));
-    // Two parts: the counter and the arrows step through them and stop at the ends.
+    // The coat standing and waving: the counter and the arrows step through them and stop at the ends.
     EXPECT_EQ(shop->topView()->amountLabel()->text(), "1/2");
     ASSERT_TRUE(tap("beautyRight"));
     EXPECT_EQ(shop->topView()->amountLabel()->text(), "2/2");
@@ -143,7 +150,8 @@ TEST_F(BeautyShop, APackageIsPreviewedAndBoughtOnceWithTooFewAndWithEnoughCoins)
     const int before = purchases();
     ASSERT_TRUE(tap("beautyBuy"));
     EXPECT_FALSE(tap("beautyBuy")); // off while the purchase runs
-    ASSERT_TRUE(waitFor([&] { return shop->topView()->buyButton()->text() == "已购买"; }));
+    ASSERT_TRUE(waitFor([&] { return shop->topView()->buyButton()->text() == "Bought"; }));
+    EXPECT_EQ(recorder.toasts().last(), "Bought"); // the server's status "购买成功"
     EXPECT_EQ(purchases() - before, 1);
     EXPECT_EQ(profile->coins.value_or(-1), 260);
     EXPECT_FALSE(shop->topView()->buyButton()->isEnabled());

@@ -84,7 +84,7 @@ TEST_F(MaterialShop, TheFrontPageSplitsTheFeaturedPackagesAndAPackageRowOpensIts
     // Leaving the shop hides its badge.
     EXPECT_FALSE(shop->shopCoins() && shop->shopCoins()->coinsBtn());
     ASSERT_TRUE(waitFor([&] { return list->package() != nullptr; }));
-    EXPECT_EQ(list->title(), "猫咪表情"); // opened without a title, named by the reply
+    EXPECT_EQ(list->title(), "Cat Faces"); // opened without a title, named by the reply
     EXPECT_EQ(list->collectionView()->numberOfItemsInSection(0), 6);
     EXPECT_EQ(server.lastRequest("CloudPackage", "package_info_static")->queryValue("cloud_package_id"),
               "202");
@@ -109,7 +109,7 @@ TEST_F(MaterialShop, ACategoryTabListsItsColumnsAndAPackageRowOpensItsResourcesT
     props->materialTableView()->tapRow(IndexPath{0, 0});
     auto* list = topAs<KXShopResListController>();
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->title(), "夏日贴纸"); // titled at once
+    EXPECT_EQ(list->title(), "Summer Pack"); // titled at once
     EXPECT_EQ(analytics.names(), QStringList({"UM_S_TOOL_MORE"}));
 }
 

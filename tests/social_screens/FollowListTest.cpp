@@ -52,7 +52,7 @@ TEST_F(FollowLists, TheFollowingListWithoutAUserAsksForPageAndSizeOnly) {
               (QList<QPair<QString, QString>>{{"page", "1"}, {"pagesize", "15"}}));
     EXPECT_EQ(list->title(), KXLocalizedString("Following"));
     ASSERT_EQ(list->data()->size(), 2); // 1001 follows 1002 and 1003
-    EXPECT_EQ(row(list, 0)->titleLabel()->text(), QString::fromUtf8("Momo画画"));
+    EXPECT_EQ(row(list, 0)->titleLabel()->text(), QString::fromUtf8("Momo Draws"));
     // A following row opens the followed user's page, not the list owner's.
     list->tableView()->tapRow(IndexPath::forRow(1, 0));
     AnimationClock::finishAll();

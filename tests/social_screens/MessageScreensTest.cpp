@@ -282,7 +282,7 @@ TEST_F(MessageScreens, AnAvatarOpensItsSendersPageOnlyWhenThereIsOne) {
     ASSERT_NE(comment, nullptr);
     EXPECT_TRUE(comment->hasClickAvatorBlock());
     EXPECT_FALSE(comment->hasRead());
-    EXPECT_EQ(comment->titleLabel()->text(), QString::fromUtf8("Kiki 回复了你"));
+    EXPECT_EQ(comment->titleLabel()->text(), QString::fromUtf8("Kiki replied to you"));
     EXPECT_EQ(comment->timeLabel()->text(), QStringLiteral("12-13 07:30"));
     UiDriver::tapAt(comment->avatarButton(), comment->avatarButton()->rect().center());
     AnimationClock::finishAll();

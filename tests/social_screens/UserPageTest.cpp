@@ -83,7 +83,7 @@ TEST_F(UserPage, ShowsTheUserFromTheServer) {
     EXPECT_EQ(server->lastRequest("User", "my_pendant")->form,
               (QList<QPair<QString, QString>>{{"user_id", "1002"}, {"page_id", "1"}}));
     EXPECT_EQ(page->type(), 0);
-    EXPECT_EQ(page->authorName()->text(), QString::fromUtf8("Momo画画"));
+    EXPECT_EQ(page->authorName()->text(), QString::fromUtf8("Momo Draws"));
     // Followed by 1001, 1003 and 1004 in the seeds; 1001 follows them.
     EXPECT_EQ(page->followNumButton()->text(), KXLocalizedString("Followers") + ":3");
     EXPECT_TRUE(page->followNumButton()->isEnabled());
@@ -96,15 +96,15 @@ TEST_F(UserPage, ShowsTheUserFromTheServer) {
         page->infoTableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
     ASSERT_NE(ability, nullptr);
     EXPECT_EQ(ability->abilityValues(), (QList<double>{7, 3, 9, 5, 4, 6}));
-    EXPECT_EQ(page->someoneTags(),
-              (QStringList{QString::fromUtf8("画画"), QString::fromUtf8("猫"), QString::fromUtf8("二次元")}));
+    EXPECT_EQ(page->someoneTags(), (QStringList{QString::fromUtf8("Drawing"), QString::fromUtf8("Cats"),
+                                                QString::fromUtf8("Anime")}));
     EXPECT_EQ(page->infoTableView()->rectForRowAtIndexPath(IndexPath::forRow(1, 0)).height(), 44);
     const QJsonObject user = serverUser(1002);
     EXPECT_EQ(detail(page, 3), user.value("blood_type").toString());
     EXPECT_EQ(detail(page, 4),
               user.value("sex").toInt() ? KXLocalizedString("Male") : KXLocalizedString("Female"));
-    const QString location = user.value("location").toString();
-    EXPECT_EQ(detail(page, 5), location.isEmpty() ? KXLocalizedString("Unknown") : location);
+    EXPECT_EQ(user.value("location").toString(), QString::fromUtf8("杭州"));
+    EXPECT_EQ(detail(page, 5), QStringLiteral("Hangzhou")); // as an English reader reads it
 
     // The bar's second title turns the pager to the Gene table.
     KXUserPageSegments* bar = page->segmentedControl();

@@ -110,6 +110,31 @@ TEST_F(StateFileTest, ASecondStartFindsTheSessionsTablesValuesAndFiles) {
     EXPECT_TRUE(fresh.userFile("app/comics/jsons/demo.json").has_value());
 }
 
+TEST_F(StateFileTest, ATableAddedToTheSeedsAfterTheStateWasKeptStartsFromItsSeeds) {
+    {
+        auto first = makeServer();
+        ASSERT_TRUE(first->start());
+        const QString token = first->signIn(7);
+        ASSERT_TRUE(exchange(first->port(), signedGet("Probe", "like", token.toLatin1())).answered);
+        first->state().removeWhere("users", [](const QJsonObject&) { return true; });
+        first->stop();
+    }
+    ASSERT_TRUE(QFile::exists(stateFile));
+    // A later version of the demo data brings a table the kept state never had.
+    data.write("_state/badges.json", R"([{"id": 1, "name": "first"}, {"id": 2, "name": "second"}])");
+
+    auto second = makeServer();
+    ASSERT_TRUE(second->start());
+    EXPECT_EQ(second->state().rows("badges").size(), 2);
+    // What the state kept stays as kept: the request's like, and the users table it emptied.
+    EXPECT_EQ(second->state().rows("likes").size(), 2);
+    EXPECT_TRUE(second->state().rows("users").isEmpty());
+    second->stop();
+    // The added table is kept from now on.
+    const QJsonObject tables = TestServerStateFile::read(stateFile).contents.value("tables").toObject();
+    EXPECT_EQ(tables.value("badges").toObject().value("rows").toArray().size(), 2);
+}
+
 TEST_F(StateFileTest, AChangeByARequestIsWrittenWhileTheServerRuns) {
     auto server = makeServer();
     ASSERT_TRUE(server->start());

@@ -94,7 +94,7 @@ TEST_F(BeautyScreensTest, ANewLadyIsBuiltDressedNamedAndSavedThenEdited) {
     // Done without a name asks for one; a valid name saves at once.
     ASSERT_TRUE(tap(QStringLiteral("spdiyDone")));
     ASSERT_FALSE(recorder.alerts().isEmpty());
-    EXPECT_EQ(recorder.alerts().last().title, QStringLiteral("Give he a name"));
+    EXPECT_EQ(recorder.alerts().last().title, QStringLiteral("Give her a name")); // a lady's, not "he"
     EXPECT_EQ(requestCount("Spdiy", "character_edit"), 0);
     builder->acceptName(QStringLiteral("  小美小美小美小美小美小美 "), false);
     EXPECT_EQ(builder->characterName(), QStringLiteral("小美小美小美小美小美"));
@@ -130,18 +130,22 @@ TEST_F(BeautyScreensTest, ANewLadyIsBuiltDressedNamedAndSavedThenEdited) {
 }
 
 TEST_F(BeautyScreensTest, ADragThatStartsOnAPackageScrollsTheStripAndATapStillDresses) {
-    // Twelve packages, so the strip is taller than the bar; all hold the fixture's pigtails (3011).
-    const QJsonObject fixture = *server.fixtureReply("Spdiy", "package_category_list_character");
-    const QJsonObject pigtails =
-        fixture.value("data").toObject().value("package_base_list").toArray().at(1).toObject();
-    QJsonArray packages;
-    for (int i = 0; i < 12; ++i) {
-        QJsonObject package = pigtails;
-        package.insert("id", 800 + i);
-        packages.append(package);
+    // Twelve packages, so the strip is taller than the bar; all hold the shop's pigtails (3011).
+    QJsonArray pigtails;
+    for (const QJsonValue& v : server.state().row("spdiy_packages", 65)->value("parts").toArray()) {
+        QJsonObject part = v.toObject();
+        part.insert("res_id", part.take("id"));
+        pigtails.append(part);
     }
-    QJsonObject envelope = fixture;
-    envelope.insert("data", QJsonObject{{"package_base_list", packages}});
+    QJsonArray packages;
+    for (int i = 0; i < 12; ++i)
+        packages.append(QJsonObject{{"id", 800 + i},
+                                    {"category", 4},
+                                    {"title_thumb", "app/spdiy/packages/p65.png"},
+                                    {"has_buy", 1},
+                                    {"res_list", pigtails}});
+    const QJsonObject envelope{
+        {"status", "ok"}, {"message", "ok"}, {"data", QJsonObject{{"package_base_list", packages}}}};
     server.setOverride("Spdiy", "package_category_list_character", TestReply::json(envelope));
     KXSPDIYCharactersViewController* list = openList();
     ASSERT_TRUE(waitFor([list] { return list->counts().total == 10; }));
@@ -274,7 +278,11 @@ TEST_F(BeautyScreensTest, ASavedCharacterPlacedOnAPageTurnsThroughItsDirections)
 
     // A turn whose pictures cannot be fetched leaves the character as it was.
     const qint64 before = character->model().direction;
-    server.setPathOverride(QStringLiteral("/resources/r3001_rb.png"), TestReply::raw(404, "gone"));
+    // The next turn faces right back: the clothes' picture from there is gone.
+    const QString back =
+        document.value("bodies").toObject().value("fullpath").toString().replace("_rf", "_rb");
+    ASSERT_TRUE(back.endsWith("_rb.png"));
+    server.setPathOverride(QStringLiteral("/resources/") + back, TestReply::raw(404, "gone"));
     QDir(Settings::getResourcesCacheDirectory()).removeRecursively();
     int calls = 0;
     std::optional<KXError> error;

@@ -61,12 +61,13 @@ TEST_F(SPDIYMenuTest, TabsSegmentsAndTheirEvents) {
 
 TEST_F(SPDIYMenuTest, NewFlagsComeFromTheServerAndClearInMemory) {
     KXSPDIYResViewModel model(placedCharacter());
-    // The fixture flags hair (2, not 1), clothes (1) and head (1).
+    // A man has a new hair (so a new head) and new clothes; no new face or expression.
     ASSERT_TRUE(waitFor([&model] { return model.tabNewStatusAtIndex(1); }));
     EXPECT_FALSE(model.tabNewStatusAtIndex(0)); // poses never show a mark
     EXPECT_TRUE(model.tabNewStatusAtIndex(2));
     model.selectTab(2);
-    EXPECT_FALSE(model.segmentNewStatusAtIndex(0)); // hair's flag is 2
+    EXPECT_FALSE(model.segmentNewStatusAtIndex(1)); // facial sets
+    EXPECT_FALSE(model.segmentNewStatusAtIndex(2)); // faces
     // Selecting the dresses segment clears the clothes tab as well: they share category 4.
     model.selectTab(0);
     ASSERT_TRUE(model.tabNewStatusAtIndex(1));
@@ -101,23 +102,24 @@ TEST_F(SPDIYMenuTest, APackageSourceLoadsFailsRetriesAndDropsTheNewMarkOnce) {
     ASSERT_TRUE(settled(hairs));
     ASSERT_EQ(hairs->status(), KXSPDIYLoadStatus::Idle);
     EXPECT_FALSE(hairs->needToUpdate);
-    EXPECT_EQ(hairs->numberOfItems(), 3); // the shop cell and two packages
+    EXPECT_EQ(hairs->numberOfItems(), 4); // the shop cell and a man's three hair styles
     EXPECT_FALSE(hairs->emptyState().shown);
     EXPECT_TRUE(hairs->cells().at(1).isNew);
+    EXPECT_FALSE(hairs->cells().at(2).isNew);
 
     // A package marked new: the mark goes at once and the server hears it once; its parts are asked once.
-    hairs->didSelectItemAtIndex(2);
-    EXPECT_FALSE(hairs->cells().at(2).isNew);
+    hairs->didSelectItemAtIndex(1);
+    EXPECT_FALSE(hairs->cells().at(1).isNew);
     ASSERT_TRUE(waitFor([this] { return requestCount("Spdiy", "package_part_info") == 1; }));
-    EXPECT_TRUE(waitFor([&hairs] { return hairs->packagesData().at(1)->res_list.has_value(); }));
+    EXPECT_TRUE(waitFor([&hairs] { return hairs->packagesData().at(0)->res_list.has_value(); }));
     EXPECT_TRUE(waitFor([this] { return requestCount("Spdiy", "spdiy_remove_tag") == 1; }));
-    hairs->didSelectItemAtIndex(2);
+    hairs->didSelectItemAtIndex(1);
     TestSupport::settle(100);
     EXPECT_EQ(requestCount("Spdiy", "package_part_info"), 1);
     EXPECT_EQ(requestCount("Spdiy", "spdiy_remove_tag"), 1);
     // The exchange put the package's hair on the character (its last hair record names it).
     qint64 hair = 0;
-    for (const auto& record : hairs->packagesData().at(1)->res_list.value_or(KXSPDIYRecords()))
+    for (const auto& record : hairs->packagesData().at(0)->res_list.value_or(KXSPDIYRecords()))
         if (record && record->category.value_or(0) == 1)
             hair = record->res_id.value_or(0);
     ASSERT_NE(hair, 0);
@@ -146,11 +148,11 @@ TEST_F(SPDIYMenuTest, ThePoseSourceFollowsTheClothes) {
     model.dataSourceAtIndex(0);
     EXPECT_EQ(requestCount("Spdiy", "cloth_action_list"), 1);
 
-    // A pose: its records once, then from the source's memory.
-    poses->didSelectItemAtIndex(0);
+    // A pose (the shirt waving, after the shirt standing): its records once, then from the source's memory.
+    poses->didSelectItemAtIndex(1);
     ASSERT_TRUE(waitFor([this] { return requestCount("Spdiy", "cloth_action_info") == 1; }));
     ASSERT_TRUE(waitFor([&model] { return model.resDataSource()->hasLoadedPose(3101); }));
-    poses->didSelectItemAtIndex(0);
+    poses->didSelectItemAtIndex(1);
     TestSupport::settle(100);
     EXPECT_EQ(requestCount("Spdiy", "cloth_action_info"), 1);
 
@@ -184,7 +186,7 @@ TEST_F(SPDIYMenuTest, ThePanelShowsTheSelectedSegmentsGridAndRetries) {
                UiDriver::showsText(panel, QStringLiteral("LOAD_MATERIAL_ERROR"));
     }));
     ASSERT_TRUE(UiDriver::tap(panel, QStringLiteral("gridEmpty")));
-    ASSERT_TRUE(waitFor([panel] { return panel->grid()->cellCount() == 3; }));
+    ASSERT_TRUE(waitFor([panel] { return panel->grid()->cellCount() == 4; })); // the shop and three hairs
     ASSERT_TRUE(UiDriver::tap(panel, QStringLiteral("partCell2")));
     EXPECT_TRUE(waitFor([this] { return requestCount("Spdiy", "package_part_info") == 1; }));
 }

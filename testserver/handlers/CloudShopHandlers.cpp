@@ -1,8 +1,9 @@
-// Handlers for the material shop's lists and the beauty shop's lists: they answer from the state, so
-// what a user bought shows as bought ("has_buy") and among the user's own packages. The catalogue is
-// the state tables "cloud_packages" (whole package records by package id) and "cloud_columns"
-// (columns of a shop category with their package ids); prices follow the "packages" table, which the
-// purchase handlers charge. A user's packages of category 3 are asked for by kind: bubbles or free text.
+// Handlers for the material shop's lists: they answer from the state, so what a user bought shows as
+// bought ("has_buy") and among the user's own packages. The catalogue is the state tables
+// "cloud_packages" (whole package records by package id) and "cloud_columns" (columns of a shop
+// category with their package ids); prices follow the "packages" table, which the purchase handlers
+// charge. A user's packages of category 3 are asked for by kind: bubbles or free text. The beauty
+// shop's lists are BeautyHandlers.cpp.
 #include "testserver/TestServer.h"
 #include "testserver/handlers/Handlers.h"
 
@@ -16,28 +17,6 @@ const QString kCloudPackages = QStringLiteral("cloud_packages");
 const QString kCloudColumns = QStringLiteral("cloud_columns");
 const QString kShopPackages = QStringLiteral("packages");
 const QString kShopPurchases = QStringLiteral("purchases");
-
-bool ownsPackage(const TestServerState& state, qint64 userId, const QString& kind, qint64 packageId) {
-    if (userId == 0)
-        return false;
-    return state
-        .findFirst(kShopPurchases,
-                   [&](const QJsonObject& r) {
-                       return r.value("user_id").toInteger() == userId &&
-                              r.value("kind").toString() == kind &&
-                              r.value("package_id").toInteger() == packageId;
-                   })
-        .has_value();
-}
-
-// The price the purchase handlers charge, when the packages table lists the package.
-QJsonObject withChargedPrice(const TestServerState& state, const QString& kind, qint64 packageId,
-                             QJsonObject record) {
-    const auto row = state.row(kShopPackages, packageId);
-    if (row && row->value("kind").toString() == kind)
-        record.insert("price", row->value("price").toInteger());
-    return record;
-}
 
 // A catalogue record as the user sees it.
 std::optional<QJsonObject> cloudPackage(const TestServerState& state, qint64 userId, qint64 packageId) {
@@ -104,36 +83,29 @@ TestReply packageInfo(const TestServerState& state, qint64 userId, const ApiRequ
     return record ? listReply(*record) : TestReply::error("error_900", QStringLiteral("素材包不存在"));
 }
 
-// Beauty lists: the fixture's packages with the user's "has_buy", the charged price and balance.
-QJsonObject beautyPackage(const TestServerState& state, qint64 userId, QJsonObject package) {
-    const qint64 id = package.value("id").toInteger();
-    package = withChargedPrice(state, "spdiy", id, package);
-    package.insert("has_buy", ownsPackage(state, userId, "spdiy", id) ? 1 : 0);
-    return package;
-}
-
-TestReply beautyList(const TestServer* server, const TestServerState& state, qint64 userId,
-                     const QString& action, const ApiRequest& request) {
-    std::optional<QJsonObject> envelope = server->fixtureReply("Spdiy", action);
-    if (!envelope)
-        return TestReply::error("error_900", QStringLiteral("no list"));
-    QJsonObject data = envelope->value("data").toObject();
-    const bool byCategory = request.has("category");
-    QJsonArray packages;
-    for (const QJsonValue v : data.value("package_base_list").toArray()) {
-        const QJsonObject package = v.toObject();
-        if (byCategory && package.value("category").toInteger() != number(request, "category"))
-            continue;
-        packages.append(beautyPackage(state, userId, package));
-    }
-    data.insert("package_base_list", packages);
-    if (userId != 0)
-        data.insert("asset", assetsOf(state, userId));
-    envelope->insert("data", data);
-    return TestReply::json(*envelope);
-}
-
 } // namespace
+
+bool HandlerSupport::ownsPackage(const TestServerState& state, qint64 userId, const QString& kind,
+                                 qint64 packageId) {
+    if (userId == 0)
+        return false;
+    return state
+        .findFirst(kShopPurchases,
+                   [&](const QJsonObject& r) {
+                       return r.value("user_id").toInteger() == userId &&
+                              r.value("kind").toString() == kind &&
+                              r.value("package_id").toInteger() == packageId;
+                   })
+        .has_value();
+}
+
+QJsonObject HandlerSupport::withChargedPrice(const TestServerState& state, const QString& kind,
+                                             qint64 packageId, QJsonObject record) {
+    const auto row = state.row(kShopPackages, packageId);
+    if (row && row->value("kind").toString() == kind)
+        record.insert("price", row->value("price").toInteger());
+    return record;
+}
 
 void registerCloudShopHandlers(TestServer& server) {
     const TestServer* s = &server;
@@ -213,43 +185,4 @@ void registerCloudShopHandlers(TestServer& server) {
                                           found.append(*record);
                           return listReply(QJsonObject{{"package_list", found}});
                       });
-    for (const char* action : {"package_featured_list", "package_category_list_shop"}) {
-        const QString name = QString::fromLatin1(action);
-        server.addHandler("Spdiy", name,
-                          [s, name](const ApiRequest& request, TestServerState& state, qint64 userId) {
-                              return beautyList(s, state, userId, name, request);
-                          });
-    }
-    server.addHandler(
-        "Spdiy", "package_info", [s](const ApiRequest& request, TestServerState& state, qint64 userId) {
-            std::optional<QJsonObject> envelope = s->fixtureReply("Spdiy", "package_info");
-            if (!envelope)
-                return TestReply::error("error_900", QStringLiteral("no package"));
-            QJsonObject data = envelope->value("data").toObject();
-            const qint64 id = number(request, "package_id");
-            if (id != data.value("id").toInteger()) {
-                // Another package of the lists: its own record with the fixture's parts as its parts.
-                std::optional<QJsonObject> listed;
-                for (const char* list : {"package_category_list_shop", "package_featured_list"})
-                    if (auto other = s->fixtureReply("Spdiy", QString::fromLatin1(list)))
-                        for (const QJsonValue v :
-                             other->value("data").toObject().value("package_base_list").toArray())
-                            if (v.toObject().value("id").toInteger() == id)
-                                listed = v.toObject();
-                if (!listed)
-                    return TestReply::error("error_900", QStringLiteral("素材包不存在"));
-                QJsonArray parts;
-                for (const QJsonValue v : data.value("actionList").toArray()) {
-                    QJsonObject part = v.toObject();
-                    part.insert("package_id", id);
-                    parts.append(part);
-                }
-                QJsonObject replaced = *listed;
-                replaced.insert("actionList", parts);
-                data = replaced;
-            }
-            data = beautyPackage(state, userId, data);
-            envelope->insert("data", data);
-            return TestReply::json(*envelope);
-        });
 }

@@ -232,9 +232,12 @@ TestReply searchComicsAndUsers(const ApiRequest& request, TestServerState& state
     const QStringList words = request.value("keyword").split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (words.isEmpty())
         return badParameter();
-    const auto matches = [&words](const QString& text) {
-        return std::any_of(words.begin(), words.end(),
-                           [&text](const QString& w) { return text.contains(w, Qt::CaseInsensitive); });
+    // Also by the text as the asking reader reads it: an English reader finds a demo comic by its English.
+    const auto matches = [&words, &request](const QString& stored) {
+        const QString read = request.asRead(stored);
+        return std::any_of(words.begin(), words.end(), [&](const QString& w) {
+            return stored.contains(w, Qt::CaseInsensitive) || read.contains(w, Qt::CaseInsensitive);
+        });
     };
     QJsonArray users;
     for (const QJsonObject& user : state.rows(kUsers)) {

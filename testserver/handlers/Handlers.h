@@ -24,7 +24,8 @@ void registerMallOrderHandlers(TestServer& server); // mall orders, records, add
 void registerAccountLinkHandlers(TestServer& server); // social accounts, e-mail and phone of a user
 void registerReaderHandlers(TestServer& server);      // news, cloud comics, gifts, reports and shares
 void registerFeedHandlers(TestServer& server);        // comic feeds paged from the comics table
-void registerCloudShopHandlers(TestServer& server);   // material and beauty shop lists from the state
+void registerCloudShopHandlers(TestServer& server);   // material shop lists from the state
+void registerBeautyHandlers(TestServer& server);      // beauty packages, parts, poses and lists
 void registerDiscoveryHandlers(TestServer& server);   // rankings, search, topics, positions, hot authors
 void registerSettingsHandlers(TestServer& server);    // decorations, favourites list, feedback
 void registerWalletHandlers(TestServer& server);      // my_account, exg_coin, the quiz's commit_test
@@ -86,6 +87,12 @@ inline QJsonObject assetsOf(const TestServerState& state, qint64 userId) {
     return {{"coins", user ? user->value("coins").toInteger() : 0},
             {"gems", user ? user->value("gems").toInteger() : 0}};
 }
+
+// Whether the user bought the package of that kind ("cloud", "spdiy", "item"): a row of "purchases".
+bool ownsPackage(const TestServerState& state, qint64 userId, const QString& kind, qint64 packageId);
+// The record with the price the purchase handlers charge, when the "packages" table lists it.
+QJsonObject withChargedPrice(const TestServerState& state, const QString& kind, qint64 packageId,
+                             QJsonObject record);
 
 // A comic's points in a ranking by `sort`: its likes or comments, else its own "rating" or its likes
 // plus comments.

@@ -1,15 +1,12 @@
 #include "BeautyParts.h"
 
 #include "DrawnImages.h"
-#include "core/FileUtil.h"
 #include "document/KXDocumentValues.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
@@ -20,207 +17,584 @@ namespace {
 
 enum class View { Front, RightFront, RightBack };
 
-struct PartDraft {
-    int id = 0;
+// One layer to draw: what it is and which half of a hair.
+struct Layer {
+    QString look;
     int category = 0; // 1 hair, 2 face, 3 expression, 4 clothes
+    bool back = false;
 };
 
-const QColor kSkin(252, 224, 200);
+Layer layerOf(const QJsonObject& record) {
+    const int category = int(record.value("category").toInteger());
+    return {record.value("look").toString(), category,
+            category == 1 && record.value("sp_type").toInteger() == 2};
+}
+
+// The layer's rectangle in the figure's units, from the record's placement.
+QRectF areaOf(const QJsonObject& record) {
+    const QJsonObject place = record.value("data").toObject();
+    return {place.value("default_x").toDouble() - kFigureX, place.value("default_y").toDouble() - kFigureY,
+            place.value("bound_x").toDouble(), place.value("bound_y").toDouble()};
+}
+
 const QColor kLine(90, 60, 50);
+const QColor kSkin(252, 224, 200);
+const QColor kTan(236, 198, 164);
+const QColor kMouth(200, 70, 80);
+const QColor kEye(55, 40, 40);
 
-QColor seeded(int seed, int saturation, int value) {
-    return QColor::fromHsv((seed * 67) % 360, saturation, value);
+// How far the features move when the figure turns to its right front.
+double turnShift(View view) {
+    return view == View::RightFront ? 4 : 0;
 }
 
-// The head in the layer's 126 × 200 units.
-constexpr QPointF kHead(63, 46);
-constexpr double kHeadRx = 27;
-constexpr double kHeadRy = 31;
-
-double faceShift(View view) {
-    return view == View::RightFront ? 5 : 0;
+QPen outline(double width = 1.4) {
+    return QPen(kLine, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-void drawFace(QPainter& p, View view) {
-    p.setPen(QPen(kLine, 1.5));
-    p.setBrush(kSkin);
-    if (view != View::RightBack) {
-        // Ears first, the head over them.
-        if (view == View::Front)
-            p.drawEllipse(QPointF(kHead.x() + kHeadRx - 1, kHead.y() + 2), 5, 7);
-        p.drawEllipse(QPointF(kHead.x() - kHeadRx + 1 + faceShift(view) / 2, kHead.y() + 2), 5, 7);
+// ---- face: the head's shape, ears and neck ----
+
+QPainterPath headShape(const QString& look) {
+    QPainterPath head;
+    if (look == QLatin1String("face_oval")) {
+        head.moveTo(39, 42);
+        head.cubicTo(39, 14, 87, 14, 87, 42);
+        head.cubicTo(87, 60, 74, 72, 63, 74);
+        head.cubicTo(52, 72, 39, 60, 39, 42);
+    } else if (look == QLatin1String("face_square")) {
+        head.addRoundedRect(QRectF(38, 18, 50, 54), 12, 12);
+    } else if (look == QLatin1String("face_heart")) {
+        head.moveTo(63, 73);
+        head.cubicTo(48, 68, 37, 54, 38, 38);
+        head.cubicTo(38, 22, 50, 16, 63, 17);
+        head.cubicTo(76, 16, 88, 22, 88, 38);
+        head.cubicTo(89, 54, 78, 68, 63, 73);
+    } else {
+        head.addEllipse(QPointF(63, 44), 25, 27);
     }
-    p.drawEllipse(kHead, kHeadRx - (view == View::RightFront ? 1.5 : 0), kHeadRy);
+    return head;
 }
 
-void drawExpression(QPainter& p, View view, int seed) {
+void drawFace(QPainter& p, const QString& look, View view) {
+    const QColor skin = look == QLatin1String("face_square") ? kTan : kSkin;
+    p.setPen(outline());
+    p.setBrush(skin);
+    p.drawRect(QRectF(57, 64, 12, 19));
+    if (view != View::RightFront)
+        p.drawEllipse(QPointF(87.5, 47), 4, 6);
+    p.drawEllipse(QPointF(38.5, 47), 4, 6);
+    p.drawPath(headShape(look));
+}
+
+// ---- expression: eyes, brows, blush and mouth ----
+
+void drawExpression(QPainter& p, const QString& look, View view) {
     if (view == View::RightBack)
         return; // the back of the head shows no face
-    const double dx = faceShift(view);
-    const double y = kHead.y() + 4;
+    const double dx = turnShift(view);
+    const QPointF left(53 + dx, 47), right(73 + dx, 47);
+    const auto openEye = [&](const QPointF& c, double rx, double ry) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kEye);
+        p.drawEllipse(c, rx, ry);
+        p.setBrush(Qt::white);
+        p.drawEllipse(c + QPointF(-1.2, -1.8), 1.2, 1.2);
+    };
+    const auto arc = [&](const QPointF& c, double bend) {
+        QPainterPath path;
+        path.moveTo(c + QPointF(-4, 1));
+        path.quadTo(c + QPointF(0, bend), c + QPointF(4, 1));
+        p.setPen(QPen(kEye, 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+    };
+    const auto brows = [&](double y, double lift) {
+        p.setPen(QPen(kEye, 1.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(left.x() - 5, y), QPointF(left.x() + 4, y - lift));
+        p.drawLine(QPointF(right.x() - 4, y - lift), QPointF(right.x() + 5, y));
+    };
+    // Blush on the cheeks.
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(60, 40, 40));
-    p.drawEllipse(QPointF(kHead.x() - 10 + dx, y), 3.6, 4.8);
-    p.drawEllipse(QPointF(kHead.x() + 10 + dx, y), view == View::RightFront ? 3.0 : 3.6, 4.8);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(kHead.x() - 11 + dx, y - 2), 1.2, 1.2);
-    p.drawEllipse(QPointF(kHead.x() + 9 + dx, y - 2), 1.2, 1.2);
-    p.setBrush(QColor(250, 150, 160, 150));
-    p.drawEllipse(QPointF(kHead.x() - 16 + dx, y + 9), 4, 2.5);
-    p.drawEllipse(QPointF(kHead.x() + 16 + dx, y + 9), 4, 2.5);
-    p.setPen(QPen(QColor(60, 40, 40), 1.6, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    p.drawLine(QPointF(kHead.x() - 14 + dx, y - 9), QPointF(kHead.x() - 6 + dx, y - 10));
-    p.drawLine(QPointF(kHead.x() + 6 + dx, y - 10), QPointF(kHead.x() + 14 + dx, y - 9));
-    QPainterPath mouth;
-    const double open = seed % 2 ? 6 : 3;
-    mouth.moveTo(kHead.x() - 6 + dx, y + 13);
-    mouth.quadTo(kHead.x() + dx, y + 13 + open, kHead.x() + 6 + dx, y + 13);
-    p.setPen(QPen(QColor(200, 70, 80), 1.6, Qt::SolidLine, Qt::RoundCap));
-    p.drawPath(mouth);
+    p.setBrush(QColor(250, 150, 160, 140));
+    p.drawEllipse(QPointF(46 + dx, 56), 4, 2.4);
+    p.drawEllipse(QPointF(80 + dx, 56), 4, 2.4);
+    const QPointF mouth(63 + dx, 61);
+    if (look == QLatin1String("expr_laugh")) {
+        arc(left, -5);
+        arc(right, -5);
+        brows(37, 2);
+        QPainterPath open;
+        open.moveTo(mouth + QPointF(-7, -3));
+        open.quadTo(mouth + QPointF(0, 10), mouth + QPointF(7, -3));
+        open.closeSubpath();
+        p.setPen(outline(1.2));
+        p.setBrush(kMouth);
+        p.drawPath(open);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(250, 140, 150));
+        p.drawEllipse(mouth + QPointF(0, 2.5), 3.5, 1.8);
+    } else if (look == QLatin1String("expr_surprised")) {
+        for (const QPointF& c : {left, right}) {
+            p.setPen(outline(1.0));
+            p.setBrush(Qt::white);
+            p.drawEllipse(c, 4.6, 5.2);
+            p.setPen(Qt::NoPen);
+            p.setBrush(kEye);
+            p.drawEllipse(c, 2.4, 2.8);
+        }
+        brows(35, 3);
+        p.setPen(outline(1.2));
+        p.setBrush(kMouth.darker(130));
+        p.drawEllipse(mouth + QPointF(0, 1), 3, 4);
+    } else if (look == QLatin1String("expr_wink")) {
+        openEye(left, 3.6, 4.8);
+        arc(right, 4);
+        brows(38, 1);
+        QPainterPath smile;
+        smile.moveTo(mouth + QPointF(-6, -1));
+        smile.quadTo(mouth + QPointF(0, 6), mouth + QPointF(6, -1));
+        p.setPen(QPen(kMouth, 1.7, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(smile);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(240, 110, 130));
+        p.drawEllipse(mouth + QPointF(2.5, 3.2), 2, 1.6);
+    } else {
+        openEye(left, 3.6, 4.8);
+        openEye(right, view == View::RightFront ? 3.0 : 3.6, 4.8);
+        brows(38, 1);
+        QPainterPath smile;
+        smile.moveTo(mouth + QPointF(-6, -1));
+        smile.quadTo(mouth + QPointF(0, 5), mouth + QPointF(6, -1));
+        p.setPen(QPen(kMouth, 1.7, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(smile);
+    }
 }
 
-void drawHair(QPainter& p, View view, int seed) {
-    const QColor colour = seeded(seed, 140, 110 + (seed % 3) * 30);
-    p.setPen(QPen(colour.darker(150), 1.5));
-    p.setBrush(colour);
-    const bool tails = (seed / 10) % 10 == 1; // the twin tails (3011, 3012); 3001 is a short cut
-    if (tails) {
-        // Two tails at the sides, under the shoulders of the clothes layer.
-        for (const double side : {-1.0, 1.0}) {
-            QPainterPath tail;
-            const double x = kHead.x() + side * (kHeadRx + 2);
-            tail.moveTo(x, kHead.y() - 8);
-            tail.cubicTo(x + side * 18, kHead.y() + 20, x + side * 4, kHead.y() + 50, x + side * 10, 112);
-            tail.cubicTo(x - side * 4, kHead.y() + 48, x - side * 6, kHead.y() + 16, x - side * 2,
-                         kHead.y() - 6);
-            tail.closeSubpath();
-            p.drawPath(tail);
-        }
+// ---- hair: the front over the face, the back behind the body ----
+
+QColor hairColour(const QString& look) {
+    static const QHash<QString, QColor> colours{
+        {"hair_short", QColor(88, 58, 40)},  {"hair_spiky", QColor(45, 45, 58)},
+        {"hair_side", QColor(120, 72, 40)},  {"hair_long", QColor(150, 82, 42)},
+        {"hair_bob", QColor(58, 40, 44)},    {"hair_bun", QColor(182, 98, 62)},
+        {"hair_tails", QColor(58, 150, 160)}};
+    return colours.value(look, QColor(90, 60, 40));
+}
+
+// The cap over the top of the head down to the hairline, with a fringe of `points` tips.
+QPainterPath cap(double fringeY, double dx) {
+    QPainterPath path;
+    path.moveTo(36, 46);
+    path.cubicTo(32, 6, 94, 6, 90, 46);
+    path.lineTo(87, 46);
+    path.lineTo(86, fringeY - 6);
+    for (int i = 5; i >= 0; --i) {
+        const double x = 40 + dx + i * 9.2;
+        path.lineTo(std::min(85.0, x + 4.6), fringeY - (i % 2) * 3);
+        path.lineTo(std::min(85.0, x), fringeY - 9);
     }
-    QPainterPath cap;
+    path.lineTo(40, fringeY - 6);
+    path.lineTo(39, 46);
+    path.closeSubpath();
+    return path;
+}
+
+void drawHairFront(QPainter& p, const QString& look, View view) {
+    const QColor colour = hairColour(look);
+    p.setPen(QPen(colour.darker(150), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(colour);
+    const double dx = turnShift(view);
+    if (look == QLatin1String("hair_bun"))
+        p.drawEllipse(QPointF(63, 10), 11, 9.5);
     if (view == View::RightBack) {
         // From behind the hair covers the whole head.
-        cap.addEllipse(kHead, kHeadRx + 2, kHeadRy + 1);
-    } else {
-        const double dx = faceShift(view);
-        cap.moveTo(kHead.x() - kHeadRx - 2, kHead.y() + 8);
-        cap.cubicTo(kHead.x() - kHeadRx - 4, kHead.y() - 40, kHead.x() + kHeadRx + 4, kHead.y() - 40,
-                    kHead.x() + kHeadRx + 2, kHead.y() + 8);
-        // Bangs above the eyes, parted towards the facing side.
-        cap.lineTo(kHead.x() + kHeadRx - 4, kHead.y() - 10);
-        for (int i = 4; i >= 0; --i) {
-            const double x = kHead.x() - 20 + dx + i * 9;
-            cap.lineTo(x + 4.5, kHead.y() - 8 - (i % 2) * 3);
-            cap.lineTo(x, kHead.y() - 16);
+        p.drawEllipse(QPointF(63, 43), 27, 29);
+        return;
+    }
+    if (look == QLatin1String("hair_spiky")) {
+        QPainterPath spikes;
+        spikes.moveTo(36, 46);
+        const QList<QPointF> tips{{34, 20}, {42, 4},  {50, 14}, {57, 2},  {64, 13},
+                                  {71, 2},  {78, 14}, {86, 5},  {92, 22}, {90, 46}};
+        for (const QPointF& tip : tips)
+            spikes.lineTo(tip);
+        spikes.lineTo(86, 32);
+        for (int i = 4; i >= 0; --i)
+            spikes.lineTo(QPointF(42 + dx + i * 9.5, 30 + (i % 2) * 6));
+        spikes.lineTo(39, 46);
+        spikes.closeSubpath();
+        p.drawPath(spikes);
+        return;
+    }
+    if (look == QLatin1String("hair_side")) {
+        QPainterPath side;
+        side.moveTo(36, 46);
+        side.cubicTo(32, 6, 94, 6, 90, 46);
+        side.lineTo(87, 40);
+        side.cubicTo(80, 26, 62, 24, 52, 30);
+        side.cubicTo(46, 34, 42, 40, 38, 50);
+        side.closeSubpath();
+        p.drawPath(side);
+        return;
+    }
+    if (look == QLatin1String("hair_bun")) {
+        QPainterPath swept;
+        swept.moveTo(36, 46);
+        swept.cubicTo(32, 8, 94, 8, 90, 46);
+        swept.cubicTo(84, 30, 72, 24, 63, 24);
+        swept.cubicTo(54, 24, 42, 30, 36, 46);
+        p.drawPath(swept);
+        p.drawLine(QPointF(40, 48), QPointF(38, 58));
+        p.drawLine(QPointF(86, 48), QPointF(88, 58));
+        return;
+    }
+    const double fringe = look == QLatin1String("hair_bob")     ? 36
+                          : look == QLatin1String("hair_short") ? 31
+                                                                : 34;
+    p.drawPath(cap(fringe, dx));
+    if (look == QLatin1String("hair_short")) {
+        p.drawRect(QRectF(37, 34, 4, 14));
+        p.drawRect(QRectF(85, 34, 4, 14));
+    } else if (look == QLatin1String("hair_long") || look == QLatin1String("hair_bob")) {
+        // Locks down the cheeks.
+        const double end = look == QLatin1String("hair_long") ? 73 : 66;
+        const double w = look == QLatin1String("hair_long") ? 7 : 9;
+        p.drawRoundedRect(QRectF(33, 30, w, end - 30), 3, 3);
+        if (view != View::RightFront)
+            p.drawRoundedRect(QRectF(93 - w, 30, w, end - 30), 3, 3);
+    } else if (look == QLatin1String("hair_tails")) {
+        p.setBrush(QColor(240, 90, 120));
+        p.drawEllipse(QPointF(36, 34), 3.5, 3.5);
+        p.drawEllipse(QPointF(90, 34), 3.5, 3.5);
+    }
+}
+
+void drawHairBack(QPainter& p, const QString& look, View) {
+    const QColor colour = hairColour(look).darker(112);
+    p.setPen(QPen(colour.darker(140), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(colour);
+    QPainterPath back;
+    if (look == QLatin1String("hair_long")) {
+        back.moveTo(63, 16);
+        back.cubicTo(30, 16, 28, 40, 29, 70);
+        back.lineTo(28, 138);
+        back.quadTo(63, 146, 98, 138);
+        back.lineTo(97, 70);
+        back.cubicTo(98, 40, 96, 16, 63, 16);
+    } else if (look == QLatin1String("hair_bob")) {
+        back.moveTo(63, 16);
+        back.cubicTo(30, 16, 30, 40, 31, 60);
+        back.lineTo(32, 78);
+        back.quadTo(63, 84, 94, 78);
+        back.lineTo(95, 60);
+        back.cubicTo(96, 40, 96, 16, 63, 16);
+    } else if (look == QLatin1String("hair_tails")) {
+        back.addEllipse(QPointF(63, 42), 28, 28);
+        for (const double side : {-1.0, 1.0}) {
+            QPainterPath tail;
+            tail.moveTo(63 + side * 29, 30);
+            tail.cubicTo(63 + side * 48, 50, 63 + side * 42, 100, 63 + side * 38, 132);
+            tail.cubicTo(63 + side * 30, 110, 63 + side * 26, 70, 63 + side * 22, 40);
+            tail.closeSubpath();
+            back.addPath(tail);
         }
-        cap.lineTo(kHead.x() - kHeadRx + 4, kHead.y() - 10);
-        cap.closeSubpath();
+    } else {
+        back.addEllipse(QPointF(63, 40), 28, 27);
     }
-    p.drawPath(cap);
+    back.setFillRule(Qt::WindingFill);
+    p.drawPath(back);
 }
 
-// The body in its clothes: neck, arms and legs in skin, a shirt or coat, trousers and shoes. Some
-// records are poses of the same clothes (waving, hands on the hips).
-void drawClothes(QPainter& p, View view, int seed) {
-    const bool coat = seed / 100 == 33;
-    // The poses the fixtures name: waving (3101, 3302) and hands on the hips (3102).
-    const int pose = seed == 3101 || seed == 3302 ? 1 : seed == 3102 ? 2 : 0;
-    const QColor top = coat ? seeded(seed, 150, 200) : QColor(250, 250, 250);
-    const QColor trousers = seeded(seed + 5, 120, 120);
+// ---- clothes on the body: arms, torso, legs and shoes ----
+
+struct Outfit {
+    QColor top;
+    QColor sleeves;   // the arms' colour down to the wrists (skin: bare arms)
+    double sleeveEnd; // 0..1 of the arm the sleeve covers
+    QColor legs;      // trousers, or skin under a skirt
+    double hem;       // where the top ends
+    QColor skirt;     // a skirt or dress below the top (transparent: none)
+    double skirtHem;
+    QColor shoes;
+    QColor socks;   // transparent: none
+    QString detail; // what the front shows
+};
+
+Outfit outfitOf(const QString& look) {
+    const QColor none(Qt::transparent);
+    const QColor white(250, 250, 250);
+    if (look.startsWith(QLatin1String("clothes_hoodie")))
+        return {QColor(240, 140, 60),
+                QColor(240, 140, 60),
+                0.92,
+                QColor(70, 100, 160),
+                134,
+                none,
+                0,
+                QColor(245, 245, 245),
+                none,
+                "hoodie"};
+    if (look.startsWith(QLatin1String("clothes_suit")))
+        return {QColor(42, 52, 92),
+                QColor(42, 52, 92),
+                0.92,
+                QColor(42, 52, 92),
+                134,
+                none,
+                0,
+                QColor(30, 30, 34),
+                none,
+                "tie"};
+    if (look.startsWith(QLatin1String("clothes_blouse")))
+        return {QColor(250, 172, 192),
+                QColor(250, 172, 192),
+                0.4,
+                kSkin,
+                124,
+                QColor(48, 58, 110),
+                150,
+                QColor(200, 60, 80),
+                white,
+                "buttons"};
+    if (look.startsWith(QLatin1String("clothes_sailor")))
+        return {white, white,   0.45, kSkin, 124, QColor(36, 52, 110), 150, QColor(40, 36, 40),
+                white, "sailor"};
+    if (look.startsWith(QLatin1String("clothes_pinafore")))
+        return {white, white,     0.4, kSkin, 118, QColor(250, 200, 80), 156, QColor(130, 80, 50),
+                none,  "pinafore"};
+    if (look.startsWith(QLatin1String("clothes_coat")))
+        return {QColor(204, 162, 112),
+                QColor(204, 162, 112),
+                0.92,
+                QColor(70, 60, 60),
+                160,
+                none,
+                0,
+                QColor(90, 60, 40),
+                none,
+                "coat"};
+    if (look.startsWith(QLatin1String("clothes_dress")))
+        return {QColor(120, 180, 240), kSkin, 0,     kSkin, 118, QColor(120, 180, 240), 158,
+                QColor(240, 200, 120), none,  "dots"};
+    if (look.startsWith(QLatin1String("clothes_xmas")))
+        return {QColor(212, 40, 52),
+                QColor(212, 40, 52),
+                0.92,
+                QColor(212, 40, 52),
+                140,
+                none,
+                0,
+                QColor(34, 30, 30),
+                none,
+                "fur"};
+    return {white, white, 0.36, QColor(70, 72, 92), 132, none, 0, QColor(110, 70, 45), none, "shirt"};
+}
+
+void drawFrontDetail(QPainter& p, const Outfit& o, double narrow);
+
+void drawClothes(QPainter& p, const QString& look, View view) {
+    const Outfit o = outfitOf(look);
+    const bool front = view != View::RightBack;
     const double narrow = view == View::RightFront ? 3 : 0;
-    p.setPen(QPen(kLine, 1.5));
-    // Neck and legs.
-    p.setBrush(kSkin);
-    p.drawRect(QRectF(57, 74, 12, 12));
-    // Arms: down, one raised, or bent to the hips.
-    auto arm = [&](double side, int how) {
-        const double shoulderX = 63 + side * (24 - narrow);
-        QPainterPath path;
-        path.moveTo(shoulderX, 90);
+    // Arms: down, one waving or both on the hips.
+    const int pose = look.endsWith(QLatin1String("_wave"))   ? 1
+                     : look.endsWith(QLatin1String("_hips")) ? 2
+                                                             : 0;
+    const auto arm = [&](double side, int how) {
+        const QPointF shoulder(63 + side * (22 - narrow), 88);
+        QList<QPointF> joints{shoulder};
         if (how == 1)
-            path.lineTo(shoulderX + side * 18, 52);
+            joints << shoulder + QPointF(side * 14, -2) << shoulder + QPointF(side * 22, -8);
         else if (how == 2)
-            path.lineTo(shoulderX + side * 14, 114);
+            joints << shoulder + QPointF(side * 12, 22) << shoulder + QPointF(side * 2, 38);
         else
-            path.lineTo(shoulderX + side * 6, 132);
-        p.setPen(QPen(kSkin.darker(115), 8, Qt::SolidLine, Qt::RoundCap));
+            joints << shoulder + QPointF(side * 6, 24) << shoulder + QPointF(side * 9, 48);
+        QPainterPath path;
+        path.moveTo(joints.at(0));
+        path.lineTo(joints.at(1));
+        path.lineTo(joints.at(2));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(kLine, 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(path);
-        p.setPen(QPen(kLine, 1.5));
-        p.drawEllipse(path.currentPosition() + (how == 2 ? QPointF(-side * 5, 0) : QPointF()), 5, 5);
+        p.setPen(QPen(kSkin, 7.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(path);
+        if (o.sleeveEnd > 0 && o.sleeves != kSkin) {
+            // The sleeve over the arm, from the shoulder.
+            QPainterPath sleeve;
+            sleeve.moveTo(joints.at(0));
+            const double reach = o.sleeveEnd * 2;
+            if (reach <= 1) {
+                sleeve.lineTo(joints.at(0) + (joints.at(1) - joints.at(0)) * reach);
+            } else {
+                sleeve.lineTo(joints.at(1));
+                sleeve.lineTo(joints.at(1) + (joints.at(2) - joints.at(1)) * (reach - 1));
+            }
+            p.setPen(QPen(kLine, 11, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+            p.drawPath(sleeve);
+            p.setPen(QPen(o.sleeves, 8.6, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+            p.drawPath(sleeve);
+        }
+        p.setPen(QPen(kLine, 1.2));
+        p.setBrush(kSkin);
+        p.drawEllipse(joints.at(2), 4.6, 4.6);
     };
+    // Legs and shoes under everything else.
+    p.setPen(outline());
+    p.setBrush(o.legs);
+    p.drawRect(QRectF(46 + narrow, 126, 14, 60));
+    p.drawRect(QRectF(66, 126, 14 - narrow / 2, 60));
+    if (o.socks.alpha() > 0) {
+        p.setBrush(o.socks);
+        p.drawRect(QRectF(46 + narrow, 170, 14, 16));
+        p.drawRect(QRectF(66, 170, 14 - narrow / 2, 16));
+    }
+    p.setBrush(o.shoes);
+    p.drawRoundedRect(QRectF(43 + narrow, 184, 19, 10), 4, 4);
+    p.drawRoundedRect(QRectF(64, 184, 19 - narrow / 2, 10), 4, 4);
+    // A skirt or the lower part of a dress.
+    if (o.skirt.alpha() > 0) {
+        QPainterPath skirt;
+        skirt.moveTo(42 + narrow, o.hem - 8);
+        skirt.lineTo(84, o.hem - 8);
+        skirt.lineTo(94, o.skirtHem);
+        skirt.lineTo(32 + narrow, o.skirtHem);
+        skirt.closeSubpath();
+        p.setBrush(o.skirt);
+        p.drawPath(skirt);
+        if (o.detail != QLatin1String("dots") && o.detail != QLatin1String("pinafore")) {
+            p.setPen(QPen(o.skirt.darker(140), 1));
+            for (int i = 1; i < 5; ++i) {
+                const double x = 42 + narrow + i * (42 - narrow) / 5;
+                p.drawLine(QPointF(x, o.hem - 6), QPointF(x + (x - 63) * 0.25, o.skirtHem - 1));
+            }
+            p.setPen(outline());
+        }
+    }
+    // The top over the torso.
+    QPainterPath top;
+    top.moveTo(45 + narrow, 82);
+    top.lineTo(81, 82);
+    top.lineTo(88 - narrow, 92);
+    top.lineTo(86 - narrow, o.hem);
+    top.lineTo(40 + narrow, o.hem);
+    top.lineTo(38 + narrow, 92);
+    top.closeSubpath();
+    p.setBrush(o.detail == QLatin1String("pinafore") ? QColor(250, 250, 250) : o.top);
+    p.drawPath(top);
+    if (o.detail == QLatin1String("pinafore")) {
+        p.setBrush(o.skirt);
+        p.drawRect(QRectF(48 + narrow, 98, 30 - narrow, o.hem - 98 + 2));
+        p.drawRect(QRectF(48 + narrow, 82, 5, 18));
+        p.drawRect(QRectF(73 - narrow, 82, 5, 18));
+    }
+    if (front)
+        drawFrontDetail(p, o, narrow);
+    // The arms at the sides, over the top.
     arm(-1, pose == 2 ? 2 : 0);
-    arm(1, pose == 0 ? 0 : pose);
-    // Legs in trousers and shoes.
-    p.setBrush(trousers);
-    p.drawRect(QRectF(44 + narrow, 134, 17, 52));
-    p.drawRect(QRectF(65, 134, 17 - narrow, 52));
-    p.setBrush(QColor(70, 50, 45));
-    p.drawRoundedRect(QRectF(41 + narrow, 184, 22, 10), 4, 4);
-    p.drawRoundedRect(QRectF(63, 184, 22 - narrow, 10), 4, 4);
-    // The shirt or coat over the top of the legs, with short sleeves.
-    p.setBrush(top);
-    QPainterPath shirt;
-    const double hem = coat ? 158 : 140;
-    shirt.moveTo(48, 84);
-    shirt.lineTo(78, 84);
-    shirt.lineTo(92 - narrow, 100);
-    shirt.lineTo(86 - narrow, 106);
-    shirt.lineTo(84 - narrow, 104);
-    shirt.lineTo(86 - narrow, hem);
-    shirt.lineTo(40 + narrow, hem);
-    shirt.lineTo(42 + narrow, 104);
-    shirt.lineTo(40 + narrow, 106);
-    shirt.lineTo(34 + narrow, 100);
-    shirt.closeSubpath();
-    p.drawPath(shirt);
-    if (view != View::RightBack) {
-        // Collar and buttons in front.
-        p.drawPolygon(QPolygonF({{56, 84}, {63, 94}, {70, 84}}));
-        p.setBrush(top.darker(140));
-        for (int i = 0; i < (coat ? 4 : 3); ++i)
-            p.drawEllipse(QPointF(63 + narrow / 2, 102 + i * 12), 1.6, 1.6);
+    arm(1, pose);
+}
+
+void drawFrontDetail(QPainter& p, const Outfit& o, double narrow) {
+    const double mid = 63 + narrow / 2;
+    p.setPen(outline(1.1));
+    if (o.detail == QLatin1String("shirt") || o.detail == QLatin1String("buttons") ||
+        o.detail == QLatin1String("coat")) {
+        p.setBrush(o.top);
+        p.drawPolygon(QPolygonF({{mid - 8, 82}, {mid, 92}, {mid + 8, 82}}));
+        p.setBrush(o.top.darker(150));
+        const int buttons = o.detail == QLatin1String("coat") ? 4 : 3;
+        for (int i = 0; i < buttons; ++i)
+            p.drawEllipse(QPointF(mid, 98 + i * 12), 1.6, 1.6);
+    } else if (o.detail == QLatin1String("tie")) {
+        p.setBrush(QColor(250, 250, 250));
+        p.drawPolygon(QPolygonF({{mid - 7, 82}, {mid, 104}, {mid + 7, 82}}));
+        p.setBrush(QColor(200, 40, 50));
+        p.drawPolygon(QPolygonF({{mid - 2, 84}, {mid + 2, 84}, {mid + 3, 100}, {mid, 104}, {mid - 3, 100}}));
+    } else if (o.detail == QLatin1String("hoodie")) {
+        p.setBrush(o.top.darker(118));
+        p.drawEllipse(QPointF(mid, 84), 14, 5);
+        p.drawRoundedRect(QRectF(mid - 12, 112, 24, 12), 3, 3);
+    } else if (o.detail == QLatin1String("sailor")) {
+        p.setBrush(QColor(36, 52, 110));
+        p.drawPolygon(QPolygonF({{mid - 16, 82}, {mid, 104}, {mid + 16, 82}}));
+        p.setBrush(QColor(220, 40, 50));
+        p.drawPolygon(QPolygonF({{mid - 5, 100}, {mid + 5, 100}, {mid, 110}}));
+    } else if (o.detail == QLatin1String("dots")) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        for (int i = 0; i < 10; ++i)
+            p.drawEllipse(QPointF(44 + (i * 37) % 40 + narrow, 92 + (i * 23) % 60), 1.8, 1.8);
+    } else if (o.detail == QLatin1String("fur")) {
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(40 + narrow, o.hem - 6, 46 - narrow, 7), 3, 3);
+        p.drawRect(QRectF(mid - 3, 82, 6, o.hem - 88));
+        p.drawEllipse(QPointF(mid, 84), 10, 4);
     }
 }
 
-QImage layer(const PartDraft& part, View view) {
-    QImage image = DrawnImages::canvas(2 * kBoundX, 2 * kBoundY);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(2, 2);
-    switch (part.category) {
+void drawLayer(QPainter& p, const Layer& layer, View view) {
+    switch (layer.category) {
     case 1:
-        drawHair(p, view, part.id);
+        if (layer.back)
+            drawHairBack(p, layer.look, view);
+        else
+            drawHairFront(p, layer.look, view);
         break;
     case 2:
-        drawFace(p, view);
+        drawFace(p, layer.look, view);
         break;
     case 3:
-        drawExpression(p, view, part.id);
+        drawExpression(p, layer.look, view);
         break;
     case 4:
-        drawClothes(p, view, part.id);
+        drawClothes(p, layer.look, view);
         break;
     default:
         break;
     }
+}
+
+QImage picture(const QJsonObject& record, View view) {
+    const QRectF area = areaOf(record);
+    QImage image =
+        DrawnImages::canvas(int(area.width() * kPixelsPerUnit), int(area.height() * kPixelsPerUnit));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(kPixelsPerUnit, kPixelsPerUnit);
+    p.translate(-area.topLeft());
+    drawLayer(p, layerOf(record), view);
     return image;
 }
 
-QImage thumbnail(const PartDraft& part) {
+// A round thumbnail of a part among what it needs to be recognised: hair on a head, an expression on
+// a face; clothes alone.
+QImage thumbnail(const QList<QJsonObject>& records) {
     QImage image = DrawnImages::canvas(160, 160);
+    if (records.isEmpty())
+        return image;
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(246, 240, 236));
     p.drawEllipse(QRectF(2, 2, 156, 156));
-    const QImage front = layer(part, View::Front);
-    // The head's parts show the head, clothes the whole figure.
-    const QRectF source = part.category == 4 ? QRectF(0, 0, front.width(), front.height())
-                                             : QRectF(0, 0, front.width(), front.height() * 0.6);
-    const double scale = 140.0 / std::max(source.width(), source.height());
-    const QSizeF size = source.size() * scale;
-    p.drawImage(QRectF(QPointF(80 - size.width() / 2, 80 - size.height() / 2), size), front, source);
+    const int category = int(records.first().value("category").toInteger());
+    const QRectF shown = category == 4 ? QRectF(8, 74, 110, 126) : QRectF(17, 0, 92, 100);
+    const double scale = 132 / std::max(shown.width(), shown.height());
+    p.translate(80, 80);
+    p.scale(scale, scale);
+    p.translate(-shown.center());
+    QList<Layer> layers;
+    if (category == 1 || category == 3)
+        layers.append({QStringLiteral("face_round"), 2, false});
+    for (const QJsonObject& record : records)
+        layers.append(layerOf(record));
+    // Back hair behind the head, the rest over it.
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](const Layer& a, const Layer& b) { return a.back > b.back; });
+    for (const Layer& layer : layers)
+        drawLayer(p, layer, View::Front);
     return image;
 }
 
@@ -236,53 +610,59 @@ bool save(const QImage& image, const QString& folder, const QString& path, QStri
     return true;
 }
 
-// Every object of the replies that is a part record (it names a picture of some direction).
-void collect(const QJsonValue& value, QList<QJsonObject>* records) {
-    if (value.isArray()) {
-        for (const QJsonValue& item : value.toArray())
-            collect(item, records);
-        return;
-    }
-    const QJsonObject object = value.toObject();
-    if (object.contains(QLatin1String("turn_front")) || object.contains(QLatin1String("turn")))
-        records->append(object);
-    for (auto it = object.begin(); it != object.end(); ++it)
-        collect(it.value(), records);
+QJsonArray catalogue(const QString& fixtures) {
+    QFile file(QDir(fixtures).filePath(QStringLiteral("_state/spdiy_packages.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument json = QJsonDocument::fromJson(file.readAll());
+    return json.isArray() ? json.array() : json.object().value("rows").toArray();
 }
 
 } // namespace
 
+QImage frontPicture(const QJsonObject& record) {
+    return picture(record, View::Front);
+}
+
 bool write(const QString& fixtures, const QString& publicFolder, QString* message) {
-    QList<QJsonObject> records;
-    QDirIterator it(QDir(fixtures).filePath(QStringLiteral("Spdiy")), {QStringLiteral("*.json")},
-                    QDir::Files);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
-            collect(QJsonDocument::fromJson(file.readAll()).object(), &records);
+    const QJsonArray packages = catalogue(fixtures);
+    if (packages.isEmpty()) {
+        *message = QStringLiteral("no beauty packages under %1").arg(fixtures);
+        return false;
     }
     QSet<QString> written;
-    for (const QJsonObject& record : std::as_const(records)) {
-        const PartDraft part{int(record.value("id").toInteger(record.value("res_id").toInteger())),
-                             int(record.value("category").toInteger())};
-        const QList<QPair<const char*, View>> views{{"turn", View::Front},
-                                                    {"turn_front", View::Front},
-                                                    {"turn_right_front", View::RightFront},
-                                                    {"turn_right_back", View::RightBack}};
-        for (const auto& [key, view] : views) {
-            const QString path = record.value(QLatin1String(key)).toString();
-            if (path.isEmpty() || written.contains(path))
-                continue;
-            if (!save(layer(part, view), publicFolder, path, message))
+    const auto once = [&](const QString& path, const std::function<QImage()>& draw) {
+        if (path.isEmpty() || written.contains(path))
+            return true;
+        written.insert(path);
+        return save(draw(), publicFolder, path, message);
+    };
+    for (const QJsonValue& p : packages) {
+        const QJsonObject package = p.toObject();
+        QHash<qint64, QList<QJsonObject>> byId; // a hair's front and back share an id and a thumbnail
+        QList<QJsonObject> all;
+        for (const char* list : {"parts", "poses"})
+            for (const QJsonValue& r : package.value(QLatin1String(list)).toArray()) {
+                const QJsonObject record = r.toObject();
+                byId[record.value("id").toInteger()].append(record);
+                if (QLatin1String(list) == QLatin1String("parts"))
+                    all.append(record);
+                const QList<QPair<const char*, View>> views{{"turn", View::Front},
+                                                            {"turn_front", View::Front},
+                                                            {"turn_right_front", View::RightFront},
+                                                            {"turn_right_back", View::RightBack}};
+                for (const auto& entry : views) {
+                    const View view = entry.second;
+                    if (!once(record.value(QLatin1String(entry.first)).toString(),
+                              [&record, view] { return picture(record, view); }))
+                        return false;
+                }
+            }
+        for (const QList<QJsonObject>& records : std::as_const(byId))
+            if (!once(records.first().value("title_thumb").toString(), [&] { return thumbnail(records); }))
                 return false;
-            written.insert(path);
-        }
-        const QString thumb = record.value("title_thumb").toString();
-        if (!thumb.isEmpty() && !written.contains(thumb)) {
-            if (!save(thumbnail(part), publicFolder, thumb, message))
-                return false;
-            written.insert(thumb);
-        }
+        if (!once(package.value("title_thumb").toString(), [&] { return thumbnail(all); }))
+            return false;
     }
     return true;
 }

@@ -52,21 +52,29 @@ QList<Placed> partsOf(const QJsonObject& document) {
     return parts;
 }
 
-// The parts drawn on white, the figure fitted into the square with a margin.
-QImage thumbnail(const QList<Placed>& parts, const QString& pictures) {
+// The part of the character's box a builder's thumbnail shows, so a ready-made character looks as
+// big in the lists as one the user makes: the classic builder shoots the canvas around the whole box
+// (a little above it), the beauty builder its square scene, which the figure fills to 88 % of its
+// height.
+QRectF framed(bool beauty) {
+    if (beauty) {
+        const double side = 200 / 0.88;
+        return {256 - side / 2, 256 - side / 2, side, side};
+    }
+    return {-10, -35, 532, 532};
+}
+
+// The parts drawn on white as the builder that makes such a character would shoot it.
+QImage thumbnail(const QList<Placed>& parts, const QString& pictures, bool beauty) {
     QImage image(kSide, kSide, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QRectF figure;
-    for (const Placed& part : parts)
-        figure |= part.box;
-    if (figure.isEmpty())
+    if (parts.isEmpty())
         return image;
+    const QRectF frame = framed(beauty);
     QPainter p(&image);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const double scale = (kSide - 24) / std::max(figure.width(), figure.height());
-    p.translate(kSide / 2.0, kSide / 2.0);
-    p.scale(scale, scale);
-    p.translate(-figure.center());
+    p.scale(kSide / frame.width(), kSide / frame.height());
+    p.translate(-frame.topLeft());
     for (const Placed& part : parts) {
         const QImage picture(QDir(pictures).filePath(part.path));
         if (picture.isNull())
@@ -118,8 +126,9 @@ bool write(const QString& demoFolder, const QString& fixtures, QString* message)
         const QString target = user.filePath(thumbKey);
         QDir().mkpath(QFileInfo(target).absolutePath());
         QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || !thumbnail(partsOf(document), pictures).save(&out, "PNG") ||
-            !out.commit()) {
+        const bool beauty = document.value("spdiy").toBool();
+        if (!out.open(QIODevice::WriteOnly) ||
+            !thumbnail(partsOf(document), pictures, beauty).save(&out, "PNG") || !out.commit()) {
             *message = QStringLiteral("cannot write %1").arg(target);
             return false;
         }

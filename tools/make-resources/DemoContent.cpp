@@ -104,6 +104,27 @@ QJsonObject classicCharacter(bool female, int seed) {
     return character.entityDataToJson();
 }
 
+// A beauty character's parts in every direction, as the server's init action sends them: hair, face,
+// expression and clothes of the catalogue's packages (each part keeps its one placement from every side).
+KXCharacterModel::ResInfos beautyOutfit(const QJsonArray& packages, bool male, int seed) {
+    static const QList<QList<qint64>> ladies{{72, 74, 63, 83}, {71, 62, 77, 84}};
+    static const QList<QList<qint64>> men{{69, 62, 76, 79}, {70, 75, 63, 64}};
+    const QList<qint64>& chosen = (male ? men : ladies).at(seed % 2);
+    QJsonArray parts;
+    for (const qint64 id : chosen)
+        for (const QJsonValue& p : packages)
+            if (p.toObject().value("id").toInteger() == id)
+                for (const QJsonValue& r : p.toObject().value("parts").toArray()) {
+                    QJsonObject part = r.toObject();
+                    const QJsonValue placement = part.take("data");
+                    part.remove("look");
+                    for (const char* view : {"data_front", "data_right_front", "data_right_back"})
+                        part.insert(QLatin1String(view), placement);
+                    parts.append(part);
+                }
+    return JSSPDIYResInfo::listFromJson(parts);
+}
+
 QJsonObject beautyCharacter(bool male, qint64 direction, const KXCharacterModel::ResInfos& records) {
     QJsonObject document = KXCharacterModel().getEmptyDataModel();
     document.insert("spdiy", true);
@@ -256,16 +277,10 @@ bool write(const QString& demoFolder, const QString& fixtures, QString* message)
     QDir(QDir(demoFolder).filePath("user")).removeRecursively();
     const QDir data(fixtures);
 
-    // Beauty parts as the server's init action describes them.
-    const QJsonArray partRows = readJson(data.filePath("Spdiy/spdiy_init.json"))
-                                    .toObject()
-                                    .value("reply")
-                                    .toObject()
-                                    .value("data")
-                                    .toArray();
-    const KXCharacterModel::ResInfos records = JSSPDIYResInfo::listFromJson(partRows);
-    if (records.isEmpty()) {
-        *message = QStringLiteral("no beauty parts in %1").arg(data.filePath("Spdiy/spdiy_init.json"));
+    const QJsonArray beautyPackages = tableRows(data.filePath("_state/spdiy_packages.json"));
+    if (beautyPackages.isEmpty()) {
+        *message =
+            QStringLiteral("no beauty packages in %1").arg(data.filePath("_state/spdiy_packages.json"));
         return false;
     }
 
@@ -290,7 +305,8 @@ bool write(const QString& demoFolder, const QString& fixtures, QString* message)
         if (key.isEmpty() || written.contains(key))
             continue;
         const bool male = v.toObject().value("sex").toInt() == 1;
-        const QJsonObject document = beautyCharacter(male, male ? 1 : 2, records);
+        const QJsonObject document =
+            beautyCharacter(male, male ? 1 : 2, beautyOutfit(beautyPackages, male, int(cast.beauty.size())));
         if (!writeUserFile(demoFolder, key, QJsonDocument(document).toJson(QJsonDocument::Indented), message))
             return false;
         written.insert(key);

@@ -129,6 +129,80 @@ QImage part(Shape shape, const QColor& color, int size) {
         p.drawEllipse(QRectF(20, 70, 22, 14));
         p.drawEllipse(QRectF(86, 70, 22, 14));
         break;
+    case Shape::FacialSet: {
+        // The face's features as one part: open eyes, brows and a smile, each set a little apart.
+        const int look = color.hsvHue() / 25 % 3;
+        p.setPen(Qt::NoPen);
+        if (look == 1) {
+            p.setPen(QPen(color, 6, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(28, 48, 24, 20), 0, 180 * 16);
+            p.drawArc(QRectF(76, 48, 24, 20), 0, 180 * 16);
+        } else {
+            p.drawEllipse(QRectF(28, 44, 24, 30 - look * 4));
+            p.drawEllipse(QRectF(76, 44, 24, 30 - look * 4));
+            p.setBrush(Qt::white);
+            p.drawEllipse(QRectF(33, 49, 7, 7));
+            p.drawEllipse(QRectF(81, 49, 7, 7));
+        }
+        p.setPen(QPen(color, 6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(26, 34 - look * 3), QPointF(52, 30));
+        p.drawLine(QPointF(76, 30), QPointF(102, 34 - look * 3));
+        QPainterPath mouth;
+        mouth.moveTo(46, 86);
+        mouth.quadTo(64, 104 - look * 6, 82, 86);
+        p.setPen(QPen(QColor(210, 70, 80), 5, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(look == 1 ? QColor(210, 70, 80) : QColor(Qt::transparent));
+        p.drawPath(mouth);
+        break;
+    }
+    case Shape::Dress:
+        p.drawPolygon(QPolygonF({{40, 20},
+                                 {88, 20},
+                                 {104, 44},
+                                 {94, 52},
+                                 {90, 48},
+                                 {120, 126},
+                                 {8, 126},
+                                 {38, 48},
+                                 {34, 52},
+                                 {24, 44}}));
+        p.setBrush(color.lighter(140));
+        p.drawRect(QRectF(36, 62, 56, 8));
+        break;
+    case Shape::Robe:
+        p.drawPolygon(QPolygonF({{34, 20},
+                                 {94, 20},
+                                 {120, 50},
+                                 {104, 62},
+                                 {96, 54},
+                                 {100, 126},
+                                 {28, 126},
+                                 {32, 54},
+                                 {24, 62},
+                                 {8, 50}}));
+        p.setPen(QPen(color.darker(160), 3));
+        p.drawLine(QPointF(64, 22), QPointF(64, 126));
+        break;
+    case Shape::Socks:
+        p.drawRoundedRect(QRectF(20, 40, 28, 44), 6, 6);
+        p.drawRoundedRect(QRectF(80, 40, 28, 44), 6, 6);
+        break;
+    case Shape::HairClip: {
+        // A bow: two loops and a knot, half the square's size (it sits on the hair).
+        p.translate(64, 64);
+        p.scale(0.5, 0.5);
+        p.translate(-64, -64);
+        QPainterPath bow;
+        bow.moveTo(64, 64);
+        bow.cubicTo(30, 20, 10, 60, 20, 90);
+        bow.cubicTo(34, 96, 50, 80, 64, 64);
+        bow.cubicTo(98, 20, 118, 60, 108, 90);
+        bow.cubicTo(94, 96, 78, 80, 64, 64);
+        p.drawPath(bow);
+        p.drawEllipse(QPointF(64, 64), 12, 12);
+        break;
+    }
     }
     return image;
 }

@@ -23,7 +23,12 @@ enum class Shape {
     Hand,
     Accessory,
     Sticker,
-    Feature
+    Feature,
+    FacialSet, // eyes, brows and a mouth in one
+    Dress,
+    Robe,
+    Socks,
+    HairClip
 };
 
 // One character part of the given shape and colour, on a transparent square.

@@ -48,7 +48,9 @@ const QList<PackageDraft>& packageTable() {
           {"hairs_back-m", 51, Shape::HairBack, QColor(70, 50, 40), 3},
           {"tops-m", 67, Shape::Top, QColor(70, 130, 200), 3},
           {"pants-m", 57, Shape::Bottom, QColor(60, 70, 110), 2},
-          {"shoes-m", 61, Shape::Shoes, QColor(90, 60, 40), 2}},
+          {"shoes-m", 61, Shape::Shoes, QColor(90, 60, 40), 2},
+          {"dresses-m", 49, Shape::Robe, QColor(90, 140, 110), 2},
+          {"socks-m", 64, Shape::Socks, QColor(80, 80, 90), 2}},
          {{0, 1}}},
         {"diy_female_01",
          2,
@@ -58,14 +60,18 @@ const QList<PackageDraft>& packageTable() {
           {"hairs_back-f", 50, Shape::HairBack, QColor(150, 80, 40), 3},
           {"tops-f", 66, Shape::Top, QColor(240, 130, 160), 3},
           {"skirts-f", 76, Shape::Skirt, QColor(180, 90, 200), 2},
-          {"shoes-f", 60, Shape::Shoes, QColor(200, 60, 80), 2}},
+          {"shoes-f", 60, Shape::Shoes, QColor(200, 60, 80), 2},
+          {"dresses-f", 46, Shape::Dress, QColor(120, 190, 230), 2},
+          {"pants-f", 56, Shape::Bottom, QColor(90, 120, 180), 2},
+          {"socks-f", 63, Shape::Socks, QColor(250, 250, 250), 2}},
          {{0, 1}}},
         {"diy_accessories_01",
          3,
          "Accessories",
          "t",
          {{"accessories", 73, Shape::Accessory, QColor(250, 200, 60), 4},
-          {"hands-items", 75, Shape::Hand, QColor(250, 210, 180), 2}},
+          {"hands-items", 75, Shape::Hand, QColor(250, 210, 180), 2},
+          {"hairsets_front", 25, Shape::HairClip, QColor(240, 90, 130), 3}},
          {}},
         {"diy_bodies_01",
          4,
@@ -82,7 +88,10 @@ const QList<PackageDraft>& packageTable() {
           {"eyes", 13, Shape::Eyes, QColor(60, 40, 30), 3},
           {"eyebrows", 2, Shape::Brows, QColor(60, 40, 30), 2},
           {"mouses", 79, Shape::Mouth, QColor(220, 80, 90), 3},
-          {"noses", 15, Shape::Nose, QColor(230, 170, 150), 2}},
+          {"noses", 15, Shape::Nose, QColor(230, 170, 150), 2},
+          {"facialsets", 12, Shape::FacialSet, QColor(60, 40, 30), 3},
+          // Also here: the patch package that brings more comes only with a later start.
+          {"features", 16, Shape::Feature, QColor(240, 120, 140), 2}},
          {}},
         {"diy_patch_01",
          6,
@@ -122,6 +131,8 @@ QString builderCode(const QString& partKey, int variant) {
         stem = QStringLiteral("hairf");
     else if (name == QLatin1String("hairs_back"))
         stem = QStringLiteral("hairb");
+    else if (name == QLatin1String("hairsets_front"))
+        stem = QStringLiteral("hairsetf");
     stem.remove(QLatin1Char('_'));
     const QString letter = sex == QLatin1String("m") || sex == QLatin1String("f") ? sex : QStringLiteral("t");
     return QStringLiteral("%1_%2_%3").arg(stem, letter).arg(variant);
@@ -190,6 +201,8 @@ int parentCategoryOf(const QString& partKey) {
             return int(*parent);
     if (name == QLatin1String("hairs_front") || name == QLatin1String("hairs_back"))
         return int(KXPartData::partDataWithKey(QStringLiteral("hairs")).categoryID().value_or(0));
+    if (name == QLatin1String("hairsets_front") || name == QLatin1String("hairsets_back"))
+        return int(KXPartData::partDataWithKey(QStringLiteral("hairsets")).categoryID().value_or(0));
     return 0;
 }
 
@@ -199,12 +212,13 @@ QPoint placeInBox(const QString& partKey) {
     // A face about 128 units high on a body below it, feet 80 units above the box's bottom (the
     // classic builder's part grid overlaps the bottom of its canvas).
     static const QHash<QString, QPoint> places{
-        {"hairs_back", {192, 72}}, {"faces", {192, 80}},       {"eyebrows", {192, 72}},
-        {"eyes", {192, 84}},       {"noses", {192, 88}},       {"mouses", {192, 92}},
-        {"features", {192, 86}},   {"hairs_front", {192, 56}}, {"accessories", {248, 32}},
-        {"bodies", {192, 196}},    {"hands", {192, 216}},      {"hands-items", {232, 236}},
-        {"tops", {192, 206}},      {"skirts", {192, 276}},     {"pants", {192, 286}},
-        {"shoes", {192, 312}}};
+        {"hairs_back", {192, 72}}, {"faces", {192, 80}},         {"eyebrows", {192, 72}},
+        {"eyes", {192, 84}},       {"noses", {192, 88}},         {"mouses", {192, 92}},
+        {"features", {192, 86}},   {"hairs_front", {192, 56}},   {"accessories", {248, 32}},
+        {"bodies", {192, 196}},    {"hands", {192, 216}},        {"hands-items", {232, 236}},
+        {"tops", {192, 206}},      {"skirts", {192, 276}},       {"pants", {192, 286}},
+        {"shoes", {192, 312}},     {"facialsets", {192, 84}},    {"dresses", {192, 206}},
+        {"socks", {192, 300}},     {"hairsets_front", {226, 28}}};
     // "tops-m" and "hairs_front-f" sit as their plain parts do; a base picture is named "<part>_<n>".
     QString key = partKey;
     if (!places.contains(key))
@@ -440,15 +454,18 @@ QJsonArray categoryList() {
         rows.append(categoryRow(categoryId, QString::fromLatin1(name), 0, 0, true));
     // The character-part categories of the built-in packages, and the plain parts they hang under.
     QSet<int> parents;
+    QSet<int> listed;
     for (const auto& draft : packageTable())
         for (const PartDraft& part : draft.parts)
-            if (part.category != 91) {
+            if (part.category != 91 && !listed.contains(part.category)) {
+                listed.insert(part.category); // a part kind in two packages is one category
                 const int parent = parentCategoryOf(QString::fromLatin1(part.key));
                 rows.append(categoryRow(part.category, QString::fromLatin1(part.key), parent, 0, false));
                 if (parent != 0)
                     parents.insert(parent);
             }
-    const QStringList plainParts{"tops", "pants", "skirts", "shoes", "hairs_front", "hairs_back", "hairs"};
+    const QStringList plainParts{"tops",       "pants", "skirts",  "shoes", "hairs_front",
+                                 "hairs_back", "hairs", "dresses", "socks", "hairsets"};
     for (const QString& plain : plainParts) {
         const int category = int(KXPartData::partDataWithKey(plain).categoryID().value_or(0));
         if (parents.contains(category) || plain == QLatin1String("hairs"))

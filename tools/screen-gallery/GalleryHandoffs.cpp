@@ -4,6 +4,7 @@
 #include "discovery/KXFollowingRankController.h"
 #include "discovery/KXTopicDetailViewController.h"
 #include "feeds/BrowseTableViewController.h"
+#include "foundation/Settings.h"
 #include "mall/KXMallClassifyController.h"
 #include "profile/ModifyInfoViewController.h"
 #include "series/KXComicPathController.h"
@@ -13,6 +14,7 @@
 #include "store/JSMItem.h"
 #include "store/KXCoreDataController.h"
 #include "store/KXGroup.h"
+#include "testserver/DemoTexts.h"
 #include "testserver/TestServer.h"
 #include "testserver/handlers/ComicRows.h"
 #include "uikit/KXMallHandoff.h"
@@ -83,6 +85,14 @@ GalleryValues GalleryValues::fromServer(const TestServer& server) {
                                      HandlerSupport::comicScore(other, sort) > points;
                           })
                     .size();
+    }
+    // What a screen is handed came from replies before it: for an English reader, in English.
+    if (DemoTexts::isEnglish(Settings::getContentLocale().toUtf8())) {
+        const DemoTexts& texts = server.demoTexts();
+        for (QJsonObject* row : {&values.news, &values.topic, &values.ownSeries, &values.mallGood,
+                                 &values.mallItem, &values.rankedComic})
+            *row = texts.english(*row).toObject();
+        values.positions = texts.english(values.positions).toArray();
     }
     return values;
 }
