@@ -5,6 +5,7 @@
 #include "core/AnimationClock.h"
 #include "core/Localization.h"
 #include "ui/Button.h"
+#include "ui/ElidingLabel.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
@@ -47,7 +48,13 @@ KXHotTouchCollectionVoewCell::KXHotTouchCollectionVoewCell(QWidget* parent) : Co
     m_icon = new ImageView(contentView());
     m_icon->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_name = KXAccountScreens::plainLabel(QString(), 12, QColor(50, 50, 50), contentView());
+    // A name longer than its column ends in "…".
+    m_name = new ElidingLabel(contentView());
+    m_name->setFont(Fonts::systemFont(12));
+    QPalette namePalette = m_name->palette();
+    namePalette.setColor(QPalette::WindowText, QColor(50, 50, 50));
+    m_name->setPalette(namePalette);
+    m_name->setAttribute(Qt::WA_TranslucentBackground);
     m_name->setAlignment(Qt::AlignCenter);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_selected = checkMark(contentView());
@@ -62,7 +69,8 @@ KXHotTouchCollectionVoewCell::KXHotTouchCollectionVoewCell(QWidget* parent) : Co
 void KXHotTouchCollectionVoewCell::resizeEvent(QResizeEvent* event) {
     CollectionViewCell::resizeEvent(event);
     const double w = width();
-    const double side = qMin(w, double(height()) - 20);
+    const double side =
+        qMin(KXLoginGeometry::guessLikeItemSize(Screen::size()).width(), double(height()) - 20);
     KXModalHost::setFrame(m_icon, QRectF((w - side) / 2, 0, side, side));
     m_icon->clearMask();
     KXView::circleMask(m_icon);

@@ -1,5 +1,7 @@
 #include "account/KXLoginGeometry.h"
 
+#include <cmath>
+
 #include <QtGlobal>
 
 namespace KXLoginGeometry {
@@ -111,7 +113,7 @@ QSizeF guessLikeItemSize(const QSize& screen) {
 
 QSizeF guessLikeCellSize(const QSize& screen) {
     const QSizeF item = guessLikeItemSize(screen);
-    return QSizeF(item.width(), item.height() - 20);
+    return QSizeF(std::floor((screen.width() - 2 * kGuessLikeGridSide) / 3), item.height() - 20);
 }
 
 double guessLikeGridRowHeight(const QSize& screen) {

@@ -80,11 +80,13 @@ PhoneForm phoneForm(double viewWidth);
 // ---- the follow suggestions ----------------------------------------------------------------------
 // Grid items: three a line, (W − 210) / 3 wide, as much higher as the screen is taller than wide.
 QSizeF guessLikeItemSize(const QSize& screen);
-// A grid cell: the item less 20 points of height.
+// A grid cell: a third of the grid's width (the avatar, an item wide, in its middle, so avatars stand at
+// least 25 points apart, and the name below it gets the column's width: an item's 55 points cut
+// "北极星漫画社"), the item's height less 20 points.
 QSizeF guessLikeCellSize(const QSize& screen);
 inline constexpr double kGuessLikeGridSide = 55;
 inline constexpr double kGuessLikeLineSpacing = 20;
-inline constexpr double kGuessLikeInteritemSpacing = 25;
+inline constexpr double kGuessLikeInteritemSpacing = 0; // the cells fill their columns
 inline constexpr double kGuessLikeGridBottomInset = 10;
 double guessLikeGridRowHeight(const QSize& screen);  // 3 item heights + 140
 double guessLikeTopicRowHeight(const QSize& screen); // 35, 70 above 414 points wide

@@ -5,14 +5,53 @@
 #include "editor_panels/KXMaterialPanelHeader.h"
 #include "editor_panels/KXPanelGeometry.h"
 #include "ui/Button.h"
+#include "ui/Fonts.h"
 #include "ui/GestureRecognizers.h"
+#include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "uikit/KXAppImage.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPlainTextEdit>
 
 #include "core/Localization.h"
+
+namespace {
+
+// A tile: its icon, fitted, above its caption, which stands centred on the tile's bottom edge. Both let
+// touches through to the tile.
+Button* makeTile(const KXMaterialActionItem& item, QWidget* parent) {
+    auto* tile = new Button(Button::Type::Custom, parent);
+    tile->setObjectName(QStringLiteral("function:") + item.itemInfo);
+    auto* icon = new ImageView(tile);
+    icon->setObjectName(QStringLiteral("tileIcon"));
+    icon->setContentMode(ImageView::ContentMode::ScaleAspectFit);
+    icon->setImage(item.itemImage);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* caption = new QLabel(item.itemTitle, tile);
+    caption->setObjectName(QStringLiteral("tileCaption"));
+    caption->setFont(Fonts::systemFont(12));
+    caption->setAlignment(Qt::AlignCenter);
+    QPalette palette = caption->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgbF(0.463f, 0.463f, 0.463f));
+    caption->setPalette(palette);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return tile;
+}
+
+void layoutTile(Button* tile) {
+    auto* icon = tile->findChild<ImageView*>(QStringLiteral("tileIcon"), Qt::FindDirectChildrenOnly);
+    auto* caption = tile->findChild<QLabel*>(QStringLiteral("tileCaption"), Qt::FindDirectChildrenOnly);
+    if (!icon || !caption)
+        return;
+    const int captionHeight = QFontMetrics(caption->font()).height();
+    caption->setGeometry(0, tile->height() - captionHeight, tile->width(), captionHeight);
+    icon->setGeometry(0, 0, tile->width(), std::max(0, tile->height() - captionHeight));
+}
+
+} // namespace
 
 KXMaterialActionItem KXMaterialActionItem::itemWithFuntionData(const QVariantMap& function) {
     return {KXAppImage::named(function.value(KXFunctionGenerater::kImageKey).toString()),
@@ -66,11 +105,7 @@ void KXMaterialActionPanel::setItems(const QList<KXMaterialActionItem>& items, b
     m_tiles.clear();
     m_items = items;
     for (const KXMaterialActionItem& item : items) {
-        auto* tile = new Button(Button::Type::Custom, m_grid);
-        tile->setObjectName(QStringLiteral("function:") + item.itemInfo);
-        tile->setImage(item.itemImage);
-        tile->setTitle(item.itemTitle);
-        tile->setTitleColor(QColor(118, 118, 118));
+        Button* tile = makeTile(item, m_grid);
         const KXMaterialActionItem tapped = item;
         connect(tile, &Button::clicked, this, [this, tapped] {
             if (const auto d = m_delegate.lock())
@@ -146,6 +181,7 @@ void KXMaterialActionPanel::layoutTiles() {
             y += tile.height() + 15;
         }
         button->setGeometry(QRectF(QPointF(x, y), tile).toRect());
+        layoutTile(button);
         x += tile.width() + 15;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/KXUtil.h"
 #include "foundation/Settings.h"
+#include "publish_form/KXComicInfoEditTableController.h"
 #include "publish_form/KXComicInfoRules.h"
 #include "store/JSComic.h"
 #include "store/KXComic.h"
@@ -69,8 +70,22 @@ bool DrawViewController::controllerRequestsExitBySender(H5ViewController*, QObje
 
 void DrawViewController::controllerRequestsExitAndPublishBySender(H5ViewController*, QObject*,
                                                                   const QString&) {
-    if (m_preview && m_scene)
-        m_scene->onPopupSaveTouched();
+    if (!m_preview || !m_scene)
+        return;
+    // A preview opened from the publish form publishes what that form holds: back to it, and its
+    // Publish, rather than a second form over the preview.
+    NavigationController* navigation = navigationController();
+    const QList<ViewController*> stack =
+        navigation ? navigation->viewControllers() : QList<ViewController*>();
+    const qsizetype at = stack.indexOf(m_preview.data());
+    for (qsizetype i = at - 1; at > 0 && i >= 0; --i) {
+        if (auto* form = qobject_cast<KXComicInfoEditTableController*>(stack.at(i))) {
+            navigation->popToViewController(form, true);
+            form->onPublish();
+            return;
+        }
+    }
+    m_scene->onPopupSaveTouched();
 }
 
 void DrawViewController::controllerDidUpdateComic(H5ViewController*, const std::shared_ptr<JSComic>& comic) {

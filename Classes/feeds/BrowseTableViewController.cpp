@@ -363,7 +363,8 @@ void BrowseTableViewController::bannerTapped(int index) {
     KXScreenHandoff::handOff(news, &KXNewsContentReceiver::setContent,
                              std::get<QJsonObject>(item).toVariantMap());
     stopCurrentDanMaku();
-    KXFeedRoutes::push(this, news);
+    // The news page has its own bar at the bottom: the tab bar makes way.
+    KXFeedRoutes::pushHidingTabBar(this, news);
 }
 
 void BrowseTableViewController::judgeNeedToShowHeadView() {

@@ -55,7 +55,10 @@ void KXRecommendController::viewDidLoad() {
     m_table->registerCell(KXSerialComicCell::kReuseIdentifier, [] { return new KXSerialComicCell(); });
     m_table->registerCell(KXStatusTableViewCell::kReuseIdentifier,
                           [] { return new KXStatusTableViewCell(); });
-    m_table->setContentInset(QMarginsF(0, 0, 0, -20));
+    // The page ends above the tab bar: the phone's table reached under the bar and took its height as
+    // inset, less 20 points; here the table ends at the bar, so those 20 points would hide the last
+    // Events tile under it.
+    m_table->setContentInset(QMarginsF(0, 0, 0, 0));
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->show();
@@ -467,7 +470,8 @@ void KXRecommendController::didSelectFeatureItemAt(int index) {
         ViewController* page = KXFeedRoutes::make(KXScreenIds::kWebViewController);
         KXScreenHandoff::handOff(page, &KXNewsContentReceiver::setContent,
                                  std::get<QJsonObject>(item).toVariantMap());
-        KXFeedRoutes::push(this, page);
+        // The news page has its own bar at the bottom: the tab bar makes way, as for every jump here.
+        KXFeedRoutes::pushHidingTabBar(this, page);
         break;
     }
     case Kind::Nothing:

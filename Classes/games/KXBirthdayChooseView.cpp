@@ -88,6 +88,14 @@ void KXBirthdayChooseView::commentInit() {
     m_chooseBtn->setImage(KXAppImage::named(QStringLiteral("H_lookforturn")));
     m_chooseBtn->setImage(KXAppImage::named(QStringLiteral("H_lookforturn_s")), Button::Selected);
     place(m_chooseBtn, QRectF(175.5 - 108, 180, 216, 44));
+    // The pill says what it does; its caption lets touches through to it.
+    auto* caption = new QLabel(KXLocalizedString("See today's fortune"), m_chooseBtn);
+    caption->setObjectName(QStringLiteral("chooseBtnTitle"));
+    caption->setFont(Fonts::font(QStringLiteral("HelveticaNeue-Medium"), 18 * m_scale));
+    caption->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    caption->setGeometry(m_chooseBtn->rect());
 
     if (known) {
         const QStringList parts = birthday.split(QLatin1Char('-'));

@@ -408,9 +408,7 @@ void KXCardScene::reset() {
     m_cardPicked = 0;
     m_winning = 0;
     // The places first: the play button flies in to its place rather than 50 points below it.
-    const double tableY = m_tableSprite->position().y();
-    m_titleLabel->setPosition(center().x(), tableY + 55);
-    m_playButton->setPosition(center().x(), m_titleLabel->position().y() - 10);
+    placeTitleAndPlayButton();
     applyPlayTexts(true);
     stopShine();
     m_emblemSpeed = 0.003;

@@ -77,6 +77,7 @@ class KXCardScene : public KXGameScene {
     std::shared_ptr<LabelNode> playButtonLabel() const { return m_playButtonLabel; }
     std::shared_ptr<LabelNode> backLabel() const { return m_backLabel; }
     std::shared_ptr<KXDrawSpriteButton> playButton() const { return m_playButton; }
+    std::shared_ptr<LabelNode> titleLabel() const { return m_titleLabel; }
     std::shared_ptr<KXDrawSpriteButton> quitButton() const { return m_quitSprite; }
     std::shared_ptr<KXDrawSpriteButton> horoButton() const { return m_horoButton; }
     std::shared_ptr<KXDrawSpriteButton> cardButton() const { return m_cardButton; }
@@ -126,6 +127,7 @@ class KXCardScene : public KXGameScene {
     void setupgameKindButton();
     void updateCommonUI();
     double statusBarHeight() const;
+    void placeTitleAndPlayButton();
 
     // Effects (KXCardSceneEffects.cpp)
     void transitionIn(const std::shared_ptr<SceneNode>& node, bool fly);

@@ -79,6 +79,16 @@ void KXCardScene::setupGame() {
     m_contentHolder->addChild(m_shineSprite);
 }
 
+// The question stands 55 points above the table; the play button under it, its top 4 points below the
+// question's lowest stroke. (The button's centre 10 points under the question's baseline, as the table's
+// old art had it, laid the button over the question.)
+void KXCardScene::placeTitleAndPlayButton() {
+    const double cx = center().x();
+    m_titleLabel->setPosition(cx, m_tableSprite->position().y() + 55);
+    const double questionBottom = m_titleLabel->frame().top(); // y grows upwards: the lowest stroke
+    m_playButton->setPosition(cx, questionBottom - 4 - m_playButton->size().height() / 2);
+}
+
 double KXCardScene::statusBarHeight() const {
     return Screen::statusBarHeight();
 }
@@ -116,14 +126,13 @@ void KXCardScene::setupUI() {
 
     m_titleLabel = label("HelveticaNeue-Thin", 16, "#ffffff");
     m_titleLabel->setText(KXLocalizedString("How is your fortune today?"));
-    m_titleLabel->setPosition(cx, tableY + 55);
     m_titleLabel->setUserInteractionEnabled(false);
     m_uiHolder->addChild(m_titleLabel);
 
     m_playButton = KXDrawSpriteButton::initWithImageNamedNormal(QStringLiteral("cg_button"),
                                                                 QStringLiteral("cg_button"));
     m_playButton->setName(QStringLiteral("cg_button"));
-    m_playButton->setPosition(cx, m_titleLabel->position().y() - 10);
+    placeTitleAndPlayButton();
     m_uiHolder->addChild(m_playButton);
     m_playButtonLabel = label("HelveticaNeue-CondensedBold", 22, "#ffffff");
     m_playButtonLabel->setPosition(-14, -7);

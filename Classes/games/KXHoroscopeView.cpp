@@ -86,7 +86,12 @@ void KXHoroscopeView::commentInit() {
                                  KXLocalizedString("财富"), KXLocalizedString("事业")};
     KXStarView** rows[4] = {&m_loveStar, &m_healthStar, &m_moneyStar, &m_careerStar};
     for (int i = 0; i < 4; ++i) {
-        const QRectF caption(i % 2 == 0 ? 24 : 182.5, name.bottom() + (i < 2 ? 44 : 88), 35, 20);
+        // A caption is 35 points wide, or as wide as its text when that is wider ("Health", "Career"):
+        // its stars follow 12 points after it rather than over its end.
+        const QFont font = Fonts::font(QStringLiteral("HelveticaNeue-Light"), 17 * m_scale);
+        const double textWidth = QFontMetricsF(font).horizontalAdvance(captions[i]) / m_scale + 1;
+        const QRectF caption(i % 2 == 0 ? 24 : 182.5, name.bottom() + (i < 2 ? 44 : 88),
+                             std::max(35.0, textWidth), 20);
         makeLabel(caption, captions[i], QStringLiteral("#2ef2e6"), 17, Qt::AlignLeft);
         *rows[i] = new KXStarView(5, false, m_scale, this);
         place(*rows[i], QRectF(caption.right() + 12, caption.top() + 4, 100, 20));

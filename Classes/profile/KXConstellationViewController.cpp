@@ -16,6 +16,7 @@
 #include "ui/DatePickerView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/ResizeWatch.h"
 #include "uikit/KXAppImage.h"
 #include "uikit/KXUtilUI.h"
 
@@ -43,11 +44,20 @@ void KXConstellationCell::layoutSubviews() {
 
 KXConstellationViewController::KXConstellationViewController(QObject* parent) : BaseViewController(parent) {
     setObjectName(KXProfileEditScreens::kConstellationViewController);
+    // The wheel stands at the bottom: the tab bar and its create button, which rises above the bar,
+    // make way for it.
+    setHidesBottomBarWhenPushed(true);
 }
 
 QString KXConstellationViewController::storedBirthday() const {
     const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile();
     return profile ? profile->birthday.value_or(QString()) : QString();
+}
+
+void KXConstellationViewController::layoutPage() {
+    QWidget* page = view();
+    m_pickerView->setGeometry(0, page->height() - int(kPickerHeight) - 44, page->width(), int(kPickerHeight));
+    m_tableView->setGeometry(0, 0, page->width(), 100);
 }
 
 void KXConstellationViewController::viewDidLoad() {
@@ -65,7 +75,6 @@ void KXConstellationViewController::viewDidLoad() {
     m_pickerView = new DatePickerView(page);
     m_pickerView->setObjectName(QStringLiteral("pickerView"));
     m_pickerView->setStyleSheet(QStringLiteral("background: white;"));
-    m_pickerView->setGeometry(0, page->height() - int(kPickerHeight) - 44, page->width(), int(kPickerHeight));
     m_pickerView->setMinimumDate(QDate(1900, 1, 1));
     m_pickerView->setMaximumDate(Clock::now().date());
     if (!storedBirthday().isEmpty())
@@ -82,7 +91,6 @@ void KXConstellationViewController::viewDidLoad() {
     navigationItem()->setRightBarButtonItem(finish);
     m_tableView = new TableView(TableView::Style::Plain, page);
     m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setGeometry(0, 0, page->width(), 100);
     m_tableView->registerCell(KXConstellationCell::kReuseIdentifier,
                               [] { return new KXConstellationCell(); });
     m_tableView->setDataSource(this);
@@ -90,6 +98,10 @@ void KXConstellationViewController::viewDidLoad() {
     m_tableView->reloadData();
     m_pickerView->show();
     m_tableView->show();
+    // The wheel keeps to the bottom of the page as the page takes its size (the tab bar's room
+    // included), so its rows, the chosen one too, stay on screen.
+    layoutPage();
+    ResizeWatch::install(page, [this] { layoutPage(); });
     KXLog("birthday %@", storedBirthday());
 }
 

@@ -62,6 +62,7 @@ class KXConstellationViewController : public BaseViewController,
     void viewWillDisappear(bool animated) override;
 
   private:
+    void layoutPage();
     void pop();
     QString storedBirthday() const;
 

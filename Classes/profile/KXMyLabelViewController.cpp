@@ -175,6 +175,7 @@ void KXMyLabelViewController::createLabels() {
         button->show();
         label->show();
         const QRect place(randomBelow(page->width() - 80), 30 * i + 30, 80, 20);
+        m_places.append({button, place.adjusted(-5, -5, 5, 5)});
         ViewAnimation::animate(500,
                                {ViewAnimation::frameTo(label, place),
                                 ViewAnimation::frameTo(button, place.adjusted(-5, -5, 5, 5))},
@@ -248,8 +249,8 @@ void KXMyLabelViewController::setUpSeleLabels() {
         field->setGeometry(50 * i, -50, 30, 20);
         field->show();
         const int w = metrics.horizontalAdvance(text);
-        const QRect place(randomBelow(page->width() - 2 * w), randomBelow(page->height() / 2 - 30),
-                          qMax(w + 30, 80), 30);
+        const QRect place =
+            freePlace(field, QSize(qMax(w + 30, 80), 30), page->width() - 2 * w, page->height() / 2 - 30);
         ViewAnimation::animate(500, {ViewAnimation::frameTo(field, place)}, {}, 500 * i);
     }
 }
@@ -309,9 +310,41 @@ void KXMyLabelViewController::textFieldDidEndEditing(QLineEdit* field) {
     addClearButton(field);
     QWidget* page = view();
     const int width = qMax(field->width(), 80);
-    const QRect place(randomBelow(page->width() - width), randomBelow(page->height() / 2 - 30), width, 30);
+    const QRect place = freePlace(field, QSize(width, 30), page->width() - width, page->height() / 2 - 30);
     ViewAnimation::animate(2000, {ViewAnimation::frameTo(field, place)});
     setUpTextField();
+}
+
+// A random place for a tag, its x below `xBound` and its y below `yBound`, where it crosses no other tag
+// (one laid at random over another hid it). Random tries first, then the first free place from the top
+// left; with none free, the last random one.
+QRect KXMyLabelViewController::freePlace(QWidget* tag, const QSize& size, int xBound, int yBound) {
+    QList<QRect> taken;
+    for (const auto& [other, planned] : std::as_const(m_places)) {
+        if (!other || other == tag || other->isHidden())
+            continue;
+        // A tag at rest may have been dragged; one on its way counts where it goes.
+        taken << (ViewAnimation::isAnimating(other) ? planned : other->geometry());
+    }
+    const auto free = [&](const QRect& place) {
+        return std::none_of(taken.begin(), taken.end(), [&](const QRect& r) { return r.intersects(place); });
+    };
+    QRect place;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        place = QRect(QPoint(randomBelow(xBound), randomBelow(yBound)), size);
+        if (free(place))
+            break;
+    }
+    if (!free(place)) {
+        for (int y = 0; y < std::max(1, yBound) && !free(place); y += 5)
+            for (int x = 0; x < std::max(1, xBound); x += 5)
+                if (free(QRect(QPoint(x, y), size))) {
+                    place = QRect(QPoint(x, y), size);
+                    break;
+                }
+    }
+    m_places.append({tag, place});
+    return place;
 }
 
 bool KXMyLabelViewController::eventFilter(QObject* watched, QEvent* event) {

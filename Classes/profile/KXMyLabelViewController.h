@@ -10,7 +10,9 @@
 #include "uikit/BaseViewController.h"
 
 #include <QList>
+#include <QPair>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <memory>
 
@@ -62,6 +64,7 @@ class KXMyLabelViewController : public BaseViewController {
     void setUpSeleLabels();
     void setUpTextField();
     QLineEdit* makeTagField(const QString& text);
+    QRect freePlace(QWidget* tag, const QSize& size, int xBound, int yBound);
     // Every custom tag has its × at its right end, which takes the tag away.
     void addClearButton(QLineEdit* field);
     void placeClearButton(QLineEdit* field);
@@ -83,4 +86,6 @@ class KXMyLabelViewController : public BaseViewController {
     QList<qint64> m_loadedIds;
     QStringList m_loadedCustom;
     QPointer<QLineEdit> m_input;
+    // Where each tag was sent (system tags' buttons, custom tags), while it is on its way there.
+    QList<QPair<QPointer<QWidget>, QRect>> m_places;
 };

@@ -44,7 +44,10 @@ class KXAboutViewController : public BaseViewController {
 class FeedBackViewController : public ChatBubbleViewController {
     Q_OBJECT
   public:
-    using ChatBubbleViewController::ChatBubbleViewController;
+    // The chat's input stands at the bottom: the tab bar and its create button make way for it.
+    explicit FeedBackViewController(QObject* parent = nullptr) : ChatBubbleViewController(parent) {
+        setHidesBottomBarWhenPushed(true);
+    }
 
     QStringList messageArray() const { return m_messageArray; }
     // The text as it is sent: trimmed, each `"` as `''`.

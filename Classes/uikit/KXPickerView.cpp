@@ -4,6 +4,7 @@
 #include "ui/ViewAnimation.h"
 #include "uikit/KXModalHost.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 
 KXPickerView::KXPickerView(const QRectF& frame, QWidget* parent) : QWidget(parent) {
@@ -41,6 +42,7 @@ void KXPickerView::reloadData() {
 }
 
 void KXPickerView::showPicker() {
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     const QRectF f = KXModalHost::frame(m_picker);
     const QRectF target(f.x(), KXModalHost::frame(this).height() - f.height(), f.width(), f.height());
     KXModalHost::setFrame(m_picker, f); // keeps the exact frame through the animation's whole pixels
@@ -52,6 +54,11 @@ void KXPickerView::showPicker() {
 }
 
 void KXPickerView::hide() {
+    // Going, it takes no more touches: a tap right after the one that closed it reaches the field under
+    // it. The focus a wheel took goes with it; hidden with it, it would pass to the next field.
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
     const QRectF f = KXModalHost::frame(m_picker);
     const QRectF target(f.x(), KXModalHost::frame(this).height(), f.width(), f.height());
     QPointer<KXPickerView> self = this;

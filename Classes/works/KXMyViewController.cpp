@@ -29,6 +29,7 @@
 #include "ui/RefreshControl.h"
 #include "ui/Screen.h"
 #include "uikit/KXBadgeBarButtonItem.h"
+#include "uikit/KXNavigationBarStyle.h"
 #include "uikit/KXUtilUI.h"
 #include "works/KXMyLayout.h"
 #include "works/KXWorksCells.h"
@@ -166,6 +167,8 @@ void KXMyViewController::handleGroupStatusUpdate(const QVariant& object) {
 void KXMyViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     KXUtil::beginLogPageView(QStringLiteral("我"));
+    // The app's bar, which the pages pushed from here keep: their white back arrows are drawn for it.
+    KXNavigationBarStyle::showNavigationBar(this, animated);
     // The message button reads in the bar's item colour, like the text items beside it.
     if (navigationController() && m_mailBarButtonItem)
         if (auto* mail = qobject_cast<Button*>(m_mailBarButtonItem->customView()))

@@ -1,6 +1,7 @@
 #include "ui/LayoutAudit.h"
 
 #include "ui/Button.h"
+#include "ui/ElidingLabel.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -59,8 +61,8 @@ bool isRich(const QLabel* label) {
            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
 }
 
-// Where a label's text lands, in the label's own coordinates.
-QRect labelTextRect(const QLabel* label) {
+// Where a label's text (`text`: what it draws of it) lands, in the label's own coordinates.
+QRect labelTextRect(const QLabel* label, const QString& text) {
     const QFontMetrics fm(label->font());
     QRect box = label->contentsRect();
     const int m = label->margin();
@@ -79,13 +81,12 @@ QRect labelTextRect(const QLabel* label) {
         QTextDocument doc;
         doc.setDefaultFont(label->font());
         doc.setDocumentMargin(0);
-        doc.setHtml(label->text());
+        doc.setHtml(text);
         if (label->wordWrap())
             doc.setTextWidth(box.width());
         const QSize s = doc.size().toSize();
         return QStyle::alignedRect(label->layoutDirection(), align, s, box);
     }
-    const QString text = label->text();
     const int flags = int(align) | (label->wordWrap() ? Qt::TextWordWrap : 0);
     QRect ink = fm.boundingRect(box, flags, text);
     // Spaces around a one-line text ("  Manga  " padding a segment's title) draw nothing.
@@ -144,13 +145,50 @@ bool paintedAbove(const QWidget* upper, const QWidget* lower) {
     return false;
 }
 
-// Whether the text widget lies under a filling widget painted above it over the whole area.
-bool covered(const QWidget* text, const QRect& area, const QList<const QWidget*>& fillers,
+// Whether the widget's own painting (a style sheet's background, a veil or a card it paints itself; not
+// its children) hides the area (in root coordinates): half opaque or more over nearly all of it.
+// What the widget paints itself over the area (in root coordinates), without its children.
+QImage ownPainting(const QWidget* w, const QRect& area, const QWidget* root) {
+    const QRect local(w->mapFrom(root, area.topLeft()), area.size());
+    QImage image(local.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const_cast<QWidget*>(w)->render(&image, QPoint(), QRegion(local), QWidget::RenderFlags());
+    return image;
+}
+
+bool paintsOver(const QWidget* cover, const QRect& area, const QWidget* root) {
+    const QImage image = ownPainting(cover, area, root);
+    qsizetype hidden = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            hidden += qAlpha(line[x]) >= 128;
+    }
+    return hidden * 10 >= qsizetype(image.width()) * image.height() * 9;
+}
+
+// Whether the widget paints anything of its own over the area (an untitled button: its background).
+bool paintsIn(const QWidget* w, const QRect& area, const QWidget* root) {
+    const QImage image = ownPainting(w, area, root);
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) >= 32)
+                return true;
+    }
+    return false;
+}
+
+// Whether the text widget lies under a widget painted above it that hides the whole area: one that
+// fills its background, or one whose own painting is opaque there.
+bool covered(const QWidget* text, const QRect& area, const QList<const QWidget*>& shownWidgets,
              const QWidget* root) {
-    for (const QWidget* cover : fillers) {
+    for (const QWidget* cover : shownWidgets) {
         if (cover == text || cover->isAncestorOf(text) || text->isAncestorOf(cover))
             continue;
-        if (clipped(cover, root, true).contains(area) && paintedAbove(cover, text))
+        if (!clipped(cover, root, true).contains(area) || !paintedAbove(cover, text))
+            continue;
+        if (fillsBackground(cover) || paintsOver(cover, area, root))
             return true;
     }
     return false;
@@ -248,8 +286,12 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
                     under(w, w->objectName(), seen);
                 continue;
             }
-            ink = labelTextRect(label).translated(origin);
-            elided = text.contains(kEllipsis) && !label->property(kElidesByDesign).toBool();
+            // A label that ends a long text in "…" itself is measured as it draws it.
+            auto* eliding = qobject_cast<ElidingLabel*>(label);
+            if (eliding)
+                text = eliding->shownText();
+            ink = labelTextRect(label, text).translated(origin);
+            elided = text.contains(kEllipsis) && !eliding && !label->property(kElidesByDesign).toBool();
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             text = edit->text().isEmpty() ? edit->placeholderText() : QString();
             if (text.isEmpty()) {
@@ -264,7 +306,10 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
         } else if (auto* button = qobject_cast<QAbstractButton*>(w); button && !qobject_cast<Button*>(w)) {
             text = button->text();
             if (text.isEmpty()) {
-                under(w, w->objectName(), seen);
+                // An untitled button is content only where it draws (a clear one over a whole row is not).
+                const QRect shared = seen & statusBar;
+                if (!shared.isEmpty() && paintsIn(w, shared, root))
+                    under(w, w->objectName(), seen);
                 continue;
             }
             // A button that shrinks its title to fit is measured as it draws it; it elides what still
@@ -333,10 +378,10 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
             }
         }
     }
-    QList<const QWidget*> fillers;
+    QList<const QWidget*> shownWidgets;
     for (const QWidget* w : root->findChildren<QWidget*>())
-        if (shown(w, root) && !ignored(w) && fillsBackground(w))
-            fillers << w;
+        if (shown(w, root) && !ignored(w))
+            shownWidgets << w;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         for (qsizetype j = i + 1; j < texts.size(); ++j) {
             const Text& a = texts[i];
@@ -348,7 +393,7 @@ QList<Finding> audit(QWidget* root, const QRect& statusBar, const QList<QWidget*
                 continue;
             if (overlapsByDesign(a.widget, root) || overlapsByDesign(b.widget, root))
                 continue;
-            if (covered(a.widget, both, fillers, root) || covered(b.widget, both, fillers, root))
+            if (covered(a.widget, both, shownWidgets, root) || covered(b.widget, both, shownWidgets, root))
                 continue; // one lies under a bar or a floating button, as a list's rows pass under them
             out.append({Finding::Kind::Overlap, a.text + QStringLiteral("\" / \"") + b.text,
                         where(a.widget, root) + QStringLiteral(" | ") + where(b.widget, root), both});

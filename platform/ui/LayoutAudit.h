@@ -9,12 +9,12 @@
 //     EXPECT_TRUE(findings.isEmpty()) << LayoutAudit::describe(findings).toStdString();
 //
 // A list (a ScrollView) scrolling a row partly out of sight cuts nothing: only the clip of what is
-// not a list counts; a text under a widget painted above it that fills its background (a bar, a
-// floating button a list's rows pass under) is covered, not overlapped. Texts are measured with QFontMetrics
-// of the widget's font against the room the widget gives them; texts a widget paints itself are not seen.
-// What a view animation moves or fades now (a menu flying open, a panel sliding in) is judged once it rests.
-// The arithmetic (where a text lands in its box, whether it is cut) is in the free functions below, testable
-// without widgets.
+// not a list counts; a text under a widget painted above it that hides it (a bar or a floating button that
+// fills its background, a card or a veil that paints itself opaque there) is covered, not overlapped. Texts
+// are measured with QFontMetrics of the widget's font against the room the widget gives them; texts a widget
+// paints itself are not seen. What a view animation moves or fades now (a menu flying open, a panel sliding
+// in) is judged once it rests. The arithmetic (where a text lands in its box, whether it is cut) is in the
+// free functions below, testable without widgets.
 #include <QList>
 #include <QRect>
 #include <QString>

@@ -1,5 +1,7 @@
 #include "ui/TableViewCell.h"
 
+#include "ui/ElidingLabel.h"
+
 #include <QLabel>
 #include <QPainter>
 
@@ -17,7 +19,8 @@ TableViewCell::TableViewCell(Style style, const QString& reuseIdentifier, QWidge
     m_image->hide();
     m_text = new QLabel(m_content);
     m_text->setObjectName(QStringLiteral("cell.text"));
-    m_detail = new QLabel(m_content);
+    // A long value ends in "…", as the phone's rows show it; the whole of it stays the label's text.
+    m_detail = new ElidingLabel(m_content);
     m_detail->setObjectName(QStringLiteral("cell.detail"));
     QPalette pal = m_detail->palette();
     pal.setColor(QPalette::WindowText, QColor(142, 142, 147));

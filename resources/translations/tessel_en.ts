@@ -1112,6 +1112,10 @@
         <translation>No brief here</translation>
     </message>
     <message>
+        <source>Please input words to search comic or user</source>
+        <translation>Search comics or users</translation>
+    </message>
+    <message>
         <source>Upload successfull!</source>
         <translation>Upload successful!</translation>
     </message>

@@ -96,6 +96,10 @@
         <translation>不看Tessel娘</translation>
     </message>
     <message>
+        <source>See today&apos;s fortune</source>
+        <translation>查看今日运势</translation>
+    </message>
+    <message>
         <source>%1年%2月%3日</source>
         <translation>%1年%2月%3日</translation>
     </message>

@@ -132,6 +132,8 @@ TEST(LoginGeometryTest, TheFollowSuggestionsShowThreeUsersALine) {
     EXPECT_DOUBLE_EQ(item.width(), 55);
     EXPECT_DOUBLE_EQ(item.height(), 55 * 667 / 375.0);
     EXPECT_DOUBLE_EQ(KXLoginGeometry::guessLikeCellSize(QSize(375, 667)).height(), item.height() - 20);
+    // A cell is its column (the avatar in its middle): the name below gets the column's width.
+    EXPECT_DOUBLE_EQ(KXLoginGeometry::guessLikeCellSize(QSize(375, 667)).width(), 88);
     EXPECT_DOUBLE_EQ(KXLoginGeometry::guessLikeGridRowHeight(QSize(375, 667)), 3 * item.height() + 140);
     EXPECT_DOUBLE_EQ(KXLoginGeometry::guessLikeTopicRowHeight(QSize(414, 736)), 35);
     EXPECT_DOUBLE_EQ(KXLoginGeometry::guessLikeTopicRowHeight(QSize(768, 1024)), 70);

@@ -2,7 +2,7 @@
 // publish form's preview row or directly: it shows the
 // document as it stands, its close button pops and forgets it, a preview kept under the publish form
 // is gone back to rather than stacked twice, its publish button runs the publish road with the form on
-// top of it (starting from what the form that asked for the preview held, which the preview shows),
+// top of it, or, opened from a publish form, publishes what that form holds (which the preview shows),
 // and a newer model the preview reports on going back is taken by the draft record.
 #include "EditorSessionFixture.h"
 
@@ -139,12 +139,13 @@ TEST_F(PreviewRoad, ANewerModelThePreviewReportsOnGoingBackIsTakenByTheDraft) {
     EXPECT_EQ(draft->modeValue(), 0); // no longer a draft of this device alone
 }
 
-TEST_F(PreviewRoad, TheFormsPreviewRowShowsThePreviewWhosePublishButtonOpensTheFormAboveIt) {
+TEST_F(PreviewRoad, TheFormsPreviewRowShowsThePreviewWhosePublishButtonPublishesWhatTheFormHolds) {
     DrawViewController* editor = open();
     addProp(editor, "props/cup.png", 11);
     tapNode(editor, editor->scene()->drawTopBar()->tickButton()); // "Finish"
     ASSERT_TRUE(runUntil(editor, [&] { return topForm() != nullptr; }));
     KXComicInfoEditTableController* first = topForm();
+    first->textField()->setText("Cat days");
     QWidget* row = UiDriver::findWidget(window.get(), QStringLiteral("previewRow"));
     ASSERT_TRUE(row);
     UiDriver::tapAt(row, row->rect().center());
@@ -154,14 +155,21 @@ TEST_F(PreviewRoad, TheFormsPreviewRowShowsThePreviewWhosePublishButtonOpensTheF
     EXPECT_EQ(editor->preview(), reader);
     EXPECT_EQ(navigation->viewControllers(), (QList<ViewController*>{home, editor, first, reader}));
 
+    // Publish goes back to that form and publishes it, never a second form over the preview.
     ASSERT_TRUE(UiDriver::tap(window.get(), QStringLiteral("readerPublish")));
     AnimationClock::finishAll();
-    ASSERT_TRUE(runUntil(editor, [&] { return topForm() != nullptr && topForm() != first; }));
-    EXPECT_EQ(navigation->viewControllers().size(), 5);
-    EXPECT_EQ(navigation->viewControllers().at(3), reader);
+    ASSERT_TRUE(runUntil(editor, [&] {
+        auto* top = navigation->topViewController();
+        EXPECT_TRUE(!topForm() || topForm() == first) << "a second form";
+        return top && top->storyboardIdentifier() == KXScreenIds::kCompletionViewController;
+    }));
+    const auto edit = server.lastRequest("Comic", "comic_edit");
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->formValue("title"), "Cat days");
+    EXPECT_EQ(edit->formValue("auto"), "1");
 }
 
-TEST_F(PreviewRoad, ThePreviewShowsWhatTheFormHoldsAndItsPublishButtonOpensTheFormWithIt) {
+TEST_F(PreviewRoad, ThePreviewShowsWhatTheFormHoldsWhichTheDraftTakesOnlyWhenPublished) {
     DrawViewController* editor = open();
     addProp(editor, "props/cup.png", 11);
     const auto draft = editor->getComicModel();
@@ -190,11 +198,11 @@ TEST_F(PreviewRoad, ThePreviewShowsWhatTheFormHoldsAndItsPublishButtonOpensTheFo
     EXPECT_EQ(draft->title(), KXLocalizedString("My masterpiece"));
     EXPECT_EQ(draft->tags(), "");
 
-    ASSERT_TRUE(UiDriver::tap(window.get(), QStringLiteral("readerPublish")));
+    // Closed unpublished, the preview leaves the form as it was.
+    reader->handleClosePreviewButtonClicked();
     AnimationClock::finishAll();
-    ASSERT_TRUE(runUntil(editor, [&] { return topForm() != nullptr && topForm() != first; }));
-    EXPECT_EQ(topForm()->textField()->text(), "Cat days");
-    EXPECT_EQ(topForm()->selectedTags(), (QStringList{"category:game", "category:love"}));
+    ASSERT_TRUE(runUntil(editor, [&] { return topForm() == first; }));
+    EXPECT_EQ(first->textField()->text(), "Cat days");
 
     // Backing out to the editor and starting again with the tick: the form opens from the draft.
     navigation->popToViewController(editor, false);

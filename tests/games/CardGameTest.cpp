@@ -42,10 +42,14 @@ class CardGameTest : public GameFixture {
         step(10); // the cards fly in
     }
     QString coinText() const { return scene()->coinLabel()->text(); }
-    // Where the idle play button stands: 10 points below the title, which stands 55 above the table.
+    // Where the idle play button stands: under the question (55 above the table), 4 points clear of it.
     double playButtonHome() const {
         const auto table = scene()->contentHolder()->childNodeWithName("cg_table");
-        return table ? table->position().y() + 55 - 10 : -1;
+        if (!table)
+            return -1;
+        const auto title = scene()->titleLabel();
+        const double descent = title->position().y() - title->frame().top(); // y grows upwards
+        return table->position().y() + 55 - descent - 4 - scene()->playButton()->size().height() / 2;
     }
 
     QStringList posted;

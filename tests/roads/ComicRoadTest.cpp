@@ -270,6 +270,9 @@ TEST(ComicRoad, TwoPagesOfFreeAndOwnMaterialAreSavedAndReopenedFromTheMeTabAsThe
         lines = app.readerTexts(reader, QStringLiteral(".bubble-text"));
         return lines.contains(kBubbleLine) && lines.contains(kCaption);
     })) << lines.join(QStringLiteral(" | ")).toStdString();
+    // Each whole in its box.
+    EXPECT_EQ(app.readerCutTexts(reader, QStringLiteral(".bubble-text")), QStringList())
+        << app.screenshot(QStringLiteral("comic-preview")).toStdString();
 }
 
 } // namespace

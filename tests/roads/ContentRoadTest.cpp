@@ -21,6 +21,8 @@
 #include "ui/CollectionView.h"
 #include "ui/ImageView.h"
 #include "ui/SearchBar.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarController.h"
 #include "ui/TableViewCell.h"
 #include "ui/UiDriver.h"
 #include "uikit/AdView.h"
@@ -79,8 +81,16 @@ const BannerCase kBannerPictures[] = {
              return (shown = pageText(app, news->webView()))
                  .contains(QStringLiteral("December Drawing Challenge"));
          })) << shown.toStdString();
-         // The details came: the bar with the like count shows under the story.
-         EXPECT_TRUE(app.waitUntil([&] { return news->newsInfo() && news->barView(); }));
+         // The details came: the bar with the like count shows under the story, whole, in the tab bar's
+         // place (the tab bar stayed under it).
+         ASSERT_TRUE(app.waitUntil([&] { return news->newsInfo() && news->barView(); }));
+         app.settle();
+         EXPECT_TRUE(app.isWhollyOnScreen(news->barView()) &&
+                     !RoadPlaces::createButtonLiesOver(app, news->barView()))
+             << app.screenshot(QStringLiteral("banner-news-bar")).toStdString();
+         auto* tabs = qobject_cast<TabBarController*>(app.window()->rootViewController());
+         ASSERT_TRUE(tabs);
+         EXPECT_FALSE(tabs->tabBar()->isVisible());
      }},
     {"Position", 3,
      [](RoadApp& app) {

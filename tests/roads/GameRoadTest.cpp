@@ -3,6 +3,7 @@
 // the destined person.
 #include "RoadApp.h"
 
+#include "core/Localization.h"
 #include "core/NotificationCenter.h"
 #include "editor/KXDrawSpriteButton.h"
 #include "games/KXBirthdayChooseView.h"
@@ -52,6 +53,13 @@ TEST(GameRoad, AFreeAndAPaidCardGame) {
     app.settle(300);
     app.screenshot("game-card-idle");
     EXPECT_EQ(game->scene()->playButtonLabel()->text(), "Free");
+    // The scene draws the question and the button: they stand apart (the button used to lie over the
+    // question's lower half).
+    const QRect question = app.nodeFrame(game->scene()->titleLabel().get());
+    const QRect play = app.nodeFrame(game->scene()->playButton().get());
+    ASSERT_FALSE(question.isEmpty());
+    EXPECT_FALSE(question.intersects(play)) << "the question at " << question.y() << "+" << question.height()
+                                            << ", the button at " << play.y() << "+" << play.height();
     ASSERT_TRUE(playOnce(app, game, 2))
         << app.lastFailure().toStdString() << app.screenshot("game-free").toStdString();
     // The server's first prize is 20 coins; the counter ends on the new balance.
@@ -84,7 +92,8 @@ TEST(GameRoad, TodaysHoroscopeAfterChoosingABirthdayAndTheDestinedPerson) {
     ASSERT_TRUE(app.waitUntil([game] { return game->chooseBtView() != nullptr; }));
     app.settle(300);
     app.screenshot("game-birthday-panel");
-    ASSERT_TRUE(app.tap(game->chooseBtView()->chooseBtn())) << app.lastFailure().toStdString();
+    // The panel's button says what it does (it was a blank pill).
+    ASSERT_TRUE(app.tapText(KXLocalizedString("See today's fortune"))) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies("User", "user_edit"));
     app.settle(3200); // the spin
     ASSERT_TRUE(app.waitForReplies("User", "user_luck"));

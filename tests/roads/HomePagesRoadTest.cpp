@@ -5,9 +5,12 @@
 
 #include "discovery/KXRankCells.h"
 #include "discovery/KXRankings.h"
+#include "feeds/KXFeaturedRows.h"
 #include "feeds/KXFeedCells.h"
+#include "feeds/KXRecommendController.h"
 #include "feeds/KXSubfieldController.h"
 #include "shell/HomeTabController.h"
+#include "ui/CollectionView.h"
 #include "ui/TabBar.h"
 #include "ui/TableView.h"
 #include "ui/UiDriver.h"
@@ -118,6 +121,40 @@ TEST(HomePagesRoad, APositionsComicsLieOnWhite) {
         EXPECT_EQ(shownAt(app, point).name(), QStringLiteral("#ffffff"))
             << point.x() << "," << point.y() << " "
             << app.screenshot(QStringLiteral("position-grid")).toStdString();
+}
+
+// Featured scrolled to its end shows its last Events tile above the tab bar (it used to stay under it).
+TEST(HomePagesRoad, FeaturedsEndShowsItsLastEventsTileAboveTheTabBar) {
+    RoadApp app;
+    ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
+    auto* featured = app.window()->findChild<KXRecommendController*>();
+    ASSERT_TRUE(featured);
+    TableView* table = featured->tableView();
+    ASSERT_TRUE(app.waitUntil([&] { return table->numberOfSections() > 0; }, 15000));
+    app.settle(1500); // the rows and their pictures come
+    // Pulled up until it goes no further, as a user does.
+    double offset = -1;
+    for (int pull = 0; pull < 12 && table->contentOffset().y() != offset; ++pull) {
+        offset = table->contentOffset().y();
+        app.dragPoints(QPoint(187, 500), QPoint(187, 150), 300, 8);
+        app.settle(1500);
+    }
+    auto* events = table->findChild<KXActivitySectionCell*>();
+    ASSERT_TRUE(events && events->isVisible())
+        << app.screenshot(QStringLiteral("featured-end")).toStdString();
+    CollectionView* tiles = events->findChild<CollectionView*>();
+    ASSERT_TRUE(tiles);
+    const int count = tiles->numberOfItemsInSection(0);
+    ASSERT_GT(count, 0);
+    QWidget* last = tiles->cellForItemAtIndexPath(IndexPath::forItem(count - 1, 0));
+    ASSERT_TRUE(last) << app.screenshot(QStringLiteral("featured-end")).toStdString();
+    const QRect shown(last->mapTo(app.window(), QPoint(0, 0)), last->size());
+    TabBar* bar = tabsOf(app)->tabBar();
+    const int barTop = bar->mapTo(app.window(), QPoint(0, 0)).y();
+    EXPECT_LE(shown.bottom(), barTop)
+        << "the last tile ends at " << shown.bottom() << ", the tab bar starts at " << barTop << " "
+        << app.screenshot(QStringLiteral("featured-end")).toStdString();
+    EXPECT_TRUE(app.isOnScreen(last));
 }
 
 } // namespace

@@ -123,10 +123,6 @@ void orderOneToANewAddress(RoadApp& app, KXMOrderListViewController* form) {
     ASSERT_TRUE(app.tapText(KXLocalizedString("Add New Address"))) << app.lastFailure().toStdString();
     auto* editor = app.waitForScreen<KXAddressEditTableController>();
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(typeInRow(app, editor, 0, QStringLiteral("Akashi"))) << app.lastFailure().toStdString();
-    ASSERT_TRUE(typeInRow(app, editor, 2, QStringLiteral("7 Tianfu Avenue")))
-        << app.lastFailure().toStdString();
-    ASSERT_TRUE(typeInRow(app, editor, 3, QStringLiteral("200030"))) << app.lastFailure().toStdString();
 
     // The area: province, city, district, each level asked of city_info (the regions in English, the
     // city's placeholder the server's, read through the app's tables).
@@ -140,13 +136,24 @@ void orderOneToANewAddress(RoadApp& app, KXMOrderListViewController* form) {
     ASSERT_TRUE(pick(app, editor, 1, QStringLiteral("City districts")));
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("city_info"), 3));
     ASSERT_TRUE(pick(app, editor, 2, QStringLiteral("Pudong")));
-    app.tapPoint(QPoint(180, 150)); // beside the picker: it goes
+    // Beside the picker: it goes, and the street typed at once into the address row lands there (the
+    // picker's veil took the tap while it slid away and handed the focus to the recipient's row).
+    app.tapPoint(QPoint(180, 150));
+    ASSERT_TRUE(typeInRow(app, editor, 2, QStringLiteral("7 Tianfu Avenue")))
+        << app.lastFailure().toStdString();
     app.settle();
     ASSERT_TRUE(app.findText(QStringLiteral("Shanghai, Pudong")) || app.waitUntil([&] {
         auto* area = rowOf(editor->tableView(), 0, KXAddressEditTableController::kAreaRow);
         return area &&
                area->findChild<KXCellTextView*>()->toPlainText() == QStringLiteral("Shanghai, Pudong");
     })) << app.screenshot(QStringLiteral("mall-area")).toStdString();
+    ASSERT_TRUE(typeInRow(app, editor, 0, QStringLiteral("Akashi"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(typeInRow(app, editor, 3, QStringLiteral("200030"))) << app.lastFailure().toStdString();
+    for (const auto& [row, text] :
+         {std::pair{0, QStringLiteral("Akashi")}, std::pair{2, QStringLiteral("7 Tianfu Avenue")},
+          std::pair{3, QStringLiteral("200030")}})
+        EXPECT_EQ(rowOf(editor->tableView(), 0, row)->findChild<KXCellTextView*>()->toPlainText(), text)
+            << "row " << row << " " << app.screenshot(QStringLiteral("mall-address-lines")).toStdString();
     ASSERT_TRUE(app.tap(barButton(app, QStringLiteral("addressEditDone"))))
         << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("ShopItem"), QStringLiteral("save_addr"), 1));

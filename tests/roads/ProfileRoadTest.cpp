@@ -80,10 +80,12 @@ TEST(ProfileRoad, TheUserEditsEveryRowAndTheServerKeepsThem) {
     ASSERT_TRUE(tapProfileRow(app, page, 0, 1));
     modify = app.waitForScreen<ModifyInfoViewController>();
     ASSERT_NE(modify, nullptr);
-    ASSERT_TRUE(profileRetype(app, modify->textField(), QStringLiteral("I draw on \"Sundays\"")));
+    ASSERT_TRUE(
+        profileRetype(app, modify->textField(), QStringLiteral("I draw on \"Sundays\" and read all week")));
     ASSERT_TRUE(app.tap(profileNamed(app, "okBtn")));
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("User"), QStringLiteral("user_edit"), 2));
     ASSERT_EQ(app.waitForScreen<MyInfoViewController>(), page);
+    app.settle(); // the page shows the long introduction in its row (the layout audit looks at it)
 
     // Sex and blood type from their sheets.
     ASSERT_TRUE(tapProfileRow(app, page, 1, 5)) << profileFailure(app, "profile-sex").toStdString();
@@ -99,6 +101,12 @@ TEST(ProfileRoad, TheUserEditsEveryRowAndTheServerKeepsThem) {
     ASSERT_TRUE(tapProfileRow(app, page, 1, 2));
     auto* birthday = app.waitForScreen<KXConstellationViewController>();
     ASSERT_NE(birthday, nullptr);
+    app.settle();
+    // The wheel takes the tab bar's place and shows whole (the create button lay over its rows, and the
+    // wheel, placed by the page's size before it had one, went on below the window's edge).
+    EXPECT_TRUE(app.isWhollyOnScreen(birthday->pickerView()) &&
+                !RoadPlaces::createButtonLiesOver(app, birthday->pickerView()))
+        << app.screenshot(QStringLiteral("profile-birthday")).toStdString();
     QListWidget* days = birthday->pickerView()->pickerView()->findChildren<QListWidget*>().value(2);
     ASSERT_NE(days, nullptr);
     const int selected = days->currentRow();
@@ -117,6 +125,30 @@ TEST(ProfileRoad, TheUserEditsEveryRowAndTheServerKeepsThem) {
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("User"), QStringLiteral("tag_list"), 1));
     app.settle(9500); // the tags drop in one after another
     ASSERT_TRUE(app.tap(profileNamed(app, "tag_4"))) << profileFailure(app, "profile-tags").toStdString();
+    // Custom tags typed into the input float to a place of their own, clear of the suggested tags (one
+    // used to land under a suggested tag).
+    for (const QString& custom : {QStringLiteral("moons"), QStringLiteral("tea"), QStringLiteral("rain")}) {
+        ASSERT_TRUE(app.tap(tags->inputField())) << profileFailure(app, "profile-tag-input").toStdString();
+        ASSERT_TRUE(app.type(custom));
+        ASSERT_TRUE(app.pressReturn());
+    }
+    app.settle(2500); // they float to their places
+    for (QLineEdit* custom : tags->tagFields()) {
+        if (custom == tags->inputField())
+            continue;
+        const QRect place = custom->geometry();
+        for (QWidget* other : tags->view()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const bool tag =
+                other->objectName().startsWith(QStringLiteral("tag_")) ||
+                (qobject_cast<QLineEdit*>(other) && other != custom && other != tags->inputField());
+            if (tag && other->isVisible())
+                EXPECT_FALSE(place.intersects(other->geometry()))
+                    << custom->text().toStdString() << " lies over the tag "
+                    << (other->objectName().isEmpty() ? qobject_cast<QLineEdit*>(other)->text()
+                                                      : other->objectName())
+                           .toStdString();
+        }
+    }
     ASSERT_TRUE(app.tap(profileNamed(app, "finishClick")));
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("User"), QStringLiteral("save_tag"), 1));
     ASSERT_EQ(app.waitForScreen<MyInfoViewController>(), page);
@@ -134,7 +166,7 @@ TEST(ProfileRoad, TheUserEditsEveryRowAndTheServerKeepsThem) {
 
     const QJsonObject user = RoadPlaces::stateRow(QStringLiteral("users"), RoadApp::kDemoUser);
     EXPECT_EQ(user.value("nickname").toString(), QStringLiteral("Road Deer"));
-    EXPECT_EQ(user.value("intro").toString(), QStringLiteral("I draw on ''Sundays''"));
+    EXPECT_EQ(user.value("intro").toString(), QStringLiteral("I draw on ''Sundays'' and read all week"));
     EXPECT_EQ(user.value("sex").toVariant().toInt(), 1);
     EXPECT_EQ(user.value("blood_type").toString(), QStringLiteral("B"));
     EXPECT_EQ(user.value("birthday").toString(), picked);
@@ -149,6 +181,21 @@ TEST(ProfileRoad, TheUserShowsAndCopiesTheirQRLink) {
     RoadApp app;
     ASSERT_TRUE(app.launchSignedIn()) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.tapText(QStringLiteral("Me")));
+    // On the way: the messages, whose white back arrow stands out on the app's bar (the Me tab left its
+    // bar unstyled, near-white).
+    ASSERT_TRUE(app.tap(profileNamed(app, "meMailButton"))) << app.lastFailure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return app.findText(KXLocalizedString("Comments")) != nullptr; }))
+        << app.screenshot(QStringLiteral("qr-messages")).toStdString();
+    QWidget* back = nullptr;
+    for (QWidget* bar : app.onScreen<QWidget>())
+        if (bar->objectName() == QStringLiteral("navigationBar"))
+            for (QAbstractButton* button : bar->findChildren<QAbstractButton*>())
+                if (app.isOnScreen(button) && (!back || button->x() < back->x()))
+                    back = button;
+    ASSERT_NE(back, nullptr);
+    EXPECT_GE(app.inkContrast(back), 120) << app.screenshot(QStringLiteral("qr-messages")).toStdString();
+    ASSERT_TRUE(app.tap(back)) << app.lastFailure().toStdString();
+    app.settle();
     ASSERT_TRUE(app.waitUntil([&] { return app.findText(KXLocalizedString("Settings")) != nullptr; }))
         << profileFailure(app, "qr-me").toStdString();
     ASSERT_TRUE(app.tapText(KXLocalizedString("Settings")))

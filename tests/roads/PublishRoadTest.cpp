@@ -88,21 +88,9 @@ TEST(PublishRoad, ATitledAndTaggedComicIsPublishedFromThePreviewAndReadFromSquar
     EXPECT_TRUE(app.findText(title)) << app.screenshot(QStringLiteral("publish-preview")).toStdString();
     EXPECT_EQ(app.readerTexts(preview, QStringLiteral(".tag")), (QStringList{"Games", "Love"}));
 
-    // Its PUBLISH opens the form again, holding the title and the tags.
+    // Its Publish publishes what the form holds (it used to push a second form over the preview): the
+    // success screen, and the server has the title and both tags.
     ROAD_ASSERT(app.tap(named(app, "readerPublish")));
-    KXComicInfoEditTableController* again = nullptr;
-    ASSERT_TRUE(app.waitUntil([&] {
-        again = qobject_cast<KXComicInfoEditTableController*>(app.visibleScreen());
-        return again && again != form;
-    })) << app.screenshot(QStringLiteral("publish-no-second-form")).toStdString();
-    app.settle();
-    ASSERT_TRUE(again->textField());
-    EXPECT_EQ(again->textField()->text(), title);
-    EXPECT_EQ(formTags(app), (QStringList{"Games", "Love"}))
-        << app.screenshot(QStringLiteral("publish-second-form")).toStdString();
-
-    // Publishing ends on the success screen; the server has the title and both tags.
-    ROAD_ASSERT(app.tap(named(app, "comicInfoPublish")));
     ASSERT_TRUE(app.waitForScreen<KXCompletionViewController>(20000))
         << app.screenshot(QStringLiteral("publish-no-success")).toStdString();
     const auto edit = RoadApp::server().lastRequest(QStringLiteral("Comic"), QStringLiteral("comic_edit"));

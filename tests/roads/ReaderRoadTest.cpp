@@ -69,17 +69,20 @@ TEST_F(ReaderRoad, ACommentTypedAndSentShowsInTheList) {
     KXInputField* bar = list->inputField();
     EXPECT_TRUE(app.isOnScreen(bar->inputTextView()))
         << "no input bar on screen " << app.screenshot(QStringLiteral("reader-comment-bar")).toStdString();
-    ASSERT_TRUE(app.type(QStringLiteral("好看！"))) << app.lastFailure().toStdString();
-    EXPECT_EQ(bar->text(), QStringLiteral("好看！"));
+    // Two lines' worth: the box and then the list row show it whole (the layout audit reads each step).
+    const QString comment =
+        QStringLiteral("What a lovely comic, I laughed at the cat on the second page and the sea!");
+    ASSERT_TRUE(app.type(comment)) << app.lastFailure().toStdString();
+    EXPECT_EQ(bar->text(), comment);
     ASSERT_TRUE(app.tap(bar->sendButton())) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.waitForReplies(QStringLiteral("Comic"), QStringLiteral("comment_add")));
     const auto sent = RoadApp::server().requestsFor(QStringLiteral("Comic"), QStringLiteral("comment_add"));
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent.first().formValue(QStringLiteral("message")), QStringLiteral("好看！"));
+    EXPECT_EQ(sent.first().formValue(QStringLiteral("message")), comment);
     // The list reloads with the new comment in it.
     EXPECT_TRUE(app.waitUntil([&] {
         for (KXCommentCell* cell : app.onScreen<KXCommentCell>())
-            if (cell->contentLabel()->text().contains(QStringLiteral("好看！")))
+            if (cell->contentLabel()->text().contains(comment))
                 return true;
         return false;
     })) << app.screenshot(QStringLiteral("reader-comment-sent")).toStdString();

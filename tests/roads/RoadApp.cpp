@@ -32,13 +32,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPolygonF>
 #include <QTest>
+#include <cmath>
 #include <future>
 
 namespace {
@@ -323,6 +327,56 @@ bool RoadApp::isOnScreen(const QWidget* widget) const {
     return false;
 }
 
+bool RoadApp::isWhollyOnScreen(const QWidget* widget) const {
+    if (!isOnScreen(widget))
+        return false;
+    const QRect inside = QRect(widget->mapTo(window(), QPoint(0, 0)), widget->size()).adjusted(3, 3, -3, -3);
+    const QList<QPoint> points{inside.topLeft(),
+                               inside.topRight(),
+                               inside.bottomLeft(),
+                               inside.bottomRight(),
+                               QPoint(inside.center().x(), inside.top()),
+                               QPoint(inside.center().x(), inside.bottom()),
+                               QPoint(inside.left(), inside.center().y()),
+                               QPoint(inside.right(), inside.center().y())};
+    for (const QPoint& point : points) {
+        if (!window()->rect().contains(point))
+            return false;
+        bool reaches = false;
+        for (const QWidget* w = widgetAt(point); w && !reaches; w = w->parentWidget())
+            reaches = w == widget;
+        if (!reaches)
+            return false;
+    }
+    return true;
+}
+
+int RoadApp::inkContrast(const QWidget* widget) const {
+    if (!widget || !window() || !widget->isVisible())
+        return 0;
+    const QRect place = QRect(widget->mapTo(window(), QPoint(0, 0)), widget->size()) & window()->rect();
+    if (place.isEmpty())
+        return 0;
+    const QImage shown = window()->grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ++counts[shown.pixel(x, y)];
+    QRgb common = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            common = it.key(), most = it.value();
+    double farthest = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const int dr = qRed(it.key()) - qRed(common);
+        const int dg = qGreen(it.key()) - qGreen(common);
+        const int db = qBlue(it.key()) - qBlue(common);
+        farthest = std::max(farthest, std::sqrt(double(dr * dr + dg * dg + db * db)));
+    }
+    return int(farthest);
+}
+
 QWidget* RoadApp::findText(const QString& text) const {
     if (!window())
         return nullptr;
@@ -353,27 +407,54 @@ QStringList RoadApp::textsOnScreen() const {
     return texts;
 }
 
+QJsonValue RoadApp::evaluateInPage(WebView* view, const QString& script) {
+    if (!view)
+        return {};
+    auto answer = std::make_shared<std::optional<QJsonValue>>();
+    view->evaluateJavaScript(
+        script, [answer](const QJsonValue& result, std::optional<KXError>) { *answer = result; });
+    waitUntil([answer] { return answer->has_value(); }, 5000);
+    return answer->has_value() ? **answer : QJsonValue();
+}
+
+namespace {
+
+// A selector as a script's string literal.
+QString scriptString(const QString& text) {
+    return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
+        .mid(1)
+        .chopped(1);
+}
+
+} // namespace
+
 QStringList RoadApp::readerTexts(H5ViewController* reader, const QString& selector) {
     return reader ? pageTexts(reader->webView(), selector) : QStringList();
 }
 
 QStringList RoadApp::pageTexts(WebView* view, const QString& selector) {
-    if (!view)
-        return {};
     const QString script =
         QStringLiteral("Array.prototype.map.call(document.querySelectorAll(%1), function (e) {"
                        " return e.textContent; })")
-            .arg(QString::fromUtf8(QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact))
-                     .mid(1)
-                     .chopped(1));
-    auto answer = std::make_shared<std::optional<QJsonValue>>();
-    view->evaluateJavaScript(
-        script, [answer](const QJsonValue& result, std::optional<KXError>) { *answer = result; });
-    waitUntil([answer] { return answer->has_value(); }, 5000);
+            .arg(scriptString(selector));
     QStringList texts;
-    if (answer->has_value())
-        for (const QJsonValue v : (**answer).toArray())
-            texts.append(v.toString());
+    for (const QJsonValue v : evaluateInPage(view, script).toArray())
+        texts.append(v.toString());
+    return texts;
+}
+
+QStringList RoadApp::readerCutTexts(H5ViewController* reader, const QString& selector) {
+    // The text's own extent (a range over its characters) against the box that clips it.
+    const QString script =
+        QStringLiteral("Array.prototype.filter.call(document.querySelectorAll(%1), function (e) {"
+                       " var range = document.createRange(); range.selectNodeContents(e);"
+                       " var text = range.getBoundingClientRect(), box = e.getBoundingClientRect();"
+                       " return text.width > box.width + 0.5 || text.height > box.height + 0.5;"
+                       "}).map(function (e) { return e.textContent; })")
+            .arg(scriptString(selector));
+    QStringList texts;
+    for (const QJsonValue v : evaluateInPage(reader ? reader->webView() : nullptr, script).toArray())
+        texts.append(v.toString());
     return texts;
 }
 
@@ -435,6 +516,23 @@ bool RoadApp::tapNode(const SceneNode* node) {
     }
     m_failure = QStringLiteral("no scene view on screen shows the node \"%1\"").arg(node->name());
     return false;
+}
+
+QRect RoadApp::nodeFrame(const SceneNode* node) const {
+    if (!node || !node->scene() || !window())
+        return {};
+    for (SceneView* view : window()->findChildren<SceneView*>()) {
+        if (view->scene().get() != node->scene() || !view->isVisible())
+            continue;
+        const QRectF frame = node->calculateAccumulatedFrame();
+        QPolygonF corners;
+        for (const QPointF& corner : {frame.topLeft(), frame.bottomRight()}) {
+            const QPointF inScene = node->parent() ? node->parent()->convertPointToRoot(corner) : corner;
+            corners << view->mapTo(window(), view->convertPointFromScene(inScene));
+        }
+        return corners.boundingRect().toAlignedRect();
+    }
+    return {};
 }
 
 SceneNode* RoadApp::findNode(const QString& name) const {
@@ -571,7 +669,10 @@ void RoadApp::auditLayout() {
         if (m_reportedFaults.contains(key))
             continue;
         m_reportedFaults.insert(key);
-        layoutFaultHandler()({screenName, LayoutAudit::describe(finding)});
+        const QString shot = screenshot(QStringLiteral("layout-fault-%1-%2")
+                                            .arg(QCoreApplication::applicationPid())
+                                            .arg(m_reportedFaults.size()));
+        layoutFaultHandler()({screenName, LayoutAudit::describe(finding), shot});
     }
 }
 

@@ -25,6 +25,7 @@
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
+#include <QJsonValue>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -104,6 +105,12 @@ class RoadApp {
     // there by another widget that takes the touch (a widget that lets touches through counts when
     // the touch reaches what holds it).
     bool isOnScreen(const QWidget* widget) const;
+    // Whether the whole widget shows: its centre, corners and edges' middles (3 points in) are inside
+    // the window and take a touch for it (a widget laid partly under a bar or a button is not).
+    bool isWhollyOnScreen(const QWidget* widget) const;
+    // How well the widget stands out where it shows: the largest distance (in RGB, 0 to 441) of a pixel of
+    // its place in the window from the place's most common colour; a white title on a white bar is near 0.
+    int inkContrast(const QWidget* widget) const;
     // The widget a touch at a window point reaches (the deepest one that takes touches).
     QWidget* widgetAt(const QPoint& windowPoint) const;
     // The widget's centre in window coordinates.
@@ -120,6 +127,9 @@ class RoadApp {
     QStringList readerTexts(H5ViewController* reader, const QString& selector);
     // The same for any web view's page (a news or web site page).
     QStringList pageTexts(WebView* view, const QString& selector);
+    // The texts of the reader page's elements a selector finds whose text its box cuts (the text drawn
+    // wider or taller than the box lets show), in page order.
+    QStringList readerCutTexts(H5ViewController* reader, const QString& selector);
     // Every widget of the type on screen, in the window's child order.
     template <class W> QList<W*> onScreen() const {
         QList<W*> out;
@@ -142,6 +152,9 @@ class RoadApp {
     // reason in lastFailure()) when it or a parent is hidden, no scene view on screen shows its scene,
     // or a widget covers that point.
     bool tapNode(const SceneNode* node);
+    // Where a node a scene draws (with its children) shows in the window; empty when no scene view on
+    // screen shows its scene.
+    QRect nodeFrame(const SceneNode* node) const;
     // The first node of that name in the scenes that the scene views on screen show (what tapNode
     // takes for scene-drawn buttons found by name); null when none has it.
     SceneNode* findNode(const QString& name) const;
@@ -169,6 +182,7 @@ class RoadApp {
     struct LayoutFault {
         QString screen;      // the class of the screen that showed it
         QString description; // LayoutAudit::describe
+        QString shot;        // the window as it showed the fault (screenshot())
     };
     using LayoutFaultHandler = std::function<void(const LayoutFault&)>;
     // Takes each layout fault the window shows after a step, once per fault and app (a fault that stays
@@ -193,6 +207,7 @@ class RoadApp {
 
   private:
     void prepareHome();
+    QJsonValue evaluateInPage(WebView* view, const QString& script);
     void auditLayout();
 
     std::unique_ptr<AppDelegate> m_delegate;

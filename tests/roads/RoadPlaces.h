@@ -36,6 +36,17 @@ inline QWidget* waitForNamed(RoadApp& app, const QString& objectName, int timeou
     return found;
 }
 
+// Whether the tab bar's create button (its disc rises above the bar and lets touches through to what
+// lies under it) shows over part of the widget.
+inline bool createButtonLiesOver(RoadApp& app, const QWidget* widget) {
+    const QWidget* disc = app.window()->findChild<QWidget*>(QStringLiteral("centerBG"));
+    if (!disc || !disc->isVisible() || !widget || !widget->isVisible())
+        return false;
+    const QRect discRect(disc->mapTo(app.window(), QPoint(0, 0)), disc->size());
+    const QRect widgetRect(widget->mapTo(app.window(), QPoint(0, 0)), widget->size());
+    return discRect.intersects(widgetRect);
+}
+
 // The cover of the first row of the Square tab's latest feed.
 inline ComicTarget squareLatestCover(RoadApp& app) {
     if (!app.tapText(QStringLiteral("Square")) || !app.tapSegment(QStringLiteral("Latest")))

@@ -1,5 +1,6 @@
 // Roads of the settings area and the favourites list through the whole app, from the Me tab.
 #include "RoadApp.h"
+#include "RoadPlaces.h"
 
 #include "core/NotificationCenter.h"
 #include "foundation/Settings.h"
@@ -88,6 +89,10 @@ TEST(SettingsRoad, NotificationsCacheFeedbackAndSignOutFromTheMeTab) {
     auto* chat = app.waitForScreen<FeedBackViewController>();
     ASSERT_NE(chat, nullptr);
     app.settle(600);
+    // The chat takes the tab bar's place: its input shows whole (the create button lay over its middle).
+    EXPECT_TRUE(app.isWhollyOnScreen(chat->inputField()) &&
+                !RoadPlaces::createButtonLiesOver(app, chat->inputField()))
+        << app.screenshot(QStringLiteral("settings-feedback-input")).toStdString();
     ASSERT_TRUE(app.tap(chat->inputField())) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.type(QStringLiteral("Love the \"bubbles\"")));
     ASSERT_TRUE(app.tap(chat->sendButton())) << app.lastFailure().toStdString();
@@ -108,6 +113,16 @@ TEST(SettingsRoad, NotificationsCacheFeedbackAndSignOutFromTheMeTab) {
     ASSERT_TRUE(app.waitUntil([&] { return !settings; }));
     EXPECT_TRUE(app.waitUntil([&] { return app.findText(QStringLiteral("Login")) != nullptr; }))
         << app.screenshot(QStringLiteral("settings-signed-out")).toStdString();
+
+    // The sign-in screen from there shows "Register" readably on its bar, and closes again.
+    ASSERT_TRUE(app.tapText(QStringLiteral("Login"))) << app.lastFailure().toStdString();
+    QWidget* registerItem = RoadPlaces::waitForNamed(app, QStringLiteral("loginRegister"));
+    ASSERT_NE(registerItem, nullptr) << app.screenshot(QStringLiteral("settings-login")).toStdString();
+    app.settle();
+    EXPECT_GE(app.inkContrast(registerItem), 120)
+        << app.screenshot(QStringLiteral("settings-login")).toStdString();
+    ASSERT_TRUE(app.tapBack()) << app.lastFailure().toStdString();
+    app.settle();
 
     // Whoever posts "pushModVc" has the Me tab open the settings page.
     NotificationCenter::defaultCenter().post(QStringLiteral("pushModVc"));

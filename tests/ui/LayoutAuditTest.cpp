@@ -1,6 +1,7 @@
 // The layout audit finds what a user would take for a layout fault, and nothing in a sound layout.
 #include "ui/LayoutAudit.h"
 #include "core/AnimationClock.h"
+#include "ui/ElidingLabel.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/RefreshControl.h"
@@ -76,6 +77,22 @@ TEST(LayoutAudit, FindsWhatAUserTakesForAFault) {
                  ->setProperty(LayoutAudit::kElidesByDesign, true);
          },
          {Kind::CutText}},
+        {"a long value in a label that ends it in an ellipsis itself",
+         [](QWidget* r) {
+             auto* value = new ElidingLabel(r);
+             value->setFont(Fonts::font(QStringLiteral("HelveticaNeue"), 13));
+             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+             value->setText(QStringLiteral("I draw on Sundays and read comics all week long"));
+             value->setGeometry(180, 100, 150, 44);
+         },
+         {}},
+        {"the same value in a plain label, cut at its start",
+         [](QWidget* r) {
+             QLabel* value = label(r, QStringLiteral("I draw on Sundays and read comics all week long"),
+                                   QRect(180, 100, 150, 44));
+             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+         },
+         {Kind::CutText}},
         {"a hint longer than its field",
          [](QWidget* r) {
              auto* edit = new QLineEdit(r);
@@ -105,6 +122,26 @@ TEST(LayoutAudit, FindsWhatAUserTakesForAFault) {
              bar->setGeometry(0, 95, 375, 40);
              label(bar, QStringLiteral("Your place"), QRect(10, 5, 100, 20));
              label(r, QStringLiteral("A title"), QRect(40, 105, 100, 20));
+         },
+         {Kind::Overlap}},
+        {"a text under a card that paints its own opaque background",
+         [](QWidget* r) {
+             label(r, QStringLiteral("Comic Preview"), QRect(10, 105, 120, 20));
+             auto* card = new QWidget(r);
+             card->setObjectName(QStringLiteral("card"));
+             card->setAttribute(Qt::WA_StyledBackground);
+             card->setStyleSheet(
+                 QStringLiteral("#card { background: rgba(255,255,255,242); border-radius: 5px; }"));
+             card->setGeometry(40, 90, 300, 60);
+             label(card, QStringLiteral("Original"), QRect(20, 15, 80, 20));
+         },
+         {}},
+        {"a text under a see-through panel",
+         [](QWidget* r) {
+             label(r, QStringLiteral("Comic Preview"), QRect(10, 105, 120, 20));
+             auto* panel = new QWidget(r);
+             panel->setGeometry(40, 90, 300, 60);
+             label(panel, QStringLiteral("Original"), QRect(20, 15, 80, 20));
          },
          {Kind::Overlap}},
         {"two bubbles that cross by design",
@@ -139,6 +176,17 @@ TEST(LayoutAudit, FindsWhatAUserTakesForAFault) {
         {"a text under the status bar",
          [](QWidget* r) { label(r, QStringLiteral("Shop"), QRect(10, 5, 80, 20)); },
          {Kind::UnderStatusBar}},
+        {"an untitled button drawn under the status bar",
+         [](QWidget* r) { (new QPushButton(r))->setGeometry(10, 0, 80, 30); },
+         {Kind::UnderStatusBar}},
+        {"a clear untitled button over a row that reaches under the status bar",
+         [](QWidget* r) {
+             auto* clear = new QPushButton(r);
+             clear->setFlat(true);
+             clear->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+             clear->setGeometry(0, 0, 375, 400);
+         },
+         {}},
         {"a text padded with spaces wider than its label",
          [](QWidget* r) {
              QLabel* l = label(r, QStringLiteral("    Manga    "), QRect(10, 100, 60, 20));
@@ -197,6 +245,19 @@ TEST(LayoutAudit, FindsWhatAUserTakesForAFault) {
             kinds << f.kind;
         EXPECT_EQ(kinds, c.expected) << LayoutAudit::describe(findings).toStdString();
     }
+}
+
+// An eliding label keeps the whole text and shows its start, ending in "…"; a text that fits shows whole.
+TEST(ElidingLabel, ShowsTheStartOfATextTooLongForIt) {
+    ElidingLabel value;
+    value.setFont(Fonts::font(QStringLiteral("HelveticaNeue"), 13));
+    value.resize(150, 44);
+    value.setText(QStringLiteral("I draw on Sundays and read comics all week long"));
+    EXPECT_EQ(value.text(), QStringLiteral("I draw on Sundays and read comics all week long"));
+    EXPECT_TRUE(value.shownText().startsWith(QStringLiteral("I draw"))) << value.shownText().toStdString();
+    EXPECT_TRUE(value.shownText().endsWith(QChar(0x2026))) << value.shownText().toStdString();
+    value.setText(QStringLiteral("Sundays"));
+    EXPECT_EQ(value.shownText(), QStringLiteral("Sundays"));
 }
 
 // The real load-more footer of a list whose rows came after it showed keeps off the rows.
