@@ -188,11 +188,10 @@ void KXMyLabelViewController::createLabels() {
     }
 }
 
-QLineEdit* KXMyLabelViewController::makeTagField(const QString& text) {
-    auto* field = new QLineEdit(text, view());
-    field->setFont(Fonts::font("HelveticaNeue-Light", 15));
-    field->setStyleSheet(kFieldStyle.arg(randomColor()));
-    addClearButton(field);
+// A tag field is typed into and dragged about the page by a finger.
+void KXMyLabelViewController::wireTagField(QLineEdit* field) {
+    connect(field, &QLineEdit::textEdited, this, [this, field] { textFieldDidChange(field); });
+    connect(field, &QLineEdit::editingFinished, this, [this, field] { textFieldDidEndEditing(field); });
     auto* pan = new PanGestureRecognizer(field);
     pan->addTarget([field](GestureRecognizer* gesture) {
         if (gesture->state() != GestureRecognizer::State::Ended &&
@@ -201,8 +200,14 @@ QLineEdit* KXMyLabelViewController::makeTagField(const QString& text) {
                          QPointF(field->width() / 2.0, field->height() / 2.0))
                             .toPoint());
     });
-    connect(field, &QLineEdit::textEdited, this, [this, field] { textFieldDidChange(field); });
-    connect(field, &QLineEdit::editingFinished, this, [this, field] { textFieldDidEndEditing(field); });
+}
+
+QLineEdit* KXMyLabelViewController::makeTagField(const QString& text) {
+    auto* field = new QLineEdit(text, view());
+    field->setFont(Fonts::font("HelveticaNeue-Light", 15));
+    field->setStyleSheet(kFieldStyle.arg(randomColor()));
+    addClearButton(field);
+    wireTagField(field);
     return field;
 }
 
@@ -266,16 +271,7 @@ void KXMyLabelViewController::setUpTextField() {
     field->setStyleSheet(QStringLiteral(
         "QLineEdit { border: 1px solid transparent; border-radius: 10px; background: white; }"));
     field->setGeometry(page->width() / 2 - 50, page->height() / 2 + 10 - 15, 100, 30);
-    connect(field, &QLineEdit::textEdited, this, [this, field] { textFieldDidChange(field); });
-    connect(field, &QLineEdit::editingFinished, this, [this, field] { textFieldDidEndEditing(field); });
-    auto* pan = new PanGestureRecognizer(field);
-    pan->addTarget([field](GestureRecognizer* gesture) {
-        if (gesture->state() != GestureRecognizer::State::Ended &&
-            gesture->state() != GestureRecognizer::State::Failed)
-            field->move((gesture->locationInView(field->parentWidget()) -
-                         QPointF(field->width() / 2.0, field->height() / 2.0))
-                            .toPoint());
-    });
+    wireTagField(field);
     field->show();
     m_input = field;
 }

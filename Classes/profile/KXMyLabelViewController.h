@@ -64,6 +64,7 @@ class KXMyLabelViewController : public BaseViewController {
     void setUpSeleLabels();
     void setUpTextField();
     QLineEdit* makeTagField(const QString& text);
+    void wireTagField(QLineEdit* field);
     QRect freePlace(QWidget* tag, const QSize& size, int xBound, int yBound);
     // Every custom tag has its × at its right end, which takes the tag away.
     void addClearButton(QLineEdit* field);

@@ -87,6 +87,23 @@ QAbstractButton* barButton(RoadApp& app, const QString& name) {
     return nav ? qobject_cast<QAbstractButton*>(UiDriver::findWidget(nav->navigationBar(), name)) : nullptr;
 }
 
+// Scrolls the mall home down to "Tessel Cargo", taps it and waits for its goods; null when that failed.
+KXMallClassifyController* openCargo(RoadApp& app) {
+    QWidget* cargo = nullptr;
+    for (int drag = 0; drag < 12 && !(cargo && app.isOnScreen(cargo)); ++drag) {
+        app.dragPoints(QPoint(187, 560), QPoint(187, 500), 1000, 10);
+        app.settle(300);
+        cargo = UiDriver::findWidget(app.window(), "mallTypeButton2");
+    }
+    if (!app.tap(cargo))
+        return nullptr;
+    auto* type = app.waitForScreen<KXMallClassifyController>();
+    if (!type || !app.waitForReplies("ShopItem", "shop_item"))
+        return nullptr;
+    app.settle();
+    return type;
+}
+
 bool pick(RoadApp& app, KXAddressEditTableController* editor, int column, const QString& title) {
     PickerView* picker = editor->pickerView()->picker();
     for (QListWidget* list : picker->findChildren<QListWidget*>()) {
@@ -252,17 +269,8 @@ TEST(MallOrderRoad, AGoodIsOrderedFromItsDetailAndTheResultLeadsBackToIt) {
     ASSERT_TRUE(home) << app.screenshot("mall-order-road-no-home").toStdString();
     ASSERT_TRUE(app.waitForReplies("ShopItem", "main_page"));
     app.settle();
-    QWidget* cargo = nullptr;
-    for (int drag = 0; drag < 12 && !(cargo && app.isOnScreen(cargo)); ++drag) {
-        app.dragPoints(QPoint(187, 560), QPoint(187, 500), 1000, 10);
-        app.settle(300);
-        cargo = UiDriver::findWidget(app.window(), "mallTypeButton2");
-    }
-    ASSERT_TRUE(app.tap(cargo)) << app.lastFailure().toStdString();
-    QPointer<KXMallClassifyController> type = app.waitForScreen<KXMallClassifyController>();
-    ASSERT_TRUE(type);
-    ASSERT_TRUE(app.waitForReplies("ShopItem", "shop_item"));
-    app.settle();
+    QPointer<KXMallClassifyController> type = openCargo(app);
+    ASSERT_TRUE(type) << app.lastFailure().toStdString();
     ASSERT_TRUE(app.tap(type->myCollectionView()->cellForItemAtIndexPath(IndexPath::forItem(1, 0))))
         << app.lastFailure().toStdString();
     QPointer<KXMItemDetailViewController> detail = app.waitForScreen<KXMItemDetailViewController>();
@@ -346,17 +354,8 @@ TEST(MallOrderRoad, AnOrderLowersTheCoinsOfTheMallTheDailyTabAndTheMeTab) {
     ASSERT_TRUE(app.waitUntil([&] { return home->myLeftCoinLabel()->text() == before; }));
 
     // "Tessel Cargo" → its second good (the notebook, 150 coins) → Exchange → the form → the order.
-    QWidget* cargo = nullptr;
-    for (int drag = 0; drag < 12 && !(cargo && app.isOnScreen(cargo)); ++drag) {
-        app.dragPoints(QPoint(187, 560), QPoint(187, 500), 1000, 10);
-        app.settle(300);
-        cargo = UiDriver::findWidget(app.window(), "mallTypeButton2");
-    }
-    ASSERT_TRUE(app.tap(cargo)) << app.lastFailure().toStdString();
-    QPointer<KXMallClassifyController> type = app.waitForScreen<KXMallClassifyController>();
-    ASSERT_TRUE(type);
-    ASSERT_TRUE(app.waitForReplies("ShopItem", "shop_item"));
-    app.settle();
+    QPointer<KXMallClassifyController> type = openCargo(app);
+    ASSERT_TRUE(type) << app.lastFailure().toStdString();
     EXPECT_EQ(type->myLeftCoinLabel()->text(), before);
     ASSERT_TRUE(app.tap(type->myCollectionView()->cellForItemAtIndexPath(IndexPath::forItem(1, 0))))
         << app.lastFailure().toStdString();

@@ -1,6 +1,7 @@
 // The handlers that answer about the signed-in user: the sign-in carries the same whole profile as
 // user_profile (follow counts, experience range, favourites of both kinds), and today's horoscope is
 // that of the user's star sign.
+#include "HandlerCall.h"
 #include "testserver/TestServer.h"
 #include "testserver/TestServerState.h"
 
@@ -13,14 +14,7 @@ class OwnProfileHandlers : public ::testing::Test {
   protected:
     QJsonObject call(const char* controller, const char* action, QList<QPair<QString, QString>> params,
                      qint64 user = 1001) {
-        ApiRequest request;
-        request.controller = QString::fromLatin1(controller);
-        request.action = QString::fromLatin1(action);
-        request.params = std::move(params);
-        const ApiHandler handler = server.handler(request.controller, request.action);
-        EXPECT_TRUE(handler) << action;
-        return handler ? QJsonDocument::fromJson(handler(request, server.state(), user).body).object()
-                       : QJsonObject();
+        return Harness::callHandler(server, controller, action, std::move(params), user);
     }
 
     TestServer server;

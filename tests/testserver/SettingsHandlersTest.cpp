@@ -1,6 +1,7 @@
 // The settings area's handlers called on the server's state: a decoration bought once at its price
 // and refused when the balance is short, taken off only by the worn id, favourites paged newest first
 // with the cloud comics on page 1, and blank feedback refused.
+#include "HandlerCall.h"
 #include "testserver/TestServer.h"
 #include "testserver/TestServerState.h"
 
@@ -14,14 +15,7 @@ class SettingsHandlers : public ::testing::Test {
   protected:
     QJsonObject call(const char* controller, const char* action, QList<QPair<QString, QString>> params,
                      qint64 user = 1001) {
-        ApiRequest request;
-        request.controller = QString::fromLatin1(controller);
-        request.action = QString::fromLatin1(action);
-        request.params = std::move(params);
-        const ApiHandler handler = server.handler(request.controller, request.action);
-        EXPECT_TRUE(handler) << action;
-        return handler ? QJsonDocument::fromJson(handler(request, server.state(), user).body).object()
-                       : QJsonObject();
+        return Harness::callHandler(server, controller, action, std::move(params), user);
     }
     static QString key(const QJsonObject& envelope) {
         return envelope.value("message").toObject().value("key").toString();

@@ -1,6 +1,7 @@
 // The server's tasks: every user's rows of the twelve kinds, today's kinds opening again on a new day
 // of the server's clock, the coin figures, claims, the sign-in and its records, the feed tasks'
 // states, and the actions that complete tasks. Handlers are called as the server calls them.
+#include "HandlerCall.h"
 #include "testserver/TestServer.h"
 #include "testserver/handlers/TaskState.h"
 
@@ -14,16 +15,7 @@ class TaskHandlers : public ::testing::Test {
   protected:
     QJsonObject call(const char* controller, const char* action, qint64 userId,
                      const QList<QPair<QString, QString>>& params = {}) {
-        ApiRequest request;
-        request.controller = QLatin1String(controller);
-        request.action = QLatin1String(action);
-        request.method = "POST";
-        request.params = params;
-        const ApiHandler handler = server.handler(request.controller, request.action);
-        EXPECT_TRUE(bool(handler)) << controller << "/" << action;
-        if (!handler)
-            return {};
-        return QJsonDocument::fromJson(handler(request, server.state(), userId).body).object();
+        return Harness::callHandler(server, controller, action, params, userId, "POST");
     }
     static bool ok(const QJsonObject& envelope) { return envelope.value("status").toString() == "ok"; }
     // kind -> status of the user's list.
