@@ -2,6 +2,7 @@
 
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
+#include "ui/TouchStyle.h"
 #include "ui/ViewController.h"
 
 #include <QMouseEvent>
@@ -40,6 +41,7 @@ QPointer<Window> g_keyWindow;
 
 Window::Window(const QSize& screenSize, QWidget* parent)
     : QWidget(parent), m_screenSize(screenSize.isValid() ? screenSize : Screen::size()) {
+    TouchStyle::install();
     setFixedSize(m_screenSize);
     setAutoFillBackground(true);
     QPalette pal = palette();

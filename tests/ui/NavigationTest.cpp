@@ -161,6 +161,24 @@ TEST_F(NavigationTest, BarShowsTitleItemsAndBack) {
     EXPECT_FALSE(bar->backButton()->isVisible());
 }
 
+// A phone has no hover: a bar button with the desktop's pointer resting on it (the place the user just
+// tapped on the screen before) looks as it does without, instead of raising a light panel under its title.
+TEST_F(NavigationTest, ABarButtonUnderThePointerLooksAsItDoesWithout) {
+    auto* b = make("Login");
+    b->navigationItem()->setRightBarButtonItem(new BarButtonItem(QStringLiteral("Register"), [] {}));
+    nav->pushViewController(b, false);
+    QToolButton* button = nullptr;
+    for (QToolButton* candidate : nav->navigationBar()->findChildren<QToolButton*>())
+        if (candidate->isVisible() && candidate->text() == QLatin1String("Register"))
+            button = candidate;
+    ASSERT_TRUE(button);
+    const QImage resting = button->grab().toImage();
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    const QImage hovered = button->grab().toImage();
+    button->setAttribute(Qt::WA_UnderMouse, false);
+    EXPECT_EQ(hovered, resting);
+}
+
 TEST_F(NavigationTest, LeftItemsReplaceTheBackButtonAndHiddenBarGivesTheWholeView) {
     auto* b = make("B");
     b->navigationItem()->setLeftBarButtonItem(new BarButtonItem(QStringLiteral("Close")));
