@@ -49,6 +49,25 @@ TEST_F(OwnProfileHandlers, TheSignInCarriesTheWholeProfileWithItsCounts) {
         EXPECT_EQ(asked.value(QLatin1String(key)), profile.value(QLatin1String(key))) << key;
 }
 
+TEST_F(OwnProfileHandlers, ANewAccountStartsAtTheFirstLevelAndKeepsALevelItReached) {
+    server.state().setValue("check_code:13912345678", "424242");
+    const qint64 id = call("User", "new_register",
+                           {{"phone_num", "13912345678"}, {"check_code", "424242"}, {"pwd", "moonlit-42"}}, 0)
+                          .value("data")
+                          .toObject()
+                          .value("user_id")
+                          .toInteger();
+    ASSERT_GT(id, 0);
+    const QJsonObject fresh = call("User", "user_profile", {}, id).value("data").toObject();
+    EXPECT_EQ(fresh.value("level").toString(), "1");
+    EXPECT_FALSE(fresh.value("level_name").toString().isEmpty());
+    EXPECT_EQ(fresh.value("min_exp").toInteger(), 0);
+
+    const QJsonObject demo = call("User", "user_profile", {}, 1001).value("data").toObject();
+    EXPECT_EQ(demo.value("level").toString(), server.state().row("users", 1001)->value("level").toString());
+    EXPECT_EQ(demo.value("level_name"), server.state().row("users", 1001)->value("level_name"));
+}
+
 TEST_F(OwnProfileHandlers, TodaysHoroscopeIsThatOfTheUsersStarSign) {
     const struct {
         const char* birthday;

@@ -54,6 +54,11 @@ QJsonObject HandlerSupport::publicUser(const TestServerState& state, QJsonObject
     row.insert(QStringLiteral("fans_count"), followerCount(state, id));
     row.insert(QStringLiteral("follows_count"), followingCount(state, id));
     row.insert(QStringLiteral("comic_count"), HandlerSupport::publishedComicCount(state, id));
+    // A user who has not levelled up yet (every new account) is at the first level.
+    if (row.value(QStringLiteral("level")).toVariant().toLongLong() < 1) {
+        row.insert(QStringLiteral("level"), QStringLiteral("1"));
+        row.insert(QStringLiteral("level_name"), QStringLiteral("新人"));
+    }
     return row;
 }
 
