@@ -42,6 +42,7 @@ KXBadgeBarButtonItem::KXBadgeBarButtonItem(QWidget* customButton, QObject* paren
     palette.setColor(QPalette::WindowText, Qt::white);
     m_badge->setPalette(palette);
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_badge->hide(); // until there is something to count
     m_badge->raise();
     updateBadgeFrame();
 }
@@ -59,6 +60,8 @@ void KXBadgeBarButtonItem::updateBadgeValueAnimated(bool animated) {
                                ViewAnimation::Curve::EaseOut);
     }
     m_badge->setText(m_value);
+    // Nothing to count: no badge, as the platform's badge item does for "0" and no text.
+    m_badge->setVisible(!m_value.isEmpty() && m_value != QLatin1String("0"));
     updateBadgeFrame();
 }
 

@@ -37,7 +37,8 @@ class KXBadgeBarButtonItem : public BarButtonItem {
 
     KXBadgeLabel* badge() const { return m_badge; }
     QString badgeValue() const { return m_value; }
-    // Shows the value (animated when the item animates and the text changes).
+    // Shows the value (animated when the item animates and the text changes); "0" and the empty
+    // text hide the badge.
     void setBadgeValue(const QString& value, bool animated = true);
 
     void setBadgeOrigin(const QPointF& origin);

@@ -77,6 +77,23 @@ TEST_F(SmallControlsTest, CenterButtonGapAndLayout) {
     EXPECT_DOUBLE_EQ(drawn.width(), drawn.height());
 }
 
+TEST_F(SmallControlsTest, BadgeBarButtonItemHidesItsBadgeWhenThereIsNothingToCount) {
+    QWidget host;
+    auto* button = new QWidget(&host);
+    button->resize(30, 30);
+    KXBadgeBarButtonItem item(button);
+    host.show();
+    EXPECT_FALSE(item.badge()->isVisible()); // no value yet
+    const struct {
+        const char* value;
+        bool shown;
+    } cases[] = {{"3", true}, {"0", false}, {"99+", true}, {"", false}, {"10", true}};
+    for (const auto& c : cases) {
+        item.setBadgeValue(QString::fromLatin1(c.value));
+        EXPECT_EQ(item.badge()->isVisible(), c.shown) << c.value;
+    }
+}
+
 TEST_F(SmallControlsTest, BadgeBarButtonItemBouncesOnlyOnAChangeAndIsACircleWhenNarrow) {
     QWidget host;
     auto* button = new QWidget(&host);
