@@ -241,6 +241,8 @@ bool RoadApp::launchToStartScreen() {
 }
 
 void RoadApp::quit() {
+    m_pointer.reset();
+    m_underPointer.clear();
     m_delegate.reset();
     settle(100);
 }
@@ -354,7 +356,12 @@ bool RoadApp::isWhollyOnScreen(const QWidget* widget) const {
 int RoadApp::inkContrast(const QWidget* widget) const {
     if (!widget || !window() || !widget->isVisible())
         return 0;
-    const QRect place = QRect(widget->mapTo(window(), QPoint(0, 0)), widget->size()) & window()->rect();
+    // The middle of the widget, where its title or icon is drawn: its edges show what lies around it
+    // (a bar around a raised button), which says nothing of whether the title can be read.
+    const QRect whole = QRect(widget->mapTo(window(), QPoint(0, 0)), widget->size());
+    const QRect place =
+        whole.adjusted(whole.width() / 4, whole.height() / 4, -whole.width() / 4, -whole.height() / 4) &
+        window()->rect();
     if (place.isEmpty())
         return 0;
     const QImage shown = window()->grab(place).toImage().convertToFormat(QImage::Format_RGB32);
@@ -479,6 +486,7 @@ bool RoadApp::tap(QWidget* widget) {
 
 void RoadApp::tapPoint(const QPoint& windowPoint) {
     UiDriver::tapAt(window(), windowPoint);
+    m_pointer = windowPoint;
     settle(100);
 }
 
@@ -600,6 +608,7 @@ bool RoadApp::tapSegment(const QString& title) {
 
 void RoadApp::dragPoints(const QPoint& from, const QPoint& to, int durationMs, int steps) {
     UiDriver::drag(window(), from, to, durationMs, steps);
+    m_pointer = to;
     settle(100);
 }
 
@@ -643,7 +652,27 @@ void RoadApp::settle(int ms) {
     // given up after a while).
     waitUntilRealTime([] { return HttpRequest::liveCount() == 0; }, 3000);
     TestSupport::settle(100);
+    restPointer();
     auditLayout();
+}
+
+void RoadApp::restPointer() {
+    // Whatever comes to lie under the pointer is under the mouse, as Qt marks it for a resting pointer.
+    QList<QPointer<QWidget>> under;
+    if (m_pointer && window())
+        for (QWidget* w = widgetAt(*m_pointer); w; w = w->parentWidget())
+            under.append(w);
+    for (const QPointer<QWidget>& w : std::as_const(m_underPointer))
+        if (w && !under.contains(w)) {
+            w->setAttribute(Qt::WA_UnderMouse, false);
+            w->update();
+        }
+    for (const QPointer<QWidget>& w : std::as_const(under))
+        if (!w->testAttribute(Qt::WA_UnderMouse)) {
+            w->setAttribute(Qt::WA_UnderMouse, true);
+            w->update();
+        }
+    m_underPointer = under;
 }
 
 void RoadApp::setLayoutFaultHandler(LayoutFaultHandler handler) {

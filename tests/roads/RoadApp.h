@@ -20,6 +20,9 @@
 // takes for a layout fault (ui/LayoutAudit.h: a text cut, elided or over another, a picture cut); each
 // fault goes once to the handler the road tests set (setLayoutFaultHandler), which fails the running road.
 //
+// The pointer of the desktop the app runs on stays where the last tap or drag left it, and whatever comes
+// to lie under it is under the mouse, as in a window of `scripts/run` (a control lit up by a hover shows).
+//
 // tools/screen-gallery runs the app through this class too: keep it free of GoogleTest.
 #include "testserver/TestServer.h"
 #include "ui/ViewController.h"
@@ -35,6 +38,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AppDelegate;
 class FakeShareClient;
@@ -108,8 +112,9 @@ class RoadApp {
     // Whether the whole widget shows: its centre, corners and edges' middles (3 points in) are inside
     // the window and take a touch for it (a widget laid partly under a bar or a button is not).
     bool isWhollyOnScreen(const QWidget* widget) const;
-    // How well the widget stands out where it shows: the largest distance (in RGB, 0 to 441) of a pixel of
-    // its place in the window from the place's most common colour; a white title on a white bar is near 0.
+    // How well the widget's title or icon stands out: the largest distance (in RGB, 0 to 441) of a pixel of
+    // the middle of its place in the window from that middle's most common colour; a white title on a white
+    // bar, or on a white panel raised under it, is near 0.
     int inkContrast(const QWidget* widget) const;
     // The widget a touch at a window point reaches (the deepest one that takes touches).
     QWidget* widgetAt(const QPoint& windowPoint) const;
@@ -209,10 +214,14 @@ class RoadApp {
     void prepareHome();
     QJsonValue evaluateInPage(WebView* view, const QString& script);
     void auditLayout();
+    void restPointer();
 
     std::unique_ptr<AppDelegate> m_delegate;
     std::shared_ptr<FakeShareClient> m_share;
     std::unique_ptr<UrlRecorder> m_browser;
     QString m_failure;
     QSet<QString> m_reportedFaults;
+    // Where the last tap or drag left the desktop's pointer, and the widgets under it now.
+    std::optional<QPoint> m_pointer;
+    QList<QPointer<QWidget>> m_underPointer;
 };
