@@ -1,11 +1,13 @@
 // tessel-testserver --port N --data DIR [--files DIR] [--demo DIR] [--state FILE]: runs the test server
 // until SIGINT or SIGTERM. Prints its base URL on one line once it listens. With --state it starts from
 // the state kept in FILE and keeps it there (TestServerStateFile.h).
+#include "core/AppPaths.h"
 #include "testserver/TestServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
@@ -71,6 +73,18 @@ int main(int argc, char** argv) {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+
+    // The server reads the keys it shares with the app through the app's settings, which live in a home
+    // folder: the one TESSEL_HOME names when set (the app's own, as a kept `scripts/run` home gives both),
+    // else a temporary one, never a folder of its own in the desktop user's data.
+    QTemporaryDir ownHome;
+    if (qEnvironmentVariableIsEmpty("TESSEL_HOME")) {
+        if (!ownHome.isValid()) {
+            std::fprintf(stderr, "tessel-testserver: cannot make a temporary home folder\n");
+            return 1;
+        }
+        AppPaths::setHome(ownHome.path());
+    }
 
     TestServer server(options);
     if (!server.start()) {

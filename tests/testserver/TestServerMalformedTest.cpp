@@ -2,6 +2,7 @@
 #include "TestServerHarness.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <csignal>
 
 using namespace Harness;
@@ -102,11 +103,19 @@ TEST(TestServerMalformed, ChunkedBodiesAndKeepAliveRequestsAreRead) {
     EXPECT_EQ(requests.at(1).path, "/config/ios.json");
 }
 
-TEST(TestServerStandalone, RunsOnItsOwnAndStopsOnSigterm) {
+TEST(TestServerStandalone, RunsOnItsOwnAndStopsOnSigtermLeavingTheUsersFoldersAlone) {
     DataDir data;
     data.write("App/sync.json",
                R"({"keys": ["version"], "reply": {"status": "ok", "message": "standalone", "data": {}}})");
+    // The desktop user's folders, as `scripts/run` starts the server from a shell without TESSEL_HOME.
+    QTemporaryDir user;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("TESSEL_HOME"));
+    environment.insert(QStringLiteral("HOME"), user.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), user.filePath(QStringLiteral(".local/share")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), user.filePath(QStringLiteral(".config")));
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(TESSEL_TESTSERVER_EXE), {"--port", "0", "--data", data.path()});
     ASSERT_TRUE(process.waitForStarted(10000));
     ASSERT_TRUE(process.waitForReadyRead(10000));
@@ -123,6 +132,11 @@ TEST(TestServerStandalone, RunsOnItsOwnAndStopsOnSigterm) {
     ASSERT_TRUE(process.waitForFinished(10000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(QDir(user.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        << QDir(user.path())
+               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+               .join(' ')
+               .toStdString();
 }
 
 TEST(TestServerStandalone, RefusesATakenPort) {
