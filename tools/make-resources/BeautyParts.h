@@ -22,9 +22,6 @@ inline constexpr int kFigureWidth = 126;
 inline constexpr int kFigureHeight = 200;
 inline constexpr int kPixelsPerUnit = 2;
 
-// The picture of a part record seen from the front (the "turn" view).
-QImage frontPicture(const QJsonObject& record);
-
 // Draws, below `publicFolder`, every direction's picture ("turn", "turn_front", "turn_right_front",
 // "turn_right_back") and the thumbnail ("title_thumb") of every part and pose of the catalogue under
 // `fixtures`, and each package's thumbnail. False with a message on failure.
