@@ -172,6 +172,9 @@ class KXAccountManager : public QObject {
     void updateUserDetailedProfile(const std::shared_ptr<JSUserProfile>& profile);
     void updateAssets(const QJsonObject& assets);
     void updateAssetsforCoins(const QJsonValue& coins);
+    // Calls `show` with the account's coins after every change of the profile that carries them (an
+    // order, a claim, a game), for as long as `owner` lives: the screens that show the balance follow it.
+    static void followCoins(QObject* owner, std::function<void(qint64 coins)> show);
     // The avatar at the address becomes the user's own (fetched, uploaded, set on the server); the
     // nickname is sent as well. Either may be empty.
     void updateUserAvatar(const QString& avatarUrl, const QString& nickname);

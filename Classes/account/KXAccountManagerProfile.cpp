@@ -11,6 +11,7 @@
 #include "core/NotificationCenter.h"
 #include "core/Preferences.h"
 #include "foundation/KXFoundationNotifications.h"
+#include "foundation/Settings.h"
 #include "store/JSAchievement.h"
 
 namespace {
@@ -38,6 +39,15 @@ void KXAccountManager::updateAssets(const QJsonObject& assets) {
 void KXAccountManager::updateAssetsforCoins(const QJsonValue& coins) {
     currentUserInfo()->detailProfile()->updateAssetsforCoins(coins);
     NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
+}
+
+void KXAccountManager::followCoins(QObject* owner, std::function<void(qint64 coins)> show) {
+    NotificationCenter::defaultCenter().addObserver(
+        owner, KXFoundationNotification::UserProfileChanged, [show = std::move(show)](const Notification&) {
+            const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile();
+            if (profile && profile->coins)
+                show(*profile->coins);
+        });
 }
 
 void KXAccountManager::updateUserAvatar(const QString& avatarUrl, const QString& nickname) {

@@ -1,18 +1,15 @@
 #include "mall/KXMallClassifyController.h"
 
+#include "account/KXAccountManager.h"
 #include "api/KXAPI.h"
 #include "core/ClockTimer.h"
 #include "core/Localization.h"
-#include "core/NotificationCenter.h"
-#include "foundation/KXFoundationNotifications.h"
-#include "foundation/Settings.h"
 #include "mall/KXMItemCollectionHeaderView.h"
 #include "mall/KXMallBar.h"
 #include "mall/KXMallItemCells.h"
 #include "mall/KXMallLook.h"
 #include "mall/KXMallRules.h"
 #include "store/JSMItem.h"
-#include "store/JSUserProfile.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/RefreshControl.h"
@@ -63,14 +60,10 @@ void KXMallClassifyController::viewDidLoad() {
     m_coins->setObjectName(QStringLiteral("classifyCoins"));
     m_coins->setText(QString::number(m_myCoins));
     // From the home's count on, the coins follow the account (an order made from here lowers them).
-    NotificationCenter::defaultCenter().addObserver(
-        this, KXFoundationNotification::UserProfileChanged, [this](const Notification&) {
-            const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile();
-            if (!profile || !profile->coins)
-                return;
-            m_myCoins = *profile->coins;
-            m_coins->setText(QString::number(m_myCoins));
-        });
+    KXAccountManager::followCoins(this, [this](qint64 coins) {
+        m_myCoins = coins;
+        m_coins->setText(QString::number(m_myCoins));
+    });
     m_switch = new Button(Button::Type::Custom, m_topBar);
     m_switch->setObjectName(QStringLiteral("seeCanExchangeButton"));
     m_switch->setTitle(KXLocalizedString("See I Can Exchange"));

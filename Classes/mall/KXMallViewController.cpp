@@ -4,10 +4,7 @@
 #include "api/KXAPI.h"
 #include "core/ClockTimer.h"
 #include "core/Localization.h"
-#include "core/NotificationCenter.h"
-#include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXNumber.h"
-#include "foundation/Settings.h"
 #include "mall/KXMItemCollectionHeaderView.h"
 #include "mall/KXMallBar.h"
 #include "mall/KXMallClassifyController.h"
@@ -15,7 +12,6 @@
 #include "mall/KXMallLook.h"
 #include "mall/KXMallStripCells.h"
 #include "store/JSMItem.h"
-#include "store/JSUserProfile.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -107,16 +103,14 @@ void KXMallViewController::viewDidLoad() {
     // The content starts below the bar over the grid's top.
     m_collection->setContentOffset(QPointF(0, -KXMItemCollectionHeaderView::headerViewHeight()));
     // The coins are the account's: an order, a claim or a game elsewhere shows here at once.
-    NotificationCenter::defaultCenter().addObserver(this, KXFoundationNotification::UserProfileChanged,
-                                                    [this](const Notification&) { showCoins(); });
+    KXAccountManager::followCoins(this, [this](qint64 coins) { showCoins(coins); });
     load();
 }
 
-void KXMallViewController::showCoins() {
-    const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile();
-    if (!m_isLoaded || !profile || !profile->coins)
+void KXMallViewController::showCoins(qint64 coins) {
+    if (!m_isLoaded)
         return;
-    m_myGlod = *profile->coins;
+    m_myGlod = coins;
     m_coins->setText(QString::number(m_myGlod));
 }
 

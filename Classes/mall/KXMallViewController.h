@@ -80,7 +80,7 @@ class KXMallViewController : public BaseViewController,
     void buildPrompt();
     void load();
     // "My Coins" shows the account's balance once the home has loaded.
-    void showCoins();
+    void showCoins(qint64 coins);
     void tick();
     void layout();
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,7 +7,6 @@
 #include "api/KXAPINotifications.h"
 #include "core/Localization.h"
 #include "core/NotificationCenter.h"
-#include "foundation/KXFoundationNotifications.h"
 #include "foundation/Settings.h"
 #include "rewards/KXDailyCells.h"
 #include "rewards/KXDailyLoginGiftView.h"
@@ -73,16 +72,14 @@ void KXDailyViewController::viewDidLoad() {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     for (const QString& name : {KXAPINotification::ReloadDaily, KXAccountNotification::Logout})
         center.addObserver(this, name, [this](const Notification&) { loadData(); });
-    center.addObserver(this, KXFoundationNotification::UserProfileChanged,
-                       [this](const Notification&) { followAccountCoins(); });
+    KXAccountManager::followCoins(this, [this](qint64 coins) { showAccountCoins(coins); });
 }
 
-void KXDailyViewController::followAccountCoins() {
+void KXDailyViewController::showAccountCoins(qint64 coins) {
     // The coin row's balance is the account's: an order in the mall or a game lowers it here at once.
-    const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile();
-    if (!m_asset || !profile || !profile->coins || m_asset->my_coin == profile->coins)
+    if (!m_asset || m_asset->my_coin == coins)
         return;
-    m_asset->my_coin = profile->coins;
+    m_asset->my_coin = coins;
     if (m_table && m_rowCount > MoneyRow)
         m_table->reloadRowsAtIndexPaths({IndexPath::forRow(MoneyRow, 0)});
 }

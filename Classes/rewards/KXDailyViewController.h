@@ -78,7 +78,7 @@ class KXDailyViewController : public BaseViewController,
   private:
     void tasksArrived(const std::shared_ptr<KXAsset>& asset, const QList<std::shared_ptr<KXTask>>& tasks);
     // The coin row shows the account's balance whenever the profile changes.
-    void followAccountCoins();
+    void showAccountCoins(qint64 coins);
     void doorTapped(Button* door);
     void changeRedBtnStatu();
     void todayTapped(const std::shared_ptr<KXTask>& task, std::function<void(bool)> claimed);

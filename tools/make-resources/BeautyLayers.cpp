@@ -317,11 +317,11 @@ Outfit outfitOf(const QString& look) {
          {QColor(204, 162, 112), QColor(204, 162, 112), 0.92, QColor(70, 60, 60), 160, none, 0,
           QColor(90, 60, 40), none, "coat"}},
         {"clothes_dress",
-         {QColor(120, 180, 240), kSkin, 0, kSkin, 118, QColor(120, 180, 240), 158, QColor(240, 200, 120), none,
-          "dots"}},
+         {QColor(120, 180, 240), kSkin, 0, kSkin, 118, QColor(120, 180, 240), 158, QColor(240, 200, 120),
+          none, "dots"}},
         {"clothes_xmas",
-         {QColor(212, 40, 52), QColor(212, 40, 52), 0.92, QColor(212, 40, 52), 140, none, 0, QColor(34, 30, 30),
-          none, "fur"}},
+         {QColor(212, 40, 52), QColor(212, 40, 52), 0.92, QColor(212, 40, 52), 140, none, 0,
+          QColor(34, 30, 30), none, "fur"}},
     };
     for (const auto& entry : outfits)
         if (look.startsWith(QLatin1String(entry.look)))
