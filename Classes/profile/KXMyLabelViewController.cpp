@@ -311,9 +311,7 @@ void KXMyLabelViewController::textFieldDidEndEditing(QLineEdit* field) {
     setUpTextField();
 }
 
-// A random place for a tag, its x below `xBound` and its y below `yBound`, where it crosses no other tag
-// (one laid at random over another hid it). Random tries first, then the first free place from the top
-// left; with none free, the last random one.
+// A place for a tag that crosses no other tag (one laid at random over another hid it).
 QRect KXMyLabelViewController::freePlace(QWidget* tag, const QSize& size, int xBound, int yBound) {
     QList<QRect> taken;
     for (const auto& [other, planned] : std::as_const(m_places)) {
@@ -322,23 +320,7 @@ QRect KXMyLabelViewController::freePlace(QWidget* tag, const QSize& size, int xB
         // A tag at rest may have been dragged; one on its way counts where it goes.
         taken << (ViewAnimation::isAnimating(other) ? planned : other->geometry());
     }
-    const auto free = [&](const QRect& place) {
-        return std::none_of(taken.begin(), taken.end(), [&](const QRect& r) { return r.intersects(place); });
-    };
-    QRect place;
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        place = QRect(QPoint(randomBelow(xBound), randomBelow(yBound)), size);
-        if (free(place))
-            break;
-    }
-    if (!free(place)) {
-        for (int y = 0; y < std::max(1, yBound) && !free(place); y += 5)
-            for (int x = 0; x < std::max(1, xBound); x += 5)
-                if (free(QRect(QPoint(x, y), size))) {
-                    place = QRect(QPoint(x, y), size);
-                    break;
-                }
-    }
+    const QRect place = KXProfileRules::freeTagPlace(taken, size, xBound, yBound, randomBelow);
     m_places.append({tag, place});
     return place;
 }

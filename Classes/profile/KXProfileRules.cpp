@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 
 namespace KXProfileRules {
 
@@ -119,6 +120,24 @@ std::optional<qint64> scannedUserId(const QString& text, const QString& shareBas
     if (items.size() != 1 || items.first().first != QLatin1String("user_id"))
         return std::nullopt;
     return positiveId(items.first().second);
+}
+
+QRect freeTagPlace(const QList<QRect>& taken, const QSize& size, int xBound, int yBound,
+                   const std::function<int(int bound)>& randomBelow) {
+    const auto free = [&](const QRect& place) {
+        return std::none_of(taken.begin(), taken.end(), [&](const QRect& r) { return r.intersects(place); });
+    };
+    QRect place;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        place = QRect(QPoint(randomBelow(xBound), randomBelow(yBound)), size);
+        if (free(place))
+            return place;
+    }
+    for (int y = 0; y < std::max(1, yBound); y += 5)
+        for (int x = 0; x < std::max(1, xBound); x += 5)
+            if (free(QRect(QPoint(x, y), size)))
+                return QRect(QPoint(x, y), size);
+    return place;
 }
 
 } // namespace KXProfileRules

@@ -1,13 +1,16 @@
 #pragma once
 // The own profile's rules without widgets: what a row shows, the star sign of a birthday, the tags
 // a profile lists, how typed text is cleaned and cut, where the birthday wheel starts and what it
-// sends, and which scanned QR texts name a user. The profile screens (MyInfoViewController,
-// ModifyInfoViewController, KXConstellationViewController, KXMyLabelViewController) and the older
-// Me page use them; tests ask them directly.
+// sends, and which scanned QR texts name a user, and where a new tag finds room. The profile screens
+// (MyInfoViewController, ModifyInfoViewController, KXConstellationViewController, KXMyLabelViewController)
+// and the older Me page use them; tests ask them directly.
 #include <QDate>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 class JSUserProfile;
@@ -47,5 +50,11 @@ QVariantMap birthdayParameters(const QDate& date);
 // The user a scanned text names: "user::<id>", or the share-app page "<shareBase>shareApp.html?user_id=<id>"
 // on that base's scheme, host and port; the id a whole number above 0. Nothing for anything else.
 std::optional<qint64> scannedUserId(const QString& text, const QString& shareBase);
+
+// Where a tag of `size` goes in the tags editor: its top left at x below `xBound` and y below `yBound`
+// (`randomBelow(bound)` picks one), crossing none of `taken`. Random tries first, then the first free
+// place from the top left in steps of 5; with none free, the last random one.
+QRect freeTagPlace(const QList<QRect>& taken, const QSize& size, int xBound, int yBound,
+                   const std::function<int(int bound)>& randomBelow);
 
 } // namespace KXProfileRules

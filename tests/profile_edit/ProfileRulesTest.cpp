@@ -161,4 +161,23 @@ TEST(QRCodePage, ShareButtonsSitFourToARow) {
     EXPECT_EQ(KXQRCodePage::shareButtonCenter(0, 50, 375, 667), QPointF(25 + 21.875, 467));
 }
 
+TEST(ProfileRules, ANewTagFindsRoomClearOfTheOthers) {
+    const QSize tag(80, 30);
+    const QList<QRect> twoTags{QRect(0, 0, 100, 40), QRect(120, 0, 100, 40)};
+    const struct {
+        const char* what;
+        QList<QRect> taken;
+        int random; // what every random pick gives
+        QRect place;
+    } cases[] = {
+        {"no tag yet: the random place", {}, 7, QRect(7, 7, 80, 30)},
+        {"a random place clear of the tags", {QRect(200, 200, 10, 10)}, 0, QRect(0, 0, 80, 30)},
+        {"every random try on a tag: the first free place from the top left", twoTags, 0,
+         QRect(220, 0, 80, 30)},
+        {"nothing free anywhere: the last random place", {QRect(0, 0, 1000, 1000)}, 9, QRect(9, 9, 80, 30)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(freeTagPlace(c.taken, tag, 300, 300, [&c](int) { return c.random; }), c.place) << c.what;
+}
+
 } // namespace
