@@ -175,6 +175,9 @@ class KXAccountManager : public QObject {
     // Calls `show` with the account's coins after every change of the profile that carries them (an
     // order, a claim, a game), for as long as `owner` lives: the screens that show the balance follow it.
     static void followCoins(QObject* owner, std::function<void(qint64 coins)> show);
+    // A favourite the server accepted (+1) or took away (-1): the profile's count moves, never below 0,
+    // and the screens that show it hear of it.
+    static void moveFavoriteCount(int delta);
     // The avatar at the address becomes the user's own (fetched, uploaded, set on the server); the
     // nickname is sent as well. Either may be empty.
     void updateUserAvatar(const QString& avatarUrl, const QString& nickname);

@@ -50,6 +50,12 @@ void KXAccountManager::followCoins(QObject* owner, std::function<void(qint64 coi
         });
 }
 
+void KXAccountManager::moveFavoriteCount(int delta) {
+    if (const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile())
+        profile->favorite_count = std::max<qint64>(0, profile->favorite_count.value_or(0) + delta);
+    NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
+}
+
 void KXAccountManager::updateUserAvatar(const QString& avatarUrl, const QString& nickname) {
     const qint64 userId = currentUserInfo()->detailProfile()->user_id.value_or(0);
     if (!avatarUrl.isEmpty()) {

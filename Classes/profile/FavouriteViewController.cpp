@@ -1,14 +1,11 @@
 #include "profile/FavouriteViewController.h"
 
+#include "account/KXAccountManager.h"
 #include "api/KXAPI.h"
 #include "core/Localization.h"
-#include "core/NotificationCenter.h"
-#include "foundation/KXFoundationNotifications.h"
-#include "foundation/Settings.h"
 #include "materials/KXDownloadManager.h"
 #include "reader/H5ViewController.h"
 #include "store/JSComic.h"
-#include "store/JSUserProfile.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -206,9 +203,7 @@ void FavouriteViewController::removeComicFromFavorites(const IndexPath& indexPat
         if (error)
             return;
         comic->has_favorite = 0;
-        if (const auto profile = Settings::getUserProfile())
-            profile->favorite_count = profile->favorite_count.value_or(0) - 1;
-        NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
+        KXAccountManager::moveFavoriteCount(-1);
     };
     QPointer<FavouriteViewController> self = this;
     auto screen = [self, comic, row](std::optional<KXError> error) {

@@ -2,6 +2,7 @@
 
 #include "api/KXAPI.h"
 #include "core/Localization.h"
+#include "core/NotificationCenter.h"
 #include "foundation/KXFoundationNotifications.h"
 #include "foundation/Settings.h"
 #include "profile/KXDecorateCells.h"

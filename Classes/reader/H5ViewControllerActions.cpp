@@ -261,9 +261,7 @@ void H5ViewController::changeFavorite(Button* sender, bool add) {
         if (add)
             NotificationCenter::defaultCenter().post(KXAPINotification::ReloadDaily);
         comic->has_favorite = add ? 1 : 0;
-        if (const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile())
-            profile->favorite_count = profile->favorite_count.value_or(0) + (add ? 1 : -1);
-        NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
+        KXAccountManager::moveFavoriteCount(add ? 1 : -1);
     };
     auto screen = [button, add](std::shared_ptr<JSResponse>, std::shared_ptr<JSAchievement>,
                                 std::optional<KXError> error) {

@@ -1,12 +1,11 @@
 #include "reader/KXNetCloudViewController.h"
 
+#include "account/KXAccountManager.h"
 #include "api/JSResponse.h"
 #include "api/KXAPI.h"
 #include "api/NSURLKXServer.h"
 #include "core/KXLog.h"
 #include "core/Localization.h"
-#include "core/NotificationCenter.h"
-#include "foundation/KXFoundationNotifications.h"
 #include "foundation/KXLinks.h"
 #include "foundation/KXNumber.h"
 #include "foundation/KXUtil.h"
@@ -390,10 +389,7 @@ void KXNetCloudViewController::onFavorite() {
             return;
         comic->has_favorite = remove ? 0 : 1;
         // The favourites list holds cloud comics too: the Me tab's count follows.
-        if (const std::shared_ptr<JSUserProfile> profile = Settings::getUserProfile())
-            profile->favorite_count =
-                std::max<qint64>(0, profile->favorite_count.value_or(0) + (remove ? -1 : 1));
-        NotificationCenter::defaultCenter().post(KXFoundationNotification::UserProfileChanged);
+        KXAccountManager::moveFavoriteCount(remove ? -1 : 1);
     };
     auto screen = [button, remove](std::optional<KXError> error) {
         if (error) {
