@@ -145,8 +145,6 @@ bool paintedAbove(const QWidget* upper, const QWidget* lower) {
     return false;
 }
 
-// Whether the widget's own painting (a style sheet's background, a veil or a card it paints itself; not
-// its children) hides the area (in root coordinates): half opaque or more over nearly all of it.
 // What the widget paints itself over the area (in root coordinates), without its children.
 QImage ownPainting(const QWidget* w, const QRect& area, const QWidget* root) {
     const QRect local(w->mapFrom(root, area.topLeft()), area.size());
@@ -156,6 +154,8 @@ QImage ownPainting(const QWidget* w, const QRect& area, const QWidget* root) {
     return image;
 }
 
+// Whether the widget's own painting (a style sheet's background, a veil or a card it paints itself; not
+// its children) hides the area (in root coordinates): half opaque or more over nearly all of it.
 bool paintsOver(const QWidget* cover, const QRect& area, const QWidget* root) {
     const QImage image = ownPainting(cover, area, root);
     qsizetype hidden = 0;

@@ -113,9 +113,11 @@ QJsonObject packageReply(const TestServerState& state, qint64 userId, QJsonObjec
     return package;
 }
 
+// The beauty actions' replies, as the old fixtures wrote them.
+const QString kDone = QStringLiteral("操作成功");
+
 TestReply envelope(const QJsonValue& data) {
-    return TestReply::json(
-        QJsonObject{{"status", "ok"}, {"message", QStringLiteral("操作成功")}, {"data", data}});
+    return TestReply::ok(data, kDone);
 }
 
 // The packages a builder or the editor's menu offers: the category's built-in and bought ones.
@@ -263,7 +265,7 @@ TestReply markSeen(const ApiRequest& request, TestServerState& state, qint64 use
         if (!s.findFirst(kSeen, seen))
             s.insert(kSeen, QJsonObject{{"user_id", userId}, {"package_id", id}});
     });
-    return TestReply::ok(QJsonObject(), QStringLiteral("操作成功"));
+    return TestReply::ok(QJsonObject(), kDone);
 }
 
 } // namespace
