@@ -304,13 +304,14 @@ TestReply TestServer::Shared::routeApi(RecordedRequest& request, TestServer& ser
 }
 
 TestReply TestServer::Shared::inReadersLocale(const RecordedRequest& request, TestReply reply) {
-    if (!reply.contentType.startsWith("application/json") || reply.body.isEmpty())
+    // Without the table (a test's own fixtures) every reader reads the texts as kept.
+    if (demoTexts.isEmpty() || !reply.contentType.startsWith("application/json") || reply.body.isEmpty())
         return reply;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(reply.body, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return reply;
-    const bool english = DemoTexts::isEnglish(request.header("Locale")) && !demoTexts.isEmpty();
+    const bool english = DemoTexts::isEnglish(request.header("Locale"));
     QStringList documents;
     collectDocuments(document.object(), &documents);
     if (!documents.isEmpty()) {
