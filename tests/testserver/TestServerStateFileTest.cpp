@@ -154,6 +154,18 @@ TEST_F(StateFileTest, AChangeByARequestIsWrittenWhileTheServerRuns) {
     EXPECT_FALSE(QFile::exists(stateFile));
 }
 
+// The writing half of the test below, run by it in a process of its own: writes the contents of the
+// second file as the state file of the first ("<state>|<contents>") and dies before the rename.
+TEST(StateFileKilledWrite, WritesAndIsKilledBeforeTheRename) {
+    const QStringList files = qEnvironmentVariable("TESSEL_KILLED_WRITE").split(QLatin1Char('|'));
+    if (files.size() != 2)
+        GTEST_SKIP() << "run by StateFileTest.AKillBetweenWriteAndRenameLeavesTheOldStateWhole";
+    const QJsonObject contents = QJsonDocument::fromJson(readAll(files.at(1))).object();
+    ASSERT_FALSE(contents.isEmpty());
+    TestServerStateFile::write(files.at(0), contents, [] { std::raise(SIGKILL); });
+    ADD_FAILURE() << "the write went on past the kill";
+}
+
 TEST_F(StateFileTest, AKillBetweenWriteAndRenameLeavesTheOldStateWhole) {
     {
         auto server = makeServer();
@@ -166,8 +178,19 @@ TEST_F(StateFileTest, AKillBetweenWriteAndRenameLeavesTheOldStateWhole) {
     QJsonObject newer = TestServerStateFile::read(stateFile).contents;
     newer.insert("values", QJsonObject{{"generation", 2}});
     newer.insert("padding", QString(200000, QLatin1Char('x'))); // more than one buffer's worth
-    EXPECT_EXIT(TestServerStateFile::write(stateFile, newer, [] { std::raise(SIGKILL); }),
-                ::testing::KilledBySignal(SIGKILL), "");
+    // The write runs in a process of its own, started afresh (not a fork of this one, whose other
+    // threads could hold a lock the fork's copy then waits on for ever), and is killed before it renames.
+    const QString newerFile = kept.filePath(QStringLiteral("newer.json"));
+    TestSupport::writeFile(newerFile, QJsonDocument(newer).toJson(QJsonDocument::Compact));
+    QProcess writer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TESSEL_KILLED_WRITE"), stateFile + QLatin1Char('|') + newerFile);
+    writer.setProcessEnvironment(environment);
+    writer.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=StateFileKilledWrite.WritesAndIsKilledBeforeTheRename")});
+    ASSERT_TRUE(writer.waitForStarted(10000));
+    ASSERT_TRUE(writer.waitForFinished(60000 * TestSupport::waitScale()));
+    EXPECT_EQ(writer.exitStatus(), QProcess::CrashExit) << writer.readAll().toStdString();
 
     EXPECT_TRUE(readAll(stateFile) == old) << "the old state file changed";
     auto server = makeServer();
